@@ -1,0 +1,60 @@
+# Shared compiler settings and the helpers every folder uses to declare its
+# library, its tests and its benchmarks.
+
+# Results must match single-precision arithmetic exactly: no contraction of
+# multiply-add, never -ffast-math.
+set(NOVEK_COMPILE_OPTIONS -O2 -ffp-contract=off -fno-fast-math -Wall -Wextra -Werror)
+set(NOVEK_LINK_OPTIONS)
+if(NOVEK_SANITIZE)
+  list(APPEND NOVEK_COMPILE_OPTIONS -g -fsanitize=address,undefined
+       -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  list(APPEND NOVEK_LINK_OPTIONS -fsanitize=address,undefined
+       -fno-sanitize-recover=all)
+endif()
+
+function(novek_settings target)
+  target_compile_options(${target} PRIVATE ${NOVEK_COMPILE_OPTIONS})
+  target_link_options(${target} PRIVATE ${NOVEK_LINK_OPTIONS})
+endfunction()
+
+# novek_library(<name> [DEPS <targets>...])
+# Builds every .cpp of the calling folder into the static library
+# novek_<name>; headers are included as "<folder>/<file>.h" from src/.
+function(novek_library name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(novek_${name} STATIC ${srcs})
+  target_include_directories(novek_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(novek_${name} PUBLIC ${A_DEPS})
+  novek_settings(novek_${name})
+endfunction()
+
+# novek_test(<name> [LIBS <targets>...])
+# One GoogleTest executable test_<name> from every .cpp of the calling
+# folder. NOVEK_EXE (path of the novek program) and NOVEK_TEST_DATA (the
+# folder's source directory, for fixtures) are defined for the tests.
+function(novek_test name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${name} PRIVATE
+    NOVEK_EXE="$<TARGET_FILE:novek>"
+    NOVEK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+  add_dependencies(test_${name} novek)
+  novek_settings(test_${name})
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# novek_bench(<name> <sources>... [LIBS <targets>...])
+# A plain benchmark program bench_<name>; benchmarks print their own figures
+# and are never run by the tests.
+function(novek_bench name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${A_UNPARSED_ARGUMENTS})
+  target_link_libraries(bench_${name} PRIVATE ${A_LIBS})
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  novek_settings(bench_${name})
+endfunction()
