@@ -1,0 +1,973 @@
+#include "host/hostfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace novek::host {
+
+namespace {
+
+constexpr unsigned char kMarkLength = 0xFD;
+constexpr unsigned char kMarkEscaped = 0xFC;
+constexpr unsigned char kEscape = 0xFC;
+constexpr unsigned char kEndOfRecord = 0xFE;
+constexpr size_t kBufferSize = 1 << 16;
+constexpr int64_t kMaxFramed = (int64_t{1} << 30) - 1;  // L + n must stay below 2^30
+constexpr int32_t kMaxDirectLength = 32767;
+
+int from_errno(int e) {
+  if (e == EMFILE || e == ENFILE) return kIoNoFileHandles;
+  return e > 0 ? e : EIO;
+}
+
+// Number of bytes of the size class of a framing value.
+int size_class(int64_t v) {
+  if (v < 64) return 1;
+  if (v < 16384) return 2;
+  if (v < 4194304) return 3;
+  return 4;
+}
+
+std::string trim_name(const std::string& name) {
+  size_t e = name.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : name.substr(0, e + 1);
+}
+
+std::string absolute_name(const std::string& name) {
+  if (char* r = ::realpath(name.c_str(), nullptr)) {
+    std::string s(r);
+    std::free(r);
+    return s;
+  }
+  if (!name.empty() && name[0] == '/') return name;
+  std::vector<char> cwd(PATH_MAX + 1);
+  if (::getcwd(cwd.data(), cwd.size()) == nullptr) return name;
+  return std::string(cwd.data()) + "/" + name;
+}
+
+enum class Mode { idle, reading, writing };
+
+struct Unit {
+  int fd = -1;
+  std::string full_name;
+  Form form = Form::text;
+  Access access = Access::sequential;
+  bool read_only = false;
+  int32_t recl = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+
+  // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
+  // the file. Writing: bytes pending for [boff, boff + blen).
+  std::vector<unsigned char> buf;
+  int64_t boff = 0;
+  size_t blen = 0;
+  Mode mode = Mode::idle;
+  int64_t pos = 0;   // logical position
+  int64_t size = 0;  // file size, pending bytes included
+  int64_t start = 0; // first position after the marker byte
+  bool escaped = false;
+
+  // Record being read.
+  bool in_read = false;
+  int64_t rec_left = 0;     // data bytes left (length-framed)
+  int rec_trailer = 0;      // trailer bytes (length-framed)
+  bool rec_ended = false;   // terminator met (escaped)
+  // Record being written.
+  bool in_write = false;
+  bool reserved = false;    // prefix reserved, to be filled in
+  int64_t prefix_pos = 0;
+  int prefix_bytes = 0;
+  int64_t rec_written = 0;
+  int64_t rec_declared = -1;
+};
+
+std::unordered_map<int, std::unique_ptr<Unit>>& units() {
+  static std::unordered_map<int, std::unique_ptr<Unit>> u;
+  return u;
+}
+
+Unit* find(int unit) {
+  auto& m = units();
+  auto it = m.find(unit);
+  return it == m.end() ? nullptr : it->second.get();
+}
+
+// ---- the buffered stream ------------------------------------------------
+
+int flush(Unit& u) {
+  if (u.mode != Mode::writing) return 0;
+  size_t done = 0;
+  while (done < u.blen) {
+    ssize_t w = ::pwrite(u.fd, u.buf.data() + done, u.blen - done,
+                         static_cast<off_t>(u.boff + static_cast<int64_t>(done)));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      int e = from_errno(errno);
+      u.mode = Mode::idle;
+      u.blen = 0;
+      return e;
+    }
+    done += static_cast<size_t>(w);
+  }
+  u.mode = Mode::idle;
+  u.blen = 0;
+  return 0;
+}
+
+int seek(Unit& u, int64_t p) {
+  int s = 0;
+  if (u.mode == Mode::writing) s = flush(u);
+  u.pos = p;
+  return s;
+}
+
+// Reads up to n bytes at the position; got is set to what was read.
+int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
+  got = 0;
+  if (u.mode == Mode::writing) {
+    if (int s = flush(u)) return s;
+  }
+  auto* out = static_cast<unsigned char*>(dst);
+  while (n > 0) {
+    if (u.mode == Mode::reading && u.pos >= u.boff &&
+        u.pos < u.boff + static_cast<int64_t>(u.blen)) {
+      size_t off = static_cast<size_t>(u.pos - u.boff);
+      size_t k = std::min(n, u.blen - off);
+      std::memcpy(out, u.buf.data() + off, k);
+      out += k;
+      n -= k;
+      got += k;
+      u.pos += static_cast<int64_t>(k);
+      continue;
+    }
+    if (u.pos >= u.size) return 0;
+    if (n >= kBufferSize) {
+      ssize_t r = ::pread(u.fd, out, n, static_cast<off_t>(u.pos));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return from_errno(errno);
+      }
+      if (r == 0) return 0;
+      out += r;
+      n -= static_cast<size_t>(r);
+      got += static_cast<size_t>(r);
+      u.pos += r;
+      continue;
+    }
+    if (u.buf.size() < kBufferSize) u.buf.resize(kBufferSize);
+    ssize_t r = ::pread(u.fd, u.buf.data(), kBufferSize, static_cast<off_t>(u.pos));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return from_errno(errno);
+    }
+    u.mode = Mode::reading;
+    u.boff = u.pos;
+    u.blen = static_cast<size_t>(r);
+    if (r == 0) return 0;
+  }
+  return 0;
+}
+
+// Reads exactly n bytes; kIoEndOfFile when fewer were there.
+int read_exact(Unit& u, void* dst, size_t n) {
+  size_t got = 0;
+  if (int s = read_raw(u, dst, n, got)) return s;
+  return got == n ? 0 : kIoEndOfFile;
+}
+
+inline int read_byte(Unit& u, unsigned char& b) {
+  if (u.mode == Mode::reading && u.pos >= u.boff &&
+      u.pos < u.boff + static_cast<int64_t>(u.blen)) {
+    b = u.buf[static_cast<size_t>(u.pos - u.boff)];
+    ++u.pos;
+    return 0;
+  }
+  return read_exact(u, &b, 1);
+}
+
+// Writes at the position. The first write after reading or positioning
+// truncates the file there.
+int write_raw(Unit& u, const void* src, size_t n) {
+  if (u.read_only) return kIoWrongAccess;
+  if (u.mode != Mode::writing) {
+    u.mode = Mode::idle;
+    u.blen = 0;
+    if (u.pos < u.size) {
+      if (::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) return from_errno(errno);
+      u.size = u.pos;
+    }
+    if (u.buf.size() < kBufferSize) u.buf.resize(kBufferSize);
+    u.mode = Mode::writing;
+    u.boff = u.pos;
+    u.blen = 0;
+  }
+  const auto* in = static_cast<const unsigned char*>(src);
+  if (u.blen + n > kBufferSize) {
+    if (int s = flush(u)) return s;
+    u.mode = Mode::writing;
+    u.boff = u.pos;
+    if (n >= kBufferSize) {
+      size_t done = 0;
+      while (done < n) {
+        ssize_t w = ::pwrite(u.fd, in + done, n - done,
+                             static_cast<off_t>(u.pos + static_cast<int64_t>(done)));
+        if (w < 0) {
+          if (errno == EINTR) continue;
+          return from_errno(errno);
+        }
+        done += static_cast<size_t>(w);
+      }
+      u.pos += static_cast<int64_t>(n);
+      u.boff = u.pos;
+      u.size = std::max(u.size, u.pos);
+      return 0;
+    }
+  }
+  std::memcpy(u.buf.data() + u.blen, in, n);
+  u.blen += n;
+  u.pos += static_cast<int64_t>(n);
+  u.size = std::max(u.size, u.pos);
+  return 0;
+}
+
+// Writes bytes at an earlier offset without moving the position (used to
+// fill in a reserved prefix).
+int patch(Unit& u, int64_t off, const unsigned char* src, size_t n) {
+  if (u.mode == Mode::writing && off >= u.boff &&
+      off + static_cast<int64_t>(n) <= u.boff + static_cast<int64_t>(u.blen)) {
+    std::memcpy(u.buf.data() + (off - u.boff), src, n);
+    return 0;
+  }
+  if (int s = flush(u)) return s;
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::pwrite(u.fd, src + done, n - done,
+                         static_cast<off_t>(off + static_cast<int64_t>(done)));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return from_errno(errno);
+    }
+    done += static_cast<size_t>(w);
+  }
+  return 0;
+}
+
+// Encodes v as (v << 2) | (bytes - 1) in the given number of bytes, low
+// byte first.
+void encode(int64_t v, int bytes, unsigned char* out) {
+  uint32_t w = (static_cast<uint32_t>(v) << 2) | static_cast<uint32_t>(bytes - 1);
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(w >> (8 * i));
+}
+
+// ---- records --------------------------------------------------------------
+
+int check_binary_sequential(const Unit* u) {
+  if (u == nullptr) return kIoNotConnected;
+  if (u->form != Form::binary || u->access != Access::sequential) return kIoWrongAccess;
+  return 0;
+}
+
+int finish_read(Unit& u) {
+  if (!u.in_read) return 0;
+  u.in_read = false;
+  if (u.escaped) {
+    while (!u.rec_ended) {
+      unsigned char b;
+      int s = read_byte(u, b);
+      if (s == kIoEndOfFile) return kIoDamagedRecord;
+      if (s) return s;
+      if (b == kEndOfRecord) {
+        u.rec_ended = true;
+      } else if (b == kEscape) {
+        s = read_byte(u, b);
+        if (s == kIoEndOfFile) return kIoDamagedRecord;
+        if (s) return s;
+      }
+    }
+    return 0;
+  }
+  return seek(u, u.pos + u.rec_left + u.rec_trailer);
+}
+
+int finish_write(Unit& u) {
+  if (!u.in_write) return 0;
+  u.in_write = false;
+  if (u.escaped) {
+    unsigned char e = kEndOfRecord;
+    return write_raw(u, &e, 1);
+  }
+  const int64_t len = u.rec_written;
+  if (u.reserved) {
+    if (len > kMaxFramed - 4) return kIoRecordTooLong;
+    unsigned char p[4];
+    encode(len, 4, p);
+    if (int s = patch(u, u.prefix_pos, p, 4)) return s;
+  } else if (len != u.rec_declared) {
+    return kIoDamagedRecord;
+  }
+  const int64_t v = len + u.prefix_bytes;
+  const int m = size_class(v);
+  unsigned char t[4], r[4];
+  encode(v, m, t);
+  for (int i = 0; i < m; ++i) r[i] = t[m - 1 - i];
+  return write_raw(u, r, static_cast<size_t>(m));
+}
+
+// Ends any record in progress.
+int settle(Unit& u) {
+  if (u.in_write) return finish_write(u);
+  if (u.in_read) return finish_read(u);
+  return 0;
+}
+
+int write_escaped(Unit& u, const unsigned char* p, size_t n) {
+  size_t run = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] == kEscape || p[i] == kEndOfRecord) {
+      if (int s = write_raw(u, p + run, i - run)) return s;
+      unsigned char pair[2] = {kEscape, p[i]};
+      if (int s = write_raw(u, pair, 2)) return s;
+      run = i + 1;
+    }
+  }
+  return write_raw(u, p + run, n - run);
+}
+
+// Reads one byte at an offset before the position, without moving it.
+int byte_at(Unit& u, int64_t off, unsigned char& b) {
+  int64_t keep = u.pos;
+  u.pos = off;
+  int s = read_byte(u, b);
+  u.pos = keep;
+  return s == kIoEndOfFile ? kIoDamagedRecord : s;
+}
+
+// Start of the record (or line) that ends at pos, found by scanning back
+// for the byte that ends the record before it. For escaped records a 0xFE
+// ends a record only when an even run of 0xFC bytes precedes it.
+int scan_back(Unit& u, unsigned char end_byte, bool escaped, int64_t& start) {
+  std::vector<unsigned char> chunk;
+  int64_t q = u.pos - 2;  // the last byte of the record itself ends it
+  while (q >= u.start) {
+    int64_t lo = std::max(u.start, q - 4095);
+    chunk.resize(static_cast<size_t>(q - lo + 1));
+    for (int64_t i = lo; i <= q; ++i) {
+      if (int s = byte_at(u, i, chunk[static_cast<size_t>(i - lo)])) return s;
+    }
+    for (int64_t i = q; i >= lo; --i) {
+      if (chunk[static_cast<size_t>(i - lo)] != end_byte) continue;
+      if (!escaped) {
+        start = i + 1;
+        return 0;
+      }
+      int64_t run = 0;
+      for (int64_t j = i - 1; j >= u.start; --j) {
+        unsigned char b;
+        if (int s = byte_at(u, j, b)) return s;
+        if (b != kEscape) break;
+        ++run;
+      }
+      if (run % 2 == 0) {
+        start = i + 1;
+        return 0;
+      }
+    }
+    q = lo - 1;
+  }
+  start = u.start;
+  return 0;
+}
+
+int open_direct(Unit& u, bool created, int32_t recl) {
+  const unsigned char kind = u.form == Form::text ? 0xF8 : 0xF4;
+  if (created) {
+    if (recl < 1 || recl > kMaxDirectLength) return kIoBadRecordLength;
+    std::vector<unsigned char> slot(static_cast<size_t>(recl), 0);
+    if (recl <= 2) {
+      slot[0] = static_cast<unsigned char>(kind + recl);
+    } else {
+      slot[0] = static_cast<unsigned char>(kind + 3);
+      slot[1] = static_cast<unsigned char>(recl & 0xFF);
+      slot[2] = static_cast<unsigned char>(recl >> 8);
+    }
+    size_t done = 0;
+    while (done < slot.size()) {
+      ssize_t w = ::pwrite(u.fd, slot.data() + done, slot.size() - done,
+                           static_cast<off_t>(done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return from_errno(errno);
+      }
+      done += static_cast<size_t>(w);
+    }
+    u.recl = recl;
+    return 0;
+  }
+  if (recl < 0 || recl > kMaxDirectLength) return kIoBadRecordLength;
+  unsigned char h[3] = {0, 0, 0};
+  ssize_t r = ::pread(u.fd, h, 3, 0);
+  if (r < 0) return from_errno(errno);
+  if (r < 1 || (h[0] & 0xFC) != kind) return kIoBadDirectHeader;
+  int s = h[0] & 3;
+  int32_t found;
+  if (s == 3) {
+    if (r < 3) return kIoBadDirectHeader;
+    found = h[1] | (h[2] << 8);
+    if (found < 3 || found > kMaxDirectLength) return kIoBadDirectHeader;
+  } else {
+    found = s;
+    if (found < 1) return kIoBadDirectHeader;
+  }
+  if (recl != 0 && recl != found) return kIoBadDirectHeader;
+  u.recl = found;
+  return 0;
+}
+
+}  // namespace
+
+// ---- opening and closing --------------------------------------------------
+
+int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
+  if (unit < 0) return kIoBadUnit;
+  const std::string name = trim_name(name_in);
+  if (name.empty()) return kIoBlankName;
+  if (find(unit) != nullptr) close_unit(unit, true);
+
+  bool exists = false;
+  if (int s = file_exists(name, exists)) return s;
+  int flags = O_CLOEXEC;
+  bool create = false;
+  switch (o.status) {
+    case OpenStatus::old_file:
+      if (!exists) return ENOENT;
+      break;
+    case OpenStatus::new_file:
+      if (exists) return EEXIST;
+      create = true;
+      break;
+    case OpenStatus::unknown:
+    case OpenStatus::append:
+      create = !exists;
+      break;
+  }
+  const bool read_only = o.read_only && !create;
+  flags |= read_only ? O_RDONLY : O_RDWR;
+  if (create) flags |= O_CREAT | O_EXCL;
+  if (o.access == Access::direct && create &&
+      (o.record_length < 1 || o.record_length > kMaxDirectLength)) {
+    return kIoBadRecordLength;
+  }
+  if (o.access == Access::direct && o.form == Form::raw) return kIoWrongAccess;
+
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return from_errno(errno);
+
+  auto u = std::make_unique<Unit>();
+  u->fd = fd;
+  u->form = o.form;
+  u->access = o.access;
+  u->read_only = read_only;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int e = from_errno(errno);
+    ::close(fd);
+    return e;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  u->dev = st.st_dev;
+  u->ino = st.st_ino;
+  u->size = st.st_size;
+  u->full_name = absolute_name(name);
+
+  int s = 0;
+  if (o.access == Access::direct) {
+    s = open_direct(*u, create || u->size == 0, o.record_length);
+    if (s == 0) u->size = std::max<int64_t>(u->size, u->recl);
+  } else if (o.form == Form::binary) {
+    u->start = 1;
+    if (u->size == 0) {
+      if (!read_only) {
+        unsigned char m = kMarkLength;
+        s = write_raw(*u, &m, 1);
+        if (s == 0) s = flush(*u);
+      }
+    } else {
+      unsigned char m = 0;
+      ssize_t r = ::pread(fd, &m, 1, 0);
+      if (r < 0) {
+        s = from_errno(errno);
+      } else if (r != 1 || (m != kMarkLength && m != kMarkEscaped)) {
+        s = kIoBadMarker;
+      } else {
+        u->escaped = (m == kMarkEscaped);
+      }
+    }
+    u->pos = u->start;
+  }
+  if (s != 0) {
+    ::close(fd);
+    if (create) ::unlink(name.c_str());
+    return s;
+  }
+  if (o.status == OpenStatus::append) u->pos = u->size;
+  if (o.access == Access::sequential && o.form == Form::text) u->recl = o.record_length;
+  units()[unit] = std::move(u);
+  return 0;
+}
+
+int close_unit(int unit, bool keep) {
+  auto& m = units();
+  auto it = m.find(unit);
+  if (it == m.end()) return 0;
+  Unit& u = *it->second;
+  int s = 0;
+  if (u.access == Access::sequential) {
+    if (u.in_write) s = finish_write(u);
+    int f = flush(u);
+    if (s == 0) s = f;
+  }
+  if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
+  if (!keep && ::unlink(u.full_name.c_str()) != 0 && s == 0) s = from_errno(errno);
+  m.erase(it);
+  return s;
+}
+
+void close_all_units() {
+  std::vector<int> open;
+  for (auto& [k, v] : units()) open.push_back(k);
+  for (int k : open) close_unit(k, true);
+}
+
+bool unit_is_open(int unit) { return find(unit) != nullptr; }
+
+int file_exists(const std::string& name_in, bool& exists) {
+  exists = false;
+  const std::string name = trim_name(name_in);
+  if (name.empty()) return 0;
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) {
+    exists = true;
+    return 0;
+  }
+  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
+  return from_errno(errno);
+}
+
+int unit_of_file(const std::string& name_in) {
+  const std::string name = trim_name(name_in);
+  if (name.empty()) return -1;
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return -1;
+  int best = -1;
+  for (auto& [k, v] : units()) {
+    if (v->dev == st.st_dev && v->ino == st.st_ino && (best < 0 || k < best)) best = k;
+  }
+  return best;
+}
+
+std::string unit_full_name(int unit) {
+  Unit* u = find(unit);
+  return u ? u->full_name : std::string();
+}
+
+int32_t unit_record_length(int unit) {
+  Unit* u = find(unit);
+  return u && u->access == Access::direct ? u->recl : 0;
+}
+
+// ---- positioning ------------------------------------------------------------
+
+int rewind_unit(int unit) {
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->access != Access::sequential) return 0;
+  int s = 0;
+  if (u->in_write) s = finish_write(*u);
+  u->in_read = false;
+  int f = seek(*u, u->start);
+  return s ? s : f;
+}
+
+int backspace_unit(int unit) {
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->access != Access::sequential || u->form == Form::raw) return kIoWrongAccess;
+  if (int s = settle(*u)) return s;
+  if (int s = seek(*u, u->pos)) return s;
+  if (u->pos <= u->start) return 0;
+  if (u->form == Form::text) {
+    unsigned char last;
+    if (int s = byte_at(*u, u->pos - 1, last)) return s;
+    int64_t keep = u->pos;
+    if (last != '\n') ++u->pos;  // a last line without newline ends at pos
+    int64_t st = 0;
+    int s = scan_back(*u, '\n', false, st);
+    u->pos = s ? keep : st;
+    return s;
+  }
+  if (u->escaped) {
+    unsigned char last;
+    if (int s = byte_at(*u, u->pos - 1, last)) return s;
+    if (last != kEndOfRecord) return kIoDamagedRecord;
+    int64_t st = 0;
+    if (int s = scan_back(*u, kEndOfRecord, true, st)) return s;
+    u->pos = st;
+    return 0;
+  }
+  unsigned char t[4];
+  if (int s = byte_at(*u, u->pos - 1, t[3])) return s;
+  const int m = (t[3] & 3) + 1;
+  if (u->pos - m < u->start) return kIoDamagedRecord;
+  uint32_t w = 0;
+  for (int i = 0; i < m; ++i) {
+    unsigned char b;
+    if (int s = byte_at(*u, u->pos - m + i, b)) return s;
+    w = (w << 8) | b;
+  }
+  const int64_t v = w >> 2;  // L + n
+  const int64_t begin = u->pos - m - v;
+  if (v < 1 || begin < u->start) return kIoDamagedRecord;
+  // The prefix found there must describe the same record.
+  unsigned char p0;
+  if (int s = byte_at(*u, begin, p0)) return s;
+  const int n = (p0 & 3) + 1;
+  uint32_t pw = p0;
+  for (int k = 1; k < n; ++k) {
+    unsigned char b;
+    if (int s = byte_at(*u, begin + k, b)) return s;
+    pw |= static_cast<uint32_t>(b) << (8 * k);
+  }
+  if (static_cast<int64_t>(pw >> 2) + n != v) return kIoDamagedRecord;
+  u->pos = begin;
+  return 0;
+}
+
+int endfile_unit(int unit) {
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->access != Access::sequential) return kIoWrongAccess;
+  if (u->read_only) return kIoWrongAccess;
+  if (int s = settle(*u)) return s;
+  if (int s = flush(*u)) return s;
+  u->mode = Mode::idle;
+  u->blen = 0;
+  if (u->pos < u->size) {
+    if (::ftruncate(u->fd, static_cast<off_t>(u->pos)) != 0) return from_errno(errno);
+    u->size = u->pos;
+  }
+  return 0;
+}
+
+int flush_unit(int unit) {
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  return flush(*u);
+}
+
+// ---- text -------------------------------------------------------------------
+
+int write_line(int unit, std::string_view line) {
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->form != Form::text || u->access != Access::sequential) return kIoWrongAccess;
+  if (int s = write_raw(*u, line.data(), line.size())) return s;
+  char nl = '\n';
+  return write_raw(*u, &nl, 1);
+}
+
+int read_line(int unit, std::string& line) {
+  line.clear();
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->form != Form::text || u->access != Access::sequential) return kIoWrongAccess;
+  if (u->mode == Mode::writing) {
+    if (int s = flush(*u)) return s;
+  }
+  bool any = false;
+  for (;;) {
+    if (u->mode == Mode::reading && u->pos >= u->boff &&
+        u->pos < u->boff + static_cast<int64_t>(u->blen)) {
+      const size_t off = static_cast<size_t>(u->pos - u->boff);
+      const unsigned char* b = u->buf.data() + off;
+      const size_t avail = u->blen - off;
+      const void* nl = std::memchr(b, '\n', avail);
+      size_t k = nl ? static_cast<size_t>(static_cast<const unsigned char*>(nl) - b) : avail;
+      line.append(reinterpret_cast<const char*>(b), k);
+      any = true;
+      if (nl) {
+        u->pos += static_cast<int64_t>(k + 1);
+        break;
+      }
+      u->pos += static_cast<int64_t>(k);
+      continue;
+    }
+    unsigned char c;
+    int s = read_byte(*u, c);
+    if (s == kIoEndOfFile) {
+      if (!any) return kIoEndOfFile;
+      break;
+    }
+    if (s) return s;
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return 0;
+}
+
+// ---- binary records -----------------------------------------------------
+
+int begin_write_record(int unit, int64_t length) {
+  Unit* u = find(unit);
+  if (int s = check_binary_sequential(u)) return s;
+  if (u->read_only) return kIoWrongAccess;
+  if (int s = settle(*u)) return s;
+  u->rec_written = 0;
+  u->rec_declared = length;
+  if (u->escaped) {
+    u->in_write = true;
+    return 0;
+  }
+  unsigned char p[4];
+  if (length >= 0) {
+    const int n = size_class(length);
+    if (length + n > kMaxFramed) return kIoRecordTooLong;
+    encode(length, n, p);
+    u->reserved = false;
+    u->prefix_bytes = n;
+  } else {
+    std::memset(p, 0, 4);
+    u->reserved = true;
+    u->prefix_bytes = 4;
+  }
+  u->prefix_pos = u->pos;
+  if (int s = write_raw(*u, p, static_cast<size_t>(u->prefix_bytes))) return s;
+  u->in_write = true;
+  return 0;
+}
+
+int write_record_data(int unit, const void* data, size_t size) {
+  Unit* u = find(unit);
+  if (int s = check_binary_sequential(u)) return s;
+  if (!u->in_write) return kIoWrongAccess;
+  u->rec_written += static_cast<int64_t>(size);
+  if (u->escaped) return write_escaped(*u, static_cast<const unsigned char*>(data), size);
+  if (u->rec_written + u->prefix_bytes > kMaxFramed) return kIoRecordTooLong;
+  return write_raw(*u, data, size);
+}
+
+int end_write_record(int unit) {
+  Unit* u = find(unit);
+  if (int s = check_binary_sequential(u)) return s;
+  if (!u->in_write) return kIoWrongAccess;
+  return finish_write(*u);
+}
+
+int write_record(int unit, std::initializer_list<OutBytes> items) {
+  int64_t total = 0;
+  for (const OutBytes& it : items) total += static_cast<int64_t>(it.size);
+  if (int s = begin_write_record(unit, total)) return s;
+  for (const OutBytes& it : items) {
+    if (int s = write_record_data(unit, it.data, it.size)) return s;
+  }
+  return end_write_record(unit);
+}
+
+int begin_read_record(int unit, int64_t& length) {
+  length = -1;
+  Unit* u = find(unit);
+  if (int s = check_binary_sequential(u)) return s;
+  if (int s = settle(*u)) return s;
+  if (u->escaped) {
+    if (u->pos >= u->size) return kIoEndOfFile;
+    u->in_read = true;
+    u->rec_ended = false;
+    return 0;
+  }
+  unsigned char b;
+  if (int s = read_byte(*u, b)) return s;  // end of file where a record would begin
+  const int n = (b & 3) + 1;
+  uint32_t w = b;
+  for (int k = 1; k < n; ++k) {
+    int s = read_byte(*u, b);
+    if (s == kIoEndOfFile) return kIoDamagedRecord;
+    if (s) return s;
+    w |= static_cast<uint32_t>(b) << (8 * k);
+  }
+  const int64_t len = w >> 2;
+  const int m = size_class(len + n);
+  if (u->pos + len + m > u->size) return kIoDamagedRecord;
+  u->rec_left = len;
+  u->rec_trailer = m;
+  u->in_read = true;
+  length = len;
+  return 0;
+}
+
+int read_record_data(int unit, void* data, size_t size) {
+  Unit* u = find(unit);
+  if (int s = check_binary_sequential(u)) return s;
+  if (!u->in_read) return kIoWrongAccess;
+  if (u->escaped) {
+    auto* out = static_cast<unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      if (u->rec_ended) return kIoRecordTooShort;
+      unsigned char b;
+      int s = read_byte(*u, b);
+      if (s == kIoEndOfFile) return kIoDamagedRecord;
+      if (s) return s;
+      if (b == kEndOfRecord) {
+        u->rec_ended = true;
+        return kIoRecordTooShort;
+      }
+      if (b == kEscape) {
+        s = read_byte(*u, b);
+        if (s == kIoEndOfFile) return kIoDamagedRecord;
+        if (s) return s;
+      }
+      out[i] = b;
+    }
+    return 0;
+  }
+  if (static_cast<int64_t>(size) > u->rec_left) return kIoRecordTooShort;
+  int s = read_exact(*u, data, size);
+  if (s == kIoEndOfFile) return kIoDamagedRecord;
+  if (s) return s;
+  u->rec_left -= static_cast<int64_t>(size);
+  return 0;
+}
+
+int end_read_record(int unit) {
+  Unit* u = find(unit);
+  if (int s = check_binary_sequential(u)) return s;
+  return finish_read(*u);
+}
+
+int read_record(int unit, std::initializer_list<InBytes> items) {
+  int64_t len = 0;
+  if (int s = begin_read_record(unit, len)) return s;
+  for (const InBytes& it : items) {
+    if (int s = read_record_data(unit, it.data, it.size)) {
+      end_read_record(unit);
+      return s;
+    }
+  }
+  return end_read_record(unit);
+}
+
+// ---- direct access -------------------------------------------------------
+
+namespace {
+int direct_offset(const Unit* u, int64_t record, size_t size, int64_t& off) {
+  if (u == nullptr) return kIoNotConnected;
+  if (u->access != Access::direct) return kIoWrongAccess;
+  if (record < 1 || record > INT64_MAX / u->recl - 1) return kIoBadRecordNumber;
+  if (size > static_cast<size_t>(u->recl)) return kIoRecordTooShort;
+  off = record * u->recl;
+  return 0;
+}
+}  // namespace
+
+int write_direct(int unit, int64_t record, const void* data, size_t size) {
+  Unit* u = find(unit);
+  int64_t off = 0;
+  if (int s = direct_offset(u, record, size, off)) return s;
+  if (u->read_only) return kIoWrongAccess;
+  std::vector<unsigned char> slot(static_cast<size_t>(u->recl),
+                                  u->form == Form::text ? ' ' : 0);
+  if (size > 0) std::memcpy(slot.data(), data, size);
+  size_t done = 0;
+  while (done < slot.size()) {
+    ssize_t w = ::pwrite(u->fd, slot.data() + done, slot.size() - done,
+                         static_cast<off_t>(off + static_cast<int64_t>(done)));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return from_errno(errno);
+    }
+    done += static_cast<size_t>(w);
+  }
+  u->size = std::max(u->size, off + u->recl);
+  return 0;
+}
+
+int read_direct(int unit, int64_t record, void* data, size_t size) {
+  Unit* u = find(unit);
+  int64_t off = 0;
+  if (int s = direct_offset(u, record, size, off)) return s;
+  if (off >= u->size) return kIoEndOfFile;
+  if (off + u->recl > u->size) return kIoDamagedRecord;
+  size_t done = 0;
+  auto* out = static_cast<unsigned char*>(data);
+  while (done < size) {
+    ssize_t r = ::pread(u->fd, out + done, size - done,
+                        static_cast<off_t>(off + static_cast<int64_t>(done)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return from_errno(errno);
+    }
+    if (r == 0) return kIoDamagedRecord;
+    done += static_cast<size_t>(r);
+  }
+  return 0;
+}
+
+// ---- raw bytes --------------------------------------------------------------
+
+int read_bytes(int unit, void* data, size_t size, size_t& got) {
+  got = 0;
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->form != Form::raw) return kIoWrongAccess;
+  if (int s = read_raw(*u, data, size, got)) return s;
+  return got == size ? 0 : kIoEndOfFile;
+}
+
+int write_bytes(int unit, const void* data, size_t size) {
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->form != Form::raw) return kIoWrongAccess;
+  return write_raw(*u, data, size);
+}
+
+// ---- messages ---------------------------------------------------------------
+
+std::string io_message(int status) {
+  switch (status) {
+    case kIoOk: return "";
+    case kIoEndOfFile: return "End of file";
+    case kIoNoFileHandles: return "Too many open files: no free file handle";
+    case kIoRecordTooShort: return "Record too short for the data asked for";
+    case kIoDamagedRecord: return "Damaged record framing or file ends inside a record";
+    case kIoBadMarker: return "First byte of the binary file is no known record-format marker";
+    case kIoNotConnected: return "Unit is not connected to a file";
+    case kIoBadDirectHeader: return "Direct-access file header is missing or does not match";
+    case kIoBadRecordLength: return "Record length outside 1 to 32767";
+    case kIoBadRecordNumber: return "Direct-access record number out of range";
+    case kIoWrongAccess: return "Operation not allowed on this unit";
+    case kIoRecordTooLong: return "Record too long for the record format";
+    case kIoBadUnit: return "Invalid unit number";
+    case kIoBlankName: return "Blank file name";
+    default: break;
+  }
+  if (status > 0 && status < 4096) return std::strerror(status);
+  return "Unknown I/O status " + std::to_string(status);
+}
+
+}  // namespace novek::host

@@ -1,0 +1,181 @@
+// Files by unit number: the layer between the program and the file system.
+//
+// A file is connected to a small integer unit by open_unit and reached by
+// that unit until close_unit. Three forms exist:
+//   - text: lines; a line read loses its newline and a trailing CR;
+//   - binary: records. Sequential binary files begin with a marker byte:
+//     0xFD for length-framed records (the only kind created here), 0xFC for
+//     escaped records (read, and appended to in the same framing). A
+//     length-framed record is a prefix of 1 to 4 bytes holding
+//     (L << 2) | (n - 1) low byte first, the L data bytes, and a trailer of 1
+//     to 4 bytes holding ((L + n) << 2) | (m - 1) high byte first. An escaped
+//     record stores each data byte 0xFC or 0xFE as the pair 0xFC, byte and
+//     ends with an unescaped 0xFE;
+//   - raw: plain bytes with no marker and no framing.
+// Direct-access files are cut into slots of the record length; slot 0 holds
+// a header naming the kind (0xF4 + s binary, 0xF8 + s text, s = RECL when
+// RECL <= 2, else 3 followed by RECL as 16-bit little-endian) and record k
+// (k >= 1) occupies slot k.
+//
+// Every operation returns an I/O status: 0 done, kIoEndOfFile at the end of
+// the file, otherwise a positive failure code (an errno value of the system,
+// or one of the codes below). io_message gives the text for a status.
+//
+// Sequential files keep one rule of record files: writing makes the record
+// written the last one, so a write after a rewind, backspace or read
+// truncates the file at that point first.
+//
+// Names lose trailing blanks; a blank name is never opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace novek::host {
+
+// I/O statuses.
+inline constexpr int kIoOk = 0;
+inline constexpr int kIoEndOfFile = -1;
+// No free file handle (the system's EMFILE and ENFILE).
+inline constexpr int kIoNoFileHandles = 141;
+// A read asked for more data than the record holds.
+inline constexpr int kIoRecordTooShort = 5001;
+// The framing of a record is damaged or the file ends inside a record.
+inline constexpr int kIoDamagedRecord = 5002;
+// The first byte of a sequential binary file is no known marker.
+inline constexpr int kIoBadMarker = 5003;
+// The unit is not connected to a file.
+inline constexpr int kIoNotConnected = 5004;
+// The header of a direct-access file is missing or does not match the
+// record length or kind asked for.
+inline constexpr int kIoBadDirectHeader = 5005;
+// A record length outside 1 to 32767 for a direct-access file.
+inline constexpr int kIoBadRecordLength = 5006;
+// A direct-access record number below 1 or beyond the largest file.
+inline constexpr int kIoBadRecordNumber = 5007;
+// The operation does not fit the unit's form, access or read-only mode.
+inline constexpr int kIoWrongAccess = 5008;
+// A record too long for the length-framed format (L + n >= 2^30).
+inline constexpr int kIoRecordTooLong = 5009;
+// A unit number below 0.
+inline constexpr int kIoBadUnit = 5010;
+// A blank file name.
+inline constexpr int kIoBlankName = 5011;
+
+enum class OpenStatus {
+  old_file,  // must exist; positioned at its start
+  new_file,  // must not exist; created
+  unknown,   // opened when it exists, created otherwise; at its start
+  append,    // like unknown, positioned after its last record
+};
+
+enum class Form { text, binary, raw };
+
+enum class Access { sequential, direct };
+
+struct OpenOptions {
+  OpenStatus status = OpenStatus::old_file;
+  Form form = Form::text;
+  Access access = Access::sequential;
+  // Direct access: bytes (characters for text) per record, 1 to 32767; 0
+  // for an existing file takes the length from the file's header.
+  // Sequential text: the record length asked for, kept for the caller.
+  int32_t record_length = 0;
+  // Open an existing file for reading only.
+  bool read_only = false;
+};
+
+// Connects the file to the unit. A unit that is already connected is closed
+// (keeping its file) first. A new or empty sequential binary file gets its
+// marker byte at once (unless opened read-only); a new direct-access file
+// gets its header slot.
+int open_unit(int unit, const std::string& name, const OpenOptions& options);
+
+// Closes the unit, keeping or deleting its file. Closing a unit that is not
+// connected does nothing and returns 0.
+int close_unit(int unit, bool keep);
+
+// Closes every connected unit, keeping the files.
+void close_all_units();
+
+bool unit_is_open(int unit);
+
+// Whether a file of that name exists; the status is non-zero when the
+// system could not tell.
+int file_exists(const std::string& name, bool& exists);
+
+// The unit connected to the file of that name, or -1 when none is.
+int unit_of_file(const std::string& name);
+
+// The absolute name of the file on the unit; empty when not connected.
+std::string unit_full_name(int unit);
+
+// Record length of a direct-access unit (0 for other units).
+int32_t unit_record_length(int unit);
+
+// Positions at the start (after the marker byte of a binary file).
+int rewind_unit(int unit);
+// Moves back to the start of the record (line) before the current
+// position; at the start of the file it does nothing.
+int backspace_unit(int unit);
+// Truncates the file at the current position (after the last record read
+// or written).
+int endfile_unit(int unit);
+// Writes out pending data.
+int flush_unit(int unit);
+
+// Text lines.
+int write_line(int unit, std::string_view line);
+int read_line(int unit, std::string& line);
+
+// Binary records.
+struct OutBytes {
+  const void* data;
+  size_t size;
+};
+struct InBytes {
+  void* data;
+  size_t size;
+};
+
+// One whole record of the items back to back; its length is known, so the
+// smallest prefix is written.
+int write_record(int unit, std::initializer_list<OutBytes> items);
+// One whole record, reading the items asked for and skipping the rest.
+// kIoRecordTooShort when the record holds fewer bytes than asked.
+int read_record(int unit, std::initializer_list<InBytes> items);
+
+// A record written in pieces. With length >= 0 (the total of the pieces)
+// the smallest prefix is written; with length -1 a 4-byte prefix is
+// reserved and filled in by end_write_record.
+int begin_write_record(int unit, int64_t length);
+int write_record_data(int unit, const void* data, size_t size);
+int end_write_record(int unit);
+
+// A record read in pieces. length returns the record's data length, or -1
+// when the framing does not tell it in advance (escaped records).
+// kIoEndOfFile when no record follows.
+int begin_read_record(int unit, int64_t& length);
+int read_record_data(int unit, void* data, size_t size);
+// Skips the rest of the record.
+int end_read_record(int unit);
+
+// Direct access: record number record (>= 1) of the unit's record length;
+// a shorter write is padded (zeros, blanks for text); a longer read fails
+// with kIoRecordTooShort; a record beyond the end of the file is
+// kIoEndOfFile.
+int write_direct(int unit, int64_t record, const void* data, size_t size);
+int read_direct(int unit, int64_t record, void* data, size_t size);
+
+// Raw bytes. read_bytes sets got to the bytes read and returns kIoEndOfFile
+// when the file ended before size bytes.
+int read_bytes(int unit, void* data, size_t size, size_t& got);
+int write_bytes(int unit, const void* data, size_t size);
+
+// The text that describes an I/O status.
+std::string io_message(int status);
+
+}  // namespace novek::host

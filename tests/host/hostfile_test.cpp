@@ -1,0 +1,436 @@
+// Files by unit number: framing bytes, positioning, statuses and queries.
+#include "host/hostfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "host/tempdir.h"
+
+namespace novek::host {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using novek::testing::file_bytes;
+using novek::testing::put_bytes;
+using novek::testing::TempDir;
+
+OpenOptions opts(OpenStatus st, Form f, Access a = Access::sequential, int32_t recl = 0,
+                 bool ro = false) {
+  OpenOptions o;
+  o.status = st;
+  o.form = f;
+  o.access = a;
+  o.record_length = recl;
+  o.read_only = ro;
+  return o;
+}
+
+class HostFile : public ::testing::Test {
+ protected:
+  void TearDown() override { close_all_units(); }
+  TempDir dir;
+};
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes r;
+  for (const Bytes& p : parts) r.insert(r.end(), p.begin(), p.end());
+  return r;
+}
+
+// Writes one record of n bytes 'a', 'b', ... with a known or reserved prefix.
+void write_one(int unit, size_t n, bool reserved) {
+  std::string data(n, ' ');
+  for (size_t i = 0; i < n; ++i) data[i] = static_cast<char>('A' + i % 26);
+  ASSERT_EQ(begin_write_record(unit, reserved ? -1 : static_cast<int64_t>(n)), 0);
+  ASSERT_EQ(write_record_data(unit, data.data(), n), 0);
+  ASSERT_EQ(end_write_record(unit), 0);
+}
+
+TEST_F(HostFile, LengthFramedBytesAreExact) {
+  struct Case {
+    size_t n;
+    bool reserved;
+    Bytes prefix;
+    Bytes trailer;
+  };
+  const Case cases[] = {
+      {0, false, {0x00}, {0x04}},
+      {0, true, {0x03, 0, 0, 0}, {0x10}},
+      {4, false, {0x10}, {0x14}},
+      {4, true, {0x13, 0, 0, 0}, {0x20}},
+      {63, false, {0xFC}, {0x01, 0x01}},
+      {64, false, {0x01, 0x01}, {0x01, 0x09}},
+      {20000, false, {0x82, 0x38, 0x01}, {0x01, 0x38, 0x8E}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    const std::string name = dir.file("f.bin");
+    ASSERT_EQ(open_unit(10, name, opts(OpenStatus::new_file, Form::binary)), 0);
+    write_one(10, c.n, c.reserved);
+    ASSERT_EQ(close_unit(10, true), 0);
+    Bytes data;
+    for (size_t i = 0; i < c.n; ++i) data.push_back(static_cast<unsigned char>('A' + i % 26));
+    EXPECT_EQ(file_bytes(name), concat({{0xFD}, c.prefix, data, c.trailer}));
+
+    // Both kinds of prefix read back the same way.
+    ASSERT_EQ(open_unit(10, name, opts(OpenStatus::old_file, Form::binary, Access::sequential, 0, true)), 0);
+    int64_t len = -2;
+    ASSERT_EQ(begin_read_record(10, len), 0);
+    EXPECT_EQ(len, static_cast<int64_t>(c.n));
+    Bytes back(c.n);
+    ASSERT_EQ(read_record_data(10, back.data(), back.size()), 0);
+    EXPECT_EQ(back, data);
+    ASSERT_EQ(end_read_record(10), 0);
+    EXPECT_EQ(begin_read_record(10, len), kIoEndOfFile);
+    ASSERT_EQ(close_unit(10, false), 0);
+  }
+}
+
+TEST_F(HostFile, ItemsAndTheExampleRecord) {
+  const std::string name = dir.file("abcd.bin");
+  ASSERT_EQ(open_unit(11, name, opts(OpenStatus::new_file, Form::binary)), 0);
+  ASSERT_EQ(write_record(11, {{"AB", 2}, {"CD", 2}}), 0);
+  ASSERT_EQ(close_unit(11, true), 0);
+  EXPECT_EQ(file_bytes(name), (Bytes{0xFD, 0x10, 'A', 'B', 'C', 'D', 0x14}));
+}
+
+TEST_F(HostFile, EmptyAndNewBinaryFilesGetTheMarker) {
+  const std::string name = dir.file("empty.bin");
+  ASSERT_EQ(open_unit(12, name, opts(OpenStatus::new_file, Form::binary)), 0);
+  ASSERT_EQ(close_unit(12, true), 0);
+  EXPECT_EQ(file_bytes(name), Bytes{0xFD});
+
+  put_bytes(name, {});
+  ASSERT_EQ(open_unit(12, name, opts(OpenStatus::old_file, Form::binary)), 0);
+  int64_t len;
+  EXPECT_EQ(begin_read_record(12, len), kIoEndOfFile);
+  ASSERT_EQ(close_unit(12, true), 0);
+  EXPECT_EQ(file_bytes(name), Bytes{0xFD});
+
+  // Read-only leaves an empty file alone and reads it as empty.
+  put_bytes(name, {});
+  ASSERT_EQ(open_unit(12, name, opts(OpenStatus::old_file, Form::binary, Access::sequential, 0, true)), 0);
+  EXPECT_EQ(begin_read_record(12, len), kIoEndOfFile);
+  ASSERT_EQ(close_unit(12, true), 0);
+  EXPECT_TRUE(file_bytes(name).empty());
+}
+
+TEST_F(HostFile, UnknownMarkerIsRefused) {
+  const std::string name = dir.file("bad.bin");
+  put_bytes(name, {0x04, 0, 0, 0, 'A', 'B', 'C', 'D', 0x04, 0, 0, 0});
+  EXPECT_EQ(open_unit(13, name, opts(OpenStatus::old_file, Form::binary)), kIoBadMarker);
+  EXPECT_FALSE(unit_is_open(13));
+  EXPECT_EQ(file_bytes(name).size(), 12u);
+}
+
+TEST_F(HostFile, EndOfFileAndTooShortAreDistinct) {
+  const std::string name = dir.file("s.bin");
+  ASSERT_EQ(open_unit(14, name, opts(OpenStatus::new_file, Form::binary)), 0);
+  int32_t v[2] = {7, 9};
+  ASSERT_EQ(write_record(14, {{v, 8}}), 0);
+  ASSERT_EQ(rewind_unit(14), 0);
+  int32_t r[3] = {0, 0, 0};
+  EXPECT_EQ(read_record(14, {{r, 12}}), kIoRecordTooShort);
+  EXPECT_EQ(read_record(14, {{r, 4}}), kIoEndOfFile);
+  // Reading fewer items than the record holds skips the rest.
+  ASSERT_EQ(rewind_unit(14), 0);
+  EXPECT_EQ(read_record(14, {{r, 4}}), 0);
+  EXPECT_EQ(read_record(14, {{r, 4}}), kIoEndOfFile);
+}
+
+TEST_F(HostFile, DamagedFramingIsAnErrorNotAnEnd) {
+  const std::string name = dir.file("d.bin");
+  // A prefix promising 4 bytes, with only 2 present.
+  put_bytes(name, {0xFD, 0x10, 'A', 'B'});
+  ASSERT_EQ(open_unit(15, name, opts(OpenStatus::old_file, Form::binary, Access::sequential, 0, true)), 0);
+  int64_t len;
+  EXPECT_EQ(begin_read_record(15, len), kIoDamagedRecord);
+  ASSERT_EQ(close_unit(15, true), 0);
+  // A cut two-byte prefix.
+  put_bytes(name, {0xFD, 0x01});
+  ASSERT_EQ(open_unit(15, name, opts(OpenStatus::old_file, Form::binary, Access::sequential, 0, true)), 0);
+  EXPECT_EQ(begin_read_record(15, len), kIoDamagedRecord);
+}
+
+// Three records; rewind, backspace, and a write after positioning that cuts
+// the file after the record written.
+void positioning_round(int unit) {
+  auto put = [&](int32_t v) { ASSERT_EQ(write_record(unit, {{&v, 4}}), 0); };
+  auto get = [&](int32_t& v) { return read_record(unit, {{&v, 4}}); };
+  put(0x01FEFC01);  // bytes that need escapes in an escaped file
+  put(2);
+  put(3);
+  int32_t v = 0;
+  ASSERT_EQ(backspace_unit(unit), 0);
+  ASSERT_EQ(get(v), 0);
+  EXPECT_EQ(v, 3);
+  ASSERT_EQ(backspace_unit(unit), 0);
+  ASSERT_EQ(backspace_unit(unit), 0);
+  ASSERT_EQ(get(v), 0);
+  EXPECT_EQ(v, 2);
+  ASSERT_EQ(rewind_unit(unit), 0);
+  ASSERT_EQ(get(v), 0);
+  EXPECT_EQ(v, 0x01FEFC01);
+  ASSERT_EQ(backspace_unit(unit), 0);
+  ASSERT_EQ(backspace_unit(unit), 0);  // at the start: nothing happens
+  ASSERT_EQ(get(v), 0);
+  EXPECT_EQ(v, 0x01FEFC01);
+  // Writing now replaces records 2 and 3 by one record.
+  put(20);
+  ASSERT_EQ(get(v), kIoEndOfFile);
+  ASSERT_EQ(rewind_unit(unit), 0);
+  ASSERT_EQ(get(v), 0);
+  ASSERT_EQ(get(v), 0);
+  EXPECT_EQ(v, 20);
+  EXPECT_EQ(get(v), kIoEndOfFile);
+  // Truncation at the current record.
+  ASSERT_EQ(rewind_unit(unit), 0);
+  ASSERT_EQ(get(v), 0);
+  ASSERT_EQ(endfile_unit(unit), 0);
+  ASSERT_EQ(rewind_unit(unit), 0);
+  ASSERT_EQ(get(v), 0);
+  EXPECT_EQ(get(v), kIoEndOfFile);
+}
+
+TEST_F(HostFile, PositioningOnLengthFramedFile) {
+  const std::string name = dir.file("p.bin");
+  ASSERT_EQ(open_unit(16, name, opts(OpenStatus::new_file, Form::binary)), 0);
+  positioning_round(16);
+  ASSERT_EQ(close_unit(16, true), 0);
+  EXPECT_EQ(file_bytes(name), (Bytes{0xFD, 0x10, 0x01, 0xFC, 0xFE, 0x01, 0x14}));
+}
+
+TEST_F(HostFile, PositioningOnEscapedFile) {
+  const std::string name = dir.file("e.bin");
+  put_bytes(name, {0xFC});
+  ASSERT_EQ(open_unit(17, name, opts(OpenStatus::old_file, Form::binary)), 0);
+  positioning_round(17);
+  ASSERT_EQ(close_unit(17, true), 0);
+  EXPECT_EQ(file_bytes(name), (Bytes{0xFC, 0x01, 0xFC, 0xFC, 0xFC, 0xFE, 0x01, 0xFE}));
+}
+
+TEST_F(HostFile, EscapedRecordsReadAndTooShort) {
+  const std::string name = dir.file("e2.bin");
+  // Record 1: FE FC 41; record 2: empty; record 3: FC FC FE (data FC then end).
+  put_bytes(name, {0xFC, 0xFC, 0xFE, 0xFC, 0xFC, 0x41, 0xFE, 0xFE, 0xFC, 0xFC, 0xFE});
+  ASSERT_EQ(open_unit(18, name, opts(OpenStatus::old_file, Form::binary, Access::sequential, 0, true)), 0);
+  unsigned char b[4] = {};
+  ASSERT_EQ(read_record(18, {{b, 3}}), 0);
+  EXPECT_EQ(b[0], 0xFE);
+  EXPECT_EQ(b[1], 0xFC);
+  EXPECT_EQ(b[2], 0x41);
+  EXPECT_EQ(read_record(18, {{b, 1}}), kIoRecordTooShort);
+  ASSERT_EQ(read_record(18, {{b, 1}}), 0);
+  EXPECT_EQ(b[0], 0xFC);
+  EXPECT_EQ(read_record(18, {{b, 1}}), kIoEndOfFile);
+  ASSERT_EQ(backspace_unit(18), 0);
+  ASSERT_EQ(backspace_unit(18), 0);
+  ASSERT_EQ(read_record(18, {}), 0);  // the empty record
+  ASSERT_EQ(read_record(18, {{b, 1}}), 0);
+  EXPECT_EQ(b[0], 0xFC);
+}
+
+TEST_F(HostFile, BackspaceRefusesInconsistentTrailer) {
+  const std::string name = dir.file("t.bin");
+  // Record of 1 byte whose trailer claims L + n = 3.
+  put_bytes(name, {0xFD, 0x04, 'A', 0x0C});
+  ASSERT_EQ(open_unit(19, name, opts(OpenStatus::old_file, Form::binary, Access::sequential, 0, true)), 0);
+  ASSERT_EQ(read_record(19, {}), 0);
+  EXPECT_EQ(backspace_unit(19), kIoDamagedRecord);
+}
+
+TEST_F(HostFile, TextLines) {
+  const std::string name = dir.file("t.txt");
+  put_bytes(name, {'o', 'n', 'e', '\r', '\n', '\n', 't', 'w', 'o'});
+  ASSERT_EQ(open_unit(20, name, opts(OpenStatus::old_file, Form::text)), 0);
+  std::string l;
+  ASSERT_EQ(read_line(20, l), 0);
+  EXPECT_EQ(l, "one");
+  ASSERT_EQ(read_line(20, l), 0);
+  EXPECT_EQ(l, "");
+  ASSERT_EQ(read_line(20, l), 0);
+  EXPECT_EQ(l, "two");
+  EXPECT_EQ(read_line(20, l), kIoEndOfFile);
+  ASSERT_EQ(backspace_unit(20), 0);
+  ASSERT_EQ(read_line(20, l), 0);
+  EXPECT_EQ(l, "two");
+  ASSERT_EQ(backspace_unit(20), 0);
+  ASSERT_EQ(backspace_unit(20), 0);
+  ASSERT_EQ(read_line(20, l), 0);
+  EXPECT_EQ(l, "");
+  // A write after positioning cuts the file there.
+  ASSERT_EQ(write_line(20, "new"), 0);
+  ASSERT_EQ(close_unit(20, true), 0);
+  EXPECT_EQ(file_bytes(name), (Bytes{'o', 'n', 'e', '\r', '\n', '\n', 'n', 'e', 'w', '\n'}));
+
+  ASSERT_EQ(open_unit(20, name, opts(OpenStatus::append, Form::text)), 0);
+  ASSERT_EQ(write_line(20, "more"), 0);
+  ASSERT_EQ(rewind_unit(20), 0);
+  for (const char* want : {"one", "", "new", "more"}) {
+    ASSERT_EQ(read_line(20, l), 0);
+    EXPECT_EQ(l, want);
+  }
+  EXPECT_EQ(read_line(20, l), kIoEndOfFile);
+}
+
+TEST_F(HostFile, AppendToBinaryFile) {
+  const std::string name = dir.file("a.bin");
+  for (int32_t v : {1, 2}) {
+    ASSERT_EQ(open_unit(21, name, opts(OpenStatus::append, Form::binary)), 0);
+    ASSERT_EQ(write_record(21, {{&v, 4}}), 0);
+    ASSERT_EQ(close_unit(21, true), 0);
+  }
+  EXPECT_EQ(file_bytes(name), (Bytes{0xFD, 0x10, 1, 0, 0, 0, 0x14, 0x10, 2, 0, 0, 0, 0x14}));
+}
+
+TEST_F(HostFile, StatusesAndQueries) {
+  const std::string name = dir.file("q.txt");
+  bool exists = true;
+  ASSERT_EQ(file_exists(name, exists), 0);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(open_unit(22, name, opts(OpenStatus::old_file, Form::text)), ENOENT);
+  ASSERT_EQ(open_unit(22, name + "   ", opts(OpenStatus::new_file, Form::text)), 0);
+  EXPECT_TRUE(unit_is_open(22));
+  EXPECT_EQ(unit_of_file(name), 22);
+  EXPECT_EQ(unit_full_name(22), name);
+  ASSERT_EQ(write_line(22, "x"), 0);
+  ASSERT_EQ(close_unit(22, true), 0);
+  EXPECT_FALSE(unit_is_open(22));
+  EXPECT_EQ(unit_of_file(name), -1);
+  EXPECT_EQ(open_unit(22, name, opts(OpenStatus::new_file, Form::text)), EEXIST);
+  ASSERT_EQ(open_unit(22, name, opts(OpenStatus::unknown, Form::text)), 0);
+  std::string l;
+  ASSERT_EQ(read_line(22, l), 0);
+  EXPECT_EQ(l, "x");
+  ASSERT_EQ(close_unit(22, false), 0);
+  ASSERT_EQ(file_exists(name, exists), 0);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(open_unit(22, "   ", opts(OpenStatus::unknown, Form::text)), kIoBlankName);
+  EXPECT_EQ(close_unit(22, true), 0);  // not connected: nothing to do
+  EXPECT_EQ(read_line(22, l), kIoNotConnected);
+}
+
+TEST_F(HostFile, ReadOnlyUnitRefusesWrites) {
+  const std::string name = dir.file("r.bin");
+  put_bytes(name, {0xFD});
+  ASSERT_EQ(open_unit(23, name, opts(OpenStatus::old_file, Form::binary, Access::sequential, 0, true)), 0);
+  int32_t v = 1;
+  EXPECT_EQ(write_record(23, {{&v, 4}}), kIoWrongAccess);
+  EXPECT_EQ(endfile_unit(23), kIoWrongAccess);
+  EXPECT_EQ(write_line(23, "x"), kIoWrongAccess);
+  ASSERT_EQ(close_unit(23, true), 0);
+  EXPECT_EQ(file_bytes(name), Bytes{0xFD});
+}
+
+TEST_F(HostFile, DirectAccessHeaderAndSlots) {
+  struct Case {
+    int32_t recl;
+    Form form;
+    Bytes head;
+  };
+  const Case cases[] = {
+      {1, Form::binary, {0xF5}},
+      {2, Form::binary, {0xF6, 0x00}},
+      {400, Form::binary, {0xF7, 0x90, 0x01}},
+      {12, Form::text, {0xFB, 0x0C, 0x00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recl);
+    const std::string name = dir.file("d.dat");
+    ASSERT_EQ(open_unit(24, name, opts(OpenStatus::new_file, c.form, Access::direct, c.recl)), 0);
+    ASSERT_EQ(write_direct(24, 2, "Z", 1), 0);
+    ASSERT_EQ(close_unit(24, true), 0);
+    Bytes b = file_bytes(name);
+    ASSERT_EQ(b.size(), static_cast<size_t>(3 * c.recl));
+    EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), b.begin()));
+    EXPECT_EQ(b[static_cast<size_t>(2 * c.recl)], 'Z');
+    if (c.recl > 1) {
+      EXPECT_EQ(b[static_cast<size_t>(2 * c.recl + 1)], c.form == Form::text ? ' ' : 0);
+    }
+
+    // Old without a length takes it from the header; a different length or
+    // kind is refused.
+    ASSERT_EQ(open_unit(24, name, opts(OpenStatus::old_file, c.form, Access::direct, 0)), 0);
+    EXPECT_EQ(unit_record_length(24), c.recl);
+    char z = 0;
+    ASSERT_EQ(read_direct(24, 2, &z, 1), 0);
+    EXPECT_EQ(z, 'Z');
+    EXPECT_EQ(read_direct(24, 3, &z, 1), kIoEndOfFile);
+    EXPECT_EQ(read_direct(24, 0, &z, 1), kIoBadRecordNumber);
+    std::vector<char> big(static_cast<size_t>(c.recl) + 1);
+    EXPECT_EQ(read_direct(24, 1, big.data(), big.size()), kIoRecordTooShort);
+    ASSERT_EQ(close_unit(24, true), 0);
+    EXPECT_EQ(open_unit(24, name, opts(OpenStatus::old_file, c.form, Access::direct, c.recl + 1)),
+              kIoBadDirectHeader);
+    const Form other = c.form == Form::text ? Form::binary : Form::text;
+    EXPECT_EQ(open_unit(24, name, opts(OpenStatus::old_file, other, Access::direct, 0)),
+              kIoBadDirectHeader);
+    ASSERT_EQ(close_unit(24, false), 0);
+    std::remove(name.c_str());
+  }
+  EXPECT_EQ(open_unit(24, dir.file("x"), opts(OpenStatus::new_file, Form::binary, Access::direct, 32768)),
+            kIoBadRecordLength);
+  bool exists = true;
+  ASSERT_EQ(file_exists(dir.file("x"), exists), 0);
+  EXPECT_FALSE(exists);
+}
+
+TEST_F(HostFile, RawBytes) {
+  const std::string name = dir.file("raw");
+  ASSERT_EQ(open_unit(25, name, opts(OpenStatus::new_file, Form::raw)), 0);
+  ASSERT_EQ(write_bytes(25, "\x04\x00\x00\x00", 4), 0);
+  ASSERT_EQ(rewind_unit(25), 0);
+  unsigned char b[8];
+  size_t got = 0;
+  EXPECT_EQ(read_bytes(25, b, 8, got), kIoEndOfFile);
+  EXPECT_EQ(got, 4u);
+  EXPECT_EQ(b[0], 4);
+  ASSERT_EQ(close_unit(25, true), 0);
+  EXPECT_EQ(file_bytes(name), (Bytes{4, 0, 0, 0}));
+}
+
+TEST_F(HostFile, LargeRecordsCrossTheBuffer) {
+  const std::string name = dir.file("big.bin");
+  std::vector<int32_t> v(100000);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int32_t>(i * 7);
+  ASSERT_EQ(open_unit(26, name, opts(OpenStatus::new_file, Form::binary)), 0);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(begin_write_record(26, -1), 0);
+    ASSERT_EQ(write_record_data(26, &k, 4), 0);
+    ASSERT_EQ(write_record_data(26, v.data(), v.size() * 4), 0);
+    ASSERT_EQ(end_write_record(26), 0);
+  }
+  ASSERT_EQ(backspace_unit(26), 0);
+  ASSERT_EQ(backspace_unit(26), 0);
+  std::vector<int32_t> r(v.size());
+  int k = -1;
+  ASSERT_EQ(read_record(26, {{&k, 4}, {r.data(), r.size() * 4}}), 0);
+  EXPECT_EQ(k, 1);
+  EXPECT_EQ(r, v);
+  ASSERT_EQ(read_record(26, {{&k, 4}}), 0);
+  EXPECT_EQ(k, 2);
+  EXPECT_EQ(read_record(26, {{&k, 4}}), kIoEndOfFile);
+}
+
+TEST_F(HostFile, RunningOutOfHandlesHasItsOwnStatus) {
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  struct rlimit low = old;
+  low.rlim_cur = 40;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  int status = 0;
+  for (int u = 100; u < 200 && status == 0; ++u) {
+    status = open_unit(u, dir.file("h" + std::to_string(u)), opts(OpenStatus::new_file, Form::text));
+  }
+  close_all_units();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+  EXPECT_EQ(status, kIoNoFileHandles);
+  EXPECT_FALSE(io_message(status).empty());
+}
+
+}  // namespace
+}  // namespace novek::host
