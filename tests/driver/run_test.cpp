@@ -1,18 +1,34 @@
 // Runs the novek program as a user would and checks how it ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
 namespace {
 
-int run(const std::string& args) {
-  std::string cmd = std::string(NOVEK_EXE) + " " + args + " </dev/null >/dev/null 2>&1";
-  int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+struct Result {
+  int code = -1;
+  std::string out;
+};
+
+Result run(const std::string& args) {
+  const std::string cmd = std::string(NOVEK_EXE) + " " + args + " </dev/null 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  const int rc = pclose(p);
+  r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
 }
 
-TEST(Driver, PlainStartAndStopExitsZero) { EXPECT_EQ(run(""), 0); }
+TEST(Driver, PlainStartAndStopExitsZero) {
+  const Result r = run("");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("  (The program has completed without error.)\n"), std::string::npos) << r.out;
+}
 
 }  // namespace

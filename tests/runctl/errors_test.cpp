@@ -1,0 +1,238 @@
+// Trace lines, the internal-error banner, the checks with their check
+// codes, the failure reporters and the floating-point report.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/fpstatus.h"
+#include "runctl/runctl.h"
+#include "support.h"
+
+namespace novek {
+namespace {
+
+using testing_support::StdoutCapture;
+using Lines = std::vector<std::string>;
+
+class Errors : public ::testing::Test {
+ protected:
+  void SetUp() override { testing_support::start_terminal_only(); }
+};
+
+TEST_F(Errors, TraceLines) {
+  StdoutCapture cap;
+  PERET("CLSEQ");
+  PERET("WQRTLENV");
+  PERET(std::string(48, 'N'));
+  PERET(std::string(49, 'N'));
+  EXPECT_EQ(cap.lines(), (Lines{"   (ERROR RETURN FROM ROUTINE: CLSEQ )", "   (ERROR RETURN FROM ROUTINE: WQRTLENV)",
+                                "   (ERROR RETURN FROM ROUTINE: " + std::string(48, 'N') + ")",
+                                "  **ERROR during internal write in PERET."}));
+}
+
+TEST_F(Errors, FirstTraceLineCarriesTheMessage) {
+  const std::string full = "E-" + std::string(68, 'x');  // 70 characters, filled to the end
+  StdoutCapture cap;
+  PERETM("KMRCMF", full);
+  PERETM("WQSTI", std::string(70, ' '));
+  PERETM("KLSLL", "E-Short   ");
+  PERETM("X", "E-" + std::string(74, 'y'));  // does not fit the 79-character line
+  EXPECT_EQ(cap.lines(),
+            (Lines{"  ", "   (ERROR RETURN FROM ROUTINE: KMRCMF)", "   (" + full + ")", "  ",
+                   "   (ERROR RETURN FROM ROUTINE: WQSTI )", "   ( )", "  ", "   (ERROR RETURN FROM ROUTINE: KLSLL )",
+                   "   (E-Short)", "  ", "   (ERROR RETURN FROM ROUTINE: X     )",
+                   "  **ERROR during internal write in PERETM."}));
+  EXPECT_EQ(("  (" + full + ")").size(), 74u);
+}
+
+TEST_F(Errors, InternalErrorBanner) {
+  StdoutCapture cap;
+  WQPGER(0);
+  const Lines l = cap.lines();
+  ASSERT_EQ(l.size(), 14u);
+  const std::string bar = "   " + std::string(56, '%');
+  EXPECT_EQ(l[0], "  ");
+  EXPECT_EQ(l[1], bar);
+  EXPECT_EQ(l[2], "   A fatal error has occurred while running this program.");
+  EXPECT_EQ(l[3], "  This is probably the result of an internal program error.");
+  EXPECT_EQ(l[9], "  Please keep a copy of all relevant files EXACTLY as they");
+  EXPECT_EQ(l[10], "   are now in case they are needed to reproduce the error.");
+  EXPECT_EQ(l[11], "   (Ideally ZIP them into a single ZIP file now.)");
+  EXPECT_EQ(l[12], bar);
+  EXPECT_EQ(l[13], "  ");
+}
+
+TEST_F(Errors, CheckCodesAreDecoded) {
+  struct Case {
+    const char* code;
+    const char* text;
+  };
+  const Case cases[] = {{"E", "E"},
+                        {"E1", "E- TYPE:1"},
+                        {"E 1", "E- TYPE: 1"},
+                        {"E 1 110", "E--TYPE: 1  POSITION: 110"},
+                        {"E12", "E- TYPE:12"},
+                        {"E123", "E--TYPE:12  POSITION:3"}};
+  for (const Case& c : cases) {
+    std::string e;
+    DCDEV(c.code, e);
+    EXPECT_EQ(e, c.text) << c.code;
+  }
+}
+
+TEST_F(Errors, IntegerChecks) {
+  {
+    std::string e;
+    StdoutCapture cap;
+    TSTEQI(3, 3, "E 1 110", e);
+    TSTLEI(3, 4, "E 1 120", e);
+    TSTLEI(4, 4, "E 1 120", e);
+    EXPECT_EQ(cap.text(), "");
+    EXPECT_EQ(e, "");
+  }
+  {
+    std::string e;
+    StdoutCapture cap;
+    TSTEQI(3, 4, "E 1 110", e);
+    EXPECT_EQ(cap.lines(), (Lines{"   (ERROR RETURN FROM ROUTINE: TSTEQI)", "  Two unequal integers should have been equal.",
+                                  "   Their values are 3 and 4.", "  "}));
+    EXPECT_EQ(e, "E--TYPE: 1  POSITION: 110");
+  }
+  {
+    std::string e;
+    StdoutCapture cap;
+    TSTLEI(5, 4, "E 2 310", e);
+    EXPECT_EQ(cap.lines(), (Lines{"   (ERROR RETURN FROM ROUTINE: TSTLEI)", "  ",
+                                  "  One integer with value 5  should not have been greater than 4.", "  "}));
+    EXPECT_EQ(e, "E--TYPE: 2  POSITION: 310");
+  }
+  {
+    // A check code that is not one: nothing compared, a warning, and only
+    // the first character of ERRMES changed.
+    std::string e = " rest of text";
+    StdoutCapture cap;
+    TSTEQI(3, 3, "X 1 110", e);
+    EXPECT_EQ(cap.lines(), (Lines{"  %%WARNING in subroutine 'TSTEQI'", "   ERRVAL is 'X 1 110'."}));
+    EXPECT_EQ(e, "Erest of text");
+    int32_t n = 0;
+    WQWRN("hm", n);
+    EXPECT_EQ(n, 1);
+  }
+}
+
+TEST_F(Errors, TextCheck) {
+  {
+    // Lengths 8 and 12, equal apart from trailing blanks: a warning only.
+    std::string e;
+    StdoutCapture cap;
+    TSTEQC("abc     ", "abc         ", "E 1 110", e);
+    EXPECT_EQ(cap.lines(), (Lines{"  %%WARNING in subroutine 'TSTEQC'", "   Unequal lengths 8 and 12."}));
+    EXPECT_EQ(e, "W-Warning in TSTEQC");
+    int32_t n = 0;
+    WQWRN("hm", n);
+    EXPECT_EQ(n, 1);
+  }
+  {
+    std::string e;
+    StdoutCapture cap;
+    TSTEQC("abc", "abd", "E 1 140", e);
+    EXPECT_EQ(cap.lines(),
+              (Lines{"   (ERROR RETURN FROM ROUTINE: TSTEQC)", "  Unequal character variables should have been equal.",
+                     "   Their values are 'abc' and 'abd'.", "  "}));
+    EXPECT_EQ(e, "E--TYPE: 1  POSITION: 140");
+  }
+}
+
+TEST_F(Errors, FailureReportersSetTheirTexts) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> call;
+    const char* first_line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"WQRERR", [](std::string& e) { WQRERR(12, 5, e); }, "   **STOP since error during read from unit number 12.",
+       "E-Read error"},
+      {"WQEOFE", [](std::string& e) { WQEOFE(12, e); }, "   **STOP since end of file reached during",
+       "E--END OF FILE DURING READ"},
+      {"WQIWER", [](std::string& e) { WQIWER(5, e); }, "   ** ERROR during internal write.", "E-Internal write error"},
+      {"WQEFER", [](std::string& e) { WQEFER(12, 5, e); },
+       "   **STOP since error putting ENDFILE record on unit number 12.", "E-ENDFILE error"},
+      {"WQWERR", [](std::string& e) { WQWERR(12, 28, e); }, "   ** ERROR during write to unit number 12.",
+       "E-WRITE ERROR"},
+      {"WQAERR", [](std::string& e) { WQAERR(12, e); }, "  %% Unable to allocate sufficient memory.",
+       "E-Insufficient memory"},
+      {"WQDERR", [](std::string& e) { WQDERR(12, e); }, "  %% Error deallocating memory.", "E-Deallocation error"},
+  };
+  for (const Case& c : cases) {
+    std::string e;
+    StdoutCapture cap;
+    c.call(e);
+    const Lines l = cap.lines();
+    EXPECT_EQ(e, c.error) << c.name;
+    ASSERT_GE(l.size(), 2u) << c.name;
+    EXPECT_EQ(l[0], "  ") << c.name;
+    EXPECT_EQ(l[1], c.first_line) << c.name;
+  }
+  // The end-of-file reporter's second line, and the memory reporter's status.
+  {
+    std::string e;
+    StdoutCapture cap;
+    WQEOFE(7, e);
+    EXPECT_EQ(cap.lines(), (Lines{"  ", "   **STOP since end of file reached during",
+                                  "     a read statement from unit number 7."}));
+  }
+  {
+    std::string e;
+    StdoutCapture cap;
+    WQAERR(0, e);
+    EXPECT_EQ(cap.lines(), (Lines{"  ", "  %% Unable to allocate sufficient memory.", "  (IOSTAT value is 0.)"}));
+  }
+  // The ENDFILE reporter keeps an earlier error; the write reporter with an
+  // error pending only prints its trace.
+  {
+    std::string e = "E-Earlier";
+    StdoutCapture cap;
+    WQEFER(3, 0, e);
+    cap.text();
+    EXPECT_EQ(e, "E-Earlier");
+  }
+  {
+    std::string e = "E-Earlier";
+    StdoutCapture cap;
+    WQWERR(3, 28, e);
+    EXPECT_EQ(cap.lines(), (Lines{"   (ERROR RETURN FROM ROUTINE: WQWERR)"}));
+    EXPECT_EQ(e, "E-Earlier");
+  }
+}
+
+TEST_F(Errors, ArithmeticProblemReport) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::string e, text;
+  int32_t found = -1;
+  host::raise_fp_flags({.underflow = true, .inexact = true});
+  WQAPRB(1, found, text, e);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(text, " ");
+  EXPECT_EQ(std::fetestexcept(FE_UNDERFLOW), 0) << "cleared";
+
+  host::raise_fp_flags({.overflow = true, .divide_by_zero = true, .invalid = true});
+  WQAPRB(0, found, text, e);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(text, " arithmetic overflow, division by zero, invalid operation");
+  WQAPRB(1, found, text, e);
+  EXPECT_EQ(found, 1) << "not cleared by CLEAR 0";
+  WQAPRB(1, found, text, e);
+  EXPECT_EQ(found, 0);
+
+  host::raise_fp_flags({.divide_by_zero = true});
+  WQAPRB(1, found, text, e);
+  EXPECT_EQ(text, " division by zero");
+  EXPECT_EQ(e, "");
+}
+
+}  // namespace
+}  // namespace novek
