@@ -1,0 +1,29 @@
+#include "host/fpstatus.h"
+
+#include <cfenv>
+
+namespace novek::host {
+
+FpFlags read_fp_flags(bool clear) {
+  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+  FpFlags f;
+  f.overflow = (raised & FE_OVERFLOW) != 0;
+  f.divide_by_zero = (raised & FE_DIVBYZERO) != 0;
+  f.invalid = (raised & FE_INVALID) != 0;
+  f.underflow = (raised & FE_UNDERFLOW) != 0;
+  f.inexact = (raised & FE_INEXACT) != 0;
+  if (clear) std::feclearexcept(FE_ALL_EXCEPT);
+  return f;
+}
+
+void raise_fp_flags(const FpFlags& flags) {
+  int e = 0;
+  if (flags.overflow) e |= FE_OVERFLOW;
+  if (flags.divide_by_zero) e |= FE_DIVBYZERO;
+  if (flags.invalid) e |= FE_INVALID;
+  if (flags.underflow) e |= FE_UNDERFLOW;
+  if (flags.inexact) e |= FE_INEXACT;
+  if (e != 0) std::feraiseexcept(e);
+}
+
+}  // namespace novek::host

@@ -1,0 +1,363 @@
+#include "runctl/errors.h"
+
+#include <cstdlib>
+#include <cstdio>
+
+#include "host/fpstatus.h"
+#include "runctl/constants.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+#include "runctl/text.h"
+#include "runctl/textutil.h"
+#include "runctl/unitio.h"
+
+namespace novek {
+
+namespace {
+
+constexpr std::size_t kLine = 79;
+
+// The trace line of a routine; false when it does not fit the line.
+bool trace_line(std::string_view name, std::string& line) {
+  std::string n(name);
+  if (n.size() < 6) n.resize(6, ' ');
+  line = "  (ERROR RETURN FROM ROUTINE: " + n + ")";
+  return line.size() <= kLine;
+}
+
+}  // namespace
+
+void PERET(std::string_view NAME) {
+  std::string line;
+  if (trace_line(NAME, line))
+    WQTOWE('t', 0, 'x', line);
+  else
+    WQTOWE('t', 0, 'x', " **ERROR during internal write in PERET.");
+}
+
+void PERETM(std::string_view NAME, const std::string& ERRMES) {
+  std::string line;
+  if (!trace_line(NAME, line)) {
+    WQTOWE('t', 0, 'x', " **ERROR during internal write in PERETM.");
+    return;
+  }
+  WQTOWE('t', 0, 'x', " ");
+  WQTOWE('t', 0, 'x', line);
+  const std::string text = "  (" + std::string(ERRMES.empty() ? std::string_view(" ") : significant(ERRMES)) + ")";
+  if (text.size() <= kLine)
+    WQTOWE('t', 0, 'x', text);
+  else
+    WQTOWE('t', 0, 'x', " **ERROR during internal write in PERETM.");
+}
+
+void WQPGER(int32_t UNIT) {
+  static const char* const kBanner[] = {
+      " ",
+      "  %%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+      "  A fatal error has occurred while running this program.",
+      " This is probably the result of an internal program error.",
+      " Please notify the suppliers of this program of this error,",
+      "  quoting the error text and the trace lines printed below.",
+      "  Write to the maintainers of the novek program:",
+      "    by e-mail to novek-support@example.org, or through",
+      "    the issue tracker of the novek project.",
+      " Please keep a copy of all relevant files EXACTLY as they",
+      "  are now in case they are needed to reproduce the error.",
+      "  (Ideally ZIP them into a single ZIP file now.)",
+      "  %%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+      " ",
+  };
+  for (const char* l : kBanner) WQTOWE('u', UNIT, 'x', l);
+}
+
+void DCDEV(std::string_view ERRVAL, std::string& ERRMES) {
+  const std::size_t n = ERRVAL.size();
+  if (n <= 1) {
+    ERRMES = ERRVAL;
+  } else if (n <= 3) {
+    ERRMES = std::string(1, ERRVAL[0]) + "- TYPE:" + std::string(ERRVAL.substr(1));
+  } else {
+    ERRMES = std::string(1, ERRVAL[0]) + "--TYPE:" + std::string(ERRVAL.substr(1, 2)) + "  POSITION:" +
+             std::string(ERRVAL.substr(3));
+  }
+}
+
+namespace {
+
+// Step 1 of the checks: a check code that does not begin with "E". Returns
+// true when the code was faulty (the caller then compares nothing).
+bool faulty_code(std::string_view routine, std::string_view ERRVAL, bool count_always, std::string& ERRMES) {
+  if (!ERRVAL.empty() && ERRVAL[0] == 'E') return false;
+  WQTO2(" \\%\\%WARNING in subroutine '%t'", "\\n  ERRVAL is \\b'%t'.", routine, ERRVAL, 0, 0, ERRMES);
+  if (is_error(ERRMES) && !count_always) return true;
+  WQWRN("in", 1);
+  set_first(ERRMES, 'E');
+  return true;
+}
+
+// Step 3 of the checks: the check failed.
+void failed_check(std::string_view routine, std::string_view p1, std::string_view p2, std::string_view s1,
+                  std::string_view s2, int32_t i1, int32_t i2, std::string_view ERRVAL, std::string& ERRMES) {
+  PERET(routine);
+  WQTO2(p1, p2, s1, s2, i1, i2, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(routine);
+    return;
+  }
+  DCDEV(ERRVAL, ERRMES);
+}
+
+}  // namespace
+
+void TSTEQI(int32_t I1, int32_t I2, std::string_view ERRVAL, std::string& ERRMES) {
+  if (faulty_code("TSTEQI", ERRVAL, false, ERRMES)) return;
+  if (I1 == I2) return;
+  failed_check("TSTEQI", " Two unequal integers should have been equal.", "\\n  Their values are %i and %i.\\n", " ",
+               " ", I1, I2, ERRVAL, ERRMES);
+}
+
+void TSTLEI(int32_t I1, int32_t I2, std::string_view ERRVAL, std::string& ERRMES) {
+  if (faulty_code("TSTLEI", ERRVAL, true, ERRMES)) return;
+  if (I1 <= I2) return;
+  failed_check("TSTLEI", "\\n One integer with value %i", "\\b  should not have been greater than %i.\\n", " ", " ",
+               I1, I2, ERRVAL, ERRMES);
+}
+
+void TSTEQC(std::string_view C1, std::string_view C2, std::string_view ERRVAL, std::string& ERRMES) {
+  if (C1.size() != C2.size()) {
+    WQTO2(" \\%\\%WARNING in subroutine '%t'", "\\n  Unequal lengths %i and %i.", "TSTEQC", " ",
+          static_cast<int32_t>(C1.size()), static_cast<int32_t>(C2.size()), ERRMES);
+    if (is_error(ERRMES)) return;
+    WQWRN("in", 1);
+    ERRMES = "W-Warning in TSTEQC";
+  }
+  if (faulty_code("TSTEQC", ERRVAL, false, ERRMES)) return;
+  if (equal_trimmed(C1, C2)) return;
+  failed_check("TSTEQC", " Unequal character variables should have been equal.",
+               "\\n  Their values are \\b'%t' and \\b'%t'.\\n", C1, C2, 0, 0, ERRVAL, ERRMES);
+}
+
+// ---------------------------------------------------------------- reporters
+
+void WQWERR(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES) {
+  WQSWER(1);
+  if (is_error(ERRMES)) {
+    PERET("WQWERR");
+    return;
+  }
+  WQTO2("\\n  ** ERROR during write to unit number %i.", "\\n     (IOSTAT value is %i.) \\n%s\\n", " Is the disk full?",
+        " ", UNIT, IOSTAT, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET("WQWERR");
+    return;
+  }
+  WQTIOS(IOSTAT);
+  ERRMES = "E-WRITE ERROR";
+}
+
+void WQRERR(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES) {
+  std::string scratch;
+  WQTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", UNIT,
+        IOSTAT, scratch);
+  WQTIOS(IOSTAT);
+  ERRMES = "E-Read error";
+}
+
+void WQEOFE(int32_t UNIT, std::string& ERRMES) {
+  std::string scratch;
+  WQTO2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ", " ",
+        UNIT, 0, scratch);
+  ERRMES = "E--END OF FILE DURING READ";
+}
+
+void WQIWER(int32_t IOSTAT, std::string& ERRMES) {
+  std::string scratch;
+  WQTO2("\\n  ** ERROR during internal write.", "\\n     (IOSTAT value is %i.)", " ", " ", IOSTAT, 0, scratch);
+  WQTIOS(IOSTAT);
+  ERRMES = "E-Internal write error";
+}
+
+void WQEFER(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES) {
+  std::string scratch;
+  WQTO2("\\n  **STOP since error putting ENDFILE record on %s %i.", "\\n     (IOSTAT value is %i.)", "unit number",
+        " ", UNIT, IOSTAT, scratch);
+  WQTIOS(IOSTAT);
+  if (!is_error(ERRMES)) ERRMES = "E-ENDFILE error";
+}
+
+namespace {
+
+void memory_failure(std::string_view routine, std::string_view piece, std::string_view text, int32_t IOSTAT,
+                    std::string& ERRMES) {
+  WQTO(piece, ERRMES);
+  if (!is_error(ERRMES)) WQTO1(" (IOSTAT value is %i.)", " ", IOSTAT, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(routine);
+    return;
+  }
+  WQTIOS(IOSTAT);
+  ERRMES = text;
+}
+
+}  // namespace
+
+void WQAERR(int32_t IOSTAT, std::string& ERRMES) {
+  memory_failure("WQAERR", "\\n \\%\\% Unable to allocate sufficient memory.", "E-Insufficient memory", IOSTAT,
+                 ERRMES);
+}
+
+void WQDERR(int32_t IOSTAT, std::string& ERRMES) {
+  memory_failure("WQDERR", "\\n \\%\\% Error deallocating memory.", "E-Deallocation error", IOSTAT, ERRMES);
+}
+
+// ---------------------------------------------------------------- WQAPRB
+
+void WQAPRB(int32_t CLEAR, int32_t& FOUND, std::string& TEXT, std::string& /*ERRMES*/) {
+  const host::FpFlags f = host::read_fp_flags(CLEAR != 0);
+  std::string names;
+  auto add = [&names](bool on, const char* what) {
+    if (!on) return;
+    if (!names.empty()) names += ", ";
+    names += what;
+  };
+  add(f.overflow, "arithmetic overflow");
+  add(f.divide_by_zero, "division by zero");
+  add(f.invalid, "invalid operation");
+  FOUND = names.empty() ? 0 : 1;
+  TEXT = " " + names;
+}
+
+// ---------------------------------------------------------------- WQSTOP
+
+namespace {
+
+// Closes a unit on the stop path: the failure stays in ERRMES, nothing more.
+void close_on_stop(int32_t unit, std::string_view status, std::string& ERRMES) {
+  CLSEQ(unit, status, ERRMES);
+}
+
+// Prints a caption and the full name of the file on a unit.
+void caption_and_name(std::string_view caption, int32_t unit) {
+  std::string name;
+  if (!unitio::full_name(unit, name)) name = " ";
+  if (name.size() > 128) name.resize(128);
+  WQTOWE('t', 0, 'x', " ");
+  WQTOWE('t', 0, 'x', caption);
+  WQTOWE('t', 0, 'x', "  " + std::string(significant(name)));
+}
+
+}  // namespace
+
+void WQSTOP(std::string& ERRMES) {
+  // 1. From here on, routines that close files or write Report lines carry on
+  //    after a failed step.
+  WQSSTP(1);
+
+  // 2. Duplicate-header warning.
+  char dupfat = ' ';
+  WQDPHS("m", dupfat, ' ', 0, ERRMES);
+
+  // 3. Arithmetic problems flagged since the last check.
+  int32_t found = 0;
+  std::string problems;
+  WQAPRB(1, found, problems, ERRMES);
+  if (found != 0) {
+    WQTOWE('t', 0, 'x', "%% Have encountered the arithmetic problem:");
+    WQTOWE('t', 0, 'x', problems);
+    if (!is_error(ERRMES)) ERRMES = "E-Arithmetic problem";
+  }
+
+  // 4. Stored-input file.
+  char sti = 'n';
+  int32_t sti_unit = 0;
+  WQSTI(sti, sti_unit, ERRMES);
+  if (sti == 'u' || sti == 'a') close_on_stop(sti_unit, "keep", ERRMES);
+
+  // 5. Inputs-storing file.
+  int32_t sif = 0, sif_unit = 0;
+  WQSIF(sif, sif_unit, ERRMES);
+  if (sif != 0) {
+    caption_and_name("Inputs are stored on file", sif_unit);
+    close_on_stop(sif_unit, "keep", ERRMES);
+  }
+
+  // 6. and 7. Delete-if-ok and delete-if-error files.
+  for (const bool ok_file : {true, false}) {
+    int32_t flag = 0, unit = 0;
+    std::string name;
+    WQDFRO(ok_file ? "?o" : "?e", flag, unit, name, ERRMES);
+    if (flag == 0) continue;
+    const bool remove = ok_file ? !is_error(ERRMES) : is_error(ERRMES);
+    if (remove) {
+      WQTOWE('t', 0, 'x', " ");
+      WQTOWE('t', 0, 'x', ok_file ? "(Ran ok so deleting specified file)" : "(Ran with error so deleting specified file)");
+      WQTOWE('t', 0, 'x', "(Specified file is " + name);
+      close_on_stop(unit, "delete", ERRMES);
+    } else {
+      close_on_stop(unit, "keep", ERRMES);
+    }
+  }
+
+  // 8. The closing lines also reach the terminal unless the run is silent.
+  char logmode = 'n';
+  int32_t logunit = 0, silent = 0;
+  WQLOG(logmode, logunit, ERRMES);
+  WQSIL(silent, ERRMES);
+  if (silent == 0 && logmode == 'l') WQSLOG(1, logunit, 'b', ERRMES);
+
+  // 9. Completion line.
+  WQTOWE('t', 0, 'x', " ");
+  WQTOWE('t', 0, 'x',
+         is_error(ERRMES) ? " (The program terminated with an error.)" : " (The program has completed without error.)");
+
+  // 10. Warnings.
+  int32_t warnings = 0;
+  WQWRN("hm", warnings);
+  if (warnings > 0) {
+    WQTOWE('t', 0, 'x', " (There were " + right_justified(warnings, 9) + " warnings.)");
+    WQTOWE('t', 0, 'x', " (If you have a LOG file, search for '%%W' to see them.)");
+    if (is_warning(ERRMES)) {
+      WQTOWE('t', 0, 'x', " (The last was:");
+      const std::string_view rest =
+          ERRMES.size() > 2 ? trim_right(std::string_view(ERRMES).substr(2)) : std::string_view();
+      std::string line = "  '" + std::string(rest) + "')";
+      if (line.size() > 75) line.resize(75);
+      WQTOWE('t', 0, 'x', line);
+    }
+  }
+
+  // 11.
+  WQTOWE('t', 0, 'x', " ");
+
+  // 12. LOG file: the end line and the close.
+  if (logmode == 'l' || logmode == 'b') {
+    WQSLOG(0, logunit, 'n', ERRMES);
+    if (silent == 0) caption_and_name("Output has also been written to log file", logunit);
+    std::string when = blanks(40);
+    WQTDC(when, ERRMES);
+    WQTOWE('f', logunit, 'x', " ");
+    WQTOWE('f', logunit, 'x', " This run ended " + std::string(trim_right(when)));
+    close_on_stop(logunit, "keep", ERRMES);
+  }
+
+  // 13. Report file.
+  int32_t report = 0, report_unit = 0;
+  WQRPT(report, report_unit, ERRMES);
+  if (report != 0) {
+    if (!is_error(ERRMES)) {
+      WQTOWE('f', report_unit, 'a', "Status = ok");
+    } else {
+      WQTOWE('f', report_unit, 'a', "Status = error");
+      std::string line = "Error = " + ERRMES;
+      if (line.size() > 100) line.resize(100);
+      WQTOWE('f', report_unit, 'a', trim_right(line));
+    }
+    close_on_stop(report_unit, "keep", ERRMES);
+  }
+
+  // 14.
+  std::fflush(stdout);
+  std::exit(is_error(ERRMES) ? 1 : 0);
+}
+
+}  // namespace novek

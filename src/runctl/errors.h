@@ -1,0 +1,53 @@
+// Error reporting: trace lines, the internal-error banner, consistency
+// checks with check codes, reporters of I/O and memory failures, the
+// floating-point problem report, and the single stop routine.
+//
+// The status convention: a routine that fails sets ERRMES to an "E-" text,
+// calls WQPGER first when the state cannot happen in a correct run, and
+// calls PERETM with its own name; every caller that sees "E" calls PERET
+// with its own name and returns at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace novek {
+
+// "(ERROR RETURN FROM ROUTINE: NAME)" with two blanks in front; names
+// shorter than six characters are blank-padded to six.
+void PERET(std::string_view NAME);
+
+// A blank line, the trace line, then "(" + ERRMES + ")".
+void PERETM(std::string_view NAME, const std::string& ERRMES);
+
+// The internal-error banner; UNIT 0 to the terminal (and LOG file), else to UNIT.
+void WQPGER(int32_t UNIT);
+
+// Consistency checks; ERRVAL is the check code (as "E 1 110").
+void TSTEQI(int32_t I1, int32_t I2, std::string_view ERRVAL, std::string& ERRMES);
+void TSTLEI(int32_t I1, int32_t I2, std::string_view ERRVAL, std::string& ERRMES);
+void TSTEQC(std::string_view C1, std::string_view C2, std::string_view ERRVAL, std::string& ERRMES);
+
+// Decodes a check code into ERRMES.
+void DCDEV(std::string_view ERRVAL, std::string& ERRMES);
+
+// Reporters of failures; the caller then calls PERETM with its own name.
+void WQWERR(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES);
+void WQRERR(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES);
+void WQEOFE(int32_t UNIT, std::string& ERRMES);
+void WQIWER(int32_t IOSTAT, std::string& ERRMES);
+void WQEFER(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES);
+void WQAERR(int32_t IOSTAT, std::string& ERRMES);
+void WQDERR(int32_t IOSTAT, std::string& ERRMES);
+
+// Reads the floating-point exception flags (clears them when CLEAR is
+// nonzero); FOUND 1 for overflow, division by zero or invalid operation;
+// TEXT names them. Never changes ERRMES.
+void WQAPRB(int32_t CLEAR, int32_t& FOUND, std::string& TEXT, std::string& ERRMES);
+
+// Ends the run with exit code 0, or 1 when ERRMES ends as an error.
+[[noreturn]] void WQSTOP(std::string& ERRMES);
+[[noreturn]] inline void WQSTOP(std::string&& ERRMES) { WQSTOP(ERRMES); }
+
+}  // namespace novek

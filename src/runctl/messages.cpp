@@ -1,0 +1,494 @@
+#include "runctl/messages.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/names.h"
+#include "runctl/record.h"
+#include "runctl/runcontrol.h"
+#include "runctl/text.h"
+#include "runctl/unitio.h"
+
+namespace novek {
+
+// ---------------------------------------------------------------- %r text
+
+namespace {
+
+// Decimal digits and exponent of a positive finite value rounded to n
+// significant digits, ties away from zero: value ~= d1.d2...dn x 10^exp10.
+void round_digits(double v, int n, std::string& digits, int& exp10) {
+  char buf[160];
+  // The exact binary value has at most ~110 significant decimal digits.
+  std::snprintf(buf, sizeof buf, "%.120e", v);
+  const char* e = std::strchr(buf, 'e');
+  exp10 = std::atoi(e + 1);
+  std::string all;
+  for (const char* p = buf; p < e; ++p)
+    if (*p >= '0' && *p <= '9') all.push_back(*p);
+  digits = all.substr(0, static_cast<std::size_t>(n));
+  if (all[static_cast<std::size_t>(n)] >= '5') {
+    int i = n - 1;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+    if (i >= 0) {
+      ++digits[static_cast<std::size_t>(i)];
+    } else {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exp10;
+    }
+  }
+}
+
+}  // namespace
+
+std::string format_real(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  if (value == 0.0f) return "0.0000000";
+  const double v = std::fabs(static_cast<double>(value));
+  const std::string sign = value < 0 ? "-" : "";
+  std::string d;
+  int e = 0;
+  round_digits(v, 8, d, e);
+  if (e >= -1 && e <= 7) {
+    // k = e + 1 digits before the point (none but a "0" when N < 1).
+    const int k = e + 1;
+    if (k == 0) return sign + "0." + d;
+    return sign + d.substr(0, static_cast<std::size_t>(k)) + "." + d.substr(static_cast<std::size_t>(k));
+  }
+  round_digits(v, 9, d, e);
+  char ex[24];
+  std::snprintf(ex, sizeof ex, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+  return sign + d.substr(0, 1) + "." + d.substr(1) + ex;
+}
+
+// ---------------------------------------------------------------- WQTOG
+
+namespace {
+
+// One destination of a message being formatted.
+class Formatter {
+ public:
+  Formatter(char act, int32_t unit, char space, int32_t limit, std::string& errmes)
+      : act_(act), unit_(unit), space_(space), limit_(limit), errmes_(errmes) {}
+
+  // Formats the three pieces; false when an error is in ERRMES (reported).
+  bool run(const std::string_view pieces[3], const std::string_view strs[3], const int32_t ints[2],
+           const float reals[2]);
+
+ private:
+  bool write(std::string_view text, char space);
+  bool place(std::string_view token);
+  bool piece(std::string_view p, const std::string_view strs[3], const int32_t ints[2], const float reals[2]);
+  void flush_on_error();
+  bool message_error(std::string_view text);
+  bool called_failed();
+
+  char act_;
+  int32_t unit_;
+  char space_;
+  std::size_t limit_;
+  std::string& errmes_;
+  std::string line_;
+  std::size_t mark_ = 0;
+  int next_str_ = 0, next_int_ = 0, next_real_ = 0;
+  bool last_newline_ = false;
+  bool had_escape_ = false;
+};
+
+bool Formatter::write(std::string_view text, char space) {
+  WQTOW(act_, unit_, space, text, errmes_);
+  return !is_error(errmes_);
+}
+
+void Formatter::flush_on_error() {
+  if (!line_.empty())
+    WQTOWE(act_, unit_, space_, line_);
+  else if (last_newline_)
+    WQTOWE(act_, unit_, space_, " ");
+}
+
+// A fault in the message itself: a programming error.
+bool Formatter::message_error(std::string_view text) {
+  errmes_ = text;
+  flush_on_error();
+  WQPGER(0);
+  PERETM("WQTOG", errmes_);
+  return false;
+}
+
+// A routine called by the formatter has failed and reported.
+bool Formatter::called_failed() {
+  flush_on_error();
+  PERET("WQTOG");
+  return false;
+}
+
+bool Formatter::place(std::string_view token) {
+  const std::size_t k = token.size();
+  if (line_.size() + k <= limit_) {
+    line_.append(token);
+    return true;
+  }
+  if (mark_ > 0) {
+    const std::string head = line_.substr(0, mark_);
+    line_.erase(0, mark_);
+    mark_ = 0;
+    if (!write(head, space_)) return called_failed();
+    if (line_.size() + k <= limit_) {
+      line_.append(token);
+      return true;
+    }
+  }
+  if (!line_.empty()) {
+    if (!write(line_, space_)) return called_failed();
+    line_.clear();
+  }
+  mark_ = 0;
+  if (k <= limit_) {
+    line_.assign(token);
+    return true;
+  }
+  // A token longer than a line: cut it, at a blank in the second half of
+  // the line when there is one.
+  const std::size_t L = limit_;
+  std::size_t s = 0;  // 0-based start of the remaining part
+  while (k - s > L) {
+    std::size_t last = s + L - 1;  // 0-based end when no blank is found
+    const std::size_t lo = s + (L / 2 == 0 ? 0 : L / 2 - 1);
+    for (std::size_t j = s + L - 1 + 1; j-- > lo;) {
+      if (token[j] == ' ') {
+        last = j;
+        break;
+      }
+    }
+    if (!write(token.substr(s, last - s + 1), space_)) return called_failed();
+    s = last + 1;
+  }
+  line_.assign(token.substr(s));
+  return true;
+}
+
+bool Formatter::piece(std::string_view p, const std::string_view strs[3], const int32_t ints[2],
+                      const float reals[2]) {
+  if (p.empty()) return message_error("E - Error in format message");
+  std::size_t i = 0;
+  const std::size_t n = p.size();
+  while (i < n) {
+    const char c = p[i];
+    if (c == '\\') {
+      if (i + 1 >= n) return message_error("E Missing escape character");
+      const char e = p[i + 1];
+      i += 2;
+      switch (e) {
+        case 'x':
+          break;
+        case 'b':
+          mark_ = line_.size();
+          break;
+        case 'n':
+          had_escape_ = true;
+          if (!write(line_.empty() ? std::string_view(" ") : std::string_view(line_), space_))
+            return called_failed();
+          line_.clear();
+          mark_ = 0;
+          last_newline_ = true;
+          break;
+        case 'f': {
+          had_escape_ = true;
+          int32_t ff = 0;
+          WQBNF1("ff", ff, errmes_);
+          if (is_error(errmes_)) return called_failed();
+          if (!line_.empty() && !write(line_, space_)) return called_failed();
+          line_.clear();
+          mark_ = 0;
+          if (!write(std::string(1, static_cast<char>(ff)), 'a')) return called_failed();
+          last_newline_ = false;
+          break;
+        }
+        case 't': {
+          had_escape_ = true;
+          int32_t tab = 0;
+          WQBNF1("tab", tab, errmes_);
+          if (is_error(errmes_)) return called_failed();
+          if (!place(std::string(1, static_cast<char>(tab)))) return false;
+          last_newline_ = false;
+          break;
+        }
+        case '\\':
+        case '%':
+          had_escape_ = true;
+          if (!place(std::string(1, e))) return false;
+          last_newline_ = false;
+          break;
+        default:
+          return message_error("E Error in escape character");
+      }
+    } else if (c == '%') {
+      if (i + 1 >= n) return message_error("E Missing percent character");
+      const char e = p[i + 1];
+      i += 2;
+      std::string token;
+      switch (e) {
+        case 'i': {
+          if (next_int_ >= 2) return message_error("E - Too many integer strings");
+          int32_t len = 0;
+          std::string text;
+          WQAITC(ints[next_int_++], text, len, errmes_);
+          if (is_error(errmes_)) return called_failed();
+          token = text.substr(0, static_cast<std::size_t>(len));
+          break;
+        }
+        case 'r':
+          if (next_real_ >= 2) return message_error("E - Too many real strings");
+          token = format_real(reals[next_real_++]);
+          break;
+        case 's':
+        case 't':
+          if (next_str_ >= 3) return message_error("E -Too many character strings");
+          token = e == 's' ? std::string(strs[next_str_]) : std::string(significant(strs[next_str_]));
+          ++next_str_;
+          break;
+        default:
+          return message_error("E - Error in percent character");
+      }
+      if (!place(token)) return false;
+      last_newline_ = false;
+    } else {
+      const std::size_t end = p.find_first_of("\\%", i);
+      const std::size_t stop = end == std::string_view::npos ? n : end;
+      if (!place(p.substr(i, stop - i))) return false;
+      last_newline_ = false;
+      i = stop;
+    }
+  }
+  return true;
+}
+
+bool Formatter::run(const std::string_view pieces[3], const std::string_view strs[3], const int32_t ints[2],
+                    const float reals[2]) {
+  for (int k = 0; k < 3; ++k)
+    if (!piece(pieces[k], strs, ints, reals)) return false;
+  if (!line_.empty()) {
+    if (!write(line_, space_)) return called_failed();
+  } else if (last_newline_ || !had_escape_) {
+    if (!write(" ", space_)) return called_failed();
+  }
+  return true;
+}
+
+}  // namespace
+
+void WQTOG(char MODE, int32_t UNIT, std::string_view PIECE1, std::string_view PIECE2, std::string_view PIECE3,
+           std::string_view STR1, std::string_view STR2, std::string_view STR3, int32_t INT1, int32_t INT2,
+           float REAL1, float REAL2, std::string& ERRMES) {
+  if (is_error(ERRMES)) {
+    WQTOWE('t', 0, 'x', " ");
+    WQTOWE('t', 0, 'x', "(Stopping because WQTOG called in a fatal error situation.)");
+    WQTOWE('t', 0, 'x', ERRMES);
+    WQSTOP("E-Fatal error at start of WQTOG");
+  }
+  struct Dest {
+    char act;
+    bool terminal;
+    int32_t width;
+  };
+  Dest dests[2];
+  int ndest = 0;
+  if (MODE == 'b') {
+    dests[ndest++] = {'t', true, 80};
+    dests[ndest++] = {'f', false, 0};
+  } else if (MODE == 't' || (MODE == 'u' && UNIT == 0)) {
+    dests[ndest++] = {MODE, true, 80};
+  } else {
+    dests[ndest++] = {MODE, false, 0};
+  }
+  for (int d = 0; d < ndest; ++d) {
+    if (dests[d].terminal) continue;
+    WQWIDE(UNIT, dests[d].width, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET("WQTOG");
+      return;
+    }
+    if (dests[d].width < 1) {
+      ERRMES = "E Output width not positive integer";
+      WQPGER(0);
+      PERETM("WQTOG", ERRMES);
+      return;
+    }
+  }
+  const std::string_view pieces[3] = {PIECE1, PIECE2, PIECE3};
+  const std::string_view strs[3] = {STR1, STR2, STR3};
+  const int32_t ints[2] = {INT1, INT2};
+  const float reals[2] = {REAL1, REAL2};
+  for (int d = 0; d < ndest; ++d) {
+    const char space = dests[d].terminal ? 'x' : 'a';
+    const int32_t limit = dests[d].terminal ? dests[d].width - 1 : dests[d].width;
+    Formatter f(dests[d].act, UNIT, space, limit, ERRMES);
+    if (!f.run(pieces, strs, ints, reals)) return;
+  }
+}
+
+void WQTO(std::string_view PIECE, std::string& ERRMES) {
+  WQTOG('t', 0, PIECE, "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, ERRMES);
+  if (is_error(ERRMES)) PERET("WQTO");
+}
+
+void WQTO1(std::string_view PIECE, std::string_view STR, int32_t INT, std::string& ERRMES) {
+  WQTOG('t', 0, PIECE, "\\x", "\\x", STR, " ", " ", INT, 0, 0.0f, 0.0f, ERRMES);
+  if (is_error(ERRMES)) PERET("WQTO1");
+}
+
+void WQTO2(std::string_view PIECE1, std::string_view PIECE2, std::string_view STR1, std::string_view STR2,
+           int32_t INT1, int32_t INT2, std::string& ERRMES) {
+  WQTOG('t', 0, PIECE1, PIECE2, "\\x", STR1, STR2, " ", INT1, INT2, 0.0f, 0.0f, ERRMES);
+  if (is_error(ERRMES)) PERET("WQTO2");
+}
+
+// ---------------------------------------------------------------- WQTOW
+
+namespace {
+
+// The text as written: one blank in front for spacing 'x', trailing blanks
+// cut, at least one character of the text.
+std::string prepared(char space, std::string_view line) {
+  const std::size_t n = significant_length(line);
+  std::string out = space == 'x' ? " " : "";
+  if (n == 0)
+    out += ' ';
+  else
+    out.append(line.substr(0, n));
+  return out;
+}
+
+// Reports a failed write of WQTOW; unit < 0 stands for standard output.
+void report_write_failure(int32_t unit, int32_t iostat, std::string& ERRMES) {
+  if (unit < 0) {
+    WQTOWE('t', 0, 'x', "  **ERROR during write to unit *");
+  } else {
+    WQTOWE('t', 0, 'x', "  ** ERROR during write to unit number " + right_justified(unit, 12));
+    WQTOWE('t', 0, 'x', " ");
+    WQTOWE('t', 0, 'x', " ?? Is the disk full?");
+  }
+  WQTOWE('t', 0, 'x', "     (IOSTAT value is " + right_justified(iostat, 12) + ".)");
+  WQTIOS(iostat);
+  ERRMES = "E-WRITE ERROR in WQTOW ";
+  PERETM("WQTOW", ERRMES);
+}
+
+// Writes to a unit after checking the line against the unit's width.
+bool write_checked(int32_t unit, char space, std::size_t n, const std::string& out, std::string& ERRMES) {
+  int32_t w = 0;
+  WQWIDE(unit, w, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET("WQTOW");
+    return false;
+  }
+  if (w < 2) {
+    ERRMES = "E - Output line length too short";
+    WQPGER(0);
+    PERETM("WQTOW", ERRMES);
+    return false;
+  }
+  if (space == 'x') --w;
+  if (n > static_cast<std::size_t>(w)) {
+    ERRMES = "E - Character string too long";
+    WQPGER(0);
+    PERETM("WQTOW", ERRMES);
+    return false;
+  }
+  const int32_t st = unitio::write_line(unit, out);
+  if (st != 0) {
+    report_write_failure(unit, st, ERRMES);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::string& ERRMES) {
+  if (ACT != 't' && ACT != 'f' && ACT != 'b' && ACT != 'u') {
+    ERRMES = "E-Unexpected ACT";
+    WQPGER(0);
+    PERETM("WQTOW", ERRMES);
+    return;
+  }
+  if (SPACE != 'x' && SPACE != 'a') {
+    ERRMES = "E-Unexpected SPACE";
+    WQPGER(0);
+    PERETM("WQTOW", ERRMES);
+    return;
+  }
+  const std::size_t n = std::max<std::size_t>(significant_length(LINE), 1);
+  const std::string out = prepared(SPACE, LINE);
+  const bool terminal = ACT == 't' || ACT == 'b' || (ACT == 'u' && UNIT == 0);
+  const bool to_unit = ACT == 'f' || ACT == 'b' || (ACT == 'u' && UNIT != 0);
+  if (terminal) {
+    char mode = 'n';
+    int32_t logunit = 0;
+    WQLOG(mode, logunit, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET("WQTOW");
+      return;
+    }
+    if (mode == 'n' || mode == 'b') {
+      const int32_t st = unitio::write_stdout(out);
+      if (st != 0) {
+        report_write_failure(-1, st, ERRMES);
+        return;
+      }
+    }
+    if ((mode == 'l' || mode == 'b') && !write_checked(logunit, SPACE, n, out, ERRMES)) return;
+  }
+  if (to_unit) write_checked(UNIT, SPACE, n, out, ERRMES);
+}
+
+void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE) {
+  if (SPACE != 'x' && SPACE != 'a') return;
+  const std::string out = prepared(SPACE, LINE);
+  if (ACT == 't' || (ACT == 'u' && UNIT == 0)) {
+    const char mode = rc::pos(19);
+    if (mode == 'n' || mode == 'b') unitio::write_stdout(out);
+    if (mode == 'l' || mode == 'b') unitio::write_line(rc::num(3), out);
+  } else if (ACT == 'f' || ACT == 'u') {
+    unitio::write_line(UNIT, out);
+  }
+}
+
+void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES) {
+  unitio::unit_width(UNIT, WIDTH, ERRMES);
+  if (is_error(ERRMES)) PERET("WQWIDE");
+}
+
+void WQWRN(std::string_view ACTION, int32_t& N) {
+  const std::string_view a = ACTION.substr(0, 2);
+  if (a == "st")
+    rc::num(4) = N;
+  else if (a == "in")
+    rc::num(4) += N;
+  else if (a == "hm")
+    N = rc::num(4);
+}
+
+void WQTIOS(int32_t IOSTAT) {
+  const std::string msg = fixed(unitio::iostat_message(IOSTAT), 256);
+  if (is_blank(msg)) return;
+  WQTOWE('t', 0, 'x', " ");
+  WQTOWE('t', 0, 'x', "%% The file system gives this message for the status:");
+  WQTOWE('t', 0, 'x', trim_right(msg));
+  WQTOWE('t', 0, 'x', " ");
+}
+
+void WQCLOG(int32_t& FLAG) {
+  unsigned char bytes[sizeof FLAG];
+  std::memcpy(bytes, &FLAG, sizeof FLAG);
+  FLAG = bytes[0] != 0 ? 1 : 0;
+}
+
+}  // namespace novek

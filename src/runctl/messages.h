@@ -1,0 +1,55 @@
+// The message formatter and the line writers.
+//
+// A message is up to three pieces of literal text with placeholders
+// ("%i" integer, "%r" real, "%s" string at full length, "%t" string without
+// trailing blanks) and escapes ("\n" new line, "\b" break mark, "\f" form
+// feed, "\t" tabulator, "\x" nothing, "\\" and "\%"). A piece that is
+// exactly "\x" contributes nothing. Modes: 't' terminal (standard output
+// and/or the LOG file as the LOG mode says), 'u' the unit (terminal when the
+// unit is 0), 'f' the unit, 'b' terminal and then the unit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace novek {
+
+void WQTOG(char MODE, int32_t UNIT, std::string_view PIECE1, std::string_view PIECE2, std::string_view PIECE3,
+           std::string_view STR1, std::string_view STR2, std::string_view STR3, int32_t INT1, int32_t INT2,
+           float REAL1, float REAL2, std::string& ERRMES);
+
+// Short forms, always to the terminal.
+void WQTO(std::string_view PIECE, std::string& ERRMES);
+void WQTO1(std::string_view PIECE, std::string_view STR, int32_t INT, std::string& ERRMES);
+void WQTO2(std::string_view PIECE1, std::string_view PIECE2, std::string_view STR1, std::string_view STR2,
+           int32_t INT1, int32_t INT2, std::string& ERRMES);
+
+// Writes one line. ACT 't' terminal, 'f' the unit, 'b' both, 'u' the unit or
+// the terminal when UNIT is 0; SPACE 'x' one blank in front, 'a' none.
+void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::string& ERRMES);
+
+// Writes one line without checks and without a status (error and stop
+// paths). ACT 't', 'f' or 'u'; SPACE 'x' or 'a'; anything else writes nothing.
+void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE);
+
+// The width the unit manager keeps for a unit.
+void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES);
+
+// The warning count: "st" sets it to N, "in" adds N, "hm" returns it in N.
+void WQWRN(std::string_view ACTION, int32_t& N);
+inline void WQWRN(std::string_view ACTION, int32_t&& N) { WQWRN(ACTION, N); }
+
+// Prints the file system's own message for an I/O status code.
+void WQTIOS(int32_t IOSTAT);
+
+// A true/false value read from a binary file becomes 1 when its first
+// (lowest-addressed) byte is non-zero, else 0.
+void WQCLOG(int32_t& FLAG);
+
+// The text "%r" gives for a real: 8 significant digits in fixed-point form
+// for magnitudes from 0.1 to below 1E8 (after rounding), else one digit, the
+// point, 8 digits and a two-digit exponent; zero is 0.0000000.
+std::string format_real(float value);
+
+}  // namespace novek
