@@ -1,0 +1,128 @@
+#include "modules/lhsstore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "modules/report.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/text.h"
+
+namespace novek {
+
+Kmmnz KMMNZ;
+
+int64_t truncated_product(int32_t N, float F) {
+  // F = m x 2^(e - 24) with an integer m below 2^24: N x m is exact in 64
+  // bits, and the division by a power of two truncates toward zero.
+  int e = 0;
+  float fr = std::frexp(F, &e);
+  int64_t m = static_cast<int64_t>(std::ldexp(fr, 24));
+  int64_t p = static_cast<int64_t>(N) * m;
+  int shift = 24 - e;
+  if (shift <= 0) return p << -shift;
+  if (shift >= 63) return 0;
+  return p / (int64_t{1} << shift);
+}
+
+namespace {
+
+int32_t clamp_capacity(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// Sets the capacities for factor F and requests the three arrays in one
+// request.
+int32_t request_store(int32_t N1, int32_t N2, float F) {
+  Kmmnz& m = KMMNZ;
+  int64_t a = truncated_product(N1, F);
+  int64_t b = truncated_product(N2, F);
+  m.MMNZ = clamp_capacity(a);
+  m.MMNZ1 = clamp_capacity(b);
+  if (a != m.MMNZ || b != m.MMNZ1) return kAllocNoMemory;
+  return allocate_all(Piece<int32_t>{&m.EQROW, m.MMNZ}, Piece<int32_t>{&m.EQCOL, m.MMNZ1},
+                      Piece<float>{&m.EQCOEF, m.MMNZ1});
+}
+
+// Writes a message of two pieces; false (after the trace line) when the
+// writing failed.
+bool say(std::string_view p1, std::string_view s1, int32_t i1, int32_t i2, std::string& ERRMES) {
+  WQTO2(p1, "\\x", s1, " ", i1, i2, ERRMES);
+  if (!is_error(ERRMES)) return true;
+  PERET("ALLMNZ");
+  return false;
+}
+
+}  // namespace
+
+void ALLMNZ(std::string_view ACTION, int32_t N1, int32_t N2, std::string& ERRMES) {
+  Kmmnz& m = KMMNZ;
+  Action act = action_of(ACTION, "pde");
+  if (act == Action::other) {
+    internal_error("E-Unexpected ACTION", "ALLMNZ", ERRMES);
+    return;
+  }
+  if (act != Action::p) {
+    int32_t st = release_all(m.EQROW, m.EQCOL, m.EQCOEF);
+    if (st != 0) {
+      report_free_failure(st, "ALLMNZ", ERRMES);
+      return;
+    }
+  }
+  if (N1 > N2) {
+    internal_error("E-MMNZ/MMNZ1 problem", "ALLMNZ", ERRMES);
+    return;
+  }
+  if (!say("(ALLMNZ - ACTION='%s', N1=%i, N2=%i, MNZNOX is FALSE)", trim_right(ACTION), N1, N2,
+           ERRMES))
+    return;
+  static const float kFactors[4] = {1.2f, 1.1f, 1.05f, 1.0f};
+  for (int t = act == Action::e ? 1 : 4; t <= 4; ++t) {
+    float F = kFactors[t - 1];
+    // The capacities are set before the message that shows them.
+    m.MMNZ = clamp_capacity(truncated_product(N1, F));
+    m.MMNZ1 = clamp_capacity(truncated_product(N2, F));
+    if (!say("ALLMNZ. Trying MMNZ=%i, MMNZ1=%i", " ", m.MMNZ, m.MMNZ1, ERRMES)) return;
+    int32_t st = request_store(N1, N2, F);
+    if (st != 0) {
+      if (t == 4) {
+        report_alloc_failure(st, "ALLMNZ", ERRMES);
+        return;
+      }
+      release_all(m.EQROW, m.EQCOL, m.EQCOEF);
+      if (!say("(ALLMNZ - TRY %i did not work)", " ", t, 0, ERRMES)) return;
+      continue;
+    }
+    if (t < 4) {
+      st = release_all(m.EQROW, m.EQCOL, m.EQCOEF);
+      if (st != 0) {
+        report_free_failure(st, "ALLMNZ", ERRMES);
+        return;
+      }
+      F = (F + 1.0f) / 2.0f;
+      m.MMNZ = clamp_capacity(truncated_product(N1, F));
+      m.MMNZ1 = clamp_capacity(truncated_product(N2, F));
+      if (!say("ALLMNZ. Trying (to be used) MMNZ=%i, MMNZ1=%i", " ", m.MMNZ, m.MMNZ1, ERRMES))
+        return;
+      st = request_store(N1, N2, F);
+      if (st != 0) {
+        WQTO("\\n ** Reallocatino failed.", ERRMES);
+        if (is_error(ERRMES)) {
+          PERET("ALLMNZ");
+          return;
+        }
+        report_alloc_failure(st, "ALLMNZ", ERRMES);
+        return;
+      }
+    }
+    break;
+  }
+  if (act != Action::p) {
+    if (!say("(Reallocated MMNZ=%i, MMNZ1=%i)", " ", m.MMNZ, m.MMNZ1, ERRMES)) return;
+  }
+  m.MMNZ48 = std::min(m.MMNZ, m.MMNZ1);
+}
+
+}  // namespace novek

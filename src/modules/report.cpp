@@ -1,0 +1,37 @@
+#include "modules/report.h"
+
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/text.h"
+
+namespace novek {
+
+void report_alloc_failure(int32_t status, std::string_view routine, std::string& ERRMES) {
+  WQAERR(status, ERRMES);
+  PERETM(routine, ERRMES);
+}
+
+void report_free_failure(int32_t status, std::string_view routine, std::string& ERRMES) {
+  WQDERR(status, ERRMES);
+  PERETM(routine, ERRMES);
+}
+
+void internal_error(std::string_view reason, std::string_view routine, std::string& ERRMES) {
+  ERRMES = std::string(reason);
+  WQPGER(0);
+  PERETM(routine, ERRMES);
+}
+
+Action action_of(std::string_view ACTION, std::string_view accepted) {
+  std::string_view a = trim_right(ACTION);
+  if (a.size() != 1 || accepted.find(a[0]) == std::string_view::npos) return Action::other;
+  switch (a[0]) {
+    case 'p': return Action::p;
+    case 'd': return Action::d;
+    case '?': return Action::question;
+    case 'e': return Action::e;
+    default: return Action::other;
+  }
+}
+
+}  // namespace novek
