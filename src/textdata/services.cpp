@@ -1,0 +1,561 @@
+// Implementation of the services of services.h.
+#include "textdata/services.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "host/hostfile.h"
+#include "textdata/editform.h"
+
+namespace novek {
+
+std::string SetTables::element(int32_t s, int32_t p) const {
+  if (s < 1 || static_cast<size_t>(s) > ELAD.size()) return std::string();
+  if (p < 1 || (static_cast<size_t>(s) <= SSZ.size() && p > SSZ[s - 1])) return std::string();
+  int64_t at = static_cast<int64_t>(ELAD[s - 1]) - 1 + p;
+  if (at < 1 || static_cast<size_t>(at) > STEL.size()) return std::string();
+  std::string e = STEL[at - 1];
+  e.resize(12, ' ');
+  return e;
+}
+
+std::string SetTables::name(int32_t s) const {
+  if (s < 1 || static_cast<size_t>(s) > STNM.size()) return std::string();
+  std::string n = STNM[s - 1];
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  return n;
+}
+
+char SetTables::kind(int32_t s) const {
+  if (s < 1 || static_cast<size_t>(s) > STELST.size()) return ' ';
+  return STELST[s - 1];
+}
+
+namespace tdsvc {
+namespace {
+
+std::map<int32_t, int32_t>& widths() {
+  static std::map<int32_t, int32_t> u;
+  return u;
+}
+FILE*& terminal_in() {
+  static FILE* f = nullptr;
+  return f;
+}
+
+size_t sig_len(const std::string& s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
+
+void raw_write(int32_t unit, bool terminal, const std::string& line) {
+  std::string t = line.substr(0, sig_len(line));
+  if (t.empty()) t = " ";
+  if (terminal) {
+    std::fprintf(stdout, " %s\n", t.c_str());
+    return;
+  }
+
+  host::write_line(unit, t);
+}
+
+void one_destination(bool terminal, int32_t unit, const std::string* pieces,
+                     const std::string* strs, const int32_t* ints,
+                     const float* reals, std::string& ERRMES) {
+  size_t L = 79;
+  if (!terminal) {
+    auto it = widths().find(unit);
+    L = it == widths().end() ? 80 : static_cast<size_t>(it->second);
+  }
+  std::string line;
+  size_t mark = 0;
+  int ns = 0, ni = 0, nr = 0;
+  bool last_nl = false, any_escape = false;
+  auto flush = [&]() {
+    raw_write(unit, terminal, line);
+    line.clear();
+    mark = 0;
+  };
+  auto place = [&](const std::string& tok) {
+    size_t k = tok.size();
+    if (line.size() + k <= L) {
+      line += tok;
+      return;
+    }
+    if (mark > 0) {
+      std::string rest = line.substr(mark);
+      line.resize(mark);
+      flush();
+      line = rest;
+      if (line.size() + k <= L) {
+        line += tok;
+        return;
+      }
+    }
+    if (!line.empty()) flush();
+    mark = 0;
+    if (k <= L) {
+      line = tok;
+      return;
+    }
+    size_t s = 0;
+    while (k - s > L) {
+      size_t j = std::string::npos;
+      for (size_t p = s + L - 1; p + 1 >= s + L / 2 && p >= s; --p) {
+        if (tok[p] == ' ') {
+          j = p;
+          break;
+        }
+        if (p == 0) break;
+      }
+      size_t end = j == std::string::npos ? s + L : j + 1;
+      line = tok.substr(s, end - s);
+      flush();
+      s = end;
+    }
+    line = tok.substr(s);
+  };
+  for (int p = 0; p < 3; ++p) {
+    const std::string& pc = pieces[p];
+    if (pc == "\\x") continue;
+    size_t i = 0;
+    while (i < pc.size()) {
+      char c = pc[i];
+      if (c == '\\') {
+        if (i + 1 >= pc.size()) {
+          ERRMES = "E Missing escape character";
+          return;
+        }
+        char e = pc[i + 1];
+        i += 2;
+        last_nl = false;
+        if (e == 'x') continue;
+        if (e == 'b') {
+          mark = line.size();
+          continue;
+        }
+        any_escape = true;
+        if (e == 'n') {
+          flush();
+          last_nl = true;
+        } else if (e == 'f') {
+          if (!line.empty()) flush();
+          line = "\f";
+          flush();
+        } else if (e == 't') {
+          place("\t");
+        } else if (e == '\\') {
+          place("\\");
+        } else if (e == '%') {
+          place("%");
+        } else {
+          ERRMES = "E Error in escape character";
+          return;
+        }
+        continue;
+      }
+      last_nl = false;
+      if (c == '%') {
+        if (i + 1 >= pc.size()) {
+          ERRMES = "E Missing percent character";
+          return;
+        }
+        char e = pc[i + 1];
+        i += 2;
+        if (e == 'i') {
+          if (ni >= 2) {
+            ERRMES = "E - Too many integer strings";
+            return;
+          }
+          place(std::to_string(ints[ni++]));
+        } else if (e == 'r') {
+          if (nr >= 2) {
+            ERRMES = "E - Too many real strings";
+            return;
+          }
+          std::string t = fmt_1pg15_8e2(reals[nr++]);
+          size_t a = t.find_first_not_of(' ');
+          size_t b = t.find_last_not_of(' ');
+          place(a == std::string::npos ? std::string("0") : t.substr(a, b - a + 1));
+        } else if (e == 's' || e == 't') {
+          if (ns >= 3) {
+            ERRMES = "E -Too many character strings";
+            return;
+          }
+          std::string s = strs[ns++];
+          if (e == 't') {
+            s.resize(sig_len(s));
+            if (s.empty()) s = " ";
+          }
+          place(s);
+        } else {
+          ERRMES = "E - Error in percent character";
+          return;
+        }
+        continue;
+      }
+      size_t j = pc.find_first_of("\\%", i);
+      if (j == std::string::npos) j = pc.size();
+      place(pc.substr(i, j - i));
+      i = j;
+    }
+  }
+  if (!line.empty())
+    flush();
+  else if (last_nl || !any_escape)
+    flush();
+}
+
+}  // namespace
+
+void WQTOG(const std::string& mode, int32_t unit, const std::string& p1,
+           const std::string& p2, const std::string& p3, const std::string& s1,
+           const std::string& s2, const std::string& s3, int32_t i1, int32_t i2,
+           float r1, float r2, std::string& ERRMES) {
+  const std::string pieces[3] = {p1, p2, p3};
+  const std::string strs[3] = {s1, s2, s3};
+  const int32_t ints[2] = {i1, i2};
+  const float reals[2] = {r1, r2};
+  char m = mode.empty() ? 't' : mode[0];
+  bool term = m == 't' || ((m == 'u') && unit == 0);
+  if (m == 'b') {
+    one_destination(true, unit, pieces, strs, ints, reals, ERRMES);
+    if (!ERRMES.empty() && ERRMES[0] == 'E') return;
+    one_destination(false, unit, pieces, strs, ints, reals, ERRMES);
+  } else {
+    one_destination(term, unit, pieces, strs, ints, reals, ERRMES);
+  }
+  if (!ERRMES.empty() && ERRMES[0] == 'E') PERETM("WQTOG", ERRMES);
+}
+
+void WQTO(const std::string& piece, std::string& ERRMES) {
+  WQTOG("t", 0, piece, "\\x", "\\x", " ", " ", " ", 0, 0, 0, 0, ERRMES);
+}
+void WQTO1(const std::string& piece, const std::string& str, int32_t i,
+           std::string& ERRMES) {
+  WQTOG("t", 0, piece, "\\x", "\\x", str, " ", " ", i, 0, 0, 0, ERRMES);
+}
+void WQTO2(const std::string& p1, const std::string& p2, const std::string& s1,
+           const std::string& s2, int32_t i1, int32_t i2, std::string& ERRMES) {
+  WQTOG("t", 0, p1, p2, "\\x", s1, s2, " ", i1, i2, 0, 0, ERRMES);
+}
+
+void put_line(int32_t unit, const std::string& text, std::string& ERRMES) {
+  WQTOG("u", unit, "%t", "\\x", "\\x", text, " ", " ", 0, 0, 0, 0, ERRMES);
+}
+
+void PERET(const std::string& name) {
+  std::fprintf(stdout, " (ERROR RETURN FROM ROUTINE: %s)\n", name.c_str());
+}
+void PERETM(const std::string& name, const std::string& ERRMES) {
+  std::fprintf(stdout, " \n (ERROR RETURN FROM ROUTINE: %s)\n (%s)\n",
+               name.c_str(), ERRMES.substr(0, sig_len(ERRMES)).c_str());
+}
+void WQPGER(std::string&) {
+  std::fprintf(stdout, " \n  %%%% INTERNAL PROGRAM ERROR.\n");
+}
+
+namespace {
+int32_t& recovery() {
+  static int32_t r = 0;
+  return r;
+}
+}  // namespace
+void WQREC(int32_t& mode, std::string&) { mode = recovery(); }
+void WQSREC(int32_t flag) { recovery() = flag ? 1 : 0; }
+
+void WQBNF1(const std::string& key, int32_t& value, std::string& ERRMES) {
+  if (key == "ff")
+    value = 12;
+  else if (key == "page width")
+    value = 80;
+  else if (key == "page length")
+    value = 58;
+  else
+    ERRMES = "E-Unexpected key";
+}
+
+void TSTLEI(int32_t a, int32_t b, const std::string& code, std::string& ERRMES) {
+  if (a <= b) return;
+  std::string e;
+  WQTOG("t", 0, "\\n One integer with value %i", "\\b  should not have been greater than %i.",
+        "\\x", " ", " ", " ", a, b, 0, 0, e);
+  ERRMES = code;
+}
+
+void INCPAR(int64_t needed, int64_t capacity, const std::string& name,
+            std::string& ERRMES) {
+  if (capacity >= needed) return;
+  std::string e;
+  WQTO1("\\n (Parameter problem with '%t'.)", name, 0, e);
+  WQTO2("\\n (Current value is %i but should be at least %i.)\\n", "\\x", " ", " ",
+        static_cast<int32_t>(capacity), static_cast<int32_t>(needed), e);
+  ERRMES = "E-Parameter value problem";
+  WQPGER(e);
+  PERETM("INCPAR", ERRMES);
+}
+
+void RPRWHS(char act, char type, int32_t nsizes, const int32_t sizes[7],
+            std::string& ERRMES) {
+  int32_t n = nsizes;
+  (void)n;
+  int32_t cnt = -1;
+  std::string t;
+  int32_t len = 0;
+  WQCXSZ(cnt, sizes, t, len, ERRMES);
+  std::string line = std::string(act == 'r' ? "(Read " : "(Written ") +
+                     (type == 'r' ? "real array, size " : "integer array, size ") +
+                     t.substr(0, len) + ".)";
+  WQTO1("%t", line, 0, ERRMES);
+}
+
+void read_line(int32_t unit, std::string& line, int32_t& status) {
+  line.clear();
+  if (unit == 0) {
+    FILE* f = terminal_in() ? terminal_in() : stdin;
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+      any = true;
+      if (c == '\n') break;
+      line.push_back(static_cast<char>(c));
+    }
+    if (!any) {
+      status = -1;
+      return;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    status = 0;
+    return;
+  }
+  int st = host::read_line(unit, line);
+  status = st == host::kIoOk ? 0 : st == host::kIoEndOfFile ? -1 : 1;
+}
+
+void write_record(int32_t unit, const std::string& text, int32_t& status) {
+  if (unit == 0) {
+    std::fprintf(stdout, "%s\n", text.c_str());
+    status = 0;
+    return;
+  }
+  status = host::write_line(unit, text) == host::kIoOk ? 0 : 1;
+}
+
+void WQINCS(std::string& resp, std::string& ERRMES) {
+  std::string e;
+  WQTO("\\n ", e);
+  for (;;) {
+    std::string line;
+    int32_t st = 0;
+    read_line(0, line, st);
+    if (st != 0) {
+      ERRMES = "E--END OF FILE DURING READ";
+      PERETM("WQINCS", ERRMES);
+      return;
+    }
+    WQTO1("%t", line.empty() ? " " : line, 0, ERRMES);
+    int32_t len = static_cast<int32_t>(line.size());
+    WQISEX(line, len, ERRMES);
+    if (len == 0 && !line.empty()) continue;
+    resp = line.substr(0, static_cast<size_t>(len));
+    if (resp.empty()) resp = " ";
+    return;
+  }
+}
+
+void ANSCK(char& ans, const std::string& allowed, std::string& ERRMES) {
+  for (;;) {
+    std::string r;
+    WQINCS(r, ERRMES);
+    if (!ERRMES.empty() && ERRMES[0] == 'E') {
+      PERET("ANSCK");
+      return;
+    }
+    ans = r.empty() ? ' ' : r[0];
+    if (allowed.find(ans) != std::string::npos) return;
+    char sw = ans;
+    if (sw >= 'a' && sw <= 'z')
+      sw = static_cast<char>(sw - 'a' + 'A');
+    else if (sw >= 'A' && sw <= 'Z')
+      sw = static_cast<char>(sw - 'A' + 'a');
+    if (allowed.find(sw) != std::string::npos) {
+      ans = sw;
+      return;
+    }
+    WQTO1(" Your choice '%t' is not one of those expected.", std::string(1, ans), 0,
+          ERRMES);
+    int32_t rec = 0;
+    WQREC(rec, ERRMES);
+    if (rec == 0) {
+      ERRMES = "E-Unexpected choice in batch";
+      PERETM("ANSCK", ERRMES);
+      return;
+    }
+    WQTO("Please enter your choice again.", ERRMES);
+  }
+}
+
+void WQPAUS(char& resp, std::string& ERRMES) {
+  std::string r;
+  WQINCS(r, ERRMES);
+  resp = r.empty() ? ' ' : r[0];
+}
+
+void WQISEX(std::string& line, int32_t& len, std::string&) {
+  const int32_t L = static_cast<int32_t>(line.size());
+  len = std::min(len, L);
+  int32_t p = 0;  // 0-based scan start
+  for (;;) {
+    int32_t f = -1;
+    for (int32_t i = p; i < len; ++i)
+      if (line[i] == '!') {
+        f = i;
+        break;
+      }
+    if (f < 0) return;
+    if (f == len - 1) {
+      line[f] = ' ';
+      len = f;
+      return;
+    }
+    if (line[f + 1] != '!') {
+      for (int32_t i = f; i < L; ++i) line[i] = ' ';
+      len = f;
+      return;
+    }
+    if (f + 1 == len - 1) {
+      line[f + 1] = ' ';
+      len -= 1;
+      return;
+    }
+    line.erase(static_cast<size_t>(f + 1), 1);
+    line.push_back(' ');
+    len -= 1;
+    p = f + 1;
+  }
+}
+
+void WQCXSZ(int32_t& n, const int32_t sizes[7], std::string& text, int32_t& len,
+            std::string&) {
+  int32_t cnt = n;
+  if (n == -1) {
+    cnt = 0;
+    for (int k = 0; k < 7; ++k)
+      if (sizes[k] != 1) cnt = k + 1;
+    n = cnt;
+  }
+  text.clear();
+  for (int k = 0; k < cnt && k < 7; ++k) {
+    if (k > 0) text += "x";
+    text += std::to_string(sizes[k]);
+  }
+  if (text.empty()) text = "1";
+  len = static_cast<int32_t>(text.size());
+}
+
+void WQCHMD(const int32_t declared[7], int32_t nfound, const int32_t found[7],
+            int32_t& match, int32_t& exact, std::string& ERRMES) {
+  exact = 1;
+  for (int k = 0; k < 7; ++k) {
+    int32_t f = k < nfound ? found[k] : 1;
+    if (f != declared[k]) exact = 0;
+  }
+  match = exact;
+  if (!exact) {
+    std::vector<int32_t> a, b;
+    for (int k = 0; k < 7; ++k)
+      if (declared[k] != 1) a.push_back(declared[k]);
+    for (int k = 0; k < nfound && k < 7; ++k)
+      if (found[k] != 1) b.push_back(found[k]);
+    match = a == b ? 1 : 0;
+  }
+  if (!match) {
+    int32_t m1 = -1, m2 = -1, l1 = 0, l2 = 0;
+    std::string t1, t2;
+    int32_t f7[7] = {1, 1, 1, 1, 1, 1, 1};
+    for (int k = 0; k < nfound && k < 7; ++k) f7[k] = found[k];
+    WQCXSZ(m1, declared, t1, l1, ERRMES);
+    WQCXSZ(m2, f7, t2, l2, ERRMES);
+    WQTO2("\\n Expecting data of size %s but found data of size %s", " on the file.",
+          t1.substr(0, l1), t2.substr(0, l2), 0, 0, ERRMES);
+  }
+}
+
+void WQPTCS(char mode, const std::string& text, std::string& field,
+            std::string& ERRMES) {
+  size_t w = field.size();
+  if (w < 3) {
+    ERRMES = "E-WIDTH too small";
+    return;
+  }
+  std::string t = text.substr(0, sig_len(text));
+  if (t.size() > w) t = t.substr(0, w - 2) + "..";
+  std::string out(w, ' ');
+  size_t at = 0;
+  if (mode == 'c')
+    at = (w - t.size()) / 2;
+  else if (mode == 'r')
+    at = w - t.size();
+  else if (mode != 'l') {
+    ERRMES = "E-Unexpected POSCH";
+    return;
+  }
+  out.replace(at, t.size(), t);
+  field = out;
+}
+
+void WQSES2(int32_t ndim, char sep, const int32_t setno[7], const int32_t pos[7],
+            const SetTables& sets, std::string& label, int32_t& len,
+            std::string& ERRMES) {
+  std::string t = "(";
+  int32_t run = 0;
+  for (int32_t k = 0; k < ndim && k < 7; ++k) {
+    int32_t s = setno[k], e = pos[k];
+    if (e == 0)
+      t += sets.name(s);
+    else if (e < 0)
+      t += "%" + std::to_string(++run);
+    else if (sets.kind(s) == 'k') {
+      std::string n = sets.element(s, e);
+      t += "\"" + n.substr(0, sig_len(n)) + "\"";
+    } else
+      t += std::to_string(e);
+    t += (k + 1 < ndim) ? std::string(1, sep) : std::string(")");
+  }
+  if (ndim <= 0) t += ")";
+  if (t.size() > 80) {
+    ERRMES = "E-SECH too small";
+    return;
+  }
+  label = t;
+  len = static_cast<int32_t>(t.size());
+}
+
+bool attach_unit(int32_t unit, const std::string& path, const char* how) {
+  host::OpenOptions o;
+  o.form = host::Form::text;
+  o.status = how[0] == 'r' ? host::OpenStatus::old_file : host::OpenStatus::unknown;
+  if (how[0] == 'w') {
+    bool ex = false;
+    host::file_exists(path, ex);
+    if (ex) std::remove(path.c_str());
+    o.status = host::OpenStatus::new_file;
+  }
+  if (how[0] == 'a') o.status = host::OpenStatus::append;
+  o.read_only = how[0] == 'r';
+  widths()[unit] = 80;
+  return host::open_unit(unit, path, o) == host::kIoOk;
+}
+
+void detach_unit(int32_t unit) { host::close_unit(unit, true); }
+
+void set_terminal_input(const std::string& path) {
+  if (terminal_in()) std::fclose(terminal_in());
+  terminal_in() = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+}
+
+}  // namespace tdsvc
+}  // namespace novek

@@ -1,0 +1,55 @@
+// Small helpers shared by the routines of this folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "textdata/types.h"
+
+namespace novek {
+
+inline bool failed(const std::string& ERRMES) {
+  return !ERRMES.empty() && ERRMES[0] == 'E';
+}
+
+// Length without trailing blanks.
+inline size_t sig_len(const std::string& s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
+inline std::string rtrim(const std::string& s) { return s.substr(0, sig_len(s)); }
+// Blank-padded or cut to n characters.
+inline std::string pad(const std::string& s, size_t n) {
+  std::string t = s.substr(0, n);
+  t.resize(n, ' ');
+  return t;
+}
+inline std::string lpad(const std::string& s, size_t n) {
+  if (s.size() >= n) return s;
+  return std::string(n - s.size(), ' ') + s;
+}
+std::string lower(const std::string& s);
+
+// Internal error: the banner, then the trace line with the message.
+void internal_error(const char* name, std::string& ERRMES);
+
+// The next word of line from pos: blanks and tabs separate words, and each
+// character of seps is a word by itself. [ws, we) is the word.
+bool next_word(const std::string& line, size_t pos, const std::string& seps,
+               size_t& ws, size_t& we);
+
+// Digits only, within the 32-bit range.
+bool to_int32(const std::string& w, int32_t& v);
+
+// The shown sizes of declared sizes (sizes other than 1, in order, with their
+// dimension numbers; one size 1 with dimension 0 when none).
+void shown_sizes(const Dim7& declared, int32_t keep1, Dim7& shown, int32_t& nshown,
+                 Dim7& dimno);
+
+// Reads a real or an integer word of a text data file: optional sign,
+// digits with at most one point, optional exponent E, e, D or d.
+bool parse_real(const std::string& w, float& v);
+bool parse_int(const std::string& w, int32_t& v);
+
+}  // namespace novek

@@ -1,0 +1,42 @@
+// Shared argument records of the text data readers and writers and of the
+// array printers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace novek {
+
+// Seven sizes, positions or set numbers, one per dimension.
+using Dim7 = std::array<int32_t, 7>;
+
+// The model's set table as these routines read it. Set s (1-based) has the
+// name STNM[s-1], the element-source letter STELST[s-1] ("k" when its
+// element names are known), the size SSZ[s-1] and its first element name at
+// position ELAD[s-1] (1-based) of STEL, whose names are 12 characters.
+struct SetTables {
+  int32_t MMNST = 0;
+  std::span<const std::string> STNM;
+  std::string STELST;
+  std::span<const int32_t> ELAD;
+  int32_t MMEL = 0;
+  std::span<const std::string> STEL;
+  std::span<const int32_t> SSZ;
+
+  // Element name at position p of set s, as stored (12 characters); empty
+  // when the set or position is out of the table.
+  std::string element(int32_t s, int32_t p) const;
+  std::string name(int32_t s) const;  // without trailing blanks
+  char kind(int32_t s) const;         // blank when s is out of the table
+};
+
+// Header flag, header and long name of a "how much data" statement.
+struct HmdHeader {
+  int32_t HASHDR = 0;
+  std::string HEADER = "    ";
+  std::string LNAME;
+};
+
+}  // namespace novek

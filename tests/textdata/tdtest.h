@@ -1,0 +1,71 @@
+// Shared helpers of the text data tests: a fresh temporary directory per
+// test, file contents, golden files and captured terminal output.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "textdata/services.h"
+
+namespace novek::tdtest {
+
+struct TmpDir {
+  std::string path;
+  TmpDir() {
+    char tmpl[] = "/tmp/novek_textdata_XXXXXX";
+    char* p = mkdtemp(tmpl);
+    EXPECT_NE(p, nullptr);
+    path = p ? p : "/tmp";
+  }
+  ~TmpDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+inline std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void spit(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// Compares text with the golden file tests/textdata/golden/<name>; with
+// NOVEK_UPDATE_GOLDEN set the golden file is written instead.
+inline void expect_golden(const std::string& name, const std::string& text) {
+  std::string g = std::string(NOVEK_TEST_DATA) + "/golden/" + name;
+  if (std::getenv("NOVEK_UPDATE_GOLDEN")) {
+    spit(g, text);
+    return;
+  }
+  EXPECT_EQ(text, slurp(g)) << "golden file " << name;
+}
+
+inline std::string fixture(const std::string& name) {
+  return std::string(NOVEK_TEST_DATA) + "/fixtures/" + name;
+}
+
+// A unit open on a file of the temporary directory.
+struct UnitFile {
+  int32_t unit;
+  std::string path;
+  UnitFile(int32_t u, const std::string& p, const char* how) : unit(u), path(p) {
+    EXPECT_TRUE(tdsvc::attach_unit(u, p, how)) << p;
+  }
+  ~UnitFile() { tdsvc::detach_unit(unit); }
+  void close() { tdsvc::detach_unit(unit); }
+};
+
+}  // namespace novek::tdtest
