@@ -586,6 +586,12 @@ std::string unit_full_name(int unit) {
   return u ? u->full_name : std::string();
 }
 
+int64_t unit_bytes_left(int unit) {
+  Unit* u = find(unit);
+  if (!u || u->access != Access::sequential) return 0;
+  return u->size > u->pos ? u->size - u->pos : 0;
+}
+
 int32_t unit_record_length(int unit) {
   Unit* u = find(unit);
   return u && u->access == Access::direct ? u->recl : 0;

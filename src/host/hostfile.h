@@ -113,6 +113,10 @@ int unit_of_file(const std::string& name);
 // The absolute name of the file on the unit; empty when not connected.
 std::string unit_full_name(int unit);
 
+// Bytes from the current position to the end of the file (0 when the unit
+// is not connected or not sequential).
+int64_t unit_bytes_left(int unit);
+
 // Record length of a direct-access unit (0 for other units).
 int32_t unit_record_length(int unit);
 

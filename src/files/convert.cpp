@@ -1,0 +1,588 @@
+#include "files/convert.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "files/units.h"
+#include "host/environment.h"
+#include "host/hostfile.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+#include "runctl/text.h"
+
+namespace novek {
+
+namespace {
+
+constexpr unsigned char kMarker = 0xFD;
+constexpr int64_t kFramedLimit = int64_t{1} << 30;  // L + n stays below this
+
+// Temporary copies made in this run; removed when the program ends.
+struct TempCopies {
+  std::vector<std::string> names;
+  ~TempCopies() {
+    for (const std::string& n : names) std::remove(n.c_str());
+  }
+};
+
+TempCopies& temp_copies() {
+  static TempCopies t;
+  return t;
+}
+
+// The framing this program writes: 'l' length-framed, 'c' count-framed, 0
+// for an unrecognised tag.
+char own_framing(std::string& ERRMES) {
+  std::string kind = blanks(8);
+  WQCCMP(kind, ERRMES);
+  const std::string_view k = trim_right(kind);
+  if (k == "KAVI" || k == "VASKO") return 'l';
+  if (k == "TELU") return 'c';
+  return 0;
+}
+
+void unexpected(std::string_view routine, std::string_view text, std::string& ERRMES) {
+  ERRMES = std::string(text);
+  WQPGER(0);
+  PERETM(routine, ERRMES);
+}
+
+int64_t le32(const unsigned char* b) {
+  const uint32_t u = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                     (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return static_cast<int32_t>(u);
+}
+
+void put_le32(int64_t v, unsigned char* b) {
+  const uint32_t u = static_cast<uint32_t>(static_cast<int32_t>(v));
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+}
+
+int size_class(int64_t v) {
+  if (v < 64) return 1;
+  if (v < 16384) return 2;
+  if (v < 4194304) return 3;
+  return 4;
+}
+
+// State of one run of the copy engine, so that every way out closes both
+// files and gives the units back.
+struct Engine {
+  int32_t in = 0, out = 0;
+  bool in_open = false, out_open = false;
+  std::string in_name, out_name;
+};
+
+}  // namespace
+
+void GET_RL(int32_t UNIT, int32_t /*QUIET*/, int32_t& L, int32_t& NM1, int32_t& EOFFLAG, std::string& ERRMES) {
+  EOFFLAG = 0;
+  L = -1;
+  NM1 = -1;
+  unsigned char b = 0;
+  size_t got = 0;
+  int s = host::read_bytes(UNIT, &b, 1, got);
+  if (s == host::kIoEndOfFile) {
+    EOFFLAG = 1;
+    return;
+  }
+  if (s != 0) {
+    WQRERR(UNIT, s, ERRMES);
+    PERETM("GET_RL", ERRMES);
+    return;
+  }
+  NM1 = b & 3;
+  uint32_t value = b & 0xFCu;
+  for (int k = 1; k <= NM1; ++k) {
+    s = host::read_bytes(UNIT, &b, 1, got);
+    if (s == host::kIoEndOfFile) {
+      WQEOFE(UNIT, ERRMES);
+      PERETM("GET_RL", ERRMES);
+      return;
+    }
+    if (s != 0) {
+      WQRERR(UNIT, s, ERRMES);
+      PERETM("GET_RL", ERRMES);
+      return;
+    }
+    value += static_cast<uint32_t>(b) << (8 * k);
+  }
+  L = static_cast<int32_t>(value >> 2);
+}
+
+void WR_LSE(int32_t UNIT, std::string_view ACTION, int64_t VALUE, int32_t& EXTRA, std::string& ERRMES) {
+  EXTRA = 0;
+  if (ACTION != "s" && ACTION != "e") {
+    unexpected("WR_LSE", "E-Unexpected ACTION", ERRMES);
+    return;
+  }
+  if (VALUE < 0 || VALUE >= kFramedLimit) {
+    WQTO1("\\n \\%\\% A record of %i bytes is too long for a length-framed file.", " ",
+          static_cast<int32_t>(VALUE < 0 ? -1 : std::min<int64_t>(VALUE, INT32_MAX)), ERRMES);
+    if (!is_error(ERRMES)) ERRMES = "E-Record too long";
+    PERETM("WR_LSE", ERRMES);
+    return;
+  }
+  unsigned char bytes[4];
+  int n = 1;
+  if (VALUE < 64) {
+    bytes[0] = static_cast<unsigned char>(VALUE << 2);
+  } else {
+    int64_t q = VALUE / 64;
+    while (q > 0) {
+      bytes[n++] = static_cast<unsigned char>(q % 256);
+      q /= 256;
+    }
+    EXTRA = n - 1;
+    bytes[0] = static_cast<unsigned char>(((VALUE % 64) << 2) | EXTRA);
+  }
+  unsigned char ordered[4];
+  for (int i = 0; i < n; ++i) ordered[i] = ACTION == "s" ? bytes[i] : bytes[n - 1 - i];
+  if (int s = host::write_bytes(UNIT, ordered, static_cast<size_t>(n))) {
+    WQWERR(UNIT, s, ERRMES);
+    PERETM("WR_LSE", ERRMES);
+  }
+}
+
+void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view WRFLTP, std::string_view OUTNAME,
+            int32_t QUIET, int32_t& DONE, int32_t& WELLFORMED, std::string& ERRMES) {
+  constexpr std::string_view kMe = "WQTCXC";
+  DONE = 0;
+  WELLFORMED = 0;
+  std::string message = blanks(80);
+  const bool quiet = QUIET != 0;
+
+  char read_framing = 0;
+  bool test = false;
+  if (RDFLTP == kTestLengthFramed) read_framing = 'l', test = true;
+  if (RDFLTP == kCopyLengthFramed) read_framing = 'l';
+  if (RDFLTP == kTestCountFramed) read_framing = 'c', test = true;
+  if (RDFLTP == kCopyCountFramed) read_framing = 'c';
+  if (read_framing == 0) {
+    unexpected(kMe, "E-Unexpected RDFLTP", ERRMES);
+    return;
+  }
+  char write_framing = 0;
+  if (WRFLTP == kWriteLengthFramed) write_framing = 'l';
+  else if (WRFLTP == kWriteCountFramed) write_framing = 'c';
+  else if (!is_blank(WRFLTP) || WRFLTP.size() != 3) {
+    unexpected(kMe, "E-Unexpected WRFLTP", ERRMES);
+    return;
+  }
+  const bool output = write_framing != 0 && !test;
+  const std::string not_framed =
+      read_framing == 'l' ? "This is not a length-framed file" : "This is not a count-framed file";
+
+  Engine e;
+  e.in_name = std::string(trim_right(INNAME));
+  e.out_name = std::string(trim_right(OUTNAME));
+  WQUNIT("new", e.in, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  WQUNIT("new", e.out, ERRMES);
+  if (is_error(ERRMES)) {
+    std::string ignore;
+    WQUNIT("end", e.in, ignore);
+    PERET(kMe);
+    return;
+  }
+  // Closes both files (the output is deleted unless it was completed) and
+  // gives the units back.
+  auto finish = [&](bool keep_output) {
+    if (e.in_open) host::close_unit(e.in, true);
+    if (e.out_open) host::close_unit(e.out, keep_output);
+    e.in_open = e.out_open = false;
+    std::string scratch;
+    WQUNIT("end", e.in, scratch);
+    WQUNIT("end", e.out, scratch);
+  };
+  // An I/O failure inside the copy: name the file, report, return.
+  auto fail = [&](auto reporter) {
+    std::string scratch;
+    WQTO1("\\n \\%\\% Damaged or unreadable binary file \\b'%t'.", e.in_name.empty() ? " " : e.in_name, 0,
+          scratch);
+    reporter();
+    finish(false);
+    PERETM(kMe, ERRMES);
+  };
+  auto exit_engine = [&]() {
+    DONE = 1;
+    if (!WELLFORMED && !quiet) {
+      WQTO1("\\n %t.\\n", message, 0, ERRMES);
+      if (is_error(ERRMES)) {
+        finish(false);
+        PERET(kMe);
+        return;
+      }
+    }
+    finish(WELLFORMED != 0);
+  };
+
+  host::OpenOptions ro;
+  ro.status = host::OpenStatus::old_file;
+  ro.form = host::Form::raw;
+  ro.read_only = true;
+  if (e.in_name.empty() || host::open_unit(e.in, e.in_name, ro) != 0) {
+    if (!quiet) WQTO1("Unable to open old file \\b%t", e.in_name.empty() ? " " : e.in_name, 0, ERRMES);
+    if (is_error(ERRMES)) {
+      finish(false);
+      PERET(kMe);
+      return;
+    }
+    return exit_engine();
+  }
+  e.in_open = true;
+
+  if (output) {
+    bool exists = false;
+    host::file_exists(e.out_name, exists);
+    if (exists) {
+      if (host::open_unit(e.out, e.out_name, ro) != 0 || host::close_unit(e.out, false) != 0) {
+        if (!quiet) WQTO1("Unable to delete existing version of file \\b%t", e.out_name, 0, ERRMES);
+        if (is_error(ERRMES)) {
+          finish(false);
+          PERET(kMe);
+          return;
+        }
+        return exit_engine();
+      }
+    }
+    host::OpenOptions wo;
+    wo.status = host::OpenStatus::new_file;
+    wo.form = host::Form::raw;
+    if (e.out_name.empty() || host::open_unit(e.out, e.out_name, wo) != 0) {
+      if (!quiet) WQTO1("Unable to open new file \\b%t", e.out_name.empty() ? " " : e.out_name, 0, ERRMES);
+      if (is_error(ERRMES)) {
+        finish(false);
+        PERET(kMe);
+        return;
+      }
+      return exit_engine();
+    }
+    e.out_open = true;
+    if (write_framing == 'l') {
+      if (int s = host::write_bytes(e.out, &kMarker, 1)) {
+        return fail([&] { WQWERR(e.out, s, ERRMES); });
+      }
+    }
+  }
+
+  unsigned char first = 0;
+  size_t got = 0;
+  int s = host::read_bytes(e.in, &first, 1, got);
+  if (s > 0) return fail([&] { WQRERR(e.in, s, ERRMES); });
+  const bool first_is_marker = s == 0 && first == kMarker;
+  if (read_framing == 'l') {
+    if (!first_is_marker) {
+      store(message, not_framed);
+      return exit_engine();
+    }
+  } else if (int r = host::rewind_unit(e.in)) {
+    WQTO2("\\n Error rewinding unit %i. IOSTAT=%i.", "\\x", " ", " ", e.in, r, ERRMES);
+    if (!is_error(ERRMES)) ERRMES = "E-Rewind error";
+    finish(false);
+    PERETM(kMe, ERRMES);
+    return;
+  }
+
+  std::vector<unsigned char> buffer;
+  bool any_record = false;
+  for (;;) {
+    // The length of the next record.
+    int64_t length = 0;
+    int32_t extra_in = 0;
+    if (read_framing == 'l') {
+      int32_t l = 0, nm1 = 0, eof = 0;
+      GET_RL(e.in, QUIET, l, nm1, eof, ERRMES);
+      if (is_error(ERRMES)) {
+        std::string keep = ERRMES;
+        finish(false);
+        ERRMES = keep;
+        PERET(kMe);
+        return;
+      }
+      if (eof) break;
+      length = l;
+      extra_in = nm1;
+    } else {
+      unsigned char c[4];
+      s = host::read_bytes(e.in, c, 4, got);
+      if (s > 0) return fail([&] { WQRERR(e.in, s, ERRMES); });
+      if (s == host::kIoEndOfFile) {
+        if (got == 0) break;
+        // One to three bytes where a count should be: not a record.
+        store(message, not_framed);
+        return exit_engine();
+      }
+      length = le32(c);
+    }
+    any_record = true;
+    if (test) {
+      WELLFORMED = length == 4 ? 1 : 0;
+      if (!WELLFORMED) store(message, not_framed);
+      return exit_engine();
+    }
+    // The record must fit in what the file still holds.
+    const int64_t trailer_in = read_framing == 'l' ? size_class(length + extra_in + 1) : 4;
+    if (length < 0 || length > host::unit_bytes_left(e.in) - trailer_in) {
+      store(message, not_framed);
+      return exit_engine();
+    }
+    int32_t extra_out = 0;
+    if (output) {
+      if (write_framing == 'l') {
+        WR_LSE(e.out, "s", length, extra_out, ERRMES);
+        if (is_error(ERRMES)) {
+          std::string keep = ERRMES;
+          finish(false);
+          ERRMES = keep;
+          PERET(kMe);
+          return;
+        }
+      } else {
+        unsigned char c[4];
+        if (length > INT32_MAX) {
+          store(message, not_framed);
+          return exit_engine();
+        }
+        put_le32(length, c);
+        if ((s = host::write_bytes(e.out, c, 4)) != 0) return fail([&] { WQWERR(e.out, s, ERRMES); });
+      }
+    }
+    try {
+      buffer.resize(static_cast<size_t>(length));
+    } catch (const std::bad_alloc&) {
+      std::string scratch;
+      WQAERR(1, ERRMES);
+      if (!quiet && read_framing == 'c' && first_is_marker) {
+        WQTOWE('t', 0, 'x', " ");
+        WQTOWE('t', 0, 'x', " ?? Is the file being read in fact a length-framed file");
+        WQTOWE('t', 0, 'x', "  rather than a count-framed file ??");
+        WQTOWE('t', 0, 'x', " ");
+      }
+      std::string keep = ERRMES;
+      finish(false);
+      ERRMES = keep;
+      PERETM(kMe, ERRMES);
+      return;
+    }
+    if (length > 0) {
+      s = host::read_bytes(e.in, buffer.data(), buffer.size(), got);
+      if (s == host::kIoEndOfFile) return fail([&] { WQEOFE(e.in, ERRMES); });
+      if (s > 0) return fail([&] { WQRERR(e.in, s, ERRMES); });
+      if (output && (s = host::write_bytes(e.out, buffer.data(), buffer.size())) != 0) {
+        return fail([&] { WQWERR(e.out, s, ERRMES); });
+      }
+    }
+    // The trailer of the input.
+    if (read_framing == 'l') {
+      const int n = extra_in + 1;
+      const int m = size_class(length + n);
+      unsigned char t[4];
+      s = host::read_bytes(e.in, t, static_cast<size_t>(m), got);
+      if (s == host::kIoEndOfFile) return fail([&] { WQEOFE(e.in, ERRMES); });
+      if (s > 0) return fail([&] { WQRERR(e.in, s, ERRMES); });
+      uint32_t w = 0;
+      for (int i = 0; i < m; ++i) w = (w << 8) | t[i];
+      if ((t[m - 1] & 3) + 1 != m || static_cast<int64_t>(w >> 2) - n != length) {
+        store(message, not_framed);
+        return exit_engine();
+      }
+    } else {
+      unsigned char c[4];
+      s = host::read_bytes(e.in, c, 4, got);
+      if (s == host::kIoEndOfFile) return fail([&] { WQEOFE(e.in, ERRMES); });
+      if (s > 0) return fail([&] { WQRERR(e.in, s, ERRMES); });
+      if (le32(c) != length) {
+        store(message, not_framed);
+        return exit_engine();
+      }
+    }
+    if (output) {
+      if (write_framing == 'l') {
+        int32_t ignore = 0;
+        WR_LSE(e.out, "e", length + 1 + extra_out, ignore, ERRMES);
+        if (is_error(ERRMES)) {
+          std::string keep = ERRMES;
+          finish(false);
+          ERRMES = keep;
+          PERET(kMe);
+          return;
+        }
+      } else {
+        unsigned char c[4];
+        put_le32(length, c);
+        if ((s = host::write_bytes(e.out, c, 4)) != 0) return fail([&] { WQWERR(e.out, s, ERRMES); });
+      }
+    }
+  }
+  // The end of the file at a record boundary. A test needs a first record:
+  // an empty file is in neither framing.
+  WELLFORMED = test && !any_record ? 0 : 1;
+  if (!WELLFORMED) store(message, not_framed);
+  exit_engine();
+}
+
+void WQRTLTBF(std::string_view NAME, int32_t& STATUS, std::string& ERRMES) {
+  constexpr std::string_view kMe = "WQRTLTBF";
+  int32_t flag = 0;
+  WQTXC(flag, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  if (flag == 0) return;
+  const char own = own_framing(ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  if (own == 0) {
+    unexpected(kMe, "E-Unexpected CMPILE", ERRMES);
+    return;
+  }
+  int32_t done = 0, wellformed = 0;
+  WQTCXC(own == 'l' ? kTestCountFramed : kTestLengthFramed, NAME, kWriteNothing, " ", 1, done, wellformed,
+         ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  if (done && wellformed) STATUS = own == 'l' ? 21 : 22;
+}
+
+void WQCVBF(std::string_view NAME, int32_t& CONVERTED, std::string& OPENNAME, std::string& ERRMES) {
+  constexpr std::string_view kMe = "WQCVBF";
+  CONVERTED = 0;
+  if (OPENNAME.size() < 256) OPENNAME.resize(256, ' ');
+  store(OPENNAME, NAME);
+  const char own = own_framing(ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  if (own == 0) return;
+  int32_t convert = 0, note = 0;
+  WQCXC(convert, note, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  if (convert == 0) return;
+  WQRTLCVB(NAME, note, CONVERTED, OPENNAME, ERRMES);
+  if (is_error(ERRMES)) PERET(kMe);
+}
+
+void WQRTLCVB(std::string_view NAME, int32_t NOTE, int32_t& CONVERTED, std::string& OPENNAME,
+              std::string& ERRMES) {
+  constexpr std::string_view kMe = "WQRTLCVB";
+  CONVERTED = 0;
+  if (OPENNAME.size() < 256) OPENNAME.resize(256, ' ');
+  store(OPENNAME, NAME);
+  const char own = own_framing(ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  if (own == 0) {
+    unexpected(kMe, "E-Unexpected CMPILE", ERRMES);
+    return;
+  }
+  int32_t done = 0, wellformed = 0;
+  WQTCXC(own == 'l' ? kTestCountFramed : kTestLengthFramed, NAME, kWriteNothing, " ", 1, done, wellformed,
+         ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  if (!(done && wellformed)) return;
+  std::string temp = blanks(256);
+  WQRTLTMN(".tmg", temp, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  const std::string temp_name(trim_right(temp));
+  WQTCXC(own == 'l' ? kCopyCountFramed : kCopyLengthFramed, NAME,
+         own == 'l' ? kWriteLengthFramed : kWriteCountFramed, temp_name, 1, done, wellformed, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  if (!(done && wellformed)) return;
+  temp_copies().names.push_back(temp_name);
+  CONVERTED = 1;
+  if (OPENNAME.size() < temp_name.size()) OPENNAME.resize(temp_name.size(), ' ');
+  store(OPENNAME, temp_name);
+  if (NOTE != 0) {
+    WQTO2(own == 'l' ? "[Converted count-framed file \\b\"%t\" to length-framed file \\b\"%t\".]"
+                     : "[Converted length-framed file \\b\"%t\" to count-framed file \\b\"%t\".]",
+          "\\x", trim_right(NAME), temp_name, 0, 0, ERRMES);
+    if (is_error(ERRMES)) PERET(kMe);
+  }
+}
+
+void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
+  constexpr std::string_view kMe = "WQRTLTMN";
+  std::string dir(trim_right(host::env_value("TEMP")));
+  if (is_blank(dir)) dir = ".";
+  int32_t day = 0, year = 0;
+  start_date(day, year);
+  if (day < 1 || day > 366) {
+    unexpected(kMe, "E-Unexpected DAYNO", ERRMES);
+    return;
+  }
+  const std::string tail(trim_right(TAIL));
+  char stem[16];
+  for (int counter = 1; counter <= 9999; ++counter) {
+    std::snprintf(stem, sizeof stem, "w%03d%04d", day, counter);
+    const std::string name = dir + "/" + stem + tail;
+    bool exists = false;
+    if (int s = host::file_exists(name, exists)) {
+      WQTO1("\\n  ** INQUIRE error  (IOSTAT value is %i.)", " ", s, ERRMES);
+      if (!is_error(ERRMES)) ERRMES = "E-INQUIRE error";
+      PERETM(kMe, ERRMES);
+      return;
+    }
+    if (exists) continue;
+    int32_t unit = 0;
+    WQUNIT("new", unit, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kMe);
+      return;
+    }
+    host::OpenOptions o;
+    o.status = host::OpenStatus::new_file;
+    o.form = host::Form::text;
+    int s = host::open_unit(unit, name, o);
+    if (s != 0) {
+      std::string scratch;
+      WQUNIT("end", unit, scratch);
+      WQTO1("\\n  ** FILE OPEN error  (IOSTAT value is %i.)", " ", s, ERRMES);
+      if (!is_error(ERRMES)) ERRMES = "E-FILE OPEN error";
+      PERETM(kMe, ERRMES);
+      return;
+    }
+    s = host::close_unit(unit, false);
+    WQUNIT("end", unit, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kMe);
+      return;
+    }
+    if (s != 0) {
+      WQTO1("\\n  ** FILE CLOSE error  (IOSTAT value is %i.)", " ", s, ERRMES);
+      if (!is_error(ERRMES)) ERRMES = "E-FILE CLOSE error";
+      PERETM(kMe, ERRMES);
+      return;
+    }
+    NAME = fixed(name, std::max<size_t>(NAME.size(), name.size()));
+    return;
+  }
+  unexpected(kMe, "E-Cannot find new temporary file name", ERRMES);
+}
+
+}  // namespace novek

@@ -1,0 +1,436 @@
+#include "files/openseq.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "files/convert.h"
+#include "files/units.h"
+#include "host/hostfile.h"
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+#include "runctl/text.h"
+#include "runctl/textutil.h"
+
+namespace novek {
+
+namespace {
+
+int32_t g_failure_code = 0;
+
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  }
+  return true;
+}
+
+// Form word: 'f' formatted, 'u' unformatted, 0 otherwise.
+char form_word(std::string_view form) {
+  if (form.size() == 9 && same_word(form, "formatted")) return 'f';
+  if (form.size() == 11 && same_word(form, "unformatted")) return 'u';
+  return 0;
+}
+
+host::Form host_form(char f) { return f == 'f' ? host::Form::text : host::Form::binary; }
+
+host::OpenOptions options(host::OpenStatus st, char form, int32_t recl, bool read_only) {
+  host::OpenOptions o;
+  o.status = st;
+  o.form = host_form(form);
+  o.record_length = recl;
+  o.read_only = read_only;
+  return o;
+}
+
+bool connected(const std::string& name) { return host::unit_of_file(name) >= 0; }
+
+// The report of an open, rewind, close or query the file system refused.
+void failure_report(std::string_view routine, const std::string& name, int32_t status, bool query, bool quiet,
+                    std::string& ERRMES) {
+  OPNOFH(name, static_cast<int32_t>(name.size()), status, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(routine);
+    return;
+  }
+  if (quiet) return;
+  WQTO1(query ? "     (IOSTAT value is %i, an Inquire error.) " : "     (IOSTAT value is %i.)", " ", status,
+        ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(routine);
+    return;
+  }
+  WQTIOS(status);
+}
+
+// Lines written straight to the terminal on the error paths.
+void error_lines(std::string_view what, int32_t unit, int32_t status) {
+  WQTOWE('t', 0, 'x', " ");
+  WQTOWE('t', 0, 'x', "   ** ERROR " + std::string(what) + " file attached to unit number " +
+                          right_justified(unit, 6) + ".");
+  WQTOWE('t', 0, 'x', "      (IOSTAT value is " + right_justified(status, 6) + ".)");
+  WQTIOS(status);
+}
+
+void deleted_note(const std::string& name, std::string_view routine, std::string& ERRMES) {
+  WQTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, ERRMES);
+  if (is_error(ERRMES)) PERET(routine);
+}
+
+}  // namespace
+
+int32_t open_failure_code() { return g_failure_code; }
+
+void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM,
+            int32_t RECLIN, int32_t& RECLOUT, int32_t& OPENED, int32_t QUIET, std::string& ERRMES) {
+  constexpr std::string_view kMe = "OPSEQ2";
+  g_failure_code = 0;
+  char st = 0;
+  bool new_file = false;
+  if (STATUS.size() == 3) {
+    if (same_word(STATUS, "old")) st = 'o';
+    if (same_word(STATUS, "wro")) st = 'w';
+    if (same_word(STATUS, "new") || same_word(STATUS, "nwk")) st = 'n', new_file = true;
+  }
+  const char form = form_word(FORM);
+  if (st == 0 || form == 0) {
+    ERRMES = "E-Unexpected STATUS or FORM";
+    PERETM(kMe, ERRMES);
+    return;
+  }
+  OPENED = 0;
+  const int32_t n = opener_name_length(NAME);
+  if (n == 0) return;
+  const std::string name(NAME.substr(0, static_cast<size_t>(n)));
+
+  RECLOUT = 0;
+  if (form == 'f' && RECLIN > 0) {
+    int32_t mxrecl = 0;
+    WQBNF1("mxrecl", mxrecl, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kMe);
+      return;
+    }
+    RECLOUT = std::max<int32_t>(80, std::min(RECLIN, mxrecl));
+    int32_t unit = LUNIT;
+    WQUNIT(RECLOUT >= 1000 ? std::string("w999") : "w" + std::to_string(RECLOUT), unit, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kMe);
+      return;
+    }
+  }
+  const bool quiet = QUIET != 0;
+  const int attempts = st == 'o' ? 1 : 2;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    const bool last = attempt == attempts;
+    bool exists = false;
+    if (int s = host::file_exists(name, exists)) {
+      failure_report(kMe, name, s, true, quiet, ERRMES);
+      return;
+    }
+    if (!new_file) {
+      if (!exists) return;
+      if (st == 'o' && form == 'u') {
+        int32_t status = 0;
+        WQRTLTBF(name, status, ERRMES);
+        if (is_error(ERRMES)) {
+          PERET(kMe);
+          return;
+        }
+        if (status == 21 || status == 22) {
+          g_failure_code = status;
+          return;
+        }
+      }
+      const host::OpenOptions o =
+          st == 'o' ? options(host::OpenStatus::old_file, form, 0, true)
+                    : options(host::OpenStatus::old_file, form, form == 'f' ? RECLOUT : 0, false);
+      if (int s = host::open_unit(LUNIT, name, o)) {
+        failure_report(kMe, name, s, false, quiet, ERRMES);
+        return;
+      }
+      if (!connected(name)) {
+        g_failure_code = 1;
+        return;
+      }
+      if (last) {
+        if (int s = host::rewind_unit(LUNIT)) {
+          g_failure_code = 1;
+          failure_report(kMe, name, s, false, quiet, ERRMES);
+          return;
+        }
+      }
+      if (st == 'w' && attempt == 1) {
+        if (int s = host::close_unit(LUNIT, true)) {
+          g_failure_code = 1;
+          failure_report(kMe, name, s, false, quiet, ERRMES);
+          return;
+        }
+      }
+      continue;
+    }
+
+    // A file to be created: any existing version goes first.
+    if (exists) {
+      host::open_unit(LUNIT, name, options(host::OpenStatus::old_file, form, 0, false));
+      if (!connected(name)) {
+        const char other = form == 'f' ? 'u' : 'f';
+        if (int s = host::open_unit(LUNIT, name, options(host::OpenStatus::old_file, other, 0, false))) {
+          g_failure_code = 2;
+          OPNOFH(name, n, s, ERRMES);
+          if (is_error(ERRMES)) PERET(kMe);
+          return;
+        }
+        if (!connected(name)) {
+          g_failure_code = 2;
+          return;
+        }
+      }
+      if (host::close_unit(LUNIT, false) != 0) {
+        g_failure_code = 2;
+        return;
+      }
+      bool still = false;
+      if (host::file_exists(name, still) != 0 || still) {
+        g_failure_code = 2;
+        return;
+      }
+      deleted_note(name, kMe, ERRMES);
+      if (is_error(ERRMES)) return;
+    }
+    if (int s = host::open_unit(LUNIT, name,
+                                options(host::OpenStatus::new_file, form, form == 'f' ? RECLOUT : 0, false))) {
+      failure_report(kMe, name, s, false, quiet, ERRMES);
+      return;
+    }
+    bool there = false;
+    if (host::file_exists(name, there) != 0 || !there || !connected(name)) return;
+    if (attempt == 1) {
+      const int w = form == 'f' ? host::write_line(LUNIT, "OPSEQ2") : host::write_record(LUNIT, {{"OPSEQ2", 6}});
+      const int c = host::close_unit(LUNIT, false);
+      bool left = false;
+      if (w != 0 || c != 0 || host::file_exists(name, left) != 0 || left) {
+        g_failure_code = 3;
+        return;
+      }
+    }
+  }
+  OPENED = 1;
+}
+
+void OPSEQ(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM,
+           int32_t RECLIN, int32_t& RECLOUT, int32_t& OPENED, std::string& ERRMES) {
+  OPSEQ2(LUNIT, NAME, STATUS, FORM, RECLIN, RECLOUT, OPENED, 0, ERRMES);
+  if (is_error(ERRMES)) PERET("OPSEQ");
+}
+
+void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM, int32_t NCHAR,
+           int32_t NWORDA, int32_t NWORDB, int32_t& OPENED, std::string& ERRMES) {
+  constexpr std::string_view kMe = "OPDIR";
+  char st = 0;
+  if (STATUS.size() == 3 && same_word(STATUS, "old")) st = 'o';
+  if (STATUS.size() == 3 && same_word(STATUS, "new")) st = 'n';
+  const char form = form_word(FORM);
+  if (st == 0 || form == 0) {
+    ERRMES = "E-Unexpected STATUS or FORM";
+    PERETM(kMe, ERRMES);
+    return;
+  }
+  const int64_t length = form == 'f' ? int64_t{NCHAR}
+                                     : int64_t{NCHAR} + 4 * (int64_t{NWORDA} + int64_t{NWORDB});
+  const int32_t recl = length < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(length, 32768));
+  OPENED = 0;
+  const int32_t n = opener_name_length(NAME);
+  if (n == 0) return;
+  const std::string name(NAME.substr(0, static_cast<size_t>(n)));
+
+  host::OpenOptions o;
+  o.form = host_form(form);
+  o.access = host::Access::direct;
+  o.record_length = recl;
+  int s = 0;
+  if (st == 'n') {
+    host::OpenOptions probe;
+    probe.status = host::OpenStatus::old_file;
+    probe.form = host::Form::raw;
+    probe.read_only = true;
+    if (host::open_unit(LUNIT, name, probe) == 0) {
+      s = host::close_unit(LUNIT, false);
+      if (s == 0) {
+        deleted_note(name, kMe, ERRMES);
+        if (is_error(ERRMES)) return;
+      }
+    }
+    o.status = host::OpenStatus::new_file;
+  } else {
+    o.status = host::OpenStatus::old_file;
+  }
+  if (s == 0) s = host::open_unit(LUNIT, name, o);
+  if (s == 0) {
+    OPENED = 1;
+    return;
+  }
+  OPNOFH(name, n, s, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  WQTO1("     (IOSTAT value is %i.)", " ", s, ERRMES);
+  if (is_error(ERRMES)) PERET(kMe);
+}
+
+void OPNOFH(std::string_view NAME, int32_t NAMELEN, int32_t IOSTAT, std::string& ERRMES) {
+  constexpr std::string_view kMe = "OPNOFH";
+  std::string kind = blanks(8);
+  WQCCMP(kind, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  const std::string_view k = trim_right(kind);
+  int32_t no_handles = -1;
+  if (k == "KAVI") no_handles = host::kIoNoFileHandles;
+  if (k == "VASKO") no_handles = 62;
+  if (no_handles < 0 || IOSTAT != no_handles) return;
+  const size_t len = std::min<size_t>(NAME.size(), NAMELEN > 0 ? static_cast<size_t>(NAMELEN) : 0);
+  WQTO1("\\%\\% Unable to open file %s", NAME.substr(0, std::max<size_t>(len, 1)), 0, ERRMES);
+  if (!is_error(ERRMES)) WQTO1(" Not enough file handles (IOSTAT = %i, %t)", k, IOSTAT, ERRMES);
+  const char* const advice[] = {
+      "\\n\\%\\% You need to allow this program more open files:",
+      " raise the limit on open files (the shell command",
+      "    'ulimit -n' shows and sets it) and try running again.",
+  };
+  for (const char* line : advice) {
+    if (!is_error(ERRMES)) WQTO(line, ERRMES);
+  }
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  ERRMES = "E - Not enough file handles";
+  PERETM(kMe, ERRMES);
+}
+
+void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES) {
+  constexpr std::string_view kMe = "CLFILE";
+  const bool failing = is_error(ERRMES);
+  bool keep = true;
+  if (STATUS == "keep") {
+    keep = true;
+  } else if (STATUS == "delete") {
+    keep = false;
+  } else if (failing) {
+    WQTOWE('t', 0, 'x', " (In subroutine CLFILE,");
+    WQTOWE('t', 0, 'x', "  status set to 'keep' for file in fatal error situation.)");
+  } else {
+    WQPGER(0);
+    WQTOWE('t', 0, 'x', " Status must be lowercase 'keep' or 'delete'");
+    ERRMES = "E-Unexpected status";
+    PERETM(kMe, ERRMES);
+    return;
+  }
+  const int s = host::close_unit(LUNIT, keep);
+  if (s != 0 && !failing) {
+    error_lines("closing", LUNIT, s);
+    ERRMES = "E-Error closing unit";
+    PERETM(kMe, ERRMES);
+  }
+}
+
+void ENDSEQ(int32_t LUNIT, std::string_view TYPE, int32_t& POSITIONED, std::string& ERRMES) {
+  constexpr std::string_view kMe = "ENDSEQ";
+  const std::string_view type = trim_right(TYPE);
+  bool text = false;
+  if (type == "formatted") {
+    text = true;
+  } else if (type != "header" && type != "unformatted") {
+    ERRMES = "E-UNEXPECTED FILE TYPE";
+    PERETM(kMe, ERRMES);
+    return;
+  }
+  std::string line;
+  auto read_one = [&]() { return text ? host::read_line(LUNIT, line) : host::read_record(LUNIT, {}); };
+  auto read_error = [&](int s) {
+    WQTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.) ", " ",
+          " ", LUNIT, s, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kMe);
+      return;
+    }
+    ERRMES = "E-Read error";
+    PERETM(kMe, ERRMES);
+  };
+  WQREW(LUNIT, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  int64_t k = 0;
+  for (;;) {
+    const int s = read_one();
+    if (s < 0) break;
+    if (s > 0) return read_error(s);
+    ++k;
+  }
+  WQREW(LUNIT, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kMe);
+    return;
+  }
+  for (int64_t i = 0; i < k; ++i) {
+    const int s = read_one();
+    if (s > 0) return read_error(s);
+    if (s < 0) {
+      WQTO2("\\n Premature end-of-file on second pass", "  (Unit number is %i, IOSTAT value is %i.)", " ", " ",
+            LUNIT, s, ERRMES);
+      if (is_error(ERRMES)) {
+        PERET(kMe);
+        return;
+      }
+      ERRMES = "E-Premature EOF";
+      PERETM(kMe, ERRMES);
+      return;
+    }
+  }
+  POSITIONED = 1;
+}
+
+void WQREW(int32_t LUNIT, std::string& ERRMES) {
+  const int s = host::rewind_unit(LUNIT);
+  if (s == 0) return;
+  if (is_error(ERRMES)) {
+    PERET("WQREW");
+    return;
+  }
+  error_lines("rewinding", LUNIT, s);
+  ERRMES = "E-ERROR REWINDING FILE";
+  PERETM("WQREW", ERRMES);
+}
+
+void WQBSP(int32_t LUNIT, int32_t NREC, std::string& ERRMES) {
+  for (int32_t i = 0; i < NREC; ++i) {
+    const int s = host::backspace_unit(LUNIT);
+    if (s == 0) continue;
+    WQTO2("\\n  ** ERROR backspacing file attached to unit number %i.", "\\n     (IOSTAT value is %i.) ", " ", " ",
+          LUNIT, s, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET("WQBSP");
+      return;
+    }
+    WQTIOS(s);
+    ERRMES = "E-ERROR backspacing file";
+    PERETM("WQBSP", ERRMES);
+    return;
+  }
+}
+
+void WQWNDF(int32_t LUNIT, std::string& ERRMES) {
+  const int s = host::endfile_unit(LUNIT);
+  if (s == 0) return;
+  WQEFER(LUNIT, s, ERRMES);
+  PERETM("WQWNDF", ERRMES);
+}
+
+}  // namespace novek

@@ -1,0 +1,63 @@
+// Opening, positioning and closing files.
+//
+// OPSEQ2 opens a sequential file (text "formatted" or binary
+// "unformatted") under the status "old" (read only), "new" or "nwk" (an
+// existing version is deleted first; the new file is probed by writing one
+// record and deleting it), or "wro" (existing file for reading and
+// writing). It reports OPENED 1 when the file is open at its start and 0
+// otherwise; a failed open is explained on the terminal (unless QUIET) and
+// leaves ERRMES blank, so that the caller decides whether it is an error.
+// open_failure_code() then tells why:
+//   0 no particular reason (missing file, refused open, file not there);
+//   1 an existing file is not connected after opening, or could not be
+//     rewound or closed for the second attempt;
+//   2 the existing version of a file to be created could not be removed;
+//   3 the probe record could not be written or the probe file deleted;
+//  21 an old binary file is count-framed (this program writes
+//     length-framed records);
+//  22 an old binary file is length-framed while count-framed ones are
+//     written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace novek {
+
+void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM,
+            int32_t RECLIN, int32_t& RECLOUT, int32_t& OPENED, int32_t QUIET, std::string& ERRMES);
+
+// OPSEQ2 with QUIET 0.
+void OPSEQ(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM,
+           int32_t RECLIN, int32_t& RECLOUT, int32_t& OPENED, std::string& ERRMES);
+
+// The reason of the last failed OPSEQ2 call (0 after a success).
+int32_t open_failure_code();
+
+// Direct-access file of fixed-length records: STATUS "old" or "new"; the
+// record length is NCHAR for "formatted" and NCHAR + 4 x (NWORDA + NWORDB)
+// bytes for "unformatted".
+void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM, int32_t NCHAR,
+           int32_t NWORDA, int32_t NWORDB, int32_t& OPENED, std::string& ERRMES);
+
+// After a failed open or inquiry: the status that means no free file
+// handle is explained and becomes the error "E - Not enough file handles".
+void OPNOFH(std::string_view NAME, int32_t NAMELEN, int32_t IOSTAT, std::string& ERRMES);
+
+// Closes the unit: STATUS "keep" or "delete" (lower case). With another
+// STATUS the file is kept when ERRMES already holds an error, otherwise
+// nothing is closed and the error is "E-Unexpected status".
+void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES);
+
+// Positions a sequential file after its last record; TYPE "header",
+// "formatted" or "unformatted". POSITIONED returns 1 when done.
+void ENDSEQ(int32_t LUNIT, std::string_view TYPE, int32_t& POSITIONED, std::string& ERRMES);
+
+// Rewind; backspace NREC records (none when NREC <= 0); truncate the file at
+// the current position.
+void WQREW(int32_t LUNIT, std::string& ERRMES);
+void WQBSP(int32_t LUNIT, int32_t NREC, std::string& ERRMES);
+void WQWNDF(int32_t LUNIT, std::string& ERRMES);
+
+}  // namespace novek

@@ -1,0 +1,250 @@
+// Testing and converting binary files of the other record framing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "files/convert.h"
+#include "files/datarecords.h"
+#include "files/openseq.h"
+#include "files/support.h"
+#include "host/hostfile.h"
+#include "runctl/runcontrol.h"
+
+namespace novek {
+namespace {
+
+using testing::Capture;
+using testing::file_bytes;
+using testing::FilesTest;
+using testing::is_err;
+using testing::put_bytes;
+using Bytes = std::vector<unsigned char>;
+
+Bytes count_framed(std::initializer_list<Bytes> records) {
+  Bytes out;
+  for (const Bytes& r : records) {
+    const uint32_t l = static_cast<uint32_t>(r.size());
+    for (int k = 0; k < 2; ++k) {
+      if (k == 1) out.insert(out.end(), r.begin(), r.end());
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(l >> (8 * i)));
+    }
+  }
+  return out;
+}
+
+class Convert : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    ::setenv("TEMP", dir.path().c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("TEMP");
+    FilesTest::TearDown();
+  }
+  // Runs the engine, quiet.
+  std::pair<int32_t, int32_t> engine(std::string_view rd, const std::string& in, std::string_view wr,
+                                     const std::string& out) {
+    int32_t done = -1, wf = -1;
+    WQTCXC(rd, in, wr, out, 1, done, wf, e);
+    EXPECT_FALSE(is_err(e)) << e;
+    return {done, wf};
+  }
+  std::string e;
+};
+
+TEST_F(Convert, CopiesWriteTheSmallestPrefix) {
+  const std::string in = dir.file("c.har"), out = dir.file("l.har");
+  Bytes big(70, 0xFC);
+  put_bytes(in, count_framed({{'A', 'B', 'C', 'D'}, {}, big}));
+  EXPECT_EQ(engine(kCopyCountFramed, in, kWriteLengthFramed, out), std::make_pair(1, 1));
+  Bytes want = {0xFD, 0x10, 'A', 'B', 'C', 'D', 0x14, 0x00, 0x04, 0x19, 0x01};
+  want.insert(want.end(), big.begin(), big.end());
+  want.insert(want.end(), {0x01, 0x21});  // L + n = 72
+  EXPECT_EQ(file_bytes(out), want);
+  // And back: the copy of the copy is the original.
+  const std::string back = dir.file("b.har");
+  EXPECT_EQ(engine(kCopyLengthFramed, out, kWriteCountFramed, back), std::make_pair(1, 1));
+  EXPECT_EQ(file_bytes(back), file_bytes(in));
+  // A check of the whole framing without output.
+  EXPECT_EQ(engine(kCopyLengthFramed, out, kWriteNothing, ""), std::make_pair(1, 1));
+}
+
+TEST_F(Convert, EmptyAndMarkerOnlyFiles) {
+  const std::string in = dir.file("e.har"), out = dir.file("o.har");
+  put_bytes(in, {});
+  EXPECT_EQ(engine(kCopyCountFramed, in, kWriteLengthFramed, out), std::make_pair(1, 1));
+  EXPECT_EQ(file_bytes(out), Bytes{0xFD});
+  // Neither a 0-byte file nor a lone marker is count-framed to the test.
+  EXPECT_EQ(engine(kTestCountFramed, in, kWriteNothing, "").second, 0);
+  put_bytes(in, {0xFD});
+  EXPECT_EQ(engine(kTestCountFramed, in, kWriteNothing, "").second, 0);
+  // A 0-byte file read as length-framed is not a length-framed file.
+  put_bytes(in, {});
+  EXPECT_EQ(engine(kTestLengthFramed, in, kWriteNothing, "").second, 0);
+  put_bytes(in, {0xFD});
+  EXPECT_EQ(engine(kCopyLengthFramed, in, kWriteNothing, "").second, 1);
+}
+
+TEST_F(Convert, TestLooksAtTheFirstRecordOnly) {
+  const std::string in = dir.file("t.har");
+  put_bytes(in, count_framed({{'A', 'B', 'C', 'D'}}));
+  EXPECT_EQ(engine(kTestCountFramed, in, kWriteNothing, "").second, 1);
+  put_bytes(in, count_framed({{'A', 'B', 'C'}}));
+  EXPECT_EQ(engine(kTestCountFramed, in, kWriteNothing, "").second, 0);
+  put_bytes(in, {0xFD, 0x10, 'A', 'B', 'C', 'D', 0x14});
+  EXPECT_EQ(engine(kTestCountFramed, in, kWriteNothing, "").second, 0);
+  EXPECT_EQ(engine(kTestLengthFramed, in, kWriteNothing, "").second, 1);
+  int32_t status = 0;
+  WQRTLTBF(in, status, e);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(Convert, BadTrailersAreNotWellFormed) {
+  const std::string in = dir.file("b.har"), out = dir.file("o.har");
+  Bytes f = count_framed({{'A', 'B', 'C', 'D'}});
+  f.back() = 1;
+  put_bytes(in, f);
+  int32_t done = 0, wf = 1;
+  {
+    Capture cap;
+    WQTCXC(kCopyCountFramed, in, kWriteLengthFramed, out, 0, done, wf, e);
+    EXPECT_NE(cap.text().find("This is not a count-framed file."), std::string::npos);
+  }
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(wf, 0);
+  bool exists = true;
+  host::file_exists(out, exists);
+  EXPECT_FALSE(exists);  // the incomplete copy is removed
+  // Length-framed: a trailer whose size bits or value do not fit.
+  for (Bytes bad : {Bytes{0xFD, 0x10, 'A', 'B', 'C', 'D', 0x15}, Bytes{0xFD, 0x10, 'A', 'B', 'C', 'D', 0x18}}) {
+    put_bytes(in, bad);
+    EXPECT_EQ(engine(kCopyLengthFramed, in, kWriteCountFramed, out), std::make_pair(1, 0));
+  }
+  // A count larger than the file is not taken as a record length.
+  put_bytes(in, {0xFF, 0xFF, 0xFF, 0x7F, 'A'});
+  EXPECT_EQ(engine(kCopyCountFramed, in, kWriteLengthFramed, out), std::make_pair(1, 0));
+  put_bytes(in, {0x00, 0x00, 0x00, 0x80});
+  EXPECT_EQ(engine(kCopyCountFramed, in, kWriteLengthFramed, out), std::make_pair(1, 0));
+}
+
+TEST_F(Convert, PrefixCoding) {
+  const std::string name = dir.file("p.raw");
+  host::OpenOptions o;
+  o.status = host::OpenStatus::new_file;
+  o.form = host::Form::raw;
+  ASSERT_EQ(host::open_unit(50, name, o), 0);
+  const struct {
+    int64_t value;
+    int32_t extra;
+  } cases[] = {{0, 0}, {63, 0}, {64, 1}, {16383, 1}, {16384, 2}, {4194303, 2}, {4194304, 3}};
+  for (const auto& c : cases) {
+    int32_t extra = -1;
+    WR_LSE(50, "s", c.value, extra, e);
+    EXPECT_EQ(extra, c.extra) << c.value;
+  }
+  ASSERT_EQ(host::rewind_unit(50), 0);
+  for (const auto& c : cases) {
+    int32_t l = 0, nm1 = 0, eof = 1;
+    GET_RL(50, 1, l, nm1, eof, e);
+    EXPECT_EQ(eof, 0);
+    EXPECT_EQ(l, c.value);
+    EXPECT_EQ(nm1, c.extra);
+  }
+  int32_t l = 0, nm1 = 0, eof = 0;
+  GET_RL(50, 1, l, nm1, eof, e);
+  EXPECT_EQ(eof, 1);
+  EXPECT_EQ(l, -1);
+  // Trailer order: high byte first.
+  ASSERT_EQ(host::endfile_unit(50), 0);
+  ASSERT_EQ(host::rewind_unit(50), 0);
+  ASSERT_EQ(host::endfile_unit(50), 0);
+  int32_t extra = 0;
+  WR_LSE(50, "e", 66, extra, e);
+  ASSERT_EQ(host::close_unit(50, true), 0);
+  EXPECT_EQ(file_bytes(name), (Bytes{0x01, 0x09}));
+  Capture cap;
+  WR_LSE(50, "x", 1, extra, e);
+  EXPECT_EQ(e, "E-Unexpected ACTION");
+}
+
+TEST_F(Convert, OpenedThroughATemporaryCopy) {
+  // A count-framed file of a header record and a 1-D data record.
+  Bytes data = {' ', ' ', ' ', ' ', 1, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0};
+  const std::string in = dir.file("base.har");
+  put_bytes(in, count_framed({{'H', 'E', 'A', 'D'}, data}));
+  const Bytes original = file_bytes(in);
+
+  int32_t converted = 0;
+  std::string name;
+  {
+    Capture cap;
+    WQCVBF(in, converted, name, e);
+    EXPECT_NE(cap.text().find("Converted count-framed file"), std::string::npos);
+  }
+  ASSERT_FALSE(is_err(e));
+  ASSERT_EQ(converted, 1);
+  EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540001.tmg"));
+  EXPECT_EQ(file_bytes(in), original);
+
+  int32_t unit = 0;
+  WQUNIT("new", unit, e);
+  int32_t reclout = 0, opened = 0;
+  OPSEQ(unit, name, "old", "unformatted", 0, reclout, opened, e);
+  ASSERT_EQ(opened, 1);
+  char head[4];
+  ASSERT_EQ(host::read_record(unit, {{head, 4}}), 0);
+  int32_t v[2] = {}, n = 0;
+  std::string kb(4, ' ');
+  R1I1BD(unit, 2, "MMX", v, 1, n, "    ", kb, e);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(v[1], 9);
+
+  // A second conversion the same day takes the next counter.
+  const std::string in2 = dir.file("two.har");
+  put_bytes(in2, count_framed({{'X', 'X', 'X', 'X'}}));
+  WQSCXC(1, 0);
+  Capture cap;
+  WQCVBF(in2, converted, name, e);
+  EXPECT_EQ(converted, 1);
+  EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540002.tmg"));
+  EXPECT_TRUE(cap.text().empty());
+}
+
+TEST_F(Convert, SettingsDecide) {
+  const std::string in = dir.file("base.har");
+  put_bytes(in, count_framed({{'H', 'E', 'A', 'D'}}));
+  WQSCXC(0, 0);
+  int32_t converted = 1;
+  std::string name;
+  WQCVBF(in, converted, name, e);
+  EXPECT_EQ(converted, 0);
+  EXPECT_EQ(std::string(trim_right(name)), in);
+  int32_t status = 0;
+  WQRTLTBF(in, status, e);
+  EXPECT_EQ(status, 21);
+  WQSTXC(0);
+  status = 0;
+  WQRTLTBF(in, status, e);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(is_err(e));
+}
+
+TEST_F(Convert, TemporaryNames) {
+  std::string name;
+  WQRTLTMN(".tmg", name, e);
+  EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540001.tmg"));
+  bool exists = true;
+  host::file_exists(name, exists);
+  EXPECT_FALSE(exists);  // only reserved
+  put_bytes(dir.file("w3540001.tmg"), {});
+  WQRTLTMN(".tmg", name, e);
+  EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540002.tmg"));
+  set_start_date(0, 2026);
+  Capture cap;
+  WQRTLTMN(".tmg", name, e);
+  EXPECT_EQ(e, "E-Unexpected DAYNO");
+}
+
+}  // namespace
+}  // namespace novek

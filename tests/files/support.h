@@ -1,0 +1,79 @@
+// Shared set-up of the file tests: the run-control state of a run that has
+// started with output to the terminal only, a fresh temporary directory,
+// and capture of standard output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files/units.h"
+#include "host/hostfile.h"
+#include "host/tempdir.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+
+namespace novek::testing {
+
+inline void start_run() {
+  std::string e;
+  reset_run_control();
+  WQSAPN(" ");
+  WQSPRN("KMPROG", e);
+  WQSSTP(0);
+  WQSSIL(0);
+  WQWRN("st", 0);
+  WQSLOG(0, 0, 'n', e);
+  WQSREC(1);
+  WQSSCC(0);
+  WQSFPR(1);
+  WQSCMF(0);
+  WQSSTI('n', 0, e);
+  WQSSIF(0, 0);
+  WQSEHA("on", e);
+  WQSEFO(1);
+  WQSECI(1);
+  WQSRPT(0, 0);
+  WQSWER(0);
+  WQSTXC(1);
+  WQSCXC(1, 1);
+  WQSCMP(e);
+  set_start_date(354, 2026);
+  int32_t unit = 0;
+  WQUNIT("begin", unit, e);
+}
+
+// Captures standard output while alive.
+class Capture {
+ public:
+  Capture() { ::testing::internal::CaptureStdout(); }
+  ~Capture() {
+    if (!done_) text();
+  }
+  std::string text() {
+    if (done_) return out_;
+    done_ = true;
+    std::fflush(stdout);
+    out_ = ::testing::internal::GetCapturedStdout();
+    return out_;
+  }
+
+ private:
+  bool done_ = false;
+  std::string out_;
+};
+
+// A test with the run started, its own temporary directory, and every unit
+// closed at its end.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start_run(); }
+  void TearDown() override { host::close_all_units(); }
+  TempDir dir;
+};
+
+inline bool is_err(const std::string& e) { return !e.empty() && e[0] == 'E'; }
+
+}  // namespace novek::testing
