@@ -31,15 +31,6 @@ Pool& pool() {
   return p;
 }
 
-// Slot of a unit number, or -1.
-int slot_of(int32_t unit) {
-  const Pool& p = pool();
-  for (int i = 0; i < kUnits; ++i) {
-    if (p.number[static_cast<size_t>(i)] == unit) return i;
-  }
-  return -1;
-}
-
 struct Suffix {
   const char* code;
   const char* suffix;

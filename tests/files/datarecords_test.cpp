@@ -43,7 +43,9 @@ class DataRecords : public FilesTest {
     std::vector<int32_t> v(static_cast<size_t>(nints));
     int64_t len;
     EXPECT_EQ(host::begin_read_record(kUnit, len), 0);
-    if (klen) EXPECT_EQ(host::read_record_data(kUnit, key.data(), klen), 0);
+    if (klen) {
+      EXPECT_EQ(host::read_record_data(kUnit, key.data(), klen), 0);
+    }
     EXPECT_EQ(host::read_record_data(kUnit, v.data(), v.size() * 4), 0);
     EXPECT_EQ(host::end_read_record(kUnit), 0);
     return v;

@@ -85,7 +85,7 @@ TEST_F(Opening, NewBinaryFileHoldsOnlyTheMarker) {
 TEST_F(Opening, TextRecordLengthAndUnitWidth) {
   const struct {
     int32_t reclin, reclout, width;
-  } cases[] = {{40, 80, 80}, {50000, 32000, 999}, {0, 0, 80}, {132, 132, 132}};
+  } cases[] = {{40, 80, 80}, {50000, 32000, 999}, {0, 0, 999} /* left alone */, {132, 132, 132}};
   const int32_t u = take_unit();
   for (const auto& c : cases) {
     std::string e;

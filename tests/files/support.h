@@ -14,6 +14,7 @@
 #include "host/tempdir.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
+#include "runctl/text.h"
 
 namespace novek::testing {
 
