@@ -7,6 +7,13 @@
 #include <vector>
 
 #include "host/hostfile.h"
+#include "runctl/arrays.h"
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/incpar.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+#include "runctl/textutil.h"
 #include "textdata/editform.h"
 
 namespace novek {
@@ -215,87 +222,57 @@ void WQTOG(const std::string& mode, int32_t unit, const std::string& p1,
            const std::string& p2, const std::string& p3, const std::string& s1,
            const std::string& s2, const std::string& s3, int32_t i1, int32_t i2,
            float r1, float r2, std::string& ERRMES) {
+  char m = mode.empty() ? 't' : mode[0];
+  if (m == 't' || (m == 'u' && unit == 0)) {
+    novek::WQTOG(m, unit, p1, p2, p3, s1, s2, s3, i1, i2, r1, r2, ERRMES);
+    return;
+  }
+  // Lines to a unit: formatted here until the unit manager's line widths
+  // reach the message formatter.
   const std::string pieces[3] = {p1, p2, p3};
   const std::string strs[3] = {s1, s2, s3};
   const int32_t ints[2] = {i1, i2};
   const float reals[2] = {r1, r2};
-  char m = mode.empty() ? 't' : mode[0];
-  bool term = m == 't' || ((m == 'u') && unit == 0);
   if (m == 'b') {
-    one_destination(true, unit, pieces, strs, ints, reals, ERRMES);
+    novek::WQTOG('t', 0, p1, p2, p3, s1, s2, s3, i1, i2, r1, r2, ERRMES);
     if (!ERRMES.empty() && ERRMES[0] == 'E') return;
-    one_destination(false, unit, pieces, strs, ints, reals, ERRMES);
-  } else {
-    one_destination(term, unit, pieces, strs, ints, reals, ERRMES);
   }
-  if (!ERRMES.empty() && ERRMES[0] == 'E') PERETM("WQTOG", ERRMES);
+  one_destination(false, unit, pieces, strs, ints, reals, ERRMES);
+  if (!ERRMES.empty() && ERRMES[0] == 'E') novek::PERETM("WQTOG", ERRMES);
 }
 
-void WQTO(const std::string& piece, std::string& ERRMES) {
-  WQTOG("t", 0, piece, "\\x", "\\x", " ", " ", " ", 0, 0, 0, 0, ERRMES);
-}
+void WQTO(const std::string& piece, std::string& ERRMES) { novek::WQTO(piece, ERRMES); }
 void WQTO1(const std::string& piece, const std::string& str, int32_t i,
            std::string& ERRMES) {
-  WQTOG("t", 0, piece, "\\x", "\\x", str, " ", " ", i, 0, 0, 0, ERRMES);
+  novek::WQTO1(piece, str, i, ERRMES);
 }
 void WQTO2(const std::string& p1, const std::string& p2, const std::string& s1,
            const std::string& s2, int32_t i1, int32_t i2, std::string& ERRMES) {
-  WQTOG("t", 0, p1, p2, "\\x", s1, s2, " ", i1, i2, 0, 0, ERRMES);
+  novek::WQTO2(p1, p2, s1, s2, i1, i2, ERRMES);
 }
 
 void put_line(int32_t unit, const std::string& text, std::string& ERRMES) {
   WQTOG("u", unit, "%t", "\\x", "\\x", text, " ", " ", 0, 0, 0, 0, ERRMES);
 }
 
-void PERET(const std::string& name) {
-  std::fprintf(stdout, " (ERROR RETURN FROM ROUTINE: %s)\n", name.c_str());
-}
-void PERETM(const std::string& name, const std::string& ERRMES) {
-  std::fprintf(stdout, " \n (ERROR RETURN FROM ROUTINE: %s)\n (%s)\n",
-               name.c_str(), ERRMES.substr(0, sig_len(ERRMES)).c_str());
-}
-void WQPGER(std::string&) {
-  std::fprintf(stdout, " \n  %%%% INTERNAL PROGRAM ERROR.\n");
-}
+void PERET(const std::string& name) { novek::PERET(name); }
+void PERETM(const std::string& name, const std::string& ERRMES) { novek::PERETM(name, ERRMES); }
+void WQPGER(std::string&) { novek::WQPGER(0); }
 
-namespace {
-int32_t& recovery() {
-  static int32_t r = 0;
-  return r;
-}
-}  // namespace
-void WQREC(int32_t& mode, std::string&) { mode = recovery(); }
-void WQSREC(int32_t flag) { recovery() = flag ? 1 : 0; }
+void WQREC(int32_t& mode, std::string& ERRMES) { novek::WQREC(mode, ERRMES); }
+void WQSREC(int32_t flag) { novek::WQSREC(flag); }
 
 void WQBNF1(const std::string& key, int32_t& value, std::string& ERRMES) {
-  if (key == "ff")
-    value = 12;
-  else if (key == "page width")
-    value = 80;
-  else if (key == "page length")
-    value = 58;
-  else
-    ERRMES = "E-Unexpected key";
+  novek::WQBNF1(key, value, ERRMES);
 }
 
 void TSTLEI(int32_t a, int32_t b, const std::string& code, std::string& ERRMES) {
-  if (a <= b) return;
-  std::string e;
-  WQTOG("t", 0, "\\n One integer with value %i", "\\b  should not have been greater than %i.",
-        "\\x", " ", " ", " ", a, b, 0, 0, e);
-  ERRMES = code;
+  novek::TSTLEI(a, b, code, ERRMES);
 }
 
 void INCPAR(int64_t needed, int64_t capacity, const std::string& name,
             std::string& ERRMES) {
-  if (capacity >= needed) return;
-  std::string e;
-  WQTO1("\\n (Parameter problem with '%t'.)", name, 0, e);
-  WQTO2("\\n (Current value is %i but should be at least %i.)\\n", "\\x", " ", " ",
-        static_cast<int32_t>(capacity), static_cast<int32_t>(needed), e);
-  ERRMES = "E-Parameter value problem";
-  WQPGER(e);
-  PERETM("INCPAR", ERRMES);
+  novek::INCPAR(needed, capacity, name, ERRMES);
 }
 
 void RPRWHS(char act, char type, int32_t nsizes, const int32_t sizes[7],
@@ -439,72 +416,25 @@ void WQISEX(std::string& line, int32_t& len, std::string&) {
 }
 
 void WQCXSZ(int32_t& n, const int32_t sizes[7], std::string& text, int32_t& len,
-            std::string&) {
-  int32_t cnt = n;
-  if (n == -1) {
-    cnt = 0;
-    for (int k = 0; k < 7; ++k)
-      if (sizes[k] != 1) cnt = k + 1;
-    n = cnt;
-  }
-  text.clear();
-  for (int k = 0; k < cnt && k < 7; ++k) {
-    if (k > 0) text += "x";
-    text += std::to_string(sizes[k]);
-  }
-  if (text.empty()) text = "1";
-  len = static_cast<int32_t>(text.size());
+            std::string& ERRMES) {
+  Extents7 e;
+  for (int k = 0; k < 7; ++k) e[k] = sizes[k];
+  novek::WQCXSZ(n, e, text, len, ERRMES);
 }
 
 void WQCHMD(const int32_t declared[7], int32_t nfound, const int32_t found[7],
             int32_t& match, int32_t& exact, std::string& ERRMES) {
-  exact = 1;
+  Extents7 a, b;
   for (int k = 0; k < 7; ++k) {
-    int32_t f = k < nfound ? found[k] : 1;
-    if (f != declared[k]) exact = 0;
+    a[k] = declared[k];
+    b[k] = found[k];
   }
-  match = exact;
-  if (!exact) {
-    std::vector<int32_t> a, b;
-    for (int k = 0; k < 7; ++k)
-      if (declared[k] != 1) a.push_back(declared[k]);
-    for (int k = 0; k < nfound && k < 7; ++k)
-      if (found[k] != 1) b.push_back(found[k]);
-    match = a == b ? 1 : 0;
-  }
-  if (!match) {
-    int32_t m1 = -1, m2 = -1, l1 = 0, l2 = 0;
-    std::string t1, t2;
-    int32_t f7[7] = {1, 1, 1, 1, 1, 1, 1};
-    for (int k = 0; k < nfound && k < 7; ++k) f7[k] = found[k];
-    WQCXSZ(m1, declared, t1, l1, ERRMES);
-    WQCXSZ(m2, f7, t2, l2, ERRMES);
-    WQTO2("\\n Expecting data of size %s but found data of size %s", " on the file.",
-          t1.substr(0, l1), t2.substr(0, l2), 0, 0, ERRMES);
-  }
+  novek::WQCHMD(a, nfound, b, match, exact, ERRMES);
 }
 
 void WQPTCS(char mode, const std::string& text, std::string& field,
             std::string& ERRMES) {
-  size_t w = field.size();
-  if (w < 3) {
-    ERRMES = "E-WIDTH too small";
-    return;
-  }
-  std::string t = text.substr(0, sig_len(text));
-  if (t.size() > w) t = t.substr(0, w - 2) + "..";
-  std::string out(w, ' ');
-  size_t at = 0;
-  if (mode == 'c')
-    at = (w - t.size()) / 2;
-  else if (mode == 'r')
-    at = w - t.size();
-  else if (mode != 'l') {
-    ERRMES = "E-Unexpected POSCH";
-    return;
-  }
-  out.replace(at, t.size(), t);
-  field = out;
+  novek::WQPTCS(mode, text, field, ERRMES);
 }
 
 void WQSES2(int32_t ndim, char sep, const int32_t setno[7], const int32_t pos[7],

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "textdata/editform.h"
@@ -26,6 +27,8 @@ TEST(EditForm, Pg158Table) {
       {99999992.0f, "  99999992.    "},
       {1.0e8f, " 1.00000000E+08"},
       {-0.0009765625f, "-9.76562500E-04"},
+      {2.00390625f, "  2.0039063    "},  // an exact tie rounds away from zero
+      {9.99999940e-1f, " 0.99999994    "},
       {123.456789f, "  123.45679    "},
       {9.9999999e-1f, "  1.0000000    "},
       {3.4028235e38f, " 3.40282347E+38"},
@@ -56,9 +59,39 @@ TEST(EditForm, CellTable) {
       {0.0f, 6, 0, "    0."},
       {123456.0f, 6, 0, "0.E+06"},
       {1.0e-5f, 10, 4, "    0.0000"},
+      {0.00005f, 10, 4, "    0.0000"},  // 4.99999987E-05
+      {0.125f, 6, 2, "  0.13"},         // an exact tie rounds away from zero
+      {-0.125f, 6, 2, " -0.13"},
+      {-0.00001f, 10, 4, "    0.0000"},
       {std::numeric_limits<float>::quiet_NaN(), 10, 4, "       NaN"},
   };
   for (const Case& c : cases) EXPECT_EQ(fmt_cell(c.x, c.w, c.d), c.text) << c.x;
+}
+
+}  // namespace
+}  // namespace novek
+
+#include "runctl/messages.h"
+
+namespace novek {
+namespace {
+
+// The 15-column form holds, without its blanks, the text of the message
+// formatter's "%r".
+TEST(EditForm, Pg158AgreesWithMessageFormatter) {
+  uint32_t bits = 0x3c000000u;  // from about 0.0078 upwards
+  for (int k = 0; k < 40000; ++k, bits += 0x3001u) {
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (!std::isfinite(x)) break;
+    std::string t = fmt_1pg15_8e2(x);
+    ASSERT_EQ(t.size(), 15u);
+    size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+    ASSERT_EQ(t.substr(a, b - a + 1), format_real(x)) << x;
+    std::string n = fmt_1pg15_8e2(-x);
+    size_t na = n.find_first_not_of(' '), nb = n.find_last_not_of(' ');
+    ASSERT_EQ(n.substr(na, nb - na + 1), format_real(-x)) << -x;
+  }
 }
 
 }  // namespace

@@ -230,7 +230,11 @@ TEST(Strings, Checks) {
     testing::internal::CaptureStdout();
     TXWCAR(0, names, 12, c.cstart, c.nstr, c.strlen, HmdHeader{}, err);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(err, c.code);
+    std::string want;
+    testing::internal::CaptureStdout();
+    tdsvc::TSTLEI(2, 1, c.code, want);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, want);
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: TXWCAR)"), std::string::npos);
   }
 }
