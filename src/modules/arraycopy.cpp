@@ -31,15 +31,23 @@ void section_copy(std::string_view name, const Ext7& D, const T* source, T* targ
     PERETM(name, ERRMES);
     return true;
   };
-  for (int i = 0; i < 7; ++i) {
-    if (fails(1, L[i], '1', i)) return;
+  // When every test passes and no error came in, the 21 checks would do
+  // nothing: go straight to the copy. Otherwise make them one by one.
+  bool pass = !is_error(ERRMES);
+  for (int i = 0; i < 7 && pass; ++i) {
+    pass = L[i] >= 1 && M[i] >= 0 && static_cast<int64_t>(L[i]) + M[i] - 1 <= D[i];
   }
-  for (int i = 0; i < 7; ++i) {
-    if (fails(0, M[i], '2', i)) return;
-  }
-  for (int i = 0; i < 7; ++i) {
-    int64_t last = static_cast<int64_t>(L[i]) + M[i] - 1;
-    if (fails(clamp32(last), D[i], '3', i)) return;
+  if (!pass) {
+    for (int i = 0; i < 7; ++i) {
+      if (fails(1, L[i], '1', i)) return;
+    }
+    for (int i = 0; i < 7; ++i) {
+      if (fails(0, M[i], '2', i)) return;
+    }
+    for (int i = 0; i < 7; ++i) {
+      int64_t last = static_cast<int64_t>(L[i]) + M[i] - 1;
+      if (fails(clamp32(last), D[i], '3', i)) return;
+    }
   }
   for (int i = 0; i < 7; ++i) {
     if (M[i] == 0) return;
