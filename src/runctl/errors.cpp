@@ -236,14 +236,20 @@ void close_on_stop(int32_t unit, std::string_view status, std::string& ERRMES) {
   CLSEQ(unit, status, ERRMES);
 }
 
-// Prints a caption and the full name of the file on a unit.
+// Prints a caption and the full name of the file on a unit, on one line or,
+// when they do not fit, on two (the layout of the openers' name echo).
 void caption_and_name(std::string_view caption, int32_t unit) {
   std::string name;
   if (!unitio::full_name(unit, name)) name = " ";
   if (name.size() > 128) name.resize(128);
+  const std::string_view n = significant(name);
   WQTOWE('t', 0, 'x', " ");
-  WQTOWE('t', 0, 'x', caption);
-  WQTOWE('t', 0, 'x', "  " + std::string(significant(name)));
+  if (caption.size() + n.size() > 71) {
+    WQTOWE('t', 0, 'x', "(" + std::string(caption));
+    WQTOWE('t', 0, 'x', " '" + std::string(n) + "'.)");
+  } else {
+    WQTOWE('t', 0, 'x', "(" + std::string(caption) + " '" + std::string(n) + "'.)");
+  }
 }
 
 }  // namespace
