@@ -20,7 +20,7 @@ constexpr unsigned char kMarkLength = 0xFD;
 constexpr unsigned char kMarkEscaped = 0xFC;
 constexpr unsigned char kEscape = 0xFC;
 constexpr unsigned char kEndOfRecord = 0xFE;
-constexpr size_t kBufferSize = 1 << 16;
+constexpr size_t kBufferSize = 1 << 20;
 constexpr int64_t kMaxFramed = (int64_t{1} << 30) - 1;  // L + n must stay below 2^30
 constexpr int32_t kMaxDirectLength = 32767;
 
@@ -68,7 +68,7 @@ struct Unit {
 
   // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
   // the file. Writing: bytes pending for [boff, boff + blen).
-  std::vector<unsigned char> buf;
+  std::unique_ptr<unsigned char[]> buf;
   int64_t boff = 0;
   size_t blen = 0;
   Mode mode = Mode::idle;
@@ -108,7 +108,7 @@ int flush(Unit& u) {
   if (u.mode != Mode::writing) return 0;
   size_t done = 0;
   while (done < u.blen) {
-    ssize_t w = ::pwrite(u.fd, u.buf.data() + done, u.blen - done,
+    ssize_t w = ::pwrite(u.fd, u.buf.get() + done, u.blen - done,
                          static_cast<off_t>(u.boff + static_cast<int64_t>(done)));
     if (w < 0) {
       if (errno == EINTR) continue;
@@ -143,7 +143,7 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
         u.pos < u.boff + static_cast<int64_t>(u.blen)) {
       size_t off = static_cast<size_t>(u.pos - u.boff);
       size_t k = std::min(n, u.blen - off);
-      std::memcpy(out, u.buf.data() + off, k);
+      std::memcpy(out, u.buf.get() + off, k);
       out += k;
       n -= k;
       got += k;
@@ -164,8 +164,8 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
       u.pos += r;
       continue;
     }
-    if (u.buf.size() < kBufferSize) u.buf.resize(kBufferSize);
-    ssize_t r = ::pread(u.fd, u.buf.data(), kBufferSize, static_cast<off_t>(u.pos));
+    if (!u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+    ssize_t r = ::pread(u.fd, u.buf.get(), kBufferSize, static_cast<off_t>(u.pos));
     if (r < 0) {
       if (errno == EINTR) continue;
       return from_errno(errno);
@@ -206,7 +206,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
       if (::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) return from_errno(errno);
       u.size = u.pos;
     }
-    if (u.buf.size() < kBufferSize) u.buf.resize(kBufferSize);
+    if (!u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
     u.mode = Mode::writing;
     u.boff = u.pos;
     u.blen = 0;
@@ -233,7 +233,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
       return 0;
     }
   }
-  std::memcpy(u.buf.data() + u.blen, in, n);
+  std::memcpy(u.buf.get() + u.blen, in, n);
   u.blen += n;
   u.pos += static_cast<int64_t>(n);
   u.size = std::max(u.size, u.pos);
@@ -245,7 +245,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
 int patch(Unit& u, int64_t off, const unsigned char* src, size_t n) {
   if (u.mode == Mode::writing && off >= u.boff &&
       off + static_cast<int64_t>(n) <= u.boff + static_cast<int64_t>(u.blen)) {
-    std::memcpy(u.buf.data() + (off - u.boff), src, n);
+    std::memcpy(u.buf.get() + (off - u.boff), src, n);
     return 0;
   }
   if (int s = flush(u)) return s;
@@ -710,7 +710,7 @@ int read_line(int unit, std::string& line) {
     if (u->mode == Mode::reading && u->pos >= u->boff &&
         u->pos < u->boff + static_cast<int64_t>(u->blen)) {
       const size_t off = static_cast<size_t>(u->pos - u->boff);
-      const unsigned char* b = u->buf.data() + off;
+      const unsigned char* b = u->buf.get() + off;
       const size_t avail = u->blen - off;
       const void* nl = std::memchr(b, '\n', avail);
       size_t k = nl ? static_cast<size_t>(static_cast<const unsigned char*>(nl) - b) : avail;
