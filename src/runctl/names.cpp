@@ -39,6 +39,8 @@ void GICFD(std::string_view NAME, int32_t TABDIM, const std::string* TABLE, int3
   FOUND = 0;
   if (COUNT < 1) return;
   const std::size_t L = significant_length(NAME);
+  // The entries of a table are of one length: a longer name matches none.
+  if (L > TABLE[FIRST - 1].size()) return;
   if (L > kMaxNameLength) {
     WQTO2("\\n Must increase parameter MMLEN ", "declared locally in subroutine '%t'.", "GICFD", " ", 0, 0, ERRMES);
     if (!is_error(ERRMES)) INCPAR(static_cast<int64_t>(L), static_cast<int64_t>(kMaxNameLength), "MMLEN", ERRMES);

@@ -52,6 +52,9 @@ TEST_F(Names, LookupIgnoresCaseAndTrailingBlanks) {
   }
   std::string st;
   int32_t found = 0, index = 0;
+  GICFD(std::string(201, 'a'), table, 1, 5, found, index, st);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(st, "") << "longer than the entries: no match, no error";
   const std::vector<std::string> wide = {std::string(300, 'a')};
   StdoutCapture cap;
   GICFD(std::string(201, 'a'), wide, 1, 1, found, index, st);
