@@ -320,7 +320,10 @@ void WQSTOP(std::string& ERRMES) {
   int32_t warnings = 0;
   WQWRN("hm", warnings);
   if (warnings > 0) {
-    WQTOWE('t', 0, 'x', " (There were " + right_justified(warnings, 9) + " warnings.)");
+    // The count is shown in nine places; a larger one cannot be shown.
+    WQTOWE('t', 0, 'x',
+           warnings <= 999999999 ? " (There were " + right_justified(warnings, 9) + " warnings.)"
+                                 : std::string(" (There have been warnings.)"));
     WQTOWE('t', 0, 'x', " (If you have a LOG file, search for '%%W' to see them.)");
     if (is_warning(ERRMES)) {
       WQTOWE('t', 0, 'x', " (The last was:");

@@ -73,6 +73,16 @@ TEST(Stop, WarningCountAfterAnErrorNamesNoLastWarning) {
       "  \\(If you have a LOG file, search for '%%W' to see them.\\)\n  \n$");
 }
 
+TEST(Stop, WarningCountTooLargeToShow) {
+  EXPECT_EXIT(
+      {
+        start_child();
+        WQWRN("st", 1000000000);
+        WQSTOP(" ");
+      },
+      ::testing::ExitedWithCode(0), "without error.\\)\n  \\(There have been warnings.\\)\n");
+}
+
 TEST(Stop, LastWarningIsCutTo75Characters) {
   EXPECT_EXIT(
       {
