@@ -20,9 +20,33 @@ namespace {
 
 // ---- shared frame -------------------------------------------------------
 
+// The unit whose data records are being read (-1 when none), so that a
+// failure caused by the file names the file.
+int32_t g_reading = -1;
+
+class Reading {
+ public:
+  explicit Reading(int32_t unit) : prev_(g_reading) { g_reading = unit; }
+  ~Reading() { g_reading = prev_; }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+ private:
+  int32_t prev_;
+};
+
+void name_the_file() {
+  if (g_reading < 0) return;
+  std::string name = host::unit_full_name(g_reading);
+  if (name.empty()) name = " ";
+  std::string scratch;
+  WQTO1("\\n \\%\\% The data records on file \\b'%t'\\b are damaged or not those expected.", name, 0, scratch);
+}
+
 // A failed check: the check routine has put the code into ERRMES.
 bool check_le(int64_t a, int64_t b, std::string_view code, std::string_view routine, std::string& ERRMES) {
   if (a <= b) return true;
+  name_the_file();
   // Values beyond 32 bits are shown clipped; the comparison itself was exact.
   auto clip = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   int32_t x = clip(a), y = clip(b);
@@ -35,6 +59,7 @@ bool check_le(int64_t a, int64_t b, std::string_view code, std::string_view rout
 
 bool check_eq(int64_t a, int64_t b, std::string_view code, std::string_view routine, std::string& ERRMES) {
   if (a == b) return true;
+  name_the_file();
   auto clip = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   int32_t x = clip(a), y = clip(b);
   if (x == y) y = x == INT32_MAX ? x - 1 : x + 1;
@@ -47,6 +72,7 @@ bool check_eq(int64_t a, int64_t b, std::string_view code, std::string_view rout
 bool check_key(std::string_view got, std::string_view want, std::string_view code, std::string_view routine,
                std::string& ERRMES) {
   if (equal_trimmed(got, want)) return true;
+  name_the_file();
   TSTEQC(got, want, code, ERRMES);
   if (!is_error(ERRMES)) ERRMES = "E" + std::string(code.substr(std::min<size_t>(1, code.size())));
   PERETM(routine, ERRMES);
@@ -55,6 +81,7 @@ bool check_key(std::string_view got, std::string_view want, std::string_view cod
 
 // The report of a read that failed or met the end of the file.
 void read_failure(std::string_view routine, int32_t unit, int status, std::string& ERRMES) {
+  name_the_file();
   if (status == host::kIoEndOfFile) {
     WQTO2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ",
           " ", unit, 0, ERRMES);
@@ -174,6 +201,7 @@ struct Target1 {
 void read_1d(std::string_view me, int32_t unit, int32_t dim, std::string_view parnam, bool named,
              const Target1& t, int32_t start, int32_t& n, std::string_view expkey, std::string& keybuf,
              std::string& ERRMES) {
+  Reading reading(unit);
   const size_t klen = expkey.size();
   int64_t next = start;
   int64_t sum = 0;
@@ -322,6 +350,7 @@ void write_2d_vector(std::string_view me, int32_t unit, int32_t dim, const void*
 void read_2d(std::string_view me, int32_t unit, unsigned char* base, bool section, int64_t dim, int32_t start,
              int32_t ld1, int32_t ld2, int32_t r0, int32_t c0, int32_t& nrow_out, int32_t& ncol_out,
              std::string_view expkey, std::string& keybuf, std::string& ERRMES) {
+  Reading reading(unit);
   const size_t klen = expkey.size();
   int64_t sum = 0;
   int32_t prev = 0, nrow = 0, ncol = 0;
@@ -401,6 +430,7 @@ void skip(std::string_view me, int32_t unit, int32_t narr, bool keyed, std::stri
                          ERRMES))
     return;
   if (!check_le(1, narr, "E 1 110", me, ERRMES)) return;
+  Reading reading(unit);
   const size_t klen = keyed ? expkey.size() : 0;
   std::string key;
   auto next = [&](int32_t& counter) {

@@ -91,9 +91,27 @@ struct Unit {
   int64_t rec_declared = -1;
 };
 
+int finish_write(Unit& u);
+int flush(Unit& u);
+
+// The connected units. Whatever way the program ends, pending data reach
+// the files: the table writes them out when it goes at the exit.
+struct UnitTable {
+  std::unordered_map<int, std::unique_ptr<Unit>> map;
+  ~UnitTable() {
+    for (auto& [k, u] : map) {
+      if (u->access == Access::sequential) {
+        if (u->in_write) finish_write(*u);
+        flush(*u);
+      }
+      ::close(u->fd);
+    }
+  }
+};
+
 std::unordered_map<int, std::unique_ptr<Unit>>& units() {
-  static std::unordered_map<int, std::unique_ptr<Unit>> u;
-  return u;
+  static UnitTable t;
+  return t.map;
 }
 
 Unit* find(int unit) {

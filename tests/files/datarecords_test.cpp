@@ -345,7 +345,10 @@ TEST_F(DataRecords, ReadFailuresAreReported) {
   Capture cap;
   R1I1BD(kUnit, 4, "MMX", t.data(), 1, n, kKey, kb, e);
   EXPECT_EQ(e, "E--READ ERROR");
-  EXPECT_NE(cap.text().find("IOSTAT value is"), std::string::npos);
+  const std::string out = cap.text();
+  EXPECT_NE(out.find("IOSTAT value is"), std::string::npos);
+  EXPECT_NE(out.find("%% The data records on file"), std::string::npos);
+  EXPECT_NE(out.find("d.bin"), std::string::npos);
 }
 
 TEST_F(DataRecords, SkippingArrays) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "host/tempdir.h"
@@ -430,6 +432,27 @@ TEST_F(HostFile, RunningOutOfHandlesHasItsOwnStatus) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
   EXPECT_EQ(status, kIoNoFileHandles);
   EXPECT_FALSE(io_message(status).empty());
+}
+
+TEST_F(HostFile, PendingDataReachTheFileAtTheExit) {
+  const std::string text = dir.file("exit.txt"), bin = dir.file("exit.bin");
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int ok = open_unit(30, text, opts(OpenStatus::new_file, Form::text)) == 0 &&
+             write_line(30, "last line") == 0 &&
+             open_unit(31, bin, opts(OpenStatus::new_file, Form::binary)) == 0 &&
+             begin_write_record(31, -1) == 0 && write_record_data(31, "AB", 2) == 0;
+    std::exit(ok ? 0 : 3);  // no close: the record in progress is ended too
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const Bytes t = file_bytes(text);
+  EXPECT_EQ(std::string(t.begin(), t.end()), "last line\n");
+  EXPECT_EQ(file_bytes(bin), (Bytes{0xFD, 0x0B, 0, 0, 0, 'A', 'B', 0x18}));
 }
 
 }  // namespace
