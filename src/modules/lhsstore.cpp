@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "files/openseq.h"
+#include "host/hostfile.h"
+#include "modules/memprobe.h"
 #include "modules/report.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -123,6 +126,108 @@ void ALLMNZ(std::string_view ACTION, int32_t N1, int32_t N2, std::string& ERRMES
     if (!say("(Reallocated MMNZ=%i, MMNZ1=%i)", " ", m.MMNZ, m.MMNZ1, ERRMES)) return;
   }
   m.MMNZ48 = std::min(m.MMNZ, m.MMNZ1);
+}
+
+namespace {
+
+// Writes entries first..last of the store to the work file, one record each.
+bool write_entries(int32_t IUNIT, int32_t first, int32_t last, std::string& ERRMES) {
+  Kmmnz& m = KMMNZ;
+  for (int32_t i = first; i <= last; ++i) {
+    int st = host::write_record(IUNIT, {{&m.EQCOEF(i), 4}, {&m.EQROW(i), 4}, {&m.EQCOL(i), 4}});
+    if (st != 0) {
+      WQWERR(IUNIT, st, ERRMES);
+      PERETM("KMCMNZ", ERRMES);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads entries 1..n of the store from the work file.
+bool read_entries(int32_t IUNIT, int32_t n, std::string& ERRMES) {
+  Kmmnz& m = KMMNZ;
+  if (n > std::min(m.MMNZ48, static_cast<int32_t>(m.EQROW.extent()))) {
+    internal_error("E-Store too small for its entries", "KMCMNZ", ERRMES);
+    return false;
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    int st = host::read_record(IUNIT, {{&m.EQCOEF(i), 4}, {&m.EQROW(i), 4}, {&m.EQCOL(i), 4}});
+    if (st == host::kIoEndOfFile) {
+      WQEOFE(IUNIT, ERRMES);
+      PERETM("KMCMNZ", ERRMES);
+      return false;
+    }
+    if (st != 0) {
+      WQRERR(IUNIT, st, ERRMES);
+      PERETM("KMCMNZ", ERRMES);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The memory report of debug option 95.
+bool report_memory(bool wanted, std::string_view when, std::string& ERRMES) {
+  if (!wanted) return true;
+  float amb = 0;
+  WQHMEM(when, amb, ERRMES);
+  if (!is_error(ERRMES)) return true;
+  PERET("KMCMNZ");
+  return false;
+}
+
+bool rewind(int32_t IUNIT, std::string& ERRMES) {
+  WQREW(IUNIT, ERRMES);
+  if (!is_error(ERRMES)) return true;
+  PERET("KMCMNZ");
+  return false;
+}
+
+}  // namespace
+
+void KMCMNZ(int32_t FLAG, int32_t NEXTRA, int32_t IUNIT, int32_t NDBG, const int32_t* DBGOPT,
+            std::string& ERRMES) {
+  Kmmnz& m = KMMNZ;
+  const bool debug = NDBG >= 95 && DBGOPT != nullptr && DBGOPT[94] != 0;
+  const int64_t room = 2 * static_cast<int64_t>(m.EQNZ) + NEXTRA;
+  if (FLAG != 0 && room > std::numeric_limits<int32_t>::max()) {
+    // Room beyond what a capacity can hold: as if the memory could not be had.
+    report_alloc_failure(kAllocNoMemory, "KMCMNZ", ERRMES);
+    return;
+  }
+  const int32_t want = static_cast<int32_t>(room);
+  if (m.EQNZ > m.MMNZ) {
+    // The entries that did not fit are on the work file up to its present
+    // position; the entries held follow them.
+    if (!write_entries(IUNIT, 1, m.MMNZ, ERRMES)) return;
+    if (!rewind(IUNIT, ERRMES)) return;
+    if (!report_memory(debug, "before reallocation in KMCMNZ", ERRMES)) return;
+    if (FLAG == 0) {
+      ALLMNZ("d", m.EQNZ, m.EQNZ, ERRMES);
+    } else {
+      ALLMNZ("e", want, want, ERRMES);
+    }
+    if (is_error(ERRMES)) {
+      PERET("KMCMNZ");
+      return;
+    }
+    if (!report_memory(debug, "after reallocation in KMCMNZ", ERRMES)) return;
+    if (!read_entries(IUNIT, m.EQNZ, ERRMES)) return;
+    return;
+  }
+  if (FLAG == 0 || std::min(m.MMNZ, m.MMNZ1) >= room) return;
+  if (!rewind(IUNIT, ERRMES)) return;
+  if (!write_entries(IUNIT, 1, m.EQNZ, ERRMES)) return;
+  if (!report_memory(debug, "before reallocation in KMCMNZ", ERRMES)) return;
+  ALLMNZ("e", want, want, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET("KMCMNZ");
+    return;
+  }
+  if (!report_memory(debug, "after reallocation in KMCMNZ", ERRMES)) return;
+  if (!rewind(IUNIT, ERRMES)) return;
+  read_entries(IUNIT, m.EQNZ, ERRMES);
 }
 
 }  // namespace novek

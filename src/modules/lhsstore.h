@@ -32,6 +32,17 @@ extern Kmmnz KMMNZ;
 // contents are never kept.
 void ALLMNZ(std::string_view ACTION, int32_t N1, int32_t N2, std::string& ERRMES);
 
+// Makes the store hold the EQNZ entries of the current assembly and, when
+// FLAG is nonzero, room for 2 x EQNZ + NEXTRA entries, keeping the entries:
+// they go through the overflow work file open on IUNIT (binary sequential,
+// one record of value, row and column per entry). When EQNZ exceeded MMNZ
+// the first EQNZ - MMNZ records of that file hold the entries that did not
+// fit; afterwards they come first, followed by the entries that were held.
+// Debug option 95 (DBGOPT(95), of NDBG options) asks for memory reports
+// before and after the enlargement.
+void KMCMNZ(int32_t FLAG, int32_t NEXTRA, int32_t IUNIT, int32_t NDBG, const int32_t* DBGOPT,
+            std::string& ERRMES);
+
 // N x F formed exactly and truncated toward zero (the capacities of one
 // attempt of ALLMNZ).
 int64_t truncated_product(int32_t N, float F);

@@ -20,8 +20,8 @@ inline std::string errmes() { return blanks(70); }
 
 // Starts and ends the capture of standard output around a call.
 struct Capture {
-  Capture() { testing::internal::CaptureStdout(); }
-  std::string text() { return testing::internal::GetCapturedStdout(); }
+  Capture() { ::testing::internal::CaptureStdout(); }
+  std::string text() { return ::testing::internal::GetCapturedStdout(); }
 };
 
 // Removes any allocation policy when a test ends.
