@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,23 +43,27 @@ std::string trim_name(const std::string& name) {
   return e == std::string::npos ? std::string() : name.substr(0, e + 1);
 }
 
+// The name made absolute from the working directory, without following
+// symbolic links (closing with delete removes the name that was opened).
 std::string absolute_name(const std::string& name) {
-  if (char* r = ::realpath(name.c_str(), nullptr)) {
-    std::string s(r);
-    std::free(r);
-    return s;
-  }
   if (!name.empty() && name[0] == '/') return name;
   std::vector<char> cwd(PATH_MAX + 1);
   if (::getcwd(cwd.data(), cwd.size()) == nullptr) return name;
   return std::string(cwd.data()) + "/" + name;
 }
 
+std::string normal_name(const std::string& absolute) {
+  std::string n = std::filesystem::path(absolute).lexically_normal().string();
+  if (n.size() > 1 && n.back() == '/') n.pop_back();
+  return n;
+}
+
 enum class Mode { idle, reading, writing };
 
 struct Unit {
   int fd = -1;
-  std::string full_name;
+  std::string path;       // absolute name as opened
+  std::string full_name;  // the same, normalised, for reports
   Form form = Form::text;
   Access access = Access::sequential;
   bool read_only = false;
@@ -511,7 +516,8 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   u->dev = st.st_dev;
   u->ino = st.st_ino;
   u->size = st.st_size;
-  u->full_name = absolute_name(name);
+  u->path = absolute_name(name);
+  u->full_name = normal_name(u->path);
 
   int s = 0;
   if (o.access == Access::direct) {
@@ -561,7 +567,7 @@ int close_unit(int unit, bool keep) {
     if (s == 0) s = f;
   }
   if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
-  if (!keep && ::unlink(u.full_name.c_str()) != 0 && s == 0) s = from_errno(errno);
+  if (!keep && ::unlink(u.path.c_str()) != 0 && s == 0) s = from_errno(errno);
   m.erase(it);
   return s;
 }

@@ -434,6 +434,20 @@ TEST_F(HostFile, RunningOutOfHandlesHasItsOwnStatus) {
   EXPECT_FALSE(io_message(status).empty());
 }
 
+TEST_F(HostFile, DeleteRemovesTheNameOpened) {
+  const std::string target = dir.file("target.txt"), link = dir.file("link.txt");
+  put_bytes(target, {'x', '\n'});
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_EQ(open_unit(32, dir.path() + "/./link.txt", opts(OpenStatus::old_file, Form::text)), 0);
+  EXPECT_EQ(unit_full_name(32), link);
+  ASSERT_EQ(close_unit(32, false), 0);
+  bool exists = false;
+  ASSERT_EQ(file_exists(target, exists), 0);
+  EXPECT_TRUE(exists);
+  ASSERT_EQ(file_exists(link, exists), 0);
+  EXPECT_FALSE(exists);
+}
+
 TEST_F(HostFile, PendingDataReachTheFileAtTheExit) {
   const std::string text = dir.file("exit.txt"), bin = dir.file("exit.bin");
   std::fflush(nullptr);
