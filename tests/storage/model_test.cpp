@@ -3,6 +3,7 @@
 // vector.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -304,6 +305,52 @@ TEST_F(ModelTest, ResultsVector) {
   EXPECT_EQ(e, "E-Insufficient memory");
   EXPECT_NE(text.find("(ERROR RETURN FROM ROUTINE: ALLSMR)"), std::string::npos);
   EXPECT_EQ(NOVEK.SIMRES.extent(), 1);
+}
+
+TEST_F(ModelTest, NamesReachTheObjectsByNumber) {
+  EXPECT_EQ(&C00004, &NOVEK.C[4]);
+  EXPECT_EQ(&C00002, &NOVEK.CI[2]);
+  EXPECT_EQ(&C00110, &NOVEK.CIS[110]);
+  EXPECT_EQ(&C00001, &NOVEK.CS[1]);
+  EXPECT_EQ(&U00263, &NOVEK.U[263]);
+  EXPECT_EQ(&U00212, &NOVEK.US[212]);
+  EXPECT_EQ(&V00362, &NOVEK.V[362]);
+  EXPECT_EQ(&V00342, &NOVEK.VS[342]);
+  // Scalars exist and hold 0 before anything is allocated.
+  EXPECT_EQ(V00040, 0.0f);
+  EXPECT_EQ(U00001, 0.0f);
+}
+
+TEST_F(ModelTest, CopiesOfUnallocatedArraysAreInternalErrors) {
+  std::vector<float> r(10, -1.0f);
+  std::vector<int32_t> i(10, -1);
+  struct Row {
+    const char* routine;
+    const char* object;
+    std::function<void(std::string&)> call;
+  };
+  const Row rows[] = {
+      {"SSCTRI", "C00004",
+       [&](std::string& e) { SSCTRI(23, ssz.data(), 4, 10, r.data(), 10, i.data(), e); }},
+      {"SSRITC", "C00002",
+       [&](std::string& e) { SSRITC(23, ssz.data(), 2, 10, r.data(), 10, i.data(), e); }},
+      {"SSCTU", "U00004", [&](std::string& e) { SSCTU(23, ssz.data(), 4, 10, r.data(), e); }},
+      {"SSVTS1", "V00003", [&](std::string& e) { SSVTS1(3, 1, e); }},
+      {"SSSTV1", "V00001", [&](std::string& e) { SSSTV1(1, 1, e); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.routine);
+    std::string e = errmes();
+    test::Capture out;
+    row.call(e);
+    std::string text = out.text();
+    EXPECT_EQ(e.substr(0, 2), "E-");
+    EXPECT_NE(text.find(row.object), std::string::npos) << text;
+    EXPECT_NE(text.find("%%%%"), std::string::npos);
+    EXPECT_NE(text.find(std::string("ROUTINE: ") + row.routine), std::string::npos);
+  }
+  EXPECT_EQ(r, std::vector<float>(10, -1.0f));
+  EXPECT_EQ(i, std::vector<int32_t>(10, -1));
 }
 
 }  // namespace
