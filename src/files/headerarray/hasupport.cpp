@@ -1,0 +1,133 @@
+#include "files/headerarray/hasupport.h"
+
+#include "host/hostfile.h"
+#include <algorithm>
+
+namespace novek::ha {
+
+const int32_t kShort = host::kIoRecordTooShort;
+
+void put(std::string& errmes, std::string_view text) {
+  if (errmes.size() >= text.size() && !errmes.empty()) {
+    errmes.replace(0, text.size(), text);
+    std::fill(errmes.begin() + static_cast<std::ptrdiff_t>(text.size()), errmes.end(), ' ');
+  } else {
+    errmes.assign(text);
+  }
+}
+
+void raise(const char* name, std::string_view text, std::string& errmes) {
+  put(errmes, text);
+  PERETM(name, errmes);
+}
+
+void raise_internal(const char* name, std::string_view text, std::string& errmes) {
+  WQPGER(0);
+  put(errmes, text);
+  PERETM(name, errmes);
+}
+
+bool blank(std::string_view s) {
+  for (char c : s)
+    if (c != ' ') return false;
+  return true;
+}
+
+static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+bool bookkeeping_header(std::string_view header) {
+  return header.size() >= 2 && upper(header[0]) == 'X' && upper(header[1]) == 'X';
+}
+
+int32_t write_record(int32_t unit, const Bytes& data, bool reserved) {
+  int ios = host::begin_write_record(unit, reserved ? -1 : static_cast<int64_t>(data.size()));
+  if (ios != 0) return ios;
+  if (!data.empty()) {
+    ios = host::write_record_data(unit, data.data(), data.size());
+    if (ios != 0) return ios;
+  }
+  return host::end_write_record(unit);
+}
+
+int32_t begin_reserved_record(int32_t unit) { return host::begin_write_record(unit, -1); }
+
+int32_t record_data(int32_t unit, const void* data, size_t size) {
+  return size == 0 ? 0 : host::write_record_data(unit, data, size);
+}
+
+int32_t end_record(int32_t unit) { return host::end_write_record(unit); }
+
+int32_t read_record(int32_t unit, Bytes& out, size_t max) {
+  out.clear();
+  int64_t length = 0;
+  int ios = host::begin_read_record(unit, length);
+  if (ios != 0) return ios;
+  if (length >= 0) {
+    size_t n = static_cast<uint64_t>(length) < max ? static_cast<size_t>(length) : max;
+    out.resize(n);
+    if (n > 0) {
+      ios = host::read_record_data(unit, out.data(), n);
+      if (ios != 0) return ios;
+    }
+  } else {
+    // The framing does not tell the length in advance: take byte by byte
+    // until the record ends or enough bytes are in.
+    out.reserve(max < 4096 ? max : 4096);
+    while (out.size() < max) {
+      unsigned char c;
+      ios = host::read_record_data(unit, &c, 1);
+      if (ios == host::kIoRecordTooShort) break;
+      if (ios != 0) return ios;
+      out.push_back(c);
+    }
+  }
+  return host::end_read_record(unit);
+}
+
+int32_t write_direct(int32_t unit, int32_t recno, const Bytes& data) {
+  return host::write_direct(unit, recno, data.data(), data.size());
+}
+
+int32_t read_direct(int32_t unit, int32_t recno, Bytes& out, size_t max) {
+  int32_t recl = host::unit_record_length(unit);
+  size_t n = recl > 0 && static_cast<size_t>(recl) < max ? static_cast<size_t>(recl) : max;
+  out.resize(n);
+  return host::read_direct(unit, recno, out.data(), n);
+}
+
+void read_failure(const char* name, int32_t unit, int32_t ios, std::string& errmes) {
+  if (ios < 0) {
+    WQTO2(R"(\n  **STOP since end of file reached during)", R"(\n    a read statement from unit number %i.)", " ", " ",
+          unit, 0, errmes);
+    if (err(errmes)) return PERET(name);
+    return raise(name, "E--END OF FILE DURING READ", errmes);
+  }
+  WQTO2(R"(\n  **STOP since error during read from unit number %i.)", R"(\n     (IOSTAT value is %i.))", " ", " ", unit,
+        ios, errmes);
+  if (err(errmes)) return PERET(name);
+  raise(name, "E--READ ERROR", errmes);
+}
+
+void write_failure(const char* name, int32_t unit, int32_t ios, std::string& errmes) {
+  WQWERR(unit, ios, errmes);
+  PERETM(name, errmes);
+}
+
+bool extent_product(const int32_t* n, int count, int64_t& product) {
+  int64_t p = 1;
+  for (int k = 0; k < count; ++k) {
+    if (n[k] < 0) return false;
+    if (__builtin_mul_overflow(p, static_cast<int64_t>(n[k]), &p)) return false;
+  }
+  product = p;
+  return true;
+}
+
+}  // namespace novek::ha

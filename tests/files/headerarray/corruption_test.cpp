@@ -1,0 +1,143 @@
+// Damaged Header Array files: every truncation point and a byte flip at
+// every position of a small file holding every kind of array ends in an
+// error status or a clean read, never a sanitizer report or a hang.
+#include "files/headerarray/haarrays.h"
+#include "files/headerarray/hafile.h"
+#include "files/headerarray/realarrays.h"
+#include "hatest.h"
+
+namespace novek {
+namespace {
+
+using hatest::is_err;
+
+Ext7 ext(std::initializer_list<int32_t> v) {
+  Ext7 e;
+  e.fill(1);
+  size_t i = 0;
+  for (int32_t x : v) e[i++] = x;
+  return e;
+}
+
+class Corruption : public hatest::HaTest {
+ protected:
+  void write_fixture() {
+    int32_t u = open_binary("fix.har", true);
+    std::string e;
+    std::vector<std::string> s = {"abcd", "efgh", "ijkl"};
+    PUTCV(u, "CHRS", s, 3, 1, 3, 4, "strings", e);
+    std::vector<int32_t> m = {1, 2, 3, 4};
+    PUTIM(u, "INTS", m, 2, 2, 2, 2, "ints", e);
+    std::vector<float> r = {1, 2, 3, 4, 5, 6};
+    PUTRV(u, "REAL", r, 6, 1, 2, 3, "reals", e);
+    ElementStore store;
+    store.stel = {"r1", "r2", "c1", "c2", "c3"};
+    for (auto& x : store.stel) x.resize(12, ' ');
+    store.mmel = 5;
+    SetInfo info;
+    info.trailing_check = true;
+    info.acdim = 2;
+    info.element_names = true;
+    info.set_names[0] = "REG         ";
+    info.set_names[1] = "COM         ";
+    info.letters[0] = "k";
+    info.letters[1] = "k";
+    info.set_sizes[0] = 2;
+    info.set_sizes[1] = 3;
+    info.elad[0] = 1;
+    info.elad[1] = 3;
+    PUT7RE(u, "SETS", r, ext({2, 3}), ext({}), ext({2, 3}), true, info, store, "with sets", 8000, false, e);
+    std::vector<float> longer(40);
+    for (size_t i = 0; i < longer.size(); ++i) longer[i] = static_cast<float>(i);
+    PUT7R(u, "LONG", longer, ext({8, 5}), ext({}), ext({8, 5}), "pieces", 20, false, e);
+    ASSERT_FALSE(is_err(e)) << e;
+    close(u);
+  }
+
+  // Runs every reader over the file; returns the number that succeeded.
+  int read_all(const std::string& name) {
+    host::OpenOptions o;
+    o.status = host::OpenStatus::old_file;
+    o.form = host::Form::binary;
+    o.read_only = true;
+    const int32_t u = 40;
+    if (host::open_unit(u, file(name), o) != 0) return 0;
+    int ok = 0;
+    auto run = [&](auto f) {
+      std::string e;
+      f(e);
+      if (!is_err(e)) ++ok;
+      std::string r;
+      WQREW(u, r);
+    };
+    run([&](std::string& e) {
+      std::vector<std::string> list;
+      int32_t n = 0;
+      LSTHD2(u, 0, 20, "MMHD", list, n, e);
+    });
+    run([&](std::string& e) {
+      std::vector<std::string> s(3, std::string(4, ' '));
+      std::string ln;
+      GETCVC(u, "CHRS", s, 3, 1, 3, 4, ln, e);
+    });
+    run([&](std::string& e) {
+      std::vector<int32_t> m(4);
+      std::string ln;
+      GETIMC(u, "INTS", m, 2, 2, 2, 2, ln, e);
+    });
+    run([&](std::string& e) {
+      std::vector<float> a(6), w(6);
+      std::string ln;
+      SetInfo info;
+      ElementStore st;
+      FGR7CE(u, "REAL", a, ext({2, 3}), ext({}), ext({2, 3}), false, ln, false, info, st, WorkArray{w, 6, 1}, e);
+    });
+    run([&](std::string& e) {
+      std::vector<float> b(6);
+      Ext7 sizes{};
+      std::string ln;
+      SetInfo info;
+      ElementStore st;
+      st.stel.assign(5, std::string(12, ' '));
+      st.mmel = 5;
+      GRVADE(u, "SETS", b, 6, "DIM", 1, sizes, 7, ln, true, info, st, false, e);
+    });
+    run([&](std::string& e) {
+      std::vector<float> a(40), w(40);
+      std::string ln;
+      SetInfo info;
+      ElementStore st;
+      FGR7CE(u, "LONG", a, ext({8, 5}), ext({}), ext({8, 5}), false, ln, false, info, st, WorkArray{w, 40, 1}, e);
+    });
+    run([&](std::string& e) {
+      int64_t n = 0;
+      HAHMD1(u, "LONG", n, e);
+    });
+    host::close_unit(u, true);
+    return ok;
+  }
+};
+
+TEST_F(Corruption, TruncationsAndByteFlips) {
+  write_fixture();
+  std::string e;
+  WQSEHA("off", e);
+  hatest::Capture quiet;
+  ASSERT_EQ(read_all("fix.har"), 7);
+  auto good = bytes("fix.har");
+  for (size_t n = 0; n < good.size(); ++n) {
+    put_bytes("cut.har", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
+    EXPECT_LT(read_all("cut.har"), 7) << "cut at " << n;
+  }
+  for (size_t p = 1; p < good.size(); ++p) {
+    for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+      auto b = good;
+      b[p] ^= flip;
+      put_bytes("flip.har", b);
+      read_all("flip.har");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace novek

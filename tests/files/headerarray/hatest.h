@@ -1,0 +1,177 @@
+// Shared frame of the Header Array tests: a fresh temporary directory per
+// test, the run-control settings of a started run (terminal only), files
+// opened on units, capture of the terminal output and a raw record reader
+// that shows what was written.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/openseq.h"
+#include "files/units.h"
+#include "host/hostfile.h"
+#include "runctl/runctl.h"
+
+namespace novek::hatest {
+
+inline bool is_err(const std::string& e) { return !e.empty() && e[0] == 'E'; }
+inline std::string trim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The settings of a run that has just started, without a LOG file.
+inline void start_run(const char* dup_policy = "d") {
+  std::string e;
+  reset_run_control();
+  WQSPRN("KMPROG", e);
+  WQSSTP(0);
+  WQSSIL(0);
+  WQWRN("st", 0);
+  WQSLOG(0, 0, 'n', e);
+  WQSREC(1);
+  WQSFPR(1);
+  WQSCMF(0);
+  WQSSTI('n', 0, e);
+  WQSSIF(0, 0);
+  WQSEHA("on", e);
+  WQSEFO(1);
+  WQSECI(1);
+  WQSRPT(0, 0);
+  WQSWER(0);
+  WQSTXC(1);
+  WQSCXC(1, 1);
+  WQSCMP(e);
+  char dupfat = dup_policy[0];
+  WQDPHS("s", dupfat, 'n', 0, e);
+  int32_t u = 0;
+  WQUNIT("begin", u, e);
+}
+
+class Capture {
+ public:
+  Capture() { ::testing::internal::CaptureStdout(); }
+  ~Capture() {
+    if (!done_) text();
+  }
+  std::string text() {
+    if (done_) return text_;
+    done_ = true;
+    std::fflush(stdout);
+    text_ = ::testing::internal::GetCapturedStdout();
+    return text_;
+  }
+
+ private:
+  bool done_ = false;
+  std::string text_;
+};
+
+class HaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string t = "/tmp/novek_ha_XXXXXX";
+    ASSERT_NE(::mkdtemp(t.data()), nullptr);
+    dir_ = t;
+    start_run();
+  }
+  void TearDown() override {
+    host::close_all_units();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string file(const std::string& name) const { return dir_ + "/" + name; }
+
+  // A binary sequential file on a unit of the pool.
+  int32_t open_binary(const std::string& name, bool create) {
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("new", u, e);
+    host::OpenOptions o;
+    o.status = create ? host::OpenStatus::new_file : host::OpenStatus::old_file;
+    o.form = host::Form::binary;
+    EXPECT_EQ(host::open_unit(u, file(name), o), 0) << name;
+    return u;
+  }
+  int32_t open_text(const std::string& name, bool create) {
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("new", u, e);
+    host::OpenOptions o;
+    o.status = create ? host::OpenStatus::new_file : host::OpenStatus::old_file;
+    o.form = host::Form::text;
+    EXPECT_EQ(host::open_unit(u, file(name), o), 0) << name;
+    return u;
+  }
+  int32_t open_direct(const std::string& name, bool create, int32_t recl) {
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("new", u, e);
+    host::OpenOptions o;
+    o.status = create ? host::OpenStatus::new_file : host::OpenStatus::old_file;
+    o.form = host::Form::binary;
+    o.access = host::Access::direct;
+    o.record_length = recl;
+    EXPECT_EQ(host::open_unit(u, file(name), o), 0) << name;
+    return u;
+  }
+  void close(int32_t u) {
+    host::close_unit(u, true);
+    std::string e;
+    WQUNIT("end", u, e);
+  }
+
+  // The records of a length-framed file, decoded independently of the
+  // file layer.
+  std::vector<std::vector<unsigned char>> records(const std::string& name,
+                                                  std::vector<size_t>* offsets = nullptr) const {
+    std::ifstream f(file(name), std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), {});
+    std::vector<std::vector<unsigned char>> out;
+    if (b.empty() || b[0] != 0xFD) return out;
+    size_t p = 1;
+    while (p < b.size()) {
+      unsigned n = (b[p] & 3u) + 1;
+      uint64_t v = 0;
+      for (unsigned k = 0; k < n; ++k) v |= static_cast<uint64_t>(b[p + k]) << (8 * k);
+      uint64_t len = v >> 2;
+      p += n;
+      if (offsets) offsets->push_back(p);
+      out.emplace_back(b.begin() + static_cast<std::ptrdiff_t>(p), b.begin() + static_cast<std::ptrdiff_t>(p + len));
+      p += len;
+      uint64_t total = len + n;
+      unsigned m = total < 64 ? 1 : total < 16384 ? 2 : total < 4194304 ? 3 : 4;
+      p += m;
+    }
+    return out;
+  }
+  std::vector<unsigned char> bytes(const std::string& name) const {
+    std::ifstream f(file(name), std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(f)), {});
+  }
+  void put_bytes(const std::string& name, const std::vector<unsigned char>& b) const {
+    std::ofstream f(file(name), std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+
+  std::string dir_;
+};
+
+inline int32_t i32_at(const std::vector<unsigned char>& r, size_t off) {
+  uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(r[off + static_cast<size_t>(k)]) << (8 * k);
+  return static_cast<int32_t>(v);
+}
+inline std::string text_at(const std::vector<unsigned char>& r, size_t off, size_t n) {
+  return std::string(reinterpret_cast<const char*>(r.data()) + off, n);
+}
+
+}  // namespace novek::hatest
