@@ -25,7 +25,7 @@ std::string local_date_mdy() {
   std::tm tm{};
   int ms = 0;
   if (!now_local(tm, ms)) return "\?\?/\?\?/\?\?";
-  char buf[16];
+  char buf[40];  // room for any int values, so the edit is never cut
   std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100);
   return buf;
 }
@@ -38,7 +38,7 @@ void local_date_time(std::string& date, std::string& time) {
     time = "          ";
     return;
   }
-  char d[16], t[16];
+  char d[48], t[48];  // room for any int values, so the edit is never cut
   std::snprintf(d, sizeof d, "%04d%02d%02d", (tm.tm_year + 1900) % 10000, tm.tm_mon + 1, tm.tm_mday);
   std::snprintf(t, sizeof t, "%02d%02d%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
   date = d;
