@@ -68,16 +68,23 @@ int main(int argc, char** argv) {
 
   std::vector<float> src(NOVEK.SIMRES.v), dst(src.size());
   const int reps = std::max<int64_t>(1, 20000000 / std::max<int64_t>(total, 1));
-  double t_column = best_time(7, reps, [&] {
+  auto column = [&] {
     SSVFTS("f", kNumVariables, vcst, e);
     SSVFTS("t", kNumVariables, vcst, e);
-  });
-  double t_f = best_time(7, reps, [&] { SSVFTS("f", kNumVariables, vcst, e); });
-  double t_t = best_time(7, reps, [&] { SSVFTS("t", kNumVariables, vcst, e); });
-  double t_copy = best_time(7, reps, [&] {
+  };
+  auto plain = [&] {
     std::memcpy(dst.data(), src.data(), static_cast<size_t>(total) * sizeof(float));
     asm volatile("" : : "r"(dst.data()) : "memory");
-  });
+  };
+  // The rounds of the four measurements alternate, so that a busy machine
+  // slows them alike; each keeps its best round.
+  double t_column = 1e30, t_f = 1e30, t_t = 1e30, t_copy = 1e30;
+  for (int round = 0; round < 15; ++round) {
+    t_column = std::min(t_column, best_time(1, reps, column));
+    t_copy = std::min(t_copy, best_time(1, reps, plain));
+    t_f = std::min(t_f, best_time(1, reps, [&] { SSVFTS("f", kNumVariables, vcst, e); }));
+    t_t = std::min(t_t, best_time(1, reps, [&] { SSVFTS("t", kNumVariables, vcst, e); }));
+  }
   if (is_error(e)) {
     std::fprintf(stderr, "SSVFTS failed: %s\n", e.c_str());
     return 1;
