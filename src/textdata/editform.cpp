@@ -92,8 +92,6 @@ std::string fixed_dec(double v, int dec) {
   all.resize(static_cast<size_t>(intdigits + dec), '0');
   std::string ip = all.substr(0, static_cast<size_t>(intdigits));
   if (ip.empty()) ip = "0";
-  bool zero = all.find_first_not_of('0') == std::string::npos;
-  if (zero) t.clear();
   return t + ip + "." + all.substr(static_cast<size_t>(intdigits));
 }
 

@@ -482,6 +482,8 @@ bool attach_unit(int32_t unit, const std::string& path, const char* how) {
 
 void detach_unit(int32_t unit) { host::close_unit(unit, true); }
 
+void set_unit_width(int32_t unit, int32_t width) { widths()[unit] = width; }
+
 void set_terminal_input(const std::string& path) {
   if (terminal_in()) std::fclose(terminal_in());
   terminal_in() = path.empty() ? nullptr : std::fopen(path.c_str(), "r");

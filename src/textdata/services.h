@@ -87,6 +87,8 @@ void WQSES2(int32_t ndim, char sep, const int32_t setno[7], const int32_t pos[7]
 // "a"), and close it again.
 bool attach_unit(int32_t unit, const std::string& path, const char* how);
 void detach_unit(int32_t unit);
+// The line width of an attached unit (80 when attached).
+void set_unit_width(int32_t unit, int32_t width);
 // Terminal input source for tests (empty name: standard input).
 void set_terminal_input(const std::string& path);
 

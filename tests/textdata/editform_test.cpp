@@ -62,7 +62,7 @@ TEST(EditForm, CellTable) {
       {0.00005f, 10, 4, "    0.0000"},  // 4.99999987E-05
       {0.125f, 6, 2, "  0.13"},         // an exact tie rounds away from zero
       {-0.125f, 6, 2, " -0.13"},
-      {-0.00001f, 10, 4, "    0.0000"},
+      {-0.00001f, 10, 4, "   -0.0000"},  // not zero: keeps its sign
       {std::numeric_limits<float>::quiet_NaN(), 10, 4, "       NaN"},
   };
   for (const Case& c : cases) EXPECT_EQ(fmt_cell(c.x, c.w, c.d), c.text) << c.x;
