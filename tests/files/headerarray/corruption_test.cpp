@@ -139,5 +139,102 @@ TEST_F(Corruption, TruncationsAndByteFlips) {
   }
 }
 
+// Damage of each kind gives its own text.
+TEST_F(Corruption, SpecifiedTextsForDamagedArrays) {
+  std::string e;
+  WQSEHA("off", e);
+  // 2,500 strings of 12 characters: two data records (2,499 and 1).
+  int32_t u = open_binary("s.har", true);
+  std::vector<std::string> many(2500, std::string(12, 's'));
+  PUTCV(u, "MANY", many, 2500, 1, 2500, 12, "strings", e);
+  ASSERT_FALSE(is_err(e)) << e;
+  ElementStore store;
+  store.stel = {"a", "b", "c"};
+  for (auto& x : store.stel) x.resize(12, ' ');
+  store.mmel = 3;
+  SetInfo info;
+  info.acdim = 1;
+  info.element_names = true;
+  info.set_names[0] = "SET         ";
+  info.letters[0] = "k";
+  info.set_sizes[0] = 3;
+  info.elad[0] = 1;
+  std::vector<float> three = {1, 2, 3};
+  PUT7RE(u, "ELEM", three, ext({3}), ext({}), ext({3}), true, info, store, "names", 8000, false, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  close(u);
+  // A 2R matrix of 2 x 3 whose two blocks overlap (columns 1-2 twice).
+  u = open_binary("o.har", true);
+  {
+    std::string h = "OVLP";
+    ASSERT_EQ(host::write_record(u, {{h.data(), 4}}), 0);
+    std::string second = "    2RFULL" + std::string(70, ' ');
+    int32_t dims[3] = {2, 2, 3};
+    ASSERT_EQ(host::write_record(u, {{second.data(), second.size()}, {dims, 12}}), 0);
+    for (int32_t r : {2, 1}) {
+      int32_t head[7] = {r, 2, 3, 1, 2, 1, 2};
+      float v[4] = {1, 2, 3, 4};
+      std::string key = "    ";
+      ASSERT_EQ(host::write_record(u, {{key.data(), 4}, {head, 28}, {v, 16}}), 0);
+    }
+  }
+  close(u);
+  auto good = bytes("s.har");
+  std::vector<size_t> at;
+  auto recs = records("s.har", &at);
+  // Records: 0 MANY, 1 second, 2 and 3 data; 4 ELEM, 5 second, 6 set
+  // information, 7 element names, 8.. data.
+  struct Case {
+    size_t record, offset;
+    std::string bytes;
+    const char* header;
+    const char* error;
+  } cases[] = {
+      {3, 4, std::string("\x02\0\0\0", 4), "MANY", "E--TYPE: 2  POSITION: 230"},   // counter not falling
+      {3, 12, std::string("\0\0\0\0", 4), "MANY", "E--TYPE: 4  POSITION: 260"},    // counts short of the total
+      {1, 4, "2X", "MANY", "E-UNEXPECTED DATA TYPE"},
+      {1, 6, "FULX", "MANY", "E-UNEXPECTED STORAGE METHOD"},
+      {7, 8, std::string("\x02\0\0\0\x02\0\0\0", 8), "ELEM", "E-Size problem"},  // 2 names for 3 elements
+  };
+  for (const Case& c : cases) {
+    auto b = good;
+    std::memcpy(b.data() + at[c.record] + c.offset, c.bytes.data(), c.bytes.size());
+    put_bytes("d.har", b);
+    u = open_binary("d.har", false);
+    e.clear();
+    {
+      hatest::Capture quiet;
+      if (std::string(c.header) == "MANY") {
+        std::vector<std::string> into(2500, std::string(12, ' '));
+        std::string ln;
+        GETCVC(u, "MANY", into, 2500, 1, 2500, 12, ln, e);
+      } else {
+        std::vector<float> v(3);
+        Ext7 sizes{};
+        std::string ln;
+        SetInfo got;
+        ElementStore names;
+        names.stel.assign(3, std::string(12, ' '));
+        names.mmel = 3;
+        GRVADE(u, "ELEM", v, 3, "DIM", 1, sizes, 7, ln, true, got, names, false, e);
+      }
+    }
+    EXPECT_EQ(hatest::trim(e), c.error) << c.record << " " << c.offset;
+    close(u);
+  }
+  u = open_binary("o.har", false);
+  e.clear();
+  std::vector<float> m(6), w(6);
+  std::string ln;
+  SetInfo si;
+  ElementStore st;
+  {
+    hatest::Capture quiet;
+    FGR7CE(u, "OVLP", m, ext({2, 3}), ext({}), ext({2, 3}), false, ln, false, si, st, WorkArray{w, 6, 1}, e);
+  }
+  EXPECT_EQ(hatest::trim(e), "E--TYPE: 4  POSITION: 360");
+  close(u);
+}
+
 }  // namespace
 }  // namespace novek

@@ -128,6 +128,28 @@ TEST_F(HaFile, HeaderSearchIgnoresCaseAndWraps) {
   close(u);
 }
 
+TEST_F(HaFile, HistoryRoundTrips) {
+  write_fixture("f.har");
+  int32_t u = open_binary("f.har", false);
+  std::string e, ln;
+  std::vector<std::string> h(1, std::string(60, ' '));
+  {
+    hatest::Capture c;
+    GETCVC(u, "XXHS", h, 1, 1, 1, 60, ln, e);
+    EXPECT_EQ(c.text(), "");  // bookkeeping arrays are not echoed
+  }
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(h[0], std::string(60, 'h'));
+  EXPECT_EQ(trim(ln), "HISTORY OF THIS HEADER ARRAY FILE");
+  std::vector<std::string> bad = {std::string(59, 'h')};
+  {
+    hatest::Capture c;
+    WRHIST(u, 1, bad, 1, e);
+  }
+  EXPECT_EQ(trim(e), "E-UNEXPECTED LENGTH OF HISTORY RECORDS");
+  close(u);
+}
+
 TEST_F(HaFile, SizesAndFindingArrays) {
   write_fixture("f.har");
   int32_t u = open_binary("f.har", false);

@@ -1,4 +1,5 @@
 // Model information of Equations and Solution files.
+#include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/modelinfo.h"
 #include "hatest.h"
@@ -177,6 +178,79 @@ TEST_F(ModelInfo, NcVariablesBlock) {
   EXPECT_EQ(lines[2], "    1 a                        1     0 efirst");
   EXPECT_EQ(lines[3], "    3 abcdefghijklmno       1200     2 xthird label");
   EXPECT_EQ(lines[4], "    1    4");
+  close(u);
+}
+
+TEST_F(ModelInfo, EquationAndVariableInformationRoundTrip) {
+  int32_t u = open_binary("i.eq4", true);
+  std::string e;
+  std::vector<std::string> eqn = {pad("E_p", 20), pad("E_q", 20)};
+  std::vector<int32_t> eqsz = {2, 6}, eqna = {1, 2}, eqar = {1, 1, 2};
+  std::vector<std::string> eqlb = {pad("price", 80), pad("quantity", 80)};
+  WREQI(u, 2, eqn, eqsz, eqna, 3, eqar, eqlb, 8000, 30000, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  std::vector<int32_t> vcna = {2, 0};
+  std::vector<int32_t> vcar = {1, 2};
+  std::vector<std::string> vclb = {pad("v1", 80), pad("v2", 80)};
+  WRVCAL(u, 2, vcna, 2, vcar, vclb, 8000, 30000, e);
+  std::vector<std::string> st = {"e", "x"};
+  WRVCST(u, 2, st, e);
+  WRVCTP(u, 2, st, e);
+  std::vector<int32_t> little = {2}, big = {1}, ios = {0}, start = {1}, maps = {1, 3};
+  std::vector<std::string> types = {"n", "s"};
+  WRSSMP(u, 1, 1, SubsetArrays{little, big, ios, start}, 2, 2, types, 2, 2, maps, 8000, 30000, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  // Too many arguments for the list.
+  {
+    hatest::Capture c;
+    WREQI(u, 2, eqn, eqsz, eqna, 2, eqar, eqlb, 8000, 30000, e);
+  }
+  EXPECT_EQ(trim(e), "E--TYPE: 1  POSITION: 110");
+  e.clear();
+  close(u);
+  u = open_binary("i.eq4", false);
+  struct Key {
+    const char* key;
+    int32_t n;
+  } keys[] = {{"EQNM", 2}, {"EQSZ", 2}, {"EQNA", 2}, {"EQAR", 3}, {"EQLB", 2}, {"VCNA", 2}, {"VCAR", 2},
+              {"VCLB", 2}, {"VCST", 2}, {"VCTP", 2}, {"STTP", 2}, {"SSI1", 1}, {"SSMP", 2}};
+  for (const Key& k : keys) {
+    int32_t n = -1;
+    RHMD1H(u, k.key, n, e);
+    ASSERT_FALSE(is_err(e)) << k.key;
+    EXPECT_EQ(n, k.n) << k.key;
+  }
+  // The four arrays after SSI1, and the equation names.
+  POSFIL(u, "SSI1", e);
+  for (int32_t want : {2, 1, 0, 1}) {
+    std::vector<int32_t> one(1, -1);
+    std::string kb = "    ";
+    int32_t n = 0;
+    R1I1BD(u, 1, "MMSUB", one.data(), 1, n, "    ", kb, e);
+    ASSERT_FALSE(is_err(e)) << e;
+    EXPECT_EQ(one[0], want);
+  }
+  POSFIL(u, "EQNM", e);
+  std::vector<std::string> names(2, pad("", 20));
+  std::string kb = "    ";
+  int32_t n = 0;
+  R1C1BD(u, 2, "MMEQ", names.data(), 1, n, "    ", kb, e);
+  EXPECT_EQ(names, eqn);
+  close(u);
+}
+
+TEST_F(ModelInfo, VariableListIsRead) {
+  write_equations("v.eq4", false);
+  int32_t u = open_binary("v.eq4", false);
+  std::string e;
+  std::vector<std::string> names(3, pad("", 15));
+  std::vector<int32_t> ncomp(3, 0);
+  int32_t nvar = 0;
+  RDVARS(u, 3, "MMVAR", 40, "MMAXLE", nvar, names, ncomp, "    ", e);
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(nvar, 2);
+  EXPECT_EQ(trim(names[1]), "qo");
+  EXPECT_EQ(ncomp[0], 40);
   close(u);
 }
 
