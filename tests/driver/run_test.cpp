@@ -14,7 +14,8 @@ struct Result {
 };
 
 Result run(const std::string& args) {
-  const std::string cmd = std::string(NOVEK_EXE) + " " + args + " </dev/null 2>&1";
+  // An empty answer ends the basic-options menu offered at start-up.
+  const std::string cmd = "echo | " + std::string(NOVEK_EXE) + " " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;

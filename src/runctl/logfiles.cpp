@@ -1,0 +1,214 @@
+#include "runctl/logfiles.h"
+
+#include <string>
+
+#include "files/units.h"
+#include "host/hostfile.h"
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+#include "runctl/text.h"
+#include "runctl/textutil.h"
+#include "runctl/unitio.h"
+#include "files/openseq.h"
+
+namespace novek {
+
+namespace {
+
+constexpr const char* kMarker = "$$$XYXYXY$$$";
+
+void internal(const char* name, const char* text, std::string& ERRMES) {
+  ERRMES = text;
+  WQPGER(0);
+  PERETM(name, ERRMES);
+}
+
+}  // namespace
+
+void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRMES) {
+  std::string when = blanks(40);
+  WQTDC(when, ERRMES);
+  if (is_error(ERRMES)) return PERET("WQLOGH");
+  std::string release = blanks(70);
+  RELINF(release, ERRMES);
+  if (is_error(ERRMES)) return PERET("WQLOGH");
+  WQTOG('f', UNIT, "\\n This Vantrel log file was created %t by the program",
+        "\\n  %t\\n which accesses some of the routines in",
+        " the Vantrel software release\\n  %t\\n", when, PROGID, release, 0, 0, 0.0f, 0.0f,
+        ERRMES);
+  if (is_error(ERRMES)) PERET("WQLOGH");
+}
+
+void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
+  static const char* kName = "WQTLOG";
+  int32_t unit = 0;
+  WQUNIT("new", unit, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  std::string suffix = blanks(4);
+  int32_t slen = 0;
+  WQSUF("log", suffix, slen, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  WQSEFO(0);
+  // The first free name is created exclusively: when another run takes the
+  // same name between the test and the creation, the next name is tried, so
+  // no run ever opens or deletes another run's temporary log.
+  bool opened = false;
+  for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
+    std::string name = blanks(256);
+    WQTMPN(suffix.substr(0, static_cast<size_t>(slen)), name, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+    host::OpenOptions o;
+    o.status = host::OpenStatus::new_file;
+    o.form = host::Form::text;
+    const int st = host::open_unit(unit, std::string(trim_right(name)), o);
+    if (st == 0) {
+      opened = true;
+      break;
+    }
+    bool exists = false;
+    if (host::file_exists(std::string(trim_right(name)), exists) != 0 || !exists) break;
+  }
+  WQSEFO(1);
+  if (!opened) {
+    ERRMES = "E-Unable to open temporary log file";
+    PERETM(kName, ERRMES);
+    return;
+  }
+  WQSLOG(1, unit, 'b', ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  write_log_header(unit, PROGID, ERRMES);
+  if (is_error(ERRMES)) PERET(kName);
+}
+
+void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
+  static const char* kName = "WQPLOG";
+  int32_t silent = 0;
+  WQSIL(silent, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  char mode = 'n';
+  int32_t tunit = 0;
+  WQLOG(mode, tunit, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  if (!((mode == 'b' && !silent) || (mode == 'l' && silent)))
+    return internal(kName, "E-Unexpected TLOGCH", ERRMES);
+  int st = host::write_line(tunit, kMarker);
+  if (st != 0) {
+    WQWERR(tunit, st, ERRMES);
+    PERETM(kName, ERRMES);
+    return;
+  }
+  WQREW(tunit, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  for (;;) {
+    std::string line;
+    st = host::read_line(tunit, line);
+    if (st == host::kIoEndOfFile) {
+      std::string tmp;
+      WQTO2("\\n  **STOP since end of file reached during",
+            "\\n    a read statement from unit number %i.", " ", " ", tunit, 0, tmp);
+      ERRMES = "E--END OF FILE DURING READ";
+      PERETM(kName, ERRMES);
+      return;
+    }
+    if (st != 0) {
+      std::string tmp;
+      WQTO2("\\n  **STOP since error during read from unit number %i.",
+            "\\n     (IOSTAT value is %i.)", " ", " ", tunit, st, tmp);
+      ERRMES = "E--READ ERROR";
+      PERETM(kName, ERRMES);
+      return;
+    }
+    if (line.size() > 100) line.resize(100);
+    if (trim_right(line) == kMarker) {
+      CLSEQ(tunit, "delete", ERRMES);
+      if (is_error(ERRMES)) return PERET(kName);
+      WQUNIT("end", tunit, ERRMES);
+      if (is_error(ERRMES)) PERET(kName);
+      return;
+    }
+    const std::string text(trim_right(line));
+    st = host::write_line(NEWUNIT, text);
+    if (st != 0) {
+      WQWERR(NEWUNIT, st, ERRMES);
+      PERETM(kName, ERRMES);
+      return;
+    }
+  }
+}
+
+void WQTLG(int32_t& TLOGON, int32_t KEEP, std::string& ERRMES) {
+  static const char* kName = "WQTLG";
+  if (TLOGON) {
+    char mode = 'n';
+    int32_t tunit = 0;
+    WQLOG(mode, tunit, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+    if (mode != 'b') return internal(kName, "E-Unexpected TLOGCH", ERRMES);
+    if (!KEEP) {
+      CLSEQ(tunit, "delete", ERRMES);
+      if (is_error(ERRMES)) return PERET(kName);
+      WQSLOG(0, tunit, 'n', ERRMES);
+      if (is_error(ERRMES)) return PERET(kName);
+      WQUNIT("end", tunit, ERRMES);
+      if (is_error(ERRMES)) return PERET(kName);
+    }
+    TLOGON = 0;
+  }
+  WQLFRP(ERRMES);
+  if (is_error(ERRMES)) PERET(kName);
+}
+
+void WQFNRP(const std::string& LABEL, int32_t UNIT, std::string& ERRMES) {
+  static const char* kName = "WQFNRP";
+  const bool pending = is_error(ERRMES);
+  int32_t stopping = 0;
+  WQISTP(stopping);
+  int32_t flag = 0, runit = 0;
+  WQRPT(flag, runit, ERRMES);
+  if (is_error(ERRMES)) {
+    if (!pending && !stopping) PERET(kName);
+    return;
+  }
+  if (!flag) return;
+  std::string name;
+  const bool ok = unitio::full_name(UNIT, name) && !is_blank(name);
+  if (ok) {
+    if (name.size() > 256) name.resize(256);
+    WQTOWE('f', runit, 'a', std::string(trim_right(LABEL)) + " = " + std::string(trim_right(name)));
+    return;
+  }
+  if (pending) return;
+  WQTOWE('t', 0, 'x', " ");
+  WQTOWE('t', 0, 'x', "   ** INQUIRE ERROR on unit number " + right_justified(UNIT, 6) + ".");
+  WQTOWE('t', 0, 'x', "      (IOSTAT value is " + right_justified(host::kIoNotConnected, 6) + ".)");
+  ERRMES = "E-INQUIRE ERROR";
+  PERETM(kName, ERRMES);
+}
+
+void WQLFRP(std::string& ERRMES) {
+  static const char* kName = "WQLFRP";
+  const bool pending = is_error(ERRMES);
+  int32_t stopping = 0;
+  WQISTP(stopping);
+  int32_t flag = 0, runit = 0;
+  WQRPT(flag, runit, ERRMES);
+  if (is_error(ERRMES)) {
+    if (!pending && !stopping) PERET(kName);
+    return;
+  }
+  char mode = 'n';
+  int32_t lunit = 0;
+  WQLOG(mode, lunit, ERRMES);
+  if (is_error(ERRMES)) {
+    if (!pending && !stopping) PERET(kName);
+    return;
+  }
+  if (flag && (mode == 'l' || mode == 'b')) {
+    WQFNRP("Log file", lunit, ERRMES);
+    if (is_error(ERRMES) && !pending && !stopping) PERET(kName);
+  }
+}
+
+}  // namespace novek

@@ -1,0 +1,115 @@
+// Running the novek program as a user would: in a fresh directory of its
+// own, with given input files, command line and standard input; its
+// terminal output, the files it leaves and its exit code are then compared
+// with golden texts in which the directory and the times are replaced by
+// fixed marks ("<DIR>", "<TIME>").
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace novek::driver_test {
+
+// A fresh directory under /tmp, removed at the end.
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/novek_driver_XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    if (d) path_ = std::filesystem::canonical(d).string();
+  }
+  ~TempDir() {
+    std::error_code e;
+    if (!path_.empty()) std::filesystem::remove_all(path_, e);
+  }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(file(name), std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  int code = -1;
+  std::string out;  // standard output and standard error
+};
+
+// Runs novek in the directory with the arguments (shell words) and the
+// standard input text.
+inline RunResult run_novek(const TempDir& dir, const std::string& args, const std::string& input) {
+  dir.write(".stdin", input);
+  const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXE + "' " + args +
+                          " < .stdin > .stdout 2>&1";
+  const int rc = std::system(cmd.c_str());
+  RunResult r;
+  r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.out = dir.read(".stdout");
+  std::error_code e;
+  std::filesystem::remove(dir.file(".stdin"), e);
+  std::filesystem::remove(dir.file(".stdout"), e);
+  return r;
+}
+
+// The text with the directory and the times of day replaced by marks.
+inline std::string normalise(std::string text, const TempDir& dir) {
+  for (size_t p; (p = text.find(dir.path())) != std::string::npos;) text.replace(p, dir.path().size(), "<DIR>");
+  // "at hh:mm:ss on dd-MON-yyyy" (digits, letters or "?").
+  const std::string shape = "at 00:00:00 on 00-AAA-0000";
+  auto matches = [&](size_t at) {
+    if (at + shape.size() > text.size()) return false;
+    for (size_t k = 0; k < shape.size(); ++k) {
+      const char c = text[at + k], want = shape[k];
+      if (want == '0' ? !(std::isdigit(static_cast<unsigned char>(c)) || c == '?')
+                      : want == 'A' ? !(std::isupper(static_cast<unsigned char>(c)) || c == '?') : c != want)
+        return false;
+    }
+    return true;
+  };
+  for (size_t p = 0; (p = text.find("at ", p)) != std::string::npos; ++p)
+    if (matches(p)) text.replace(p, shape.size(), "at <TIME>");
+  return text;
+}
+
+// Compares the text with the golden file NOVEK_TEST_DATA/golden/NAME; with
+// NOVEK_UPDATE_GOLDEN set in the environment the golden file is written.
+inline void expect_golden(const std::string& name, const std::string& text) {
+  const std::string path = std::string(NOVEK_TEST_DATA) + "/golden/" + name;
+  if (std::getenv("NOVEK_UPDATE_GOLDEN")) {
+    std::filesystem::create_directories(std::string(NOVEK_TEST_DATA) + "/golden");
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "missing golden file " << path;
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(text, s.str()) << "golden file " << path;
+}
+
+}  // namespace novek::driver_test
