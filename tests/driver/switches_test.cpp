@@ -30,6 +30,8 @@ struct SwitchCase {
   std::vector<std::string> left;         // exactly the files left afterwards
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
 class Switches : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(Switches, Run) {

@@ -27,6 +27,8 @@ struct ArgCase {
   int32_t marker;                  // "?" column (0: not checked)
 };
 
+void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.text; }
+
 class ArgumentList : public ::testing::TestWithParam<ArgCase> {
  protected:
   void SetUp() override { testing_support::start_terminal_only(); }

@@ -27,6 +27,8 @@ struct ListCase {
   int32_t marker;       // column of the "?" when !ok (0: not checked)
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ComponentList : public ::testing::TestWithParam<ListCase> {
  protected:
   void SetUp() override { testing_support::start_terminal_only(); }
