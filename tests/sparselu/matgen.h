@@ -155,68 +155,68 @@ inline void shuffleEntries(Triplets& t, uint64_t seed) {
 }
 
 // A matrix shaped like the left-hand side of a linearised general-equilibrium
-// model: many regional blocks of behavioural equations (sparse, coupled,
-// not diagonally dominant) linked by trade equations to other regions, a
-// long chain of identities (unit coefficients that define one variable from
-// others: triangular structure), and a few market-clearing rows and price
-// columns that touch many blocks. About perColMin to perColMax entries in
-// each column.
+// model: regional blocks of behavioural equations (sparse, strongly coupled,
+// not diagonally dominant) linked by trade equations to the neighbouring
+// regions, per region a chain of identities (unit coefficients defining one
+// variable from others: triangular structure), and a few market-clearing
+// rows and world-price columns that touch many regions. About perColMin to
+// perColMax entries in each column; structure hidden by permutations.
 inline Triplets cgeLike(int32_t n, int32_t perColMin, int32_t perColMax, uint64_t seed) {
   Rng r(seed);
   Triplets t;
   t.n = n;
-  const int32_t nIdent = n / 3;                 // identities
-  const int32_t nBeh = n - nIdent;              // behavioural rows and columns
-  const int32_t blk = std::max<int32_t>(8, std::min<int32_t>(200, nBeh / 50));
-  const int32_t nBlocks = std::max<int32_t>(1, nBeh / blk);
-  const int32_t nGlobal = std::min<int32_t>(20, std::max<int32_t>(1, n / 500));
+  const int32_t regionSize = 60;  // 40 behavioural + 20 identity variables
+  const int32_t nRegions = std::max<int32_t>(1, n / regionSize);
+  const int32_t nGlobal = std::min<int32_t>(20, std::max<int32_t>(1, n / 2000));
+  const int32_t nLocal = n - nGlobal;
+  // Region of local variable v (1..nLocal), its range, and its kind.
+  auto regionOf = [&](int32_t v) { return std::min((v - 1) / regionSize, nRegions - 1); };
+  auto lo = [&](int32_t g) { return g * regionSize + 1; };
+  auto hi = [&](int32_t g) { return g == nRegions - 1 ? nLocal : (g + 1) * regionSize; };
+  auto behaviouralEnd = [&](int32_t g) { return std::min(hi(g), lo(g) + (hi(g) - lo(g) + 1) * 2 / 3); };
   std::vector<int32_t> rows;
-  // Behavioural columns 1..nBeh, rows 1..nBeh.
-  for (int32_t j = 1; j <= nBeh; ++j) {
-    const int32_t b = std::min((j - 1) / blk, nBlocks - 1);
-    const int32_t lo = b * blk + 1;
-    const int32_t hi = (b == nBlocks - 1) ? nBeh : lo + blk - 1;
+  for (int32_t j = 1; j <= nLocal; ++j) {
+    const int32_t g = regionOf(j);
+    const int32_t l = lo(g), h = hi(g), be = behaviouralEnd(g);
     const int32_t total = r.range(perColMin, perColMax);
-    const int32_t inBlock = std::max(1, total * 2 / 3);
-    pickRows(n, j, inBlock - 1, r, rows, lo, hi);
-    double sum = 0;
-    for (int32_t i : rows) {
-      const double v = r.sign() * std::pow(10.0, r.uniform(-2.0, 0.5));
-      sum += std::fabs(v);
-      t.add(i, j, float(v));
-    }
-    // A diagonal that keeps the block well conditioned without dominating.
-    t.add(j, j, float(r.sign() * (0.6 * sum + r.uniform(0.2, 1.0))));
-    // Trade links to other regions and links to identity rows.
-    const int32_t rest = total - inBlock;
-    for (int32_t k = 0; k < rest; ++k) {
-      int32_t i;
-      if (r.uniform() < 0.5 || nIdent == 0) {
-        i = r.range(1, nBeh);
-        if (i >= lo && i <= hi) continue;
-      } else {
-        i = nBeh + r.range(1, nIdent);
+    if (j <= be) {
+      // Behavioural column: entries in the region's behavioural and identity
+      // rows, a few trade links to the neighbouring regions.
+      const int32_t inRegion = std::max(1, total - 3);
+      pickRows(n, j, inRegion - 1, r, rows, l, h);
+      double sum = 0;
+      for (int32_t i : rows) {
+        const double v = r.sign() * std::pow(10.0, r.uniform(-2.0, 0.3));
+        sum += std::fabs(v);
+        t.add(i, j, float(v));
       }
-      t.add(i, j, float(r.sign() * std::pow(10.0, r.uniform(-3.0, -1.0))));
+      t.add(j, j, float(r.sign() * (0.5 * sum + r.uniform(0.2, 1.0))));
+      for (int32_t k = 0; k < total - inRegion; ++k) {
+        const int32_t gn = g + ((r.next() & 1) ? 1 : -1);
+        if (gn < 0 || gn >= nRegions) continue;
+        t.add(r.range(lo(gn), behaviouralEnd(gn)), j,
+              float(r.sign() * std::pow(10.0, r.uniform(-3.0, -1.0))));
+      }
+    } else {
+      // Identity column: unit diagonal, coefficients in earlier identity
+      // rows and in behavioural rows of the region.
+      t.add(j, j, 1.0f);
+      for (int32_t k = 1; k < total; ++k) {
+        const int32_t i = (r.uniform() < 0.3 && j > be + 1) ? r.range(be + 1, j - 1) : r.range(l, be);
+        if (i != j) t.add(i, j, float(r.sign() * r.uniform(0.01, 0.5)));
+      }
     }
   }
-  // Identity columns nBeh+1..n: unit diagonal, coefficients in earlier
-  // identity rows and in behavioural rows (the variable is used there).
-  for (int32_t j = nBeh + 1; j <= n; ++j) {
-    t.add(j, j, 1.0f);
-    const int32_t total = r.range(perColMin, perColMax) - 1;
-    for (int32_t k = 0; k < total; ++k) {
-      const int32_t i = (r.uniform() < 0.3 && j > nBeh + 1) ? r.range(nBeh + 1, j - 1)
-                                                            : r.range(1, nBeh);
-      t.add(i, j, float(r.sign() * r.uniform(0.01, 0.5)));
+  // World prices (global columns) appear in many rows; market clearing
+  // (global rows) sums over many variables.
+  for (int32_t g = 1; g <= nGlobal; ++g) {
+    const int32_t v = nLocal + g;
+    t.add(v, v, float(r.sign() * r.uniform(1.0, 2.0)));
+    const int32_t cnt = std::min<int32_t>(nLocal, std::max<int32_t>(perColMax, n / 200));
+    for (int32_t k = 0; k < cnt; ++k) {
+      t.add(r.range(1, nLocal), v, float(r.sign() * r.uniform(0.001, 0.01)));
+      t.add(v, r.range(1, nLocal), float(r.sign() * r.uniform(0.001, 0.01)));
     }
-  }
-  // Market-clearing rows: a few rows with entries spread over many columns.
-  for (int32_t g = 0; g < nGlobal; ++g) {
-    const int32_t i = r.range(1, nBeh);
-    const int32_t cnt = std::min<int32_t>(n / 10, 2000);
-    for (int32_t k = 0; k < cnt; ++k)
-      t.add(i, r.range(1, nBeh), float(r.sign() * r.uniform(0.001, 0.01)));
   }
   // The same position may have been generated twice: sum such entries.
   std::vector<int64_t> key(t.ne());

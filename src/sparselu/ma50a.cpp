@@ -1,0 +1,617 @@
+// Pivot choice for one sparse block: threshold Markowitz search over count
+// lists, elimination on the values in the caller's arrays, and the switch to
+// full processing once the active submatrix is dense enough.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "sparselu/blas.h"
+#include "sparselu/index1.h"
+#include "sparselu/ma50.h"
+
+namespace novek {
+
+using sparse::V1;
+
+void MA50D(int32_t LA, float* A, int32_t* IND, int32_t* LSTART, const int32_t* LCOUNT,
+           int32_t NLIST, int32_t& FREE, bool MOVEVALUES) {
+  V1<float> a(A);
+  V1<int32_t> ind(IND), start(LSTART);
+  V1<const int32_t> cnt(LCOUNT);
+  (void)LA;
+  // Tag the first entry of every list with minus the list number, keeping
+  // the displaced index in the start slot.
+  for (int32_t j = 1; j <= NLIST; ++j) {
+    if (start(j) <= 0 || cnt(j) == 0) continue;
+    const int32_t k = start(j);
+    start(j) = ind(k);
+    ind(k) = -j;
+  }
+  int32_t kn = 0;
+  for (int32_t k = 1; k < FREE; ++k) {
+    if (ind(k) == 0) continue;
+    ++kn;
+    if (MOVEVALUES) a(kn) = a(k);
+    if (ind(k) < 0) {
+      const int32_t j = -ind(k);
+      ind(k) = start(j);
+      start(j) = kn;
+    }
+    ind(kn) = ind(k);
+  }
+  for (int32_t k = kn + 1; k < FREE; ++k) ind(k) = 0;
+  FREE = kn + 1;
+}
+
+void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN_,
+           int32_t* JCN_, int32_t* IQ_, const float* CNTL_, const int32_t* ICNTL_,
+           int32_t* IP_, int32_t& NP, int32_t* CHEAD_, int32_t* RCOUNT_, int32_t* RPREV_,
+           int32_t* RNEXT_, int32_t* RMARK_, int32_t* IFIRST_, int32_t* CCOUNT_,
+           int32_t* CPREV_, int32_t* CNEXT_, int32_t* INFO_, float& RINFO) {
+  V1<float> a(A_);
+  V1<int32_t> irn(IRN_), jcn(JCN_), iq(IQ_), ip(IP_), chead(CHEAD_), rcount(RCOUNT_),
+      rprev(RPREV_), rnext(RNEXT_), rmark(RMARK_), ifirst(IFIRST_), ccount(CCOUNT_),
+      cprev(CPREV_), cnext(CNEXT_), info(INFO_);
+  V1<const float> cntl(CNTL_);
+  V1<const int32_t> icntl(ICNTL_);
+
+  info(1) = info(2) = info(5) = info(6) = info(7) = 0;
+  info(3) = info(4) = NE;
+  RINFO = 0;
+  double rinfo = 0;
+  if (M < 1 || N < 1) {
+    info(1) = -1;
+    return;
+  }
+  if (NE < 1) {
+    info(1) = -2;
+    return;
+  }
+  if (LA < NE) {
+    info(1) = -3;
+    info(3) = NE;
+    return;
+  }
+  const float u = std::min(1.0f, std::max(0.0f, cntl(2)));
+  const float drop = cntl(3);
+  const float tol = cntl(4);
+  const int32_t search = icntl(4);
+  const int32_t climit = search == 0 ? N : search;
+  const bool rowLists = search <= 0;
+  const int32_t mode = icntl(7);
+  int32_t jhigh = (icntl(6) > 0 && icntl(6) < N) ? N - icntl(6) : N;
+  int32_t edef = 0, pcol = 0, prow = 0, erow = 0;
+  int32_t nlive = NE;
+  int64_t fcount = 0;
+  int64_t droppedNoPivot = 0;
+
+  for (int32_t j = 1; j < N; ++j) ccount(j) = iq(j + 1) - iq(j);
+  ccount(N) = NE + 1 - iq(N);
+
+  // Entries below the drop tolerance go at once.
+  if (drop > 0) {
+    int32_t k = 0;
+    for (int32_t j = 1; j <= N; ++j) {
+      const int32_t first = iq(j), last = iq(j) + ccount(j) - 1;
+      iq(j) = k + 1;
+      for (int32_t p = first; p <= last; ++p) {
+        if (std::fabs(a(p)) >= drop) {
+          ++k;
+          a(k) = a(p);
+          irn(k) = irn(p);
+        } else {
+          ++info(6);
+        }
+      }
+      ccount(j) = k + 1 - iq(j);
+    }
+    nlive = k;
+  }
+  int32_t colEnd = nlive + 1, rowEnd = nlive + 1;
+
+  if (mode == 2) {
+    for (int32_t i = 1; i <= M; ++i) rnext(i) = ip(i);
+    if (search != 1) {
+      info(1) = -6;
+      return;
+    }
+  }
+
+  // Row area: the pattern of every row, in decreasing column order at first.
+  for (int32_t i = 1; i <= M; ++i) rmark(i) = rcount(i) = chead(i) = 0;
+  for (int32_t j = 1; j <= N; ++j)
+    for (int32_t p = iq(j); p < iq(j) + ccount(j); ++p) ++rcount(irn(p));
+  {
+    int32_t k = 1;
+    for (int32_t i = 1; i <= M; ++i) {
+      k += rcount(i);
+      ip(i) = k;
+    }
+  }
+  for (int32_t j = 1; j <= N; ++j) {
+    for (int32_t p = iq(j); p < iq(j) + ccount(j); ++p) {
+      const int32_t i = irn(p);
+      if (rmark(i) == j) {
+        info(1) = -4;
+        return;
+      }
+      rmark(i) = j;
+      --ip(i);
+      jcn(ip(i)) = j;
+    }
+  }
+  for (int32_t i = 1; i <= M; ++i) rmark(i) = 0;
+
+  // Count lists. Heads: CHEAD(c) for columns, IFIRST(c) for rows; 0 = none.
+  auto colLink = [&](int32_t j) {
+    const int32_t c = ccount(j);
+    cprev(j) = 0;
+    cnext(j) = chead(c);
+    if (chead(c) != 0) cprev(chead(c)) = j;
+    chead(c) = j;
+  };
+  auto colUnlink = [&](int32_t j) {
+    const int32_t c = ccount(j);
+    if (cprev(j) == 0)
+      chead(c) = cnext(j);
+    else
+      cnext(cprev(j)) = cnext(j);
+    if (cnext(j) != 0) cprev(cnext(j)) = cprev(j);
+  };
+  auto rowLink = [&](int32_t i) {
+    const int32_t c = rcount(i);
+    rprev(i) = 0;
+    rnext(i) = ifirst(c);
+    if (ifirst(c) != 0) rprev(ifirst(c)) = i;
+    ifirst(c) = i;
+  };
+  auto rowUnlink = [&](int32_t i) {
+    const int32_t c = rcount(i);
+    if (rprev(i) == 0)
+      ifirst(c) = rnext(i);
+    else
+      rnext(rprev(i)) = rnext(i);
+    if (rnext(i) != 0) rprev(rnext(i)) = rprev(i);
+  };
+  // The place rule for a column leaving the active matrix.
+  auto placeColumn = [&](int32_t j) {
+    if (j > jhigh) {
+      ++edef;
+      iq(j) = -(jhigh + edef);
+      return;
+    }
+    ++pcol;
+    iq(j) = -pcol;
+    if (pcol == jhigh) {
+      pcol += edef;
+      jhigh = N;
+      edef = 0;
+    }
+  };
+  auto placeEmptyRow = [&](int32_t i) {
+    ip(i) = erow - M;
+    ++erow;
+  };
+
+  if (rowLists)
+    for (int32_t j = 1; j <= N; ++j) ifirst(j) = 0;
+  for (int32_t i = M; i >= 1; --i) {
+    if (rcount(i) == 0)
+      placeEmptyRow(i);
+    else if (rowLists)
+      rowLink(i);
+  }
+  for (int32_t j = N; j >= 1; --j) {
+    if (ccount(j) > 0)
+      colLink(j);
+    else if (mode != 2)
+      placeColumn(j);
+  }
+  int32_t cmin = 1;
+
+  // Finds the position of row i in column j, 0 if absent.
+  auto findInColumn = [&](int32_t j, int32_t i) {
+    for (int32_t p = iq(j); p < iq(j) + ccount(j); ++p)
+      if (irn(p) == i) return p;
+    return int32_t(0);
+  };
+  auto colMax = [&](int32_t j) {
+    if (ccount(j) == 0) return 0.0f;
+    return std::fabs(a(iq(j) + sparse::isamax(ccount(j), a.ptr(iq(j))) - 1));
+  };
+
+  bool failed = false;  // −3 set
+  // Room for F more entries in column j (storage rules); false on −3.
+  auto growColumn = [&](int32_t j, int32_t F) {
+    const int32_t first = iq(j), cnt = ccount(j), last = first + cnt - 1;
+    auto freeAt = [&](int32_t k) { return k >= colEnd ? k <= LA : irn(k) == 0; };
+    bool inPlace = true;
+    for (int32_t k = last + 1; k <= last + F; ++k)
+      if (!freeAt(k)) {
+        inPlace = false;
+        break;
+      }
+    if (inPlace) {
+      colEnd = std::max(colEnd, last + F + 1);
+      return true;
+    }
+    int32_t run = 0;
+    for (int32_t k = last + 1; k < colEnd && irn(k) == 0; ++k) ++run;
+    const int32_t s = F - run;
+    if (s > 0 && first - s >= 1) {
+      bool ok = true;
+      for (int32_t k = first - s; k < first; ++k)
+        if (irn(k) != 0) {
+          ok = false;
+          break;
+        }
+      if (ok) {
+        for (int32_t k = 0; k < cnt; ++k) {
+          a(first - s + k) = a(first + k);
+          irn(first - s + k) = irn(first + k);
+        }
+        for (int32_t k = std::max(first, last - s + 1); k <= last; ++k) irn(k) = 0;
+        iq(j) = first - s;
+        return true;
+      }
+    }
+    if (int64_t(cnt) + colEnd + F > int64_t(LA) + 1) {
+      MA50D(LA, a.ptr(1), irn.ptr(1), iq.ptr(1), ccount.ptr(1), N, colEnd, true);
+      ++info(2);
+      if (int64_t(ccount(j)) + colEnd + F > int64_t(LA) + 1) {
+        info(1) = -3;
+        failed = true;
+        return false;
+      }
+    }
+    const int32_t from = iq(j);
+    for (int32_t k = 0; k < cnt; ++k) {
+      a(colEnd + k) = a(from + k);
+      irn(colEnd + k) = irn(from + k);
+      irn(from + k) = 0;
+    }
+    iq(j) = colEnd;
+    colEnd += cnt;
+    colEnd = std::max(colEnd, iq(j) + cnt + F);
+    return true;
+  };
+  // Adds column j to the pattern of row i (row storage rules).
+  auto rowAppend = [&](int32_t i, int32_t j) {
+    const int32_t first = ip(i), cnt = rcount(i), after = first + cnt;
+    if ((after < rowEnd && jcn(after) == 0) || (after == rowEnd && rowEnd <= LA)) {
+      if (after == rowEnd) ++rowEnd;
+      jcn(after) = j;
+      return true;
+    }
+    if (first > 1 && jcn(first - 1) == 0) {
+      ip(i) = first - 1;
+      jcn(first - 1) = j;
+      return true;
+    }
+    if (int64_t(rowEnd) + cnt > LA) {
+      MA50D(LA, a.ptr(1), jcn.ptr(1), ip.ptr(1), rcount.ptr(1), M, rowEnd, false);
+      ++info(2);
+      if (int64_t(rowEnd) + rcount(i) > LA) {
+        info(1) = -3;
+        failed = true;
+        return false;
+      }
+    }
+    const int32_t from = ip(i);
+    for (int32_t k = 0; k < cnt; ++k) {
+      jcn(rowEnd + k) = jcn(from + k);
+      jcn(from + k) = 0;
+    }
+    ip(i) = rowEnd;
+    jcn(rowEnd + cnt) = j;
+    rowEnd += cnt + 1;
+    return true;
+  };
+  // Removes column j from the pattern of row i.
+  auto rowRemove = [&](int32_t i, int32_t j) {
+    const int32_t first = ip(i), last = first + rcount(i) - 1;
+    for (int32_t p = first; p <= last; ++p)
+      if (jcn(p) == j) {
+        jcn(p) = jcn(last);
+        jcn(last) = 0;
+        --rcount(i);
+        return;
+      }
+  };
+
+  for (int32_t step = 1; step <= N; ++step) {
+    if (double(M - prow) * double(N - pcol) * double(std::min(cntl(1), 1.0f)) <= double(nlive))
+      break;
+    int32_t q = 0, p = 0;  // column, pivot row (0: eliminated without pivot)
+    double best = double(M) * double(N);
+    if (mode == 2) {
+      q = ifirst(step);
+      if (q < 1 || q > N || iq(q) < 0) {
+        info(1) = -5;
+        return;
+      }
+      const float amax = colMax(q);
+      if (ccount(q) > 0 && amax > tol) {
+        const float thr = std::max(u * amax, tol);
+        int32_t bestPref = 0;
+        for (int32_t k = iq(q); k < iq(q) + ccount(q); ++k) {
+          if (std::fabs(a(k)) < thr) continue;
+          const int32_t i = irn(k);
+          if (p == 0 || rnext(i) < bestPref) {
+            p = i;
+            bestPref = rnext(i);
+          }
+        }
+        best = double(rcount(p) - 1) * double(ccount(q) - 1);
+      }
+    } else {
+      while (cmin <= M - prow && chead(cmin) == 0 &&
+             (!rowLists || cmin > N || ifirst(cmin) == 0))
+        ++cmin;
+      double ratio = 0;
+      int32_t seen = 0;
+      bool done = false, noPivotCol = false;
+      for (int32_t t = cmin; t <= M - prow && !done; ++t) {
+        const double t1 = double(t - 1);
+        if (rowLists && best <= t1 * t1) break;
+        for (int32_t j = chead(t); j != 0 && !done; j = cnext(j)) {
+          if (j > jhigh) continue;
+          const float amax = colMax(j);
+          if (amax <= tol) {
+            q = j;
+            p = 0;
+            noPivotCol = done = true;
+            break;
+          }
+          const float thr = std::max(u * amax, tol);
+          bool counted = true;
+          int32_t k1 = iq(j), k2 = iq(j) + ccount(j) - 1;
+          if (mode == 1) {
+            const int32_t k = findInColumn(j, j);
+            if (k == 0) {
+              counted = false;
+              k2 = k1 - 1;
+            } else {
+              k1 = k2 = k;
+            }
+          }
+          for (int32_t k = k1; k <= k2; ++k) {
+            const float v = std::fabs(a(k));
+            if (v < thr) continue;
+            const int32_t i = irn(k);
+            const double cost = double(rcount(i) - 1) * t1;
+            const double r = double(v) / double(amax);
+            if (cost < best || (cost == best && r > ratio)) {
+              best = cost;
+              ratio = r;
+              q = j;
+              p = i;
+              if (rowLists && best <= t1 * t1) {
+                done = true;
+                break;
+              }
+            }
+          }
+          if (done) break;
+          if (counted) ++seen;
+          if (seen >= climit && ratio > 0) done = true;
+        }
+        if (done || !rowLists) continue;
+        if (best <= double(t) * t1) break;
+        if (t > N - pcol || t > N) continue;
+        for (int32_t i = ifirst(t); i != 0 && !done; i = rnext(i)) {
+          for (int32_t pp = ip(i); pp < ip(i) + rcount(i); ++pp) {
+            const int32_t j = jcn(pp);
+            if (j > jhigh) continue;
+            if (mode == 1 && j != i) continue;
+            const double cost = double(ccount(j) - 1) * t1;
+            if (!(cost < best)) continue;
+            const float amax = colMax(j);
+            if (amax <= tol) {
+              q = j;
+              p = 0;
+              noPivotCol = done = true;
+              break;
+            }
+            const int32_t k = findInColumn(j, i);
+            const float v = std::fabs(a(k));
+            if (v >= u * amax) {
+              best = cost;
+              ratio = double(v) / double(amax);
+              q = j;
+              p = i;
+              if (best <= double(t) * t1) {
+                done = true;
+                break;
+              }
+            }
+          }
+        }
+      }
+      if (!noPivotCol && ratio == 0) {
+        info(1) += 2;
+        break;
+      }
+    }
+
+    // Elimination of column q with pivot row p.
+    const int32_t qcnt = ccount(q);
+    const int32_t prcnt = p ? rcount(p) : 0;
+    fcount += qcnt;
+    const int32_t qpos = ++pcol;
+    if (pcol == jhigh) {
+      pcol += edef;
+      jhigh = N;
+      edef = 0;
+    }
+    if (rowLists)
+      for (int32_t k = iq(q); k < iq(q) + qcnt; ++k) rowUnlink(irn(k));
+    if (p == 0) {
+      if (drop > 0) droppedNoPivot += qcnt;
+      if (qcnt > 0) colUnlink(q);
+    } else {
+      fcount += prcnt - 1;
+      rinfo += 2.0 * best + prcnt;
+      for (int32_t k = ip(p); k < ip(p) + prcnt; ++k)
+        if (ccount(jcn(k)) > 0 && iq(jcn(k)) > 0) colUnlink(jcn(k));
+      const int32_t kp = findInColumn(q, p);
+      std::swap(a(kp), a(iq(q)));
+      std::swap(irn(kp), irn(iq(q)));
+    }
+    const int32_t qfirst = (p != 0) ? 1 : 0;  // offset of the first non-pivot entry
+    for (int32_t k = iq(q) + qfirst; k < iq(q) + qcnt; ++k) rmark(irn(k)) = k - iq(q);
+    for (int32_t k = iq(q); k < iq(q) + qcnt; ++k) rowRemove(irn(k), q);
+
+    if (p != 0) {
+      const float pivot = a(iq(q));
+      const int32_t nother = qcnt - 1;
+      // By offset: a compression of the row area may move the pivot row.
+      for (int32_t off = 0; off < rcount(p); ++off) {
+        const int32_t j = jcn(ip(p) + off);
+        const int32_t ke = findInColumn(j, p);
+        const float mult = -a(ke) / pivot;
+        const int32_t jlast = iq(j) + ccount(j) - 1;
+        a(ke) = a(jlast);
+        irn(ke) = irn(jlast);
+        irn(jlast) = 0;
+        --ccount(j);
+        if (nother == 0) continue;
+        int32_t present = 0;
+        for (int32_t k = iq(j); k < iq(j) + ccount(j); ++k) {
+          const int32_t i = irn(k);
+          if (rmark(i) > 0) {
+            a(k) += mult * a(iq(q) + rmark(i));
+            rmark(i) = -rmark(i);
+            ++present;
+          }
+        }
+        if (drop > 0) {
+          for (int32_t k = iq(j); k < iq(j) + ccount(j);) {
+            if (std::fabs(a(k)) < drop) {
+              const int32_t i = irn(k);
+              const bool listed = rowLists && rmark(i) == 0;
+              if (listed) rowUnlink(i);
+              rowRemove(i, j);
+              if (rmark(i) == 0) {
+                if (rcount(i) == 0)
+                  placeEmptyRow(i);
+                else if (listed)
+                  rowLink(i);
+              }
+              const int32_t kl = iq(j) + ccount(j) - 1;
+              a(k) = a(kl);
+              irn(k) = irn(kl);
+              irn(kl) = 0;
+              --ccount(j);
+              ++info(6);
+              --nlive;
+              continue;
+            }
+            ++k;
+          }
+        }
+        const int32_t fill = nother - present;
+        nlive += fill;
+        info(3) = std::max<int64_t>(info(3), int64_t(nlive) + ccount(j));
+        if (fill == 0) {
+          for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) rmark(irn(k)) = -rmark(irn(k));
+          continue;
+        }
+        if (!growColumn(j, fill)) break;
+        int32_t dropped = 0;
+        const int32_t oldCount = ccount(j);
+        int32_t added = 0;
+        for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) {
+          const int32_t i = irn(k);
+          info(3) = std::max<int64_t>(info(3), int64_t(rcount(i)) + nlive + 1);
+          if (rmark(i) < 0) {
+            rmark(i) = -rmark(i);
+            continue;
+          }
+          const float v = mult * a(k);
+          if (drop > 0 && std::fabs(v) < drop) {
+            ++dropped;
+            ++info(6);
+            continue;
+          }
+          const int32_t pos = iq(j) + oldCount + added;
+          a(pos) = v;
+          irn(pos) = i;
+          ++added;
+          if (!rowAppend(i, j)) break;
+          ++rcount(i);
+        }
+        if (failed) break;
+        nlive -= dropped;
+        ccount(j) = oldCount + added;
+        for (int32_t k = iq(j) + ccount(j); k < iq(j) + oldCount + fill; ++k) irn(k) = 0;
+      }
+      if (failed) {
+        RINFO = float(rinfo);
+        return;
+      }
+      // The other columns of the pivot row go back to their lists.
+      for (int32_t kr = ip(p); kr < ip(p) + rcount(p); ++kr) {
+        const int32_t j = jcn(kr);
+        jcn(kr) = 0;
+        if (ccount(j) == 0) {
+          if (mode != 2) placeColumn(j);
+        } else {
+          colLink(j);
+          cmin = std::min(cmin, ccount(j));
+        }
+      }
+      rcount(p) = 0;
+      ++prow;
+      ip(p) = -prow;
+    }
+    for (int32_t k = iq(q); k < iq(q) + qcnt; ++k) {
+      const int32_t i = irn(k);
+      irn(k) = 0;
+      rmark(i) = 0;
+      if (i == p) continue;
+      if (rcount(i) == 0) {
+        placeEmptyRow(i);
+      } else if (rowLists) {
+        rowLink(i);
+        cmin = std::min(cmin, rcount(i));
+      }
+    }
+    nlive -= (p != 0) ? (prcnt - 1) + (qcnt - 1) + 1 : qcnt;
+    ccount(q) = 0;
+    iq(q) = -qpos;
+  }
+
+  // End of the run: counts, the dense part's operations, final orders.
+  info(5) = prow + std::min(M - prow - erow, N - pcol - edef);
+  const int32_t mr = M - prow, nr = N - pcol;
+  for (int32_t k = 1; k <= std::min(mr, nr); ++k)
+    rinfo += 2.0 * double(mr - k) * double(nr - k) + double(mr - k) + 1.0;
+  NP = pcol;
+  const int64_t need = fcount + 2 + 2 * int64_t(M) +
+                       std::max<int64_t>(int64_t(nr) + mr, int64_t(nr) * mr);
+  info(4) = int32_t(std::min<int64_t>(need, INT32_MAX));
+  info(6) += int32_t(droppedNoPivot);
+  info(7) = M - prow;
+  {
+    int32_t k = prow;
+    for (int32_t i = 1; i <= M; ++i) ip(i) = ip(i) < 0 ? -ip(i) : ++k;
+  }
+  {
+    int32_t k = pcol;
+    for (int32_t j = 1; j <= N; ++j) {
+      if (iq(j) < 0) {
+        cprev(j) = -iq(j);
+        continue;
+      }
+      ++k;
+      if (k == jhigh + 1 && edef > 0) k += edef;
+      cprev(j) = k;
+    }
+  }
+  for (int32_t j = 1; j <= N; ++j) iq(cprev(j)) = j;
+  if (info(5) < std::min(M, N)) info(1) += 1;
+  RINFO = float(rinfo);
+}
+
+}  // namespace novek

@@ -1,0 +1,440 @@
+// Factorisation of one sparse block whose columns are in pivot order: the
+// sparse columns left-looking (depth-first search over the earlier columns,
+// sparse triangular solve, threshold partial pivoting that prefers the given
+// row order, symmetric pruning), the full part by a dense kernel.
+#include <algorithm>
+#include <cmath>
+
+#include "sparselu/index1.h"
+#include "sparselu/ma50.h"
+
+namespace novek {
+
+using sparse::V1;
+
+namespace {
+
+// The dense kernel chosen by ICNTL(5); returns the rank.
+int32_t denseFactorise(int32_t mfull, int32_t nfull, float* a, float tol, int32_t* fpiv,
+                       int32_t icntl5) {
+  int32_t rank = 0;
+  if (icntl5 > 1)
+    MA50G(mfull, nfull, a, mfull, icntl5, tol, fpiv, rank);
+  else if (icntl5 == 1)
+    MA50F(mfull, nfull, a, mfull, tol, fpiv, rank);
+  else
+    MA50E(mfull, nfull, a, mfull, tol, fpiv, rank);
+  return rank;
+}
+
+}  // namespace
+
+void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
+           const int32_t* IRN_, const int32_t* ICOLST_, const float* CNTL_,
+           const int32_t* ICNTL_, int32_t* IP_, const int32_t* IQ_, int32_t NP,
+           int32_t LFACT, float* FVAL_, int32_t* IRNF_, int32_t* IPTRL_, int32_t* IPTRU_,
+           float* WRK_, int32_t* IWRK_, int32_t* INFO_, float& RINFO) {
+  V1<const float> a(A_), cntl(CNTL_);
+  V1<const int32_t> irn(IRN_), icolst(ICOLST_), icntl(ICNTL_), iq(IQ_);
+  V1<int32_t> ip(IP_), irnf(IRNF_), iptrl(IPTRL_), iptru(IPTRU_), iwrk(IWRK_), info(INFO_);
+  V1<float> fval(FVAL_), wrk(WRK_);
+
+  if (M < 1 || N < 1) {
+    info(1) = -1;
+    info(4) = 0;
+    return;
+  }
+  if (NE < 1) {
+    info(1) = -2;
+    info(4) = 0;
+    return;
+  }
+  if (NP < 0 || NP > N) {
+    info(1) = -7;
+    info(4) = 0;
+    return;
+  }
+  if (LFACT < std::max(M, NE + 2)) {
+    info(1) = -3;
+    info(4) = std::max(M, NE + 2);
+    return;
+  }
+  if (JOB < 1 || JOB > 3) {
+    info(1) = -5;
+    info(4) = 0;
+    return;
+  }
+  if (JOB > 1 && irnf(1) != 0) {
+    info(1) = -6;
+    info(4) = 0;
+    return;
+  }
+  info(1) = 0;
+  for (int k = 4; k <= 7; ++k) info(k) = 0;
+  double rinfo = 0;
+  const float u = std::min(1.0f, std::max(0.0f, cntl(2)));
+  const float drop = cntl(3), tol = cntl(4);
+  const int32_t kfix = (JOB > 1 && icntl(6) > 0 && icntl(6) < N) ? std::min(N - icntl(6), NP) : 0;
+  const int32_t nfull = N - NP;
+  // IWRK sections: read position of each column's list, row marks, search
+  // end of each column's list (negative once pruned).
+  V1<int32_t> nextPos = iwrk, mark = iwrk.at(N + 1), searchEnd = iwrk.at(N + M + 1);
+  for (int32_t i = 1; i <= M; ++i) {
+    mark(i) = 0;
+    wrk(i) = 0.0f;
+  }
+  auto colOf = [&](int32_t k) { return iq(1) > 0 ? iq(k) : k; };
+  auto lstart = [&](int32_t k) { return k == 1 ? 2 : iptrl(k - 1); };  // end before column k
+
+  int32_t mfull = 0;
+  if (JOB == 2) {
+    mfull = irnf(2);
+    const int32_t fstart = iptrl(N);  // the dense columns follow the sparse part
+    for (int32_t k = kfix + 1; k <= N; ++k) {
+      const int32_t j = colOf(k);
+      const int32_t cend = j < N ? icolst(j + 1) : NE + 1;
+      for (int32_t p = icolst(j); p < cend; ++p) wrk(irn(p)) += a(p);
+      for (int32_t e = iptru(k); e > lstart(k); --e) {
+        const int32_t pc = irnf(e);
+        const int32_t pr = irnf(iptru(pc) + 1);
+        const float mu = wrk(pr) * fval(iptru(pc) + 1);
+        fval(e) = -mu;
+        wrk(pr) = 0.0f;
+        for (int32_t l = iptru(pc) + 2; l <= iptrl(pc); ++l) wrk(irnf(l)) -= mu * fval(l);
+        rinfo += 2.0 * (iptrl(pc) - iptru(pc) - 1) + 1;
+      }
+      if (k <= NP) {
+        for (int32_t l = iptru(k) + 1; l <= iptrl(k); ++l) {
+          fval(l) = wrk(irnf(l));
+          wrk(irnf(l)) = 0.0f;
+        }
+        if (iptru(k) < iptrl(k)) {
+          const float piv = fval(iptru(k) + 1);
+          if (std::fabs(piv) <= tol) {
+            info(1) = -(k + 7);
+            return;
+          }
+          fval(iptru(k) + 1) = 1.0f / piv;
+          ++info(5);
+          rinfo += 1;
+        }
+      } else {
+        const int64_t c0 = int64_t(fstart) + int64_t(k - NP - 1) * mfull;
+        for (int32_t i = 1; i <= mfull; ++i) {
+          const int32_t r = irnf(fstart + i);
+          fval(c0 + i) = wrk(r);
+          wrk(r) = 0.0f;
+        }
+      }
+    }
+    info(4) = int32_t(std::min<int64_t>(
+        INT32_MAX, int64_t(iptrl(N)) + std::max<int64_t>(mfull + nfull, int64_t(mfull) * nfull)));
+  } else {
+    // JOB 3: the preference order from the stored factors.
+    if (JOB == 3) {
+      int32_t nxt = NP;
+      const int32_t mf = irnf(2);
+      const int32_t fstart = iptrl(N);
+      for (int32_t k = 1; k <= NP; ++k)
+        if (iptru(k) < iptrl(k)) ip(irnf(iptru(k) + 1)) = (k <= kfix) ? -k : k;
+      for (int32_t i = 1; i <= mf; ++i) ip(irnf(fstart + i)) = ++nxt;
+      for (int32_t k = 1; k <= kfix; ++k) searchEnd(k) = iptrl(k);
+    }
+    int32_t npiv = 0;
+    for (int32_t k = 1; k <= kfix; ++k)
+      if (iptru(k) < iptrl(k)) ++npiv;
+    int32_t bottom = kfix == 0 ? 2 : iptrl(kfix);
+    int32_t top = LFACT;       // last position below the top area
+    int64_t topArea = 0;       // positions of the top area
+    int64_t fcol0 = 0;         // position before the first dense column
+    int32_t rowList = 0;       // first position of the full-row list
+    bool outOfStore = false;
+    int64_t discarded = 0;
+    int64_t need = 0;
+
+    auto setupFull = [&]() {
+      mfull = M - npiv;
+      // Once out of storage the dense columns are no longer kept.
+      topArea = outOfStore ? mfull
+                           : std::max<int64_t>(int64_t(mfull) * nfull, int64_t(mfull) + nfull);
+      fcol0 = int64_t(LFACT) - topArea;
+      rowList = LFACT - mfull + 1;
+      int32_t k = rowList, nxt = NP;
+      for (int32_t i = 1; i <= M; ++i)
+        if (ip(i) > 0) {
+          irnf(k++) = i;
+          ip(i) = ++nxt;
+        }
+      top = int32_t(std::max<int64_t>(fcol0, 0));
+    };
+
+    // Packs the L parts down when storage first runs out; U parts and dense
+    // columns are given up and from then on only measured.
+    auto packL = [&](int32_t kdone) {
+      int32_t pos = 2;
+      for (int32_t c = 1; c <= kdone; ++c) {
+        const int32_t from = iptru(c) + 1, to = iptrl(c);
+        const int32_t shift = from - (pos + 1);
+        iptru(c) = pos;
+        for (int32_t l = from; l <= to; ++l) {
+          ++pos;
+          fval(pos) = fval(l);
+          irnf(pos) = irnf(l);
+        }
+        iptrl(c) = pos;
+        const int32_t se = searchEnd(c);
+        searchEnd(c) = se >= 0 ? se - shift : se + shift;
+      }
+      bottom = pos;
+    };
+
+    for (int32_t k = kfix + 1; k <= N; ++k) {
+      const int32_t j = colOf(k);
+      if (k == NP + 1) setupFull();
+      const int32_t cbeg = icolst(j), cend = j < N ? icolst(j + 1) : NE + 1;
+      const int32_t cnt = cend - cbeg;
+      int32_t listStart = top - cnt + 1;
+      auto writeList = [&]() {
+        listStart = top - cnt + 1;
+        for (int32_t p = 0; p < cnt; ++p) irnf(listStart + p) = irn(cbeg + p);
+      };
+      if (listStart - bottom - 1 <= M) {
+        if (!outOfStore) {
+          outOfStore = true;
+          info(1) = -3;
+          packL(k - 1);
+          if (k > NP) {
+            // The row list of the full part moves to just below the top.
+            topArea = mfull;
+            fcol0 = LFACT - mfull;
+            top = LFACT - mfull;
+          }
+          discarded = int64_t(LFACT) - (bottom + (LFACT - top) + cnt);
+          listStart = top - cnt + 1;
+        }
+        if (listStart - bottom - 1 <= M) {
+          int32_t nxt = k - 1;
+          // Positions for the rows not pivoted, in the order of their IP.
+          int32_t lo = 0;
+          for (;;) {
+            int32_t best = 0;
+            for (int32_t i = 1; i <= M; ++i)
+              if (ip(i) > lo && (best == 0 || ip(i) < ip(best))) best = i;
+            if (best == 0) break;
+            lo = ip(best);
+            ip(best) = -(++nxt);
+          }
+          for (int32_t i = 1; i <= M; ++i) ip(i) = std::abs(ip(i));
+          need = std::max<int64_t>(need, int64_t(bottom) + (LFACT - listStart + 1) + M + discarded);
+          info(4) = int32_t(std::min<int64_t>(need, INT32_MAX));
+          irnf(1) = info(6);
+          irnf(2) = mfull;
+          info(7) = mfull;
+          fval(1) = drop;
+          fval(2) = tol;
+          RINFO = float(rinfo);
+          return;
+        }
+      }
+      writeList();
+      need = std::max<int64_t>(need, int64_t(bottom) + (LFACT - listStart + 1) + M + discarded);
+
+      // Scatter.
+      for (int32_t p = cbeg; p < cend; ++p) {
+        const int32_t r = irn(p);
+        if (mark(r) == -1) {
+          info(1) = -4;
+          info(4) = int32_t(std::min<int64_t>(need, INT32_MAX));
+          return;
+        }
+        wrk(r) = a(p);
+        mark(r) = -1;
+      }
+      // Depth-first search from the column's own rows. U list grows up from
+      // bottom + 1, L list down from listStart - 1.
+      int32_t nu = 0, nl = 0;
+      {
+        int32_t cur = 0;  // column being scanned, 0 = the root list
+        int32_t rootPos = listStart;
+        for (;;) {
+          int32_t r = 0;
+          if (cur == 0) {
+            if (rootPos > top) break;
+            r = irnf(rootPos++);
+          } else {
+            const int32_t e = std::abs(searchEnd(cur));
+            if (nextPos(cur) > e) {
+              // Column cur is finished: its pivot row joins the U list.
+              const int32_t pr = irnf(iptru(cur) + 1);
+              const int32_t parent = -mark(pr);
+              mark(pr) = k;
+              irnf(bottom + (++nu)) = pr;
+              cur = parent == k ? 0 : parent;
+              continue;
+            }
+            r = irnf(nextPos(cur)++);
+          }
+          if (mark(r) == k) continue;
+          if (ip(r) > 0) {
+            mark(r) = k;
+            irnf(listStart - (++nl)) = r;
+          } else {
+            const int32_t pc = -ip(r);
+            mark(r) = -(cur == 0 ? k : cur);
+            nextPos(pc) = iptru(pc) + 2;
+            cur = pc;
+          }
+        }
+      }
+      // Numerical solve in topological order (last finished first).
+      bool lost = false;
+      for (int32_t t = nu; t >= 1; --t) {
+        const int32_t pr = irnf(bottom + t);
+        const int32_t pc = -ip(pr);
+        if (!(std::fabs(wrk(pr)) >= drop)) {
+          lost = true;
+          continue;
+        }
+        const float mu = wrk(pr) * fval(iptru(pc) + 1);
+        wrk(pr) = -mu;
+        for (int32_t l = iptru(pc) + 2; l <= iptrl(pc); ++l) wrk(irnf(l)) -= mu * fval(l);
+        rinfo += 2.0 * (iptrl(pc) - iptru(pc) - 1) + 1;
+      }
+      // Store U.
+      int32_t uend = bottom;
+      for (int32_t t = 1; t <= nu; ++t) {
+        const int32_t pr = irnf(bottom + t);
+        const float v = wrk(pr);
+        wrk(pr) = 0.0f;
+        if (drop > 0 && std::fabs(v) < drop) {
+          ++info(6);
+          lost = true;
+          continue;
+        }
+        ++uend;
+        irnf(uend) = -ip(pr);
+        fval(uend) = v;
+      }
+      if (outOfStore) {
+        discarded += uend - bottom;
+        uend = bottom;
+      }
+      iptru(k) = uend;
+      int32_t lend = uend;
+      if (k > NP) {
+        if (!outOfStore) {
+          const int64_t c0 = fcol0 + int64_t(k - NP - 1) * mfull;
+          for (int32_t i = 1; i <= mfull; ++i) {
+            const int32_t r = irnf(rowList + i - 1);
+            fval(c0 + i) = wrk(r);
+            wrk(r) = 0.0f;
+          }
+        } else {
+          for (int32_t i = 1; i <= mfull; ++i) wrk(irnf(LFACT - mfull + i)) = 0.0f;
+        }
+      } else {
+        // L candidates: the unpivoted rows reached.
+        float amax = 0.0f;
+        int32_t nkeep = 0;
+        for (int32_t t = 1; t <= nl; ++t) {
+          const int32_t r = irnf(listStart - t);
+          const float v = wrk(r);
+          if (drop > 0 && std::fabs(v) < drop) {
+            wrk(r) = 0.0f;
+            ++info(6);
+            lost = true;
+            continue;
+          }
+          ++nkeep;
+          fval(uend + nkeep) = v;
+          irnf(uend + nkeep) = r;
+          wrk(r) = 0.0f;
+          amax = std::max(amax, std::fabs(v));
+        }
+        int32_t win = 0;
+        for (int32_t t = 1; t <= nkeep; ++t) {
+          const float v = std::fabs(fval(uend + t));
+          if (v >= u * amax && v > tol &&
+              (win == 0 || ip(irnf(uend + t)) < ip(irnf(uend + win))))
+            win = t;
+        }
+        if (win == 0) {
+          if (drop > 0) info(6) += nkeep;
+        } else {
+          std::swap(fval(uend + 1), fval(uend + win));
+          std::swap(irnf(uend + 1), irnf(uend + win));
+          fval(uend + 1) = 1.0f / fval(uend + 1);
+          ++info(5);
+          ++npiv;
+          rinfo += 1;
+          ip(irnf(uend + 1)) = -k;
+          lend = uend + nkeep;
+        }
+      }
+      iptrl(k) = lend;
+      searchEnd(k) = lend;
+      bottom = lend;
+      // Symmetric pruning of the earlier columns that reach this pivot row.
+      if (!lost && !outOfStore && (k > NP || lend > uend)) {
+        const int32_t prow = k <= NP ? irnf(uend + 1) : 0;
+        for (int32_t e = lstart(k) + 1; e <= uend; ++e) {
+          const int32_t pc = irnf(e);
+          if (searchEnd(pc) < 0) continue;
+          const int32_t l1 = iptru(pc) + 2, l2 = iptrl(pc);
+          if (k <= NP) {
+            bool has = false;
+            for (int32_t l = l1; l <= l2 && !has; ++l) has = irnf(l) == prow;
+            if (!has) continue;
+          }
+          int32_t lo = l1, hi = l2;
+          for (;;) {
+            while (lo <= hi && ip(irnf(lo)) < 0) ++lo;
+            while (hi >= lo && ip(irnf(hi)) > 0) --hi;
+            if (lo >= hi) break;
+            std::swap(irnf(lo), irnf(hi));
+            std::swap(fval(lo), fval(hi));
+          }
+          searchEnd(pc) = -(lo - 1);
+        }
+      }
+    }
+    if (NP == N) setupFull();
+    // Row positions.
+    if (info(5) == std::min(M, N)) {
+      for (int32_t i = 1; i <= M; ++i) ip(i) = std::abs(ip(i));
+    } else {
+      int32_t nxt = NP;
+      for (int32_t i = 1; i <= M; ++i) ip(i) = ip(i) < 0 ? -ip(i) : ++nxt;
+    }
+    irnf(1) = info(6);
+    irnf(2) = mfull;
+    info(7) = mfull;
+    fval(1) = drop;
+    fval(2) = tol;
+    need = std::max<int64_t>(
+        need, int64_t(iptrl(N)) + std::max<int64_t>(int64_t(mfull) * nfull, int64_t(mfull) + nfull));
+    info(4) = int32_t(std::min<int64_t>(need + (outOfStore ? discarded : 0), INT32_MAX));
+    if (info(1) == -3) {
+      RINFO = float(rinfo);
+      return;
+    }
+    // The dense columns and the row list move down behind the sparse part.
+    const int32_t base = iptrl(N);
+    const int64_t nd = int64_t(mfull) * nfull;
+    for (int64_t t = 1; t <= nd; ++t) fval(base + t) = fval(fcol0 + t);
+    for (int32_t i = 1; i <= mfull; ++i) irnf(base + i) = irnf(rowList + i - 1);
+  }
+
+  if (mfull > 0 && nfull > 0) {
+    const int32_t base = iptrl(N);
+    const int32_t rank = denseFactorise(mfull, nfull, fval.ptr(base + 1), tol,
+                                        irnf.ptr(base + mfull + 1), icntl(5));
+    info(5) += rank;
+    for (int32_t k = 1; k <= std::min(mfull, nfull); ++k)
+      rinfo += 2.0 * double(mfull - k) * double(nfull - k) + double(mfull - k) + 1.0;
+  }
+  if (info(5) < std::min(M, N)) info(1) = 1;
+  RINFO = float(rinfo);
+}
+
+}  // namespace novek

@@ -1,0 +1,25 @@
+// Output of the sparse solvers' messages and listings through the program's
+// own message routines, and the fixed-width number fields they use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace novek::sparse {
+
+// Writes one line on a listing unit; nothing when the unit is not positive.
+// A failed write is not reported: the sparse routines report through their
+// numeric statuses only.
+void writeLine(int32_t unit, std::string_view line);
+
+// One line to the terminal (and the LOG file by the LOG mode).
+void writeTerminal(std::string_view piece, std::string_view str, int32_t value);
+
+// An integer right-aligned in `width` columns (wider when it needs more).
+std::string fmtI(int64_t value, int width);
+
+// A real in a compact exponent form, right-aligned in `width` columns.
+std::string fmtR(double value, int width = 12);
+
+}  // namespace novek::sparse
