@@ -275,7 +275,9 @@ void MA48C(int32_t M, int32_t N, bool TRANS, int32_t JOB, int32_t LA, const floa
   int32_t iter = 0;
   bool forward = JOB == 4 && M == N;
   auto message = [&]() {
-    if (JOB >= 3) sparse::writeTerminal(" [Number of iterations in MA48C was %i.]", " ", iter);
+    // Its status is not read: the solve reports through INFO only.
+    std::string ignored;
+    if (JOB >= 3) sparse::writeTerminal(" [Number of iterations in MA48C was %i.]", " ", iter, ignored);
   };
   if (icntl(9) < 1) {
     INFO[0] = -8;

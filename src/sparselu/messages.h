@@ -13,8 +13,10 @@ namespace novek::sparse {
 // numeric statuses only.
 void writeLine(int32_t unit, std::string_view line);
 
-// One line to the terminal (and the LOG file by the LOG mode).
-void writeTerminal(std::string_view piece, std::string_view str, int32_t value);
+// One message to the terminal (and the LOG file by the LOG mode): a piece
+// in which %t or %s takes the string and %i the integer.
+void writeTerminal(std::string_view piece, std::string_view str, int32_t value,
+                   std::string& ERRMES);
 
 // An integer right-aligned in `width` columns (wider when it needs more).
 std::string fmtI(int64_t value, int width);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sparselu/index1.h"
+#include "runctl/errors.h"
 #include "sparselu/messages.h"
 
 namespace novek {
@@ -125,8 +126,10 @@ void MC19AX(int32_t N, int32_t NZ, const float* A, const int32_t* IRN, const int
             float* RLOG, float* CLOG, float* WK, std::string& ERRMES) {
   MC19BBlock& b = MC19B();
   b.IFAIL = 0;
+  // A message that cannot be written ends the routine with the error.
   auto report = [&](int32_t code) {
-    sparse::writeTerminal("\n Error return %i from MC19.", " ", code);
+    sparse::writeTerminal("\n Error return %i from MC19.", " ", code, ERRMES);
+    if (!ERRMES.empty() && ERRMES[0] == 'E') PERET("MC19AX");
   };
   if (N < 1) {
     b.IFAIL = 1;
@@ -141,14 +144,17 @@ void MC19AX(int32_t N, int32_t NZ, const float* A, const int32_t* IRN, const int
     b.IFAIL = 3;
     sparse::writeTerminal("%t", " MC19 ERROR. ELEMENT" + sparse::fmtI(k, 5) + " IS IN ROW" +
                                     sparse::fmtI(i, 5) + " AND COL" + sparse::fmtI(j, 5),
-                          0);
+                          0, ERRMES);
+    if (!ERRMES.empty() && ERRMES[0] == 'E') {
+      PERET("MC19AX");
+      return;
+    }
   }
   if (b.IFAIL == 3) {
     report(3);
     return;
   }
   scaleLogs(N, N, NZ, A, IRN, ICN, RLOG, CLOG, WK, [&](int32_t k) { return A[k - 1] != 0.0f; });
-  (void)ERRMES;
 }
 
 }  // namespace novek

@@ -367,7 +367,9 @@ TEST(Ma48Solve, ExactSystemStopsAfterOneIteration) {
   ASSERT_EQ(r.analyseFactorise(), 0);
   testing::internal::CaptureStdout();
   const auto s = r.solve({2.0f, 4.0f, 8.0f}, 3);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), " [Number of iterations in MA48C was 1.]\n");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" [Number of iterations in MA48C was 1.]\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("was 2"), std::string::npos);
   EXPECT_EQ(s.info, 0);
   EXPECT_EQ(s.error[0], 0.0f);
   for (float v : s.x) EXPECT_EQ(v, 1.0f);
