@@ -64,6 +64,14 @@ int32_t record_data(int32_t unit, const void* data, size_t size) {
 
 int32_t end_record(int32_t unit) { return host::end_write_record(unit); }
 
+int32_t begin_read(int32_t unit, int64_t& length) { return host::begin_read_record(unit, length); }
+
+int32_t read_data(int32_t unit, void* data, size_t size) {
+  return size == 0 ? 0 : host::read_record_data(unit, data, size);
+}
+
+int32_t end_read(int32_t unit) { return host::end_read_record(unit); }
+
 int32_t read_record(int32_t unit, Bytes& out, size_t max) {
   out.clear();
   int64_t length = 0;

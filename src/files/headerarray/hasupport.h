@@ -51,6 +51,12 @@ int32_t write_record(int32_t unit, const Bytes& data, bool reserved);
 int32_t begin_reserved_record(int32_t unit);
 int32_t record_data(int32_t unit, const void* data, size_t size);
 int32_t end_record(int32_t unit);
+// A record read in pieces: begin (length -1 when the framing does not tell
+// it), data (kShort when the record holds fewer bytes), end (skips the
+// rest).
+int32_t begin_read(int32_t unit, int64_t& length);
+int32_t read_data(int32_t unit, void* data, size_t size);
+int32_t end_read(int32_t unit);
 // Reads the next record, delivering at most max data bytes into out (out's
 // size is what was delivered) and skipping the rest without reading it.
 int32_t read_record(int32_t unit, Bytes& out, size_t max);

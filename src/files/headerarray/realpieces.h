@@ -37,6 +37,44 @@ class PieceWalk {
   Ext7 n_;
 };
 
+// Visits the elements of the box lo..hi of the section at s (indices
+// relative to the section, 1-based) of an array of extents d, in
+// column-major order, one contiguous run at a time: f(offset of the run's
+// first element in the array, run length). Leading dimensions that the box
+// covers whole in the array join the run.
+template <typename F>
+void for_box_runs(const Ext7& d, const Ext7& s, const Ext7& lo, const Ext7& hi, F f) {
+  for (size_t i = 0; i < 7; ++i)
+    if (hi[i] < lo[i]) return;
+  int64_t stride[7];
+  stride[0] = 1;
+  for (size_t i = 1; i < 7; ++i) stride[i] = stride[i - 1] * d[i - 1];
+  size_t m = 1;
+  int64_t len = static_cast<int64_t>(hi[0]) - lo[0] + 1;
+  while (m < 7) {
+    size_t j = m - 1;
+    bool whole = static_cast<int64_t>(s[j]) + lo[j] - 1 == 1 && static_cast<int64_t>(hi[j]) - lo[j] + 1 == d[j];
+    if (!whole) break;
+    len *= static_cast<int64_t>(hi[m]) - lo[m] + 1;
+    ++m;
+  }
+  Ext7 at = lo;
+  for (;;) {
+    int64_t off = 0;
+    for (size_t i = 0; i < 7; ++i) off += (static_cast<int64_t>(s[i]) + at[i] - 2) * stride[i];
+    f(off, len);
+    size_t i = m;
+    for (; i < 7; ++i) {
+      if (at[i] < hi[i]) {
+        ++at[i];
+        break;
+      }
+      at[i] = lo[i];
+    }
+    if (i == 7) return;
+  }
+}
+
 // Number of values of the box lo..hi (each hi >= lo - 1).
 int64_t box_count(const Ext7& lo, const Ext7& hi);
 

@@ -154,16 +154,37 @@ struct PieceReader {
         }
       }
       int64_t count = box_count(lo, hi);
-      RecView* vv = &hv;
-      RecView sv(rec);
       if (seq) {
         if (r < 2) break;  // the counter ended on an index-range record
-        if (!read(rec, key.size() + 4 + 4 * static_cast<size_t>(count), ERRMES)) return false;
-        sv = RecView(rec);
-        if (!key_ok(sv, ERRMES) || !counter(sv)) return false;
-        vv = &sv;
-      }
-      if (!scatter_box(*vv, a, d, s, lo, hi)) {
+        // The values record, read straight into the array.
+        int64_t length = 0;
+        int32_t ios = begin_read(unit, length);
+        if (ios != 0) {
+          read_failure(name, unit, ios, ERRMES);
+          return false;
+        }
+        unsigned char lead[204];
+        ios = read_data(unit, lead, key.size() + 4);
+        if (ios != 0) {
+          end_read(unit);
+          read_failure(name, unit, ios, ERRMES);
+          return false;
+        }
+        RecView lv(lead, key.size() + 4);
+        if (!key_ok(lv, ERRMES) || !counter(lv)) {
+          end_read(unit);
+          return false;
+        }
+        for_box_runs(d, s, lo, hi, [&](int64_t off, int64_t len) {
+          if (ios == 0) ios = read_data(unit, a.data() + off, 4 * static_cast<size_t>(len));
+        });
+        int32_t ends = end_read(unit);
+        if (ios == 0) ios = ends;
+        if (ios != 0) {
+          read_failure(name, unit, ios, ERRMES);
+          return false;
+        }
+      } else if (!scatter_box(hv, a, d, s, lo, hi)) {
         read_failure(name, unit, kShort, ERRMES);
         return false;
       }

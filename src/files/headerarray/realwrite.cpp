@@ -99,36 +99,6 @@ int64_t box_count(const Ext7& lo, const Ext7& hi) {
   return c;
 }
 
-// Visits the elements of the box lo..hi of the section (indices relative to
-// the section, 1-based) in column-major order, one run of the first
-// dimension at a time: f(offset of the run's first element in the array of
-// extents d, run length).
-template <typename F>
-static void for_box_runs(const Ext7& d, const Ext7& s, const Ext7& lo, const Ext7& hi, F f) {
-  int64_t stride[7];
-  stride[0] = 1;
-  for (int i = 1; i < 7; ++i) stride[i] = stride[i - 1] * d[static_cast<size_t>(i - 1)];
-  int64_t len = static_cast<int64_t>(hi[0]) - lo[0] + 1;
-  if (len <= 0) return;
-  for (size_t i = 1; i < 7; ++i)
-    if (hi[i] < lo[i]) return;
-  Ext7 at = lo;
-  for (;;) {
-    int64_t off = 0;
-    for (size_t i = 0; i < 7; ++i) off += (static_cast<int64_t>(s[i]) + at[i] - 2) * stride[i];
-    f(off, len);
-    size_t i = 1;
-    for (; i < 7; ++i) {
-      if (at[i] < hi[i]) {
-        ++at[i];
-        break;
-      }
-      at[i] = lo[i];
-    }
-    if (i == 7) return;
-  }
-}
-
 void gather_box(std::span<const float> a, const Ext7& d, const Ext7& s, const Ext7& lo, const Ext7& hi,
                 RecBuf& out) {
   for_box_runs(d, s, lo, hi, [&](int64_t off, int64_t len) {
