@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/convert.h"
+#include "files/headerarray/creation.h"
 #include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
@@ -132,11 +133,6 @@ void too_long(const std::string& name, size_t length, size_t limit, std::string&
         static_cast<int32_t>(length), static_cast<int32_t>(limit), ERRMES);
 }
 
-// Reads the creation information of an existing file and shows it when
-// REPORT is set. The reader belongs to the Header Array layer, which is not
-// linked in yet: until then existing files are read from their start.
-void read_creation(int32_t /*LUNIT*/, const char* /*TYPE*/, int32_t /*REPORT*/, std::string& /*ERRMES*/) {}
-
 }  // namespace
 
 const ConversionNote& conversion_note() { return note(); }
@@ -222,7 +218,7 @@ void OPSFPN(int32_t LUNIT, const std::string& NAME, const std::string& STATUS,
       if (is_error(ERRMES)) return PERET(kName);
     }
     std::string scratch;
-    read_creation(LUNIT, kind_type(kind), efo && eci ? 1 : 0, scratch);
+    RCREPW(LUNIT, kind_type(kind), efo && eci ? 1 : 0, 0, scratch);
     if (is_error(scratch)) {
       // Unreadable creation information is a warning: the file stays open
       // and usable, and is read from its start.

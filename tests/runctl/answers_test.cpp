@@ -1,0 +1,261 @@
+// Answers from a Stored-input file (the terminal's stand-in here): comment
+// removal, echo and storing of answer lines, lists of numbers with repeat
+// groups over several lines and their errors, bounded integers, answer
+// letters, the end of the file, and suffix replacement.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/units.h"
+#include "host/hostfile.h"
+#include "runctl/answers.h"
+#include "runctl/runctl.h"
+#include "support.h"
+
+namespace novek {
+namespace {
+
+using testing_support::StdoutCapture;
+
+class Answers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::start_terminal_only();
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("begin", u, e);
+    char t[] = "/tmp/novek_answers_XXXXXX";
+    if (mkdtemp(t)) dir_ = t;
+  }
+  void TearDown() override {
+    host::close_all_units();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // Answers come from a Stored-input file holding text; recovery mode as given.
+  void answers(const std::string& text, bool recovery = true) {
+    std::ofstream(dir_ + "/in.sti") << text;
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("new", u, e);
+    host::OpenOptions o;
+    o.status = host::OpenStatus::old_file;
+    o.form = host::Form::text;
+    ASSERT_EQ(host::open_unit(u, dir_ + "/in.sti", o), 0);
+    WQSSTI('u', u, e);
+    WQSREC(recovery ? 1 : 0);
+  }
+  std::string dir_;
+};
+
+TEST(CommentRemoval, Table) {
+  struct Case {
+    const char* line;
+    const char* kept;
+    int32_t len;
+  };
+  const Case cases[] = {
+      {" !comment", " ", 1},  {"a!!b", "a!b", 3},       {"a!!b !c", "a!b ", 4}, {"!x", "", 0},
+      {"abc", "abc", 3},      {"abc!", "abc", 3},       {"a!!", "a!", 2},      {"a!!!b", "a!", 2},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.line, e;
+    int32_t len = -1;
+    WQISEX(line, len, e);
+    EXPECT_EQ(len, c.len) << c.line;
+    EXPECT_EQ(line.substr(0, static_cast<size_t>(len)), c.kept) << c.line;
+  }
+}
+
+TEST_F(Answers, LinesAreEchoedStoredAndCommentsSkipped) {
+  answers("! only a comment\n3 ! three\n");
+  // Inputs-storing on a file of its own.
+  int32_t su = 0;
+  std::string e;
+  WQUNIT("new", su, e);
+  host::OpenOptions o;
+  o.status = host::OpenStatus::new_file;
+  o.form = host::Form::text;
+  ASSERT_EQ(host::open_unit(su, dir_ + "/stored.sti", o), 0);
+  WQSSIF(1, su);
+  int32_t i = 0;
+  StdoutCapture cap;
+  WQINNT(i, e);
+  const auto lines = cap.lines();
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(i, 3);
+  // Two blank lines before each line read, then its echo.
+  const std::vector<std::string> want = {"  ", "  ", " ! only a comment", "  ", "  ", " 3 ! three"};
+  EXPECT_EQ(lines, want);
+  host::close_unit(su, true);
+  std::ifstream in(dir_ + "/stored.sti");
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "! only a comment\n3 ! three\n");
+}
+
+struct NumbersCase {
+  const char* text;
+  int32_t n;
+  std::vector<int32_t> values;
+  const char* message;  // "" when the first answer is good
+  const char* marker;   // expected marker line ("" not checked)
+};
+
+void PrintTo(const NumbersCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class Numbers : public Answers, public ::testing::WithParamInterface<NumbersCase> {};
+
+TEST_P(Numbers, ReadAgainAfterBadAnswer) {
+  const NumbersCase& c = GetParam();
+  answers(c.text);
+  std::vector<int32_t> a(10, -1);
+  std::string e;
+  StdoutCapture cap;
+  WQINIA(10, a, 1, c.n, 1, e);
+  const std::string out = cap.text();
+  EXPECT_FALSE(is_error(e)) << e << "\n" << out;
+  EXPECT_EQ(std::vector<int32_t>(a.begin(), a.begin() + c.n), c.values) << c.text;
+  if (*c.message) {
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_NE(out.find(c.n == 1 ? " Please input the integer again." : " Please input the"), std::string::npos);
+  } else {
+    EXPECT_EQ(out.find("again"), std::string::npos) << out;
+  }
+  if (*c.marker) {
+    EXPECT_NE(out.find(std::string("\n") + c.marker + "\n"), std::string::npos) << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, Numbers,
+    ::testing::Values(
+        NumbersCase{"2*5\n7\n", 3, {5, 5, 7}, "", ""},
+        NumbersCase{"1, 2,3\n", 3, {1, 2, 3}, "", ""},
+        NumbersCase{"0*3 1\n\n2 3\n", 3, {1, 2, 3}, "", ""},
+        NumbersCase{"-4 12\n", 2, {-4, 12}, "", ""},
+        NumbersCase{"4*5\n1 2 3\n", 3, {1, 2, 3}, " Expecting 3 integers but found (at least) 4.", ""},
+        NumbersCase{"2*\n6\n", 1, {6}, " Expecting an integer.", "  ?"},
+        NumbersCase{"*3\n6\n", 1, {6}, " Expecting a (positive) integer.", " ?"},
+        NumbersCase{"x*3\n6\n", 1, {6}, " Expecting a (positive) integer.", " ?"},
+        NumbersCase{"1 z\n1 2\n", 2, {1, 2}, " Expecting an integer.", "   ?"},
+        NumbersCase{", 1\n5\n", 1, {5}, " Expecting an integer.", " ?"}));
+
+TEST_F(Answers, BatchEndsRunOnBadAnswer) {
+  answers("x\n", false);
+  int32_t i = 0;
+  std::string e;
+  StdoutCapture cap;
+  WQINNT(i, e);
+  EXPECT_EQ(std::string(trim_right(e)), "E-Unexpected input in non-recovery mode");
+}
+
+TEST_F(Answers, EndOfStoredInputFileIsError) {
+  answers("");
+  std::string resp(10, ' '), e;
+  StdoutCapture cap;
+  WQINCS(resp, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(std::string(trim_right(e)), "E--END OF FILE DURING READ");
+  EXPECT_NE(out.find("  ** END OF FILE reached during a read from"), std::string::npos) << out;
+}
+
+TEST_F(Answers, BoundedIntegerAskedAgain) {
+  answers("7\n0\n3\n");
+  int32_t i = 0;
+  std::string e;
+  StdoutCapture cap;
+  WQBET(1, 5, i, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(i, 3);
+  EXPECT_NE(out.find(" Your input 7 is larger than expected.\n   It must not be more than 5."), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" Your input 0 is lower than expected.\n   It must be at least 1."), std::string::npos);
+  EXPECT_NE(out.find("  (It must be between 1 and 5.)"), std::string::npos);
+  answers("9\n", false);
+  StdoutCapture cap2;
+  WQBET(1, 5, i, e);
+  EXPECT_EQ(std::string(trim_right(e)), "E-INVALID INPUT IN NON-RECOVERY MODE");
+}
+
+TEST_F(Answers, AnswerLetters) {
+  answers("\nY\nq\nn\n");
+  std::string ans = " ", e;
+  StdoutCapture cap;
+  ANSCK(ans, " yn", e);
+  EXPECT_EQ(ans, " ");  // an empty line is the blank answer
+  ANSCK(ans, " yn", e);
+  EXPECT_EQ(ans, "y");  // the case is swapped to an allowed letter
+  ANSCK(ans, " yn", e);  // q is refused, then n
+  EXPECT_EQ(ans, "n");
+  const std::string out = cap.text();
+  EXPECT_NE(out.find(" Your choice 'q' is not one of those expected."), std::string::npos) << out;
+  EXPECT_NE(out.find("\n      y  n\n"), std::string::npos) << out;
+  answers("q\n", false);
+  ANSCK(ans, "yn", e);
+  EXPECT_EQ(std::string(trim_right(e)), "E-Unexpected choice in batch");
+}
+
+TEST_F(Answers, RealsFromTextFileAndLongLine) {
+  std::ofstream(dir_ + "/data.txt") << "1.5 2*0.25\n" << std::string(505, '7') << "\n";
+  int32_t u = 0;
+  std::string e;
+  WQUNIT("new", u, e);
+  host::OpenOptions o;
+  o.status = host::OpenStatus::old_file;
+  ASSERT_EQ(host::open_unit(u, dir_ + "/data.txt", o), 0);
+  std::vector<float> r(3, 0.0f);
+  int32_t ok = 0;
+  WQINRA(u, "wq", 3, r, 1, 3, 1, ok, e);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(r, (std::vector<float>{1.5f, 0.25f, 0.25f}));
+  StdoutCapture cap;
+  WQINRA(u, "wq", 3, r, 1, 1, 1, ok, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(ok, 0);  // a file in recovery mode: not delivered, no error
+  EXPECT_FALSE(is_error(e));
+  EXPECT_NE(out.find(" (Reading real data from a text file.)"), std::string::npos) << out;
+  EXPECT_NE(out.find("%% Line is too long. Line length should not exceed 500."), std::string::npos);
+}
+
+TEST_F(Answers, SliceBeyondArrayRefused) {
+  answers("1 2 3\n");
+  std::vector<int32_t> a(5, 0);
+  std::string e;
+  StdoutCapture cap;
+  WQINIA(5, a, 1, 3, 3, e);  // elements 1, 4 and 7 of 5
+  EXPECT_EQ(e[0], 'E');
+  EXPECT_EQ(a, std::vector<int32_t>(5, 0));
+}
+
+TEST(SuffixReplacement, Table) {
+  struct Case {
+    const char* name;
+    const char* suffix;
+    int32_t changed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"base.har", ".upd", 1, "base.upd"}, {"base.har", ".solution", 0, ""},
+      {"base", ".upd", 0, ""},             {"base.har", ".", 0, ""},
+      {"a.b.cdefg", ".xy", 1, "a.b.xy"},
+  };
+  for (const Case& c : cases) {
+    std::string out(20, ' '), e;
+    int32_t changed = -1;
+    WQDFLN(c.name, c.suffix, changed, out, e);
+    EXPECT_EQ(changed, c.changed) << c.name << " " << c.suffix;
+    if (c.changed) {
+      EXPECT_EQ(std::string(trim_right(out)), c.result);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace novek
