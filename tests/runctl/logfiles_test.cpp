@@ -1,0 +1,151 @@
+// The temporary log and its copy into a LOG file: the first free name,
+// the copy of every line without the marker, long lines cut, the end of a
+// temporary log that is not wanted, and the Report-file name lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/units.h"
+#include "host/hostfile.h"
+#include "runctl/logfiles.h"
+#include "runctl/runctl.h"
+#include "support.h"
+
+namespace novek {
+namespace {
+
+using testing_support::StdoutCapture;
+
+// Runs in a fresh directory as the working directory.
+class TempLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::start_terminal_only();
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("begin", u, e);
+    char t[] = "/tmp/novek_log_XXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    dir_ = t;
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_ = cwd;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    host::close_all_units();
+    (void)!chdir(old_.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string dir_, old_;
+};
+
+TEST_F(TempLog, TakesFirstFreeNumberAndBecomesTheLog) {
+  std::ofstream("wqxx1.log") << "another run\n";
+  std::ofstream("wqxx2.log") << "another run\n";
+  std::string e;
+  StdoutCapture cap;
+  WQTLOG("<TEST PROGRAM>", e);
+  cap.text();
+  ASSERT_FALSE(is_error(e)) << e;
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/wqxx3.log"));
+  char mode = 'n';
+  int32_t unit = 0;
+  WQLOG(mode, unit, e);
+  EXPECT_EQ(mode, 'b');
+  // The other runs' logs are untouched.
+  EXPECT_EQ(read("wqxx1.log"), "another run\n");
+  EXPECT_EQ(read("wqxx2.log"), "another run\n");
+}
+
+TEST_F(TempLog, CopiedIntoLogFileAndDeleted) {
+  std::string e;
+  {
+    StdoutCapture cap;
+    WQTLOG("<TEST PROGRAM>", e);
+    for (int i = 1; i <= 200; ++i) WQTO1("line %i", " ", i, e);
+    WQTOWE('t', 0, 'x', std::string(130, 'L'));
+  }
+  ASSERT_FALSE(is_error(e)) << e;
+  int32_t lu = 0;
+  WQUNIT("new", lu, e);
+  host::OpenOptions o;
+  o.status = host::OpenStatus::new_file;
+  ASSERT_EQ(host::open_unit(lu, dir_ + "/run.log", o), 0);
+  WQPLOG(lu, e);
+  ASSERT_FALSE(is_error(e)) << e;
+  WQSLOG(1, lu, 'b', e);
+  host::close_unit(lu, true);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/wqxx1.log"));
+  const std::string log = read("run.log");
+  EXPECT_EQ(log.find("$$$XYXYXY$$$"), std::string::npos);
+  EXPECT_EQ(log.find(" This Vantrel log file was created at "), 1u) << log.substr(0, 200);
+  EXPECT_NE(log.find("  <TEST PROGRAM>\n"), std::string::npos);
+  size_t at = 0;
+  for (int i = 1; i <= 200; ++i) {
+    const size_t p = log.find(" line " + std::to_string(i) + "\n", at);
+    ASSERT_NE(p, std::string::npos) << i;
+    at = p;
+  }
+  // A long line is copied as its first 100 characters.
+  EXPECT_NE(log.find("\n " + std::string(99, 'L') + "\n"), std::string::npos);
+}
+
+TEST_F(TempLog, EndedWhenNoLogFileChosen) {
+  std::string e;
+  StdoutCapture cap;
+  WQTLOG("<TEST PROGRAM>", e);
+  int32_t on = 1;
+  WQTLG(on, 0, e);
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(on, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/wqxx1.log"));
+  char mode = 'b';
+  int32_t unit = 0;
+  WQLOG(mode, unit, e);
+  EXPECT_EQ(mode, 'n');
+  // Kept on request.
+  WQTLOG("<TEST PROGRAM>", e);
+  on = 1;
+  WQTLG(on, 1, e);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/wqxx1.log"));
+  WQLOG(mode, unit, e);
+  EXPECT_EQ(mode, 'b');
+}
+
+TEST_F(TempLog, ReportLinesOnlyWithReportFile) {
+  std::string e;
+  WQFNRP("STI file", 3, e);  // no Report file: nothing, no error
+  EXPECT_FALSE(is_error(e));
+  int32_t ru = 0, fu = 0;
+  WQUNIT("new", ru, e);
+  WQUNIT("new", fu, e);
+  host::OpenOptions o;
+  o.status = host::OpenStatus::new_file;
+  ASSERT_EQ(host::open_unit(ru, dir_ + "/rep.txt", o), 0);
+  ASSERT_EQ(host::open_unit(fu, dir_ + "/data.txt", o), 0);
+  WQSRPT(1, ru);
+  WQFNRP("bcv file", fu, e);
+  EXPECT_FALSE(is_error(e));
+  StdoutCapture cap;
+  WQFNRP("display file", 77, e);  // no file on the unit
+  EXPECT_EQ(std::string(trim_right(e)), "E-INQUIRE ERROR");
+  host::close_unit(ru, true);
+  EXPECT_EQ(read("rep.txt"), "bcv file = " + dir_ + "/data.txt\n");
+}
+
+}  // namespace
+}  // namespace novek
