@@ -191,16 +191,23 @@ int main(int argc, char** argv) {
   std::filesystem::remove(raw);
 
   // ---- 1,000 random lookups among 1,000 arrays ----
-  std::string small = dir + "/novek_bench_small.har", large = dir + "/novek_bench_large.har";
+  // Small arrays, arrays of the same number of records (one piece each) but
+  // 32 KB records, and large arrays of more records.
+  std::string small = dir + "/novek_bench_small.har", wide = dir + "/novek_bench_wide.har",
+              large = dir + "/novek_bench_large.har";
   auto hs = write_many(small, 1000, 10);
+  auto hw = write_many(wide, 1000, 7996);
   auto hl = write_many(large, 1000, 20000);
-  double ts = lookups(small, hs), tl = lookups(large, hl);
-  std::printf("1,000 random header lookups among 1,000 arrays:\n");
-  std::printf("  arrays of 10 reals      (%7.1f MB file)  %8.1f us per lookup\n",
+  double ts = lookups(small, hs), tw = lookups(wide, hw), tl = lookups(large, hl);
+  std::printf("1,000 random header lookups among 1,000 arrays (search and second record):\n");
+  std::printf("  arrays of 10 reals      (5 records each, %6.1f MB file)  %8.1f us per lookup\n",
               std::filesystem::file_size(small) / 1e6, ts * 1e6);
-  std::printf("  arrays of 20,000 reals  (%7.1f MB file)  %8.1f us per lookup   ratio large/small %.2f\n",
+  std::printf("  arrays of 7,996 reals   (5 records each, %6.1f MB file)  %8.1f us per lookup   ratio %.2f\n",
+              std::filesystem::file_size(wide) / 1e6, tw * 1e6, tw / ts);
+  std::printf("  arrays of 20,000 reals  (9 records each, %6.1f MB file)  %8.1f us per lookup   ratio %.2f\n",
               std::filesystem::file_size(large) / 1e6, tl * 1e6, tl / ts);
   std::filesystem::remove(small);
+  std::filesystem::remove(wide);
   std::filesystem::remove(large);
   return 0;
 }

@@ -138,6 +138,34 @@ TEST_F(Creation, HeaderArrayAndTextFiles) {
   EXPECT_EQ(trim(e), "E-Print file creation read error");
 }
 
+TEST_F(Creation, PrintFileGetsACommentBlock) {
+  int32_t u = open_text("p.prn", true);
+  std::string e;
+  WRCREF(u, "KMPROG", "Print", e);
+  ASSERT_FALSE(is_err(e)) << e;
+  close(u);
+  u = open_text("p.prn", false);
+  std::vector<std::string> lines;
+  std::string line;
+  while (host::read_line(u, line) == 0) lines.push_back(line);
+  close(u);
+  // A blank line, the four comment lines and the blank line that the
+  // closing new line of the message gives.
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(trim(lines[0]), "");
+  EXPECT_EQ(trim(lines[5]), "");
+  EXPECT_EQ(lines[1].substr(0, 28), " ! This file was created at ");
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 15), " by the program");
+  EXPECT_EQ(lines[2], " !  KMPROG");
+  EXPECT_EQ(lines[3], " ! which accesses some of the routines in the Vantrel software release");
+  EXPECT_EQ(lines[4], " !  <Vantrel  Release 6.9.6 (test for Release 7)  October 2000>");
+  {
+    hatest::Capture c;
+    WRCREF(u, "KMPROG", "printer", e);
+  }
+  EXPECT_EQ(trim(e), "E-UNEXPECTED FILE TYPE");
+}
+
 TEST_F(Creation, TimeDateStamps) {
   std::string stamp = "at 10:11:12 on 01-JAN-2026";
   stamp.resize(40, ' ');
