@@ -13,6 +13,7 @@
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
 #include "runctl/textutil.h"
+#include "runctl/unitio.h"
 #include "runctl/names.h"
 
 namespace novek {
@@ -205,17 +206,42 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
       if (is_error(ERRMES)) return PERET(kName);
       continue;
     }
-    if (line.size() > kAnswerLength) line.resize(kAnswerLength);
-    if (trim_right(line).empty()) line = " ";
     line = std::string(trim_right(line).empty() ? std::string_view(" ") : trim_right(line));
     WQTO1("%t", line, 0, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
+    // An answer holds at most 80 characters (its comment aside); a longer
+    // one is refused rather than cut, since a cut file name would open
+    // another file.
+    {
+      std::string kept = line;
+      int32_t len = 0;
+      WQISEX(kept, len, ERRMES);
+      if (len > static_cast<int32_t>(kAnswerLength)) {
+        WQTO1("\\n \\%\\% Your answer is longer than %i characters.", " ",
+              static_cast<int32_t>(kAnswerLength), ERRMES);
+        if (is_error(ERRMES)) return PERET(kName);
+        if (!rec) {
+          ERRMES = kNonRecovery;
+          PERETM(kName, ERRMES);
+          return;
+        }
+        WQTO("\\n Please input it again.", ERRMES);
+        if (is_error(ERRMES)) return PERET(kName);
+        continue;
+      }
+    }
     int32_t sif = 0, ifunit = 0;
     WQSIF(sif, ifunit, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
     if (sif) {
-      WQTOG('f', ifunit, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
+      // The raw line, comment included, as one line of the file whatever
+      // its length, so that a replay reads the same answers.
+      const int32_t st = unitio::write_line(ifunit, line);
+      if (st != 0) {
+        WQWERR(ifunit, st, ERRMES);
+        PERETM(kName, ERRMES);
+        return;
+      }
     }
     if (deliver(line)) return;
   }

@@ -93,6 +93,12 @@ TEST(Dialogue, StoredInputsReplayInBatch) {
   EXPECT_EQ(r1.code, 0) << r1.out;
   expect_golden("sif.store.sti", dir.read("store.sti"));
   EXPECT_NE(r1.out.find("Inputs are stored on file"), std::string::npos) << r1.out;
+  // An answer line with a long comment is stored whole, on one line.
+  const std::string long_comment = "rpt  ! " + std::string(120, 'c');
+  TempDir d2;
+  run_novek(d2, "", "sif\nstore.sti\n" + long_comment + "\nr.txt\n\n");
+  EXPECT_NE(d2.read("store.sti").find("\n" + long_comment + "\nr.txt\n"), std::string::npos)
+      << d2.read("store.sti");
   // The replay opens the same Report file name: rename the first one.
   std::filesystem::rename(dir.file("rep1.txt"), dir.file("first.txt"));
   const RunResult r2 = run_novek(dir, "-sti store.sti", "");
@@ -123,6 +129,28 @@ TEST(Dialogue, IncompleteStoredInputContinuedAtTerminal) {
   const RunResult r2 = run_novek(dir, "-sti part.sti", "");
   EXPECT_EQ(r2.code, 0) << r2.out;
   EXPECT_TRUE(dir.exists("rep.txt"));
+}
+
+// Runs started together in one directory each get a temporary log of
+// their own: kept ("klg"), there is one per run, each holding one run.
+TEST(Dialogue, ParallelRunsNeverShareTemporaryLog) {
+  TempDir dir;
+  dir.write(".in", "klg\n\n");
+  std::string cmd = "cd '" + dir.path() + "' && (";
+  for (int i = 0; i < 8; ++i) cmd += "'" + std::string(NOVEK_EXE) + "' < .in > /dev/null 2>&1 & ";
+  cmd += "wait)";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<std::string> logs;
+  for (const std::string& f : dir.files())
+    if (f.rfind("wqx", 0) == 0) logs.push_back(f);
+  ASSERT_EQ(logs.size(), 8u);
+  for (const std::string& f : logs) {
+    const std::string text = dir.read(f);
+    const size_t first = text.find("This Vantrel log file was created");
+    EXPECT_NE(first, std::string::npos) << f;
+    EXPECT_EQ(text.find("This Vantrel log file was created", first + 1), std::string::npos) << f;
+    EXPECT_NE(text.find("This run ended at"), std::string::npos) << f;
+  }
 }
 
 // A LOG file chosen in the menu receives everything printed before it.

@@ -147,6 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
         NumbersCase{"1 z\n1 2\n", 2, {1, 2}, " Expecting an integer.", "   ?"},
         NumbersCase{", 1\n5\n", 1, {5}, " Expecting an integer.", " ?"}));
 
+TEST_F(Answers, AnswerLongerThanEightyRefusedNotCut) {
+  // The comment does not count; the answer itself may not pass 80.
+  const std::string comment = "short ! " + std::string(100, 'c');
+  answers(std::string(81, 'n') + "\n" + comment + "\n");
+  std::string resp(200, ' '), e;
+  StdoutCapture cap;
+  WQINCS(resp, e);
+  const std::string out = cap.text();
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(std::string(trim_right(resp)), "short");
+  EXPECT_NE(out.find("%% Your answer is longer than 80 characters."), std::string::npos) << out;
+  answers(std::string(81, 'n') + "\n", false);
+  WQINCS(resp, e);
+  EXPECT_EQ(std::string(trim_right(e)), "E-Unexpected input in non-recovery mode");
+}
+
 TEST_F(Answers, BatchEndsRunOnBadAnswer) {
   answers("x\n", false);
   int32_t i = 0;
