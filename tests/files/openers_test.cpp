@@ -221,6 +221,23 @@ TEST_F(Openers, EssentialFileAndBatchFailures) {
   EXPECT_EQ(std::string(trim_right(e)), "E-Unexpected input in non-recovery mode");
 }
 
+TEST_F(Openers, DirectAccessFiles) {
+  int32_t opened = 0;
+  std::string e;
+  Capture cap;
+  OPDPFN(new_unit(), dir.file("work.dat"), "new", "unformatted", 0, 2, 3, opened, e);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(is_err(e));
+  OPDPFN(new_unit(), dir.file("none.dat"), "old", "formatted", 80, 0, 0, opened, e);
+  EXPECT_EQ(opened, 0);
+  EXPECT_FALSE(is_err(e));
+  OPDPFN(new_unit(), dir.file("x.dat"), "wro", "formatted", 80, 0, 0, opened, e);
+  EXPECT_EQ(std::string(trim_right(e)), "E-UNEXPECTED STATUS OR TYPE");
+  const std::string out = cap.text();
+  EXPECT_NE(out.find(" (Opened new file '" + dir.file("work.dat") + "'.)"), std::string::npos) << out;
+  EXPECT_NE(out.find("   for one of several other reasons."), std::string::npos) << out;
+}
+
 TEST_F(Openers, FullNameOnOneOrTwoLines) {
   // Caption and name together up to 71 characters go on one line.
   const std::string base = dir.path() + "/";

@@ -15,6 +15,7 @@
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/answers.h"
+#include "runctl/complist.h"
 #include "runctl/runctl.h"
 #include "support.h"
 
@@ -161,6 +162,35 @@ TEST_F(Answers, AnswerLongerThanEightyRefusedNotCut) {
   answers(std::string(81, 'n') + "\n", false);
   WQINCS(resp, e);
   EXPECT_EQ(std::string(trim_right(e)), "E-Unexpected input in non-recovery mode");
+}
+
+TEST_F(Answers, ComponentListReadOverLines) {
+  // Three components over two lines; then a list that stays too short
+  // until the answers end.
+  answers("4 -\n6\n1 2\n");
+  std::vector<int32_t> list(10, 0);
+  std::string a1 = "  ", a2 = "  ", e1, e2;
+  std::vector<int32_t> got;
+  {
+    StdoutCapture cap;
+    RDCMP(10, "MMLIST", list, 3, 0, 80, a1, e1);
+    got.assign(list.begin(), list.begin() + 3);
+    RDCMP(10, "MMLIST", list, 3, 0, 80, a2, e2);
+  }
+  EXPECT_EQ(a1, "ok");
+  EXPECT_FALSE(is_error(e1)) << e1;
+  EXPECT_EQ(got, (std::vector<int32_t>{4, 5, 6}));
+  EXPECT_EQ(std::string(trim_right(e2)), "E--END OF FILE DURING READ");
+  answers("1-3\n");
+  std::string a3 = "  ", e3, out;
+  {
+    StdoutCapture cap;
+    RDCMP(10, "MMLIST", list, 3, 0, 300, a3, e3);
+    out = cap.text();
+  }
+  EXPECT_EQ(a3, "ok");
+  EXPECT_EQ(std::string(trim_right(e3)), "W-INPUT LINE SHORTENED IN RDCMP");
+  EXPECT_NE(out.find("Only the first 200 characters per line will be read."), std::string::npos) << out;
 }
 
 TEST_F(Answers, BatchEndsRunOnBadAnswer) {
