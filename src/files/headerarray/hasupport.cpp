@@ -27,23 +27,17 @@ void raise_internal(const char* name, std::string_view text, std::string& errmes
   PERETM(name, errmes);
 }
 
-bool blank(std::string_view s) {
-  for (char c : s)
-    if (c != ' ') return false;
-  return true;
-}
-
-static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool blank(std::string_view s) { return is_blank(s); }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
+  int32_t equal = 0;
+  std::string scratch;
+  ICCHEQ(a, b, equal, scratch);
+  return equal == 1;
 }
 
 bool bookkeeping_header(std::string_view header) {
-  return header.size() >= 2 && upper(header[0]) == 'X' && upper(header[1]) == 'X';
+  return header.size() >= 2 && same_ignoring_case(header.substr(0, 2), "XX");
 }
 
 int32_t write_record(int32_t unit, const Bytes& data, bool reserved) {

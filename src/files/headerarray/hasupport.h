@@ -30,8 +30,8 @@ void raise_internal(const char* name, std::string_view text, std::string& errmes
 
 // True for a text of only blanks (also for an empty text).
 bool blank(std::string_view s);
-// Equality ignoring the case of the 26 basic Latin letters; texts of
-// different lengths differ.
+// Equality ignoring the case of the 26 basic Latin letters (ICCHEQ); texts
+// of different lengths differ.
 bool same_ignoring_case(std::string_view a, std::string_view b);
 // The first two characters are "XX" in any letter case.
 bool bookkeeping_header(std::string_view header);
