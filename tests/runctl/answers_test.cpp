@@ -230,6 +230,25 @@ TEST_F(Answers, BoundedIntegerAskedAgain) {
   EXPECT_EQ(std::string(trim_right(e)), "E-INVALID INPUT IN NON-RECOVERY MODE");
 }
 
+TEST_F(Answers, MinimumIntegerAndReal) {
+  answers("2\n5\n2*1.5\n-0.25\n");
+  int32_t i = 0;
+  float r = 0.0f;
+  std::string e, out;
+  {
+    StdoutCapture cap;
+    WQINIM(i, 3, e);
+    WQINRL(r, e);  // "2*1.5" is two numbers: asked again
+    out = cap.text();
+  }
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(i, 5);
+  EXPECT_EQ(r, -0.25f);
+  EXPECT_NE(out.find(" Your response must be greater than or equal to 3."), std::string::npos) << out;
+  EXPECT_NE(out.find(" Expecting 1 real numbers but found (at least) 2."), std::string::npos) << out;
+  EXPECT_NE(out.find(" Please input the number again."), std::string::npos);
+}
+
 TEST_F(Answers, AnswerLetters) {
   answers("\nY\nq\nn\n");
   std::string ans = " ", e;

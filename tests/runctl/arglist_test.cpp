@@ -182,6 +182,9 @@ TEST(ComponentNumbers, SubsetChain) {
   EXPECT_EQ(result, 7);  // a fixed element
   CLCMA1(2, 3, ssmpst, sttp, 2, ssios, 2, argset, elidx, 7, ssmp, levptr, 2, levlst, result, e);
   EXPECT_EQ(result, 1);  // a position the variable does not have
+  // An intertemporal set is lifted by the offsets of its subsets.
+  CLCMA1(2, 1, ssmpst, "ikk", 2, {2, 3}, 2, argset, elidx, 7, ssmp, levptr, 2, levlst, result, e);
+  EXPECT_EQ(result, 7);
   testing_support::start_terminal_only();
   StdoutCapture cap;
   CLCMA1(9, 1, ssmpst, sttp, 2, ssios, 2, argset, elidx, 7, ssmp, levptr, 2, levlst, result, e);
