@@ -14,6 +14,7 @@
 #include "sparselu/mc20.h"
 #include "sparselu/mc22.h"
 #include "sparselu/mc23.h"
+#include "sparselu/messages.h"
 #include "sparselu/mc24.h"
 
 namespace novek {
@@ -43,10 +44,10 @@ void driverLine(char which, const std::string& text, std::string& ERRMES) {
   if (isError(ERRMES)) return;
   const std::string head = which == 'A' ? " Error return from MA28A because"
                                         : " Error return from MA28B because";
-  sparse::familyLine(sparse::padded(head, 36) + text, ERRMES);
+  sparse::writeTerminal("%t", sparse::padded(head, 36) + text, 0, ERRMES);
 }
 
-std::string tenCols(int64_t v) { return sparse::fixedInt(v, 10); }
+std::string tenCols(int64_t v) { return sparse::fmtI(v, 10); }
 
 // Sections of IKEEPM.
 struct Keep {

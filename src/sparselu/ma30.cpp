@@ -19,6 +19,7 @@
 #include "runctl/messages.h"
 #include "sparselu/index1.h"
 #include "sparselu/mc23.h"
+#include "sparselu/messages.h"
 
 namespace novek {
 
@@ -96,14 +97,14 @@ struct Elim {
   // ---- messages --------------------------------------------------------
   void line(const std::string& text) {
     if (!ERRMES.empty() && ERRMES[0] == 'E') return;
-    sparse::familyLine(text, ERRMES);
+    sparse::writeTerminal("%t", text, 0, ERRMES);
   }
   void stageLines() {
-    line(" AT STAGE " + sparse::fixedInt(stage, 5) + " IN BLOCK " + sparse::fixedInt(blockNo, 5) +
-         " WITH FIRST ROW " + sparse::fixedInt(first, 5) + " AND LAST ROW " +
-         sparse::fixedInt(last, 5));
+    line(" AT STAGE " + sparse::fmtI(stage, 5) + " IN BLOCK " + sparse::fmtI(blockNo, 5) +
+         " WITH FIRST ROW " + sparse::fmtI(first, 5) + " AND LAST ROW " +
+         sparse::fmtI(last, 5));
     if (stage == 0)
-      line(" TO CONTINUE SET LIRN TO AT LEAST " + sparse::fixedInt(MA30CT.MINIRN, 8));
+      line(" TO CONTINUE SET LIRN TO AT LEAST " + sparse::fmtI(MA30CT.MINIRN, 8));
   }
   void fail(int32_t flag) {
     IFLAG = flag;

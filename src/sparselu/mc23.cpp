@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "runctl/errors.h"
-#include "runctl/messages.h"
 #include "sparselu/btf.h"
 #include "sparselu/index1.h"
+#include "sparselu/messages.h"
 
 namespace novek {
 
@@ -19,19 +19,11 @@ void BDMC23() { MC23B = Mc23Block(); }
 
 namespace sparse {
 
-std::string fixedInt(int64_t value, int width) {
-  std::string s = std::to_string(value);
-  if (int(s.size()) < width) s.insert(0, size_t(width) - s.size(), ' ');
-  return s;
-}
-
 std::string padded(std::string_view text, size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));
   s.resize(width, ' ');
   return s;
 }
-
-void familyLine(std::string_view line, std::string& ERRMES) { WQTO1("%t", line, 0, ERRMES); }
 
 }  // namespace sparse
 
@@ -82,9 +74,9 @@ void MC23AX(int32_t N, int32_t* ICN, float* A, int32_t LICN, int32_t* ILEN, int3
   // 3. Structural singularity.
   if (MC23B.NDIAG < N && MC23B.ABTSNG) {
     part(1) = -1;
-    sparse::familyLine(head + " MATRIX IS STRUCTURALLY SINGULAR, RANK = " +
-                           sparse::fixedInt(MC23B.NDIAG, 6),
-                       ERRMES);
+    sparse::writeTerminal("%t", head + " MATRIX IS STRUCTURALLY SINGULAR, RANK = " +
+                           sparse::fmtI(MC23B.NDIAG, 6),
+                       0, ERRMES);
     if (!ERRMES.empty() && ERRMES[0] == 'E') PERET("MC23AX");
     return;
   }
@@ -137,8 +129,8 @@ void MC23AX(int32_t N, int32_t* ICN, float* A, int32_t LICN, int32_t* ILEN, int3
         rowStarts(N, V1<const int32_t>(LOFFD), start);
         if (int64_t(e) - endOff < loffd(r)) {
           part(1) = -2;
-          sparse::familyLine(head + " LICN NOT BIG ENOUGH INCREASE BY " + sparse::fixedInt(N, 6),
-                             ERRMES);
+          sparse::writeTerminal("%t", head + " LICN NOT BIG ENOUGH INCREASE BY " + sparse::fmtI(N, 6),
+                             0, ERRMES);
           if (!ERRMES.empty() && ERRMES[0] == 'E') PERET("MC23AX");
           return;
         }

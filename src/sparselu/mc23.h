@@ -40,16 +40,8 @@ void MC23AX(int32_t N, int32_t* ICN, float* A, int32_t LICN, int32_t* ILEN, int3
 
 namespace sparse {
 
-// An integer right-aligned in a field of the given width (wider when it
-// does not fit).
-std::string fixedInt(int64_t value, int width);
-
 // A text blank-padded (or cut) to exactly the given width.
 std::string padded(std::string_view text, size_t width);
-
-// Writes one prepared line of the MA28 family through the one-piece message
-// routine ("%t"); on failure ERRMES holds the error.
-void familyLine(std::string_view line, std::string& ERRMES);
 
 }  // namespace sparse
 }  // namespace novek

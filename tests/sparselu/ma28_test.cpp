@@ -2,7 +2,6 @@
 // MA30 elimination through the drivers, refactorisation with old pivots, and
 // the comparison against an independent solver (UMFPACK, double precision).
 #include <gtest/gtest.h>
-#include <umfpack.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "runctl/support.h"
 #include "sparselu/ma28.h"
 #include "sparselu/ma30.h"
 #include "sparselu/matgen.h"
+#include "sparselu/peers.h"
 #include "sparselu/mc20.h"
 #include "sparselu/mc22.h"
 #include "sparselu/mc23.h"
@@ -25,7 +24,6 @@ namespace {
 using sparsetest::Triplets;
 
 void resetBlocks() {
-  testing_support::start_terminal_only();
   BDMA28();
   BDMA30();
   BDMC23();
@@ -325,28 +323,9 @@ std::vector<double> ones(int32_t n) {
 
 // UMFPACK in double precision on the same triplets (duplicates summed).
 std::vector<double> umfSolve(const Triplets& t, const std::vector<double>& b, bool trans = false) {
-  const int n = t.n, nz = t.ne();
-  std::vector<int> ti(nz), tj(nz), ap(n + 1), ai(nz);
-  std::vector<double> tx(nz), ax(nz), x(n, 0.0);
-  for (int k = 0; k < nz; ++k) {
-    ti[k] = t.irn[k] - 1;
-    tj[k] = t.jcn[k] - 1;
-    tx[k] = t.a[k];
-  }
-  EXPECT_EQ(umfpack_di_triplet_to_col(n, n, nz, ti.data(), tj.data(), tx.data(), ap.data(),
-                                      ai.data(), ax.data(), nullptr),
-            UMFPACK_OK);
-  void *sym = nullptr, *num = nullptr;
-  EXPECT_EQ(umfpack_di_symbolic(n, n, ap.data(), ai.data(), ax.data(), &sym, nullptr, nullptr),
-            UMFPACK_OK);
-  EXPECT_EQ(umfpack_di_numeric(ap.data(), ai.data(), ax.data(), sym, &num, nullptr, nullptr),
-            UMFPACK_OK);
-  EXPECT_EQ(umfpack_di_solve(trans ? UMFPACK_At : UMFPACK_A, ap.data(), ai.data(), ax.data(),
-                             x.data(), b.data(), num, nullptr, nullptr),
-            UMFPACK_OK);
-  umfpack_di_free_symbolic(&sym);
-  umfpack_di_free_numeric(&num);
-  return x;
+  sparsetest::Umfpack u(t);
+  EXPECT_TRUE(u.factor());
+  return u.solve(b, trans);
 }
 
 // Relative difference in the infinity norm.
