@@ -86,20 +86,29 @@ inline bool readMatrixMarket(const std::string& path, Triplets& t, std::string& 
 
 // The standard set: model-like matrices of N = 1,000 to 100,000 with 10 to
 // 20 entries per column, then any Matrix Market files named on the command
-// line. "--max N" limits the generated sizes.
+// line. "--max N" limits the generated sizes, "--sizes N1,N2,..." chooses
+// them ("--sizes 0" none).
 inline std::vector<NamedMatrix> benchMatrices(int argc, char** argv) {
   std::vector<NamedMatrix> out;
   int64_t maxN = 100000;
+  std::vector<int32_t> sizes = {1000, 3000, 10000, 30000, 100000};
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     if (a == "--max" && k + 1 < argc) {
       maxN = std::atoll(argv[++k]);
+    } else if (a == "--sizes" && k + 1 < argc) {
+      sizes.clear();
+      std::stringstream ss(argv[++k]);
+      std::string item;
+      while (std::getline(ss, item, ','))
+        if (std::atoll(item.c_str()) > 0 && std::atoll(item.c_str()) <= 10000000)
+          sizes.push_back(int32_t(std::atoll(item.c_str())));
     } else {
       files.push_back(a);
     }
   }
-  for (int32_t n : {1000, 3000, 10000, 30000, 100000}) {
+  for (int32_t n : sizes) {
     if (n > maxN) continue;
     out.push_back({"cge-" + std::to_string(n), sparsetest::cgeLike(n, 10, 20, 1000 + n)});
   }

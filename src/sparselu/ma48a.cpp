@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "sparselu/btf.h"
 #include "sparselu/index1.h"
@@ -14,6 +15,7 @@
 namespace novek {
 
 using sparse::fmtI;
+using sparse::fmtR;
 using sparse::V1;
 using sparse::writeLine;
 
@@ -89,6 +91,35 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     }
   }
   info(1) = 0;
+  const int32_t mp = (icntl(3) >= 3) ? icntl(2) : 0;  // listings
+  if (mp > 0) {
+    writeLine(mp, " Entering MA48A with");
+    writeLine(mp, " M =" + fmtI(M, 10) + "     N =" + fmtI(N, 10) + "     NE =" + fmtI(NE, 10) +
+                      "     JOB =" + fmtI(JOB, 10) + "     LA =" + fmtI(LA, 10));
+    sparse::writeItems(mp, " CNTL (1:4) =", {fmtR(cntl(1)), fmtR(cntl(2)), fmtR(cntl(3)), fmtR(cntl(4))}, 4);
+    sparse::writeItems(mp, " ICNTL(1:4) = ", {fmtI(icntl(1), 6), fmtI(icntl(2), 6), fmtI(icntl(3), 6), fmtI(icntl(4), 6)}, 4);
+    sparse::writeItems(mp, " ICNTL(6:8) = ", {fmtI(icntl(6), 6), fmtI(icntl(7), 6), fmtI(icntl(8), 6)}, 3);
+    std::vector<std::string> items;
+    for (int64_t k = 1; k <= sparse::listed(NE, icntl(3)); ++k)
+      items.push_back(fmtR(a(k)) + fmtI(irn(k), 8) + fmtI(jcn(k), 8));
+    sparse::writeItems(mp, " Entries:", items, 3);
+    if (JOB == 2) {
+      writeLine(mp, " Permutations input (JOB=2)");
+      std::vector<std::string> rp, cp;
+      for (int64_t i = 1; i <= sparse::listed(M, icntl(3)); ++i) rp.push_back(fmtI(keep(i), 8));
+      for (int64_t j = 1; j <= sparse::listed(N, icntl(3)); ++j) cp.push_back(fmtI(keep(M + j), 8));
+      sparse::writeItems(mp, " Positions of original rows in the permuted matrix", {}, 1);
+      sparse::writeItems(mp, " ", rp, 10);
+      sparse::writeItems(mp, " Positions of columns of permuted matrix in original matrix ", {}, 1);
+      sparse::writeItems(mp, " ", cp, 10);
+    }
+    if (icntl(8) != 0) {
+      writeLine(mp, " Value of IW entries on call with ICNTL(8) =" + fmtI(icntl(8), 10));
+      std::vector<std::string> v;
+      for (int64_t j = 1; j <= sparse::listed(N, icntl(3)); ++j) v.push_back(fmtI(iw(j), 8));
+      sparse::writeItems(mp, " ", v, 10);
+    }
+  }
   info(2) = 0;
   info(3) = 2 * NE;
   info(4) = NE;
@@ -444,6 +475,21 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
   if (info(10) < info(5)) {
     info(5) = info(10);
     if (!(info(1) == 2 || info(1) == 3 || info(1) == 6 || info(1) == 7)) info(1) += 2;
+  }
+  if (mp > 0) {
+    writeLine(mp, " Leaving MA48A with");
+    std::vector<std::string> v;
+    for (int k = 1; k <= 12; ++k) v.push_back(fmtI(info(k), 8));
+    sparse::writeItems(mp, " INFO  =", v, 6);
+    writeLine(mp, " RINFO =" + fmtR(*RINFO));
+    std::vector<std::string> ord, mk;
+    for (int32_t b = 1; b <= nb && b <= sparse::listed(nb, icntl(3)); ++b) {
+      ord.push_back(fmtI(keep(K.NBLOCK + 3 * b), 8));
+      mk.push_back(fmtI(keep(K.MBLOCK + 3 * b), 8));
+    }
+    writeLine(mp, " Block structure information from KEEP");
+    sparse::writeItems(mp, " NBLOCK (order blocks) =", ord, 8);
+    sparse::writeItems(mp, " MBLOCK (triangular flag and number packed rows) =", mk, 8);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "sparselu/index1.h"
 #include "sparselu/ma48.h"
@@ -14,6 +15,7 @@
 namespace novek {
 
 using sparse::fmtI;
+using sparse::fmtR;
 using sparse::V1;
 using sparse::writeLine;
 
@@ -49,6 +51,19 @@ void MA48B(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     return;
   }
   info(1) = 0;
+  const int32_t mp = (icntl(3) >= 3) ? icntl(2) : 0;  // listings
+  if (mp > 0) {
+    writeLine(mp, " Entering MA48B with");
+    writeLine(mp, " M =" + fmtI(M, 10) + "     N =" + fmtI(N, 10) + "     NE =" + fmtI(NE, 10) +
+                      "     JOB =" + fmtI(JOB, 10) + "     LA =" + fmtI(LA, 10));
+    sparse::writeItems(mp, " CNTL (2:4) =", {fmtR(cntl(2)), fmtR(cntl(3)), fmtR(cntl(4))}, 3);
+    sparse::writeItems(mp, " ICNTL(1:3) =", {fmtI(icntl(1), 6), fmtI(icntl(2), 6), fmtI(icntl(3), 6)}, 3);
+    writeLine(mp, " ICNTL(5)   =" + fmtI(icntl(5), 6));
+    writeLine(mp, " ICNTL(8)   =" + fmtI(icntl(8), 6));
+    std::vector<std::string> v;
+    for (int64_t k = 1; k <= sparse::listed(NE, icntl(3)); ++k) v.push_back(fmtR(a(k)));
+    sparse::writeItems(mp, " A =", v, 5);
+  }
   info(4) = NE;
   info(5) = info(6) = 0;
   *RINFO = 0;
@@ -155,6 +170,11 @@ void MA48B(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
   if (info(1) == -3) {
     writeLine(lp, who + "because LA is" + fmtI(LA, 10));
     writeLine(lp, " and must be at least" + fmtI(info(4), 10));
+  } else if (mp > 0) {
+    writeLine(mp, " Leaving MA48B with");
+    writeLine(mp, " INFO(1)   = " + fmtI(info(1), 8));
+    writeLine(mp, " INFO(4:6) = " + fmtI(info(4), 10) + fmtI(info(5), 10) + fmtI(info(6), 10));
+    writeLine(mp, " RINFO     =" + fmtR(*RINFO));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sparselu/blas.h"
 #include "sparselu/index1.h"
@@ -225,6 +226,32 @@ void MA48C(int32_t M, int32_t N, bool TRANS, int32_t JOB, int32_t LA, const floa
   const int32_t NB = keep(K.KBLOCK + 3);
   ERROR[2] = 0.0f;
   const float eps = 1000.0f * FD05A(1);
+  const int32_t mp = (icntl(3) >= 3) ? icntl(2) : 0;  // listings
+  if (mp > 0) {
+    writeLine(mp, " Entering MA48C with");
+    writeLine(mp, " M =" + fmtI(M, 10) + "     N =" + fmtI(N, 10) + "     LA =" + fmtI(LA, 10));
+    writeLine(mp, "      JOB =" + fmtI(JOB, 10) + "   TRANS =" + std::string(TRANS ? "      T" : "      F") +
+                      "      No. of blocks =" + fmtI(NB, 10));
+    writeLine(mp, "   CNTL(5)    = " + sparse::fmtR(cntl(5)));
+    writeLine(mp, "   ICNTL(1:3) = " + fmtI(icntl(1), 6) + fmtI(icntl(2), 6) + fmtI(icntl(3), 6));
+    writeLine(mp, "   ICNTL(5)   = " + fmtI(icntl(5), 6));
+    writeLine(mp, "   ICNTL(9)   = " + fmtI(icntl(9), 6));
+    std::vector<std::string> v;
+    for (int64_t i = 1; i <= sparse::listed(TRANS ? N : M, icntl(3)); ++i) v.push_back(sparse::fmtR(rhs(i)));
+    sparse::writeItems(mp, " RHS =  ", v, 5);
+  }
+  auto exitListing = [&]() {
+    if (mp <= 0) return;
+    writeLine(mp, " Leaving MA48C with INFO(1) =" + fmtI(INFO[0], 10));
+    if (JOB >= 2) {
+      std::vector<std::string> e = {sparse::fmtR(ERROR[0]), sparse::fmtR(ERROR[1])};
+      if (JOB == 4 && INFO[0] != -9) e.push_back(sparse::fmtR(ERROR[2]));
+      sparse::writeItems(mp, " ERROR =", e, 3);
+    }
+    std::vector<std::string> v;
+    for (int64_t j = 1; j <= sparse::listed(TRANS ? M : N, icntl(3)); ++j) v.push_back(sparse::fmtR(x(j)));
+    sparse::writeItems(mp, " X =    ", v, 5);
+  };
   const int32_t R = TRANS ? N : M;  // equations
   const int32_t S = TRANS ? M : N;  // unknowns
   const int32_t L = std::max(M, N);  // length of each work section
@@ -263,6 +290,7 @@ void MA48C(int32_t M, int32_t N, bool TRANS, int32_t JOB, int32_t LA, const floa
   if (JOB == 1) {
     blockSolve(TRANS, w1, w2);
     unpermute(w2);
+    exitListing();
     return;
   }
 
@@ -286,6 +314,7 @@ void MA48C(int32_t M, int32_t N, bool TRANS, int32_t JOB, int32_t LA, const floa
     message();
     unpermute(x);
     ERROR[0] = ERROR[1] = 0.0f;
+    exitListing();
     return;
   }
   bool converged = false;
@@ -417,6 +446,7 @@ void MA48C(int32_t M, int32_t N, bool TRANS, int32_t JOB, int32_t LA, const floa
   unpermute(w2);
   ERROR[0] = omega1;
   ERROR[1] = omega2;
+  exitListing();
 }
 
 }  // namespace novek

@@ -211,8 +211,10 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
 
   // Finds the position of row i in column j, 0 if absent.
   auto findInColumn = [&](int32_t j, int32_t i) {
-    for (int32_t p = iq(j); p < iq(j) + ccount(j); ++p)
-      if (irn(p) == i) return p;
+    const int32_t k1 = iq(j), cnt = ccount(j);
+    const int32_t* rows = irn.ptr(k1);
+    for (int32_t t = 0; t < cnt; ++t)
+      if (rows[t] == i) return k1 + t;
     return int32_t(0);
   };
   auto colMax = [&](int32_t j) {
@@ -309,12 +311,13 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   };
   // Removes column j from the pattern of row i.
   auto rowRemove = [&](int32_t i, int32_t j) {
-    const int32_t first = ip(i), last = first + rcount(i) - 1;
-    for (int32_t p = first; p <= last; ++p)
-      if (jcn(p) == j) {
-        jcn(p) = jcn(last);
-        jcn(last) = 0;
-        --rcount(i);
+    const int32_t cnt = rcount(i);
+    int32_t* cols = jcn.ptr(ip(i));
+    for (int32_t t = 0; t < cnt; ++t)
+      if (cols[t] == j) {
+        cols[t] = cols[cnt - 1];
+        cols[cnt - 1] = 0;
+        rcount(i) = cnt - 1;
         return;
       }
   };
@@ -477,12 +480,20 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         --ccount(j);
         if (nother == 0) continue;
         int32_t present = 0;
-        for (int32_t k = iq(j); k < iq(j) + ccount(j); ++k) {
-          const int32_t i = irn(k);
-          if (rmark(i) > 0) {
-            a(k) += mult * a(iq(q) + rmark(i));
-            rmark(i) = -rmark(i);
-            ++present;
+        {
+          const int32_t cnt = ccount(j);
+          float* vals = a.ptr(iq(j));
+          const int32_t* rows = irn.ptr(iq(j));
+          const float* pcol = a.ptr(iq(q));
+          int32_t* marks = rmark.ptr(1);
+          for (int32_t t = 0; t < cnt; ++t) {
+            const int32_t i = rows[t];
+            const int32_t mk = marks[i - 1];
+            if (mk > 0) {
+              vals[t] += mult * pcol[mk];
+              marks[i - 1] = -mk;
+              ++present;
+            }
           }
         }
         if (drop > 0) {

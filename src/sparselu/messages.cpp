@@ -17,6 +17,24 @@ void writeTerminal(std::string_view piece, std::string_view str, int32_t value,
   WQTO1(piece, str, value, ERRMES);
 }
 
+void writeItems(int32_t unit, const std::string& label, const std::vector<std::string>& items,
+                int perLine) {
+  if (unit <= 0) return;
+  std::string line = label;
+  const std::string indent(label.size(), ' ');
+  int onLine = 0;
+  for (const auto& it : items) {
+    if (onLine == perLine) {
+      writeLine(unit, line);
+      line = indent;
+      onLine = 0;
+    }
+    line += it;
+    ++onLine;
+  }
+  writeLine(unit, line);
+}
+
 std::string fmtI(int64_t value, int width) {
   char b[32];
   std::snprintf(b, sizeof b, "%*lld", width, static_cast<long long>(value));
