@@ -1,0 +1,30 @@
+#include "modeltables/checks.h"
+
+#include <algorithm>
+
+#include "runctl/messages.h"
+#include "runctl/text.h"
+
+namespace novek {
+
+namespace {
+int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+}  // namespace
+
+void aux_range_error(std::string_view FILE, std::string_view TAG, int32_t ENTRY, int64_t VALUE, int64_t LO,
+                     int64_t HI, std::string& ERRMES) {
+  std::string e;
+  WQTOG('t', 0, R"(\n \%\% Entry %i of table '%t' of the %t file)", " holds %i,",
+        R"(\x)", TAG, FILE, " ", ENTRY, clamp32(VALUE), 0.0f, 0.0f, e);
+  WQTO2("   which is outside the range %i to %i of that table.", R"(\x)", " ", " ", clamp32(LO), clamp32(HI), e);
+  ERRMES = "E-Auxiliary file value out of range";
+}
+
+void aux_count_error(std::string_view FILE, std::string_view TAG, int64_t GOT, int64_t WANT, std::string& ERRMES) {
+  std::string e;
+  WQTOG('t', 0, R"(\n \%\% Table '%t' of the %t file)", R"(\n   gives %i entries)", " where %i are expected.", TAG, FILE,
+        " ", clamp32(GOT), clamp32(WANT), 0.0f, 0.0f, e);
+  ERRMES = "E-Auxiliary file counts do not agree";
+}
+
+}  // namespace novek

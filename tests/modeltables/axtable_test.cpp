@@ -1,0 +1,281 @@
+// Reading the model tables from the Auxiliary Table file and matching the
+// Auxiliary files to the program.
+#include <functional>
+
+#include "mttest.h"
+
+namespace novek::mttest {
+namespace {
+
+using fixture::Model;
+using fixture::Options;
+
+class AxTableTest : public ModelTest {
+ protected:
+  // Reads both groups of tables; the terminal output goes to out.
+  std::string read_all(const Model& m, const Options& o = {}, bool doeq = true) {
+    int32_t u = open_axt(m, o);
+    Capture cap;
+    std::string e;
+    KMRXT1(u, "km", T, e);
+    if (!is_err(e)) KMRXT2(u, "km", doeq, true, T, e);
+    out = cap.text();
+    return e;
+  }
+  std::string out;
+};
+
+TEST_F(AxTableTest, FixtureFillsEveryTable) {
+  ASSERT_EQ(read_all(fixture::tiny_model()), "");
+  Rxinc5& m = RXINC5;
+  EXPECT_EQ(trim(T.DTXT), "at 23:03:17 on 30-AUG-2001");
+  EXPECT_EQ(m.IGTP(5), "rd");
+  EXPECT_EQ(m.NCSRIG(8), 2);
+  EXPECT_EQ(m.CSRIG(6), -100);
+  // CSTNPS from CNIN = (2, 1, 0, 1).
+  EXPECT_EQ(std::vector<int32_t>(T.CSTNPS.begin(), T.CSTNPS.begin() + 4), (std::vector<int32_t>{1, 3, 4, 4}));
+  EXPECT_EQ(std::vector<int32_t>(T.CSTN.begin(), T.CSTN.begin() + 4), (std::vector<int32_t>{1, 2, 1, 1}));
+  EXPECT_EQ(trim(T.CSNM[2]), "NT");
+  EXPECT_EQ(T.CSTP.substr(0, 4), "rrir");
+  EXPECT_EQ(T.CSOW[0], 0);
+  EXPECT_EQ(T.CSPOS[3], 0);
+  EXPECT_EQ(T.CSNU[0], 'y');
+  EXPECT_EQ(T.CSMD[2], 1);
+  EXPECT_EQ(trim(T.CSLB[1]), "totals");
+  EXPECT_EQ(T.DWKP[0], 1);
+  // The k-th READ statement reads CSRIG's entry at its list start.
+  EXPECT_EQ(T.RDCSNO[0], 3);
+  EXPECT_EQ(T.RDCSNO[1], 1);
+  EXPECT_EQ(T.rdag(2, 2), 2);
+  EXPECT_EQ(T.RDHD[1], "V1  ");
+  EXPECT_EQ(T.RDDR[1], 3);
+  EXPECT_EQ(trim(m.STNM(4)), "TIME");
+  EXPECT_EQ(m.SZUB(1), 3);
+  EXPECT_EQ(m.STELST(3), 'r');
+  EXPECT_EQ(m.STTP(4), 'i');
+  EXPECT_EQ(m.STELHD(3), "SUBC");
+  EXPECT_EQ(m.STELFN(3), 1);
+  EXPECT_EQ(m.STIEIN(4), 2);
+  EXPECT_EQ(m.STISCN(4), 3);
+  EXPECT_EQ(trim(m.STISTM(4)), "t");
+  EXPECT_EQ(m.SSLTSN(1), 3);
+  EXPECT_EQ(m.SSBGSN(1), 1);
+  EXPECT_EQ(m.FLSM(1), 1);
+  EXPECT_EQ(m.FLSM(2), 0);
+  EXPECT_EQ(m.FLTYP(2), "new");
+  EXPECT_EQ(m.FLFM(2), 't');
+  EXPECT_EQ(trim(m.FLANAM(1)), "base.har");
+  EXPECT_EQ(m.FLRLS(1), 5);
+  EXPECT_EQ(m.FLUDST(1), 'y');
+  EXPECT_EQ(m.FLUDST(3), 'n');
+  EXPECT_EQ(m.TRHD(1), "TRA1");
+  EXPECT_EQ(m.TRFLN2(1), 2);
+  EXPECT_EQ(m.WRFLN(1), 2);
+  EXPECT_EQ(T.csdm(1, 2), 2);
+  EXPECT_EQ(T.csdm(2, 1), 3);
+  EXPECT_EQ(T.UCWS[0], 1);
+  EXPECT_EQ(trim(T.VCNM[1]), "q");
+  EXPECT_EQ(T.VSTNPS[2], 4);
+  EXPECT_EQ(T.VCST.substr(0, 3), "ccb");
+  EXPECT_EQ(T.NCSV[0], 2);
+  EXPECT_EQ(T.CSMV[2], 1);
+  EXPECT_EQ(T.BVTP[0], 'b');
+  EXPECT_EQ(trim(T.EQNM[1]), "E2");
+  EXPECT_EQ(T.ESTNPS[1], 2);
+  EXPECT_EQ(T.ESTN[1], 2);
+  EXPECT_EQ(T.vcdm(2, 2), 2);
+  EXPECT_EQ(T.VCWS[3], 1);
+  // The reads print nothing: the echo is off while they run and restored.
+  std::string echo, e;
+  WQEHA(echo, e);
+  EXPECT_EQ(trim(echo), "on");
+  EXPECT_EQ(out.find("read. Header"), std::string::npos) << out;
+}
+
+TEST_F(AxTableTest, HeadersInAnyOrderReadTheSame) {
+  ASSERT_EQ(read_all(fixture::tiny_model()), "");
+  ModelTables plain = T;
+  Rxinc5 mod = RXINC5;
+  host::close_all_units();
+  std::filesystem::remove(file("model.axt"));
+  Options o;
+  o.shuffle = true;
+  ASSERT_EQ(read_all(fixture::tiny_model(), o), "");
+  EXPECT_EQ(T.CSNM, plain.CSNM);
+  EXPECT_EQ(T.CSTN, plain.CSTN);
+  EXPECT_EQ(T.RDCSNO, plain.RDCSNO);
+  EXPECT_EQ(T.CSDM, plain.CSDM);
+  EXPECT_EQ(T.VSTN, plain.VSTN);
+  EXPECT_EQ(T.EQST, plain.EQST);
+  EXPECT_EQ(RXINC5.STNM.v, mod.STNM.v);
+  EXPECT_EQ(RXINC5.CSRIG.v, mod.CSRIG.v);
+  EXPECT_EQ(RXINC5.FLUDST.v, mod.FLUDST.v);
+}
+
+TEST_F(AxTableTest, ModelsWithoutCoefficientsOrFilesNeedOnlyTheirHeaders) {
+  // The writer leaves out every coefficient, READ and WRITE header.
+  ASSERT_EQ(read_all(fixture::tiny_model_no_coefficients()), "");
+  EXPECT_EQ(T.NUMCS, 0);
+  host::close_all_units();
+  std::filesystem::remove(file("model.axt"));
+  // No file headers but FLUS, with exactly one entry.
+  ASSERT_EQ(read_all(fixture::tiny_model_no_files()), "");
+  EXPECT_EQ(RXINC5.FLUDST(1), 'n');
+  EXPECT_EQ(T.RDFLN[0], -1);
+}
+
+TEST_F(AxTableTest, WithoutEquationsNoVariableOrEquationHeaderIsAsked) {
+  Options o;
+  o.omit = {"VCNM", "VCST", "VNIN", "VSTN", "VCPG", "VCLB", "NCSV", "CSMV", "VCLV", "VCLC", "CVTP", "BVTP",
+            "EQNM", "EQLB", "EQST", "ENIN", "ESTN", "EQPG"};
+  EXPECT_EQ(read_all(fixture::tiny_model(), o, false), "");
+}
+
+TEST_F(AxTableTest, WrongHeadersAreRefused) {
+  struct Case {
+    const char* what;
+    Options o;
+    std::function<void(Model&)> edit;
+    const char* status;
+  };
+  Options shortnames;
+  shortnames.csnm_length = 10;
+  Options noflus;
+  noflus.omit = {"FLUS"};
+  Options nodwkp;
+  nodwkp.omit = {"DWKP"};
+  const std::vector<Case> cases = {
+      {"CSNM of 10 characters", shortnames, nullptr, "E-UNEXPECTED LENGTH OF STRINGS"},
+      {"no FLUS", noflus, nullptr, "E-HEADER NOT FOUND"},
+      {"no DWKP without coefficients", nodwkp, [](Model& m) { m = fixture::tiny_model_no_coefficients(); },
+       "E-HEADER NOT FOUND"},
+      {"CSOW Y", {}, [](Model& m) { m.coefs[1].ow = 'Y'; }, "E-Unexpected CSOW"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = fixture::tiny_model();
+    if (c.edit) c.edit(m);
+    EXPECT_EQ(read_all(m, c.o), c.status);
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+  }
+}
+
+TEST_F(AxTableTest, FlsmLettersOtherThanYGiveZero) {
+  Model m = fixture::tiny_model();
+  m.files[0].sm = 'Y';
+  ASSERT_EQ(read_all(m), "");
+  EXPECT_EQ(RXINC5.FLSM(1), 0);
+}
+
+TEST_F(AxTableTest, EveryNumberPointingIntoATableIsRangeChecked) {
+  struct Case {
+    const char* table;
+    std::function<void(Model&)> edit;
+    const char* status;
+  };
+  const char* range = "E-Auxiliary file value out of range";
+  const std::vector<Case> cases = {
+      {"CSRI", [](Model& m) { m.stmts[9].list = {9}; }, range},
+      {"CSRI", [](Model& m) { m.stmts[9].list = {-2}; }, range},
+      {"CNIN", [](Model& m) { m.coefs[2].sets = {1, 1, 1, 1, 1, 1, 1, 1}; }, range},
+      {"CSTN", [](Model& m) { m.coefs[1].sets = {5}; }, range},
+      {"CSTN", [](Model& m) { m.coefs[1].sets = {0}; }, range},
+      {"STEF", [](Model& m) { m.sets[2].stelfn = 3; }, range},
+      {"STIS", [](Model& m) { m.sets[3].stiscn = 5; }, range},
+      {"SZUB", [](Model& m) { m.sets[1].szub = -1; m.sets[1].elements.clear(); }, range},
+      {"SSLS", [](Model& m) { m.subsets[0].small = 0; }, range},
+      {"SSBS", [](Model& m) { m.subsets[0].big = 5; }, range},
+      {"SSEF", [](Model& m) { m.subsets[0].enfn = -1; }, range},
+      {"FLDR", [](Model& m) { m.files[0].dr = -4; }, range},
+      {"RDFN", [](Model& m) { m.reads[0].file = 3; }, range},
+      {"RDFN", [](Model& m) { m.reads[0].file = -2; }, range},
+      {"RDAG", [](Model& m) { m.reads[1].ag[1] = 5; }, range},
+      {"RDDR", [](Model& m) { m.reads[1].dr = -1; }, range},
+      {"READ list", [](Model& m) { m.stmts[6].list = {}; m.stmts[7].list = {2, 1}; }, range},
+      {"READ count", [](Model& m) { m.stmts[6].kind = "fm"; }, "E-Auxiliary file counts do not agree"},
+      {"TRF1", [](Model& m) { m.transfers[0].from = 0; }, range},
+      {"TRF2", [](Model& m) { m.transfers[0].to = 3; }, range},
+      {"WRFN", [](Model& m) { m.writes[0].file = -2; }, range},
+      {"VNIN", [](Model& m) { m.vars[2].sets = {1, 1, 1, 1, 1, 1, 1, 1}; }, range},
+      {"VSTN", [](Model& m) { m.vars[0].sets = {0}; }, range},
+      {"CSMV", [](Model& m) { m.vars[0].csmv = {1, 5}; }, range},
+      {"VCLV", [](Model& m) { m.vars[0].lv = 5; }, range},
+      {"ENIN", [](Model& m) { m.eqs[0].sets = {1, 1, 1, 1, 1, 1, 1, 1}; }, range},
+      {"ESTN", [](Model& m) { m.eqs[1].sets = {7}; }, range},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    Model m = fixture::tiny_model();
+    c.edit(m);
+    EXPECT_EQ(read_all(m), c.status);
+    if (std::string(c.status) == range) {
+      EXPECT_NE(out.find("%% Entry"), std::string::npos) << out;
+      EXPECT_NE(out.find("Auxiliary Table file"), std::string::npos) << out;
+    }
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+  }
+}
+
+TEST_F(AxTableTest, ListLengthsMustAgreeWithTheHead) {
+  Capture cap;
+  int32_t u = open_axt(fixture::tiny_model());
+  T.NCSTN = 3;  // the file holds 4 argument sets
+  std::string e;
+  KMRXT1(u, "km", T, e);
+  EXPECT_EQ(e, "E-Auxiliary file counts do not agree");
+  EXPECT_NE(cap.text().find("gives 4 entries where 3 are expected."),
+            std::string::npos) << cap.text();
+}
+
+class ConsistencyTest : public ModelTest {
+ protected:
+  std::string check(const Model& m, const std::string& axs, const std::string& prog, std::string* out = nullptr) {
+    int32_t u = open_axt(m);
+    Capture cap;
+    std::string e, dtxt;
+    KMCAXD("km", fixture::pad(axs, 40), dtxt, u, fixture::pad(prog, 40), e);
+    if (out) *out = cap.text();
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+    return e;
+  }
+};
+
+TEST_F(ConsistencyTest, StampsAndBuildAreChecked) {
+  const std::string stamp = "at 23:03:17 on 30-AUG-2001";
+  Model m = fixture::tiny_model();
+  std::string out;
+  EXPECT_EQ(check(m, stamp, program_creation_text()), "");
+  EXPECT_EQ(check(m, stamp + "   ", stamp), "");
+  EXPECT_EQ(check(m, "at 10:00:00 on 01-JAN-2002", "at 11:00:00 on 01-JAN-2002", &out), "E-AX date problem");
+  EXPECT_NE(out.find("%% Auxiliary files were created at different times."), std::string::npos) << out;
+  EXPECT_NE(out.find("AXS file was created at 10:00:00 on 01-JAN-2002 while\n  AXT was created " + stamp + "."),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(check(m, stamp, "at 11:00:00 on 01-JAN-2002", &out), "E-PG date problem");
+  EXPECT_NE(out.find("Program was created at 11:00:00 on 01-JAN-2002 while\n  AXS,AXT files were created " + stamp),
+            std::string::npos)
+      << out;
+  m.ch90cd = 'n';
+  EXPECT_EQ(check(m, stamp, stamp), "E-Auxiliary files made for the fixed-size build");
+  m.ch90cd = 'Y';
+  EXPECT_EQ(check(m, stamp, stamp, &out), "E-Unexpected CH90CD");
+}
+
+TEST_F(ConsistencyTest, StampMismatchOfTheFixtureFiles) {
+  Options o;
+  o.axt_stamp = "at 00:00:01 on 02-SEP-2001";
+  fixture::write_axt(file("model.axt"), fixture::tiny_model(), o);
+  fixture::prepare_tables(fixture::tiny_model(), T);
+  int32_t u = fixture::open_binary(file("model.axt"), false);
+  Capture cap;
+  std::string e, dtxt;
+  KMCAXD("km", fixture::pad("at 23:03:17 on 30-AUG-2001", 40), dtxt, u, program_creation_text(), e);
+  EXPECT_EQ(e, "E-AX date problem");
+  EXPECT_EQ(trim(dtxt), "at 00:00:01 on 02-SEP-2001");
+}
+
+}  // namespace
+}  // namespace novek::mttest
