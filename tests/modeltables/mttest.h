@@ -25,7 +25,29 @@ class ModelTest : public hatest::HaTest {
     fixture::prepare_tables(m, T);
     return fixture::open_binary(file("model.axt"), false);
   }
+  // Replaces the statement table with the given statements.
+  void set_statements(const std::vector<fixture::Stmt>& st) {
+    Rxinc5& m = RXINC5;
+    m.NUMIG = static_cast<int32_t>(st.size());
+    int32_t p = 0;
+    for (size_t i = 0; i < st.size(); ++i) {
+      m.IGTP(static_cast<int64_t>(i + 1)) = st[i].kind;
+      m.NCSRIG(static_cast<int64_t>(i + 1)) = static_cast<int32_t>(st[i].list.size());
+      for (int32_t c : st[i].list) m.CSRIG(++p) = c;
+    }
+    T.NCSRI = p;
+  }
+  // Reads the tiny model's tables (statement flags need them).
+  void read_tables(const fixture::Model& m) {
+    axt = open_axt(m);
+    std::string e;
+    Capture cap;
+    KMRXT1(axt, "km", T, e);
+    if (!is_err(e)) KMRXT2(axt, "km", true, true, T, e);
+    ASSERT_EQ(e, "") << cap.text();
+  }
   ModelTables T;
+  int32_t axt = 0;
 };
 
 }  // namespace novek::mttest

@@ -342,31 +342,23 @@ void write_axt(const std::string& path, const Model& m, const Options& o) {
   close_unit(u);
 }
 
-namespace {
-
-// A record assembled from pieces.
-struct Rec {
-  std::vector<unsigned char> b;
-  Rec& t(const std::string& s, size_t n) {
-    std::string p = pad(s, n);
-    b.insert(b.end(), p.begin(), p.end());
-    return *this;
-  }
-  Rec& c(char ch) {
-    b.push_back(static_cast<unsigned char>(ch));
-    return *this;
-  }
-  Rec& i(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>((u >> (8 * k)) & 0xFFu));
-    return *this;
-  }
-  void put(int32_t unit) {
-    if (host::write_record(unit, {{b.data(), b.size()}}) != 0) throw std::runtime_error("record not written");
-  }
-};
-
-}  // namespace
+Rec& Rec::t(const std::string& s, size_t n) {
+  std::string p = pad(s, n);
+  b.insert(b.end(), p.begin(), p.end());
+  return *this;
+}
+Rec& Rec::c(char ch) {
+  b.push_back(static_cast<unsigned char>(ch));
+  return *this;
+}
+Rec& Rec::i(int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>((u >> (8 * k)) & 0xFFu));
+  return *this;
+}
+void Rec::put(int32_t unit) {
+  if (host::write_record(unit, {{b.data(), b.size()}}) != 0) throw std::runtime_error("record not written");
+}
 
 void write_marker(int32_t unit, const std::string& code) { Rec().t("    ", 4).t(code, 2).put(unit); }
 

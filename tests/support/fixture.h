@@ -152,6 +152,15 @@ struct ComplementRecord {
   std::string new_name, big_name;
 };
 
+// A binary record assembled from texts (blank-padded), letters and int32.
+struct Rec {
+  std::vector<unsigned char> b;
+  Rec& t(const std::string& s, size_t n);
+  Rec& c(char ch);
+  Rec& i(int32_t v);
+  void put(int32_t unit);
+};
+
 // Marker record: 4 blanks and the 2-character code.
 void write_marker(int32_t unit, const std::string& code);
 void write_record(int32_t unit, const SetRecord& r);
