@@ -22,6 +22,10 @@ constexpr unsigned char kMarkEscaped = 0xFC;
 constexpr unsigned char kEscape = 0xFC;
 constexpr unsigned char kEndOfRecord = 0xFE;
 constexpr size_t kBufferSize = 1 << 20;
+// After a jump (a record skipped by its length, a seek) only this much is
+// read ahead: a header search then reads the few bytes it looks at, not the
+// data it passes over. Reading on from there fills the whole buffer again.
+constexpr size_t kJumpReadSize = 4096;
 constexpr int64_t kMaxFramed = (int64_t{1} << 30) - 1;  // L + n must stay below 2^30
 constexpr int32_t kMaxDirectLength = 32767;
 
@@ -188,7 +192,9 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
       continue;
     }
     if (!u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
-    ssize_t r = ::pread(u.fd, u.buf.get(), kBufferSize, static_cast<off_t>(u.pos));
+    const bool jumped = u.mode == Mode::reading && u.pos != u.boff + static_cast<int64_t>(u.blen);
+    const size_t want = jumped ? std::max(kJumpReadSize, n) : kBufferSize;
+    ssize_t r = ::pread(u.fd, u.buf.get(), want, static_cast<off_t>(u.pos));
     if (r < 0) {
       if (errno == EINTR) continue;
       return from_errno(errno);
@@ -256,7 +262,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
       return 0;
     }
   }
-  std::memcpy(u.buf.get() + u.blen, in, n);
+  if (n > 0) std::memcpy(u.buf.get() + u.blen, in, n);
   u.blen += n;
   u.pos += static_cast<int64_t>(n);
   u.size = std::max(u.size, u.pos);
