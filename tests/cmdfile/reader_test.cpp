@@ -1,0 +1,287 @@
+// The Command-file reader: normalised storing, prefix matching and the
+// statement errors, over small fixture Command files.
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace novek::cmdtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+struct StoreCase {
+  const char* name;
+  std::string file;
+  Lines stored;
+};
+
+class StoreTest : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(StoreTest, StoresNormalisedStatements) {
+  CommandFile cf;
+  const ReadResult r = cf.read(GetParam().file);
+  ASSERT_FALSE(is_error(r.errmes)) << r.errmes << "\n" << r.output;
+  EXPECT_EQ(r.statements, GetParam().stored);
+  // The counting pass finds as many statements and characters as are stored.
+  EXPECT_EQ(r.counted, static_cast<int32_t>(GetParam().stored.size()));
+  int32_t chars = 0;
+  for (const auto& s : GetParam().stored) chars += static_cast<int32_t>(s.size());
+  EXPECT_EQ(r.counted_chars, chars);
+}
+
+const std::string kMark(1, '\x01');
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, StoreTest,
+    ::testing::Values(
+        StoreCase{"blank_and_comments", "\n   \n! only a comment\n  ! another\n", {}},
+        StoreCase{"method_on_one_line", "Method=gr;\n", {"method = GRAGG ;"}},
+        StoreCase{"statement_over_lines", "exo  x1  x2\n  x3 ;\n", {"exogenous x1 x2 x3 ;"}},
+        StoreCase{"tabs_separate", "exo\tx1\t\tx2;\n", {"exogenous x1 x2 ;"}},
+        StoreCase{"quoted_name_with_blank", "file base = \"my dir/base data.har\" ;\n",
+                  {"file base = \"my dir/base data.har\" ;"}},
+        StoreCase{"comment_and_double_bang", "shock x = 1 ! comment\n  y !! z ;\n", {"shock x = 1 y ! z ;"}},
+        StoreCase{"abbreviations", "aux f = novek ;\nstar with MMNZ = 500 ;\nxse a ;\n",
+                  {"Auxiliary files = novek ;", "start with MMNZ = 500 ;", "xset a ;"}},
+        StoreCase{"alternatives", "method = j ;\nrange test u v = e ;\nrange test updated values = b ;\n"
+                                  "range test initial values = y ;\nset elements read style = f ;\n"
+                                  "set elements read style = K ;\n",
+                  {"method = johansen ;", "range test updated values = extrapolated ;",
+                   "range test updated values = BOTH ;", "range test initial values = YES ;",
+                   "set elements read style = flexible ;", "set elements read style = KELVO ;"}},
+        StoreCase{"xtransfer", "xtransfer h1 from file base to u ;\nxtransfer h1 from file base to f out ;\n",
+                  {"xtransfer h1 from file base to updated ;", "xtransfer h1 from file base to file out ;"}},
+        StoreCase{"repeated_statements_all_stored", "CPU = yes ;\ncpu = NO ;\n", {"CPU = yes ;", "CPU = NO ;"}},
+        StoreCase{"verbal_description", "verbal description =\nFirst line\nSecond line ;\nmethod = euler ;\n",
+                  {"verbal description =First line" + kMark + "Second line ;", "method = euler ;"}},
+        StoreCase{"verbal_words_on_first_line", "verb desc = A run\nof tests ;\n",
+                  {"verbal description = A runof tests ;"}},
+        StoreCase{"statements_back_to_back", "NDS=yes;NWR=no;\n", {"NDS = yes ;", "NWR = NO ;"}},
+        StoreCase{"long_line_with_comment_tail",
+                  "exogenous " + std::string(105, 'v') + " ; ! " + std::string(20, 'c') + "\n",
+                  {"exogenous " + std::string(105, 'v') + " ;"}}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
+TEST(Reader, VerbalLineLongerThan79GetsTheMarkAtItsLastBlank) {
+  CommandFile cf;
+  std::string line = std::string(69, 'a') + " " + std::string(30, 'b');  // blank in column 70
+  const ReadResult r = cf.read("verbal description =\n" + line + "\nend ;\n");
+  ASSERT_FALSE(is_error(r.errmes)) << r.output;
+  std::string expect_line = line;
+  expect_line[69] = '\x01';
+  ASSERT_EQ(r.statements.size(), 1u);
+  EXPECT_EQ(r.statements[0], "verbal description =" + expect_line + kMark + "end ;");
+}
+
+TEST(Reader, VerbalLineWithoutBlankIn79ColumnsIsInternalError) {
+  CommandFile cf;
+  const ReadResult r = cf.read("verbal description =\n" + std::string(100, 'a') + "\nend ;\n");
+  EXPECT_EQ(trim_right(r.errmes), "E-VBDSC problem");
+}
+
+struct ErrorCase {
+  const char* name;
+  std::string file;
+  Lines messages;  // each must appear in the output
+  Lines stored;    // the statements stored
+};
+
+class ErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ErrorTest, ReportsStatementErrors) {
+  CommandFile cf;
+  const ReadResult r = cf.read(GetParam().file);
+  EXPECT_EQ(trim_right(r.errmes), "E-Error in command file input") << r.output;
+  for (const auto& m : GetParam().messages) EXPECT_TRUE(contains(r.output, m)) << m << "\n---\n" << r.output;
+  EXPECT_TRUE(contains(r.output, "There is at least one error in your Command file."));
+  EXPECT_TRUE(contains(r.output, "(ERROR RETURN FROM ROUTINE: KMRCMF)"));
+  EXPECT_EQ(r.statements, GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ErrorTest,
+    ::testing::Values(
+        ErrorCase{"ambiguous_first_word", "s = 1 ;\nmethod = euler ;\n", {" %% Ambiguous keyword 's'"},
+                  {"method = euler ;"}},
+        ErrorCase{"ambiguous_xs", "xs a ;\n", {" %% Ambiguous keyword 'xs'"}, {}},
+        ErrorCase{"unknown_keyword", "frobnicate = 1 ;\nCPU = yes ;\n", {" %% Unknown keyword 'frobnicate'"},
+                  {"CPU = yes ;"}},
+        ErrorCase{"ambiguous_alternative", "use e file x ;\nCPU = yes ;\n", {" %% Unexpected input 'e'"},
+                  {"<incomplete>", "CPU = yes ;"}},
+        ErrorCase{"check_on_read_e", "check-on-read e = w ;\n", {" %% Unexpected input 'e'"}, {"<incomplete>"}},
+        ErrorCase{"bad_alternative", "method = ju ;\n", {" %% Unexpected input 'ju'"}, {"<incomplete>"}},
+        ErrorCase{"semicolon_where_value_expected", "method = ;\nCPU = yes ;\nNDS = yes ;\n",
+                  {" %% Unexpected input ';'"}, {"<incomplete>", "NDS = yes ;"}},
+        ErrorCase{"last_command_not_complete", "CPU = yes ;\nexogenous x1\n",
+                  {" %% Last command not complete 'x1'"}, {"CPU = yes ;", "<incomplete>"}},
+        ErrorCase{"stray_semicolon", ";\nCPU = yes ;\nNDS = yes ;\n", {" %% Unknown keyword ';'"}, {"NDS = yes ;"}},
+        ErrorCase{"unclosed_quote", "file base = \"abc.har ;\nCPU = yes ;\nNDS = yes ;\n",
+                  {"No matching quote for quote in position 13.", " %% No closing quote in '\"abc.har ;'"},
+                  {"<incomplete>", "NDS = yes ;"}}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(Reader, EchoesEveryLineAndTheFrame) {
+  CommandFile cf;
+  const ReadResult r = cf.read("! a comment\nCPU = yes ;\n");
+  ASSERT_FALSE(is_error(r.errmes));
+  EXPECT_TRUE(contains(r.output, "--> Reading the Command file."));
+  EXPECT_TRUE(contains(r.output, " ! a comment\n"));
+  EXPECT_TRUE(contains(r.output, " CPU = yes ;\n"));
+  EXPECT_TRUE(contains(r.output, "(Finished reading the command file.)"));
+}
+
+TEST(Reader, LineTooLongStopsTheStoringPass) {
+  CommandFile cf;
+  const std::string line = "exogenous " + std::string(113, 'v') + " ;";  // 125 characters
+  const ReadResult r = cf.read(line + "\n");
+  EXPECT_EQ(trim_right(r.errmes), "E-Line too long");
+  EXPECT_EQ(r.counted, 1);  // the counting pass does not check the length
+  EXPECT_TRUE(contains(r.output, "This line of the Command file is too long."));
+  EXPECT_TRUE(contains(r.output, "At most 120 characters are allowed in each line."));
+  EXPECT_TRUE(contains(r.output, "'" + line.substr(line.size() - 41) + "'"));
+}
+
+TEST(Reader, TextBeyondColumn130IsNeverDroppedSilently) {
+  CommandFile cf;
+  // Significant text runs past column 130: refused, not cut.
+  const ReadResult r = cf.read("exogenous " + std::string(125, 'v') + " x ;\n");
+  EXPECT_EQ(trim_right(r.errmes), "E-Line too long");
+}
+
+TEST(Reader, MatchTable) {
+  struct M {
+    const char* typed;
+    const char* proto;
+    int32_t matched;
+    const char* match;
+  };
+  const M cases[] = {
+      {"meth", "method", 1, "method"},       {"METHOD", "method", 1, "method"},
+      {"methods", "method", 0, ""},          {"gr", "johansen|euler|midpoint|GRAGG", 1, "GRAGG"},
+      {"E", "johansen|euler|midpoint|GRAGG", 1, "euler"},
+      {"e", "environment|lu|equations|bcv", 0, ""},
+      {"eq", "environment|lu|equations|bcv", 1, "equations"},
+      {"anything", "*", 1, "anything"},      {";", "*", 1, ";"},
+      {";", "...", 1, ";"},                  {";", ";", 1, ";"},
+      {"x", ";", 0, ""},
+  };
+  for (const M& c : cases) {
+    std::string e = errmes(), match = blanks(130);
+    int32_t matched = -1, len = 0;
+    CMMAT(c.typed, c.proto, matched, match, len, e);
+    EXPECT_FALSE(is_error(e));
+    EXPECT_EQ(matched, c.matched) << c.typed << " / " << c.proto;
+    if (matched == 1) {
+      EXPECT_EQ(match.substr(0, static_cast<std::size_t>(len)), c.match);
+    }
+  }
+  std::string e = errmes(), small = blanks(3);
+  int32_t matched = 0, len = 0;
+  testing_support::StdoutCapture cap;
+  CMMAT("longword", "*", matched, small, len, e);
+  cap.text();
+  EXPECT_EQ(trim_right(e), "E-MATCH too short");
+}
+
+TEST(Reader, ShortestUniqueBeginningsOfFirstWords) {
+  // Every first word typed in full is unique, and the examples of the
+  // shortest beginnings select one prototype.
+  std::vector<std::string> table;
+  int32_t n = 0;
+  std::string e = errmes();
+  fill_prototype_table(table, n, e);
+  ASSERT_EQ(n, 82);
+  ASSERT_EQ(table.size(), 90u);
+  auto count_first = [&](const std::string& typed) {
+    int32_t hits = 0;
+    for (int32_t k = 0; k < n; ++k) {
+      int32_t found = 0, s = 0, t = 0, matched = 0, len = 0;
+      CMSUBW(table[static_cast<std::size_t>(k)], 1, found, s, t, e);
+      std::string match = blanks(130);
+      CMMAT(typed, table[static_cast<std::size_t>(k)].substr(static_cast<std::size_t>(s - 1),
+                                                             static_cast<std::size_t>(t - s + 1)),
+            matched, match, len, e);
+      hits += matched;
+    }
+    return hits;
+  };
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t found = 0, s = 0, t = 0;
+    CMSUBW(table[static_cast<std::size_t>(k)], 1, found, s, t, e);
+    EXPECT_EQ(count_first(table[static_cast<std::size_t>(k)].substr(static_cast<std::size_t>(s - 1),
+                                                                   static_cast<std::size_t>(t - s + 1))),
+              1)
+        << table[static_cast<std::size_t>(k)];
+    EXPECT_EQ(table[static_cast<std::size_t>(k)].substr(significant_length(table[static_cast<std::size_t>(k)]) - 1,
+                                                         1),
+              ";");
+  }
+  for (const char* w : {"b", "f", "h", "k", "mode", "rand", "subi", "verb", "star", "aux", "xse"})
+    EXPECT_EQ(count_first(w), 1) << w;
+  for (const char* w : {"s", "sta", "xs", "mod", "ran", "sub", "m"}) EXPECT_GT(count_first(w), 1) << w;
+}
+
+TEST(Reader, SubWordTable) {
+  start_run();
+  std::string e = errmes();
+  int32_t found = 0, s = 0, t = 0;
+  CMSUBW("  ab  cd e ", 2, found, s, t, e);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(s, 7);
+  EXPECT_EQ(t, 8);
+  CMSUBW("  ab  cd e ", 4, found, s, t, e);
+  EXPECT_EQ(found, 0);
+  testing_support::StdoutCapture cap;
+  CMSUBW("ab", 0, found, s, t, e);
+  cap.text();
+  EXPECT_EQ(trim_right(e), "E--TYPE: 1  POSITION: 110");
+}
+
+TEST(Reader, CommentRemoval) {
+  struct C {
+    const char* in;
+    const char* out;
+    int32_t len;
+  };
+  for (const C& c : {C{"a ! comment", "a          ", 2}, C{"a !! b", "a ! b ", 5}, C{"abc", "abc", 3},
+                     C{"!x", "  ", 0}, C{"a!!!b", "a!   ", 2}}) {
+    std::string line = c.in;
+    int32_t len = static_cast<int32_t>(line.size());
+    remove_command_comment(line, len);
+    EXPECT_EQ(line, c.out) << c.in;
+    EXPECT_EQ(len, c.len) << c.in;
+  }
+}
+
+TEST(Reader, StoreSmallerThanCountedIsCaughtByCapacity) {
+  // The storing pass never writes beyond the store: a store smaller than
+  // the counting pass found (the file changed between the passes) is
+  // reported by name.
+  for (const bool statements : {true, false}) {
+    CommandFile cf;
+    const std::string name = cf.dir().file("grow.cmf");
+    write_file(name, "CPU = yes ;\nNDS = yes ;\n");
+    std::string e = errmes();
+    int32_t unit = 0, opened = 0, reclout = 0;
+    WQUNIT("new", unit, e);
+    OPSEQ(unit, name, "old", "formatted", 0, reclout, opened, e);
+    testing_support::StdoutCapture cap;
+    WQALCM(WQCM.CMST.allocated() ? "d" : "p", 1, 1, e);
+    KMRCMF(unit, WQCM, 1, e);
+    ASSERT_EQ(WQCM.NCM, 2);
+    if (statements)
+      WQALCM("d", 1, WQCM.CMST(1), e);
+    else
+      WQALCM("d", 2, WQCM.CMST(1) - 1, e);
+    KMRCMF(unit, WQCM, 0, e);
+    const std::string out = cap.text();
+    EXPECT_EQ(trim_right(e), "E-Parameter value problem");
+    EXPECT_TRUE(contains(out, statements ? "'MMCM'" : "'MMCMCH'")) << out;
+    host::close_unit(unit, true);
+  }
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
