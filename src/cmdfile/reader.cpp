@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "files/openseq.h"
+#include "files/openers.h"
 #include "host/hostfile.h"
+#include "runctl/answers.h"
 #include "runctl/runctl.h"
-#include "runctl/unitio.h"
 
 namespace novek {
 
@@ -208,7 +209,8 @@ bool Pass::run(int32_t& noerr) {
     // beyond any column is ever dropped silently: a line whose text runs on
     // too far is refused below.
     int32_t l2 = l1;
-    remove_command_comment(line, l2);
+    WQISEX(line, l2, e_);
+    if (service_failed()) return false;
     if (l2 == 0) continue;
     if (!counting_ && l2 > kMaxCommandLine) {
       const int32_t from = std::max(1, l2 - 40);
@@ -273,41 +275,7 @@ bool Pass::run(int32_t& noerr) {
   return !service_failed();
 }
 
-// "(CAPTION 'name'.)" for the file on UNIT, the name on a line of its own
-// when both together are long.
-void write_file_caption(const std::string& caption, int32_t unit, std::string& ERRMES) {
-  std::string name;
-  if (!unitio::full_name(unit, name)) name = " ";
-  if (caption.size() + name.size() > 71) {
-    WQTO2("(%t", "\\n '%t'.)", caption, name, 0, 0, ERRMES);
-  } else {
-    WQTO2("(%t '%t'.)", "\\x", caption, name, 0, 0, ERRMES);
-  }
-}
-
 }  // namespace
-
-void remove_command_comment(std::string& LINE, int32_t& LEN) {
-  int32_t len = std::min<int32_t>(LEN, static_cast<int32_t>(LINE.size()));
-  int32_t i = 0;
-  while (i < len) {
-    if (LINE[static_cast<std::size_t>(i)] != '!') {
-      ++i;
-      continue;
-    }
-    if (i + 1 < len && LINE[static_cast<std::size_t>(i + 1)] == '!') {
-      LINE.erase(static_cast<std::size_t>(i + 1), 1);
-      LINE.push_back(' ');
-      --len;
-      ++i;
-      continue;
-    }
-    for (std::size_t k = static_cast<std::size_t>(i); k < LINE.size(); ++k) LINE[k] = ' ';
-    len = i;
-    break;
-  }
-  LEN = len;
-}
 
 void fill_prototype_table(std::vector<std::string>& TABLE, int32_t& NPROT, std::string& ERRMES) {
   const auto& protos = prototype_commands();
@@ -413,7 +381,7 @@ void KMRCMF(int32_t UNIT, Wqcm& CM, int32_t COUNTING, std::string& ERRMES) {
   int32_t logunit = 0;
   if (!is_error(ERRMES)) WQLOG(mode, logunit, ERRMES);
   if (!is_error(ERRMES) && mode != 'n') {
-    write_file_caption("To see the error(s), look at the LOG file", logunit, ERRMES);
+    WQIEFN(0, logunit, "To see the error(s), look at the LOG file", ERRMES);
     if (!is_error(ERRMES)) WQTO("(Search for \\%\\% in this LOG file.)", ERRMES);
   }
   if (is_error(ERRMES)) {

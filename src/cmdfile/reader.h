@@ -57,9 +57,4 @@ void CMMAT(std::string_view TYPED, std::string_view PROTO, int32_t& MATCHED, std
 // positions, 0 when TEXT has fewer words. N below 1 is the check "E 1 110".
 void CMSUBW(std::string_view TEXT, int32_t N, int32_t& FOUND, int32_t& START, int32_t& END, std::string& ERRMES);
 
-// Removes a "!" comment from the first LEN characters of LINE: "!!" stands
-// for one "!" (the rest of the line moves left by one), the first single
-// "!" and what follows become blanks, and LEN becomes the length before it.
-void remove_command_comment(std::string& LINE, int32_t& LEN);
-
 }  // namespace novek

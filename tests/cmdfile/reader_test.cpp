@@ -239,22 +239,6 @@ TEST(Reader, SubWordTable) {
   EXPECT_EQ(trim_right(e), "E--TYPE: 1  POSITION: 110");
 }
 
-TEST(Reader, CommentRemoval) {
-  struct C {
-    const char* in;
-    const char* out;
-    int32_t len;
-  };
-  for (const C& c : {C{"a ! comment", "a          ", 2}, C{"a !! b", "a ! b ", 5}, C{"abc", "abc", 3},
-                     C{"!x", "  ", 0}, C{"a!!!b", "a!   ", 2}}) {
-    std::string line = c.in;
-    int32_t len = static_cast<int32_t>(line.size());
-    remove_command_comment(line, len);
-    EXPECT_EQ(line, c.out) << c.in;
-    EXPECT_EQ(len, c.len) << c.in;
-  }
-}
-
 TEST(Reader, StoreSmallerThanCountedIsCaughtByCapacity) {
   // The storing pass never writes beyond the store: a store smaller than
   // the counting pass found (the file changed between the passes) is
