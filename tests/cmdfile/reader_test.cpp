@@ -269,3 +269,36 @@ TEST(Reader, StoreSmallerThanCountedIsCaughtByCapacity) {
 
 }  // namespace
 }  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+TEST(Reader, CorruptionSweepOverACommandFile) {
+  // Every truncation and byte flip of a Command file is read or refused
+  // cleanly: statements stay inside the store and errors are reported.
+  const std::string good =
+      "! sweep\nAuxiliary files = \"a b/novek\" ;\nmethod = gr ;\nsteps = 2 4 6 ;\nexogenous x1\n x2 ;\n"
+      "verbal description =\nOne line\ntwo ;\nshock x1 = 1 ;\nCPU = yes ;\n";
+  for (std::size_t n = 0; n <= good.size(); ++n) {
+    CommandFile cf;
+    const ReadResult r = cf.read(good.substr(0, n));
+    if (!is_error(r.errmes)) {
+      EXPECT_EQ(r.counted, static_cast<int32_t>(r.statements.size()));
+    }
+  }
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    for (const unsigned char flip : {0x01, 0x20, 0x80}) {
+      std::string bad = good;
+      bad[i] = static_cast<char>(static_cast<unsigned char>(bad[i]) ^ flip);
+      CommandFile cf;
+      const ReadResult r = cf.read(bad);
+      if (!is_error(r.errmes)) {
+        EXPECT_EQ(r.counted, static_cast<int32_t>(r.statements.size()));
+        for (const auto& s : r.statements) EXPECT_EQ(s.back(), ';');
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
