@@ -91,13 +91,48 @@ void MA48B(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     writeLine(lp, who + "with JOB=2 because ");
     writeLine(lp, " the matrix is incompatible with expectations");
   };
+  // JOB 3: the preferred rows of every block come from its stored factors,
+  // read before any block is factorised anew (a block whose factors change
+  // length moves the factors of the blocks after it); each block is then
+  // factorised as by JOB 1 with that preference.
+  const int32_t job50 = JOB == 3 ? 1 : JOB;
+  if (JOB == 3) {
+    int32_t c1 = 1;
+    for (int32_t b = 1; b <= NB; ++b) {
+      const int32_t nc = keep(K.NBLOCK + 3 * b);
+      const int32_t np = keep(K.MBLOCK + 3 * b);
+      if (np >= 0) {
+        const int32_t r = NB == 1 ? M : nc;
+        const int64_t off = b == 1 ? 1 : keep(K.KBLOCK + 3 * b);
+        V1<int32_t> f = irn.at(NS + off);
+        V1<int32_t> ptl = keep.at(K.IPTRL + c1), ptu = keep.at(K.IPTRU + c1);
+        if (f(1) != 0) {
+          info(1) = -6;
+          writeLine(lp, who + "with JOB greater than 1");
+          writeLine(lp, " and entries dropped during previous factorization");
+          return;
+        }
+        V1<int32_t> pref = iw.at(c1);
+        for (int32_t i = 1; i <= r; ++i) pref(i) = 0;
+        for (int32_t k = 1; k <= np; ++k)
+          if (ptu(k) < ptl(k)) pref(f(ptu(k) + 1)) = k;
+        const int32_t mf = f(2);
+        for (int32_t i = 1; i <= mf; ++i) pref(f(ptl(nc) + i)) = np + i;
+        int32_t nxt = np + mf;
+        for (int32_t i = 1; i <= r; ++i)
+          if (pref(i) == 0) pref(i) = ++nxt;
+      }
+      c1 += nc;
+    }
+  }
   int64_t kf = 0;  // factor length of the blocks so far
   int32_t j1 = 1;
   for (int32_t b = 1; b <= NB; ++b) {
     const int32_t nc = keep(K.NBLOCK + 3 * b);
     const int32_t j2 = j1 + nc - 1;
     keep(K.KBLOCK + 3 * b) = 0;
-    if (keep(K.MBLOCK + 3 * b) < 0) {
+    const bool wasTriangular = keep(K.MBLOCK + 3 * b) < 0;
+    if (wasTriangular) {
       bool singular = false;
       for (int32_t j = j1; j <= j2; ++j) {
         keep(K.IPTRL + j) = keep(K.IPTRU + j) = 0;
@@ -121,13 +156,19 @@ void MA48B(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     const int32_t e = keep(K.IPTRD + j2 + 1) - p0;
     for (int32_t p = p0; p < p0 + e; ++p) irn(p) -= j1 - 1;
     for (int32_t j = j1; j <= j2; ++j) keep(K.IPTRD + j) -= p0 - 1;
-    for (int32_t i = 1; i <= r; ++i) iw(j1 + i - 1) = i;
-    icntl50[5] = icntl(8) != 0 ? keep(LBLOCK + b) : 0;
+    // The rows are in the analysis' pivot order: row k is preferred for
+    // column k (JOB 3: the order of the stored factors, set above; a block
+    // converted from triangular has none and keeps its own order).
+    if (JOB != 3 || wasTriangular)
+      for (int32_t i = 1; i <= r; ++i) iw(j1 + i - 1) = i;
+    // Refactorisations recompute every column: the columns that MA50B could
+    // keep would have lost their values to the copy of the entries above.
+    icntl50[5] = (icntl(8) != 0 && JOB == 1) ? keep(LBLOCK + b) : 0;
     const int32_t iq0 = 0;
     int32_t info5[7] = {0, 0, 0, 0, 0, 0, 0};
     float rinfo5 = 0;
     const int64_t lfact = int64_t(LA) - NS - kf;
-    MA50B(r, nc, e, JOB, a.ptr(p0), irn.ptr(p0), keep.ptr(K.IPTRD + j1), cntl50, icntl50,
+    MA50B(r, nc, e, wasTriangular ? 1 : job50, a.ptr(p0), irn.ptr(p0), keep.ptr(K.IPTRD + j1), cntl50, icntl50,
           iw.ptr(j1), &iq0, keep(K.MBLOCK + 3 * b), int32_t(std::min<int64_t>(lfact, INT32_MAX)),
           a.ptr(NS + kf + 1), irn.ptr(NS + kf + 1), keep.ptr(K.IPTRL + j1),
           keep.ptr(K.IPTRU + j1), W, iw.ptr(M + 1), info5, rinfo5);
