@@ -23,15 +23,15 @@ std::string nonfinite(double v) {
 // |v| = 0.d1d2... x 10^e10.
 void exact_decimal(double v, std::string& digits, int& e10, int prec = 112) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%.*e", prec, std::fabs(v));
-  std::string s = buf;
-  size_t epos = s.find('e');
-  int ex = std::atoi(s.c_str() + epos + 1);
+  const int n = std::snprintf(buf, sizeof buf, "%.*e", prec, std::fabs(v));
+  const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<size_t>(n)));
+  const int epos = static_cast<int>(e - buf);
+  e10 = std::atoi(e + 1) + 1;
+  int last = epos - 1;
+  while (last > 0 && (buf[last] == '0' || buf[last] == '.')) --last;
   digits.clear();
-  for (size_t i = 0; i < epos; ++i)
-    if (s[i] != '.') digits.push_back(s[i]);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  e10 = ex + 1;
+  for (int i = 0; i <= last; ++i)
+    if (buf[i] != '.') digits.push_back(buf[i]);
 }
 
 // |v| rounded, half away from zero, to keep digits after the decimal
@@ -139,10 +139,43 @@ std::string exp_form(double v, int lead, int dec) {
 std::string fmt_1pg15_8e2(float x) {
   double v = x;
   if (!std::isfinite(v)) return right(nonfinite(v), 15);
-  if (v == 0) return right("0.0000000", 11) + "    ";
-  double n = std::fabs(v);
-  if (n >= 0.1 - 0.5e-9 && n < 1e8 - 0.5) return right(fixed_sig(v, 8), 11) + "    ";
-  return right(exp_form(v, 1, 8), 15);
+  if (v == 0) return "  0.0000000    ";
+  const double n = std::fabs(v);
+  const bool fixed = n >= 0.1 - 0.5e-9 && n < 1e8 - 0.5;
+  std::string d;
+  int e10 = 0;
+  round_sig(v, fixed ? 8 : 9, d, e10);
+  char out[16];
+  std::memset(out, ' ', 15);
+  out[15] = 0;
+  char t[16];
+  int len = 0;
+  if (v < 0) t[len++] = '-';
+  if (fixed) {
+    // 8 significant digits, e10 of them before the point (0 gives "0.").
+    if (e10 <= 0) {
+      t[len++] = '0';
+      t[len++] = '.';
+      for (int i = 0; i < 8; ++i) t[len++] = d[static_cast<size_t>(i)];
+    } else {
+      for (int i = 0; i < 8; ++i) {
+        t[len++] = d[static_cast<size_t>(i)];
+        if (i + 1 == e10) t[len++] = '.';
+      }
+    }
+    std::memcpy(out + 11 - len, t, static_cast<size_t>(len));
+  } else {
+    const int ex = e10 - 1;
+    t[len++] = d[0];
+    t[len++] = '.';
+    for (int i = 1; i < 9; ++i) t[len++] = d[static_cast<size_t>(i)];
+    t[len++] = 'E';
+    t[len++] = ex < 0 ? '-' : '+';
+    t[len++] = static_cast<char>('0' + std::abs(ex) / 10);
+    t[len++] = static_cast<char>('0' + std::abs(ex) % 10);
+    std::memcpy(out + 15 - len, t, static_cast<size_t>(len));
+  }
+  return std::string(out, 15);
 }
 
 std::string fmt_cell(float x, int w, int d) {

@@ -228,7 +228,22 @@ void WQTOG(const std::string& mode, int32_t unit, const std::string& p1,
     return;
   }
   // Lines to a unit: formatted here until the unit manager's line widths
-  // reach the message formatter.
+  // reach the message formatter. One text that fits the line is written
+  // as it is.
+  if (m != 'b' && p1 == "%t" && p2 == "\\x" && p3 == "\\x") {
+    auto it = widths().find(unit);
+    const size_t L = it == widths().end() ? 80 : static_cast<size_t>(it->second);
+    const size_t n = sig_len(s1);
+    if (n <= L) {
+      if (n == 0) {
+        if (host::write_line(unit, " ") != host::kIoOk) ERRMES = "E-WRITE ERROR in WQTOW ";
+      } else if (host::write_line(unit, std::string_view(s1).substr(0, n)) != host::kIoOk) {
+        ERRMES = "E-WRITE ERROR in WQTOW ";
+      }
+      if (!ERRMES.empty() && ERRMES[0] == 'E') novek::PERETM("WQTOW", ERRMES);
+      return;
+    }
+  }
   const std::string pieces[3] = {p1, p2, p3};
   const std::string strs[3] = {s1, s2, s3};
   const int32_t ints[2] = {i1, i2};
