@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/units.h"
 #include "runctl/runcontrol.h"
 #include "textdata/services.h"
 #include "textdata/textdata.h"
@@ -47,6 +48,9 @@ int main() {
   reset_run_control();
   WQSREC(1);
   WQSLOG(0, 0, 'n', e);
+  int32_t unit = 0;
+  WQUNIT("begin", unit, e);
+  WQUNIT("new", unit, e);
   const size_t n = 10 * 10 * 100 * 100;
   std::vector<float> v(n);
   uint32_t s = 12345;
@@ -81,10 +85,10 @@ int main() {
     const std::string path = dir + "/" + opt + ".txt";
     std::string err;
     t0 = std::chrono::steady_clock::now();
-    tdsvc::attach_unit(11, path, "w");
-    R7Args w = args('w', 11, opt, v);
+    tdsvc::attach_unit(unit, path, "w");
+    R7Args w = args('w', unit, opt, v);
     RWR7TX(w, err);
-    tdsvc::detach_unit(11);
+    tdsvc::detach_unit(unit);
     const double tw = seconds_since(t0);
     if (!err.empty() || w.DONE != 1) {
       std::printf("%s: write failed %s\n", opt, err.c_str());
@@ -96,10 +100,10 @@ int main() {
     if (std::string(opt) == "sse") continue;  // no statement: not read back here
     std::fill(back.begin(), back.end(), 0.0f);
     t0 = std::chrono::steady_clock::now();
-    tdsvc::attach_unit(12, path, "r");
-    R7Args r = args('r', 12, "xxx", back);
+    tdsvc::attach_unit(unit, path, "r");
+    R7Args r = args('r', unit, "xxx", back);
     RWR7TX(r, err);
-    tdsvc::detach_unit(12);
+    tdsvc::detach_unit(unit);
     const double tr = seconds_since(t0);
     if (!err.empty() || r.DONE != 1) {
       std::printf("%s: read failed %s\n", opt, err.c_str());

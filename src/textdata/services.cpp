@@ -14,7 +14,8 @@
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/textutil.h"
-#include "textdata/editform.h"
+#include "files/headerarray/hafile.h"
+#include "files/units.h"
 
 namespace novek {
 
@@ -43,10 +44,6 @@ char SetTables::kind(int32_t s) const {
 namespace tdsvc {
 namespace {
 
-std::map<int32_t, int32_t>& widths() {
-  static std::map<int32_t, int32_t> u;
-  return u;
-}
 FILE*& terminal_in() {
   static FILE* f = nullptr;
   return f;
@@ -58,202 +55,14 @@ size_t sig_len(const std::string& s) {
   return n;
 }
 
-void raw_write(int32_t unit, bool terminal, const std::string& line) {
-  std::string t = line.substr(0, sig_len(line));
-  if (t.empty()) t = " ";
-  if (terminal) {
-    std::fprintf(stdout, " %s\n", t.c_str());
-    return;
-  }
-
-  host::write_line(unit, t);
-}
-
-void one_destination(bool terminal, int32_t unit, const std::string* pieces,
-                     const std::string* strs, const int32_t* ints,
-                     const float* reals, std::string& ERRMES) {
-  size_t L = 79;
-  if (!terminal) {
-    auto it = widths().find(unit);
-    L = it == widths().end() ? 80 : static_cast<size_t>(it->second);
-  }
-  std::string line;
-  size_t mark = 0;
-  int ns = 0, ni = 0, nr = 0;
-  bool last_nl = false, any_escape = false;
-  auto flush = [&]() {
-    raw_write(unit, terminal, line);
-    line.clear();
-    mark = 0;
-  };
-  auto place = [&](const std::string& tok) {
-    size_t k = tok.size();
-    if (line.size() + k <= L) {
-      line += tok;
-      return;
-    }
-    if (mark > 0) {
-      std::string rest = line.substr(mark);
-      line.resize(mark);
-      flush();
-      line = rest;
-      if (line.size() + k <= L) {
-        line += tok;
-        return;
-      }
-    }
-    if (!line.empty()) flush();
-    mark = 0;
-    if (k <= L) {
-      line = tok;
-      return;
-    }
-    size_t s = 0;
-    while (k - s > L) {
-      size_t j = std::string::npos;
-      for (size_t p = s + L - 1; p + 1 >= s + L / 2 && p >= s; --p) {
-        if (tok[p] == ' ') {
-          j = p;
-          break;
-        }
-        if (p == 0) break;
-      }
-      size_t end = j == std::string::npos ? s + L : j + 1;
-      line = tok.substr(s, end - s);
-      flush();
-      s = end;
-    }
-    line = tok.substr(s);
-  };
-  for (int p = 0; p < 3; ++p) {
-    const std::string& pc = pieces[p];
-    if (pc == "\\x") continue;
-    size_t i = 0;
-    while (i < pc.size()) {
-      char c = pc[i];
-      if (c == '\\') {
-        if (i + 1 >= pc.size()) {
-          ERRMES = "E Missing escape character";
-          return;
-        }
-        char e = pc[i + 1];
-        i += 2;
-        last_nl = false;
-        if (e == 'x') continue;
-        if (e == 'b') {
-          mark = line.size();
-          continue;
-        }
-        any_escape = true;
-        if (e == 'n') {
-          flush();
-          last_nl = true;
-        } else if (e == 'f') {
-          if (!line.empty()) flush();
-          line = "\f";
-          flush();
-        } else if (e == 't') {
-          place("\t");
-        } else if (e == '\\') {
-          place("\\");
-        } else if (e == '%') {
-          place("%");
-        } else {
-          ERRMES = "E Error in escape character";
-          return;
-        }
-        continue;
-      }
-      last_nl = false;
-      if (c == '%') {
-        if (i + 1 >= pc.size()) {
-          ERRMES = "E Missing percent character";
-          return;
-        }
-        char e = pc[i + 1];
-        i += 2;
-        if (e == 'i') {
-          if (ni >= 2) {
-            ERRMES = "E - Too many integer strings";
-            return;
-          }
-          place(std::to_string(ints[ni++]));
-        } else if (e == 'r') {
-          if (nr >= 2) {
-            ERRMES = "E - Too many real strings";
-            return;
-          }
-          std::string t = fmt_1pg15_8e2(reals[nr++]);
-          size_t a = t.find_first_not_of(' ');
-          size_t b = t.find_last_not_of(' ');
-          place(a == std::string::npos ? std::string("0") : t.substr(a, b - a + 1));
-        } else if (e == 's' || e == 't') {
-          if (ns >= 3) {
-            ERRMES = "E -Too many character strings";
-            return;
-          }
-          std::string s = strs[ns++];
-          if (e == 't') {
-            s.resize(sig_len(s));
-            if (s.empty()) s = " ";
-          }
-          place(s);
-        } else {
-          ERRMES = "E - Error in percent character";
-          return;
-        }
-        continue;
-      }
-      size_t j = pc.find_first_of("\\%", i);
-      if (j == std::string::npos) j = pc.size();
-      place(pc.substr(i, j - i));
-      i = j;
-    }
-  }
-  if (!line.empty())
-    flush();
-  else if (last_nl || !any_escape)
-    flush();
-}
-
 }  // namespace
 
 void WQTOG(const std::string& mode, int32_t unit, const std::string& p1,
            const std::string& p2, const std::string& p3, const std::string& s1,
            const std::string& s2, const std::string& s3, int32_t i1, int32_t i2,
            float r1, float r2, std::string& ERRMES) {
-  char m = mode.empty() ? 't' : mode[0];
-  if (m == 't' || (m == 'u' && unit == 0)) {
-    novek::WQTOG(m, unit, p1, p2, p3, s1, s2, s3, i1, i2, r1, r2, ERRMES);
-    return;
-  }
-  // Lines to a unit: formatted here until the unit manager's line widths
-  // reach the message formatter. One text that fits the line is written
-  // as it is.
-  if (m != 'b' && p1 == "%t" && p2 == "\\x" && p3 == "\\x") {
-    auto it = widths().find(unit);
-    const size_t L = it == widths().end() ? 80 : static_cast<size_t>(it->second);
-    const size_t n = sig_len(s1);
-    if (n <= L) {
-      if (n == 0) {
-        if (host::write_line(unit, " ") != host::kIoOk) ERRMES = "E-WRITE ERROR in WQTOW ";
-      } else if (host::write_line(unit, std::string_view(s1).substr(0, n)) != host::kIoOk) {
-        ERRMES = "E-WRITE ERROR in WQTOW ";
-      }
-      if (!ERRMES.empty() && ERRMES[0] == 'E') novek::PERETM("WQTOW", ERRMES);
-      return;
-    }
-  }
-  const std::string pieces[3] = {p1, p2, p3};
-  const std::string strs[3] = {s1, s2, s3};
-  const int32_t ints[2] = {i1, i2};
-  const float reals[2] = {r1, r2};
-  if (m == 'b') {
-    novek::WQTOG('t', 0, p1, p2, p3, s1, s2, s3, i1, i2, r1, r2, ERRMES);
-    if (!ERRMES.empty() && ERRMES[0] == 'E') return;
-  }
-  one_destination(false, unit, pieces, strs, ints, reals, ERRMES);
-  if (!ERRMES.empty() && ERRMES[0] == 'E') novek::PERETM("WQTOG", ERRMES);
+  novek::WQTOG(mode.empty() ? 't' : mode[0], unit, p1, p2, p3, s1, s2, s3, i1, i2, r1, r2,
+               ERRMES);
 }
 
 void WQTO(const std::string& piece, std::string& ERRMES) { novek::WQTO(piece, ERRMES); }
@@ -292,16 +101,12 @@ void INCPAR(int64_t needed, int64_t capacity, const std::string& name,
 
 void RPRWHS(char act, char type, int32_t nsizes, const int32_t sizes[7],
             std::string& ERRMES) {
-  int32_t n = nsizes;
-  (void)n;
-  int32_t cnt = -1;
-  std::string t;
-  int32_t len = 0;
-  WQCXSZ(cnt, sizes, t, len, ERRMES);
-  std::string line = std::string(act == 'r' ? "(Read " : "(Written ") +
-                     (type == 'r' ? "real array, size " : "integer array, size ") +
-                     t.substr(0, len) + ".)";
-  WQTO1("%t", line, 0, ERRMES);
+  novek::RPRWHS(std::string(1, act), std::string(1, type), nsizes, sizes, 0, "    ", 0,
+                ERRMES);
+}
+
+void WQWERR(int32_t unit, int32_t status, std::string& ERRMES) {
+  novek::WQWERR(unit, status, ERRMES);
 }
 
 void read_line(int32_t unit, std::string& line, int32_t& status) {
@@ -333,7 +138,7 @@ void write_record(int32_t unit, const std::string& text, int32_t& status) {
     status = 0;
     return;
   }
-  status = host::write_line(unit, text) == host::kIoOk ? 0 : 1;
+  status = host::write_line(unit, text);
 }
 
 void WQINCS(std::string& resp, std::string& ERRMES) {
@@ -491,13 +296,16 @@ bool attach_unit(int32_t unit, const std::string& path, const char* how) {
   }
   if (how[0] == 'a') o.status = host::OpenStatus::append;
   o.read_only = how[0] == 'r';
-  widths()[unit] = 80;
   return host::open_unit(unit, path, o) == host::kIoOk;
 }
 
 void detach_unit(int32_t unit) { host::close_unit(unit, true); }
 
-void set_unit_width(int32_t unit, int32_t width) { widths()[unit] = width; }
+void set_unit_width(int32_t unit, int32_t width) {
+  std::string e;
+  int32_t u = unit;
+  novek::WQUNIT("w" + std::to_string(width), u, e);
+}
 
 void set_terminal_input(const std::string& path) {
   if (terminal_in()) std::fclose(terminal_in());

@@ -48,9 +48,12 @@ void INCPAR(int64_t needed, int64_t capacity, const std::string& name,
 void RPRWHS(char act, char type, int32_t nsizes, const int32_t sizes[7],
             std::string& ERRMES);
 
+// A failed write: the report and "E-WRITE ERROR".
+void WQWERR(int32_t unit, int32_t status, std::string& ERRMES);
+
 // Line I/O of text units. read_line: status 0 a line, -1 end of file, >0 a
 // read error. write_record writes the text exactly as given (a formatted
-// record straight to the unit); status 0 when written.
+// record straight to the unit); status 0 when written, else the I/O status.
 void read_line(int32_t unit, std::string& line, int32_t& status);
 void write_record(int32_t unit, const std::string& text, int32_t& status);
 
@@ -83,11 +86,10 @@ void WQSES2(int32_t ndim, char sep, const int32_t setno[7], const int32_t pos[7]
             const SetTables& sets, std::string& label, int32_t& len,
             std::string& ERRMES);
 
-// Test and bench support: attach a host file to a unit number ("r", "w" or
-// "a"), and close it again.
+// Test and bench support: attach a host file to a unit taken from the unit
+// manager ("r", "w" or "a"), close it again, and set the unit's line width.
 bool attach_unit(int32_t unit, const std::string& path, const char* how);
 void detach_unit(int32_t unit);
-// The line width of an attached unit (80 when attached).
 void set_unit_width(int32_t unit, int32_t width);
 // Terminal input source for tests (empty name: standard input).
 void set_terminal_input(const std::string& path);

@@ -106,9 +106,9 @@ void TXTBGF(const std::string& ACTION, int32_t IUNIT, std::string& ERRMES) {
     int32_t st = 0;
     write_record(IUNIT, l, st);
     if (st != 0) {
-      WQTO1("\\n  ** ERROR during write to unit number %i.", " ", IUNIT, ERRMES);
-      ERRMES = "E-WRITE ERROR";
-      return PERETM(me, ERRMES);
+      WQWERR(IUNIT, st, ERRMES);
+      if (!failed(ERRMES)) ERRMES = "E-WRITE ERROR";
+      return PERET(me);
     }
   }
 }

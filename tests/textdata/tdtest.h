@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "files/units.h"
 #include "textdata/services.h"
 
 namespace novek::tdtest {
@@ -57,15 +59,39 @@ inline std::string fixture(const std::string& name) {
   return std::string(NOVEK_TEST_DATA) + "/fixtures/" + name;
 }
 
+// Takes the given unit number from the unit manager (which records its
+// line width of 80).
+inline bool take_unit(int32_t want) {
+  std::vector<int32_t> others;
+  std::string e;
+  bool ok = false;
+  for (int i = 0; i < 92; ++i) {
+    int32_t u = 0;
+    WQUNIT("new", u, e);
+    if (!e.empty()) break;
+    if (u == want) {
+      ok = true;
+      break;
+    }
+    others.push_back(u);
+  }
+  for (int32_t u : others) WQUNIT("end", u, e);
+  return ok;
+}
+
 // A unit open on a file of the temporary directory.
 struct UnitFile {
   int32_t unit;
   std::string path;
   UnitFile(int32_t u, const std::string& p, const char* how) : unit(u), path(p) {
+    EXPECT_TRUE(take_unit(u)) << u;
     EXPECT_TRUE(tdsvc::attach_unit(u, p, how)) << p;
   }
-  ~UnitFile() { tdsvc::detach_unit(unit); }
-  void close() { tdsvc::detach_unit(unit); }
+  ~UnitFile() {
+    tdsvc::detach_unit(unit);
+    std::string e;
+    WQUNIT("end", unit, e);
+  }
 };
 
 }  // namespace novek::tdtest
