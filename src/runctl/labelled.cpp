@@ -114,7 +114,10 @@ void labelled_values(const char* name, bool reals, char MODE, int32_t UNIT, int3
       } else if (LABELS) {
         line += (j == 0 ? "   " : "") + std::string(" ") + right(value_text(static_cast<int32_t>(v)), 11);
       } else {
-        line += " " + right(value_text(static_cast<int32_t>(v)), 10);
+        // A value wider than its field (-2147483648 .. -1000000000) is
+        // written whole: cutting it would put a different number on the file.
+        const std::string t = value_text(static_cast<int32_t>(v));
+        line += " " + (t.size() > 10 ? t : right(t, 10));
       }
     }
     if (li == 0 && LABELS && OTHERSET > 0) {

@@ -1,5 +1,6 @@
 // Integer arrays of up to two dimensions on text data files.
 #include <algorithm>
+#include <vector>
 
 #include "textdata/freeread.h"
 #include "textdata/services.h"
@@ -115,6 +116,9 @@ void RWI2TX(I2Args& a, std::string& ERRMES) {
   const int64_t first = int64_t{a.ASTART[1] - 1} * A1 + a.ASTART[0];
   const std::span<const int32_t> arr(a.IARRAY.data(), a.IARRAY.size());
   if (write) {
+    // The row writer takes the values from a vector of its own.
+    std::vector<int32_t> work;
+    if (a.DFTOPT != "sso") work.assign(a.IARRAY.begin(), a.IARRAY.end());
     const int32_t S1 = a.SZ[0], S2 = a.SZ[1];
     if (a.DFTOPT == "sso") {
       int32_t done = 0;
@@ -141,10 +145,10 @@ void RWI2TX(I2Args& a, std::string& ERRMES) {
       rl.FORCE = 1;
       if (S1 == 1) {
         rl.SETNO = S2 >= 2 ? a.SETNO[1] : 0;
-        WQOAIE("u", a.IUNIT, arr, first, S2, A1, rl, a.sets, ERRMES);
+        row_ints(a.IUNIT, work, first, S2, A1, rl, a.sets, ERRMES);
       } else if (S2 == 1) {
         rl.SETNO = a.SETNO[0];
-        WQOAIE("u", a.IUNIT, arr, first, S1, 1, rl, a.sets, ERRMES);
+        row_ints(a.IUNIT, work, first, S1, 1, rl, a.sets, ERRMES);
       } else if (S1 > 0 && S2 > 0) {
         Dim7 pos{a.ASTART[0], a.ASTART[1], 0, 0, 0, 0, 0};
         Dim7 setno{a.SETNO[0], a.SETNO[1], 0, 0, 0, 0, 0};
@@ -162,10 +166,9 @@ void RWI2TX(I2Args& a, std::string& ERRMES) {
           rl.OTHERELEM = (col ? a.ASTART[1] : a.ASTART[0]) + r - 1;
           rl.SETNO = col ? a.SETNO[0] : a.SETNO[1];
           if (col)
-            WQOAIE("u", a.IUNIT, arr, first + int64_t{r - 1} * A1, S1, 1, rl, a.sets,
-                   ERRMES);
+            row_ints(a.IUNIT, work, first + int64_t{r - 1} * A1, S1, 1, rl, a.sets, ERRMES);
           else
-            WQOAIE("u", a.IUNIT, arr, first + r - 1, S2, A1, rl, a.sets, ERRMES);
+            row_ints(a.IUNIT, work, first + r - 1, S2, A1, rl, a.sets, ERRMES);
           if (failed(ERRMES)) break;
         }
       }
@@ -206,16 +209,23 @@ void R2IATX(int32_t IUNIT, const std::array<int32_t, 2>& ADIM, std::span<int32_t
   const int32_t A1 = ADIM[0], S1 = SZ[0], S2 = SZ[1];
   const int64_t first = int64_t{ASTART[1] - 1} * A1 + ASTART[0];
   const bool ss = DFTOPT == "sso";
+  // The line reader fills a vector of its own, copied back on every return.
+  std::vector<int32_t> work(IARRAY.begin(), IARRAY.end());
+  struct CopyBack {
+    std::vector<int32_t>& from;
+    std::span<int32_t> to;
+    ~CopyBack() { std::copy(from.begin(), from.end(), to.begin()); }
+  } copy_back{work, IARRAY};
   // One line-reader call or one free-format read.
   auto lr = [&](int64_t start, int64_t n, int64_t stride) {
-    WQINI2(IUNIT, "wq", IARRAY, start, n, stride, DONE, ERRMES);
+    read_ints(IUNIT, work, start, n, stride, DONE, ERRMES);
     if (failed(ERRMES)) return false;
     bool ok = DONE == 1;
     DONE = 0;
     return ok;
   };
   auto fr = [&](int64_t start, int64_t n, int64_t stride) {
-    int32_t st = free_read_ints(IUNIT, IARRAY, start, n, stride);
+    int32_t st = free_read_ints(IUNIT, std::span<int32_t>(work), start, n, stride);
     if (st < 0)
       WQTO1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.",
             0, ERRMES);

@@ -1,5 +1,6 @@
 // Real arrays of up to seven dimensions on text data files.
 #include <algorithm>
+#include <vector>
 
 #include "textdata/editform.h"
 #include "textdata/freeread.h"
@@ -239,6 +240,9 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
     Dim7 loop{1, 1, 1, 1, 1, 1, 1};
     int64_t base = a.VSTART - 1;
     const std::span<const float> vec(a.VEC.data(), static_cast<size_t>(a.DVEC));
+    // The row writer takes the values from a vector of its own.
+    std::vector<float> work;
+    if (!ss) work.assign(a.VEC.begin(), a.VEC.begin() + a.DVEC);
     const bool any = product7(N) > 0;
     std::string line;
     line.reserve(512);
@@ -262,8 +266,7 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
           rl.OTHERSET = set_of(D2);
           rl.OTHERELEM = D2 >= 1 ? start_of(D2) + j - 1 : 0;
           rl.SETNO = set_of(D1);
-          WQOARE("u", a.IUNIT, vec, base + int64_t{j - 1} * N1 + 1, N1, 1, rl, a.sets,
-                 ERRMES);
+          row_reals(a.IUNIT, work, base + int64_t{j - 1} * N1 + 1, N1, 1, rl, a.sets, ERRMES);
           if (failed(ERRMES)) return PERET(me);
         }
       } else if (!ss) {
@@ -277,7 +280,7 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
           rl.OTHERSET = set_of(D1);
           rl.OTHERELEM = start_of(D1) + i - 1;
           rl.SETNO = set_of(D2);
-          WQOARE("u", a.IUNIT, vec, base + i, N2, N1, rl, a.sets, ERRMES);
+          row_reals(a.IUNIT, work, base + i, N2, N1, rl, a.sets, ERRMES);
           if (failed(ERRMES)) return PERET(me);
         }
       } else {
@@ -352,11 +355,17 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
     ERRMES = "E-Unexpected DVEC";
     return internal_error(me, ERRMES);
   }
-  std::span<float> vec = VEC.first(static_cast<size_t>(DVEC));
+  // The line reader fills a vector of its own, copied back on every return.
+  std::vector<float> vec(VEC.begin(), VEC.begin() + DVEC);
+  struct CopyBack {
+    std::vector<float>& from;
+    std::span<float> to;
+    ~CopyBack() { std::copy(from.begin(), from.end(), to.begin()); }
+  } copy_back{vec, VEC};
   const bool terminal = IUNIT == 0;
   const int32_t N1 = RDSZ[0], N2 = RDSZ[1];
   auto free = [&](int64_t start, int64_t n, int64_t stride) {
-    int32_t st = free_read_reals(IUNIT, vec, start, n, stride);
+    int32_t st = free_read_reals(IUNIT, std::span<float>(vec), start, n, stride);
     if (st < 0)
       WQTO1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.",
             0, ERRMES);
@@ -376,7 +385,7 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
         return;
       }
     } else {
-      WQINRA(IUNIT, "wq", vec, VSTART, N1, 1, DONE, ERRMES);
+      read_reals(IUNIT, vec, VSTART, N1, 1, DONE, ERRMES);
       if (failed(ERRMES)) return PERET(me);
       if (!DONE) return;
     }
@@ -404,7 +413,7 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
         cnt[0] = N1;
         if (!prompt(pos, cnt)) return PERET(me);
       }
-      WQINRA(IUNIT, "wq", vec, VSTART + c * N1, N1, 1, DONE, ERRMES);
+      read_reals(IUNIT, vec, VSTART + c * N1, N1, 1, DONE, ERRMES);
       if (failed(ERRMES)) return PERET(me);
       if (!DONE) return;
       DONE = 0;
@@ -432,7 +441,7 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
             return;
           }
         } else {
-          WQINRA(IUNIT, "wq", vec, base + i, N2, N1, DONE, ERRMES);
+          read_reals(IUNIT, vec, base + i, N2, N1, DONE, ERRMES);
           if (failed(ERRMES)) return PERET(me);
           if (!DONE) return;
           DONE = 0;

@@ -1,13 +1,18 @@
 // Implementation of the services of services.h.
 #include "textdata/services.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
 
 #include "host/hostfile.h"
+#include "runctl/answers.h"
+#include "runctl/arglist.h"
 #include "runctl/arrays.h"
+#include "runctl/labelled.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
 #include "runctl/incpar.h"
@@ -19,19 +24,33 @@
 
 namespace novek {
 
+namespace {
+const std::vector<std::string> kNoTexts;
+const std::vector<int32_t> kNoInts;
+}  // namespace
+
+const std::vector<std::string>& SetTables::stnm() const { return STNM ? *STNM : kNoTexts; }
+const std::vector<int32_t>& SetTables::elad() const { return ELAD ? *ELAD : kNoInts; }
+const std::vector<std::string>& SetTables::stel() const { return STEL ? *STEL : kNoTexts; }
+const std::vector<int32_t>& SetTables::ssz() const { return SSZ ? *SSZ : kNoInts; }
+
 std::string SetTables::element(int32_t s, int32_t p) const {
-  if (s < 1 || static_cast<size_t>(s) > ELAD.size()) return std::string();
-  if (p < 1 || (static_cast<size_t>(s) <= SSZ.size() && p > SSZ[s - 1])) return std::string();
-  int64_t at = static_cast<int64_t>(ELAD[s - 1]) - 1 + p;
-  if (at < 1 || static_cast<size_t>(at) > STEL.size()) return std::string();
-  std::string e = STEL[at - 1];
+  const auto& ad = elad();
+  const auto& sz = ssz();
+  const auto& el = stel();
+  if (s < 1 || static_cast<size_t>(s) > ad.size()) return std::string();
+  if (p < 1 || (static_cast<size_t>(s) <= sz.size() && p > sz[s - 1])) return std::string();
+  int64_t at = static_cast<int64_t>(ad[s - 1]) - 1 + p;
+  if (at < 1 || static_cast<size_t>(at) > el.size()) return std::string();
+  std::string e = el[at - 1];
   e.resize(12, ' ');
   return e;
 }
 
 std::string SetTables::name(int32_t s) const {
-  if (s < 1 || static_cast<size_t>(s) > STNM.size()) return std::string();
-  std::string n = STNM[s - 1];
+  const auto& nm = stnm();
+  if (s < 1 || static_cast<size_t>(s) > nm.size()) return std::string();
+  std::string n = nm[s - 1];
   while (!n.empty() && n.back() == ' ') n.pop_back();
   return n;
 }
@@ -42,20 +61,6 @@ char SetTables::kind(int32_t s) const {
 }
 
 namespace tdsvc {
-namespace {
-
-FILE*& terminal_in() {
-  static FILE* f = nullptr;
-  return f;
-}
-
-size_t sig_len(const std::string& s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
-}
-
-}  // namespace
 
 void WQTOG(const std::string& mode, int32_t unit, const std::string& p1,
            const std::string& p2, const std::string& p3, const std::string& s1,
@@ -111,23 +116,6 @@ void WQWERR(int32_t unit, int32_t status, std::string& ERRMES) {
 
 void read_line(int32_t unit, std::string& line, int32_t& status) {
   line.clear();
-  if (unit == 0) {
-    FILE* f = terminal_in() ? terminal_in() : stdin;
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-      any = true;
-      if (c == '\n') break;
-      line.push_back(static_cast<char>(c));
-    }
-    if (!any) {
-      status = -1;
-      return;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    status = 0;
-    return;
-  }
   int st = host::read_line(unit, line);
   status = st == host::kIoOk ? 0 : st == host::kIoEndOfFile ? -1 : 1;
 }
@@ -142,97 +130,25 @@ void write_record(int32_t unit, const std::string& text, int32_t& status) {
 }
 
 void WQINCS(std::string& resp, std::string& ERRMES) {
-  std::string e;
-  WQTO("\\n ", e);
-  for (;;) {
-    std::string line;
-    int32_t st = 0;
-    read_line(0, line, st);
-    if (st != 0) {
-      ERRMES = "E--END OF FILE DURING READ";
-      PERETM("WQINCS", ERRMES);
-      return;
-    }
-    WQTO1("%t", line.empty() ? " " : line, 0, ERRMES);
-    int32_t len = static_cast<int32_t>(line.size());
-    WQISEX(line, len, ERRMES);
-    if (len == 0 && !line.empty()) continue;
-    resp = line.substr(0, static_cast<size_t>(len));
-    if (resp.empty()) resp = " ";
-    return;
-  }
+  std::string r(80, ' ');
+  novek::WQINCS(r, ERRMES);
+  resp = r;
 }
 
 void ANSCK(char& ans, const std::string& allowed, std::string& ERRMES) {
-  for (;;) {
-    std::string r;
-    WQINCS(r, ERRMES);
-    if (!ERRMES.empty() && ERRMES[0] == 'E') {
-      PERET("ANSCK");
-      return;
-    }
-    ans = r.empty() ? ' ' : r[0];
-    if (allowed.find(ans) != std::string::npos) return;
-    char sw = ans;
-    if (sw >= 'a' && sw <= 'z')
-      sw = static_cast<char>(sw - 'a' + 'A');
-    else if (sw >= 'A' && sw <= 'Z')
-      sw = static_cast<char>(sw - 'A' + 'a');
-    if (allowed.find(sw) != std::string::npos) {
-      ans = sw;
-      return;
-    }
-    WQTO1(" Your choice '%t' is not one of those expected.", std::string(1, ans), 0,
-          ERRMES);
-    int32_t rec = 0;
-    WQREC(rec, ERRMES);
-    if (rec == 0) {
-      ERRMES = "E-Unexpected choice in batch";
-      PERETM("ANSCK", ERRMES);
-      return;
-    }
-    WQTO("Please enter your choice again.", ERRMES);
-  }
+  std::string a(1, ' ');
+  novek::ANSCK(a, allowed, ERRMES);
+  ans = a.empty() ? ' ' : a[0];
 }
 
 void WQPAUS(char& resp, std::string& ERRMES) {
-  std::string r;
-  WQINCS(r, ERRMES);
+  std::string r(80, ' ');
+  novek::WQPAUS(r, ERRMES);
   resp = r.empty() ? ' ' : r[0];
 }
 
-void WQISEX(std::string& line, int32_t& len, std::string&) {
-  const int32_t L = static_cast<int32_t>(line.size());
-  len = std::min(len, L);
-  int32_t p = 0;  // 0-based scan start
-  for (;;) {
-    int32_t f = -1;
-    for (int32_t i = p; i < len; ++i)
-      if (line[i] == '!') {
-        f = i;
-        break;
-      }
-    if (f < 0) return;
-    if (f == len - 1) {
-      line[f] = ' ';
-      len = f;
-      return;
-    }
-    if (line[f + 1] != '!') {
-      for (int32_t i = f; i < L; ++i) line[i] = ' ';
-      len = f;
-      return;
-    }
-    if (f + 1 == len - 1) {
-      line[f + 1] = ' ';
-      len -= 1;
-      return;
-    }
-    line.erase(static_cast<size_t>(f + 1), 1);
-    line.push_back(' ');
-    len -= 1;
-    p = f + 1;
-  }
+void WQISEX(std::string& line, int32_t& len, std::string& ERRMES) {
+  novek::WQISEX(line, len, ERRMES);
 }
 
 void WQCXSZ(int32_t& n, const int32_t sizes[7], std::string& text, int32_t& len,
@@ -258,30 +174,46 @@ void WQPTCS(char mode, const std::string& text, std::string& field,
 }
 
 void WQSES2(int32_t ndim, char sep, const int32_t setno[7], const int32_t pos[7],
-            const SetTables& sets, std::string& label, int32_t& len,
-            std::string& ERRMES) {
-  std::string t = "(";
-  int32_t run = 0;
-  for (int32_t k = 0; k < ndim && k < 7; ++k) {
-    int32_t s = setno[k], e = pos[k];
-    if (e == 0)
-      t += sets.name(s);
-    else if (e < 0)
-      t += "%" + std::to_string(++run);
-    else if (sets.kind(s) == 'k') {
-      std::string n = sets.element(s, e);
-      t += "\"" + n.substr(0, sig_len(n)) + "\"";
-    } else
-      t += std::to_string(e);
-    t += (k + 1 < ndim) ? std::string(1, sep) : std::string(")");
-  }
-  if (ndim <= 0) t += ")";
-  if (t.size() > 80) {
-    ERRMES = "E-SECH too small";
-    return;
-  }
-  label = t;
-  len = static_cast<int32_t>(t.size());
+            const SetTables& sets, std::string& label, int32_t& len, std::string& ERRMES) {
+  std::vector<int32_t> sn(setno, setno + 7), el(pos, pos + 7);
+  label.assign(80, ' ');
+  novek::WQSES2(ndim, std::string(1, sep), sn, el, sets.stnm(), sets.STELST, sets.elad(),
+                sets.stel(), label, len, ERRMES);
+  if (len >= 0 && static_cast<size_t>(len) <= label.size()) label.resize(static_cast<size_t>(len));
+}
+
+namespace {
+int32_t i32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+void row_reals(int32_t unit, const std::vector<float>& a, int64_t start, int64_t n,
+               int64_t step, const RowLabels& lab, const SetTables& sets, std::string& ERRMES) {
+  novek::WQOARE('u', unit, i32(static_cast<int64_t>(a.size())), a, i32(start), i32(n),
+                i32(step), lab.LABELS, lab.USENAMES, lab.FORCE, std::string(1, lab.DIMTAG),
+                lab.CAPTION, lab.OTHERSET, lab.OTHERELEM, lab.SETNO, sets.STELST, sets.elad(),
+                sets.stel(), ERRMES);
+}
+
+void row_ints(int32_t unit, const std::vector<int32_t>& a, int64_t start, int64_t n,
+              int64_t step, const RowLabels& lab, const SetTables& sets, std::string& ERRMES) {
+  novek::WQOAIE('u', unit, i32(static_cast<int64_t>(a.size())), a, i32(start), i32(n),
+                i32(step), lab.LABELS, lab.USENAMES, lab.FORCE, std::string(1, lab.DIMTAG),
+                lab.CAPTION, lab.OTHERSET, lab.OTHERELEM, lab.SETNO, sets.STELST, sets.elad(),
+                sets.stel(), ERRMES);
+}
+
+void read_reals(int32_t unit, std::vector<float>& a, int64_t start, int64_t n, int64_t step,
+                int32_t& DONE, std::string& ERRMES) {
+  novek::WQINRA(unit, "wq", i32(static_cast<int64_t>(a.size())), a, i32(start), i32(n),
+                i32(step), DONE, ERRMES);
+}
+
+void read_ints(int32_t unit, std::vector<int32_t>& a, int64_t start, int64_t n, int64_t step,
+               int32_t& DONE, std::string& ERRMES) {
+  novek::WQINI2(unit, "wq", i32(static_cast<int64_t>(a.size())), a, i32(start), i32(n),
+                i32(step), DONE, ERRMES);
 }
 
 bool attach_unit(int32_t unit, const std::string& path, const char* how) {
@@ -305,11 +237,6 @@ void set_unit_width(int32_t unit, int32_t width) {
   std::string e;
   int32_t u = unit;
   novek::WQUNIT("w" + std::to_string(width), u, e);
-}
-
-void set_terminal_input(const std::string& path) {
-  if (terminal_in()) std::fclose(terminal_in());
-  terminal_in() = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
 }
 
 }  // namespace tdsvc

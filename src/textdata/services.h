@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "textdata/types.h"
 
@@ -86,12 +87,27 @@ void WQSES2(int32_t ndim, char sep, const int32_t setno[7], const int32_t pos[7]
             const SetTables& sets, std::string& label, int32_t& len,
             std::string& ERRMES);
 
+// The row writers of the labelled output and the line readers of numbers,
+// on a whole array held in a vector (1-based START).
+struct RowLabels {
+  int32_t LABELS = 0, USENAMES = 0, FORCE = 0;
+  char DIMTAG = ' ';
+  std::string CAPTION = " ";
+  int32_t OTHERSET = 0, OTHERELEM = 0, SETNO = 0;
+};
+void row_reals(int32_t unit, const std::vector<float>& a, int64_t start, int64_t n,
+               int64_t step, const RowLabels& lab, const SetTables& sets, std::string& ERRMES);
+void row_ints(int32_t unit, const std::vector<int32_t>& a, int64_t start, int64_t n,
+              int64_t step, const RowLabels& lab, const SetTables& sets, std::string& ERRMES);
+void read_reals(int32_t unit, std::vector<float>& a, int64_t start, int64_t n, int64_t step,
+                int32_t& DONE, std::string& ERRMES);
+void read_ints(int32_t unit, std::vector<int32_t>& a, int64_t start, int64_t n, int64_t step,
+               int32_t& DONE, std::string& ERRMES);
+
 // Test and bench support: attach a host file to a unit taken from the unit
 // manager ("r", "w" or "a"), close it again, and set the unit's line width.
 bool attach_unit(int32_t unit, const std::string& path, const char* how);
 void detach_unit(int32_t unit);
 void set_unit_width(int32_t unit, int32_t width);
-// Terminal input source for tests (empty name: standard input).
-void set_terminal_input(const std::string& path);
 
 }  // namespace novek::tdsvc

@@ -56,15 +56,15 @@ void WRMPTX(char WRTP, int32_t IUNIT, const std::string& MAPNAM,
     ERRMES = "E-Unexpected WRTP";
     return internal_error(me, ERRMES);
   }
-  const auto nsets = static_cast<int32_t>(std::min({sets.STNM.size(), sets.SSZ.size(),
-                                                    sets.ELAD.size()}));
+  const auto nsets = static_cast<int32_t>(std::min({sets.stnm().size(), sets.ssz().size(),
+                                                    sets.elad().size()}));
   if (DOMSET < 1 || DOMSET > nsets || CODSET < 1 || CODSET > nsets) {
     ERRMES = "E-Unexpected set number";
     return internal_error(me, ERRMES);
   }
-  const int32_t dsize = sets.SSZ[DOMSET - 1], csize = sets.SSZ[CODSET - 1];
-  const bool dnames = sets.ELAD[DOMSET - 1] >= 1;
-  const bool cnames = sets.ELAD[CODSET - 1] >= 1;
+  const int32_t dsize = sets.ssz()[DOMSET - 1], csize = sets.ssz()[CODSET - 1];
+  const bool dnames = sets.elad()[DOMSET - 1] >= 1;
+  const bool cnames = sets.elad()[CODSET - 1] >= 1;
   if (dsize < 0 || MAPOFF < 0 || MAPOFF + dsize > static_cast<int64_t>(MAPVAL.size())) {
     ERRMES = "E-Mapping outside its store";
     return internal_error(me, ERRMES);

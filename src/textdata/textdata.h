@@ -75,32 +75,6 @@ void TXTBGF(const std::string& ACTION, int32_t IUNIT, std::string& ERRMES);
 // Asks whether the data will be typed in row or column order.
 void TXORTR(int32_t nshown, std::string& DFTOPT, std::string& ERRMES);
 
-// ---- Row writers and line readers ---------------------------------------
-
-// The slice and label arguments of WQOARE and WQOAIE.
-struct RowLabels {
-  int32_t LABELS = 0, USENAMES = 0, FORCE = 0;
-  char DIMTAG = ' ';
-  std::string CAPTION = " ";
-  int32_t OTHERSET = 0, OTHERELEM = 0, SETNO = 0;
-};
-// Writes N values VEC[START + (k-1)*STEP] (1-based) in the row layout.
-void WQOARE(const std::string& MODE, int32_t UNIT, std::span<const float> RA,
-            int64_t START, int64_t N, int64_t STEP, const RowLabels& lab,
-            const SetTables& sets, std::string& ERRMES);
-void WQOAIE(const std::string& MODE, int32_t UNIT, std::span<const int32_t> IA,
-            int64_t START, int64_t N, int64_t STEP, const RowLabels& lab,
-            const SetTables& sets, std::string& ERRMES);
-
-// Reads N numbers into A[START + (k-1)*STEP] (1-based) from the unit (0 the
-// terminal); STYLE "wq". DONEOK 1 when read.
-void WQINRA(int32_t UNIT, const std::string& STYLE, std::span<float> RA,
-            int64_t START, int64_t N, int64_t STEP, int32_t& DONEOK,
-            std::string& ERRMES);
-void WQINI2(int32_t UNIT, const std::string& STYLE, std::span<int32_t> IA,
-            int64_t START, int64_t N, int64_t STEP, int32_t& DONEOK,
-            std::string& ERRMES);
-
 // ---- Real arrays --------------------------------------------------------
 
 struct R7Args {

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
+#include <vector>
 
 namespace novek {
 
@@ -16,14 +16,20 @@ using Dim7 = std::array<int32_t, 7>;
 // name STNM[s-1], the element-source letter STELST[s-1] ("k" when its
 // element names are known), the size SSZ[s-1] and its first element name at
 // position ELAD[s-1] (1-based) of STEL, whose names are 12 characters.
+// The arrays are the caller's (nullptr: none).
 struct SetTables {
   int32_t MMNST = 0;
-  std::span<const std::string> STNM;
+  const std::vector<std::string>* STNM = nullptr;
   std::string STELST;
-  std::span<const int32_t> ELAD;
+  const std::vector<int32_t>* ELAD = nullptr;
   int32_t MMEL = 0;
-  std::span<const std::string> STEL;
-  std::span<const int32_t> SSZ;
+  const std::vector<std::string>* STEL = nullptr;
+  const std::vector<int32_t>* SSZ = nullptr;
+
+  const std::vector<std::string>& stnm() const;
+  const std::vector<int32_t>& elad() const;
+  const std::vector<std::string>& stel() const;
+  const std::vector<int32_t>& ssz() const;
 
   // Element name at position p of set s, as stored (12 characters); empty
   // when the set or position is out of the table.

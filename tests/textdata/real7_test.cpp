@@ -4,6 +4,8 @@
 
 #include <numeric>
 #include <vector>
+#include <cstdio>
+#include <iostream>
 
 #include "sets_fixture.h"
 #include "tdtest.h"
@@ -282,7 +284,8 @@ TEST(RealArrays, InternalErrors) {
 TEST(RealArrays, TerminalReadWithPrompts) {
   TmpDir d;
   tdtest::spit(d.file("in.txt"), "\n1 2 3\n4,5 , 6\n");
-  tdsvc::set_terminal_input(d.file("in.txt"));
+  ASSERT_NE(std::freopen(d.file("in.txt").c_str(), "r", stdin), nullptr);
+  std::cin.clear();
   tdtest::SmallSets s;
   std::vector<float> vec(6);
   R7Args a;
@@ -297,7 +300,6 @@ TEST(RealArrays, TerminalReadWithPrompts) {
   testing::internal::CaptureStdout();
   RWR7TX(a, err);
   std::string out = testing::internal::GetCapturedStdout();
-  tdsvc::set_terminal_input("");
   EXPECT_EQ(err, "");
   EXPECT_EQ(a.DONE, 1);
   EXPECT_EQ(a.DFTOPT, "row");

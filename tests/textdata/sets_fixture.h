@@ -19,12 +19,12 @@ struct SmallSets {
   SetTables t;
   SmallSets() {
     t.MMNST = 3;
-    t.STNM = names;
+    t.STNM = &names;
     t.STELST = "kkn";
-    t.ELAD = elad;
+    t.ELAD = &elad;
     t.MMEL = static_cast<int32_t>(elems.size());
-    t.STEL = elems;
-    t.SSZ = size;
+    t.STEL = &elems;
+    t.SSZ = &size;
   }
   SmallSets(const SmallSets&) = delete;
 };
