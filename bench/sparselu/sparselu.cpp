@@ -3,7 +3,10 @@
 // the entries in the factors, and compares with UMFPACK, KLU and SuperLU's
 // single-precision driver, printing the ratios.
 //
-//   bench_sparselu [--max N] [--reps R] [file.mtx ...]
+//   bench_sparselu [--max N] [--reps R] [--ma28-max N] [file.mtx ...]
+//
+// The MA28 family runs beside it on matrices of order up to --ma28-max
+// (30,000 by default).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include "harness.h"
 #include "sparselu/ma48run.h"
 #include "sparselu/peers.h"
+#include "ma28_bench.h"
 
 using namespace novek;
 using namespace novek::sparsebench;
@@ -79,8 +83,13 @@ Figures runPeer(const char* name, const Triplets& t, const Triplets& t2,
 
 int main(int argc, char** argv) {
   int reps = 3;
+  int64_t ma28Max = kMa28DefaultMaxN;
   std::vector<char*> rest = {argv[0]};
   for (int k = 1; k < argc; ++k) {
+    if (std::string(argv[k]) == "--ma28-max" && k + 1 < argc) {
+      ma28Max = std::atoll(argv[++k]);
+      continue;
+    }
     if (std::string(argv[k]) == "--reps" && k + 1 < argc) {
       reps = std::max(1, std::atoi(argv[++k]));
       continue;
@@ -103,6 +112,14 @@ int main(int argc, char** argv) {
     peers.push_back(runPeer<sparsetest::SuperluS>("SuperLU(s)", m.t, t2, b, reps));
     for (const auto& p : peers) printRow(p);
     printRatios(ours, peers);
+    // The alternative family beside the default one.
+    if (m.t.n <= ma28Max) {
+      const Figures m28 = ma28Figures(m.t, t2, b, reps);
+      printRow(m28);
+      printRatios(m28, peers);
+      if (ours.factor > 0 && m28.factor > 0)
+        std::printf("  ratio MA28 factor / ours factor: %.2f\n", m28.factor / ours.factor);
+    }
     std::fflush(stdout);
   }
   return 0;
