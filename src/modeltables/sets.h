@@ -1,0 +1,52 @@
+// SET and SUBSET statements: set sizes, element names, subset maps and
+// intertemporal offsets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace novek {
+
+// The file that set and subset statements read from: the logical file now
+// open on RDUN (0 when none) and which of its nine actual files this step
+// reads.
+struct ReadFile {
+  int32_t LFNORD = 0;
+  int32_t RDFSNO = 1;
+  int32_t RDUN = 0;
+};
+
+// Opens logical file FILE for reading as a Header Array file on RDUN when it
+// is not the one open there: its actual name AFN(FILE, RDFSNO) must be set;
+// a file open on RDUN is closed first.
+void open_read_file(int32_t FILE, ReadFile& RF, std::string& ERRMES);
+
+// One SET statement (kind "km": marker and set record on the Auxiliary
+// Statement file; "rx": the set record alone). SETNO is the expected set
+// number for "km" and receives the record's for "rx".
+void SSST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, bool FSTPAS, bool SERTAB,
+          std::string& ERRMES);
+void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, bool FSTPAS, bool SERTAB,
+          std::string& ERRMES);
+
+// One SUBSET statement with the map by names ("e") or read from a header
+// ("n").
+void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std::string& ERRMES);
+// Map of small set S in big set B by names into MAP(1..DIMMAP) (MAP points
+// at the map's first entry).
+void KMSSEL(int32_t S, int32_t B, int32_t DIMMAP, int32_t* MAP, std::string& ERRMES);
+// Map read from HEADER of logical file FILE for a small set of NS elements
+// in a big set of NB.
+void KMSSEN(int32_t FILE, ReadFile& RF, const std::string& HEADER, int32_t NS, int32_t NB, int32_t ROOM,
+            int32_t* MAP, std::string& ERRMES);
+// The map of complement set LITSN (subset SSNO of the big set) from a chain
+// of subset maps.
+void KMSSC(std::string_view KIND, int32_t UNIT, int32_t SSNO, int32_t LITSN, std::string& ERRMES);
+// Intertemporal subset SSNO: its offset SSIOS.
+void KMISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, std::string& ERRMES);
+
+// Reserves the map of subset SS (small set S) before its statement runs.
+void reserve_subset_map(int32_t SS, std::string& ERRMES);
+
+}  // namespace novek
