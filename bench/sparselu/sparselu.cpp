@@ -42,7 +42,10 @@ Figures runOurs(const Triplets& t, const Triplets& t2, const std::vector<double>
     q.analyse(1, false);
     q.factorise(1, t.a);
   });
-  f.lu = r.info[3];
+  // Entries in the factors: the length used in A/IRN (stored entries and
+  // factors, full parts held dense) less the entries of the non-triangular
+  // diagonal blocks, which the factors of those blocks replace.
+  f.lu = int64_t(r.info[3]) - r.info[8];
   f.refactor = timeBest(reps, [&] { r.factorise(2, t2.a); });
   if (r.info[0] < 0) f.refactor = -1;
   const std::vector<float> bf(b.begin(), b.end());
