@@ -1,9 +1,11 @@
 // The option statements of the Command file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "cmdfile/options.h"
+#include "runctl/logfiles.h"
 #include "support.h"
 
 namespace novek::cmdtest {
@@ -286,6 +288,47 @@ TEST(OptionStatements, LogStatementWhenLogFileAlreadyOpen) {
   EXPECT_EQ(trim_right(r.errmes), "E-Log command invalid");
   host::close_unit(unit, true);
   EXPECT_TRUE(contains(read_all(cf.dir().file("first.log")), "LOG file command invalid since a log file is already open."));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+TEST(OptionStatements, LogFileTakesOverTheTemporaryLog) {
+  CommandFile cf;
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(cf.dir().path());  // the temporary log is made in the working directory
+  std::string e = errmes();
+  testing_support::StdoutCapture cap;
+  WQTLOG(fixed("KMPROG test", 70), e);
+  WQTO("\\n Before the Command file.", e);
+  cap.text();
+  ASSERT_FALSE(is_error(e));
+  OptionFlags o;
+  o.temporary_log = 1;
+  store(o.cmf_name, cf.dir().file("sim.cmf"));
+  Wqcm& cm = cf.load("log file = <cmf>.log ;\nCPU = yes ;\n");
+  e = errmes();
+  testing_support::StdoutCapture cap2;
+  KMOPCF(o, cm, e);
+  cap2.text();
+  char mode = 'n';
+  int32_t unit = 0;
+  WQLOG(mode, unit, e);
+  EXPECT_EQ(mode, 'b');
+  host::close_unit(unit, true);
+  WQSLOG(0, 0, 'n', e);
+  std::filesystem::current_path(cwd);
+  ASSERT_FALSE(is_error(e));
+  EXPECT_EQ(o.temporary_log, 0);
+  const std::vector<unsigned char> bytes = novek::testing::file_bytes(cf.dir().file("sim.log"));
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("Before the Command file."), std::string::npos) << text;
+  EXPECT_NE(text.find("(Reporting CPU times.)"), std::string::npos) << text;
+  for (const auto& entry : std::filesystem::directory_iterator(cf.dir().path()))
+    EXPECT_EQ(entry.path().filename().string().rfind("wqx", 0), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -302,3 +302,30 @@ TEST(Reader, CorruptionSweepOverACommandFile) {
 
 }  // namespace
 }  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+TEST(Reader, SummaryNamesTheLogFile) {
+  CommandFile cf;
+  std::string e = errmes();
+  int32_t unit = 0, opened = 0, recl = 0;
+  WQUNIT("new", unit, e);
+  const std::string log = cf.dir().file("run.log");
+  OPSEQ(unit, log, "new", "formatted", 0, recl, opened, e);
+  ASSERT_EQ(opened, 1);
+  WQSLOG(1, unit, 'b', e);
+  const ReadResult r = cf.read("frobnicate ;\n");
+  WQSLOG(0, 0, 'n', e);
+  host::close_unit(unit, true);
+  EXPECT_EQ(trim_right(r.errmes), "E-Error in command file input");
+  EXPECT_TRUE(r.output.find("(To see the error(s), look at the LOG file '" + log + "'.)") != std::string::npos)
+      << r.output;
+  EXPECT_TRUE(r.output.find("(Search for %% in this LOG file.)") != std::string::npos);
+  const std::vector<unsigned char> text = novek::testing::file_bytes(log);
+  const std::string logged(text.begin(), text.end());
+  EXPECT_TRUE(logged.find(" %% Unknown keyword 'frobnicate'") != std::string::npos) << logged;
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
