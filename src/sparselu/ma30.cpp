@@ -87,12 +87,9 @@ struct Elim {
   int64_t liveRow = 0;     // entries in the row file
   int64_t liveCol = 0;     // entries in the column file
   int64_t givenUp = 0;     // factor entries given up for room
-  bool destroyed = false;  // the finished factors were given up
   // Current block, for the stage line.
   int32_t blockNo = 0, first = 0, last = 0, stage = 0;
   int32_t kmin = 1;
-
-  bool failed() const { return IFLAG < 0 && IFLAG != -5; }
 
   // ---- messages --------------------------------------------------------
   void line(const std::string& text) {
@@ -243,7 +240,6 @@ struct Elim {
       return false;
     }
     IFLAG = -5;
-    destroyed = true;
     restartFactors();
     if (int64_t(rowStart) - factorTop >= need()) return true;
     fail(-4);

@@ -557,6 +557,48 @@ TEST(Ma28b, EntriesOutsideThePatternAreRefused) {
   checkSolves(r, big, 1e-5);
 }
 
+TEST(Ma28b, PivotsThatNoLongerFitAreReported) {
+  // A zero pivot on a nonsingular row cannot be reused.
+  const Triplets t = fromDense({{4, 1, 0}, {1, 5, 1}, {0, 1, 6}});
+  resetBlocks();
+  Ma28Run r;
+  r.analyse(t);
+  ASSERT_EQ(r.iflag, 0);
+  Triplets z = t;
+  for (int k = 0; k < z.ne(); ++k)
+    if (z.irn[k] == z.jcn[k]) z.a[k] = 0.0f;
+  // With zero diagonal the first pivot of the stored order vanishes.
+  r.refactor(z);
+  EXPECT_EQ(r.iflag, -2) << r.out;
+  EXPECT_NE(r.out.find("(Cannot reuse pivots - singularity detected by MA30B in row"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("ERROR RETURN FROM MA30B/BD"), std::string::npos) << r.out;
+  // A small pivot ratio is a warning naming the row, MINRAT its ratio.
+  Triplets s = t;
+  for (int k = 0; k < s.ne(); ++k)
+    if (s.irn[k] == 1 && s.jcn[k] == 1) s.a[k] = 1e-6f;
+  r.refactor(s);
+  EXPECT_GT(r.iflag, 0) << r.out;
+  EXPECT_LE(r.iflag, 3);
+  EXPECT_LT(MA28F.MINRAT, MA28F.PIVRAT);
+  EXPECT_GT(MA28F.MINRAT, 0.0f);
+}
+
+TEST(Ma28, StructurallySingularSolveLeavesZeros) {
+  // Column 2 is empty: the singular pivot's component is 0.
+  const Triplets t = fromDense({{2, 0, 1}, {1, 0, 3}, {0, 0, 4}});
+  resetBlocks();
+  MA28F.ABTSTR = false;
+  Ma28Run r;
+  r.analyse(t);
+  ASSERT_EQ(r.iflag, 1) << r.out;
+  EXPECT_EQ(MA28F.NRANK, 2);
+  const auto x = r.solve({1, 2, 3});
+  EXPECT_EQ(x[1], 0.0);
+  EXPECT_GT(MA28F.RSDMAX, 0.0f);
+}
+
 TEST(Ma28b, DroppedEntriesForbidReuse) {
   resetBlocks();
   MA28H.DRPTOL = 0.5f;
