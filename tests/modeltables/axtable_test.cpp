@@ -2,6 +2,7 @@
 // Auxiliary files to the program.
 #include <functional>
 
+#include "cmdfile/auxfiles.h"
 #include "mttest.h"
 
 namespace novek::mttest {
@@ -275,6 +276,53 @@ TEST_F(ConsistencyTest, StampMismatchOfTheFixtureFiles) {
   KMCAXD("km", fixture::pad("at 23:03:17 on 30-AUG-2001", 40), dtxt, u, program_creation_text(), e);
   EXPECT_EQ(e, "E-AX date problem");
   EXPECT_EQ(trim(dtxt), "at 00:00:01 on 02-SEP-2001");
+}
+
+}  // namespace
+}  // namespace novek::mttest
+
+namespace novek::mttest {
+namespace {
+
+// The fixture's Statement file head, read by the program's own reader,
+// gives the counts the tables are sized with.
+TEST_F(ConsistencyTest, StatementFileHeadMatchesTheTables) {
+  const Model m = fixture::tiny_model();
+  fixture::write_axs(file("model.axs"), m);
+  fixture::prepare_tables(m, T);
+  int32_t u = fixture::open_binary(file("model.axs"), false);
+  AuxStatementHead head;
+  std::string e;
+  Capture cap;
+  KMRAXS(u, kAuxiliaryVersion, head, e);
+  ASSERT_EQ(e, "") << cap.text();
+  const Rxinc5& x = RXINC5;
+  EXPECT_EQ(head.g(1), T.NUMCS);
+  EXPECT_EQ(head.g(2), T.NUMVC);
+  EXPECT_EQ(head.g(3), T.NUMEQ);
+  EXPECT_EQ(head.g(4), T.NUMFL);
+  EXPECT_EQ(head.g(5), x.NUMST);
+  EXPECT_EQ(head.g(6), x.NUMSS);
+  EXPECT_EQ(head.g(7), T.NUMRD);
+  EXPECT_EQ(head.g(8), x.NUMWR);
+  EXPECT_EQ(head.g(10), T.NVSTN);
+  EXPECT_EQ(head.g(11), T.NESTN);
+  EXPECT_EQ(head.g(12), T.NCSTN);
+  EXPECT_EQ(head.g(14), x.NUMTR);
+  EXPECT_EQ(head.B3[0], x.NUMIG);
+  EXPECT_EQ(head.B3[1], T.NCSRI);
+  EXPECT_EQ(head.B3[2], T.NCSMV);
+  EXPECT_EQ(head.b(9), T.NCVTP);
+  EXPECT_EQ(head.b(11), T.NBVTP);
+  EXPECT_EQ(trim(head.F5), "at 23:03:17 on 30-AUG-2001");
+  close(u);
+  // A file of another version is refused.
+  Model old = m;
+  old.version = 29;
+  fixture::write_axs(file("old.axs"), old);
+  u = fixture::open_binary(file("old.axs"), false);
+  KMRAXS(u, kAuxiliaryVersion, head, e);
+  EXPECT_EQ(e, "E-Incompatible Auxiliary files");
 }
 
 }  // namespace
