@@ -40,9 +40,16 @@ bool traced(std::string_view routine, std::string& ERRMES) {
   PERET(routine);
   return false;
 }
+// A failed position check: the check code's text, the banner and the trace.
+bool check_failed(std::string_view routine, std::string_view code, std::string& ERRMES) {
+  DCDEV(code, ERRMES);
+  WQPGER(0);
+  PERETM(routine, ERRMES);
+  return false;
+}
 bool check_le(int64_t a, int64_t b, std::string_view code, std::string_view routine, std::string& ERRMES) {
   if (a <= b) return true;
-  return internal(routine, std::string(code), ERRMES);
+  return check_failed(routine, code, ERRMES);
 }
 // A set number of a statement record lies in 1 to NUMST.
 bool set_ok(std::string_view what, int32_t s, std::string_view routine, std::string& ERRMES) {
@@ -50,6 +57,14 @@ bool set_ok(std::string_view what, int32_t s, std::string_view routine, std::str
   aux_range_error("Auxiliary Statement", what, 1, s, 1, RXINC5.NUMST, ERRMES);
   PERETM(routine, ERRMES);
   return false;
+}
+// The names of set t lie in STEL (a set without names has size 0).
+bool names_in_store(int32_t t, std::string_view routine, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  if (m.SSZ(t) < 0) return check_failed(routine, "E 1 101", ERRMES);
+  if (m.SSZ(t) == 0) return true;
+  if (m.ELAD(t) < 1 || int64_t{m.ELAD(t)} + m.SSZ(t) - 1 > RXINC3.MMEL) return check_failed(routine, "E 1 101", ERRMES);
+  return true;
 }
 bool same_name(const std::string& a, const std::string& b) {
   int32_t eq = 0;
@@ -60,7 +75,7 @@ bool same_name(const std::string& a, const std::string& b) {
 std::string& stel(int64_t i) { return RXINC3.STEL(i); }
 // STEL holds at least n entries.
 bool grow_stel(int64_t n, std::string_view routine, std::string& ERRMES) {
-  if (n > INT32_MAX) return internal(routine, "E 1 101", ERRMES);
+  if (n > INT32_MAX) return check_failed(routine, "E 1 101", ERRMES);
   if (n <= RXINC3.MMEL) return true;
   KMINCP(static_cast<int32_t>(n), RXINC3.MMEL, "MMEL", ERRMES);
   return traced(routine, ERRMES);
@@ -172,8 +187,8 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
 
   const bool needs_two = iscomp != ' ' || setcnd != 0 || elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F';
   if (needs_two) {
-    if (!set_ok("first set", s1, N, ERRMES)) return;
-    if (setcnd == 0 && !set_ok("second set", s2, N, ERRMES)) return;
+    if (!set_ok("first set", s1, N, ERRMES) || !names_in_store(s1, N, ERRMES)) return;
+    if (setcnd == 0 && (!set_ok("second set", s2, N, ERRMES) || !names_in_store(s2, N, ERRMES))) return;
   }
   int64_t size = 0;
   int32_t F = 0;
@@ -290,7 +305,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   }
   const int32_t at = m.ELAD(SETNO);
   if (made && at < 1 && sz > 0) {
-    internal(N, "E 1 101", ERRMES);
+    check_failed(N, "E 1 101", ERRMES);
     return;
   }
 
@@ -402,7 +417,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
     const int32_t nf = static_cast<int32_t>(names_on_file);
     if (nf > 0) {
       if (at < 1) {
-        internal(N, "E 1 101", ERRMES);
+        check_failed(N, "E 1 101", ERRMES);
         return;
       }
       if (!grow_stel(int64_t{at} + nf - 1, N, ERRMES)) return;
@@ -538,6 +553,7 @@ void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std
   }
   if (!set_ok("small set", s, N, ERRMES) || !set_ok("big set", b, N, ERRMES)) return;
   if (sstp == 'f') return;
+  if (!names_in_store(s, N, ERRMES) || !names_in_store(b, N, ERRMES)) return;
   if (sstp != 'e' && sstp != 'n') {
     internal(N, "E-Unexpected SSTP", ERRMES);
     return;
@@ -715,6 +731,7 @@ void KMISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, std::string& ERRME
   }
   if (!set_ok("small set", s, N, ERRMES) || !set_ok("big set", b, N, ERRMES)) return;
   if (sstp == 'f') {
+    if (!names_in_store(s, N, ERRMES) || !names_in_store(b, N, ERRMES)) return;
     int32_t found = 0, index = 0;
     if (m.SSZ(s) > 0) GICFD(stel(m.ELAD(s)), RXINC3.STEL.v, m.ELAD(b), m.SSZ(b), found, index, ERRMES);
     if (!traced(N, ERRMES)) return;

@@ -490,3 +490,27 @@ TEST_F(SubsetTest, OutsideThePreliminaryStepNoMapChanges) {
 
 }  // namespace
 }  // namespace novek::mttest
+
+namespace novek::mttest {
+namespace {
+
+TEST_F(SetTest, OperandSetsWhoseNamesLieOutsideTheStoreAreRefused) {
+  def(1, {"a", "b"});
+  declare(2, 2);
+  RXINC5.SSZ(2) = 2;  // a size but no place in STEL
+  declare(3, 2);
+  SetRecord r;
+  r.n1 = 3;
+  r.name = "NEW";
+  r.bound = 2;
+  r.iscomp = 'u';
+  r.elst = 'U';
+  r.first = 1;
+  r.second = 2;
+  EXPECT_EQ(run(r), "E--TYPE: 1  POSITION: 101");
+  r.second = 9;
+  EXPECT_EQ(run(r), "E-Auxiliary file value out of range");
+}
+
+}  // namespace
+}  // namespace novek::mttest
