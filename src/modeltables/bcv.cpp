@@ -9,11 +9,16 @@
 
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/modelinfo.h"
+#include "files/datarecords.h"
+#include "files/headerarray/hafile.h"
 #include "files/openseq.h"
+#include "modeltables/flags.h"
 #include "modules/alloc.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
+#include "runctl/incpar.h"
 #include "runctl/messages.h"
+#include "runctl/runcontrol.h"
 #include "storage/model.h"
 
 namespace novek {
@@ -219,6 +224,241 @@ void SSRWCV(std::string_view ACT, std::string_view CFHTP, const CvFiles& F, Mode
     }
     p += nin;
   }
+}
+
+// ---- sets and subsets from an existing BCV file ------------------------------
+
+namespace {
+
+// Applies f to each column of the set table (set_columns) or of the subset
+// table (subset_columns) of two module objects.
+template <class F>
+void set_columns(Rxinc5& a, Rxinc5& b, F f) {
+  f(a.STNM, b.STNM), f(a.STLB, b.STLB), f(a.STISTM, b.STISTM), f(a.STELHD, b.STELHD);
+  f(a.STTP, b.STTP), f(a.STELST, b.STELST), f(a.STELFN, b.STELFN), f(a.SSZ, b.SSZ);
+  f(a.SZUB, b.SZUB), f(a.STIST, b.STIST), f(a.ELAD, b.ELAD), f(a.STISCN, b.STISCN);
+  f(a.STIECN, b.STIECN), f(a.STISIN, b.STISIN), f(a.STIEIN, b.STIEIN);
+}
+template <class F>
+void subset_columns(Rxinc5& a, Rxinc5& b, F f) {
+  f(a.SSLTSN, b.SSLTSN), f(a.SSBGSN, b.SSBGSN), f(a.SSMPST, b.SSMPST), f(a.SSIOS, b.SSIOS);
+  f(a.SSENFN, b.SSENFN), f(a.SSENHD, b.SSENHD);
+}
+
+// Grows the set table (SETS) or the subset table to N rows, keeping every
+// entry of the old rows; the new rows keep the allocator's blanks and zeros.
+void grow_keeping(bool SETS, int32_t N, std::string& ERRMES) {
+  Rxinc5& m = RXINC5;
+  Rxinc5 saved;
+  auto save = [](auto& to, auto& from) { to.v = from.v; };
+  auto back = [](auto& to, auto& from) {
+    for (size_t i = 0; i < from.v.size() && i < to.v.size(); ++i) to.v[i] = from.v[i];
+  };
+  if (SETS) {
+    set_columns(saved, m, save);
+    ALLST("d", N, ERRMES);
+    if (!err(ERRMES)) set_columns(m, saved, back);
+  } else {
+    subset_columns(saved, m, save);
+    ALLSS("d", N, ERRMES);
+    if (!err(ERRMES)) subset_columns(m, saved, back);
+  }
+}
+
+// A count from HAHMD1 as an int32 count (a damaged file may hold anything).
+bool count_of(int64_t n, int32_t& out) {
+  if (n < 0 || n > INT32_MAX - 2) return false;
+  out = static_cast<int32_t>(n);
+  return true;
+}
+
+void damaged(std::string_view name, std::string_view what, std::string& ERRMES) {
+  WQTO1("\n \\%\\% The BCV file is damaged: %t.", what, 0, ERRMES);
+  ERRMES = "E-Damaged BCV file";
+  PERETM(name, ERRMES);
+}
+
+// The sizes, set numbers and map positions of the set part just read.
+bool set_part_sound(int32_t NUMSTF, std::string& what) {
+  const Rxinc5& m = RXINC5;
+  for (int32_t s = 1; s <= NUMSTF; ++s)
+    if (m.SSZ(s) < 0 || m.ELAD(s) < 0) {
+      what = "a set size below 0";
+      return false;
+    }
+  const int32_t nssmp = KMRUN.NSSMP;
+  for (int32_t i = 1; i <= m.NUMSS; ++i) {
+    const int32_t sm = m.SSLTSN(i), bg = m.SSBGSN(i);
+    if (sm < 1 || sm > NUMSTF || bg < 1 || bg > NUMSTF) {
+      what = "a subset of a set that is not on the file";
+      return false;
+    }
+    if (m.STTP(sm) == 'i') continue;  // an intertemporal subset has an offset, not a map
+    const int64_t first = m.SSMPST(i), last = first + m.SSZ(sm) - 1;
+    if (first < 1 || last > nssmp) {
+      what = "a subset map outside the map entries";
+      return false;
+    }
+    for (int64_t j = first; j <= last; ++j) {
+      const int32_t pos = RXINC6.SSMP(j);
+      if (pos < 1 || pos > m.SSZ(bg)) {
+        what = "a subset map entry outside its big set";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void KMNTB1(int32_t BCVUN, int32_t NUMST, int32_t NUMSS, int32_t& NUMSTF, int32_t& NUMSSF, int32_t& NSSMPF,
+            std::string& ERRMES) {
+  const char* N = "KMNTB1";
+  ERRMES.clear();
+  int64_t a = 0, b = 0, c = 0;
+  HAHMD1(BCVUN, "SSZ ", a, ERRMES);
+  if (!err(ERRMES)) HAHMD1(BCVUN, "SSMP", b, ERRMES);
+  if (!err(ERRMES)) HAHMD1(BCVUN, "SSIO", c, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (!count_of(a, NUMSTF) || !count_of(b, NSSMPF) || !count_of(c, NUMSSF))
+    return damaged(N, "a count below 0 or too large", ERRMES);
+  if (NUMSTF >= NUMST && NUMSSF >= NUMSS) return;
+  WQTO1("\n The BCV file you are reading is not compatible %s.", "the model Auxiliary files", 0, ERRMES);
+  if (!err(ERRMES) && NUMSTF < NUMST)
+    WQTO2(" The BCV file has %i sets but the model has %i.", "\\x", " ", " ", NUMSTF, NUMST, ERRMES);
+  if (!err(ERRMES) && NUMSSF < NUMSS)
+    WQTO2(" The BCV file has %i subsets but the model has %i.", "\\x", " ", " ", NUMSSF, NUMSS, ERRMES);
+  if (!err(ERRMES)) WQTO1("\n Rerun this, creating the Equations and BCV %s.\n", "files from scratch", 0, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  ERRMES = "E-Incompatible BCV file";
+  PERETM(N, ERRMES);
+}
+
+void KMRTB1(int32_t BCVUN, int32_t NUMSTF, bool ECHO1, int32_t& NUMELF, std::string& ERRMES) {
+  const char* N = "KMRTB1";
+  Rxinc5& m = RXINC5;
+  const int32_t u = BCVUN;
+  ERRMES.clear();
+  NUMELF = 0;
+  if (NUMSTF < 0 || NUMSTF > m.MMNST || m.NUMSS < 0 || m.NUMSS > m.MMNSS || KMRUN.NSSMP < 0 ||
+      KMRUN.NSSMP > RXINC6.DSSMP)
+    return fail(N, "E-NMSTF/NUMSSF problem", true, ERRMES);
+  WQSEHA("off", ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  int32_t found = 0;
+  PSFILS(u, "VRNO", found, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  int32_t ver[1] = {0};
+  std::string ln;
+  if (found) {
+    GETIMC(u, "VRNO", ver, 1, 1, 1, 1, ln, ERRMES);
+    if (err(ERRMES)) return PERET(N);
+  }
+  if (ver[0] != kBcvVersion) {
+    WQTO1("\n \\%\\% This BCV file cannot be used. It must have been\n%s",
+          "  written by an older release of Vantrel.", 0, ERRMES);
+    if (!err(ERRMES)) WQTO(" Rerun this program and create new Equations/BCV files.\n", ERRMES);
+    if (err(ERRMES)) return PERET(N);
+    ERRMES = "E-Not current BCV file";
+    return PERETM(N, ERRMES);
+  }
+  int64_t a = 0, b = 0;
+  HAHMD1(u, "SSZ ", a, ERRMES);
+  if (!err(ERRMES)) HAHMD1(u, "SSIO", b, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (a != NUMSTF || b != m.NUMSS) return fail(N, "E-NMSTF/NUMSSF problem", true, ERRMES);
+  if (NUMSTF > 0) {
+    std::vector<std::string> tp(static_cast<size_t>(m.MMNST), std::string(1, ' '));
+    GETIMC(u, "SZUB", m.ELAD.v, m.MMNST, 1, NUMSTF, 1, ln, ERRMES);
+    if (!err(ERRMES)) GETIMC(u, "SSZ ", m.SSZ.v, m.MMNST, 1, NUMSTF, 1, ln, ERRMES);
+    if (!err(ERRMES)) GETIMC(u, "SIST", m.STIST.v, m.MMNST, 1, NUMSTF, 1, ln, ERRMES);
+    if (!err(ERRMES)) GETCVC(u, "STNM", m.STNM.v, m.MMNST, 1, NUMSTF, 12, ln, ERRMES);
+    if (!err(ERRMES)) GETCVC(u, "STTP", tp, m.MMNST, 1, NUMSTF, 1, ln, ERRMES);
+    if (err(ERRMES)) return PERET(N);
+    for (int32_t s = 1; s <= NUMSTF; ++s) m.STTP(s) = tp[static_cast<size_t>(s - 1)][0];
+  }
+  GETIMC(u, "SSMP", RXINC6.SSMP.v, RXINC6.DSSMP, 1, KMRUN.NSSMP, 1, ln, ERRMES);
+  if (!err(ERRMES)) GETIMC(u, "SSIO", m.SSIOS.v, m.MMNSS, 1, m.NUMSS, 1, ln, ERRMES);
+  if (!err(ERRMES)) GETIMC(u, "SSMS", m.SSMPST.v, m.MMNSS + 1, 1, m.NUMSS + 1, 1, ln, ERRMES);
+  if (!err(ERRMES)) GETIMC(u, "SSLS", m.SSLTSN.v, m.MMNSS, 1, m.NUMSS, 1, ln, ERRMES);
+  if (!err(ERRMES)) GETIMC(u, "SSBS", m.SSBGSN.v, m.MMNSS, 1, m.NUMSS, 1, ln, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  int32_t n1 = 0;
+  RHMD1H(u, "ELST", n1, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (n1 != NUMSTF) return fail(N, "E-N1/NUMSTF problem", true, ERRMES);
+  PS4BFS(u, "ELST", found, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (!found) return fail(N, "E-STELST info not available", true, ERRMES);
+  std::vector<std::string> el(static_cast<size_t>(m.MMNST), std::string(1, ' '));
+  std::string keybuf = "    ";
+  R1C1BD(u, m.MMNST, "MMNST", el.data(), 1, n1, "    ", keybuf, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (n1 != NUMSTF) return fail(N, "E-N1/NUMSTF problem", true, ERRMES);
+  for (int32_t s = 1; s <= NUMSTF; ++s) {
+    const std::string& l = el[static_cast<size_t>(s - 1)];
+    m.STELST(s) = l.empty() ? ' ' : l[0];
+  }
+  std::string what;
+  if (!set_part_sound(NUMSTF, what)) return damaged(N, what, ERRMES);
+  int64_t total = 0;
+  for (int32_t s = 1; s <= NUMSTF; ++s)
+    if (m.STELST(s) == 'k') total += m.SSZ(s);
+  if (total > INT32_MAX - 2) return damaged(N, "too many element names", ERRMES);
+  NUMELF = static_cast<int32_t>(total);
+  WQSEHA(ECHO1 ? "on" : "off", ERRMES);
+  if (err(ERRMES)) return PERET(N);
+}
+
+void KMRTB2(int32_t BCVUN, bool ECHO1, std::string& ERRMES) {
+  const char* N = "KMRTB2";
+  Rxinc5& m = RXINC5;
+  ERRMES.clear();
+  WQSEHA("off", ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  std::vector<std::string> el(static_cast<size_t>(m.MMNST), std::string(1, ' '));
+  int32_t found = 0;
+  RDSTE2(BCVUN, m.MMNST, "MMNST", m.NUMST, m.SSZ.v, m.SZUB.v, "a", m.ELAD.v, found, el, RXINC3.MMEL, "MMEL",
+         RXINC3.STEL.v, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (!found) {
+    ERRMES = "E-RDSTEL:Elements not on BCV file";
+    return PERETM(N, ERRMES);
+  }
+  for (int32_t s = 1; s <= m.NUMST; ++s) {
+    const std::string& l = el[static_cast<size_t>(s - 1)];
+    m.STELST(s) = l.empty() ? ' ' : l[0];
+  }
+  WQSEHA(ECHO1 ? "on" : "off", ERRMES);
+  if (err(ERRMES)) return PERET(N);
+}
+
+void sets_from_bcv(int32_t BCVUN, bool ECHO1, std::string& ERRMES) {
+  const char* N = "KMSTBC";
+  Rxinc5& m = RXINC5;
+  int32_t numstf = 0, numssf = 0, nssmpf = 0;
+  KMNTB1(BCVUN, m.NUMST, m.NUMSS, numstf, numssf, nssmpf, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (numstf > m.MMNST) grow_keeping(true, numstf, ERRMES);
+  if (!err(ERRMES)) INCPAR(numstf, m.MMNST, "MMNST", ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (numssf > m.MMNSS) grow_keeping(false, numssf, ERRMES);
+  if (!err(ERRMES)) INCPAR(numssf, m.MMNSS, "MMNSS", ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  m.NUMSS = numssf;
+  KMRUN.NSSMP = nssmpf;
+  if (nssmpf > RXINC6.DSSMP) ALLSSM("d", nssmpf, ERRMES);
+  if (!err(ERRMES)) INCPAR(nssmpf, RXINC6.DSSMP, "DSSMP", ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  int32_t numelf = 0;
+  KMRTB1(BCVUN, numstf, ECHO1, numelf, ERRMES);
+  if (!err(ERRMES)) KMSZUB("e", numstf, m.ELAD.data(), ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (numelf + 1 > RXINC3.MMEL) ALLEL("d", numelf + 1, ERRMES);
+  if (!err(ERRMES)) KMRTB2(BCVUN, ECHO1, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (KMRUN.NSTEL < numelf) KMRUN.NSTEL = numelf;
 }
 
 }  // namespace novek

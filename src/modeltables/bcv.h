@@ -68,4 +68,28 @@ void KMRWCV(std::string_view ACT, std::string_view CFHTP, const CvFiles& F, Mode
 // The version number the BCV file carries under VRNO.
 inline constexpr int32_t kBcvVersion = 1;
 
+// ---- sets and subsets of a run that starts from an existing BCV file --------
+
+// The numbers of sets, subsets and subset-map entries on the BCV file; a
+// file with fewer sets or subsets than the model (NUMST, NUMSS) is refused
+// with "E-Incompatible BCV file".
+void KMNTB1(int32_t BCVUN, int32_t NUMST, int32_t NUMSS, int32_t& NUMSTF, int32_t& NUMSSF, int32_t& NSSMPF,
+            std::string& ERRMES);
+// Checks the version, reads the set and subset tables and the subset maps
+// into the tables of modules/stores.h (NUMSTF sets, RXINC5.NUMSS subsets,
+// KMRUN.NSSMP map entries, all within the capacities), the size bounds of the
+// file into ELAD, and checks every size, set number and map position read;
+// NUMELF returns the number of element names of the known sets.
+void KMRTB1(int32_t BCVUN, int32_t NUMSTF, bool ECHO1, int32_t& NUMELF, std::string& ERRMES);
+// Reads the element names of the known sets into STEL, packed in set order,
+// with their addresses in ELAD.
+void KMRTB2(int32_t BCVUN, bool ECHO1, std::string& ERRMES);
+
+// The whole rebuild in its calling order: KMNTB1, growth of the set, subset,
+// subset-map and element tables (every column of the model's own sets and
+// subsets kept, new rows with blank or zero entries), KMRTB1, the size bounds
+// (KMSZUB), KMRTB2. Afterwards NUMST, NUMSS and NSSMP are those of the file
+// and NSTEL counts at least the element names read.
+void sets_from_bcv(int32_t BCVUN, bool ECHO1, std::string& ERRMES);
+
 }  // namespace novek
