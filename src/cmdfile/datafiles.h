@@ -1,0 +1,77 @@
+// Logical data files: the status letters of their nine actual files, the
+// check of an actual name before it is opened, the naming of every actual
+// file from the Command file's "file", "updated file|terminal|formula" and
+// "intermediate file|extra" statements, the model and default rules, and
+// the checks that no two files of the run are one file.
+//
+// The logical-file table is RXINC5 (AFN and AFS are MMNFL x 9, numbered
+// from 1); row NUMFL+1 is the extra row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cmdfile/runsettings.h"
+#include "modules/stores.h"
+
+namespace novek {
+
+// Every AFS(i, j) of the MMNFL x 9 table becomes "n".
+void KMIAFS(int32_t MMNFL, Store<char>& AFS, std::string& ERRMES);
+
+// Internal error unless AFN(LFNO, FSNO) is a non-blank name of the table.
+void KMCFN(int32_t MMNFL, const Store<std::string>& AFN, int32_t LFNO, int32_t FSNO, std::string& ERRMES);
+
+// No actual name of the table may be the Display file's name (DSPF of
+// length LDSPF) when the Display file is in use (DSPFLG).
+void KMNTDS(int32_t MMNFL, int32_t NUMFL, const Rxinc5& T, int32_t DSPFLG, const std::string& DSPF, int32_t LDSPF,
+            std::string& ERRMES);
+
+// The run flags the naming reads (nonzero = true).
+struct DataFileRun {
+  int32_t NUMFL = 0;   // logical files in use
+  int32_t UPDCAP = 0;  // the program can update data
+  int32_t DOUD = 0;    // the final update is carried out
+  int32_t DOWR = 0;    // WRITE or TRANSFER statements are carried out
+  int32_t DOSIM = 0;   // a multi-step simulation is carried out
+  int32_t USOEBC = 0;  // the run starts from existing Equations and BCV files
+  int32_t TRMDAT = 0;  // data are read initially from the terminal
+  int32_t EXTIF = 0;   // the extra row carries intermediate data
+  int32_t UCS = 0;     // low-memory option: updated data between steps on files
+  int32_t FINDAT = 0;  // data are set initially via FORMULA(INITIAL)s
+  int32_t SUI = 0;     // their updated values are wanted (cleared when FINDAT is 0)
+};
+
+// A logical file is updated / a text file in use (row I of T).
+bool is_updated(const Rxinc5& T, int32_t I);
+bool text_file_in_use(const Rxinc5& T, int32_t NUMFL);
+
+// Names every actual file of the logical files from the Command file
+// (which must be in use) as the run needs them: set 1 of the files the run
+// reads or creates, set 2 of the final updated files (and FINAME, the file
+// of updated formula-initial data), sets 3 to 9 of the intermediate files.
+// AFN is blanked first. Nothing is opened, created or deleted.
+void KMNMDF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
+            std::string& FINAME, std::string& ERRMES);
+
+// One file of the run, by what it is and its name.
+struct RunFile {
+  std::string caption;  // e.g. "original data file with logical name 'X'"
+  std::string name;
+};
+
+// The data files of the table as files read (INPUTS) and files written
+// (OUTPUTS): set 1 of old files is read, set 1 of new files and every
+// other named set written, except sets 8 and 9 that are the original file
+// itself.
+void KMDFLS(const Rxinc5& T, int32_t NUMFL, const std::string& FINAME, std::vector<RunFile>& INPUTS,
+            std::vector<RunFile>& OUTPUTS);
+
+// Before any file is created or deleted: no output may be an input or
+// another output. Two names clash when they give the same full path (the
+// letter case ignored unless file names are case-sensitive) or, when both
+// exist, the same file (same device and inode: links and "./" forms).
+void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTPUTS, std::string& ERRMES);
+
+}  // namespace novek

@@ -1,0 +1,281 @@
+// Naming of the actual data files from the Command file: originals, new,
+// final updated and intermediate files, the Command-file root, default
+// stems, name conflicts, the Display-file check, the blank-name check, and
+// the refusal of output names that are the run's inputs or other outputs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cmdfile/datafiles.h"
+#include "support.h"
+
+namespace novek::cmdtest {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+struct Row {
+  const char* lname;
+  const char* typ;  // old, new, wuv
+  char form;        // h, t, g
+  char updated;     // FLUDST
+  char stat = 'a';
+  const char* fixed = "";
+};
+
+// A logical-file table of the given rows plus room for the extra row.
+void make_table(Rxinc5& T, const std::vector<Row>& rows, char extra_updated = 'n') {
+  const int32_t m = static_cast<int32_t>(rows.size()) + 1;
+  T.MMNFL = m;
+  T.AFN.take(m * 9, blanks(128));
+  T.AFS.take(m * 9, '?');
+  T.FLTYP.take(m, "   ");
+  T.FLLNAM.take(m, blanks(20));
+  T.FLANAM.take(m, blanks(40));
+  T.FLFM.take(m, ' ');
+  T.FLSTAT.take(m, 'a');
+  T.FLUDST.take(m, 'n');
+  T.FLSM.take(m, 0);
+  T.FLRLS.take(m, 0);
+  for (int32_t i = 1; i < m; ++i) {
+    const Row& r = rows[static_cast<size_t>(i - 1)];
+    T.FLLNAM(i) = fixed(r.lname, 20);
+    T.FLTYP(i) = r.typ;
+    T.FLFM(i) = r.form;
+    T.FLUDST(i) = r.updated;
+    T.FLSTAT(i) = r.stat;
+    T.FLANAM(i) = fixed(r.fixed, 40);
+    T.FLSM(i) = 1;
+  }
+  T.FLUDST(m) = extra_updated;
+}
+
+std::string name_of(const Rxinc5& T, int32_t i, int32_t j) {
+  return std::string(trim_right(const_cast<Rxinc5&>(T).AFN(i, j, T.MMNFL)));
+}
+
+struct Named {
+  std::string errmes, output, finame;
+};
+
+class DataFileNames : public ::testing::Test {
+ protected:
+  Named name(const std::string& cmf, const std::vector<Row>& rows, DataFileRun run, const MethodSettings& s,
+             const std::string& cmfname = "job.cmf") {
+    Wqcm& cm = cf_.load(cmf);
+    WQSCMF(1);
+    make_table(T_, rows);
+    run.NUMFL = static_cast<int32_t>(rows.size());
+    Named r;
+    r.errmes = errmes();
+    r.finame = blanks(128);
+    testing_support::StdoutCapture cap;
+    KMNMDF(T_, run, s, cm, cmfname, r.finame, r.errmes);
+    r.output = cap.text();
+    return r;
+  }
+  static DataFileRun sim() {
+    DataFileRun r;
+    r.UPDCAP = r.DOUD = r.DOSIM = 1;
+    return r;
+  }
+  static MethodSettings passes(std::vector<int32_t> steps) {
+    MethodSettings s;
+    s.METHOD = "gragg ";
+    s.NPASS = static_cast<int32_t>(steps.size());
+    for (size_t p = 0; p < steps.size(); ++p) s.MSTSL[p] = steps[p];
+    s.EXTRAP = s.NPASS > 1;
+    return s;
+  }
+  CommandFile cf_;
+  Rxinc5 T_;
+};
+
+TEST_F(DataFileNames, OriginalUpdatedAndIntermediateNames) {
+  const Named r = name(
+      "file basedata = base.har ;\nupdated file basedata = <cmf>.upd ;\nfile out = Out.har ;\n"
+      "file par = par.har ;\n",
+      {{"basedata", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}, {"par", "old", 'h', 'n'}, {"fixed", "old", 'h', 'n',
+                                                                                          'x', "model.har"}},
+      [] {
+        DataFileRun r = sim();
+        r.DOWR = 1;
+        return r;
+      }(),
+      passes({2, 4, 6}));
+  ASSERT_FALSE(is_error(r.errmes)) << r.errmes << "\n" << r.output;
+  EXPECT_EQ(name_of(T_, 1, 1), "base.har");
+  EXPECT_EQ(name_of(T_, 1, 2), "job.upd");
+  EXPECT_EQ(name_of(T_, 2, 1), "Out.har");
+  EXPECT_EQ(name_of(T_, 4, 1), "model.har");
+  // The default stem is the updated file's name without its suffix.
+  for (int32_t j = 3; j <= 9; ++j) EXPECT_EQ(name_of(T_, 1, j), "job.ud" + std::to_string(j)) << j;
+  // A file not updated starts later subintervals from its original.
+  EXPECT_EQ(name_of(T_, 3, 8), "par.har");
+  EXPECT_EQ(name_of(T_, 3, 9), "par.har");
+  EXPECT_EQ(name_of(T_, 3, 5), "");
+  EXPECT_TRUE(contains(r.output, "UPDATED VERSION OF DATA FILE WITH LOGICAL NAME 'basedata'")) << r.output;
+  EXPECT_TRUE(contains(r.output, " " + std::string(57, '-'))) << r.output;
+}
+
+TEST_F(DataFileNames, StemsFromStatementsAndFromTheRowNumber) {
+  const Named r = name(
+      "file a = a.har ;\nupdated file a = a.upd ;\nintermediate file a = tmpa ;\n"
+      "file b = b.har ;\nupdated file b = b ;\n",
+      {{"a", "old", 'h', 'y'}, {"b", "old", 'h', 'y'}}, sim(), passes({2, 4}), "job.cm");
+  ASSERT_FALSE(is_error(r.errmes)) << r.output;
+  EXPECT_EQ(name_of(T_, 1, 5), "tmpa.ud5");
+  // Too short for a default stem: the row number and this run's process.
+  EXPECT_EQ(name_of(T_, 2, 7), "WQXX2_" + std::to_string(::getpid()) + ".ud7");
+}
+
+TEST_F(DataFileNames, Errors) {
+  struct Case {
+    const char* cmf;
+    std::vector<Row> rows;
+    const char* errmes;
+    const char* message;
+  };
+  const Row a{"a", "old", 'h', 'y'}, b{"b", "old", 'h', 'y'}, n{"n", "new", 'h', 'n'};
+  const Case cases[] = {
+      {"file z = z.har ;", {a}, "E-Unknown logical file name", "Unknown logical file name 'z'."},
+      {"file a = x.har ;\nfile A = y.har ;", {a}, "E-Original file name specified twice",
+       "has been specified twice on the Command file."},
+      {"updated file a = a.upd ;", {a}, "E-One data file not named", "\"file a = <file_name> ;\""},
+      {"file a = a.har ;", {a}, "E-One updated data file not named", "\"updated file a = <file_name> ;\""},
+      {"file a = d.har ;\nfile n = d.har ;\nupdated file a = u.har ;", {a, n}, "E-File name conflict",
+       "an existing file and the other for a new file."},
+      {"file a = a.har ;\nfile n = n.har ;\nupdated file n = u.har ;", {a, n}, "E-Do not update NEW file",
+       "is a NEW file so must not"},
+      {"file a = a.har ;\nupdated file a = u.har ;\nupdated file a = v.har ;", {a}, "E-Updated file name specified twice",
+       "Name of updated version of file 'a'"},
+      {"file a = a.har ;\nupdated file a : u.har ;", {a}, "E-Error in Command file statement",
+       "Expected '=' but found ':'."},
+      {"file a = a.har ;\nfile b = b.har ;\nupdated file a = u.har ;\nupdated file b = u.har ;", {a, b},
+       "E-Update file name problem", "updated data files must"},
+      {"file a = a.har ;\nfile b = b.har ;\nupdated file a = u.har ;\nupdated file b = v.har ;\n"
+       "intermediate file a = s ;\nintermediate file b = s ;",
+       {a, b}, "E-Intermediate file name problem", "But you have used the same name excluding suffix 's'"},
+      {"file a = a.har ;\nupdated file a = u.har ;\nintermediate file a = s ;\nintermediate file a = t ;", {a},
+       "E-Intermediate file name specified twice", "Name of intermediate version of file 'a'"},
+      {"file a = <cmf>.har ;", {a}, "E-<cmf> replacement not allowed here", "<cmf>"},
+  };
+  for (const Case& c : cases) {
+    const Named r = name(c.cmf, c.rows, [&] {
+      DataFileRun run = sim();
+      run.DOWR = 1;
+      return run;
+    }(), passes({2, 4}), c.errmes == std::string("E-<cmf> replacement not allowed here") ? "job.cm" : "job.cmf");
+    EXPECT_EQ(trim_right(r.errmes), trim_right(c.errmes)) << c.cmf << "\n" << r.errmes << "\n" << r.output;
+    EXPECT_TRUE(contains(r.output, c.message)) << c.cmf << "\n" << r.output;
+  }
+}
+
+TEST_F(DataFileNames, InformationOnlyStatements) {
+  const Named r = name("file w = w.har ;\nfile w = w2.har ;\nfile p = p.har ;\nupdated file p = pu.har ;",
+                       {{"w", "wuv", 'h', 'n'}, {"p", "old", 'h', 'n'}}, sim(), passes({1}));
+  EXPECT_EQ(trim_right(r.errmes), "E-One updated data file not named") << r.output;
+  // The wuv file's name is blanked each time, so the second statement is
+  // not a repeat; the p file is not updated, so its updated name is dropped.
+  EXPECT_EQ(name_of(T_, 2, 2), "");
+  size_t count = 0;
+  for (size_t at = r.output.find("is only to hold updated"); at != std::string::npos;
+       at = r.output.find("is only to hold updated", at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << r.output;
+  EXPECT_TRUE(contains(r.output, "this file will not be produced")) << r.output;
+}
+
+TEST_F(DataFileNames, SameNamesOfOldFilesAreAccepted) {
+  DataFileRun run;
+  const Named r = name("file a = d.har ;\nfile b = D.HAR ;", {{"a", "old", 'h', 'n'}, {"b", "old", 'h', 'n'}}, run,
+                       MethodSettings{});
+  EXPECT_FALSE(is_error(r.errmes)) << r.output;
+  EXPECT_EQ(name_of(T_, 2, 1), "D.HAR");
+}
+
+TEST(DataFileChecks, BlankNameAndDisplayFile) {
+  start_run();
+  Rxinc5 T;
+  make_table(T, {{"a", "old", 'h', 'y'}, {"n", "new", 'h', 'n'}});
+  {
+    std::string none = errmes();
+    KMIAFS(T.MMNFL, T.AFS, none);
+  }
+  for (int64_t k = 1; k <= T.AFS.extent(); ++k) EXPECT_EQ(T.AFS(k), 'n');
+  T.AFN(2, 1, T.MMNFL) = fixed("show.txt", 128);
+  std::string e = errmes();
+  testing_support::StdoutCapture cap;
+  KMCFN(T.MMNFL, T.AFN, 2, 1, e);
+  EXPECT_FALSE(is_error(e));
+  KMCFN(T.MMNFL, T.AFN, 1, 1, e);
+  EXPECT_EQ(trim_right(e), "E-AFN problem");
+  e = errmes();
+  KMCFN(T.MMNFL, T.AFN, 4, 1, e);
+  EXPECT_EQ(trim_right(e), "E-ARG1 problem");
+  e = errmes();
+  KMCFN(T.MMNFL, T.AFN, 1, 10, e);
+  EXPECT_EQ(trim_right(e), "E-ARG2 problem");
+  e = errmes();
+  KMNTDS(T.MMNFL, 2, T, 0, fixed("show.txt", 128), 8, e);
+  EXPECT_FALSE(is_error(e));
+  KMNTDS(T.MMNFL, 2, T, 1, fixed("show.txt", 128), 8, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(trim_right(e), "E-Display file is same as for another file");
+  EXPECT_TRUE(contains(out, "[AFN(1,1) is blank.]")) << out;
+  EXPECT_TRUE(contains(out, "The name of the output file with logical name 'n'")) << out;
+  EXPECT_TRUE(contains(out, "of the Display file.")) << out;
+}
+
+// Output names that are inputs or other outputs are refused before any file
+// is touched, whatever form the name takes.
+TEST(DataFileChecks, OutputNamesThatAreOtherFilesAreRefused) {
+  start_run();
+  novek::testing::TempDir dir;
+  const std::string base = dir.file("base.har");
+  write_file(base, "precious data");
+  std::filesystem::create_hard_link(base, dir.file("link.har"));
+  std::filesystem::create_directory(dir.file("sub"));
+  const std::vector<RunFile> inputs = {{"Command file", dir.file("job.cmf")}, {"original data file", base}};
+  const std::string cases[] = {base, dir.file("link.har"), dir.file("sub/../base.har"), dir.file("./base.har")};
+  for (const std::string& out : cases) {
+    std::string e = errmes();
+    testing_support::StdoutCapture cap;
+    KMFCLS(inputs, {{"display file", dir.file("show.txt")}, {"updated data file", out}}, e);
+    const std::string text = cap.text();
+    EXPECT_EQ(trim_right(e), "E-File name clash") << out;
+    EXPECT_TRUE(contains(text, "is the same file as the original data file.")) << text;
+  }
+  std::string e = errmes();
+  testing_support::StdoutCapture cap;
+  KMFCLS(inputs, {{"updated data file", dir.file("u.har")}, {"Solution file", dir.file("./u.har")}}, e);
+  EXPECT_TRUE(contains(cap.text(), "is the same file as the updated data file.")) << e;
+  e = errmes();
+  KMFCLS(inputs, {{"updated data file", dir.file("u.har")}, {"Solution file", dir.file("s.sl4")}}, e);
+  EXPECT_FALSE(is_error(e));
+  std::ifstream in(base);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), "precious data");
+}
+
+TEST_F(DataFileNames, UpdatedFileNamedLikeItsOriginalIsAClash) {
+  const Named r = name("file a = d.har ;\nupdated file a = ./d.har ;", {{"a", "old", 'h', 'y'}}, sim(), passes({1}));
+  ASSERT_FALSE(is_error(r.errmes)) << r.output;
+  std::vector<RunFile> in, out;
+  KMDFLS(T_, 1, r.finame, in, out);
+  ASSERT_EQ(in.size(), 1u);
+  ASSERT_EQ(out.size(), 1u);
+  std::string e = errmes();
+  testing_support::StdoutCapture cap;
+  KMFCLS(in, out, e);
+  EXPECT_EQ(trim_right(e), "E-File name clash") << cap.text();
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
