@@ -596,3 +596,226 @@ void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTP
 }
 
 }  // namespace novek
+
+// Closing of data files between phases and on the error path.
+#include "files/openers.h"
+#include "files/openseq.h"
+#include "host/hostfile.h"
+#include "runctl/runcontrol.h"
+
+namespace novek {
+namespace {
+
+char& afs(Rxinc5& T, int32_t i, int32_t j) { return T.AFS(i, j, T.MMNFL); }
+
+// Rewinds the file on UNIT and cuts it just before the first record whose
+// first 4 characters are HEADER (letter case ignored), records beginning
+// with 4 blanks being skipped.
+void cut_before(int32_t UNIT, const std::string& HEADER, std::string& ERRMES) {
+  WQREW(UNIT, ERRMES);
+  if (is_error(ERRMES)) return PERET("KMCDF");
+  for (;;) {
+    char key[4] = {' ', ' ', ' ', ' '};
+    int64_t length = 0;
+    int status = host::begin_read_record(UNIT, length);
+    if (status == host::kIoEndOfFile) return WQEOFE(UNIT, ERRMES), PERET("KMCDF");
+    if (status == 0 && length >= 4) status = host::read_record_data(UNIT, key, 4);
+    if (status == 0) status = host::end_read_record(UNIT);
+    if (status != 0) {
+      WQRERR(UNIT, status, ERRMES);
+      return PERET("KMCDF");
+    }
+    const std::string k(key, 4);
+    if (length < 4 || k == "    ") continue;
+    if (same_name(k, HEADER, false)) break;
+  }
+  WQBSP(UNIT, 1, ERRMES);
+  if (!is_error(ERRMES)) WQWNDF(UNIT, ERRMES);
+  if (is_error(ERRMES)) PERET("KMCDF");
+}
+
+// Opens the existing file of (I, J) on UNIT for writing; OPENED 0 when it
+// could not be opened.
+void open_existing(Rxinc5& T, int32_t I, int32_t J, int32_t UNIT, char FORM, int32_t& OPENED, std::string& ERRMES) {
+  OPENED = 0;
+  OPFLPN(UNIT, trimmed(afn(T, I, J)), "wro", FORM == 't' ? "formatted" : "unformatted", OPENED, ERRMES);
+}
+
+}  // namespace
+
+char closed_letter(int32_t FSNO) { return FSNO == 1 || FSNO == 2 || FSNO == 8 || FSNO == 9 ? 'k' : 'd'; }
+
+void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std::vector<int32_t>& DEBUG,
+           std::string& ERRMES) {
+  if (U.LFNORD != 0) {
+    CLFILE(U.RDUN, "keep", ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+    afs(T, U.LFNORD, C.RDFSNO) = closed_letter(C.RDFSNO);
+    U.LFNORD = 0;
+  }
+  if (U.LFNOWR != 0) {
+    CLFILE(U.WRUN, "keep", ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+    afs(T, U.LFNOWR, C.WRFSNO) = closed_letter(C.WRFSNO);
+    U.LFNOWR = 0;
+    U.FMWR = ' ';
+  }
+  if (C.PHASE == 'e' && C.AUTACC == 0) return;
+  if (C.PHASE != 'c' && C.PHASE != 'u' && C.PHASE != 'e') return internal("KMCDF", "E-Unexpected PHASE", ERRMES);
+
+  int32_t set = 0;
+  if (C.PHASE == 'u' && C.UCS != 0 && (C.RDFSNO == 3 || C.RDFSNO == 4)) {
+    set = C.RDFSNO;
+  } else if (C.PHASE == 'c' && (C.RDFSNO == 8 || C.RDFSNO == 9) && C.AUTACC == 0) {
+    set = C.RDFSNO;
+  } else if (C.PHASE == 'e' && C.ACCEPTED != 0 && C.KSUBIN > 1) {
+    set = C.KSUBIN % 2 == 0 ? 8 : 9;
+  } else if (C.PHASE == 'e' && C.ACCEPTED == 0 && C.KSUBIN < C.NSUBIN) {
+    set = C.KSUBIN % 2 == 0 ? 9 : 8;
+  } else if (C.PHASE == 'e' && C.ACCEPTED == 0 && C.KSUBIN == C.NSUBIN) {
+    set = 2;
+  }
+  if (set == 0) return;
+  if ((C.PHASE == 'c' || C.PHASE == 'e') && DEBUG.size() >= 6 && DEBUG[5] != 0) return;
+
+  const bool extra = (C.EXTIF != 0 || text_file_in_use(T, NUMFL)) &&
+                     ((C.PHASE == 'u' && (C.RDFSNO == 3 || C.RDFSNO == 4) && C.UCS != 0) ||
+                      (C.PHASE == 'c' && (C.RDFSNO == 8 || C.RDFSNO == 9)) || C.PHASE == 'e');
+  if (extra) {
+    TSTLEI(NUMFL + 1, T.MMNFL, "E 1 430", ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+  }
+  int32_t echo = 0;
+  WQEFO(echo, ERRMES);
+  if (is_error(ERRMES)) return PERET("KMCDF");
+  const int32_t last = extra ? NUMFL + 1 : NUMFL;
+  for (int32_t i = 1; i <= last; ++i) {
+    const bool xrow = i == NUMFL + 1;
+    if (!xrow && (T.FLFM(i) != 'h' || !is_updated(T, i))) continue;
+    if (xrow && set == 2 && is_blank(afn(T, i, 2))) continue;
+    KMCFN(T.MMNFL, T.AFN, i, set, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+    int32_t opened = 0;
+    OPFLPN(U.WRUN, trimmed(afn(T, i, set)), "wro", "unformatted", opened, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+    if (opened == 0) return raise("KMCDF", "E-Unable to open file", ERRMES);
+    if (set == 2 && !xrow && C.PHASE == 'e') {
+      cut_before(U.WRUN, T.FLUDH1(i), ERRMES);
+      if (is_error(ERRMES)) {
+        std::string ignored;
+        CLFILE(U.WRUN, "keep", ignored);
+        return;
+      }
+      CLFILE(U.WRUN, "keep", ERRMES);
+      if (!is_error(ERRMES))
+        WQTO1("[KMCDF. Repositioned final updated file number %i.]", " ", i, ERRMES);
+      if (is_error(ERRMES)) return PERET("KMCDF");
+    } else {
+      CLFILE(U.WRUN, "delete", ERRMES);
+      if (is_error(ERRMES)) return PERET("KMCDF");
+      afs(T, i, set) = 'n';
+      if (echo != 0) {
+        WQTO("      ... and has now been deleted.", ERRMES);
+        if (is_error(ERRMES)) return PERET("KMCDF");
+      }
+    }
+  }
+}
+
+void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
+            const std::array<int32_t, 4>& XUNITS, std::string& ERRMES) {
+  const std::string saved = ERRMES;
+  if (!is_error(saved)) {
+    std::string e;
+    internal("KMCDFE", "E-Expect fatal error", e);
+  }
+  ERRMES.assign(ERRMES.size(), ' ');
+  WQSEFO(0);
+  auto clear = [&] { ERRMES.assign(ERRMES.size(), ' '); };
+  auto report = [&](int32_t unit, const char* caption) {
+    if (caption == nullptr) return;
+    WQIEFN(0, unit, caption, ERRMES);
+    clear();
+  };
+  const char* kRetained = "%%Information. Retained (possibly incomplete) file";
+  const char* kDeleted = "%%Information. Deleted incomplete final updated file";
+  const int32_t rows = std::min(NUMFL + 1, T.MMNFL);
+  auto in_table = [&](int32_t i, int32_t j) { return i >= 1 && i <= rows && j >= 1 && j <= kSets; };
+
+  // With extrapolation the passes' files may be open on their own units.
+  if (EXTRAP != 0) {
+    for (int32_t i = 1; i <= rows; ++i) {
+      for (const int32_t j : {2, 5, 6, 7, 8, 9}) {
+        char& letter = afs(T, i, j);
+        if (letter != 'r' && letter != 'w') continue;
+        const int32_t unit = j >= 5 && j <= 7 ? XUNITS[static_cast<size_t>(j - 5)] : XUNITS[3];
+        if (j == 2) report(unit, kDeleted);
+        CLFILE(unit, "delete", ERRMES);
+        clear();
+        letter = 'n';
+      }
+    }
+  }
+  if (U.LFNORD > 0) {
+    if (!in_table(U.LFNORD, RDFSNO) || afs(T, U.LFNORD, RDFSNO) != 'r') {
+      internal("KMCDFE", "E-Inconsistent LFNORD", ERRMES);
+      clear();
+    }
+    const bool original =
+        RDFSNO == 1 || ((RDFSNO == 8 || RDFSNO == 9) && U.LFNORD <= NUMFL && !is_updated(T, U.LFNORD));
+    CLFILE(U.RDUN, original ? "keep" : "delete", ERRMES);
+    clear();
+    if (in_table(U.LFNORD, RDFSNO)) afs(T, U.LFNORD, RDFSNO) = original ? 'k' : 'n';
+    U.LFNORD = 0;
+  }
+  if (U.LFNOWR > 0) {
+    if (!in_table(U.LFNOWR, WRFSNO) || afs(T, U.LFNOWR, WRFSNO) != 'w') {
+      internal("KMCDFE", "E-Inconsistent LFNOWR", ERRMES);
+      clear();
+    }
+    const bool keep = WRFSNO == 1;
+    report(U.WRUN, keep ? kRetained : WRFSNO == 2 ? kDeleted : nullptr);
+    CLFILE(U.WRUN, keep ? "keep" : "delete", ERRMES);
+    clear();
+    if (in_table(U.LFNOWR, WRFSNO)) afs(T, U.LFNOWR, WRFSNO) = keep ? 'k' : 'n';
+    U.LFNOWR = 0;
+    U.FMWR = ' ';
+  }
+  for (int32_t i = 1; i <= rows; ++i) {
+    const bool xrow = i == NUMFL + 1;
+    for (int32_t j = 1; j <= kSets; ++j) {
+      char& letter = afs(T, i, j);
+      // A final updated file made empty at the start and never completed.
+      bool created_empty = false;
+      if (j == 2 && !xrow && letter == 'n' && is_updated(T, i) && !is_blank(afn(T, i, 2))) {
+        bool exists = false;
+        created_empty = host::file_exists(trimmed(afn(T, i, 2)), exists) == 0 && exists;
+      }
+      if (letter != 'd' && !created_empty) continue;
+      if (xrow && EXTIF == 0 && letter == 'd') {
+        internal("KMCDFE", "E-EXTIF error", ERRMES);
+        clear();
+      }
+      const char form = xrow ? (j == 2 ? 't' : 'h') : (j <= 2 ? T.FLFM(i) : 'h');
+      int32_t opened = 0;
+      open_existing(T, i, j, U.RDUN, form, opened, ERRMES);
+      clear();
+      if (opened == 0) {
+        // A file too damaged to open is still not left behind.
+        if (j > 1) {
+          std::error_code ec;
+          if (std::filesystem::remove(trimmed(afn(T, i, j)), ec)) letter = 'n';
+        }
+        continue;
+      }
+      if (j == 1) report(U.RDUN, kRetained);
+      if (j == 2) report(U.RDUN, kDeleted);
+      CLFILE(U.RDUN, j == 1 ? "keep" : "delete", ERRMES);
+      clear();
+      letter = j == 1 ? 'k' : 'n';
+    }
+  }
+  ERRMES = saved;
+}
+
+}  // namespace novek

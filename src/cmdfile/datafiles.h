@@ -8,6 +8,7 @@
 // from 1); row NUMFL+1 is the extra row.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,5 +74,51 @@ void KMDFLS(const Rxinc5& T, int32_t NUMFL, const std::string& FINAME, std::vect
 // letter case ignored unless file names are case-sensitive) or, when both
 // exist, the same file (same device and inode: links and "./" forms).
 void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTPUTS, std::string& ERRMES);
+
+}  // namespace novek
+
+namespace novek {
+
+// The one read unit and the one write unit of all data files, with the
+// logical file open on each (0 when none) and the form of the file open for
+// writing ('h', a text form, or blank).
+struct DataUnits {
+  int32_t RDUN = 0, WRUN = 0;
+  int32_t LFNORD = 0, LFNOWR = 0;
+  char FMWR = ' ';
+};
+
+// The status letter of set FSNO after its file is closed in use: "k" for
+// sets 1, 2, 8 and 9, "d" for the intermediate sets 3 to 7.
+char closed_letter(int32_t FSNO);
+
+// The point of the run KMCDF is called at and what it needs to know.
+struct CloseStep {
+  char PHASE = 'c';      // 'c' after a data phase, 'u' after an update phase, 'e' at the end of a subinterval
+  int32_t RDFSNO = 1;    // set the step read
+  int32_t WRFSNO = 1;    // set the step wrote
+  int32_t EXTIF = 0;     // the extra row carries intermediate data
+  int32_t UCS = 0;       // low-memory option: updated data between steps on files
+  int32_t AUTACC = 0;    // automatic accuracy
+  int32_t ACCEPTED = 1;  // the subinterval just finished was accepted
+  int32_t KSUBIN = 1, NSUBIN = 1;
+};
+
+// Closes what is open on the two units and deletes the intermediate files
+// no longer needed; after a rejected last subinterval cuts each final
+// updated Header Array file back to what it held before the subinterval's
+// first updated array (FLUDH1). DEBUG(6) (DEBUG[5]) keeps the files.
+void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std::vector<int32_t>& DEBUG,
+           std::string& ERRMES);
+
+// The error path: closes the open data files and keeps or deletes every
+// data file the run created. New files (set 1) are kept and named as
+// possibly incomplete; final updated files (set 2) not completed and every
+// intermediate file (sets 3 to 9) are deleted, a final updated file being
+// named as deleted. With extrapolation (EXTRAP) the files of sets 2 and 5
+// to 9 open on XUNITS (sets 5, 6, 7, then 2, 8, 9 on the fourth) are
+// deleted too. ERRMES holds the run's error on entry and on return.
+void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
+            const std::array<int32_t, 4>& XUNITS, std::string& ERRMES);
 
 }  // namespace novek

@@ -1,0 +1,221 @@
+// Closing of data files: between phases (the starting files of
+// subintervals, the per-step files, the cut-back of a final updated file
+// after a rejected subinterval) and on the error path (new files kept,
+// final updated and intermediate files deleted, originals untouched).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cmdfile/datafiles.h"
+#include "support.h"
+
+namespace novek::cmdtest {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string contents(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool exists(const std::string& name) { return std::filesystem::exists(name); }
+
+// Rows: 1 an old updated Header Array file, 2 a new file, 3 an old file
+// that is not updated; the extra row is 4.
+class Closing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_run();
+    T.MMNFL = 4;
+    T.AFN.take(4 * 9, blanks(128));
+    T.AFS.take(4 * 9, 'n');
+    T.FLTYP.take(4, "   ");
+    T.FLLNAM.take(4, blanks(20));
+    T.FLFM.take(4, 'h');
+    T.FLUDST.take(4, 'n');
+    T.FLSM.take(4, 0);
+    T.FLUDH1.take(4, "    ");
+    const char* typ[] = {"old", "new", "old"};
+    for (int32_t i = 1; i <= 3; ++i) {
+      T.FLTYP(i) = typ[i - 1];
+      T.FLSM(i) = 1;
+    }
+    T.FLUDST(1) = 'y';
+    T.FLUDH1(1) = "UPD1";
+    std::string e = errmes();
+    WQUNIT("new", U.RDUN, e);
+    WQUNIT("new", U.WRUN, e);
+  }
+  void TearDown() override { host::close_all_units(); }
+
+  // Names (I, J) in the temporary directory; with TEXT the file is made.
+  std::string file(int32_t i, int32_t j, const std::string& name, const char* text = nullptr, char letter = 'n') {
+    const std::string full = dir.file(name);
+    T.AFN(i, j, T.MMNFL) = fixed(full, 128);
+    T.AFS(i, j, T.MMNFL) = letter;
+    if (text) {
+      if (binary) {
+        int32_t unit = 0, opened = 0, recl = 0;
+        std::string e = errmes();
+        WQUNIT("new", unit, e);
+        OPSEQ(unit, full, "new", "unformatted", 0, recl, opened, e);
+        EXPECT_EQ(opened, 1) << full;
+        host::write_record(unit, {{text, std::strlen(text)}});
+        host::close_unit(unit, true);
+        WQUNIT("end", unit, e);
+      } else {
+        write_file(full, text);
+      }
+    }
+    return full;
+  }
+  bool binary = true;
+  char letter(int32_t i, int32_t j) { return T.AFS(i, j, T.MMNFL); }
+
+  novek::testing::TempDir dir;
+  Rxinc5 T;
+  DataUnits U;
+};
+
+TEST_F(Closing, ErrorPathKeepsNewAndOriginalFilesAndDeletesTheRest) {
+  const std::string base = file(1, 1, "base.har", "original data", 'k');
+  const std::string upd = file(1, 2, "base.upd", "");
+  const std::string s3 = file(1, 3, "base.ud3", "step data", 'd');
+  const std::string s4 = file(1, 4, "base.ud4", "half", 'w');
+  const std::string s5 = file(1, 5, "base.ud5", "pass data", 'd');
+  const std::string out = file(2, 1, "out.har", "new data", 'd');
+  const std::string par = file(3, 1, "par.har", "parameters", 'r');
+  T.AFN(3, 8, T.MMNFL) = T.AFN(3, 1, T.MMNFL);
+  const std::string base_bytes = contents(base), par_bytes = contents(par), out_bytes = contents(out);
+  int32_t opened = 0, recl = 0;
+  std::string e = errmes();
+  OPSEQ(U.RDUN, par, "old", "unformatted", 0, recl, opened, e);
+  OPSEQ(U.WRUN, s4, "wro", "unformatted", 0, recl, opened, e);
+  U.LFNORD = 3;
+  U.LFNOWR = 1;
+  e = fixed("E-Something failed", 70);
+  testing_support::StdoutCapture cap;
+  KMCDFE(T, 3, U, 1, 4, 0, 0, {0, 0, 0, 0}, e);
+  const std::string text = cap.text();
+  EXPECT_EQ(trim_right(e), "E-Something failed");
+  EXPECT_EQ(contents(base), base_bytes);
+  EXPECT_EQ(contents(par), par_bytes);
+  EXPECT_EQ(contents(out), out_bytes);
+  EXPECT_FALSE(exists(upd));
+  EXPECT_FALSE(exists(s3));
+  EXPECT_FALSE(exists(s4));
+  EXPECT_FALSE(exists(s5));
+  EXPECT_TRUE(contains(text, "(%%Information. Retained (possibly incomplete) file")) << text;
+  EXPECT_TRUE(contains(text, "out.har'.)")) << text;
+  EXPECT_TRUE(contains(text, "Deleted incomplete final updated file")) << text;
+  EXPECT_EQ(U.LFNORD, 0);
+  EXPECT_EQ(U.LFNOWR, 0);
+  EXPECT_EQ(letter(2, 1), 'k');
+  EXPECT_EQ(letter(1, 3), 'n');
+}
+
+TEST_F(Closing, ErrorPathWithoutAnErrorStillClosesEverything) {
+  const std::string s3 = file(1, 3, "base.ud3", "x", 'd');
+  std::string e = fixed("W-only a warning", 70);
+  testing_support::StdoutCapture cap;
+  KMCDFE(T, 3, U, 1, 1, 0, 1, {0, 0, 0, 0}, e);
+  EXPECT_TRUE(contains(cap.text(), "E-Expect fatal error"));
+  EXPECT_EQ(trim_right(e), "W-only a warning");
+  EXPECT_FALSE(exists(s3));
+}
+
+TEST_F(Closing, StartingFilesOfSubintervalsGoAfterTheirDataPhase) {
+  const std::string s8 = file(1, 8, "base.ud8", "start", 'k');
+  const std::string par = file(3, 1, "par.har", "parameters", 'k');
+  T.AFN(3, 8, T.MMNFL) = T.AFN(3, 1, T.MMNFL);
+  const std::string par_bytes = contents(par);
+  CloseStep c;
+  c.PHASE = 'c';
+  c.RDFSNO = 8;
+  std::string e = errmes();
+  testing_support::StdoutCapture cap;
+  KMCDF(c, T, 3, U, std::vector<int32_t>(10, 0), e);
+  EXPECT_FALSE(is_error(e)) << cap.text();
+  EXPECT_FALSE(exists(s8));
+  EXPECT_EQ(letter(1, 8), 'n');
+  EXPECT_EQ(contents(par), par_bytes);
+
+  // Debug option 6 keeps them.
+  const std::string s9 = file(1, 9, "base.ud9", "start", 'k');
+  c.RDFSNO = 9;
+  std::vector<int32_t> debug(10, 0);
+  debug[5] = 1;
+  KMCDF(c, T, 3, U, debug, e);
+  EXPECT_TRUE(exists(s9));
+  cap.text();
+}
+
+TEST_F(Closing, RejectedLastSubintervalCutsTheFinalUpdatedFileBack) {
+  const std::string upd = file(1, 2, "base.upd", nullptr, 'k');
+  int32_t opened = 0, recl = 0;
+  std::string e = errmes();
+  OPSEQ(U.WRUN, upd, "new", "unformatted", 0, recl, opened, e);
+  ASSERT_EQ(opened, 1);
+  const char head[] = "XXCR";
+  const char info[] = "    creation information";
+  const char upd1[] = "upd1";
+  const char data[] = "    values of the subinterval";
+  host::write_record(U.WRUN, {{head, 4}});
+  host::write_record(U.WRUN, {{info, sizeof info - 1}});
+  host::close_unit(U.WRUN, true);
+  const std::string before = contents(upd);
+  OPSEQ(U.WRUN, upd, "wro", "unformatted", 0, recl, opened, e);
+  int32_t ok = 0;
+  ENDSEQ(U.WRUN, "unformatted", ok, e);
+  host::write_record(U.WRUN, {{upd1, 4}});
+  host::write_record(U.WRUN, {{data, sizeof data - 1}});
+  host::close_unit(U.WRUN, true);
+  ASSERT_GT(contents(upd).size(), before.size());
+
+  CloseStep c;
+  c.PHASE = 'e';
+  c.AUTACC = 1;
+  c.ACCEPTED = 0;
+  c.KSUBIN = c.NSUBIN = 2;
+  testing_support::StdoutCapture cap;
+  KMCDF(c, T, 3, U, std::vector<int32_t>(10, 0), e);
+  const std::string text = cap.text();
+  EXPECT_FALSE(is_error(e)) << text;
+  EXPECT_EQ(contents(upd), before);
+  EXPECT_TRUE(contains(text, "[KMCDF. Repositioned final updated file number 1.]")) << text;
+
+  // Without the header the file is damaged: an unexpected end of file.
+  e = errmes();
+  testing_support::StdoutCapture cap2;
+  KMCDF(c, T, 3, U, std::vector<int32_t>(10, 0), e);
+  cap2.text();
+  EXPECT_EQ(trim_right(e), "E--END OF FILE DURING READ");
+}
+
+TEST_F(Closing, AcceptedSubintervalDeletesItsStartingFiles) {
+  const std::string s9 = file(1, 9, "base.ud9", "start", 'k');
+  const std::string s8 = file(1, 8, "base.ud8", "next", 'k');
+  CloseStep c;
+  c.PHASE = 'e';
+  c.AUTACC = 1;
+  c.KSUBIN = 3;
+  c.NSUBIN = 4;
+  std::string e = errmes();
+  testing_support::StdoutCapture cap;
+  KMCDF(c, T, 3, U, std::vector<int32_t>(10, 0), e);
+  cap.text();
+  EXPECT_FALSE(is_error(e));
+  EXPECT_FALSE(exists(s9));
+  EXPECT_TRUE(exists(s8));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
