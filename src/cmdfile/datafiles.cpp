@@ -818,4 +818,46 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
   ERRMES = saved;
 }
 
+void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, char DIRECTION, char FORM,
+            int32_t LFNO, int32_t FSNO, int32_t MMNFL, Store<char>& AFS, int32_t RECL, std::string& ERRMES) {
+  if (DIRECTION != 'r' && DIRECTION != 'w') return internal("KMCOFL", "E-Unexpected type", ERRMES);
+  if (FORM != 'h' && FORM != 't') return internal("KMCOFL", "E-Unexpected form", ERRMES);
+  auto letter = [&](int32_t i) -> char* {
+    const int64_t k = (i - 1) + static_cast<int64_t>(MMNFL) * (FSNO - 1) + 1;
+    return i >= 1 && i <= MMNFL && FSNO >= 1 && FSNO <= kSets && k <= AFS.extent() ? &AFS(k) : nullptr;
+  };
+  if (letter(LFNO) == nullptr) return internal("KMCOFL", "E-ARG1 problem", ERRMES);
+  if (LFNOUN != 0) {
+    CLFILE(UNIT, "keep", ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCOFL");
+    if (char* l = letter(LFNOUN)) *l = 'k';
+    LFNOUN = 0;
+    if (DIRECTION == 'w') FMWR = ' ';
+  }
+  const std::string status = DIRECTION == 'r' ? "OLD" : "WRO";
+  int32_t opened = 0;
+  if (FORM == 't') {
+    int32_t used = 0;
+    OPSFPN(UNIT, std::string(trim_right(NAME)), status, "formatted", RECL, used, opened, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCOFL");
+    if (opened != 0 && RECL > 0 && used != RECL) {
+      CLFILE(UNIT, "keep", ERRMES);
+      return internal("KMCOFL", "E-ACREC differs from RECL", ERRMES);
+    }
+  } else {
+    OPFLPN(UNIT, std::string(trim_right(NAME)), status, "HEADER", opened, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCOFL");
+  }
+  if (opened == 0) return raise("KMCOFL", "E-New file not opened", ERRMES);
+  LFNOUN = LFNO;
+  *letter(LFNO) = DIRECTION;
+  if (DIRECTION == 'w') {
+    FMWR = FORM;
+    int32_t ok = 0;
+    ENDSEQ(UNIT, FORM == 't' ? "formatted" : "header", ok, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCOFL");
+    if (ok == 0) return raise("KMCOFL", "E-Could not go to end of file", ERRMES);
+  }
+}
+
 }  // namespace novek

@@ -121,4 +121,12 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
 void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
             const std::array<int32_t, 4>& XUNITS, std::string& ERRMES);
 
+// Makes logical file LFNO (file set FSNO, actual name NAME) the one open on
+// UNIT for reading (DIRECTION 'r') or writing ('w'); FORM 'h' Header Array
+// or 't' text, RECL the record length requested for a text file. The file
+// open on the unit before (LFNOUN, with FMWR for the write unit) is closed
+// and its letter becomes "k". A file opened for writing stands at its end.
+void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, char DIRECTION, char FORM,
+            int32_t LFNO, int32_t FSNO, int32_t MMNFL, Store<char>& AFS, int32_t RECL, std::string& ERRMES);
+
 }  // namespace novek

@@ -219,3 +219,94 @@ TEST_F(Closing, AcceptedSubintervalDeletesItsStartingFiles) {
 
 }  // namespace
 }  // namespace novek::cmdtest
+
+#include "files/headerarray/creation.h"
+#include "files/openers.h"
+#include "files/openseq.h"
+
+namespace novek::cmdtest {
+namespace {
+
+// Data files switched on the read and write units.
+class Switching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_run();
+    AFS.take(3 * 9, 'n');
+    std::string e = errmes();
+    WQUNIT("new", RDUN, e);
+    WQUNIT("new", WRUN, e);
+  }
+  void TearDown() override { host::close_all_units(); }
+  std::string header_file(const std::string& name) {
+    const std::string full = dir.file(name);
+    int32_t unit = 0, opened = 0;
+    std::string e = errmes();
+    WQUNIT("new", unit, e);
+    OPFLPN(unit, full, "new", "header", opened, e);
+    EXPECT_EQ(opened, 1);
+    WRCREF(unit, "test program", "header", e);
+    CLFILE(unit, "keep", e);
+    WQUNIT("end", unit, e);
+    EXPECT_FALSE(is_error(e)) << e;
+    return full;
+  }
+  char letter(int32_t i, int32_t j) { return AFS(i, j, 3); }
+  novek::testing::TempDir dir;
+  Store<char> AFS;
+  int32_t RDUN = 0, WRUN = 0;
+};
+
+TEST_F(Switching, OneFileAtATimePerUnit) {
+  const std::string a = header_file("a.har"), b = header_file("b.har");
+  int32_t lfnord = 0, lfnowr = 0;
+  char fmrd = ' ', fmwr = ' ';
+  std::string e = errmes();
+  testing_support::StdoutCapture cap;
+  KMCOFL(a, RDUN, lfnord, fmrd, 'r', 'h', 1, 1, 3, AFS, 0, e);
+  EXPECT_EQ(letter(1, 1), 'r');
+  KMCOFL(b, RDUN, lfnord, fmrd, 'r', 'h', 2, 1, 3, AFS, 0, e);
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(letter(1, 1), 'k');
+  EXPECT_EQ(letter(2, 1), 'r');
+  EXPECT_EQ(lfnord, 2);
+
+  // Writing appends to the end of the file.
+  const auto before = std::filesystem::file_size(a);
+  KMCOFL(a, WRUN, lfnowr, fmwr, 'w', 'h', 1, 2, 3, AFS, 0, e);
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(fmwr, 'h');
+  EXPECT_EQ(letter(1, 2), 'w');
+  const char rec[] = "ABCD";
+  host::write_record(WRUN, {{rec, 4}});
+  host::close_unit(WRUN, true);
+  EXPECT_GT(std::filesystem::file_size(a), before);
+
+  // A text file keeps the record length it asked for.
+  const std::string t = dir.file("t.txt");
+  write_file(t, "1 ;\n2\n");
+  KMCOFL(t, RDUN, lfnord, fmrd, 'r', 't', 3, 1, 3, AFS, 161, e);
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(letter(2, 1), 'k');
+  EXPECT_EQ(lfnord, 3);
+
+  struct Case {
+    char direction, form;
+    const char* name;
+    const char* errmes;
+  };
+  const Case cases[] = {{'x', 'h', "a.har", "E-Unexpected type"},
+                        {'r', 'g', "a.har", "E-Unexpected form"},
+                        {'r', 'h', "missing.har", "E-New file not opened"}};
+  for (const Case& c : cases) {
+    e = errmes();
+    int32_t lf = 0;
+    char fm = ' ';
+    KMCOFL(dir.file(c.name), RDUN, lf, fm, c.direction, c.form, 1, 1, 3, AFS, 0, e);
+    EXPECT_EQ(trim_right(e), c.errmes) << c.name;
+  }
+  cap.text();
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
