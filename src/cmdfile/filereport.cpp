@@ -1,0 +1,197 @@
+// The end-of-run closing of the non-data files and their report.
+#include "cmdfile/filereport.h"
+
+#include "files/openers.h"
+#include "files/openseq.h"
+#include "runctl/errors.h"
+#include "runctl/logfiles.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+#include "runctl/text.h"
+
+namespace novek {
+
+void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRMES) {
+  constexpr std::string_view kName = "KMCMF";
+  bool failing = is_error(ERRMES);
+  const bool was_failing = failing;
+  bool close_failed = false;
+
+  // Messages go through a scratch status: the run's own error must not stop
+  // the closing of the files that follow.
+  auto note = [](const std::string& piece) {
+    std::string m;
+    WQTO(piece, m);
+  };
+  auto caption = [](int32_t unit, const std::string& text) {
+    std::string m;
+    WQIEFN(0, unit, text, m);
+  };
+  auto report_label = [](const std::string& label, int32_t unit) {
+    std::string m;
+    WQFNRP(label, unit, m);
+  };
+  auto close = [&](int32_t unit, bool keep) {
+    std::string m;
+    CLFILE(unit, keep ? "keep" : "delete", m);
+    if (is_error(m)) {
+      failing = true;
+      close_failed = true;
+    }
+  };
+  auto internal = [&](std::string_view text) {
+    WQPGER(0);
+    if (!is_error(ERRMES)) {
+      ERRMES = std::string(text);
+      PERETM(kName, ERRMES);
+    }
+    failing = true;
+  };
+  auto drop = [&](int32_t& opened, int32_t unit) {
+    if (opened == 0) return;
+    close(unit, false);
+    opened = 0;
+  };
+
+  if (F.axs_opened != 0) close(U.axs, true), F.axs_opened = 0;
+  if (F.axt_opened != 0) close(U.axt, true), F.axt_opened = 0;
+  drop(F.cwk_opened, U.cwk);
+  drop(U.rdt_opened, U.rdt);
+  drop(F.dwk_opened, U.dwk);
+
+  if (F.equations_opened != 0) {
+    if (R.USOEBC != 0) {
+      close(U.equations, true);
+    } else if (F.equations_complete == 0) {
+      if (!failing) internal("E-EQS should be kept");
+      close(U.equations, false);
+      note("(Incomplete new Equations file has been deleted.)");
+    } else if (!(R.DEBUG.size() >= 9 && R.DEBUG[8] != 0)) {
+      caption(U.equations, "New Equations file is");
+      close(U.equations, true);
+    } else {
+      caption(U.equations, "Deleted new Equations file");
+      close(U.equations, false);
+    }
+    F.equations_opened = 0;
+  }
+  if (F.bcv_opened != 0) {
+    if (R.USOEBC != 0) {
+      close(U.bcv, true);
+    } else if (F.bcv_complete == 0) {
+      close(U.bcv, false);
+      note("(Incomplete new BCV file has been deleted.)");
+    } else if (R.temporary_bcv == 0) {
+      caption(U.bcv, "New Base Coefficient Values file is");
+      close(U.bcv, true);
+    } else {
+      caption(U.bcv, "Deleted new Base Coefficient Values file");
+      close(U.bcv, false);
+    }
+    F.bcv_opened = 0;
+  }
+  if ((R.DOSIM != 0 || R.update_capability != 0) && F.solution_opened != 0) {
+    if (R.closure_only != 0) {
+      close(U.solution, false);
+      F.solution_opened = 0;
+    } else if (F.solution_complete == 0) {
+      if (failing) {
+        close(U.solution, false);
+        F.solution_opened = 0;
+      } else {
+        internal("E-SLN should be kept");
+      }
+    } else {
+      caption(U.solution, "Solution file is");
+      report_label("Solution file", U.solution);
+      int32_t rpt = 0, unit = 0;
+      std::string m;
+      WQRPT(rpt, unit, m);
+      if (rpt != 0) {
+        WQTOWE('f', unit, 'a', "Cumulative solutions = yes");
+        WQTOWE('f', unit, 'a', "Individual solutions = no");
+        WQTOWE('f', unit, 'a', R.NSUBTO != 0 ? "Subtotal solutions = yes" : "Subtotal solutions = no");
+        WQTOWE('f', unit, 'a', R.levels_results != 0 ? "Levels solutions = yes" : "Levels solutions = no");
+        WQTOWE('f', unit, 'a', "Levels STLV = yes");
+      }
+      close(U.solution, true);
+      F.solution_opened = 0;
+    }
+  }
+  if (F.swk_opened != 0) close(U.swk, false);
+  if (F.pwk_opened != 0) close(U.pwk, false);
+  if (F.extra_work_opened != 0) close(U.extra_work, false);
+
+  if (F.xac_opened != 0) {
+    if (F.xac_complete == 0) {
+      if (R.closure_only == 0 && !failing) internal("E-SLX should be kept");
+      close(U.xac, false);
+    } else {
+      caption(U.xac, "Extrapolation accuracy file is");
+      report_label("XAC file", U.xac);
+      close(U.xac, true);
+    }
+    F.xac_opened = 0;
+  }
+  if (U.slc_opened != 0) {
+    if (U.slc_complete == 0) {
+      close(U.slc, false);
+    } else {
+      caption(U.slc, "SLC file is");
+      report_label("SLC file", U.slc);
+      close(U.slc, true);
+    }
+    U.slc_opened = 0;
+  }
+  if (F.display_opened != 0) {
+    caption(U.display, "Display file is");
+    close(U.display, true);
+    F.display_opened = 0;
+  }
+  drop(F.iwk_opened, U.iwk);
+  drop(F.ewk_opened, U.ewk);
+  drop(F.uwk_opened, U.uwk);
+  drop(U.e2k_opened, U.e2k);
+  drop(F.subtotals_work_opened, U.subtotals_work);
+  drop(F.pn_work_opened, U.pn_work);
+  drop(F.en_work_opened, U.en_work);
+  auto result = [&](int32_t& opened, int32_t complete, int32_t unit, const char* text) {
+    if (opened == 0) return;
+    if (complete == 0) {
+      close(unit, false);
+    } else {
+      caption(unit, text);
+      close(unit, true);
+    }
+    opened = 0;
+  };
+  result(F.smd_opened, F.smd_complete, U.smd, "Submatrix Data file is");
+  result(F.setup_opened, F.setup_complete, U.setup, "Set-up file is");
+  if (F.lu_read_opened != 0) close(U.lu_read, true);
+  if (F.lu_new_opened != 0) {
+    if (failing) {
+      close(U.lu_new, false);
+      note("(Incomplete new LU file has been deleted.)");
+    } else {
+      internal("E-SAVELU should be false");
+    }
+  }
+
+  if (R.CMFSW != 0) {
+    const std::string name(trim_right(R.cmf_name));
+    if (failing) {
+      WQTOWE('t', 0, 'x', " ");
+      WQTOWE('t', 0, 'x', "Inputs have been taken from the Command file");
+      WQTOWE('t', 0, 'x', name.empty() ? " " : name);
+    } else {
+      std::string m;
+      WQTO1("\\n (Inputs have been taken from the Command file\\b '%t')", name, 0, m);
+    }
+  }
+  if (close_failed && !was_failing && !is_error(ERRMES)) {
+    ERRMES = "E-Output file not closed";
+    PERETM(kName, ERRMES);
+  }
+}
+
+}  // namespace novek

@@ -1,0 +1,175 @@
+// End of the run's files: complete results kept and named, incomplete and
+// temporary files deleted, the Report-file lines of the Solution file, the
+// last line naming the Command file, and a failed close ending the run in
+// error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "cmdfile/filereport.h"
+#include "support.h"
+
+namespace novek::cmdtest {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class EndOfRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_run();
+    KMIPFL();
+  }
+  void TearDown() override { host::close_all_units(); }
+  // A new file on a new unit.
+  int32_t open(const std::string& name) {
+    int32_t unit = 0, opened = 0, recl = 0;
+    std::string e = errmes();
+    WQUNIT("new", unit, e);
+    OPSEQ(unit, dir.file(name), "new", "formatted", 0, recl, opened, e);
+    EXPECT_EQ(opened, 1) << name;
+    return unit;
+  }
+  bool exists(const std::string& name) { return std::filesystem::exists(dir.file(name)); }
+  std::string run(const RunEnd& r, std::string& e) {
+    testing_support::StdoutCapture cap;
+    KMCMF(r, file_flags(), U, e);
+    return cap.text();
+  }
+  novek::testing::TempDir dir;
+  RunFileUnits U;
+};
+
+TEST_F(EndOfRun, SuccessfulSimulationKeepsItsResults) {
+  FileFlagBlock& F = file_flags();
+  U.equations = open("m.eq4");
+  F.equations_opened = F.equations_complete = 1;
+  U.solution = open("m.sl4");
+  F.solution_opened = F.solution_complete = 1;
+  U.cwk = open("m.cwk");
+  F.cwk_opened = 1;
+  U.xac = open("m.xac");
+  F.xac_opened = F.xac_complete = 1;
+  U.display = open("m.dis");
+  F.display_opened = 1;
+  U.slc = open("m.slc");
+  U.slc_opened = 1;  // not complete
+  const int32_t report = open("m.rep");
+  WQSRPT(1, report);
+  RunEnd r;
+  r.DOSIM = 1;
+  r.NSUBTO = 2;
+  r.CMFSW = 1;
+  r.cmf_name = "m.cmf";
+  std::string e = errmes();
+  const std::string out = run(r, e);
+  EXPECT_FALSE(is_error(e)) << out;
+  for (const char* kept : {"m.eq4", "m.sl4", "m.xac", "m.dis"}) EXPECT_TRUE(exists(kept)) << kept;
+  EXPECT_FALSE(exists("m.cwk"));
+  EXPECT_FALSE(exists("m.slc"));
+  for (const char* line : {"(New Equations file is", "(Solution file is", "(Extrapolation accuracy file is",
+                           "(Display file is", "(Inputs have been taken from the Command file 'm.cmf')"})
+    EXPECT_TRUE(contains(out, line)) << line << "\n" << out;
+  WQSRPT(0, 0);
+  host::close_unit(report, true);
+  std::ifstream in(dir.file("m.rep"));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(contains(text, "Solution file = ")) << text;
+  EXPECT_TRUE(contains(text, "Subtotal solutions = yes\nLevels solutions = yes\nLevels STLV = yes")) << text;
+  EXPECT_TRUE(contains(text, "XAC file = ")) << text;
+  EXPECT_EQ(file_flags().solution_opened, 0);
+}
+
+TEST_F(EndOfRun, ErrorDeletesIncompleteResults) {
+  FileFlagBlock& F = file_flags();
+  U.equations = open("m.eq4");
+  F.equations_opened = 1;
+  U.solution = open("m.sl4");
+  F.solution_opened = 1;
+  U.bcv = open("m.bcv");
+  F.bcv_opened = 1;
+  RunEnd r;
+  r.DOSIM = 1;
+  r.CMFSW = 1;
+  r.cmf_name = "m.cmf";
+  std::string e = fixed("E-Singular matrix", 70);
+  const std::string out = run(r, e);
+  EXPECT_EQ(trim_right(e), "E-Singular matrix");
+  EXPECT_FALSE(exists("m.eq4"));
+  EXPECT_FALSE(exists("m.sl4"));
+  EXPECT_FALSE(exists("m.bcv"));
+  EXPECT_TRUE(contains(out, "(Incomplete new Equations file has been deleted.)")) << out;
+  EXPECT_TRUE(contains(out, "(Incomplete new BCV file has been deleted.)")) << out;
+  EXPECT_TRUE(contains(out, " Inputs have been taken from the Command file\n m.cmf")) << out;
+}
+
+TEST_F(EndOfRun, DebugNineTemporaryBcvAndExistingFiles) {
+  FileFlagBlock& F = file_flags();
+  U.equations = open("m.eq4");
+  F.equations_opened = F.equations_complete = 1;
+  U.bcv = open("m.bcv");
+  F.bcv_opened = F.bcv_complete = 1;
+  RunEnd r;
+  r.DEBUG.assign(10, 0);
+  r.DEBUG[8] = 1;
+  r.temporary_bcv = 1;
+  std::string e = errmes();
+  const std::string out = run(r, e);
+  EXPECT_FALSE(is_error(e));
+  EXPECT_FALSE(exists("m.eq4"));
+  EXPECT_FALSE(exists("m.bcv"));
+  EXPECT_TRUE(contains(out, "(Deleted new Equations file")) << out;
+  EXPECT_TRUE(contains(out, "(Deleted new Base Coefficient Values file")) << out;
+  EXPECT_FALSE(contains(out, "Inputs have been taken")) << out;
+
+  U.equations = open("old.eq4");
+  F.equations_opened = 1;
+  r = RunEnd{};
+  r.USOEBC = 1;
+  e = errmes();
+  const std::string out2 = run(r, e);
+  EXPECT_TRUE(exists("old.eq4"));
+  EXPECT_FALSE(contains(out2, "Equations file")) << out2;
+}
+
+TEST_F(EndOfRun, IncompleteResultOfASuccessfulRunIsAnInternalError) {
+  FileFlagBlock& F = file_flags();
+  U.solution = open("m.sl4");
+  F.solution_opened = 1;
+  RunEnd r;
+  r.DOSIM = 1;
+  std::string e = errmes();
+  run(r, e);
+  EXPECT_EQ(trim_right(e), "E-SLN should be kept");
+  // A closure-only run deletes it.
+  r.closure_only = 1;
+  e = errmes();
+  run(r, e);
+  EXPECT_FALSE(is_error(e));
+  EXPECT_FALSE(exists("m.sl4"));
+}
+
+TEST_F(EndOfRun, FailedCloseOfAKeptFileEndsTheRunInError) {
+  FileFlagBlock& F = file_flags();
+  // A Display file on a full device: the close cannot write what is left.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  std::string e = errmes();
+  WQUNIT("new", U.display, e);
+  host::OpenOptions o;
+  o.status = host::OpenStatus::old_file;
+  ASSERT_EQ(host::open_unit(U.display, "/dev/full", o), 0);
+  host::write_line(U.display, "a line that cannot be stored");
+  F.display_opened = 1;
+  U.iwk = open("m.iwk");
+  F.iwk_opened = 1;
+  RunEnd r;
+  run(r, e);
+  EXPECT_EQ(trim_right(e), "E-Output file not closed");
+  EXPECT_FALSE(exists("m.iwk"));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
