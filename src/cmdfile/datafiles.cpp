@@ -601,7 +601,11 @@ void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTP
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
+#include "files/headerarray/creation.h"
+#include "files/units.h"
+#include "runctl/logfiles.h"
 #include "runctl/runcontrol.h"
+#include "textdata/textdata.h"
 
 namespace novek {
 namespace {
@@ -857,6 +861,176 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
     ENDSEQ(UNIT, FORM == 't' ? "formatted" : "header", ok, ERRMES);
     if (is_error(ERRMES)) return PERET("KMCOFL");
     if (ok == 0) return raise("KMCOFL", "E-Could not go to end of file", ERRMES);
+  }
+}
+
+namespace {
+
+constexpr std::string_view kOpen = "KMOADF";
+
+// The pair of Report-file lines of one data file.
+void report_lines(int32_t NFILES, bool header_array, std::string_view kind, std::string_view lname, int32_t UNIT,
+                  std::string& ERRMES) {
+  int32_t rpt = 0, runit = 0;
+  WQRPT(rpt, runit, ERRMES);
+  if (is_error(ERRMES) || rpt == 0) return;
+  std::string line = blanks(80);
+  const std::string head = "Lfile " + std::to_string(NFILES) + " =";
+  line.replace(0, head.size(), head);
+  line.replace(14, 4, header_array ? "HA  " : "text");
+  line.replace(19, kind.size(), kind);
+  line.replace(27, std::min<size_t>(lname.size(), 53), lname.substr(0, 53));
+  WQTOWE('f', runit, 'a', trim_right(std::string_view(line).substr(0, 45)));
+  WQFNRP("File " + std::to_string(NFILES) + " ", UNIT, ERRMES);
+}
+
+}  // namespace
+
+void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
+            const std::string& PROGID, const std::vector<RunFile>& EXTRA_INPUTS,
+            const std::vector<RunFile>& EXTRA_OUTPUTS, DataUnits& U, int32_t& NFILES, std::string& FINAME,
+            std::string& ERRMES) {
+  int32_t rpt = 0, runit = 0;
+  WQRPT(rpt, runit, ERRMES);
+  if (!is_error(ERRMES)) WQUNIT("new", U.RDUN, ERRMES);
+  if (!is_error(ERRMES)) WQUNIT("new", U.WRUN, ERRMES);
+  if (is_error(ERRMES)) return PERET(kOpen);
+  U.LFNORD = U.LFNOWR = 0;
+  U.FMWR = ' ';
+  if (R.EXTIF != 0) {
+    TSTLEI(R.NUMFL + 1, T.MMNFL, "E 1 110", ERRMES);
+    if (is_error(ERRMES)) return PERET(kOpen);
+  }
+  KMNMDF(T, R, S, CM, CMFNAM, FINAME, ERRMES);
+  if (is_error(ERRMES)) return PERET(kOpen);
+
+  // Nothing is created or deleted before every output name is known to be
+  // no input and no other output.
+  std::vector<RunFile> inputs = EXTRA_INPUTS, outputs = EXTRA_OUTPUTS;
+  KMDFLS(T, R.NUMFL, FINAME, inputs, outputs);
+  KMFCLS(inputs, outputs, ERRMES);
+  if (is_error(ERRMES)) return PERET(kOpen);
+
+  auto name_of = [&](int32_t i, int32_t j) { return trimmed(afn(T, i, j)); };
+  // Original and new files.
+  for (int32_t i = 1; R.USOEBC == 0 && i <= R.NUMFL; ++i) {
+    const std::string typ = trimmed(T.FLTYP(i));
+    if (T.FLSM(i) == 0 || typ == "wuv" || (typ == "new" && R.DOWR == 0) || is_blank(afn(T, i, 1))) continue;
+    const bool old = typ == "old";
+    const int32_t unit = old ? U.RDUN : U.WRUN;
+    if (old && U.LFNORD != 0 && U.LFNORD != i) {
+      CLFILE(U.RDUN, "keep", ERRMES);
+      if (is_error(ERRMES)) return PERET(kOpen);
+      afs(T, U.LFNORD, 1) = 'k';
+      U.LFNORD = 0;
+    }
+    const bool text = T.FLFM(i) != 'h';
+    if (T.FLFM(i) == 't' && T.FLRLS(i) > 0) T.FLRLS(i) = 16 * T.FLRLS(i) + 1;
+    WQTO1("\\n (Data file with logical name '%t')", trimmed(T.FLLNAM(i)), 0, ERRMES);
+    if (!is_error(ERRMES)) KMCFN(T.MMNFL, T.AFN, i, 1, ERRMES);
+    if (is_error(ERRMES)) return PERET(kOpen);
+    int32_t opened = 0, used = 0;
+    OPSFPN(unit, name_of(i, 1), old ? "old" : "new", text ? "formatted" : "header",
+           text ? std::max(T.FLRLS(i), 0) : 0, used, opened, ERRMES);
+    if (is_error(ERRMES)) return PERET(kOpen);
+    if (opened == 0) return raise(kOpen, "E-File not opened", ERRMES);
+    if (conversion_note().converted == 'y') {
+      afn(T, i, 1) = conversion_note().name;
+      afn(T, i, 1).resize(kNameLen, ' ');
+    }
+    afs(T, i, 1) = old ? 'r' : 'w';
+    if (T.FLFM(i) == 't' && T.FLRLS(i) > 0) T.FLRLS(i) = used;
+    if (rpt != 0) {
+      ++NFILES;
+      report_lines(NFILES, !text, old ? "input" : "output", trimmed(T.FLLNAM(i)), unit, ERRMES);
+      if (is_error(ERRMES)) return PERET(kOpen);
+    }
+    if (old) {
+      U.LFNORD = i;
+      continue;
+    }
+    if (T.FLFM(i) == 'g') TXTBGF("top", unit, ERRMES);
+    if (!is_error(ERRMES)) WRCREF(unit, PROGID, text ? "print" : "header", ERRMES);
+    if (!is_error(ERRMES)) CLFILE(unit, "keep", ERRMES);
+    if (is_error(ERRMES)) return PERET(kOpen);
+    afs(T, i, 1) = 'd';
+  }
+  if (U.LFNORD != 0) {
+    CLFILE(U.RDUN, "keep", ERRMES);
+    if (is_error(ERRMES)) return PERET(kOpen);
+    afs(T, U.LFNORD, 1) = 'k';
+    U.LFNORD = 0;
+  }
+
+  // Final updated files, created empty.
+  if (R.UPDCAP != 0 && R.DOUD != 0) {
+    auto create = [&](const std::string& name, bool header, bool keep, const std::string& lname,
+                      char* letter) -> bool {
+      int32_t opened = 0;
+      OPFLPN(U.WRUN, name, "new", header ? "header" : "formatted", opened, ERRMES);
+      if (is_error(ERRMES)) return PERET(kOpen), false;
+      if (opened == 0) return raise(kOpen, "E-Unable to open updated data file", ERRMES), false;
+      if (rpt != 0) {
+        ++NFILES;
+        report_lines(NFILES, header, "updated", lname, U.WRUN, ERRMES);
+        if (is_error(ERRMES)) return PERET(kOpen), false;
+      }
+      if (letter) *letter = 'w';
+      CLFILE(U.WRUN, keep ? "keep" : "delete", ERRMES);
+      if (is_error(ERRMES)) return PERET(kOpen), false;
+      if (letter) *letter = 'n';
+      return true;
+    };
+    for (int32_t i = 1; i <= R.NUMFL; ++i) {
+      if (!is_updated(T, i) || is_blank(afn(T, i, 2))) continue;
+      KMCFN(T.MMNFL, T.AFN, i, 2, ERRMES);
+      if (is_error(ERRMES)) return PERET(kOpen);
+      if (!create(name_of(i, 2), T.FLFM(i) == 'h', true, trimmed(T.FLLNAM(i)), &afs(T, i, 2))) return;
+    }
+    if (R.TRMDAT != 0 && !is_blank(afn(T, R.NUMFL + 1, 2)) &&
+        !create(name_of(R.NUMFL + 1, 2), false, false, "(terminal data)", &afs(T, R.NUMFL + 1, 2)))
+      return;
+    if (R.SUI != 0 && !is_blank(FINAME) &&
+        !create(trimmed(FINAME), false, false, "(formula initial data)", nullptr))
+      return;
+  }
+
+  // Intermediate files the run will write: each created and deleted again.
+  if (R.UPDCAP != 0 && R.DOSIM != 0) {
+    WQSEFO(0);
+    const int32_t rows = std::min(R.NUMFL + 1, T.MMNFL);
+    for (int32_t i = 1; i <= rows; ++i) {
+      const bool xrow = i == R.NUMFL + 1;
+      if (is_blank(afn(T, i, 3))) continue;
+      for (int32_t j = 3; j <= kSets; ++j) {
+        const bool make = j <= 4   ? R.UCS != 0
+                          : j == 5 ? (S.NPASS != 1 || xrow)
+                          : j == 6 ? S.NPASS != 1
+                          : j == 7 ? (S.NPASS != 1 && S.NPASS != 2)
+                          : j == 8 ? (S.AUTACC != 0 || S.NSUBIN != 1)
+                                   : (S.AUTACC != 0 || (S.NSUBIN != 1 && S.NSUBIN != 2));
+        if (!make) continue;
+        KMCFN(T.MMNFL, T.AFN, i, j, ERRMES);
+        if (is_error(ERRMES)) return PERET(kOpen);
+        int32_t opened = 0;
+        OPFLPN(U.WRUN, name_of(i, j), "new", "unformatted", opened, ERRMES);
+        if (is_error(ERRMES)) return PERET(kOpen);
+        if (opened == 0) {
+          WQTO1("\\n Unable to open one of the intermediate %s", "update files.", 0, ERRMES);
+          if (is_error(ERRMES)) return PERET(kOpen);
+          return raise(kOpen, "E-File not opened", ERRMES);
+        }
+        afs(T, i, j) = 'w';
+        CLFILE(U.WRUN, "delete", ERRMES);
+        if (is_error(ERRMES)) return PERET(kOpen);
+        afs(T, i, j) = 'n';
+      }
+    }
+    WQSEFO(1);
+  }
+  WQSECI(0);
+  if (rpt != 0) {
+    WQTOWE('f', runit, 'a', "Number of IOU files = " + std::to_string(NFILES));
   }
 }
 

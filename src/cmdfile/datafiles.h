@@ -129,4 +129,20 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
 void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, char DIRECTION, char FORM,
             int32_t LFNO, int32_t FSNO, int32_t MMNFL, Store<char>& AFS, int32_t RECL, std::string& ERRMES);
 
+// Names (KMNMDF), checks and opens the data files once before the first
+// step: every output name is first compared with every input (the data
+// files read and EXTRA_INPUTS: Command file, Auxiliary files, ...) and
+// with the other outputs (and EXTRA_OUTPUTS: Display, Solution, ... files),
+// so that a clash is refused before anything is created or deleted. Then
+// each original file is opened to prove that it can be read, each new
+// file is created with its creation information, each final updated file
+// is created empty, and each intermediate file the run will write is
+// created and deleted again. With a Report file each original, new and
+// final updated file gets its pair of lines, counted in NFILES. U receives
+// the two units, nothing open on them.
+void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
+            const std::string& PROGID, const std::vector<RunFile>& EXTRA_INPUTS,
+            const std::vector<RunFile>& EXTRA_OUTPUTS, DataUnits& U, int32_t& NFILES, std::string& FINAME,
+            std::string& ERRMES);
+
 }  // namespace novek

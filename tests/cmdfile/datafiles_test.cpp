@@ -279,3 +279,126 @@ TEST_F(DataFileNames, UpdatedFileNamedLikeItsOriginalIsAClash) {
 
 }  // namespace
 }  // namespace novek::cmdtest
+
+#include "files/headerarray/creation.h"
+#include "files/openers.h"
+#include "files/openseq.h"
+
+namespace novek::cmdtest {
+namespace {
+
+std::string bytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DataFileOpening : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    WQSRPT(0, 0);
+    host::close_all_units();
+  }
+  std::string header_file(const std::string& name) {
+    const std::string full = cf_.dir().file(name);
+    int32_t unit = 0, opened = 0;
+    std::string e = errmes();
+    WQUNIT("new", unit, e);
+    OPFLPN(unit, full, "new", "header", opened, e);
+    WRCREF(unit, "test program", "header", e);
+    CLFILE(unit, "keep", e);
+    WQUNIT("end", unit, e);
+    return full;
+  }
+  // Opens the files of a table of an updated old file and a new file.
+  Named open(const std::string& cmf, std::vector<RunFile> outputs = {}) {
+    Wqcm& cm = cf_.load(cmf);
+    WQSCMF(1);
+    make_table(T_, {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}});
+    DataFileRun run;
+    run.UPDCAP = run.DOUD = run.DOSIM = run.DOWR = 1;
+    run.NUMFL = 2;
+    MethodSettings s;
+    s.METHOD = "gragg ";
+    s.NPASS = 3;
+    s.MSTSL = {2, 4, 6};
+    s.EXTRAP = 1;
+    Named r;
+    r.errmes = errmes();
+    r.finame = blanks(128);
+    testing_support::StdoutCapture cap;
+    nfiles_ = 0;
+    KMOADF(T_, run, s, cm, cf_.dir().file("job.cmf"), "test program",
+           {{"Command file", cf_.dir().file("run.cmf")}}, outputs, units_, nfiles_, r.finame, r.errmes);
+    r.output = cap.text();
+    return r;
+  }
+  std::string dir(const std::string& name) { return cf_.dir().file(name); }
+  char letter(int32_t i, int32_t j) { return T_.AFS(i, j, T_.MMNFL); }
+  CommandFile cf_;
+  Rxinc5 T_;
+  DataUnits units_;
+  int32_t nfiles_ = 0;
+};
+
+TEST_F(DataFileOpening, OriginalsOpenedNewAndUpdatedFilesCreatedIntermediatesLeftAbsent) {
+  const std::string base = header_file("base.har");
+  const std::string before = bytes(base);
+  int32_t ru = 0, opened = 0, recl = 0;
+  std::string e = errmes();
+  WQUNIT("new", ru, e);
+  OPSEQ(ru, dir("job.rep"), "new", "formatted", 0, recl, opened, e);
+  WQSRPT(1, ru);
+  const Named r = open("file base = " + dir("base.har") + " ;\nupdated file base = " + dir("base.upd") +
+                       " ;\nfile out = " + dir("out.har") + " ;\n");
+  ASSERT_FALSE(is_error(r.errmes)) << r.errmes << "\n" << r.output;
+  WQSRPT(0, 0);
+  host::close_unit(ru, true);
+  EXPECT_EQ(bytes(base), before);
+  EXPECT_EQ(letter(1, 1), 'k');
+  EXPECT_EQ(letter(2, 1), 'd');
+  EXPECT_EQ(letter(1, 2), 'n');
+  EXPECT_TRUE(std::filesystem::exists(dir("out.har")));
+  EXPECT_TRUE(std::filesystem::exists(dir("base.upd")));
+  for (int32_t j = 3; j <= 9; ++j) EXPECT_FALSE(std::filesystem::exists(dir("base.ud" + std::to_string(j)))) << j;
+  EXPECT_EQ(units_.LFNORD, 0);
+  EXPECT_EQ(units_.LFNOWR, 0);
+  EXPECT_EQ(nfiles_, 3);
+  const std::string report = bytes(dir("job.rep"));
+  EXPECT_TRUE(contains(report, "Lfile 1 =     HA   input   base\n")) << report;
+  EXPECT_TRUE(contains(report, "Lfile 2 =     HA   output  out\n")) << report;
+  EXPECT_TRUE(contains(report, "Lfile 3 =     HA   updated base\n")) << report;
+  EXPECT_TRUE(contains(report, "File 1 = " + dir("base.har") + "\n")) << report;
+  EXPECT_TRUE(contains(report, "Number of IOU files = 3")) << report;
+  EXPECT_TRUE(contains(r.output, "(Data file with logical name 'base')")) << r.output;
+}
+
+TEST_F(DataFileOpening, ClashesAreRefusedBeforeAnythingIsTouched) {
+  const std::string base = header_file("base.har");
+  std::filesystem::create_hard_link(base, dir("alias.har"));
+  const std::string before = bytes(base);
+  const std::string cases[] = {
+      "updated file base = " + dir("./base.har") + " ;",
+      "updated file base = " + dir("alias.har") + " ;",
+      "updated file base = " + dir("run.cmf") + " ;",
+      "updated file base = " + dir("out.har") + " ;",
+  };
+  for (const std::string& c : cases) {
+    const std::string cmf_before = bytes(dir("run.cmf"));
+    const Named r = open("file base = " + base + " ;\nfile out = " + dir("out.har") + " ;\n" + c + "\n");
+    EXPECT_EQ(trim_right(r.errmes), "E-File name clash") << c << "\n" << r.output;
+    EXPECT_EQ(bytes(base), before) << c;
+    EXPECT_FALSE(std::filesystem::exists(dir("out.har"))) << c;
+    host::close_all_units();
+  }
+  // A Solution file named like the new data file.
+  const Named r = open("file base = " + base + " ;\nupdated file base = " + dir("b.upd") + " ;\nfile out = " +
+                           dir("out.har") + " ;\n",
+                       {{"Solution file", dir("out.har")}});
+  EXPECT_EQ(trim_right(r.errmes), "E-File name clash") << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir("b.upd")));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
