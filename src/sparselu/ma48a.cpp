@@ -9,6 +9,7 @@
 #include "sparselu/btf.h"
 #include "sparselu/index1.h"
 #include "sparselu/ma48.h"
+#include "sparselu/ma48list.h"
 #include "sparselu/ma50.h"
 #include "sparselu/messages.h"
 
@@ -100,7 +101,7 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     sparse::writeItems(mp, " ICNTL(1:4) = ", {fmtI(icntl(1), 6), fmtI(icntl(2), 6), fmtI(icntl(3), 6), fmtI(icntl(4), 6)}, 4);
     sparse::writeItems(mp, " ICNTL(6:8) = ", {fmtI(icntl(6), 6), fmtI(icntl(7), 6), fmtI(icntl(8), 6)}, 3);
     std::vector<std::string> items;
-    for (int64_t k = 1; k <= sparse::listed(NE, icntl(3)); ++k)
+    for (int64_t k = 1; k <= sparse::listed(NE, icntl(3), 9); ++k)
       items.push_back(fmtR(a(k)) + fmtI(irn(k), 8) + fmtI(jcn(k), 8));
     sparse::writeItems(mp, " Entries:", items, 3);
     if (JOB == 2) {
@@ -482,14 +483,14 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     for (int k = 1; k <= 12; ++k) v.push_back(fmtI(info(k), 8));
     sparse::writeItems(mp, " INFO  =", v, 6);
     writeLine(mp, " RINFO =" + fmtR(*RINFO));
-    std::vector<std::string> ord, mk;
-    for (int32_t b = 1; b <= nb && b <= sparse::listed(nb, icntl(3)); ++b) {
-      ord.push_back(fmtI(keep(K.NBLOCK + 3 * b), 8));
-      mk.push_back(fmtI(keep(K.MBLOCK + 3 * b), 8));
-    }
-    writeLine(mp, " Block structure information from KEEP");
-    sparse::writeItems(mp, " NBLOCK (order blocks) =", ord, 8);
-    sparse::writeItems(mp, " MBLOCK (triangular flag and number packed rows) =", mk, 8);
+    const sparse::Ma48Listing L{mp, icntl(3), M, N, nb, keep.ptr(1), irn.ptr(1), nullptr};
+    sparse::listPermuted(L, " Permuted matrix by blocks (IRN)");
+    sparse::listJcnMap(L, NE, jcn.ptr(1));
+    sparse::listPermutations(L);
+    writeLine(mp, " Pointer information from KEEP");
+    sparse::listPointers(L, " IPTRD =", K.IPTRD, int64_t(N) + 1);
+    sparse::listPointers(L, " IPTRO =", K.IPTRO, int64_t(N) + 1);
+    sparse::listBlockStructure(L, false, icntl(8) != 0);
   }
 }
 

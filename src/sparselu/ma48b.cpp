@@ -9,6 +9,7 @@
 
 #include "sparselu/index1.h"
 #include "sparselu/ma48.h"
+#include "sparselu/ma48list.h"
 #include "sparselu/ma50.h"
 #include "sparselu/messages.h"
 
@@ -63,6 +64,19 @@ void MA48B(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     std::vector<std::string> v;
     for (int64_t k = 1; k <= sparse::listed(NE, icntl(3)); ++k) v.push_back(fmtR(a(k)));
     sparse::writeItems(mp, " A =", v, 5);
+    const MA48Keep K(M, N);
+    const sparse::Ma48Listing L{mp, icntl(3), M, N, KEEP_[K.KBLOCK + 2], KEEP_, IRN_, nullptr};
+    sparse::listPermuted(L, " Indices for permuted matrix by blocks");
+    sparse::listJcnMap(L, NE, JCN_);
+    sparse::listPermutations(L);
+    writeLine(mp, " Pointer information from KEEP");
+    sparse::listPointers(L, " IPTRD =", K.IPTRD, int64_t(N) + 1);
+    sparse::listPointers(L, " IPTRO =", K.IPTRO, int64_t(N) + 1);
+    if (JOB > 1) {
+      sparse::listPointers(L, " IPTRL =", K.IPTRL, N);
+      sparse::listPointers(L, " IPTRU =", K.IPTRU, N);
+    }
+    sparse::listBlockStructure(L, JOB > 1, icntl(8) != 0);
   }
   info(4) = NE;
   info(5) = info(6) = 0;
@@ -216,6 +230,17 @@ void MA48B(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     writeLine(mp, " INFO(1)   = " + fmtI(info(1), 8));
     writeLine(mp, " INFO(4:6) = " + fmtI(info(4), 10) + fmtI(info(5), 10) + fmtI(info(6), 10));
     writeLine(mp, " RINFO     =" + fmtR(*RINFO));
+    const sparse::Ma48Listing L{mp, icntl(3), M, N, NB, KEEP_, IRN_, A_};
+    sparse::listPermuted(L, " Permuted matrix by blocks");
+    sparse::listFactors(L);
+    if (JOB != 2) {
+      sparse::listPermutations(L);
+      sparse::listPointers(L, " IPTRL =", K.IPTRL, N);
+      sparse::listPointers(L, " IPTRU =", K.IPTRU, N);
+      std::vector<std::string> kb;
+      for (int32_t b = 1; b <= sparse::listed(NB, icntl(3)); ++b) kb.push_back(fmtI(keep(K.KBLOCK + 3 * b), 8));
+      sparse::writeItems(mp, " KBLOCK (position of beginning of block) =", kb, 8);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "sparselu/blas.h"
 #include "sparselu/index1.h"
 #include "sparselu/ma48.h"
+#include "sparselu/ma48list.h"
 #include "sparselu/ma50.h"
 #include "sparselu/messages.h"
 
@@ -236,6 +237,16 @@ void MA48C(int32_t M, int32_t N, bool TRANS, int32_t JOB, int32_t LA, const floa
     writeLine(mp, "   ICNTL(1:3) = " + fmtI(icntl(1), 6) + fmtI(icntl(2), 6) + fmtI(icntl(3), 6));
     writeLine(mp, "   ICNTL(5)   = " + fmtI(icntl(5), 6));
     writeLine(mp, "   ICNTL(9)   = " + fmtI(icntl(9), 6));
+    const sparse::Ma48Listing L{mp, icntl(3), M, N, NB, KEEP_, IRN_, A_};
+    sparse::listPermuted(L, " Permuted matrix by blocks");
+    sparse::listFactors(L);
+    sparse::listPermutations(L);
+    writeLine(mp, " Pointer information from KEEP");
+    sparse::listPointers(L, " IPTRD =", K.IPTRD, int64_t(N) + 1);
+    sparse::listPointers(L, " IPTRO =", K.IPTRO, int64_t(N) + 1);
+    sparse::listPointers(L, " IPTRL =", K.IPTRL, N);
+    sparse::listPointers(L, " IPTRU =", K.IPTRU, N);
+    sparse::listBlockStructure(L, true, false);
     std::vector<std::string> v;
     for (int64_t i = 1; i <= sparse::listed(TRANS ? N : M, icntl(3)); ++i) v.push_back(sparse::fmtR(rhs(i)));
     sparse::writeItems(mp, " RHS =  ", v, 5);
