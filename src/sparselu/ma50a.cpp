@@ -237,8 +237,14 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       colEnd = std::max(colEnd, last + F + 1);
       return true;
     }
+    // Free positions after the column up to the first occupied one; a run
+    // that reaches LA gives up its last position and closes the area there.
     int32_t run = 0;
-    for (int32_t k = last + 1; k < colEnd && irn(k) == 0; ++k) ++run;
+    for (int32_t k = last + 1; k <= LA && freeAt(k); ++k) ++run;
+    if (run > 0 && last + run == LA) {
+      --run;
+      colEnd = LA + 1;
+    }
     const int32_t s = F - run;
     if (s > 0 && first - s >= 1) {
       bool ok = true;

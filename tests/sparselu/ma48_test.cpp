@@ -7,6 +7,7 @@
 
 #include "sparselu/ma48.h"
 #include "sparselu/ma48run.h"
+#include "sparselu/ma50.h"
 #include "sparselu/matgen.h"
 
 namespace novek {
@@ -326,6 +327,54 @@ TEST(Ma48Factorise, StorageTooSmall) {
   MA48B(60, 60, t.ne(), 4, q.la, q.a.data(), q.irn.data(), q.jcn.data(), q.keep.data(), q.cntl,
         q.icntl, q.w.data(), q.iw.data(), q.info, &q.rinfo);
   EXPECT_EQ(q.info[0], -6);
+}
+
+// The block kernel's analysis alone, on a 5 x 4 matrix stored by columns in
+// an LA-long area, pivoting column 3 (row 5) and then column 1 (row 1) in
+// the given order. Column 4 (the last stored column) then needs two fill-ins
+// while only position LA follows it and only the position just before it
+// (freed by the first pivot) is free.
+struct Ma50Limit {
+  int32_t info[7] = {};
+  float rinfo = 0;
+  int32_t np = 0;
+  std::vector<int32_t> ip, iq;
+  explicit Ma50Limit(int32_t la) {
+    const int32_t M = 5, N = 4, NE = 7;
+    std::vector<float> a(la, 0.0f);
+    std::vector<int32_t> irn(la, 0), jcn(la, 0);
+    const float av[NE] = {10, 1, 1, 1, 1, 1, 1};
+    const int32_t ir[NE] = {1, 2, 3, 4, 5, 1, 4};
+    for (int k = 0; k < NE; ++k) a[k] = av[k], irn[k] = ir[k];
+    iq = {1, 4, 5, 6};
+    ip = {1, 2, 3, 4, 5};
+    std::vector<int32_t> ifirst = {3, 1, 2, 4}, w1(M), w2(M), w3(M), w4(M), w5(M), c1(N), c2(N), c3(N);
+    const float cntl[4] = {1.0f, 0.1f, 0.0f, 0.0f};
+    const int32_t icntl[7] = {0, 0, 0, 1, 32, 0, 2};
+    MA50A(M, N, NE, la, a.data(), irn.data(), jcn.data(), iq.data(), cntl, icntl, ip.data(), np,
+          w1.data(), w2.data(), w3.data(), w4.data(), w5.data(), ifirst.data(), c1.data(),
+          c2.data(), c3.data(), info, rinfo);
+  }
+};
+
+TEST(Ma50Analyse, FreeRunReachingTheEndOfStorage) {
+  // One free position after the column reaching LA counts as none: the
+  // column cannot move down by one, the area is compressed and is still
+  // too short; the length reported then suffices.
+  const Ma50Limit tight(7);
+  EXPECT_EQ(tight.info[0], -3);
+  EXPECT_EQ(tight.info[1], 1);
+  EXPECT_EQ(tight.info[2], 9);
+  // With one position more the column grows where it is.
+  const Ma50Limit room(8);
+  EXPECT_GE(room.info[0], 0);
+  EXPECT_EQ(room.info[1], 0);
+  const Ma50Limit asked(tight.info[2]);
+  EXPECT_GE(asked.info[0], 0);
+  EXPECT_EQ(asked.info[1], 0);
+  EXPECT_EQ(asked.np, room.np);
+  EXPECT_EQ(asked.ip, room.ip);
+  EXPECT_EQ(asked.iq, room.iq);
 }
 
 TEST(Ma48Solve, ErrorsAndRefinement) {
