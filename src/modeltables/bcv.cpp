@@ -50,6 +50,20 @@ void write_set_part(const CvFiles& F, const ModelTables& T, const std::vector<st
                     std::string& ERRMES) {
   const Rxinc5& m = RXINC5;
   const int32_t u = F.BCVUN;
+  std::string e;
+  write_set_tables(u, e);
+  if (!err(e)) write_subset_sets(u, e);
+  if (!err(e))
+    WRSTEL(u, m.MMNST, m.NUMST, m.SSZ.v, m.SZUB.v, letters(m.STELST, m.NUMST), RXINC3.MMEL, RXINC3.STEL.v,
+           F.MMRLCH, e);
+  if (!err(e)) write_read_tables(u, T, RDLNM, e);
+  ERRMES = e;
+}
+
+}  // namespace
+
+void write_set_tables(int32_t u, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
   const int32_t ver[1] = {kBcvVersion};
   std::string e;
   PUTIM(u, "VRNO", ver, 1, 1, 1, 1, "BCV version number", e);
@@ -61,17 +75,20 @@ void write_set_part(const CvFiles& F, const ModelTables& T, const std::vector<st
   if (!err(e)) PUTIM(u, "SSMP", RXINC6.SSMP.v, RXINC6.DSSMP, 1, KMRUN.NSSMP, 1, "SSMAP", e);
   if (!err(e)) PUTIM(u, "SSIO", m.SSIOS.v, m.MMNSS, 1, m.NUMSS, 1, "SSIOS", e);
   if (!err(e)) PUTIM(u, "SSMS", m.SSMPST.v, m.MMNSS + 1, 1, m.NUMSS + 1, 1, "SSMPST", e);
-  if (!err(e)) PUTIM(u, "SSLS", m.SSLTSN.v, m.MMNSS, 1, m.NUMSS, 1, "SSLTSN", e);
-  if (!err(e)) PUTIM(u, "SSBS", m.SSBGSN.v, m.MMNSS, 1, m.NUMSS, 1, "SSBGSN", e);
-  if (!err(e))
-    WRSTEL(u, m.MMNST, m.NUMST, m.SSZ.v, m.SZUB.v, letters(m.STELST, m.NUMST), RXINC3.MMEL, RXINC3.STEL.v,
-           F.MMRLCH, e);
-  if (!err(e)) PUTCV(u, "RDTX", letters(T.RDTXOR, T.MMNRD), T.MMNRD, 1, T.NUMRD, 1, "RDTXOR", e);
-  if (!err(e)) PUTCV(u, "RDLN", RDLNM, T.MMNRD, 1, T.NUMRD, 70, "RDLNM", e);
   ERRMES = e;
 }
 
-}  // namespace
+void write_subset_sets(int32_t u, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  PUTIM(u, "SSLS", m.SSLTSN.v, m.MMNSS, 1, m.NUMSS, 1, "SSLTSN", ERRMES);
+  if (!err(ERRMES)) PUTIM(u, "SSBS", m.SSBGSN.v, m.MMNSS, 1, m.NUMSS, 1, "SSBGSN", ERRMES);
+}
+
+void write_read_tables(int32_t u, const ModelTables& T, const std::vector<std::string>& RDLNM,
+                       std::string& ERRMES) {
+  PUTCV(u, "RDTX", letters(T.RDTXOR, T.MMNRD), T.MMNRD, 1, T.NUMRD, 1, "RDTXOR", ERRMES);
+  if (!err(ERRMES)) PUTCV(u, "RDLN", RDLNM, T.MMNRD, 1, T.NUMRD, 70, "RDLNM", ERRMES);
+}
 
 std::string bcv_header(int32_t K) {
   char b[16];

@@ -68,6 +68,16 @@ void KMRWCV(std::string_view ACT, std::string_view CFHTP, const CvFiles& F, Mode
 // The version number the BCV file carries under VRNO.
 inline constexpr int32_t kBcvVersion = 1;
 
+// Pieces of the set part that the BCV file and the All Coefficient Values
+// part share, each written on unit U: VRNO, SZUB, "SSZ ", SIST, STNM, STTP,
+// SSMP, SSIO and SSMS (write_set_tables); SSLS and SSBS (write_subset_sets);
+// RDTX and RDLN (write_read_tables, RDLNM of MMNRD entries). The caller adds
+// its trace line on "E".
+void write_set_tables(int32_t U, std::string& ERRMES);
+void write_subset_sets(int32_t U, std::string& ERRMES);
+void write_read_tables(int32_t U, const ModelTables& T, const std::vector<std::string>& RDLNM,
+                       std::string& ERRMES);
+
 // ---- sets and subsets of a run that starts from an existing BCV file --------
 
 // The numbers of sets, subsets and subset-map entries on the BCV file; a
