@@ -151,6 +151,31 @@ TEST_F(BcvSets, MoreSetsAndSubsetsKeepEveryColumn) {
   EXPECT_EQ(m.ELAD(6), 6);
 }
 
+TEST_F(BcvSets, LaterRunGetsTheSetsThenTheValues) {
+  // A later run with fewer sets in the model: the sets come first, then the
+  // coefficient values after the solve, the same as those written.
+  fill_values(6.0f);
+  std::vector<float> c3 = NOVEK.C[3].v, c12 = NOVEK.C[12].v;
+  std::vector<int32_t> c2 = NOVEK.CI[2].v;
+  float c1 = NOVEK.CS[1];
+  int32_t u = write_bcv("run.bcv");
+  RXINC5.NUMST = 5;
+  clobber();
+  fill_values(0.0f);
+  ASSERT_EQ(run(u), "") << out;
+  EXPECT_EQ(RXINC5.NUMST, 6);
+  CvFiles f;
+  f.BCVUN = u;
+  std::string e;
+  Capture cap;
+  SSRWCV("r", "b", f, T, RDLNM, e);
+  ASSERT_EQ(e, "") << cap.text();
+  EXPECT_EQ(NOVEK.C[3].v, c3);
+  EXPECT_EQ(NOVEK.C[12].v, c12);
+  EXPECT_EQ(NOVEK.CI[2].v, c2);
+  EXPECT_EQ(NOVEK.CS[1], c1);
+}
+
 TEST_F(BcvSets, FewerSetsOrSubsetsThanTheModel) {
   int32_t u = write_bcv("run.bcv");
   struct Case {
