@@ -1,0 +1,214 @@
+#include "modeltables/stmtrecords.h"
+
+#include "host/hostfile.h"
+#include "modeltables/checks.h"
+#include "modeltables/records.h"
+#include "modules/stores.h"
+#include "runctl/errors.h"
+
+namespace novek {
+
+namespace {
+
+const char* const N = "KMSCRS";
+const char* const kFile = "Auxiliary Statement";
+
+bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
+
+bool internal(const char* text, std::string& ERRMES) {
+  ERRMES = text;
+  WQPGER(0);
+  PERETM(N, ERRMES);
+  return false;
+}
+
+// A value read from a statement record must lie in lo..hi.
+bool in_range(const char* tag, int32_t entry, int64_t value, int64_t lo, int64_t hi, std::string& ERRMES) {
+  if (value >= lo && value <= hi) return true;
+  aux_range_error(kFile, tag, entry, value, lo, hi, ERRMES);
+  PERETM(N, ERRMES);
+  return false;
+}
+
+// Every field of the record lay within it.
+bool whole(int32_t unit, const StmtRecord& r, std::string& ERRMES) {
+  if (r.at <= r.b.size()) return true;
+  // Reported as the read error of a record too short for its fields.
+  WQRERR(unit, host::kIoRecordTooShort, ERRMES);
+  ERRMES = "E--READ ERROR";
+  PERETM(N, ERRMES);
+  return false;
+}
+
+bool read_main(int32_t unit, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
+  StmtRecord r;
+  if (!read_stmt_record(unit, r, 13, N, ERRMES)) return false;
+  r.at = 4;
+  S.ACTP = r.letter();
+  S.CSNO = r.i4();
+  S.NARG = r.i4();
+  if (!in_range("NARG", S.IGNO, S.NARG, 0, 7, ERRMES)) return false;
+  S.ARGSET.fill(0);
+  for (int32_t k = 0; k < S.NARG; ++k) S.ARGSET[static_cast<size_t>(k)] = r.i4();
+  S.FLNO = r.i4();
+  S.NWFLNO = r.i4();
+  S.FLFORM = r.letter();
+  S.HEADER = r.text(4);
+  S.NWHEAD = r.text(4);
+  S.LNLEN = r.i4();
+  S.CSTP = r.letter();
+  S.CSOW = r.i4();
+  S.CSWKST = r.i4();
+  S.CNAME = r.text(12);
+  S.UPDMOD = r.i4();
+  S.INITLT = r.letter();
+  S.TXOO = r.text(3);
+  S.TXSEP = r.letter();
+  S.READNO = r.i4();
+  S.CSUPD = r.letter();
+  S.UCPOS = r.i4();
+  S.DSTEXT = r.text(80);
+  if (!whole(unit, r, ERRMES)) return false;
+  if (!in_range("LNLEN", S.IGNO, S.LNLEN, 0, 70, ERRMES)) return false;
+  const Rxinc5& m = RXINC5;
+  for (int32_t k = 0; k < S.NARG; ++k)
+    if (!in_range("ARGSET", k + 1, S.ARGSET[static_cast<size_t>(k)], 1, m.NUMST, ERRMES)) return false;
+  if (S.NWFLNO == 0) S.NWFLNO = NUMFL + 1;
+  return true;
+}
+
+// The long name of a WRITE, LNLEN characters in a 70-character field.
+bool read_long_name(int32_t unit, DataStmt& S, std::string& ERRMES) {
+  StmtRecord r;
+  if (!read_stmt_record(unit, r, 4 + static_cast<size_t>(S.LNLEN), N, ERRMES)) return false;
+  S.LONGNM = r.text_at(4, static_cast<size_t>(S.LNLEN));
+  S.LONGNM.resize(70, ' ');
+  S.LNBLNK = S.LONGNM.find_first_not_of(' ') == std::string::npos;
+  std::string marker = " % Blank long name %";
+  marker.resize(70, ' ');
+  if (S.LONGNM == marker) {
+    S.LONGNM.assign(70, ' ');
+    S.LNBLNK = false;
+  }
+  return true;
+}
+
+bool read_fixed(int32_t unit, DataStmt& S, std::string& ERRMES) {
+  StmtRecord r;
+  if (!read_stmt_record(unit, r, N, ERRMES)) return false;
+  r.at = 4;
+  PartDescriptor& p = S.part;
+  for (int32_t k = 0; k < S.NARG; ++k) p.IEINT[static_cast<size_t>(k)] = r.i4();
+  p.ZEROST = r.i4();
+  if (!whole(unit, r, ERRMES)) return false;
+  for (int32_t k = 0; k < S.NARG; ++k)
+    if (!in_range("IEINT", k + 1, p.IEINT[static_cast<size_t>(k)], 0, INT32_MAX, ERRMES)) return false;
+  return true;
+}
+
+bool read_subsets(int32_t unit, DataStmt& S, std::string& ERRMES) {
+  StmtRecord r;
+  if (!read_stmt_record(unit, r, N, ERRMES)) return false;
+  r.at = 4;
+  PartDescriptor& p = S.part;
+  const size_t narg = static_cast<size_t>(S.NARG);
+  for (size_t k = 0; k < narg; ++k) p.IEINT[k] = r.i4();
+  for (size_t k = 0; k < narg; ++k) p.SSARG[k] = r.i4();
+  for (size_t k = 0; k < narg; ++k) p.NSSMAP[k] = r.i4();
+  p.NMPSK = r.i4();
+  if (!whole(unit, r, ERRMES)) return false;
+  if (p.NMPSK > kMXMPSK) return internal("E-MXMPSK too small", ERRMES);
+  if (!in_range("NMPSK", S.IGNO, p.NMPSK, 0, kMXMPSK, ERRMES)) return false;
+  for (int32_t j = 0; j < p.NMPSK; ++j) p.MPSK[static_cast<size_t>(j)] = r.i4();
+  p.ZEROST = r.i4();
+  if (!whole(unit, r, ERRMES)) return false;
+
+  const Rxinc5& m = RXINC5;
+  int64_t total = 0;
+  for (size_t k = 0; k < narg; ++k) {
+    if (p.IEINT[k] > 0 && p.NSSMAP[k] != 0) return internal("E-IEINT,NSSMAP error", ERRMES);
+    const int32_t e = static_cast<int32_t>(k) + 1;
+    if (!in_range("IEINT", e, p.IEINT[k], 0, INT32_MAX, ERRMES)) return false;
+    // A fixed argument takes no set's elements.
+    if (!in_range("SSARG", e, p.SSARG[k], p.IEINT[k] > 0 ? 0 : 1, m.NUMST, ERRMES)) return false;
+    if (!in_range("NSSMAP", e, p.NSSMAP[k], -kMXMPSK, kMXMPSK, ERRMES)) return false;
+    total += p.NSSMAP[k] < 0 ? -p.NSSMAP[k] : p.NSSMAP[k];
+  }
+  TSTEQI(static_cast<int32_t>(total), p.NMPSK, "E 1 123", ERRMES);
+  if (is_error(ERRMES)) {
+    PERETM(N, ERRMES);
+    return false;
+  }
+  int32_t at = 0;
+  for (size_t k = 0; k < narg; ++k) {
+    if (p.IEINT[k] != 0) continue;
+    const int32_t count = p.NSSMAP[k];
+    if (count > 0) {
+      for (int32_t j = at; j < at + count; ++j) {
+        int32_t& entry = p.MPSK[static_cast<size_t>(j)];
+        if (!in_range("MPSK", j + 1, entry, 1, m.NUMSS, ERRMES)) return false;
+        entry = m.SSMPST(entry) - 1;
+      }
+    }
+    at += count < 0 ? -count : count;
+  }
+  TSTEQI(at, p.NMPSK, "E 1 154", ERRMES);
+  if (is_error(ERRMES)) {
+    PERETM(N, ERRMES);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void KMSCRR(int32_t AXSUN, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
+  StmtRecord r;
+  if (!read_stmt_record(AXSUN, r, 10, N, ERRMES)) return;
+  r.at = 4;
+  S.IGTYPE = r.text(2);
+  S.IGNO = r.i4();
+  S.mapping = false;
+  if (S.IGTYPE == "wm") {
+    if (!read_stmt_record(AXSUN, r, 4, N, ERRMES)) return;
+    r.at = 4;
+    S.MAPTP = r.letter();
+    r.i4();  // the coefficient number, taken from the main record
+    S.MAPNM = r.text(12);
+    S.MAPS1 = r.i4();
+    S.MAPS2 = r.i4();
+    if (!whole(AXSUN, r, ERRMES)) return;
+    S.IGTYPE = "wr";
+    S.mapping = true;
+  }
+  if (S.IGTYPE != "rd" && S.IGTYPE != "wr" && S.IGTYPE != "ds") {
+    internal("E-Unexpected IGTYPE", ERRMES);
+    return;
+  }
+  if (!read_main(AXSUN, NUMFL, S, ERRMES)) return;
+  if (S.mapping) {
+    const int32_t nst = RXINC5.NUMST;
+    if (!in_range("MAPS1", S.IGNO, S.MAPS1, 1, nst, ERRMES)) return;
+    if (!in_range("MAPS2", S.IGNO, S.MAPS2, 1, nst, ERRMES)) return;
+  }
+  if (S.IGTYPE == "wr") {
+    if (!read_long_name(AXSUN, S, ERRMES)) return;
+  }
+  PartDescriptor& p = S.part;
+  p = PartDescriptor{};
+  switch (S.ACTP) {
+    case 's':
+    case 'c':
+      for (int32_t k = 0; k < S.NARG; ++k) p.SSARG[static_cast<size_t>(k)] = S.ARGSET[static_cast<size_t>(k)];
+      if (S.ACTP == 'c') read_fixed(AXSUN, S, ERRMES);
+      return;
+    case 'S':
+      read_subsets(AXSUN, S, ERRMES);
+      return;
+    default:
+      internal("E-Unexpected ACTP", ERRMES);
+      return;
+  }
+}
+
+}  // namespace novek
