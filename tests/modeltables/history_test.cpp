@@ -99,16 +99,16 @@ TEST_F(History, TextFileGetsACommentBlock) {
   std::vector<std::string> got;
   for (std::string l; std::getline(f, l);) got.push_back(l);
   ASSERT_TRUE(got.size() == 7u || got.size() == 6u) << got.size();
-  EXPECT_EQ(trim(got.front()), "");
-  EXPECT_EQ(trim(got.back()), "");
+  EXPECT_EQ(got.front(), " ");
+  EXPECT_EQ(got.back(), " ");
   const size_t s = got.size() == 7u ? 2 : 1;  // after the blank line and the date line
   if (s == 2) {
     EXPECT_EQ(got[1].substr(0, 3), " ! ");
   }
-  EXPECT_EQ(trim(got[s]), " !  This file contains updated data obtained via a");
-  EXPECT_EQ(trim(got[s + 1]), " !   4-step simulation using Gragg's method.");
-  EXPECT_EQ(trim(got[s + 2]), " !  This file was written by the program");
-  EXPECT_EQ(trim(got[s + 3]), " !   novek.");
+  EXPECT_EQ(got[s], " !  This file contains updated data obtained via a");
+  EXPECT_EQ(got[s + 1], " !   4-step simulation using Gragg's method.");
+  EXPECT_EQ(got[s + 2], " !  This file was written by the program");
+  EXPECT_EQ(got[s + 3], " !   novek.");
 }
 
 TEST_F(History, HeaderArrayFileGetsTheHistoryArray) {
