@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/capture.h"
+#include "common/tempdir.h"
 #include "files/units.h"
 #include "host/hostfile.h"
-#include "host/tempdir.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
@@ -45,26 +46,6 @@ inline void start_run() {
   int32_t unit = 0;
   WQUNIT("begin", unit, e);
 }
-
-// Captures standard output while alive.
-class Capture {
- public:
-  Capture() { ::testing::internal::CaptureStdout(); }
-  ~Capture() {
-    if (!done_) text();
-  }
-  std::string text() {
-    if (done_) return out_;
-    done_ = true;
-    std::fflush(stdout);
-    out_ = ::testing::internal::GetCapturedStdout();
-    return out_;
-  }
-
- private:
-  bool done_ = false;
-  std::string out_;
-};
 
 // A test with the run started, its own temporary directory, and every unit
 // closed at its end.

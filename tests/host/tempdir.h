@@ -1,42 +1,5 @@
-// A fresh temporary directory for one test, removed with its contents.
+// The temporary directory of the tests now lives in common/tempdir.h; this
+// name stays for the test folders that still include it.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-namespace novek::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string t = "/tmp/novek_test_XXXXXX";
-    if (::mkdtemp(t.data()) != nullptr) path_ = t;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline std::vector<unsigned char> file_bytes(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
-}
-
-inline void put_bytes(const std::string& name, const std::vector<unsigned char>& b) {
-  std::ofstream f(name, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-}  // namespace novek::testing
+#include "common/tempdir.h"

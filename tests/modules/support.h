@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/capture.h"
 #include "modules/alloc.h"
 #include "runctl/runctl.h"
 #include "runctl/support.h"
@@ -19,10 +20,7 @@ inline void start_terminal_only() { testing_support::start_terminal_only(); }
 inline std::string errmes() { return blanks(70); }
 
 // Starts and ends the capture of standard output around a call.
-struct Capture {
-  Capture() { ::testing::internal::CaptureStdout(); }
-  std::string text() { return ::testing::internal::GetCapturedStdout(); }
-};
+using Capture = testing::Capture;
 
 // Removes any allocation policy when a test ends.
 struct GateReset {

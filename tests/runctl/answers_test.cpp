@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tempdir.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/answers.h"
@@ -31,14 +32,9 @@ class Answers : public ::testing::Test {
     int32_t u = 0;
     std::string e;
     WQUNIT("begin", u, e);
-    char t[] = "/tmp/novek_answers_XXXXXX";
-    if (mkdtemp(t)) dir_ = t;
+    dir_ = tmp_.path();
   }
-  void TearDown() override {
-    host::close_all_units();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { host::close_all_units(); }
   // Answers come from a Stored-input file holding text; recovery mode as given.
   void answers(const std::string& text, bool recovery = true) {
     std::ofstream(dir_ + "/in.sti") << text;
@@ -52,6 +48,7 @@ class Answers : public ::testing::Test {
     WQSSTI('u', u, e);
     WQSREC(recovery ? 1 : 0);
   }
+  testing::TempDir tmp_;
   std::string dir_;
 };
 

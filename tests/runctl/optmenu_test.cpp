@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tempdir.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/optmenu.h"
@@ -26,14 +27,9 @@ class Menu : public ::testing::Test {
     int32_t u = 0;
     std::string e;
     WQUNIT("begin", u, e);
-    char t[] = "/tmp/novek_menu_XXXXXX";
-    if (mkdtemp(t)) dir_ = t;
+    dir_ = tmp_.path();
   }
-  void TearDown() override {
-    host::close_all_units();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { host::close_all_units(); }
   void answers(const std::string& text, bool recovery) {
     std::ofstream(dir_ + "/in.sti") << text;
     int32_t u = 0;
@@ -44,6 +40,7 @@ class Menu : public ::testing::Test {
     WQSSTI('u', u, e);
     WQSREC(recovery ? 1 : 0);
   }
+  testing::TempDir tmp_;
   std::string dir_;
 };
 

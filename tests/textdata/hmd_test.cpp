@@ -22,9 +22,9 @@ Read read_statement(const std::string& text, char dtype, int32_t recovery = 1) {
   UnitFile u(11, d.file("a.txt"), "r");
   tdsvc::WQSREC(recovery);
   Read res;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   TXHMDF(11, dtype, res.r, res.err);
-  res.out = testing::internal::GetCapturedStdout();
+  res.out = ::testing::internal::GetCapturedStdout();
   return res;
 }
 
@@ -147,9 +147,9 @@ TEST(HowMuchData, NothingOnTheFile) {
   h.IUNIT = 12;
   h.declared = {3, 1, 1, 1, 1, 1, 1};
   std::string err;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   TXPHMD(h, err);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(h.DONE, 0);
   EXPECT_EQ(err, "");
   EXPECT_NE(out.find("There is no \"how much data\" information on the file."),
@@ -177,14 +177,14 @@ TEST(HowMuchData, SizesCompared) {
   h.IUNIT = 13;
   h.declared = {4, 1, 3, 1, 1, 1, 1};
   std::string err;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   TXPHMD(h, err);
   EXPECT_EQ(h.DONE, 1);
   EXPECT_EQ(h.exact, 0);
   EXPECT_EQ(h.DFTOPT, "row");
   h.declared = {4, 3, 1, 1, 1, 1, 1};
   TXPHMD(h, err);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(h.DONE, 0);
   EXPECT_NE(out.find("Expecting data of size 4x3 but found data of size 4x2"),
             std::string::npos)
@@ -272,7 +272,7 @@ TEST(HowMuchData, WrittenStatementReadsBack) {
 
 TEST(HowMuchData, InternalErrors) {
   std::string err;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   HmdRead r;
   TXHMDF(0, 'r', r, err);
   EXPECT_EQ(err, "E-Unexpected ACTUN");
@@ -292,7 +292,7 @@ TEST(HowMuchData, InternalErrors) {
   h.KNOWSZ = 0;
   TXPHMD(h, err);
   EXPECT_EQ(err, "E-Unexpected KNOWSZ");
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(IntegerArrays, LayoutsMatchGoldenFilesAndReadBack) {
     std::vector<int32_t> arr = int_values(n);
     std::string f = d.file("i.txt");
     std::string err;
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     int32_t wdone = 0, rdone = 0;
     std::string opt;
     {
@@ -90,7 +90,7 @@ TEST(IntegerArrays, LayoutsMatchGoldenFilesAndReadBack) {
       rdone = a.DONE;
       opt = a.DFTOPT;
     }
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(wdone, 1) << c.name;
     EXPECT_EQ(rdone, 1) << c.name << out;
     int shown = (c.sz[0] != 1) + (c.sz[1] != 1);
@@ -134,9 +134,9 @@ TEST(IntegerArrays, RefusedOptionsAndSections) {
     a.SZ = {3, 4};
     a.sets = s.t;
     std::string err;
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     RWI2TX(a, err);
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, c.err) << c.opt;
   }
 }
@@ -175,9 +175,9 @@ TEST(IntegerArrays, HandWrittenFixtures) {
     a.sets = s.t;
     std::string err;
     tdsvc::WQSREC(1);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     RWI2TX(a, err);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, "") << c.file;
     EXPECT_EQ(a.DONE, c.done) << c.file << "\n" << out;
     if (c.message) {
@@ -211,9 +211,9 @@ TEST(Strings, WrittenAsTextDataEntries) {
   // The statements read back.
   UnitFile u(34, f, "r");
   HmdRead r;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   TXHMDF(34, 'c', r, err);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(r.DONE, 1);
   EXPECT_EQ(r.sizes[0], 4);
   EXPECT_EQ(r.sizes[1], 12);
@@ -229,13 +229,13 @@ TEST(Strings, Checks) {
                         {1, -1, 3, "E 1 150"}, {2, 3, 3, "E 1 160"}};
   for (const Case& c : cases) {
     std::string err;
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     TXWCAR(0, names, 12, c.cstart, c.nstr, c.strlen, HmdHeader{}, err);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = ::testing::internal::GetCapturedStdout();
     std::string want;
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     tdsvc::TSTLEI(2, 1, c.code, want);
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, want);
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: TXWCAR)"), std::string::npos);
   }
@@ -261,12 +261,12 @@ TEST(Mappings, ElementNumbersAndNames) {
 
   // Out-of-range values are never used as indices.
   std::vector<int32_t> bad{1, 7, 2};
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   WRMPTX('c', 0, "BAD", bad, 0, 1, 2, s.t, err);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(err, "E-Mapping value out of range");
   err.clear();
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   WRMPTX('c', 0, "NONAME", bad, 0, 1, 3, s.t, err);  // IND has no names
   EXPECT_EQ(err, "E-Unexpected CODESK for WRTP c");
   err.clear();
@@ -278,7 +278,7 @@ TEST(Mappings, ElementNumbersAndNames) {
   err.clear();
   WRMPTX('i', 0, "X", bad, 1, 1, 2, s.t, err);  // the store is too short
   EXPECT_EQ(err, "E-Mapping outside its store");
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
 }
 
 TEST(GamsForm, PreambleAndSubmatrixComments) {
@@ -302,9 +302,9 @@ TEST(GamsForm, PreambleAndSubmatrixComments) {
   }
   EXPECT_EQ(err, "");
   tdtest::expect_golden("gams_and_submatrix.txt", tdtest::slurp(f));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   TXTBGF("end", 36, err);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(err, "E-Unexpected ACTION");
 }
 
@@ -328,7 +328,7 @@ TEST(GamsForm, PositionTexts) {
   }
   std::string t, err;
   int32_t len = 0;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   WQCPSZ(0, Dim7{}, Dim7{}, t, len, err);
   EXPECT_EQ(err, "E-Expected ACDIM at least 1");
   err.clear();
@@ -337,17 +337,17 @@ TEST(GamsForm, PositionTexts) {
   err.clear();
   WQCPSZ(2, Dim7{1, 1}, Dim7{1, 1}, t, len, err, 5);
   EXPECT_EQ(err, "E-CHAR not long enough");
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
 }
 
 TEST(GamsForm, SubmatrixCommentLimits) {
   tdtest::SmallSets s;
   std::string err;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   // 7 dimensions with large positions: longer than 71 characters.
   Dim7 pos{0, 0, 100000, 100000, 100000, 100000, 100000};
   TXSMHD(0, 7, 0, "", ',', Dim7{}, pos, {1, 2}, Dim7{4, 5, 1, 1, 1, 1, 1}, s.t, err);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(err, "E-Line too long");
 }
 
@@ -358,7 +358,7 @@ TEST(OrderQuestion, Answers) {
   std::cin.clear();
   tdsvc::WQSREC(1);
   std::string opt, err;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   TXORTR(1, opt, err);
   EXPECT_EQ(opt, "col");  // no question for one dimension
   TXORTR(2, opt, err);
@@ -367,7 +367,7 @@ TEST(OrderQuestion, Answers) {
   EXPECT_EQ(opt, "col");  // C
   TXORTR(2, opt, err);    // x is asked again, then r
   EXPECT_EQ(opt, "row");
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(err, "");
   EXPECT_NE(out.find("Are you going to input the data in row order [R]   (the default)"),
             std::string::npos)

@@ -90,9 +90,9 @@ Printed print_table(Table2D t, PrintState& ps) {
   Printed r;
   {
     UnitFile u(ps.unit, f, "w");
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     WR2DMT(t, ps, r.err);
-    r.out = testing::internal::GetCapturedStdout();
+    r.out = ::testing::internal::GetCapturedStdout();
   }
   r.text = tdtest::slurp(f);
   return r;
@@ -258,9 +258,9 @@ TEST(PrintedArrays, SubmatricesMatchGoldenFile) {
     {
       UnitFile u(ps.unit, f, "w");
       tdsvc::set_unit_width(ps.unit, ps.page[1]);
-      testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStdout();
       WR7DMT(p, ps, err);
-      testing::internal::GetCapturedStdout();
+      ::testing::internal::GetCapturedStdout();
     }
     EXPECT_EQ(err, "") << name;
     EXPECT_EQ(ps.table.count, nt) << name;  // put back
@@ -320,7 +320,7 @@ TEST(PrintedArrays, Refusals) {
   p.N = p.D;
   PrintState ps = display(0);
   std::string err;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   p.DTYPE = 'x';
   WR7DMT(p, ps, err);
   EXPECT_EQ(err, "E-Unexpected DTYPE");
@@ -345,7 +345,7 @@ TEST(PrintedArrays, Refusals) {
   WR7DMT(p, ps, err);
   EXPECT_EQ(err, "E-Too many matrix headers already defined");
   EXPECT_EQ(ps.msgbuf, err);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST(RealArrays, LayoutsMatchGoldenFiles) {
     {
       UnitFile u(21, f, "w");
       R7Args a = vector_args(c, vec, 21, 'w', s.t);
-      testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStdout();
       RWR7TX(a, err);
-      std::string out = testing::internal::GetCapturedStdout();
+      std::string out = ::testing::internal::GetCapturedStdout();
       EXPECT_EQ(err, "") << c.name << out;
       EXPECT_EQ(a.DONE, 1) << c.name << out;
     }
@@ -103,7 +103,7 @@ TEST(RealArrays, ReadBackEveryReadableLayout) {
     std::vector<float> vec = values(static_cast<size_t>(n));
     std::string f = d.file("rb.txt");
     std::string err;
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     {
       UnitFile u(22, f, "w");
       R7Args a = vector_args(c, vec, 22, 'w', s.t);
@@ -121,7 +121,7 @@ TEST(RealArrays, ReadBackEveryReadableLayout) {
       done = a.DONE;
       opt = a.DFTOPT;
     }
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(done, 1) << c.name << out;
     int shown = 0;
     for (int32_t v : c.sz) shown += v != 1;
@@ -145,7 +145,7 @@ TEST(RealArrays, ArraySectionAndSizesFromFile) {
   std::vector<float> vec(100);
   std::string f = d.file("sec.txt");
   std::string err;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   {
     UnitFile u(23, f, "w");
     R7Args a;
@@ -183,7 +183,7 @@ TEST(RealArrays, ArraySectionAndSizesFromFile) {
     EXPECT_EQ(a.DONE, 1);
     EXPECT_EQ(a.SZ, (Dim7{2, 3, 2, 1, 1, 1, 1}));
   }
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(err, "");
   for (int k = 0; k < 5; ++k)
     for (int j = 0; j < 3; ++j)
@@ -208,9 +208,9 @@ TEST(RealArrays, CapacityChecks) {
   a.VSTART = 2;  // one short
   a.DVECNM = "MMVEC";
   a.sets = s.t;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   RWR7TX(a, err);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(err, "");
   EXPECT_EQ(a.DONE, 0);
   EXPECT_NE(out.find("The vector array in subroutine 'RWR7TX' is not large"),
@@ -221,18 +221,18 @@ TEST(RealArrays, CapacityChecks) {
       << out;
 
   a.VSTART = 1;  // exactly large enough
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   RWR7TX(a, err);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(a.DONE, 1);
 
   std::vector<float> arr(6);
   a.AVCH = 'a';
   a.ADIM = {3, 2, 1, 1, 1, 1, 1};
   a.ARRAY = arr;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   RWR7TX(a, err);
-  out = testing::internal::GetCapturedStdout();
+  out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(a.DONE, 0);
   EXPECT_NE(out.find("dimesnions would need to be increased."), std::string::npos) << out;
 }
@@ -273,9 +273,9 @@ TEST(RealArrays, InternalErrors) {
     a.DFTOPT = c.opt;
     a.sets = s.t;
     std::string err;
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     RWR7TX(a, err);
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, c.err);
   }
 }
@@ -297,9 +297,9 @@ TEST(RealArrays, TerminalReadWithPrompts) {
   a.DVEC = 6;
   a.sets = s.t;
   std::string err;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   RWR7TX(a, err);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(err, "");
   EXPECT_EQ(a.DONE, 1);
   EXPECT_EQ(a.DFTOPT, "row");
@@ -340,9 +340,9 @@ TEST(RealArrays, HandWrittenFixtures) {
     a.sets = s.t;
     std::string err;
     tdsvc::WQSREC(1);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     RWR7TX(a, err);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, "") << c.file;
     EXPECT_EQ(a.DONE, c.done) << c.file << "\n" << out;
     if (c.message) {
@@ -369,9 +369,9 @@ TEST(RealArrays, NonRecoveryModeMakesBadLinesErrors) {
   a.sets = s.t;
   std::string err;
   tdsvc::WQSREC(0);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   RWR7TX(a, err);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(err, "E-Unexpected input in non-recovery mode");
   EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: RWR7TX)"), std::string::npos) << out;
 }

@@ -12,37 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "common/tempdir.h"
 #include "files/units.h"
 #include "textdata/services.h"
 
 namespace novek::tdtest {
 
-struct TmpDir {
-  std::string path;
-  TmpDir() {
-    char tmpl[] = "/tmp/novek_textdata_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    EXPECT_NE(p, nullptr);
-    path = p ? p : "/tmp";
-  }
-  ~TmpDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
+using TmpDir = testing::TempDir;
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void spit(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+inline std::string slurp(const std::string& path) { return testing::file_text(path); }
+inline void spit(const std::string& path, const std::string& text) { testing::put_text(path, text); }
 
 // Compares text with the golden file tests/textdata/golden/<name>; with
 // NOVEK_UPDATE_GOLDEN set the golden file is written instead.

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "common/capture.h"
+#include "common/tempdir.h"
 #include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
@@ -56,38 +58,16 @@ inline void start_run(const char* dup_policy = "d") {
   WQUNIT("begin", u, e);
 }
 
-class Capture {
- public:
-  Capture() { ::testing::internal::CaptureStdout(); }
-  ~Capture() {
-    if (!done_) text();
-  }
-  std::string text() {
-    if (done_) return text_;
-    done_ = true;
-    std::fflush(stdout);
-    text_ = ::testing::internal::GetCapturedStdout();
-    return text_;
-  }
-
- private:
-  bool done_ = false;
-  std::string text_;
-};
+using Capture = testing::Capture;
 
 class HaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string t = "/tmp/novek_ha_XXXXXX";
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
-    dir_ = t;
+    dir_ = tmp_.path();
+    ASSERT_FALSE(dir_.empty());
     start_run();
   }
-  void TearDown() override {
-    host::close_all_units();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { host::close_all_units(); }
   std::string file(const std::string& name) const { return dir_ + "/" + name; }
 
   // A binary sequential file on a unit of the pool.
@@ -153,15 +133,12 @@ class HaTest : public ::testing::Test {
     }
     return out;
   }
-  std::vector<unsigned char> bytes(const std::string& name) const {
-    std::ifstream f(file(name), std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(f)), {});
-  }
+  std::vector<unsigned char> bytes(const std::string& name) const { return testing::file_bytes(file(name)); }
   void put_bytes(const std::string& name, const std::vector<unsigned char>& b) const {
-    std::ofstream f(file(name), std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    testing::put_bytes(file(name), b);
   }
 
+  testing::TempDir tmp_;
   std::string dir_;
 };
 
