@@ -427,6 +427,35 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
   exit_engine();
 }
 
+namespace {
+
+// Tests whether NAME is a whole file in the framing this program does not
+// write; own is the framing it writes. False after an error (reported for
+// routine me).
+bool whole_in_other_framing(std::string_view me, std::string_view NAME, char& own, bool& whole,
+                            std::string& ERRMES) {
+  own = own_framing(ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(me);
+    return false;
+  }
+  if (own == 0) {
+    unexpected(me, "E-Unexpected CMPILE", ERRMES);
+    return false;
+  }
+  int32_t done = 0, wellformed = 0;
+  WQTCXC(own == 'l' ? kTestCountFramed : kTestLengthFramed, NAME, kWriteNothing, " ", 1, done, wellformed,
+         ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(me);
+    return false;
+  }
+  whole = done && wellformed;
+  return true;
+}
+
+}  // namespace
+
 void WQRTLTBF(std::string_view NAME, int32_t& STATUS, std::string& ERRMES) {
   constexpr std::string_view kMe = "WQRTLTBF";
   int32_t flag = 0;
@@ -436,23 +465,10 @@ void WQRTLTBF(std::string_view NAME, int32_t& STATUS, std::string& ERRMES) {
     return;
   }
   if (flag == 0) return;
-  const char own = own_framing(ERRMES);
-  if (is_error(ERRMES)) {
-    PERET(kMe);
-    return;
-  }
-  if (own == 0) {
-    unexpected(kMe, "E-Unexpected CMPILE", ERRMES);
-    return;
-  }
-  int32_t done = 0, wellformed = 0;
-  WQTCXC(own == 'l' ? kTestCountFramed : kTestLengthFramed, NAME, kWriteNothing, " ", 1, done, wellformed,
-         ERRMES);
-  if (is_error(ERRMES)) {
-    PERET(kMe);
-    return;
-  }
-  if (done && wellformed) STATUS = own == 'l' ? 21 : 22;
+  char own = 0;
+  bool whole = false;
+  if (!whole_in_other_framing(kMe, NAME, own, whole, ERRMES)) return;
+  if (whole) STATUS = own == 'l' ? 21 : 22;
 }
 
 void WQCVBF(std::string_view NAME, int32_t& CONVERTED, std::string& OPENNAME, std::string& ERRMES) {
@@ -483,23 +499,10 @@ void WQRTLCVB(std::string_view NAME, int32_t NOTE, int32_t& CONVERTED, std::stri
   CONVERTED = 0;
   if (OPENNAME.size() < 256) OPENNAME.resize(256, ' ');
   store(OPENNAME, NAME);
-  const char own = own_framing(ERRMES);
-  if (is_error(ERRMES)) {
-    PERET(kMe);
-    return;
-  }
-  if (own == 0) {
-    unexpected(kMe, "E-Unexpected CMPILE", ERRMES);
-    return;
-  }
-  int32_t done = 0, wellformed = 0;
-  WQTCXC(own == 'l' ? kTestCountFramed : kTestLengthFramed, NAME, kWriteNothing, " ", 1, done, wellformed,
-         ERRMES);
-  if (is_error(ERRMES)) {
-    PERET(kMe);
-    return;
-  }
-  if (!(done && wellformed)) return;
+  char own = 0;
+  bool whole = false;
+  if (!whole_in_other_framing(kMe, NAME, own, whole, ERRMES)) return;
+  if (!whole) return;
   std::string temp = blanks(256);
   WQRTLTMN(".tmg", temp, ERRMES);
   if (is_error(ERRMES)) {
@@ -507,6 +510,7 @@ void WQRTLCVB(std::string_view NAME, int32_t NOTE, int32_t& CONVERTED, std::stri
     return;
   }
   const std::string temp_name(trim_right(temp));
+  int32_t done = 0, wellformed = 0;
   WQTCXC(own == 'l' ? kCopyCountFramed : kCopyLengthFramed, NAME,
          own == 'l' ? kWriteLengthFramed : kWriteCountFramed, temp_name, 1, done, wellformed, ERRMES);
   if (is_error(ERRMES)) {

@@ -133,6 +133,24 @@ void too_long(const std::string& name, size_t length, size_t limit, std::string&
         static_cast<int32_t>(length), static_cast<int32_t>(limit), ERRMES);
 }
 
+// A file to be created must not be one that the run has open on another
+// unit: creating it would delete it while it is still being read or
+// written. True (with the error reported for routine) when it is.
+bool open_elsewhere(const char* routine, const std::string& name, int32_t unit, std::string& ERRMES) {
+  const int other = host::unit_of_file(name);
+  if (other < 0 || other == unit) return false;
+  WQTO1("\\n \\%\\% Cannot create the new file \\b'%t':", name, 0, ERRMES);
+  if (!is_error(ERRMES))
+    WQTO("  this file is already in use in this run and would be deleted.", ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(routine);
+    return true;
+  }
+  ERRMES = "E-New file is already open in this run";
+  PERETM(routine, ERRMES);
+  return true;
+}
+
 }  // namespace
 
 const ConversionNote& conversion_note() { return note(); }
@@ -157,20 +175,7 @@ void OPSFPN(int32_t LUNIT, const std::string& NAME, const std::string& STATUS,
   const bool binary = kind == 'h' || kind == 'u';
   const std::string name(trim_right(NAME));
 
-  // A file to be created must not be one that the run has open: creating it
-  // would delete it while it is still being read or written.
-  if (status == "n" || status == "nk") {
-    const int other = host::unit_of_file(name);
-    if (other >= 0 && other != LUNIT) {
-      WQTO1("\\n \\%\\% Cannot create the new file \\b'%t':", name, 0, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
-      WQTO("  this file is already in use in this run and would be deleted.", ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
-      ERRMES = "E-New file is already open in this run";
-      PERETM(kName, ERRMES);
-      return;
-    }
-  }
+  if ((status == "n" || status == "nk") && open_elsewhere(kName, name, LUNIT, ERRMES)) return;
 
   ConversionNote& n = note();
   n.converted = 'n';
@@ -273,18 +278,7 @@ void OPDPFN(int32_t LUNIT, const std::string& NAME, const std::string& STATUS,
     return;
   }
   const std::string name(trim_right(NAME));
-  if (status == "n") {
-    const int other = host::unit_of_file(name);
-    if (other >= 0 && other != LUNIT) {
-      WQTO1("\\n \\%\\% Cannot create the new file \\b'%t':", name, 0, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
-      WQTO("  this file is already in use in this run and would be deleted.", ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
-      ERRMES = "E-New file is already open in this run";
-      PERETM(kName, ERRMES);
-      return;
-    }
-  }
+  if (status == "n" && open_elsewhere(kName, name, LUNIT, ERRMES)) return;
   OPDIR(LUNIT, name, status == "o" ? "old" : "new", kind == 'f' ? "formatted" : "unformatted",
         NCHAR, NWORDA, NWORDB, OPENED, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);

@@ -30,6 +30,15 @@ void internal(std::string_view name, const char* text, std::string& ERRMES) {
   PERETM(name, ERRMES);
 }
 
+// Outside recovery mode a refused answer ends the routine with the error
+// text (true); in recovery mode the answer is asked for again (false).
+bool refused_without_recovery(std::string_view name, int32_t rec, const char* text, std::string& ERRMES) {
+  if (rec) return false;
+  ERRMES = text;
+  PERETM(name, ERRMES);
+  return true;
+}
+
 // Reads one line of standard input: 0 done, kIoEndOfFile at the end, else a
 // read failure.
 int read_stdin(std::string& line) {
@@ -117,9 +126,7 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
       if (st != 0) {
         WQTO("\\n Error reading from file.", ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
-        if (rec) return;
-        ERRMES = kNonRecovery;
-        PERETM(kName, ERRMES);
+        refused_without_recovery(kName, rec, kNonRecovery, ERRMES);
         return;
       }
       if (line.size() > kFileLineLength) line.resize(kFileLineLength);
@@ -197,11 +204,7 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
     if (st != 0) {
       WQTO("\\n Error reading your input.", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
-      if (!rec) {
-        ERRMES = kNonRecovery;
-        PERETM(kName, ERRMES);
-        return;
-      }
+      if (refused_without_recovery(kName, rec, kNonRecovery, ERRMES)) return;
       WQTO("\\n Please input it again.", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
       continue;
@@ -220,11 +223,7 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
         WQTO1("\\n \\%\\% Your answer is longer than %i characters.", " ",
               static_cast<int32_t>(kAnswerLength), ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
-        if (!rec) {
-          ERRMES = kNonRecovery;
-          PERETM(kName, ERRMES);
-          return;
-        }
+        if (refused_without_recovery(kName, rec, kNonRecovery, ERRMES)) return;
         WQTO("\\n Please input it again.", ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
         continue;
@@ -436,11 +435,7 @@ void read_numbers(const char* name, bool reals, int32_t UNIT, const std::string&
       WQTO1("%t", reason, 0, ERRMES);
       if (is_error(ERRMES)) return PERET(name);
     }
-    if (!rec) {
-      ERRMES = kNonRecovery;
-      PERETM(name, ERRMES);
-      return;
-    }
+    if (refused_without_recovery(name, rec, kNonRecovery, ERRMES)) return;
     if (UNIT != 0) return;
     if (N == 1)
       WQTO(reals ? "\\n Please input the number again." : "\\n Please input the integer again.",
@@ -507,11 +502,7 @@ void WQINIM(int32_t& I, int32_t MIN, std::string& ERRMES) {
     if (is_error(ERRMES)) return PERET(kName);
     const int32_t rec = recovery_mode(ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
-    if (!rec) {
-      ERRMES = kNonRecovery;
-      PERETM(kName, ERRMES);
-      return;
-    }
+    if (refused_without_recovery(kName, rec, kNonRecovery, ERRMES)) return;
     WQTO(" Please enter your response again.", ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
   }
@@ -535,11 +526,7 @@ void WQBET(int32_t LOW, int32_t HIGH, int32_t& I, std::string& ERRMES) {
     if (is_error(ERRMES)) return PERET(kName);
     const int32_t rec = recovery_mode(ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
-    if (!rec) {
-      ERRMES = "E-INVALID INPUT IN NON-RECOVERY MODE";
-      PERETM(kName, ERRMES);
-      return;
-    }
+    if (refused_without_recovery(kName, rec, "E-INVALID INPUT IN NON-RECOVERY MODE", ERRMES)) return;
     WQTO2("\\n Please input the integer again.", "\\n  (It must be between %i and %i.)", " ", " ",
           LOW, HIGH, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
@@ -576,11 +563,7 @@ void ANSCK(std::string& ANS, const std::string& ALLOWED, std::string& ERRMES) {
     }
     const int32_t rec = recovery_mode(ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
-    if (!rec) {
-      ERRMES = "E-Unexpected choice in batch";
-      PERETM(kName, ERRMES);
-      return;
-    }
+    if (refused_without_recovery(kName, rec, "E-Unexpected choice in batch", ERRMES)) return;
     WQTO("Please enter your choice again.", ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
   }
@@ -591,11 +574,7 @@ void WQDFNM(int32_t& YES, std::string& ERRMES) {
   YES = 0;
   const int32_t rec = recovery_mode(ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
-  if (!rec) {
-    ERRMES = kNonRecovery;
-    PERETM(kName, ERRMES);
-    return;
-  }
+  if (refused_without_recovery(kName, rec, kNonRecovery, ERRMES)) return;
   WQTO("\\n Do you wish to enter a different file name?    [Y/n]", ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   std::string ans = " ";

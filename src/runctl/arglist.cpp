@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runctl/complist.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
@@ -28,16 +29,7 @@ void internal(const char* name, const char* text, std::string& ERRMES) {
 
 // The line, a "?" under column S, and the message.
 void arg_report(const std::string& LINE, int32_t S, const std::string& msg, std::string& ERRMES) {
-  if (S < 1) S = 1;
-  TSTLEI(S, 200, "E 1 410", ERRMES);
-  if (is_error(ERRMES)) return;
-  std::string marker;
-  for (int32_t c = 1; c < S; ++c)
-    marker += (c <= static_cast<int32_t>(LINE.size()) && LINE[c - 1] == '\t') ? '\t' : ' ';
-  marker += '?';
-  WQTO1("%t", LINE, 0, ERRMES);
-  if (is_error(ERRMES)) return;
-  WQTO1("%t", marker, 0, ERRMES);
+  show_column(LINE, S, ERRMES);
   if (is_error(ERRMES)) return;
   WQTO1("%t", fixed(msg, 80), 0, ERRMES);
 }

@@ -27,16 +27,7 @@ ListState g_list;
 void report(const std::string& LINE, int32_t S, const std::string& reason1, const std::string& str,
             int32_t num, int32_t& OK, std::string& ERRMES, int32_t num2 = 0) {
   OK = 0;
-  if (S < 1) S = 1;
-  TSTLEI(S, 200, "E 1 410", ERRMES);
-  if (is_error(ERRMES)) return;
-  std::string marker;
-  for (int32_t c = 1; c < S; ++c)
-    marker += (c <= static_cast<int32_t>(LINE.size()) && LINE[c - 1] == '\t') ? '\t' : ' ';
-  marker += '?';
-  WQTO1("%t", LINE, 0, ERRMES);
-  if (is_error(ERRMES)) return;
-  WQTO1("%t", marker, 0, ERRMES);
+  show_column(LINE, S, ERRMES);
   if (is_error(ERRMES)) return;
   WQTOG('t', 0, reason1, "\\x", "\\x", str, " ", " ", num, num2, 0.0f, 0.0f, ERRMES);
 }
@@ -54,6 +45,19 @@ const char* state_reason(int32_t state, bool comma) {
 }
 
 }  // namespace
+
+void show_column(const std::string& LINE, int32_t S, std::string& ERRMES) {
+  if (S < 1) S = 1;
+  TSTLEI(S, 200, "E 1 410", ERRMES);
+  if (is_error(ERRMES)) return;
+  std::string marker;
+  for (int32_t c = 1; c < S; ++c)
+    marker += (c <= static_cast<int32_t>(LINE.size()) && LINE[c - 1] == '\t') ? '\t' : ' ';
+  marker += '?';
+  WQTO1("%t", LINE, 0, ERRMES);
+  if (is_error(ERRMES)) return;
+  WQTO1("%t", marker, 0, ERRMES);
+}
 
 void PONE(int32_t LSTCAP, std::vector<int32_t>& LIST, int32_t LSTOFF, int32_t NUMBER,
           int32_t& NFOUND, int32_t& INCR, int32_t& STATUS, int32_t& VALUE) {

@@ -54,6 +54,11 @@ void PRDSHC(int32_t M, int32_t N, int32_t WIDTH, int32_t& ROOM, std::string& OUT
             std::string& ERRMES);
 void PRNUMC(int32_t NUMBER, int32_t SEPKND, int32_t WIDTH, int32_t& ROOM, std::string& OUTLIN,
             int32_t& OK, std::string& ERRMES);
+// The first two lines of a syntax-error report: LINE, then a "?" under
+// column S (tabs kept so that it lines up). ERRMES is only set when the
+// report fails.
+void show_column(const std::string& LINE, int32_t S, std::string& ERRMES);
+
 // Number of decimal digits of 0..999999; 0 with "E-NUMBER too large" beyond.
 int32_t NUMLEN(int32_t NUMBER, std::string& ERRMES);
 

@@ -263,6 +263,27 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
     if (is_error(ERRMES)) PERET(kName);
     return !is_error(ERRMES);
   };
+  // Asks for a file with prompt and opens it with status on a new unit:
+  // true when opened; false after an error or when no file was opened (the
+  // unit given back and not_opened as the reply).
+  auto ask_file = [&](const char* prompt, const char* status, const char* not_opened, int32_t& unit,
+                      std::string& name) -> bool {
+    if (!say(prompt)) return false;
+    if (!new_unit(unit)) return false;
+    name = blanks(kNameLength);
+    int32_t opened = 0;
+    OPFILE(unit, status, "formatted", name, opened, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kName);
+      return false;
+    }
+    if (!opened) {
+      reply(not_opened);
+      end_unit(unit);
+      return false;
+    }
+    return true;
+  };
   // The question whether output goes to the terminal too: 'b' or 'l'.
   auto ask_log_mode = [&](char& mode) -> bool {
     WQTO2(" Do you want output to go both to the terminal%s", "  or just to the log file  [L]?  %s",
@@ -353,17 +374,10 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
       BATCH = 1;
       WQSREC(0);
     } else if (code == "sif") {
-      if (!say("\\n FILE TO STORE INPUTS ON")) return;
       int32_t unit = 0;
-      if (!new_unit(unit)) return;
-      std::string name = blanks(kNameLength);
-      int32_t opened = 0;
-      OPFILE(unit, "nwk", "formatted", name, opened, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
-      if (!opened) {
-        reply("(Not storing inputs on a file)");
-        if (!end_unit(unit)) return;
-        if (interactive) return;
+      std::string name;
+      if (!ask_file("\\n FILE TO STORE INPUTS ON", "nwk", "(Not storing inputs on a file)", unit, name)) {
+        if (is_error(ERRMES) || interactive) return;
         return refuse();
       }
       reply("Storing inputs on a file");
@@ -442,18 +456,9 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
         reply("Is already a report file open");
         return;
       }
-      if (!say("\\n FILE TO WRITE REPORTS TO")) return;
       int32_t unit = 0;
-      if (!new_unit(unit)) return;
-      std::string name = blanks(kNameLength);
-      int32_t opened = 0;
-      OPFILE(unit, "nwk", "formatted", name, opened, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
-      if (!opened) {
-        reply("(Not writing a report file)");
-        end_unit(unit);
-        return;
-      }
+      std::string name;
+      if (!ask_file("\\n FILE TO WRITE REPORTS TO", "nwk", "(Not writing a report file)", unit, name)) return;
       reply("Writing a report file");
       RPT = 1;
       auto line = [&](const char* piece, std::string_view s, int32_t i) -> bool {
@@ -487,18 +492,9 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
         reply(ok ? "DRO already chosen" : "DRE already chosen");
         return;
       }
-      if (!say("\\n FILE TO DELETE IF RUN OK")) return;
       int32_t unit = 0;
-      if (!new_unit(unit)) return;
-      std::string name = blanks(kNameLength);
-      int32_t opened = 0;
-      OPFILE(unit, "wro", "formatted", name, opened, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
-      if (!opened) {
-        reply("(Could not open file to delete)");
-        end_unit(unit);
-        return;
-      }
+      std::string name;
+      if (!ask_file("\\n FILE TO DELETE IF RUN OK", "wro", "(Could not open file to delete)", unit, name)) return;
       reply(ok ? "Deleting specified file if run ok" : "Deleting specified file if run with error");
       int32_t one = 1;
       WQDFRO(ok ? "so" : "se", one, unit, name, ERRMES);

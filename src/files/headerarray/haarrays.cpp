@@ -68,25 +68,7 @@ void echo_line(const char* N, const std::string& header, const char* p1, const c
 // Finds the header and reads the second record (readers of this file).
 bool find_and_read(const char* N, int32_t unit, const std::string& header, std::string& dtype,
                    std::string& stmeth, std::vector<int32_t>& dims, std::string& longname, std::string& ERRMES) {
-  if (header.size() != 4) {
-    raise(N, "E-UNEXPECTED HEADER LENGTH", ERRMES);
-    return false;
-  }
-  int32_t found = 0;
-  PS4BFS(unit, header, found, ERRMES);
-  if (err(ERRMES)) {
-    PERET(N);
-    return false;
-  }
-  if (found == 0) {
-    WQTO1(R"(\n There is no header '%s' on the file.)", header, 0, ERRMES);
-    if (err(ERRMES)) {
-      PERET(N);
-      return false;
-    }
-    raise(N, "E-HEADER NOT FOUND", ERRMES);
-    return false;
-  }
+  if (!find_header(N, unit, header, ERRMES)) return false;
   int32_t ndim = 0;
   RDR2HA(unit, dtype, stmeth, 7, ndim, dims, longname, ERRMES);
   if (err(ERRMES)) {

@@ -18,7 +18,7 @@ void RecBuf::i32s(const int32_t* p, size_t n) {
   if (n > 0) std::memcpy(b_.data() + at, p, 4 * n);
 }
 
-bool RecView::f32s(float* out, size_t n) {
+bool RecView::words(void* out, size_t n) {
   if (n > left() / 4 + 1 || !need(4 * n)) {
     short_ = true;
     return false;
@@ -28,14 +28,8 @@ bool RecView::f32s(float* out, size_t n) {
   return true;
 }
 
-bool RecView::i32s(int32_t* out, size_t n) {
-  if (n > left() / 4 + 1 || !need(4 * n)) {
-    short_ = true;
-    return false;
-  }
-  if (n > 0) std::memcpy(out, p_ + pos_, 4 * n);
-  pos_ += 4 * n;
-  return true;
-}
+bool RecView::f32s(float* out, size_t n) { return words(out, n); }
+
+bool RecView::i32s(int32_t* out, size_t n) { return words(out, n); }
 
 }  // namespace novek::ha

@@ -92,6 +92,8 @@ class RecView {
   bool i32s(int32_t* out, size_t n);
 
  private:
+  // n four-byte words into out.
+  bool words(void* out, size_t n);
   bool need(size_t k) {
     if (short_ || k > n_ - pos_ || pos_ > n_) {
       short_ = true;

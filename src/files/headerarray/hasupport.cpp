@@ -1,6 +1,8 @@
 #include "files/headerarray/hasupport.h"
 
+#include "files/headerarray/hafile.h"
 #include "host/hostfile.h"
+#include "runctl/runctl.h"
 #include <algorithm>
 
 namespace novek::ha {
@@ -129,6 +131,29 @@ bool extent_product(const int32_t* n, int count, int64_t& product) {
     if (__builtin_mul_overflow(p, static_cast<int64_t>(n[k]), &p)) return false;
   }
   product = p;
+  return true;
+}
+
+bool find_header(const char* N, int32_t unit, const std::string& header, std::string& ERRMES) {
+  if (header.size() != 4) {
+    raise(N, "E-UNEXPECTED HEADER LENGTH", ERRMES);
+    return false;
+  }
+  int32_t found = 0;
+  PS4BFS(unit, header, found, ERRMES);
+  if (err(ERRMES)) {
+    PERET(N);
+    return false;
+  }
+  if (found == 0) {
+    WQTO1(R"(\n There is no header '%s' on the file.)", header, 0, ERRMES);
+    if (err(ERRMES)) {
+      PERET(N);
+      return false;
+    }
+    raise(N, "E-HEADER NOT FOUND", ERRMES);
+    return false;
+  }
   return true;
 }
 

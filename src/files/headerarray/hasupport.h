@@ -36,6 +36,10 @@ bool same_ignoring_case(std::string_view a, std::string_view b);
 // The first two characters are "XX" in any letter case.
 bool bookkeeping_header(std::string_view header);
 
+// Positions the file on the header; a missing header is reported on the
+// terminal and as "E-HEADER NOT FOUND" (the readers of both array kinds).
+bool find_header(const char* name, int32_t unit, const std::string& header, std::string& errmes);
+
 // ---- record input and output on the file layer ---------------------------
 
 // I/O status of the record operations: 0 done, negative end of file,

@@ -10,30 +10,6 @@ using namespace ha;
 
 namespace {
 
-// Finds the header (the not-found message and error of the readers).
-bool find_header(const char* N, int32_t unit, const std::string& header, std::string& ERRMES) {
-  if (header.size() != 4) {
-    raise(N, "E-UNEXPECTED HEADER LENGTH", ERRMES);
-    return false;
-  }
-  int32_t found = 0;
-  PS4BFS(unit, header, found, ERRMES);
-  if (err(ERRMES)) {
-    PERET(N);
-    return false;
-  }
-  if (found == 0) {
-    WQTO1(R"(\n There is no header '%s' on the file.)", header, 0, ERRMES);
-    if (err(ERRMES)) {
-      PERET(N);
-      return false;
-    }
-    raise(N, "E-HEADER NOT FOUND", ERRMES);
-    return false;
-  }
-  return true;
-}
-
 // The message for an array that is not real.
 bool not_real(const char* N, const std::string& dtype, const std::string& header, const char* other,
               std::string& ERRMES) {
