@@ -65,6 +65,20 @@ void echo_line(const char* N, const std::string& header, const char* p1, const c
   if (err(ERRMES)) PERET(N);
 }
 
+// The start of writing a 2I or 2R matrix: the largest record (mmrecl), the
+// checked long name, the header and the second record.
+bool start_matrix(const char* N, int32_t unit, const std::string& header, const char* dtype,
+                  const std::string& longname, int32_t rows, int32_t cols, int32_t& mmrecl, std::string& ERRMES) {
+  if (!record_size(N, dtype[1] == 'I' ? "mmrli" : "mmrlr", mmrecl, ERRMES)) return false;
+  std::string ln;
+  CKHLN(header, longname, ln, ERRMES);
+  if (err(ERRMES)) {
+    PERET(N);
+    return false;
+  }
+  return write_heads(N, unit, header, dtype, ln, rows, cols, ERRMES);
+}
+
 // Finds the header and reads the second record (readers of this file).
 bool find_and_read(const char* N, int32_t unit, const std::string& header, std::string& dtype,
                    std::string& stmeth, std::vector<int32_t>& dims, std::string& longname, std::string& ERRMES) {
@@ -86,16 +100,7 @@ bool want_integer(const char* N, const std::string& dtype, const std::string& st
                            ? R"(\n Expected integer data, found real data)"
                        : dtype == "1C" ? R"(\n Expected integer data, found character data)"
                                        : R"(\n Unexpected data type and storage method)";
-    WQTO(what, ERRMES);
-    if (err(ERRMES)) {
-      PERET(N);
-      return false;
-    }
-    WQTO1("  at header '%s'.", header, 0, ERRMES);
-    if (err(ERRMES)) {
-      PERET(N);
-      return false;
-    }
+    if (!wrong_type(N, what, header, ERRMES)) return false;
     raise(N, "E-Unexpected data type and storage method", ERRMES);
     return false;
   }
@@ -187,10 +192,7 @@ void GETCVC(int32_t unit, const std::string& header, std::vector<std::string>& s
                            ? R"(\n Expected character data, found real data)"
                        : dtype == "2I" ? R"(\n Expected character data, found integer data)"
                                        : R"(\n Unexpected data type and storage method)";
-    WQTO(what, ERRMES);
-    if (err(ERRMES)) return PERET(N);
-    WQTO1("  at header '%s'.", header, 0, ERRMES);
-    if (err(ERRMES)) return PERET(N);
+    if (!wrong_type(N, what, header, ERRMES)) return;
     return raise(N, "E-Unexpected data type and storage method", ERRMES);
   }
   if (stmeth != "FULL") return raise(N, "E-UNEXPECTED STORAGE METHOD", ERRMES);
@@ -264,11 +266,7 @@ void PUTIS(int32_t unit, const std::string& header, std::span<const int32_t> mat
            const std::string& longname, std::string& ERRMES) {
   const char* N = "PUTIS";
   int32_t mmrecl = 0;
-  if (!record_size(N, "mmrli", mmrecl, ERRMES)) return;
-  std::string ln;
-  CKHLN(header, longname, ln, ERRMES);
-  if (err(ERRMES)) return PERET(N);
-  if (!write_heads(N, unit, header, "2I", ln, rows, cols, ERRMES)) return;
+  if (!start_matrix(N, unit, header, "2I", longname, rows, cols, mmrecl, ERRMES)) return;
   if (!matrix_fits(N, matrix.size(), decl_rows, decl_cols, ERRMES)) return;
   XW2I2B(unit, decl_rows, decl_cols, matrix.data(), first_row, first_col, rows, cols, mmrecl, "    ", ERRMES);
   if (err(ERRMES)) return PERET(N);
@@ -285,11 +283,7 @@ void PUTIV(int32_t unit, const std::string& header, std::span<const int32_t> vec
            int32_t first, int32_t rows, int32_t cols, const std::string& longname, std::string& ERRMES) {
   const char* N = "PUTIV";
   int32_t mmrecl = 0;
-  if (!record_size(N, "mmrli", mmrecl, ERRMES)) return;
-  std::string ln;
-  CKHLN(header, longname, ln, ERRMES);
-  if (err(ERRMES)) return PERET(N);
-  if (!write_heads(N, unit, header, "2I", ln, rows, cols, ERRMES)) return;
+  if (!start_matrix(N, unit, header, "2I", longname, rows, cols, mmrecl, ERRMES)) return;
   XW1I2B(unit, clamp_dim(capacity, vec.size()), vec.data(), first, rows, cols, mmrecl, "    ", ERRMES);
   if (err(ERRMES)) return PERET(N);
   echo_line(N, header, "  (Integer matrix with %i rows and %i columns", " written. Header '%s')", rows, cols, ERRMES);
@@ -299,11 +293,7 @@ void PUTRV(int32_t unit, const std::string& header, std::span<const float> vec, 
            int32_t first, int32_t rows, int32_t cols, const std::string& longname, std::string& ERRMES) {
   const char* N = "PUTRV";
   int32_t mmrecl = 0;
-  if (!record_size(N, "mmrlr", mmrecl, ERRMES)) return;
-  std::string ln;
-  CKHLN(header, longname, ln, ERRMES);
-  if (err(ERRMES)) return PERET(N);
-  if (!write_heads(N, unit, header, "2R", ln, rows, cols, ERRMES)) return;
+  if (!start_matrix(N, unit, header, "2R", longname, rows, cols, mmrecl, ERRMES)) return;
   XW1R2B(unit, clamp_dim(capacity, vec.size()), vec.data(), first, rows, cols, mmrecl, "    ", ERRMES);
   if (err(ERRMES)) return PERET(N);
   echo_line(N, header, "  (Real matrix with %i rows and %i columns", " written. Header '%s')", rows, cols, ERRMES);

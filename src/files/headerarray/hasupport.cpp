@@ -157,4 +157,18 @@ bool find_header(const char* N, int32_t unit, const std::string& header, std::st
   return true;
 }
 
+bool wrong_type(const char* N, const char* what, const std::string& header, std::string& ERRMES) {
+  WQTO(what, ERRMES);
+  if (err(ERRMES)) {
+    PERET(N);
+    return false;
+  }
+  WQTO1("  at header '%s'.", header, 0, ERRMES);
+  if (err(ERRMES)) {
+    PERET(N);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace novek::ha

@@ -40,6 +40,10 @@ bool bookkeeping_header(std::string_view header);
 // terminal and as "E-HEADER NOT FOUND" (the readers of both array kinds).
 bool find_header(const char* name, int32_t unit, const std::string& header, std::string& errmes);
 
+// The terminal lines of an array of an unexpected type: what, then the
+// header. False when they could not be written (reported for name).
+bool wrong_type(const char* name, const char* what, const std::string& header, std::string& errmes);
+
 // ---- record input and output on the file layer ---------------------------
 
 // I/O status of the record operations: 0 done, negative end of file,

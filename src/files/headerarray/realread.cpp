@@ -16,17 +16,7 @@ bool not_real(const char* N, const std::string& dtype, const std::string& header
   const char* what = dtype == "2I"   ? R"(\n Expected real data, found integer data)"
                      : dtype == "1C" ? R"(\n Expected real data, found character data)"
                                      : other;
-  WQTO(what, ERRMES);
-  if (err(ERRMES)) {
-    PERET(N);
-    return false;
-  }
-  WQTO1("  at header '%s'.", header, 0, ERRMES);
-  if (err(ERRMES)) {
-    PERET(N);
-    return false;
-  }
-  return true;
+  return wrong_type(N, what, header, ERRMES);
 }
 
 void no_set_information(SetInfo& info) {

@@ -70,38 +70,27 @@ class HaTest : public ::testing::Test {
   void TearDown() override { host::close_all_units(); }
   std::string file(const std::string& name) const { return dir_ + "/" + name; }
 
-  // A binary sequential file on a unit of the pool.
-  int32_t open_binary(const std::string& name, bool create) {
+  // A file on a unit of the pool: binary or text, sequential or direct
+  // with records of recl bytes.
+  int32_t open_file(const std::string& name, bool create, host::Form form, bool direct = false,
+                    int32_t recl = 0) {
     int32_t u = 0;
     std::string e;
     WQUNIT("new", u, e);
     host::OpenOptions o;
     o.status = create ? host::OpenStatus::new_file : host::OpenStatus::old_file;
-    o.form = host::Form::binary;
+    o.form = form;
+    if (direct) {
+      o.access = host::Access::direct;
+      o.record_length = recl;
+    }
     EXPECT_EQ(host::open_unit(u, file(name), o), 0) << name;
     return u;
   }
-  int32_t open_text(const std::string& name, bool create) {
-    int32_t u = 0;
-    std::string e;
-    WQUNIT("new", u, e);
-    host::OpenOptions o;
-    o.status = create ? host::OpenStatus::new_file : host::OpenStatus::old_file;
-    o.form = host::Form::text;
-    EXPECT_EQ(host::open_unit(u, file(name), o), 0) << name;
-    return u;
-  }
+  int32_t open_binary(const std::string& name, bool create) { return open_file(name, create, host::Form::binary); }
+  int32_t open_text(const std::string& name, bool create) { return open_file(name, create, host::Form::text); }
   int32_t open_direct(const std::string& name, bool create, int32_t recl) {
-    int32_t u = 0;
-    std::string e;
-    WQUNIT("new", u, e);
-    host::OpenOptions o;
-    o.status = create ? host::OpenStatus::new_file : host::OpenStatus::old_file;
-    o.form = host::Form::binary;
-    o.access = host::Access::direct;
-    o.record_length = recl;
-    EXPECT_EQ(host::open_unit(u, file(name), o), 0) << name;
-    return u;
+    return open_file(name, create, host::Form::binary, true, recl);
   }
   void close(int32_t u) {
     host::close_unit(u, true);
