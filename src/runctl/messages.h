@@ -49,7 +49,9 @@ void WQCLOG(int32_t& FLAG);
 
 // The text "%r" gives for a real: 8 significant digits in fixed-point form
 // for magnitudes from 0.1 to below 1E8 (after rounding), else one digit, the
-// point, 8 digits and a two-digit exponent; zero is 0.0000000.
+// point, 8 digits and a two-digit exponent; zero is 0.0000000. Rounding is
+// to nearest, ties away from zero. Infinities and not-a-number values give
+// "Infinity", "-Infinity" and "NaN".
 std::string format_real(float value);
 
 }  // namespace novek
