@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "files/openers.h"
 #include "host/fpstatus.h"
 #include "runctl/constants.h"
 #include "runctl/messages.h"
@@ -236,22 +237,6 @@ void close_on_stop(int32_t unit, std::string_view status, std::string& ERRMES) {
   CLSEQ(unit, status, ERRMES);
 }
 
-// Prints a caption and the full name of the file on a unit, on one line or,
-// when they do not fit, on two (the layout of the openers' name echo).
-void caption_and_name(std::string_view caption, int32_t unit) {
-  std::string name;
-  if (!unitio::full_name(unit, name)) name = " ";
-  if (name.size() > 128) name.resize(128);
-  const std::string_view n = significant(name);
-  WQTOWE('t', 0, 'x', " ");
-  if (caption.size() + n.size() > 71) {
-    WQTOWE('t', 0, 'x', "(" + std::string(caption));
-    WQTOWE('t', 0, 'x', " '" + std::string(n) + "'.)");
-  } else {
-    WQTOWE('t', 0, 'x', "(" + std::string(caption) + " '" + std::string(n) + "'.)");
-  }
-}
-
 }  // namespace
 
 void WQSTOP(std::string& ERRMES) {
@@ -283,7 +268,7 @@ void WQSTOP(std::string& ERRMES) {
   int32_t sif = 0, sif_unit = 0;
   WQSIF(sif, sif_unit, ERRMES);
   if (sif != 0) {
-    caption_and_name("Inputs are stored on file", sif_unit);
+    WQIEFN(0, sif_unit, "Inputs are stored on file", ERRMES);
     close_on_stop(sif_unit, "keep", ERRMES);
   }
 
@@ -341,7 +326,7 @@ void WQSTOP(std::string& ERRMES) {
   // 12. LOG file: the end line and the close.
   if (logmode == 'l' || logmode == 'b') {
     WQSLOG(0, logunit, 'n', ERRMES);
-    if (silent == 0) caption_and_name("Output has also been written to log file", logunit);
+    if (silent == 0) WQIEFN(0, logunit, "Output has also been written to log file", ERRMES);
     std::string when = blanks(40);
     WQTDC(when, ERRMES);
     WQTOWE('f', logunit, 'x', " ");
