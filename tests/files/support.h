@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "common/runstart.h"
 #include "common/tempdir.h"
 #include "files/units.h"
 #include "host/hostfile.h"
@@ -21,26 +22,7 @@ namespace novek::testing {
 
 inline void start_run() {
   std::string e;
-  reset_run_control();
-  WQSAPN(" ");
-  WQSPRN("KMPROG", e);
-  WQSSTP(0);
-  WQSSIL(0);
-  WQWRN("st", 0);
-  WQSLOG(0, 0, 'n', e);
-  WQSREC(1);
-  WQSSCC(0);
-  WQSFPR(1);
-  WQSCMF(0);
-  WQSSTI('n', 0, e);
-  WQSSIF(0, 0);
-  WQSEHA("on", e);
-  WQSEFO(1);
-  WQSECI(1);
-  WQSRPT(0, 0);
-  WQSWER(0);
-  WQSTXC(1);
-  WQSCXC(1, 1);
+  testing_common::set_terminal_run_settings();
   WQSCMP(e);
   set_start_date(354, 2026);
   int32_t unit = 0;

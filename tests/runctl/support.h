@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/runstart.h"
 #include "runctl/runctl.h"
 
 namespace novek::testing_support {
@@ -17,26 +18,7 @@ namespace novek::testing_support {
 // The settings of a run that has just started, without a LOG file.
 inline void start_terminal_only() {
   std::string e;
-  reset_run_control();
-  WQSAPN(" ");
-  WQSPRN("KMPROG", e);
-  WQSSTP(0);
-  WQSSIL(0);
-  WQWRN("st", 0);
-  WQSLOG(0, 0, 'n', e);
-  WQSREC(1);
-  WQSSCC(0);
-  WQSFPR(1);
-  WQSCMF(0);
-  WQSSTI('n', 0, e);
-  WQSSIF(0, 0);
-  WQSEHA("on", e);
-  WQSEFO(1);
-  WQSECI(1);
-  WQSRPT(0, 0);
-  WQSWER(0);
-  WQSTXC(1);
-  WQSCXC(1, 1);
+  testing_common::set_terminal_run_settings();
   int32_t flag = 0, unit = 0;
   std::string name = " ";
   WQDFRO("so", flag, unit, name, e);
