@@ -1,7 +1,7 @@
 #include "files/datarecords.h"
 #include "files/headerarray/hasupport.h"
 #include "files/headerarray/realarrays.h"
-#include "files/headerarray/realpieces.h"
+#include "files/headerarray/realcut.h"
 
 namespace novek {
 

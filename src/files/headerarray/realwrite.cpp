@@ -2,7 +2,7 @@
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hasupport.h"
 #include "files/headerarray/realarrays.h"
-#include "files/headerarray/realpieces.h"
+#include "files/headerarray/realcut.h"
 
 namespace novek {
 
