@@ -143,36 +143,24 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   for (int32_t i = 1; i <= M; ++i) rmark(i) = 0;
 
   // Count lists. Heads: CHEAD(c) for columns, IFIRST(c) for rows; 0 = none.
-  auto colLink = [&](int32_t j) {
-    const int32_t c = ccount(j);
-    cprev(j) = 0;
-    cnext(j) = chead(c);
-    if (chead(c) != 0) cprev(chead(c)) = j;
-    chead(c) = j;
+  // Both count lists are doubly linked through NEXT/PREV, one head per count.
+  auto linkFirst = [](auto& head, auto& next, auto& prev, int32_t c, int32_t x) {
+    prev(x) = 0;
+    next(x) = head(c);
+    if (head(c) != 0) prev(head(c)) = x;
+    head(c) = x;
   };
-  auto colUnlink = [&](int32_t j) {
-    const int32_t c = ccount(j);
-    if (cprev(j) == 0)
-      chead(c) = cnext(j);
+  auto unlink = [](auto& head, auto& next, auto& prev, int32_t c, int32_t x) {
+    if (prev(x) == 0)
+      head(c) = next(x);
     else
-      cnext(cprev(j)) = cnext(j);
-    if (cnext(j) != 0) cprev(cnext(j)) = cprev(j);
+      next(prev(x)) = next(x);
+    if (next(x) != 0) prev(next(x)) = prev(x);
   };
-  auto rowLink = [&](int32_t i) {
-    const int32_t c = rcount(i);
-    rprev(i) = 0;
-    rnext(i) = ifirst(c);
-    if (ifirst(c) != 0) rprev(ifirst(c)) = i;
-    ifirst(c) = i;
-  };
-  auto rowUnlink = [&](int32_t i) {
-    const int32_t c = rcount(i);
-    if (rprev(i) == 0)
-      ifirst(c) = rnext(i);
-    else
-      rnext(rprev(i)) = rnext(i);
-    if (rnext(i) != 0) rprev(rnext(i)) = rprev(i);
-  };
+  auto colLink = [&](int32_t j) { linkFirst(chead, cnext, cprev, ccount(j), j); };
+  auto colUnlink = [&](int32_t j) { unlink(chead, cnext, cprev, ccount(j), j); };
+  auto rowLink = [&](int32_t i) { linkFirst(ifirst, rnext, rprev, rcount(i), i); };
+  auto rowUnlink = [&](int32_t i) { unlink(ifirst, rnext, rprev, rcount(i), i); };
   // The place rule for a column leaving the active matrix.
   auto placeColumn = [&](int32_t j) {
     if (j > jhigh) {
