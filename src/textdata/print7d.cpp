@@ -57,10 +57,10 @@ void WR7DMT(const Print7& p, PrintState& ps, std::string& ERRMES) {
   }
   M = std::min(M, 7);
   std::string full;
-  if (p.uselabels) {
+  if (p.uselabels && M > 0) {  // only headings use the full label
     Dim7 zero{0, 0, 0, 0, 0, 0, 0};
     int32_t len = 0;
-    WQSES2(std::max(M, 1), ',', p.setno.data(), zero.data(), p.sets, full, len, ERRMES);
+    WQSES2(M, ',', p.setno.data(), zero.data(), p.sets, full, len, ERRMES);
     if (failed(ERRMES)) {
       restore();
       return PERET(me);
