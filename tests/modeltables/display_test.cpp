@@ -241,6 +241,9 @@ TEST_F(Display, RefusedSettingsAndFailuresWriteNothing) {
       {"length 19", 80, 19, 100, 1, "E-DSPWID or DSPLPG not as expected", true},
       {"three text lines", 80, 58, 100, 3, "E-Too many display text lines", true},
       {"work array too small", 80, 58, 5, 1, "E-Parameter value problem", true},
+      // Continuous pages of 20 lines hold the title lines with one text
+      // line, not with two.
+      {"page too short for the title lines", 80, 20, 100, 2, "E-Page length too small", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
