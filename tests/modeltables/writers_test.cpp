@@ -441,6 +441,59 @@ TEST_F(Writers, AllSetsOnlyToHeaderArrayFiles) {
   EXPECT_EQ(text("all.txt"), "");
 }
 
+// A numbered header that would need five digits is refused, so no header
+// longer than four characters reaches the file.
+TEST_F(Writers, AllSetsRefuseAHeaderBeyondFourDigits) {
+  STELHD[0] = "ABCD";
+  STELHD[1] = "abcd";  // clashes with REG: REG goes to 1 + NUMST = 5001
+  STELHD[2] = "5001";  // which clashes again: 10001
+  while (numst() < 5000) add_set("S" + std::to_string(numst() + 1), " ", "    ", {}, 'u');
+  int32_t u = open_binary("big.har", true);
+  std::string e;
+  std::string out;
+  {
+    Capture cap;
+    KMWASE('h', u, 0, numst(), tables(), STLB, STELHD, e);
+    out = cap.text();
+  }
+  close(u);
+  EXPECT_EQ(e, "E-Internal write error");
+  EXPECT_NE(out.find("KMWASE"), std::string::npos) << out;
+  EXPECT_EQ(bytes("big.har"), std::vector<unsigned char>{0xFD});  // nothing written
+}
+
+// A set whose elements lie outside the element store is refused before
+// anything is written, in every form.
+TEST_F(Writers, SetElementsOutsideTheStoreAreRefused) {
+  ELAD[1] = static_cast<int32_t>(STEL.size());  // COMM's second name beyond the store
+  for (char form : {'h', 't', 'g'}) {
+    int32_t u = form == 'h' ? open_binary("o.har", true) : open_text("o.txt", true);
+    std::string e;
+    {
+      Capture cap;
+      KMWSE(form, u, 2, tables(), "COMM", std::string(70, ' '), e);
+    }
+    close(u);
+    EXPECT_EQ(e, "E-Elements of the set outside the element store") << form;
+    if (form == 'h')
+      EXPECT_EQ(bytes("o.har"), std::vector<unsigned char>{0xFD});
+    else
+      EXPECT_EQ(text("o.txt"), "") << form;
+    std::filesystem::remove(file("o.har"));
+    std::filesystem::remove(file("o.txt"));
+  }
+  std::vector<float> v(6, 1.0f);
+  int32_t u = open_text("o.gms", true);
+  std::string e;
+  {
+    Capture cap;
+    KMWRIG(u, 'r', 2, kD32, v, {}, "SALES", {1, 2, 0, 0, 0, 0, 0}, tables(), 0, 1, " ", e);
+  }
+  close(u);
+  EXPECT_EQ(e, "E-Elements of the set outside the element store");
+  EXPECT_EQ(text("o.gms"), "");
+}
+
 // ---------------------------------------------------------------- comment block
 
 TEST_F(Writers, ValuesCommentBlock) {
