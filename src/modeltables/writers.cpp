@@ -162,16 +162,15 @@ void KMWRIG(int32_t IUNIT, char DATTP, int32_t NDIM, const Dim7& D, std::span<co
 
   // The values are seen with the declared extents; every argument's set
   // must fit its extent and the array must hold them all.
+  const int64_t held = DATTP == 'r' ? static_cast<int64_t>(RVAL.size()) : static_cast<int64_t>(IVAL.size());
   int64_t declared = 1;
   std::array<int64_t, 7> stride{};
   for (size_t i = 0; i < 7; ++i) {
-    if (D[i] < 0 || E[i] > std::max(D[i], 0) || (D[i] == 0 && E[i] != 0))
+    if (D[i] < 0 || E[i] > D[i] || (D[i] > 0 && declared > held / D[i]))
       return internal(kName, "E-Array extents do not hold the sets", ERRMES);
     stride[i] = declared;
     declared *= D[i];
   }
-  const int64_t held = DATTP == 'r' ? static_cast<int64_t>(RVAL.size()) : static_cast<int64_t>(IVAL.size());
-  if (declared > held) return internal(kName, "E-Array extents do not hold the sets", ERRMES);
 
   line += ' ';
   line += significant(CLABEL);

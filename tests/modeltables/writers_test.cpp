@@ -211,6 +211,9 @@ TEST_F(Writers, GamsCoefficientErrorsWriteNothing) {
       // Declared extents smaller than the sets: never read outside the array.
       {'r', {1, 2, 0, 0, 0, 0, 0}, {2, 2, 1, 1, 1, 1, 1}, "E-Array extents do not hold the sets"},
       {'r', {1, 2, 0, 0, 0, 0, 0}, {3, 3, 1, 1, 1, 1, 1}, "E-Array extents do not hold the sets"},
+      // Declared extents whose product does not fit 64 bits.
+      {'r', {1, 2, 0, 0, 0, 0, 0}, {3, 2, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+       "E-Array extents do not hold the sets"},
   };
   std::vector<float> v(6, 1.0f);
   int k = 0;
