@@ -1,0 +1,591 @@
+// The run's non-data files: which files each method setting and Command
+// file gives, their names, the Report-file lines, the Solution and SLC file
+// preambles, the Extrapolation Accuracy headings, and the refusal of names
+// that clash with an input or another output before anything is created.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cmdfile/nondatafiles.h"
+#include "files/headerarray/haarrays.h"
+#include "files/headerarray/hafile.h"
+#include "files/headerarray/textblock.h"
+#include "files/openers.h"
+#include "support.h"
+
+namespace novek::cmdtest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const std::string kStamp = "at 23:03:17 on 30-AUG-2001";
+const std::vector<std::string> kNcvr = {"novek model 1.0", "second line of NCVR"};
+
+std::string pid() { return std::to_string(::getpid()); }
+
+// One binary record of the file layer.
+void put_record(int32_t unit, const std::string& bytes) {
+  ASSERT_EQ(host::write_record(unit, {{bytes.data(), bytes.size()}}), 0);
+}
+
+// A text block of LINES (each padded to the longest) under HEADER.
+void put_block(int32_t unit, const std::string& header, const std::vector<std::string>& lines) {
+  size_t w = 1;
+  for (const auto& l : lines) w = std::max(w, l.size());
+  put_record(unit, header);
+  std::string size = "    ";
+  const int32_t n = static_cast<int32_t>(lines.size()), wi = static_cast<int32_t>(w);
+  size.append(reinterpret_cast<const char*>(&n), 4).append(reinterpret_cast<const char*>(&wi), 4);
+  put_record(unit, size);
+  for (const auto& l : lines) put_record(unit, "    " + fixed(l, w));
+}
+
+// The Auxiliary Table file: the stamp, the NCVR, KLFL and STFL blocks and,
+// when KSFN is set, the KSFN array.
+void write_axt(const std::string& name, bool ksfn) {
+  std::string e = errmes();
+  int32_t unit = 0, opened = 0;
+  WQUNIT("new", unit, e);
+  OPFLPN(unit, name, "new", "header", opened, e);
+  ASSERT_EQ(opened, 1) << e;
+  PUTCV(unit, "DTXT", {fixed(kStamp, 40)}, 1, 1, 1, 40, "creation", e);
+  put_block(unit, "NCVR", kNcvr);
+  put_block(unit, "KLFL", {"klfl"});
+  put_block(unit, "STFL", {"stfl one", "stfl two"});
+  if (ksfn) PUTCV(unit, "KSFN", {fixed("model.tab", 256), fixed("model.sti", 256)}, 2, 1, 2, 256, "source files", e);
+  ASSERT_FALSE(is_error(e)) << e;
+  host::close_unit(unit, true);
+  WQUNIT("end", unit, e);
+}
+
+struct Outcome {
+  std::string errmes, output;
+  MethodSettings S;
+  NonDataFiles N;
+  NonDataRun R;
+  int32_t NFILES = -1;
+  std::set<std::string> files;  // what the directory holds afterwards, besides the inputs
+};
+
+NonDataRun simulation() {
+  NonDataRun r;
+  r.DOEQ = r.DOSIM = r.SIMCAP = r.EQCAP = r.DISPLAY = 1;
+  r.PROGID = "novek test program";
+  r.DEBUG.assign(100, 0);
+  return r;
+}
+
+class NonDataFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    fs::current_path(cf_.dir().path());
+    KMIPFL();
+  }
+  void TearDown() override {
+    WQSRPT(0, 0);
+    host::close_all_units();
+    fs::current_path(old_);
+  }
+
+  std::string path(const std::string& name) const { return cf_.dir().file(name); }
+
+  // Every unit closed and given back, the file flags cleared.
+  void reset() {
+    host::close_all_units();
+    std::string e = errmes();
+    int32_t unit = 0;
+    WQUNIT("begin", unit, e);
+    KMIPFL();
+  }
+
+  // Names the files from the Command file TEXT and creates them.
+  Outcome run(const std::string& text, NonDataRun r, bool ksfn = true, bool report = false) {
+    write_axt("aux.axt", ksfn);
+    Wqcm& cm = cf_.load(text);
+    WQSCMF(1);
+    Outcome o;
+    o.R = r;
+    o.R.CMFNAM = path("run.cmf");
+    std::string e = errmes();
+    U_ = RunFileUnits{};
+    WQUNIT("new", U_.axt, e);
+    int32_t opened = 0;
+    OPFLPN(U_.axt, "aux.axt", "old", "header", opened, e);
+    EXPECT_EQ(opened, 1);
+    file_flags().axt_opened = 1;
+    if (report) {
+      WQUNIT("new", report_, e);
+      OPFLPN(report_, "run.rep", "new", "formatted", opened, e);
+      WQSRPT(1, report_);
+    }
+    o.errmes = errmes();
+    testing_support::StdoutCapture cap;
+    KMONDF(o.R, cm, o.S, o.N, U_, file_flags(), o.NFILES, o.errmes);
+    if (!is_error(o.errmes)) KMOPND(o.R, o.S, o.N, U_, file_flags(), o.NFILES, o.errmes);
+    o.output = cap.text();
+    if (report) {
+      WQSRPT(0, 0);
+      host::close_unit(report_, true);
+    }
+    for (const auto& entry : fs::directory_iterator(cf_.dir().path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "run.cmf" && name != "aux.axt" && name != "run.rep") o.files.insert(name);
+    }
+    return o;
+  }
+
+  CommandFile cf_;
+  RunFileUnits U_;
+  int32_t report_ = 0;
+  fs::path old_;
+};
+
+TEST_F(NonDataFilesTest, FilesOfEachSetting) {
+  const std::string e2k = "wqxx1_" + pid() + ".e2k";
+  struct Case {
+    const char* text;
+    NonDataRun run;
+    std::set<std::string> files;
+  };
+  NonDataRun subtotals = simulation();
+  subtotals.NSUBTO = 2;
+  NonDataRun data_only = simulation();
+  data_only.DOSIM = 0;
+  NonDataRun low_memory = simulation();
+  low_memory.LMC = 1;
+  low_memory.DISPLAY = 0;
+  NonDataRun partial = simulation();
+  partial.DEBUG[0] = 1;
+  const std::vector<Case> cases = {
+      // Gragg with one pass: the Data Work file, no Interval Work file.
+      {"steps = 4 ;", simulation(),
+       {"run.sl4", "run.slc", "run.bcv", "run.dis", "run.rdt", "run.dwk", "run.swk", "run.pwk", e2k}},
+      // Euler with extrapolation, an XAC file and no SLC file.
+      {"method = euler ; steps = 2 4 6 ; extrapolation accuracy file = yes ; slc file = no ;", simulation(),
+       {"run.sl4", "run.xac", "run.bcv", "run.dis", "run.rdt", "run.swk", "run.pwk", e2k}},
+      // Automatic accuracy: the Interval and Equations Work files, named after
+      // the Solution file rather than the Equations file; subtotals over
+      // subintervals add the PN and EN work files.
+      {"automatic accuracy = yes ; solution file = <cmf>-b ; equations file = eqs.eq4 ; display file = shown.txt ;",
+       subtotals,
+       {"run-b.sl4", "run-b.slc", "eqs.eq4", "run.bcv", "shown.txt", "run-b.rdt", "run-b.dwk", "run-b.iwk",
+        "run-b.ewk", "run-b.swk", "run-b.pwk", "run-b.pn0", "run-b.en0", e2k}},
+      // No simulation and no Equations file: no equations are computed, the
+      // RDT file takes a temporary name.
+      {"", data_only, {"run.bcv", "run.dis", "wqxx1_" + pid() + ".rdt"}},
+      // The midpoint method with the coefficients on the CWK file, and a
+      // named BCV file.
+      {"method = midpoint ; steps = 3 ; BCV file = base.bcv ;", low_memory,
+       {"run.sl4", "run.slc", "base.bcv", "run.cwk", "run.rdt", "run.dwk", "run.swk", "run.pwk", e2k}},
+      // Debug option 1 asks for the XAC file of a single pass too.
+      {"method = euler ; steps = 2 ; extrapolation accuracy file = yes ;", partial,
+       {"run.sl4", "run.slc", "run.xac", "run.bcv", "run.dis", "run.rdt", "run.swk", "run.pwk", e2k}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    reset();
+    for (const auto& entry : fs::directory_iterator(cf_.dir().path())) fs::remove(entry.path());
+    const Outcome o = run(c.text, c.run);
+    ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+    EXPECT_EQ(o.files, c.files) << o.output;
+    EXPECT_EQ(o.N.PENDING, 0);
+  }
+}
+
+TEST_F(NonDataFilesTest, NamesFlagsAndReportLines) {
+  NonDataRun r = simulation();
+  const Outcome o = run("automatic accuracy = yes ; equations file = <cmf> ; model = gtap ; version = 3 ;"
+                        " identifier = Mixed Case id ;",
+                        r, true, true);
+  ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+  EXPECT_EQ(o.N.EQFN, path("run.eq4"));
+  EXPECT_EQ(o.N.SLNFN, path("run.sl4"));
+  EXPECT_EQ(o.N.SLNROOT, path("run"));
+  EXPECT_EQ(o.N.BCVFN, path("run.bcv"));
+  EXPECT_EQ(o.N.EWKFN, path("run.ewk"));
+  EXPECT_EQ(o.N.LEQFN, static_cast<int32_t>(path("run.eq4").size()));
+  EXPECT_EQ(o.N.TMPBCV, 1);
+  EXPECT_EQ(o.N.USOEBC, 0);
+  EXPECT_EQ(o.R.NEWEQ, 1);
+  EXPECT_EQ(o.R.DOEQ, 1);
+  EXPECT_EQ(trim_right(o.N.MODEL), "gtap");
+  EXPECT_EQ(o.N.VERSION, 3);
+  EXPECT_EQ(trim_right(o.N.IDENT), " Mixed Case id");
+  EXPECT_EQ(o.N.MMRDR, 200);
+  EXPECT_EQ(o.N.MMRLCH, 30000);
+  EXPECT_EQ(o.NFILES, 1);  // the Display file
+  const FileFlagBlock& F = file_flags();
+  EXPECT_EQ(F.equations_opened, 1);
+  EXPECT_EQ(F.bcv_opened, 1);
+  EXPECT_EQ(F.solution_opened, 1);
+  EXPECT_EQ(F.display_opened, 1);
+  EXPECT_EQ(F.display_was_opened, 1);
+  EXPECT_EQ(F.iwk_opened, 1);
+  EXPECT_EQ(F.ewk_opened, 1);
+  EXPECT_EQ(F.dwk_opened, 1);
+  EXPECT_EQ(F.equations_complete, 0);
+  EXPECT_EQ(U_.rdt_opened, 1);
+  EXPECT_EQ(U_.slc_opened, 1);
+  EXPECT_EQ(U_.e2k_opened, 1);
+  for (const char* line : {" (Model is 'gtap'.   Version number is 3.)", "(Model identifier is",
+                           "(New Equations file is", "(Solution file is", "(Display file is"})
+    EXPECT_TRUE(contains(o.output, line)) << line << "\n" << o.output;
+  // A temporary BCV file is not announced.
+  EXPECT_FALSE(contains(o.output, "New Base Coefficient Values file is")) << o.output;
+  const std::string rep = novek::testing::file_text(path("run.rep"));
+  EXPECT_EQ(rep, "equations file = " + path("run.eq4") + "\ndisplay file = " + path("run.dis") + "\n");
+  // The Display file starts with its name and the creation information.
+  host::close_unit(U_.display, true);
+  const std::string dis = novek::testing::file_text(path("run.dis"));
+  const size_t own = dis.find("\n ! (This Display file is '" + path("run.dis") + "'.)");
+  ASSERT_NE(own, std::string::npos) << dis;
+  EXPECT_LT(own, dis.find("This file was created")) << dis;
+  EXPECT_TRUE(contains(dis, "novek test program")) << dis;
+}
+
+// The records of a binary sequential file, each as its bytes.
+std::vector<std::string> records(const std::string& name) {
+  std::vector<std::string> out;
+  std::string e = errmes();
+  int32_t unit = 0, opened = 0;
+  WQUNIT("new", unit, e);
+  OPFLPN(unit, name, "old", "unformatted", opened, e);
+  EXPECT_EQ(opened, 1) << name;
+  WQREW(unit, e);
+  for (;;) {
+    int64_t length = 0;
+    if (host::begin_read_record(unit, length) != 0 || length < 0) break;
+    std::string rec(static_cast<size_t>(length), ' ');
+    host::read_record_data(unit, rec.data(), rec.size());
+    host::end_read_record(unit);
+    out.push_back(rec);
+  }
+  host::close_unit(unit, true);
+  WQUNIT("end", unit, e);
+  return out;
+}
+
+// The 4-character records that begin arrays and blocks, in file order.
+std::vector<std::string> headers(const std::vector<std::string>& recs) {
+  std::vector<std::string> out;
+  for (const auto& r : recs)
+    if (r.size() == 4 && r != "    ") out.push_back(r);
+  return out;
+}
+
+// A 1C array of N strings of LENGTH read back.
+std::vector<std::string> strings_of(const std::string& name, const std::string& header, int32_t n, int32_t length,
+                                    std::string* longname = nullptr) {
+  std::string e = errmes();
+  int32_t unit = 0, opened = 0;
+  WQUNIT("new", unit, e);
+  OPFLPN(unit, name, "old", "header", opened, e);
+  std::vector<std::string> s(static_cast<size_t>(n), blanks(static_cast<size_t>(length)));
+  std::string ln = blanks(70);
+  GETCVC(unit, header, s, n, 1, n, length, ln, e);
+  EXPECT_FALSE(is_error(e)) << header << " " << e;
+  if (longname) *longname = std::string(trim_right(ln));
+  host::close_unit(unit, true);
+  WQUNIT("end", unit, e);
+  for (auto& x : s) x = std::string(trim_right(x));
+  return s;
+}
+
+TEST_F(NonDataFilesTest, SolutionAndSlcPreambles) {
+  const char* text = "steps = 4 ;\nsolution file = out.sl4 ;";
+  const Outcome o = run(text, simulation());
+  ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+  host::close_unit(U_.solution, true);
+  host::close_unit(U_.slc, true);
+  const std::vector<std::string> sl4 = records("out.sl4");
+  EXPECT_EQ(headers(sl4), (std::vector<std::string>{"CREI", "XXTD", "NCVR", "KLFL", "STFL", "XXTT", "KSFN", "CMDF",
+                                                    "CMFN"}));
+  EXPECT_EQ(headers(records("out.slc")),
+            (std::vector<std::string>{"XXCR", "XXCD", "XXTD", "XXTT", "KSFN", "CMFN"}));
+  std::string ln;
+  const auto xxtd = strings_of("out.sl4", "XXTD", 1, 40, &ln);
+  EXPECT_EQ(ln, "when SL4 and SLC files created");
+  EXPECT_EQ(xxtd[0].rfind("at ", 0), 0u) << xxtd[0];
+  EXPECT_EQ(strings_of("out.slc", "XXTD", 1, 40), xxtd);
+  EXPECT_EQ(strings_of("out.sl4", "XXTT", 1, 40, &ln)[0], kStamp);
+  EXPECT_EQ(ln, "when KELVO created MIN,AXT/RXT files");
+  EXPECT_EQ(strings_of("out.slc", "XXTT", 1, 40)[0], kStamp);
+  EXPECT_EQ(strings_of("out.sl4", "KSFN", 2, 256, &ln), (std::vector<std::string>{"model.tab", "model.sti"}));
+  EXPECT_EQ(ln, "source files");
+  EXPECT_EQ(strings_of("out.slc", "KSFN", 2, 256)[1], "model.sti");
+  EXPECT_EQ(strings_of("out.sl4", "CMFN", 1, 256, &ln)[0], path("run.cmf"));
+  EXPECT_EQ(ln, "Name of the Command file");
+  EXPECT_EQ(strings_of("out.slc", "CMFN", 1, 256)[0], path("run.cmf"));
+
+  // The Command file's lines as a text block.
+  std::string e = errmes();
+  int32_t sl = 0, txt = 0, opened = 0, found = 0, nrec = 0, recl = 0;
+  WQUNIT("new", sl, e);
+  WQUNIT("new", txt, e);
+  OPFLPN(sl, "out.sl4", "old", "unformatted", opened, e);
+  OPSEQ(txt, "cmdf.txt", "new", "formatted", 0, recl, opened, e);
+  WQDT4B("4btot", txt, sl, 0, "CMDF", found, nrec, e);
+  ASSERT_FALSE(is_error(e)) << e;
+  host::close_unit(txt, true);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(novek::testing::file_text("cmdf.txt"), std::string(text) + "\n");
+
+  // The first records and the NCVR block, byte for byte.
+  const std::vector<unsigned char> bytes = novek::testing::file_bytes("out.sl4");
+  std::string release = blanks(70);
+  RELINF(release, e);
+  const std::string crei = "    " + fixed("novek test program", 70) + fixed(release, 70) +
+                           sl4[1].substr(4 + 140, 70);  // the time of creation as written
+  const std::string want = "\xFD\x10" "CREI" "\x14" "\x59\x03"s + crei + "\x03\x61"s;
+  ASSERT_GE(bytes.size(), want.size());
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(want.size())), want);
+  // Header record, size record (4 blanks, 2 lines, width 19), two lines.
+  const std::string ncvr = "\x10" "NCVR" "\x14" "\x30" "    " "\x02\x00\x00\x00" "\x13\x00\x00\x00" "\x34"s +
+                           "\x5c" "    "s + fixed(kNcvr[0], 19) + "\x60" "\x5c" "    "s + kNcvr[1] + "\x60"s;
+  const std::string all(bytes.begin(), bytes.end());
+  EXPECT_NE(all.find(ncvr), std::string::npos);
+}
+
+TEST_F(NonDataFilesTest, WithoutSlcOrKsfnTheSolutionFileHoldsTheRest) {
+  const Outcome o = run("steps = 4 ; slc file = no ;", simulation(), false);
+  ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+  host::close_unit(U_.solution, true);
+  EXPECT_EQ(headers(records("run.sl4")),
+            (std::vector<std::string>{"CREI", "XXTD", "NCVR", "KLFL", "STFL", "XXTT", "CMDF", "CMFN"}));
+  EXPECT_FALSE(fs::exists("run.slc"));
+  EXPECT_TRUE(contains(o.output, "(Will not produce SLC file.)")) << o.output;
+}
+
+TEST_F(NonDataFilesTest, ExtrapolationAccuracyHeadings) {
+  struct Case {
+    const char* text;
+    int32_t debug1;
+    std::vector<std::string> head;
+  };
+  const Case cases[] = {
+      {"steps = 2 4 6 ; extrapolation accuracy file = yes ;", 0,
+       {"", "  Results shown in the extrapolation part of this file are",
+        "  2-step,  4-step,  6-step  and extrapolated results."}},
+      {"method = euler ; steps = 3 5 ; extrapolation accuracy file = yes ;", 1,
+       {"", "  Results shown in the extrapolation part of this file are", "  3-step,  5-step  and extrapolated results.",
+        "", "  (Partial results from each step are also shown here.)"}},
+      {"steps = 8 ; extrapolation accuracy file = yes ;", 1,
+       {"", "  (Partial results from each of the 8 steps are shown here.)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    reset();
+    NonDataRun r = simulation();
+    r.DEBUG[0] = c.debug1;
+    const Outcome o = run(c.text, r);
+    ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+    host::close_unit(U_.xac, true);
+    const std::string xac = novek::testing::file_text("run.xac");
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < xac.size()) {
+      const size_t nl = xac.find('\n', at);
+      lines.emplace_back(trim_right(xac.substr(at, nl - at)));
+      at = nl == std::string::npos ? xac.size() : nl + 1;
+    }
+    ASSERT_GT(lines.size(), c.head.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.head.size())), c.head);
+    // Then the file's own name as a comment, after an empty line.
+    ASSERT_GT(lines.size(), c.head.size() + 1);
+    EXPECT_EQ(lines[c.head.size()], "") << xac;
+    EXPECT_EQ(lines[c.head.size() + 1], " ! (This Extrapolation Accuracy file is '" + path("run.xac") + "'.)") << xac;
+    EXPECT_TRUE(contains(xac, "novek test program")) << xac;
+    EXPECT_TRUE(contains(o.output, "(Extrapolation Accuracy file is")) << o.output;
+  }
+}
+
+TEST_F(NonDataFilesTest, NamingErrors) {
+  struct Case {
+    const char* text;
+    const char* cmf;  // Command file name
+    NonDataRun run;
+    const char* error;
+    const char* message;
+  };
+  NonDataRun nosim = simulation();
+  nosim.SIMCAP = 0;
+  NonDataRun svi = simulation();
+  svi.WRSVI = 1;
+  const Case cases[] = {
+      {"steps = 2 ;", "run.txt", simulation(), "E-Solution file name not specified",
+       "Then Solution file will be given same name as Command file .)"},
+      {"steps = 2 ; solution file = s ;", "run.txt", simulation(), "E-Display file name not specified",
+       "\"display file = <file_name> ;\""},
+      {"steps = 2 ; solution file = <cmf> ;", "run.txt", simulation(), "E-<cmf> replacement not allowed here", ""},
+      {"steps = 2 ; use equations file old ;", "run.cmf", nosim, "E-Cannot do sim so cannot use Eq file",
+       "You must use Pondo for simulations."},
+      {"steps = 2 ; use equations file old ;", "run.cmf", svi, "E-WRSVI,USOEBC incompatible",
+       "Writing SVI file is not allowed when using existing Equations/BCV files."},
+      {"steps = 2 ;\nsolution file = " "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       " ;\nextrapolation accuracy file = yes ;",
+       "run.cmf", [] { NonDataRun r = simulation(); r.DEBUG[0] = 1; return r; }(), "E-File name too long",
+       "at most 80 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    reset();
+    for (const auto& entry : fs::directory_iterator(cf_.dir().path())) fs::remove(entry.path());
+    write_axt("aux.axt", true);
+    Wqcm& cm = cf_.load(c.text);
+    WQSCMF(1);
+    Outcome o;
+    o.R = c.run;
+    o.R.CMFNAM = c.cmf;
+    o.errmes = errmes();
+    testing_support::StdoutCapture cap;
+    U_ = RunFileUnits{};
+    KMONDF(o.R, cm, o.S, o.N, U_, file_flags(), o.NFILES, o.errmes);
+    o.output = cap.text();
+    EXPECT_EQ(trim_right(o.errmes), c.error) << o.output;
+    EXPECT_TRUE(contains(o.output, c.message)) << o.output;
+    EXPECT_TRUE(contains(o.output, "(ERROR RETURN FROM ROUTINE: KMONDF)")) << o.output;
+    // Nothing was created.
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(cf_.dir().path())) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"run.cmf", "aux.axt"}));
+  }
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+// A logical-file table of one old Header Array file and one new one, with
+// room for the extra row.
+void two_files(Rxinc5& T) {
+  const int32_t m = 3;
+  T.MMNFL = m;
+  T.AFN.take(m * 9, blanks(128));
+  T.AFS.take(m * 9, 'n');
+  T.FLTYP.take(m, "   ");
+  T.FLLNAM.take(m, blanks(20));
+  T.FLANAM.take(m, blanks(40));
+  T.FLFM.take(m, 'h');
+  T.FLSTAT.take(m, 'a');
+  T.FLUDST.take(m, 'n');
+  T.FLSM.take(m, 1);
+  T.FLRLS.take(m, 0);
+  T.FLLNAM(1) = fixed("basedata", 20);
+  T.FLTYP(1) = "old";
+  T.FLLNAM(2) = fixed("out", 20);
+  T.FLTYP(2) = "new";
+}
+
+TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
+  struct Case {
+    const char* text;
+    const char* clash;  // the message naming both files
+    bool data;          // found when the data files are checked
+  };
+  const Case cases[] = {
+      {"steps = 2 ; display file = aux.axt ;", "is the same file as the Auxiliary Table file", false},
+      {"steps = 2 ; solution file = out ; display file = ./out.sl4 ;", "is the same file as the Solution file", false},
+      {"steps = 2 ; display file = link.dis ;", "is the same file as the Command file", false},
+      {"steps = 2 ; solution file = base ; file basedata = base.sl4 ; file out = o.har ;",
+       "is the same file as the original data file with logical name 'basedata'", true},
+      {"steps = 2 ; file basedata = base.har ; file out = sub/../run.slc ;", "is the same file as the SLC file",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    reset();
+    for (const auto& entry : fs::directory_iterator(cf_.dir().path())) fs::remove_all(entry.path());
+    write_axt("aux.axt", true);
+    fs::create_directory("sub");
+    novek::testing::put_text("base.sl4", "precious data");
+    novek::testing::put_text("base.har", "more precious data");
+    Wqcm& cm = cf_.load(c.text);
+    WQSCMF(1);
+    fs::create_hard_link("run.cmf", "link.dis");
+    std::map<std::string, std::vector<unsigned char>> before;
+    for (const auto& entry : fs::directory_iterator(cf_.dir().path()))
+      if (entry.is_regular_file()) before[entry.path().filename().string()] = novek::testing::file_bytes(entry.path());
+
+    std::string e = errmes();
+    U_ = RunFileUnits{};
+    WQUNIT("new", U_.axt, e);
+    int32_t opened = 0;
+    OPFLPN(U_.axt, "aux.axt", "old", "header", opened, e);
+    file_flags().axt_opened = 1;
+    NonDataRun r = simulation();
+    r.CMFNAM = path("run.cmf");
+    MethodSettings s;
+    NonDataFiles n;
+    int32_t nfiles = 0;
+    testing_support::StdoutCapture cap;
+    KMONDF(r, cm, s, n, U_, file_flags(), nfiles, e);
+    if (c.data) {
+      EXPECT_FALSE(is_error(e)) << e;
+      Rxinc5 T;
+      two_files(T);
+      DataFileRun d;
+      d.NUMFL = 2;
+      d.DOWR = d.DOSIM = 1;
+      DataUnits du;
+      std::string finame;
+      KMOADF(T, d, s, cm, r.CMFNAM, r.PROGID, n.INPUTS, n.OUTPUTS, du, nfiles, finame, e);
+    }
+    const std::string out = cap.text();
+    EXPECT_EQ(trim_right(e), "E-File name clash") << out;
+    EXPECT_TRUE(contains(out, c.clash)) << out;
+    EXPECT_EQ(n.PENDING, c.data ? 1 : 0);
+    // Nothing was created, nothing deleted or changed.
+    std::map<std::string, std::vector<unsigned char>> after;
+    for (const auto& entry : fs::directory_iterator(cf_.dir().path()))
+      if (entry.is_regular_file()) after[entry.path().filename().string()] = novek::testing::file_bytes(entry.path());
+    EXPECT_EQ(after, before);
+  }
+}
+
+// Existing Equations and BCV files: opened, the model identification read,
+// no Display file.
+TEST_F(NonDataFilesTest, ExistingEquationsAndBcvFiles) {
+  std::string e = errmes();
+  int32_t unit = 0, opened = 0;
+  WQUNIT("new", unit, e);
+  OPFLPN(unit, "old.eq4", "new", "unformatted", opened, e);
+  put_record(unit, "MODL");
+  const int32_t version = 7;
+  put_record(unit, "    " + fixed("mymodel", 8) + std::string(reinterpret_cast<const char*>(&version), 4) +
+                       fixed("identifier of the model", 60));
+  host::close_unit(unit, true);
+  OPFLPN(unit, "shared.bcv", "new", "unformatted", opened, e);
+  put_record(unit, "XXXX");
+  host::close_unit(unit, true);
+  WQUNIT("end", unit, e);
+  const auto eq = novek::testing::file_bytes("old.eq4");
+  const Outcome o = run("steps = 2 ; use equations file old.eq4 ; use bcv file shared ;", simulation());
+  ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+  EXPECT_EQ(o.N.USOEBC, 1);
+  EXPECT_EQ(o.N.EQFN, "old.eq4");
+  EXPECT_EQ(o.N.BCVFN, "shared.bcv");
+  EXPECT_EQ(trim_right(o.N.MODEL), "mymodel");
+  EXPECT_EQ(o.N.VERSION, 7);
+  EXPECT_EQ(trim_right(o.N.IDENT), "identifier of the model");
+  EXPECT_EQ(file_flags().equations_complete, 1);
+  EXPECT_TRUE(o.N.DSPF.empty());
+  EXPECT_EQ(o.files.count("run.dis"), 0u);
+  EXPECT_TRUE(contains(o.output, "(Using existing Equations file")) << o.output;
+  EXPECT_TRUE(contains(o.output, "(Using existing Base Coefficient Values file")) << o.output;
+  EXPECT_EQ(novek::testing::file_bytes("old.eq4"), eq);
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
