@@ -589,3 +589,54 @@ TEST_F(NonDataFilesTest, ExistingEquationsAndBcvFiles) {
 
 }  // namespace
 }  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+// Without a Command file every name is asked in its turn and each file is
+// opened as it is named.
+TEST_F(NonDataFilesTest, TerminalDialogue) {
+  write_axt("aux.axt", false);
+  novek::testing::put_text("in.sti", "j\nn\nmymodel\n3\nmy ident\ntbcv\ntsol\ntdis.dis\n");
+  std::string e = errmes();
+  int32_t sti = 0, opened = 0, recl = 0;
+  WQUNIT("new", sti, e);
+  OPSEQ(sti, "in.sti", "old", "formatted", 0, recl, opened, e);
+  WQSSTI('u', sti, e);
+  WQSREC(0);
+  WQSCMF(0);
+  U_ = RunFileUnits{};
+  WQUNIT("new", U_.axt, e);
+  OPFLPN(U_.axt, "aux.axt", "old", "header", opened, e);
+  file_flags().axt_opened = 1;
+  NonDataRun r = simulation();
+  MethodSettings s;
+  NonDataFiles n;
+  int32_t nfiles = -1;
+  Wqcm cm;
+  testing_support::StdoutCapture cap;
+  KMONDF(r, cm, s, n, U_, file_flags(), nfiles, e);
+  const std::string out = cap.text();
+  ASSERT_FALSE(is_error(e)) << e << "\n" << out;
+  EXPECT_EQ(n.PENDING, 0);
+  EXPECT_EQ(trim_right(s.METHOD), "euler");
+  EXPECT_EQ(trim_right(n.MODEL), "mymodel");
+  EXPECT_EQ(n.VERSION, 3);
+  EXPECT_EQ(trim_right(n.IDENT), "my ident");
+  EXPECT_EQ(nfiles, 1);
+  for (const char* prompt : {"Do you want to use existing Equations and", "New BCV file", "Solution file",
+                             "Name of the Display file"})
+    EXPECT_TRUE(contains(out, prompt)) << prompt << "\n" << out;
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(cf_.dir().path())) files.insert(entry.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"aux.axt", "in.sti", "tbcv.bcv", "tsol.sl4", "tsol.slc",
+                                          "tdis.dis", "tsol.rdt", "tsol.swk", "tsol.pwk", "wqxx1_" + pid() + ".e2k"}))
+      << out;
+  host::close_unit(U_.solution, true);
+  // Without a Command file there is no CMDF or CMFN.
+  EXPECT_EQ(headers(records("tsol.sl4")),
+            (std::vector<std::string>{"CREI", "XXTD", "NCVR", "KLFL", "STFL", "XXTT"}));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
