@@ -1,0 +1,291 @@
+// The READ branch of the READ/WRITE/DISPLAY engine: values from a Header
+// Array file (with check-on-read), a text file, the terminal, the run's
+// temporary terminal-input file or the update-value store.
+#include <algorithm>
+#include <cstdio>
+
+#include "files/headerarray/haarrays.h"
+#include "modeltables/checkonread.h"
+#include "modeltables/daread.h"
+#include "modeltables/rwengine.h"
+#include "modules/stores.h"
+#include "modules/workarrays.h"
+#include "runctl/arrays.h"
+#include "runctl/errors.h"
+#include "runctl/incpar.h"
+#include "textdata/textdata.h"
+
+namespace novek::rw {
+
+namespace {
+
+const Ext7 kOnes{1, 1, 1, 1, 1, 1, 1};
+
+bool failed_here(std::string& ERRMES) {
+  if (!is_error(ERRMES)) return false;
+  PERET(kEngine);
+  return true;
+}
+
+// A warning of a reader is kept for the end of the statement.
+void keep_warning(Stmt& x, std::string& ERRMES) {
+  if (!ERRMES.empty() && ERRMES[0] == 'W') {
+    x.warning = ERRMES;
+    ERRMES.clear();
+  }
+}
+
+ExpectedArgs expected(const Stmt& x) {
+  ExpectedArgs X;
+  X.CSNAME = x.st.CNAME;
+  X.NARG = x.st.NARG;
+  for (size_t k = 0; k < static_cast<size_t>(x.st.NARG); ++k) {
+    X.SETS[k] = x.shown_set(k);
+    X.ELEMS[k] = x.st.part.IEINT[k];
+  }
+  return X;
+}
+
+ElementStore name_buffer() {
+  ElementStore names;
+  names.stel.assign(static_cast<size_t>(kNameBuffer), std::string(12, ' '));
+  names.mmel = kNameBuffer;
+  names.mmel_name = "MMRDEL";
+  return names;
+}
+
+std::span<float> rwork() { return std::span<float>(WQRWK.RWORK.data(), WQRWK.RWORK.v.size()); }
+std::span<int32_t> iwork() { return std::span<int32_t>(WQIWK.IWORK.data(), WQIWK.IWORK.v.size()); }
+
+// The counts of a part as the text readers and the size check take them.
+Ext7 part_counts(const Stmt& x) {
+  Ext7 m = kOnes;
+  for (size_t k = 0; k < static_cast<size_t>(x.st.NARG); ++k) m[k] = x.M[k];
+  return m;
+}
+
+// The sizes found on the file must be the part's counts.
+bool sizes_match(const Stmt& x, int32_t nfound, const Ext7& found, std::string& ERRMES) {
+  int32_t match = 0, exact = 0;
+  WQCHMD(part_counts(x), nfound, found, match, exact, ERRMES);
+  if (failed_here(ERRMES)) return false;
+  if (match == 0) {
+    raised("E-Size mismatch", ERRMES);
+    return false;
+  }
+  return true;
+}
+
+// The temporary-file header and long name of a terminal READ.
+std::string rdt_header(int32_t READNO) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04d", READNO % 10000);
+  return digits;
+}
+
+R7Args text_args(Stmt& x, char action, std::span<float> target) {
+  const DataStmt& st = x.st;
+  R7Args a;
+  a.ACTTP = action;
+  a.IUNIT = x.unit;
+  a.AVCH = st.ACTP == 'S' ? 'v' : 'a';
+  a.KNOWSZ = 1;
+  a.NDIM = st.NARG;
+  a.ADIM = dim7(x.D);
+  a.ARRAY = target;
+  a.ASTART = dim7(x.F);
+  a.DVEC = WQRWK.DRWORK;
+  a.DVECNM = "DWA";
+  a.VEC = rwork();
+  a.VSTART = 1;
+  a.SZ = dim7(x.M);
+  a.DFTOPT = st.TXOO;
+  a.SEPCH = st.TXSEP;
+  a.LINEW = x.line_width;
+  a.NOLAB = x.S.NEL;
+  a.SETINF = 1;
+  a.CNAME = st.CNAME;
+  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) {
+    a.SETNO[k] = x.shown_set(k);
+    a.ELPOS[k] = st.part.IEINT[k];
+  }
+  a.sets = set_tables();
+  a.REPRT = x.S.ECHO1;
+  return a;
+}
+
+I2Args int_text_args(Stmt& x, char action, std::span<int32_t> target) {
+  const DataStmt& st = x.st;
+  I2Args a;
+  a.ACTTP = action;
+  a.IUNIT = x.unit;
+  a.DFTOPT = st.TXOO;
+  a.NDIM = st.NARG;
+  a.SEPCH = st.TXSEP;
+  a.LINEW = x.line_width;
+  if (st.ACTP == 'S') {
+    a.IARRAY = iwork();
+    a.ADIM = {std::max(x.M[0], 1), std::max(x.M[1], 1)};
+    a.ASTART = {1, 1};
+  } else {
+    a.IARRAY = target;
+    a.ADIM = {x.D[0], x.D[1]};
+    a.ASTART = {x.F[0], x.F[1]};
+  }
+  a.SZ = {x.M[0], x.M[1]};
+  a.NOLAB = x.S.NEL;
+  a.SETINF = 1;
+  a.CNAME = st.CNAME;
+  for (size_t k = 0; k < static_cast<size_t>(std::min(st.NARG, 2)); ++k) {
+    a.SETNO[k] = x.shown_set(k);
+    a.ELPOS[k] = st.part.IEINT[k];
+  }
+  a.sets = set_tables();
+  a.REPRT = x.S.ECHO1;
+  return a;
+}
+
+void read_real(Stmt& x, std::string& ERRMES) {
+  DataStmt& st = x.st;
+  RwStep& S = x.S;
+  std::span<float> target = real_values(x, ERRMES);
+  if (is_error(ERRMES)) return;
+  const bool part = st.ACTP == 'S';
+  if (st.CSOW != 0 && st.ACTP == 'c') {
+    if (S.KSTEPA == 1 && st.part.ZEROST != 0) {
+      std::fill(target.begin(), target.end(), 0.0f);
+    } else {
+      R7RDC(S.CWKUN, st.CSWKST, x.D, target, kOnes, x.D, ERRMES);
+      if (failed_here(ERRMES)) return;
+    }
+  }
+  if (x.medium == 'h') {
+    ExpectedArgs X = expected(x);
+    ElementStore names = name_buffer();
+    if (!part) {
+      KMGR7C(x.hunit, x.header, target, x.D, x.F, x.M, S.ECHO1 != 0, x.longname,
+             WorkArray{rwork(), WQRWK.DRWORK, 1}, x.code, X, names, ERRMES);
+      if (failed_here(ERRMES)) return;
+      keep_warning(x, ERRMES);
+    } else {
+      Ext7 found{};
+      KMGTRV(x.hunit, x.header, rwork(), WQRWK.DRWORK, "DWA", 1, found, 7, x.longname, S.ECHO1 != 0, x.code, X,
+             names, ERRMES);
+      if (failed_here(ERRMES)) return;
+      keep_warning(x, ERRMES);
+      if (!sizes_match(x, st.NARG, found, ERRMES)) return;
+      if (!real_part(x, 't', rwork(), target, ERRMES)) return;
+    }
+  } else {
+    R7Args a = text_args(x, 'r', target);
+    RWR7TX(a, ERRMES);
+    if (failed_here(ERRMES)) return;
+    st.TXOO = a.DFTOPT;
+    if (a.DONE == 0) return raised("E-Stop because of RWR7TX error", ERRMES);
+    if (part && !real_part(x, 't', rwork(), target, ERRMES)) return;
+  }
+  if (st.CSOW != 0) {
+    WR7RM(S.CWKUN, "dir", " ", st.CSWKST, x.D, target, kOnes, x.D, S.MMRDR, ERRMES);
+    if (failed_here(ERRMES)) return;
+  }
+  if (x.keep_rdt) {
+    std::string h = rdt_header(st.READNO);
+    std::string ln = "Read number " + h + " from terminal";
+    if (!part) {
+      PUT7R(S.RDTUN, h, target, x.D, x.F, x.M, ln, S.MMRLR, S.ECHO1 != 0, ERRMES);
+    } else {
+      // The packed values read are still in the work vector.
+      Ext7 m = part_counts(x), d = m;
+      for (int32_t& v : d) v = std::max(v, 1);
+      PUT7R(S.RDTUN, h, rwork(), d, kOnes, m, ln, S.MMRLR, S.ECHO1 != 0, ERRMES);
+    }
+    if (failed_here(ERRMES)) return;
+  }
+}
+
+void read_int(Stmt& x, std::string& ERRMES) {
+  DataStmt& st = x.st;
+  RwStep& S = x.S;
+  std::span<int32_t> target = int_values(x, ERRMES);
+  if (is_error(ERRMES)) return;
+  const bool part = st.ACTP == 'S';
+  if (part) {
+    INCPAR(int64_t{x.M[0]} * x.M[1], WQIWK.DIWORK, "DIWA", ERRMES);
+    if (failed_here(ERRMES)) return;
+  }
+  if (x.medium == 'h') {
+    if (!part) {
+      GETISC(x.hunit, x.header, target, x.D[0], x.D[1], x.F[0], x.F[1], x.M[0], x.M[1], x.longname, ERRMES);
+      if (failed_here(ERRMES)) return;
+    } else {
+      int32_t rows = 0, cols = 0;
+      GETIVN(x.hunit, x.header, iwork(), WQIWK.DIWORK, 1, rows, cols, x.longname, ERRMES);
+      if (failed_here(ERRMES)) return;
+      Ext7 found{rows, cols, 1, 1, 1, 1, 1};
+      if (!sizes_match(x, 2, found, ERRMES)) return;
+      if (!int_part(x, 't', iwork(), target, ERRMES)) return;
+    }
+  } else {
+    I2Args a = int_text_args(x, 'r', target);
+    RWI2TX(a, ERRMES);
+    if (failed_here(ERRMES)) return;
+    st.TXOO = a.DFTOPT;
+    if (a.DONE == 0) return raised("E-Stop because of RWI2TX error", ERRMES);
+    if (part && !int_part(x, 't', iwork(), target, ERRMES)) return;
+  }
+  if (x.keep_rdt) {
+    std::string h = rdt_header(st.READNO);
+    std::string ln = "Read number " + h + " from terminal";
+    // The section is written from its own first position, so that step 1
+    // reads back into the same places.
+    if (!part)
+      PUTIS(S.RDTUN, h, target, x.D[0], x.D[1], x.F[0], x.F[1], x.M[0], x.M[1], ln, ERRMES);
+    else
+      PUTIM(S.RDTUN, h, iwork(), std::max(x.M[0], 1), std::max(x.M[1], 1), x.M[0], x.M[1], ln, ERRMES);
+    if (failed_here(ERRMES)) return;
+  }
+}
+
+}  // namespace
+
+void read_values(Stmt& x, std::string& ERRMES) {
+  if (x.st.CSTP == 'i')
+    read_int(x, ERRMES);
+  else
+    read_real(x, ERRMES);
+}
+
+void read_updated(Stmt& x, std::string& ERRMES) {
+  DataStmt& st = x.st;
+  RwStep& S = x.S;
+  if (st.CSTP != 'r') return internal("E-Unexpected CSTP", ERRMES);
+  Rxinc7& u = RXINC7;
+  const int64_t need = x.declared_size();
+  if (st.UCPOS < 1 || need > std::min<int64_t>(u.DUCMEM, u.UCMEM.extent()) - st.UCPOS + 1)
+    return internal("E-UCMEM too small", ERRMES);
+  std::span<float> updated(u.UCMEM.data() + (st.UCPOS - 1), static_cast<size_t>(need));
+  std::span<float> target = real_values(x, ERRMES);
+  if (is_error(ERRMES)) return;
+  if (st.CSOW != 0) {
+    if (st.ACTP == 's') {
+      WR7RM(S.CWKUN, "dir", " ", st.CSWKST, x.D, updated, kOnes, x.D, S.MMRDR, ERRMES);
+      if (failed_here(ERRMES)) return;
+      return;
+    }
+    R7RDC(S.CWKUN, st.CSWKST, x.D, target, kOnes, x.D, ERRMES);
+    if (failed_here(ERRMES)) return;
+  }
+  if (st.ACTP == 'S') {
+    if (!real_part(x, 'f', rwork(), updated, ERRMES)) return;
+    if (!real_part(x, 't', rwork(), target, ERRMES)) return;
+  } else {
+    WQEQAR(x.D, updated, target, x.M, x.F, ERRMES);
+    if (failed_here(ERRMES)) return;
+  }
+  if (st.CSOW != 0) {
+    WR7RM(S.CWKUN, "dir", " ", st.CSWKST, x.D, target, kOnes, x.D, S.MMRDR, ERRMES);
+    if (failed_here(ERRMES)) return;
+  }
+}
+
+}  // namespace novek::rw

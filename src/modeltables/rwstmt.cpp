@@ -1,0 +1,523 @@
+#include "modeltables/rwstmt.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cmdfile/datafiles.h"
+#include "files/openseq.h"
+#include "modeltables/checks.h"
+#include "modeltables/records.h"
+#include "modeltables/rwengine.h"
+#include "modules/stores.h"
+#include "modules/workarrays.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+#include "storage/model.h"
+
+namespace novek {
+
+namespace rw {
+
+void internal(const std::string& TEXT, std::string& ERRMES) {
+  ERRMES = TEXT;
+  WQPGER(0);
+  PERETM(kEngine, ERRMES);
+}
+
+void raised(const std::string& TEXT, std::string& ERRMES) {
+  ERRMES = TEXT;
+  PERETM(kEngine, ERRMES);
+}
+
+bool in_range(const char* TAG, int32_t ENTRY, int64_t VALUE, int64_t LO, int64_t HI, std::string& ERRMES) {
+  if (VALUE >= LO && VALUE <= HI) return true;
+  aux_range_error("Auxiliary Statement", TAG, ENTRY, VALUE, LO, HI, ERRMES);
+  PERETM(kEngine, ERRMES);
+  return false;
+}
+
+int64_t Stmt::declared_size() const {
+  int64_t n = 1;
+  for (int32_t d : D) n *= d;
+  return n;
+}
+
+SetTables set_tables() {
+  const Rxinc5& m = RXINC5;
+  SetTables t;
+  t.MMNST = m.MMNST;
+  t.STNM = &m.STNM.v;
+  t.STELST.assign(m.STELST.v.begin(), m.STELST.v.end());
+  t.ELAD = &m.ELAD.v;
+  t.MMEL = RXINC3.MMEL;
+  t.STEL = &RXINC3.STEL.v;
+  t.SSZ = &m.SSZ.v;
+  return t;
+}
+
+namespace {
+
+// The store position CSWKST and the room from it, reported as the
+// position out of range of the store named NAME.
+bool position_ok(int32_t CSWKST, int64_t capacity, int64_t need, const char* NAME, std::string& ERRMES) {
+  if (CSWKST >= 1 && CSWKST <= capacity) {
+    if (need <= capacity - CSWKST + 1) return true;
+    WQTO2("\\n \\%\\% The statement's array of %i values does not fit the store %s.", " ", NAME, " ",
+          static_cast<int32_t>(std::min<int64_t>(need, INT32_MAX)), 0, ERRMES);
+    if (!is_error(ERRMES)) raised("E-Coefficient larger than its store", ERRMES);
+    return false;
+  }
+  const std::string piece = std::string("\\n \\%\\% CSPOS=%i, ") + NAME + "=%i, CSPOS out of range";
+  WQTO2(piece, " ", " ", " ", CSWKST, static_cast<int32_t>(std::min<int64_t>(capacity, INT32_MAX)), ERRMES);
+  if (!is_error(ERRMES)) internal("E-CSPOS out of range", ERRMES);
+  return false;
+}
+
+}  // namespace
+
+std::span<float> real_values(Stmt& x, std::string& ERRMES) {
+  const int64_t need = x.declared_size();
+  if (x.st.CSOW != 0) {
+    if (need > static_cast<int64_t>(x.RCOW.size())) {
+      internal("E-DRCOW error", ERRMES);
+      return {};
+    }
+    return x.RCOW.first(static_cast<size_t>(need));
+  }
+  Rxinc4& v = RXINC4;
+  const int64_t cap = std::min<int64_t>(v.DRCMEM, v.RCMEM.extent());
+  if (!position_ok(x.st.CSWKST, cap, need, "DRCMEM", ERRMES)) return {};
+  return std::span<float>(v.RCMEM.data() + (x.st.CSWKST - 1), static_cast<size_t>(need));
+}
+
+std::span<int32_t> int_values(Stmt& x, std::string& ERRMES) {
+  if (x.st.CSOW != 0) {
+    internal("E-Integers should be in memory", ERRMES);
+    return {};
+  }
+  if (x.st.NARG > 2) {
+    internal("E-Int coeffs must have dim at most 2 here", ERRMES);
+    return {};
+  }
+  Rxinc4& v = RXINC4;
+  const int64_t cap = std::min<int64_t>(v.DICMEM, v.ICMEM.extent());
+  if (!position_ok(x.st.CSWKST, cap, x.declared_size(), "DICMEM", ERRMES)) return {};
+  return std::span<int32_t>(v.ICMEM.data() + (x.st.CSWKST - 1), static_cast<size_t>(x.declared_size()));
+}
+
+}  // namespace rw
+
+using namespace rw;
+
+namespace {
+
+// Whether the statement is carried out at this step.
+int32_t decide(const RwStep& S, const DataStmt& st) {
+  const bool first = S.KSUBIN == 1 && S.FSTSTP != 0;
+  const bool prelim = KMRUN.PRELIM;
+  if (st.IGTYPE == "rd") {
+    int32_t d = 0;
+    if (!prelim) {
+      if (st.CSUPD != 'y' && S.FSTSTP == 0)
+        d = 0;
+      else if (S.KSTEPA == 1 && S.KSUBIN == 1 && st.INITLT != 'y')
+        d = 0;
+      else
+        d = 1;
+    } else {
+      d = st.INITLT == 'y' ? 1 : 0;
+    }
+    if (RXINC5.DOIG(st.IGNO) == 'n') d = 0;
+    return d;
+  }
+  if (prelim) return 0;
+  if (st.IGTYPE == "ds") return ((first || S.DWSDIS != 0) && S.DODS != 0) ? 1 : 0;
+  if (st.UPDMOD == 0) return ((first || S.DWSTRM != 0) && S.DOWR != 0) ? 1 : 0;
+  if (S.UPDALT == 0) return S.DOWR != 0 ? 1 : 0;
+  return (st.CSUPD == 'y' || S.DOWR != 0) ? 1 : 0;
+}
+
+// Declared extents, first positions, counts and full sizes of the
+// arguments.
+bool bounds(Stmt& x, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  const DataStmt& st = x.st;
+  const bool upper = KMRUN.MEMFIX == 0 && !KMRUN.PRELIM;
+  for (size_t k = 0; k < 7; ++k) x.D[k] = x.F[k] = x.M[k] = x.FULL[k] = 1;
+  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) {
+    const int32_t s = st.ARGSET[k];
+    const int32_t ssz = m.SSZ(s);
+    x.D[k] = std::max(upper ? m.SZUB(s) : ssz, 1);
+    x.FULL[k] = ssz;
+    x.F[k] = 1;
+    x.M[k] = ssz;
+    const int32_t e = st.part.IEINT[k];
+    if ((st.ACTP == 'c' || st.ACTP == 'S') && e > 0) {
+      if (!in_range("IEINT", static_cast<int32_t>(k) + 1, e, 1, std::max(ssz, 0), ERRMES)) return false;
+      x.F[k] = e;
+      x.M[k] = 1;
+    } else if (st.ACTP == 'S') {
+      x.M[k] = m.SSZ(st.part.SSARG[k]);
+    }
+    if (int64_t{x.F[k]} + x.M[k] - 1 > x.D[k]) {
+      WQTO2("\\n \\%\\% Argument %i of '%s' does not fit the size of its set.", " ", st.CNAME, " ",
+            static_cast<int32_t>(k) + 1, 0, ERRMES);
+      if (!is_error(ERRMES)) raised("E-Argument outside its set", ERRMES);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Medium, logical file, header and unit of a READ or WRITE.
+bool choose_medium(Stmt& x, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  const DataStmt& st = x.st;
+  const RwStep& S = x.S;
+  x.file = st.FLNO;
+  x.header = st.HEADER;
+  x.fset = x.is_read() ? S.RDFSNO : S.WRFSNO;
+  if (st.FLFORM == 'h') {
+    x.medium = 'h';
+  } else if (st.UPDMOD == 0) {
+    x.medium = 't';
+    if (x.is_read() && S.LATER != 0) {
+      x.medium = 'h';
+      x.header = st.NWHEAD;
+      x.file = st.NWFLNO;
+    }
+  } else {
+    x.medium = 'h';
+    if (st.NWFLNO != x.R.T.NUMFL + 1) {
+      internal("E-Unexpected NWFLNO", ERRMES);
+      return false;
+    }
+    x.file = st.NWFLNO;
+    if (S.WRFSNO == 2) x.fset = 5;
+  }
+  if (x.file != -1 && !in_range("FLNO", st.IGNO, x.file, 1, m.MMNFL, ERRMES)) return false;
+  if (x.medium == 'h') {
+    x.unit = kHeaderArrayUnit;
+    x.hunit = x.is_read() ? x.R.U.RDUN : x.R.U.WRUN;
+    return true;
+  }
+  if (x.file == -1 && st.UPDMOD == 0) {
+    x.unit = 0;
+    if (x.is_read() && S.KSTEPA == 1 && S.KSUBIN == 1 && KMRUN.MEMFIX != 0) {
+      x.medium = 'h';
+      x.unit = kHeaderArrayUnit;
+      x.hunit = S.RDTUN;
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%04d", st.READNO % 10000);
+      x.header = digits;
+      x.from_rdt = true;
+    } else if (x.is_read() && KMRUN.PRELIM) {
+      x.keep_rdt = true;
+    }
+  } else if (x.file == -1) {
+    x.unit = 0;
+  } else if (m.AFN(x.file).find_first_not_of(' ') == std::string::npos) {
+    x.unit = 0;
+  } else {
+    x.unit = x.is_read() ? x.R.U.RDUN : x.R.U.WRUN;
+  }
+  if ((x.from_rdt || x.keep_rdt) && S.RDTUN == 0) {
+    internal("E-RDT file not open", ERRMES);
+    return false;
+  }
+  if (x.from_rdt) {
+    WQREW(S.RDTUN, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kEngine);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether a WRITE goes on at this step.
+bool write_goes_on(const Stmt& x) {
+  const RwStep& S = x.S;
+  const DataStmt& st = x.st;
+  if ((S.KATTMP == 1 && S.FSTSTP != 0) || st.UPDMOD != 0) {
+    return !(st.UPDMOD != 0 && st.INITLT == 'n' && S.KSTEPA == S.NITER && S.KSUBIN == S.NSUBIN && S.SUI == 0);
+  }
+  return x.terminal();
+}
+
+// Opens the logical file on the read or write unit when another one is
+// open there.
+bool open_file(Stmt& x, std::string& ERRMES) {
+  if (x.file <= 0 || x.from_rdt || (x.medium == 't' && x.unit == 0)) return true;
+  Rxinc5& m = RXINC5;
+  DataUnits& U = x.R.U;
+  const int64_t at = x.file + static_cast<int64_t>(m.MMNFL) * (x.fset - 1);
+  if (x.is_read()) {
+    if (x.file == U.LFNORD) return true;
+    KMCFN(m.MMNFL, m.AFN, x.file, x.fset, ERRMES);
+    char form = ' ';
+    if (!is_error(ERRMES))
+      KMCOFL(m.AFN(at), U.RDUN, U.LFNORD, form, 'r', x.medium, x.file, x.fset, m.MMNFL, m.AFS, 0, ERRMES);
+  } else {
+    if (x.file == U.LFNOWR) return true;
+    const int32_t recl = (x.medium == 't' && m.FLRLS(x.file) > 0) ? m.FLRLS(x.file) : 0;
+    KMCFN(m.MMNFL, m.AFN, x.file, x.fset, ERRMES);
+    if (!is_error(ERRMES))
+      KMCOFL(m.AFN(at), U.WRUN, U.LFNOWR, U.FMWR, 'w', x.medium, x.file, x.fset, m.MMNFL, m.AFS, recl, ERRMES);
+    if (!is_error(ERRMES)) U.FMWR = x.medium;
+  }
+  if (is_error(ERRMES)) {
+    PERET(kEngine);
+    return false;
+  }
+  return true;
+}
+
+// Frees the work arrays of a coefficient statement.
+bool free_work(std::string& ERRMES) {
+  WQDRW(ERRMES);
+  if (!is_error(ERRMES)) WQDIW(ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kEngine);
+    return false;
+  }
+  return true;
+}
+
+// One statement from the records on.
+bool one_statement(Stmt& x, std::string& ERRMES) {
+  RwStep& S = x.S;
+  DataStmt& st = x.st;
+  const Rxinc5& m = RXINC5;
+  KMSCRR(S.AXSUN, x.R.T.NUMFL, st, ERRMES);
+  if (is_error(ERRMES)) return false;
+  if (!in_range("IGNO", st.IGNO, st.IGNO, 1, std::min<int64_t>(m.MMNIG, m.DOIG.extent()), ERRMES)) return false;
+  const bool coefficient = st.CSTP == 'r' || st.CSTP == 'i';
+  if (coefficient && !in_range("CSNO", st.IGNO, st.CSNO, 1, x.R.T.MMNCS, ERRMES)) return false;
+  if (st.CSTP == 's' && !in_range("CSNO", st.IGNO, -st.CSNO, 1, m.NUMST, ERRMES)) return false;
+  S.WASWR = x.is_write() ? 1 : 0;
+  if (x.is_write()) S.WRIG = st.IGNO;
+
+  S.DOSTMT = decide(S, st);
+  if (S.DOSTMT == 0) return true;
+
+  int64_t nelem = 1;
+  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) {
+    const int32_t z = m.SSZ(st.ARGSET[k]);
+    if (z < 0) {
+      internal("E-Unexpected SSZ", ERRMES);
+      return false;
+    }
+    nelem *= z;
+  }
+  if (nelem > INT32_MAX) {
+    internal("E-Unexpected SSZ", ERRMES);
+    return false;
+  }
+  const int32_t n = std::max(static_cast<int32_t>(nelem), 1);
+  if (st.CSTP == 'r') {
+    WQARW(n, ERRMES);
+    if (!is_error(ERRMES)) WQAIW(1, ERRMES);
+  } else if (st.CSTP == 'i') {
+    WQAIW(n, ERRMES);
+    if (!is_error(ERRMES)) WQARW(1, ERRMES);
+  }
+  if (is_error(ERRMES)) {
+    PERET(kEngine);
+    return false;
+  }
+  if (st.CSNO > 0) {
+    st.CSWKST = 1;
+    st.UCPOS = 1;
+  }
+
+  if (x.is_read() && S.FSTSTP == 0 && !KMRUN.PRELIM && S.UPDALT == 0) {
+    if (!bounds(x, ERRMES)) return false;
+    if (S.ECHO1 != 0) {
+      WQTO1("Reading '%t'", st.CNAME, 0, ERRMES);
+      if (is_error(ERRMES)) {
+        PERET(kEngine);
+        return false;
+      }
+    }
+    if (coefficient) {
+      read_updated(x, ERRMES);
+      if (is_error(ERRMES)) return false;
+    }
+    return !coefficient || free_work(ERRMES);
+  }
+  if (st.UPDMOD != 0 && !x.is_write()) {
+    internal("E-Expected write in update mode", ERRMES);
+    return false;
+  }
+
+  const bool file_action = x.is_read() || x.is_write();
+  if (file_action && !choose_medium(x, ERRMES)) return false;
+  if (x.is_write() && !write_goes_on(x)) return !coefficient || free_work(ERRMES);
+  if (!bounds(x, ERRMES)) return false;
+
+  if (x.is_write() && x.medium == 'h') {
+    write_long_name(x, ERRMES);
+    if (is_error(ERRMES)) return false;
+  }
+  if (file_action && !open_file(x, ERRMES)) return false;
+
+  // Prompts of a terminal READ appear on the terminal while a LOG file
+  // takes the output of a Command-file run.
+  char logmode = 'n';
+  int32_t logunit = 0;
+  bool log_changed = false;
+  if (x.is_read() && x.terminal()) {
+    int32_t cmf = 0;
+    char sti = 'n';
+    int32_t stiunit = 0;
+    WQLOG(logmode, logunit, ERRMES);
+    if (!is_error(ERRMES)) WQCMDF(cmf, ERRMES);
+    if (!is_error(ERRMES)) WQSTI(sti, stiunit, ERRMES);
+    if (!is_error(ERRMES) && logmode != 'n' && cmf != 0 && sti == 'n') {
+      WQSLOG(1, logunit, 'b', ERRMES);
+      log_changed = true;
+    }
+    if (is_error(ERRMES)) {
+      PERET(kEngine);
+      return false;
+    }
+  }
+
+  if (S.ECHO1 != 0) {
+    const char* echo = nullptr;
+    if (x.is_read())
+      echo = "Reading '%t'";
+    else if (st.IGTYPE == "ds")
+      echo = "Displaying '%t'";
+    else if (st.UPDMOD == 0 && coefficient)
+      echo = "Writing '%t'";
+    else if (st.UPDMOD == 0 && st.CSTP == 's')
+      echo = "Writing elements of set '%t'";
+    if (echo != nullptr) {
+      WQTO1(echo, st.CNAME, 0, ERRMES);
+      if (is_error(ERRMES)) {
+        PERET(kEngine);
+        return false;
+      }
+    }
+  }
+
+  if (coefficient || st.CSTP == 's' || st.CSTP == 'S') {
+    if (x.is_read() && coefficient)
+      read_values(x, ERRMES);
+    else if (!x.is_read())
+      write_values(x, ERRMES);
+    if (is_error(ERRMES)) return false;
+  }
+
+  // Finish: the per-READ tables, the LOG mode, the work arrays.
+  if (x.is_read()) {
+    const bool text = x.medium == 't';
+    if (!in_range("READNO", st.IGNO, st.READNO, 1, x.R.T.MMNRD, ERRMES)) return false;
+    const size_t r = static_cast<size_t>(st.READNO - 1);
+    if (text) {
+      if (st.TXOO != "row" && st.TXOO != "col" && st.TXOO != "sso") {
+        internal("E-Unexpected TXOO", ERRMES);
+        return false;
+      }
+      if (r < x.R.T.RDTXOR.size()) x.R.T.RDTXOR[r] = st.TXOO[0];
+    } else if (r < x.R.RDLNM.size()) {
+      x.R.RDLNM[r] = x.longname;
+    }
+  }
+  if (log_changed) {
+    WQSLOG(1, logunit, logmode, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kEngine);
+      return false;
+    }
+  }
+  if (coefficient && !free_work(ERRMES)) return false;
+  if (!x.warning.empty()) ERRMES = x.warning;
+  return true;
+}
+
+}  // namespace
+
+void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::string& ERRMES) {
+  const std::string code = (S.KSUBIN == 1 && S.FSTSTP != 0) ? S.CRCODE : std::string("nnnn");
+  for (int32_t i = 0; i < NSTMT; ++i) {
+    Stmt x{S, R, S.STMT, RCOW};
+    x.code = code;
+    if (!one_statement(x, ERRMES)) return;
+  }
+}
+
+void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {
+  static const char* N = "SSSCRS";
+  auto internal_here = [&](const char* text) {
+    ERRMES = text;
+    WQPGER(0);
+    PERETM(N, ERRMES);
+  };
+  Rxinc5& m = RXINC5;
+  Rxinc4& v = RXINC4;
+  Rxinc7& u = RXINC7;
+  for (int32_t i = 0; i < S.NSTMT; ++i) {
+    std::string kind = "  ";
+    int32_t csno = 0, updmod = 0;
+    char actp = ' ', cstp = ' ', csupd = ' ';
+    KMR3TI(S.AXSUN, kind, csno, actp, updmod, cstp, csupd, ERRMES);
+    if (is_error(ERRMES)) return PERET(N);
+    if (kind != "rd" && kind != "wr" && kind != "ds" && kind != "wm") return internal_here("E-Unexpected IGTYPE");
+    if (updmod != 0 && kind != "wr") return internal_here("E-Expect wr in UPDMOD");
+    const bool coefficient = (cstp == 'r' || cstp == 'i') && csno > 0;
+    int64_t n = 0;
+    if (coefficient) {
+      n = SSCSZ(csno, ERRMES);
+      if (is_error(ERRMES)) return PERET(N);
+    }
+    const int32_t room = static_cast<int32_t>(std::clamp<int64_t>(n, 1, INT32_MAX));
+    auto make_room = [&]() {
+      if (cstp == 'r')
+        ALLRCM("?", room, ERRMES);
+      else if (cstp == 'i')
+        ALLICM("?", room, ERRMES);
+    };
+    auto to_store = [&]() {
+      SSCTRI(m.MMNST, m.SSZ.data(), csno, v.DRCMEM, v.RCMEM.data(), v.DICMEM, v.ICMEM.data(), ERRMES);
+    };
+    auto update_to_store = [&]() {
+      ALLUCM("?", room, ERRMES);
+      if (!is_error(ERRMES)) SSCTU(m.MMNST, m.SSZ.data(), csno, u.DUCMEM, u.UCMEM.data(), ERRMES);
+    };
+    if (coefficient) {
+      make_room();
+      if (!is_error(ERRMES) && updmod == 0 && (kind != "rd" || actp != 's')) to_store();
+      if (!is_error(ERRMES) && kind == "rd" && updmod == 0 && csupd == 'y' && !KMRUN.PRELIM && S.FSTSTP == 0)
+        update_to_store();
+      if (!is_error(ERRMES) && updmod != 0) {
+        if (csupd != 'y')
+          to_store();
+        else
+          update_to_store();
+      }
+      if (is_error(ERRMES)) return PERET(N);
+    }
+    if (!u.UCMEM.allocated()) {
+      ALLUCM("?", 1, ERRMES);
+      if (is_error(ERRMES)) return PERET(N);
+    }
+    float scratch[1] = {0.0f};
+    KMSCRS(S, R, 1, std::span<float>(scratch, 1), ERRMES);
+    if (is_error(ERRMES)) return PERET(N);
+    if (kind == "rd" && S.DOSTMT != 0 && updmod == 0 && coefficient) {
+      if (!((cstp == 'r' && n <= v.DRCMEM) || (cstp == 'i' && n <= v.DICMEM)))
+        return internal_here("E-DRCMEM/DICMEM problem");
+      if (!v.ICMEM.allocated()) ALLICM("?", 1, ERRMES);
+      if (!is_error(ERRMES) && !v.RCMEM.allocated()) ALLRCM("?", 1, ERRMES);
+      if (!is_error(ERRMES))
+        SSRITC(m.MMNST, m.SSZ.data(), csno, v.DRCMEM, v.RCMEM.data(), v.DICMEM, v.ICMEM.data(), ERRMES);
+      if (is_error(ERRMES)) return PERET(N);
+    }
+  }
+}
+
+}  // namespace novek
