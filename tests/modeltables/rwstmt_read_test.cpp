@@ -302,6 +302,53 @@ TEST_F(RwTest, IntegerHeaderArrayReads) {
   EXPECT_EQ(icmem(6), (std::vector<int32_t>{1, 8, 3, 4, 9, 6}));
 }
 
+// COM runs over its subset SUBC (c1, c3) through one subset map.
+St part_read() {
+  St s = read_v1();
+  s.actp = 'S';
+  s.header = "PART";
+  s.ssarg = {3, 2};
+  s.nssmap = {1, 0};
+  s.mpsk = {1};
+  return s;
+}
+
+TEST_F(RwTest, PartReadsOverASubsetFromEveryMedium) {
+  put_file("base.har", {{"PART", {1, 3, 4, 6}, {2, 2, 1, 1, 1, 1, 1}, {3, 2}, "the part"},
+                        {"FULL", k123456, k3x2, {1, 2}}});
+  set_rcmem({0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(run({part_read()}), "") << out;
+  EXPECT_EQ(rcmem(6), (std::vector<float>{1, 0, 3, 4, 0, 6}));
+  EXPECT_EQ(RDLNM[0], pad("the part", 70));
+
+  // The whole array is not the part.
+  St full = part_read();
+  full.header = "FULL";
+  EXPECT_EQ(run({full}), "E-Size mismatch") << out;
+  EXPECT_TRUE(says("Expecting data of size 2x2 but found data of size 3x2")) << out;
+
+  testing::put_text(file("data.txt"), "2 2 real row_order ;\n7 9\n8 10\n");
+  St text = part_read();
+  text.flno = 2;
+  text.form = 't';
+  set_rcmem({0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(run({text}), "") << out;
+  EXPECT_EQ(rcmem(6), (std::vector<float>{7, 0, 8, 9, 0, 10}));
+
+  // Integers.
+  U.LFNORD = 0;
+  host::close_unit(U.RDUN, true);
+  int32_t u = open_binary("ints.har", true);
+  std::string e;
+  PUTIM(u, "PART", std::vector<int32_t>{1, 3, 4, 6}, 2, 2, 2, 2, "integers", e);
+  close(u);
+  RXINC5.AFN(1) = pad(file("ints.har"), 128);
+  St ints = part_read();
+  ints.cstp = 'i';
+  ASSERT_EQ(run({ints}), "") << out;
+  EXPECT_EQ(icmem(6), (std::vector<int32_t>{1, -1, 3, 4, -1, 6}));
+}
+
 TEST_F(RwTest, StatementsThatCannotBeCarriedOut) {
   put_file("base.har", {{"ABCD", k123456, k3x2, {1, 2}}});
   struct Case {

@@ -1,0 +1,301 @@
+// The READ/WRITE/DISPLAY engine: WRITEs to Header Array files with their
+// long names, integer sections, mappings, and the generated code's entry
+// SSSCRS that moves one coefficient through the value stores.
+#include <cstdio>
+
+#include "files/headerarray/haarrays.h"
+#include "modeltables/rwstmt.h"
+#include "rwframe.h"
+#include "storage/model.h"
+
+namespace novek::rwtest {
+namespace {
+
+using hatest::i32_at;
+using hatest::text_at;
+
+const Ext7 k3x2{3, 2, 1, 1, 1, 1, 1};
+const std::vector<float> k123456{1, 2, 3, 4, 5, 6};
+
+class RwWrite : public RwTest {
+ protected:
+  void SetUp() override {
+    RwTest::SetUp();
+    // A new Header Array file as the run creates it: the marker alone.
+    put_bytes("out.har", {0xFD});
+    set_rcmem(k123456);
+  }
+  // A WRITE of V1 (COM x IND) to out.har under header "OUT1".
+  static St write_v1() {
+    St s;
+    s.kind = "wr";
+    s.igno = 2;
+    s.flno = 3;
+    s.header = "OUT1";
+    return s;
+  }
+  // Closes the file open on the write unit, as the end of the step does.
+  void finish() {
+    if (U.LFNOWR != 0) host::close_unit(U.WRUN, true);
+    U.LFNOWR = 0;
+  }
+  // The long name of each array of out.har, by header.
+  std::string long_name(const std::string& header) {
+    finish();
+    auto recs = records("out.har");
+    for (size_t i = 0; i + 1 < recs.size(); ++i)
+      if (recs[i].size() == 4 && text_at(recs[i], 0, 4) == header) return hatest::trim(text_at(recs[i + 1], 10, 70));
+    return "<missing>";
+  }
+};
+
+TEST_F(RwWrite, LongNamesOfWritesToHeaderArrayFiles) {
+  struct Case {
+    const char* what;
+    std::string label;     // of V1
+    bool read_before;      // READ 1 took V1 over COM x IND from file 1
+    char actp;
+    std::vector<int32_t> ieint;
+    std::string record;    // long-name record of the WRITE
+    std::string want;
+  };
+  const Case cases[] = {
+      {"whole labelled coefficient", "flows", false, 's', {}, "", "flows"},
+      {"read before with the same pattern", "flows", true, 's', {}, "", "flows as read"},
+      {"read before, another pattern", "flows", true, 'c', {0, 2}, "", "V1(COM:\"i2\") flows"},
+      {"part without label", "", false, 'c', {0, 2}, "", "V1(COM:\"i2\")"},
+      {"whole without label", "", false, 's', {}, "", "V1(COM:IND)"},
+      {"long name of the record", "flows", true, 's', {}, "given name", "given name"},
+      {"blank long name kept blank", "flows", true, 's', {}, " % Blank long name %", ""},
+  };
+  int32_t n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    T.CSLB[0] = pad(c.label, 80);
+    RXINC5.IGTP(1) = c.read_before ? "rd" : "ds";
+    T.RDFLN[0] = 1;
+    T.RDIN[0] = 'y';
+    T.RDCSNO[0] = 1;
+    T.rdag(1, 1) = 1;
+    T.rdag(1, 2) = 2;
+    RDLNM[0] = pad("flows as read", 70);
+    St s = write_v1();
+    s.actp = c.actp;
+    s.ieint = c.ieint;
+    s.longname = c.record;
+    char h[5];
+    std::snprintf(h, sizeof h, "W%03d", ++n);
+    s.header = h;
+    ASSERT_EQ(run({s}), "") << out;
+    EXPECT_EQ(long_name(h), c.want);
+  }
+  EXPECT_EQ(S.WASWR, 1);
+  EXPECT_EQ(S.WRIG, 2);
+  EXPECT_EQ(U.FMWR, 'h');
+}
+
+TEST_F(RwWrite, RealWriteCarriesTheSetInformation) {
+  S.ECHO1 = 1;
+  St s = write_v1();
+  St c = write_v1();
+  c.actp = 'c';
+  c.ieint = {0, 2};
+  c.header = "OUT2";
+  ASSERT_EQ(run({s, c}), "") << out;
+  EXPECT_TRUE(says("Writing 'V1'")) << out;
+  finish();
+  // Read back with the check-on-read of sets and elements.
+  int32_t u = open_binary("out.har", false);
+  std::vector<float> back(6, 0.0f);
+  std::string ln, e;
+  SetInfo info;
+  ElementStore names;
+  names.stel.assign(20, std::string(12, ' '));
+  names.mmel = 20;
+  FGR7CE(u, "OUT1", back, k3x2, {1, 1, 1, 1, 1, 1, 1}, k3x2, false, ln, true, info, names, WorkArray{}, e);
+  ASSERT_EQ(e, "");
+  EXPECT_EQ(back, k123456);
+  EXPECT_EQ(info.acdim, 2);
+  EXPECT_EQ(hatest::trim(info.set_names[0]), "COM");
+  EXPECT_EQ(hatest::trim(info.set_names[1]), "IND");
+  std::vector<float> col(3, 0.0f);
+  const Ext7 k3{3, 1, 1, 1, 1, 1, 1};
+  FGR7CE(u, "OUT2", col, k3, {1, 1, 1, 1, 1, 1, 1}, k3, false, ln, true, info, names, WorkArray{}, e);
+  ASSERT_EQ(e, "");
+  EXPECT_EQ(col, (std::vector<float>{4, 5, 6}));
+  EXPECT_EQ(info.letters[1], "e") << "IND is fixed to one element";
+  close(u);
+}
+
+TEST_F(RwWrite, IntegerRowWrittenAsOneByTwoMatrixMatchesHandComputedBytes) {
+  for (int32_t i = 0; i < 6; ++i) RXINC4.ICMEM.v[static_cast<size_t>(i)] = i + 1;
+  St s = write_v1();
+  s.cstp = 'i';
+  s.actp = 'c';
+  s.ieint = {3, 0};
+  s.header = "IROW";
+  s.longname = "row";
+  ASSERT_EQ(run({s}), "") << out;
+  finish();
+  // Marker; header record; second record (2I, FULL, long name, 2 dims,
+  // 1 row, 2 columns); one data record (key, 1 record, 1 x 2, rows 1-1,
+  // columns 1-2, values 3 and 6).
+  std::vector<unsigned char> want = {0xFD, 0x10, 'I', 'R', 'O', 'W', 0x14};
+  std::vector<unsigned char> second = {' ', ' ', ' ', ' ', '2', 'I', 'F', 'U', 'L', 'L', 'r', 'o', 'w'};
+  second.resize(80, ' ');
+  for (int32_t v : {2, 1, 2})
+    for (int k = 0; k < 4; ++k) second.push_back(static_cast<unsigned char>((v >> (8 * k)) & 0xFF));
+  ASSERT_EQ(second.size(), 92u);
+  want.insert(want.end(), {0x71, 0x01});  // (92 << 2) | 1, low byte first
+  want.insert(want.end(), second.begin(), second.end());
+  want.insert(want.end(), {0x01, 0x79});  // (94 << 2) | 1, high byte first
+  std::vector<unsigned char> data = {' ', ' ', ' ', ' '};
+  for (int32_t v : {1, 1, 2, 1, 1, 1, 2, 3, 6})
+    for (int k = 0; k < 4; ++k) data.push_back(static_cast<unsigned char>((v >> (8 * k)) & 0xFF));
+  ASSERT_EQ(data.size(), 40u);
+  // Written as it comes: a reserved 4-byte prefix (40 << 2) | 3.
+  want.insert(want.end(), {0xA3, 0x00, 0x00, 0x00});
+  want.insert(want.end(), data.begin(), data.end());
+  want.push_back(0xB0);  // 44 << 2
+  EXPECT_EQ(bytes("out.har"), want);
+}
+
+TEST_F(RwWrite, MappingWritesAsImageNamesOrNumbers) {
+  // MAP from COM to IND: c1 -> i2, c2 -> i1, c3 -> i2.
+  for (int32_t v : {0, 1, 2}) RXINC4.ICMEM.v[static_cast<size_t>(v)] = v == 1 ? 1 : 2;
+  St s = write_v1();
+  s.kind = "wm";
+  s.cstp = 'i';
+  s.args = {1};
+  s.maps1 = 1;
+  s.maps2 = 2;
+  s.header = "MAPC";
+  St n = s;
+  n.maptp = 'n';
+  n.header = "MAPN";
+  ASSERT_EQ(run({s, n}), "") << out;
+  EXPECT_EQ(long_name("MAPC"), "Mapping MAP from COM(3) to IND(2)");
+  finish();
+  int32_t u = open_binary("out.har", false);
+  std::vector<std::string> names(3, std::string(12, ' '));
+  std::string ln, e;
+  GETCVC(u, "MAPC", names, 3, 1, 3, 12, ln, e);
+  ASSERT_EQ(e, "");
+  EXPECT_EQ(names, (std::vector<std::string>{pad("i2", 12), pad("i1", 12), pad("i2", 12)}));
+  std::vector<int32_t> nums(3, 0);
+  GETIMC(u, "MAPN", nums, 3, 1, 3, 1, ln, e);
+  ASSERT_EQ(e, "");
+  EXPECT_EQ(nums, (std::vector<int32_t>{2, 1, 2}));
+  close(u);
+
+  // An image outside the image set is refused, never looked up.
+  RXINC4.ICMEM.v[1] = 5;
+  std::string err = run({s});
+  EXPECT_EQ(err, "E-Mapping value out of range") << out;
+}
+
+TEST_F(RwWrite, SkippedWritesAtLaterStepsAndTheTerminal) {
+  // At step 2 with DWS a WRITE to a file is skipped.
+  S.FSTSTP = 0;
+  S.KSTEPA = 2;
+  S.KATTMP = 1;
+  S.DWSTRM = 1;
+  ASSERT_EQ(run({write_v1()}), "") << out;
+  EXPECT_EQ(S.DOSTMT, 1);
+  EXPECT_EQ(U.LFNOWR, 0) << "nothing opened";
+  EXPECT_EQ(bytes("out.har"), std::vector<unsigned char>{0xFD});
+  EXPECT_FALSE(WQRWK.RWORK.allocated());
+}
+
+// SSSCRS: coefficient 4 of the model storage is IND x COM.
+class RwEntry : public RwTest {
+ protected:
+  void SetUp() override {
+    RwTest::SetUp();
+    std::string e;
+    NOVEK.C[4] = RealArray{};
+    SSAL1C(4, RXINC5.MMNST, RXINC5.SSZ.data(), e);
+    ASSERT_EQ(e, "");
+    for (int64_t i = 1; i <= 6; ++i) NOVEK.C[4](i) = static_cast<float>(100 + i);
+  }
+  void TearDown() override {
+    NOVEK.C[4] = RealArray{};
+    RwTest::TearDown();
+  }
+  std::string entry(const std::vector<St>& sts) {
+    int32_t u = open_binary("stmts.axs", true);
+    for (const St& s : sts) put_statement(u, s);
+    close(u);
+    u = open_binary("stmts.axs", false);
+    S.AXSUN = u;
+    S.NSTMT = static_cast<int32_t>(sts.size());
+    std::string e;
+    {
+      Capture cap;
+      SSSCRS(S, R, e);
+      out = cap.text();
+    }
+    close(u);
+    std::remove(file("stmts.axs").c_str());
+    return e;
+  }
+  static St read_c4() {
+    St s;
+    s.csno = 4;
+    s.args = {2, 1};
+    s.cname = "C4";
+    return s;
+  }
+};
+
+TEST_F(RwEntry, ReadsGoBackIntoTheCoefficient) {
+  put_file("base.har", {{"ABCD", {1, 2, 3, 4, 5, 6}, {2, 3, 1, 1, 1, 1, 1}, {2, 1}},
+                        {"COL2", {8, 9}, {2, 1, 1, 1, 1, 1, 1}, {2}}});
+  // A part: the other elements keep the coefficient's values.
+  St c = read_c4();
+  c.actp = 'c';
+  c.ieint = {0, 2};
+  c.header = "COL2";
+  ASSERT_EQ(entry({c}), "") << out;
+  EXPECT_EQ(NOVEK.C[4].v, (std::vector<float>{101, 102, 8, 9, 105, 106}));
+  ASSERT_EQ(entry({read_c4()}), "") << out;
+  EXPECT_EQ(NOVEK.C[4].v, k123456);
+}
+
+TEST_F(RwEntry, WritesLeaveTheCoefficientAndSkippedReadsToo) {
+  put_bytes("out.har", {0xFD});
+  St w = read_c4();
+  w.kind = "wr";
+  w.flno = 3;
+  w.header = "OUTC";
+  // A READ of data not updated at step 2 is not carried out.
+  St r = read_c4();
+  S.FSTSTP = 0;
+  S.KSTEPA = 2;
+  ASSERT_EQ(entry({r}), "") << out;
+  EXPECT_EQ(S.DOSTMT, 0);
+  EXPECT_EQ(NOVEK.C[4].v, (std::vector<float>{101, 102, 103, 104, 105, 106}));
+  S.FSTSTP = 1;
+  S.KSTEPA = 1;
+  ASSERT_EQ(entry({w}), "") << out;
+  host::close_unit(U.WRUN, true);
+  U.LFNOWR = 0;
+  int32_t u = open_binary("out.har", false);
+  std::vector<float> back(6, 0.0f);
+  std::string ln, e;
+  const Ext7 d{2, 3, 1, 1, 1, 1, 1};
+  FGTR7C(u, "OUTC", back, d, {1, 1, 1, 1, 1, 1, 1}, d, false, ln, WorkArray{}, e);
+  EXPECT_EQ(e, "");
+  EXPECT_EQ(back, (std::vector<float>{101, 102, 103, 104, 105, 106}));
+  close(u);
+}
+
+TEST_F(RwEntry, StatementKindsTheEntryRefuses) {
+  St bad = read_c4();
+  bad.updmod = 1;
+  EXPECT_EQ(entry({bad}), "E-Expect wr in UPDMOD") << out;
+  EXPECT_TRUE(says("(ERROR RETURN FROM ROUTINE: SSSCRS)")) << out;
+}
+
+}  // namespace
+}  // namespace novek::rwtest
