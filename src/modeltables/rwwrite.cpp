@@ -6,7 +6,9 @@
 
 #include "files/headerarray/haarrays.h"
 #include "modeltables/daread.h"
+#include "modeltables/display.h"
 #include "modeltables/rwengine.h"
+#include "modeltables/writers.h"
 #include "modules/stores.h"
 #include "modules/workarrays.h"
 #include "runctl/arglist.h"
@@ -41,6 +43,13 @@ bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 
 std::span<float> rwork() { return std::span<float>(WQRWK.RWORK.data(), WQRWK.RWORK.v.size()); }
 std::span<int32_t> iwork() { return std::span<int32_t>(WQIWK.IWORK.data(), WQIWK.IWORK.v.size()); }
+
+// Number of values of the part.
+size_t part_size(const Stmt& x) {
+  int64_t n = 1;
+  for (int32_t v : x.M) n *= v;
+  return static_cast<size_t>(n);
+}
 
 // The packed extents of a part: max(M, 1) per dimension.
 Ext7 packed_extents(const Stmt& x) {
@@ -97,26 +106,81 @@ bool derived_long_name(Stmt& x, std::string& out, std::string& ERRMES) {
   return true;
 }
 
-// Writers of other parts of the program that this branch hands values to.
-void comment_block(Stmt&, std::string& ERRMES) {
-  WQNCAL("KMHWCT", ERRMES);
-  PERET(kEngine);
+// The " ! Values of " comment block ahead of a coefficient's values.
+void comment_block(Stmt& x, std::string& ERRMES) {
+  const DataStmt& st = x.st;
+  Dim7 shown{}, fixed{};
+  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) {
+    shown[k] = x.shown_set(k);
+    fixed[k] = st.part.IEINT[k];
+  }
+  KMHWCT(x.unit, st.CNAME, st.NARG, dim7(x.M), shown, fixed, set_tables(), ERRMES);
+  failed_here(ERRMES);
 }
-void gams_write(Stmt&, char, std::string& ERRMES) {
-  WQNCAL("KMWRIG", ERRMES);
-  PERET(kEngine);
+
+// The whole coefficient as a GAMS-form PARAMETER or SCALAR.
+void gams_write(Stmt& x, char type, std::span<const float> rval, std::span<const int32_t> ival,
+                std::string& ERRMES) {
+  const DataStmt& st = x.st;
+  Dim7 argset{};
+  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) argset[k] = st.ARGSET[k];
+  KMWRIG(x.unit, type, st.NARG, dim7(x.D), rval, ival, st.CNAME, argset, set_tables(), x.S.ECHO1, 1, " ",
+         ERRMES);
+  failed_here(ERRMES);
 }
-void display(Stmt&, std::string& ERRMES) {
-  WQNCAL("KMDSP", ERRMES);
-  PERET(kEngine);
+
+// A DISPLAY of the values (the part, packed, for "S").
+void display(Stmt& x, std::span<const float> rval, std::span<const int32_t> ival, std::string& ERRMES) {
+  const DataStmt& st = x.st;
+  RwStep& S = x.S;
+  DisplayArray a;
+  a.DTYPE = st.CSTP;
+  a.RVAL = rval;
+  a.IVAL = ival;
+  a.CNAME = st.CNAME;
+  a.NDIM = st.NARG;
+  const bool part = st.ACTP == 'S';
+  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) {
+    a.D[k] = part ? std::max(x.M[k], 1) : x.D[k];
+    a.FIRST[k] = part ? 1 : x.F[k];
+    a.NSHOW[k] = x.M[k];
+    a.SIZE[k] = x.FULL[k];
+    a.ARGSET[k] = st.ARGSET[k];
+    a.SHOWST[k] = x.shown_set(k);
+    a.ELSEL[k] = st.part.IEINT[k];
+  }
+  DisplayPages P;
+  P.NEWPG = S.NEWPG;
+  P.NOIDEN = S.NOIDEN;
+  P.ROWS1D = S.ROWS1D;
+  P.PAGE = S.PAGE;
+  P.LINE = S.LINE;
+  P.DSPWID = S.DSPWID;
+  P.DSPLPG = S.DSPLPG;
+  P.DSPDEC = S.DSPDEC;
+  DisplayWork W;
+  W.WKFLAG = 1;
+  W.DRWORK = WQRWK.DRWORK;
+  W.RWORK = rwork();
+  W.DIWORK = WQIWK.DIWORK;
+  W.IWORK = iwork();
+  const std::string text[1] = {st.DSTEXT};
+  KMDSP(S.CALLER, S.DSUNIT, a, set_tables(), std::span<const std::string>(text, 1), P, W, ERRMES);
+  if (failed_here(ERRMES)) return;
+  S.PAGE = P.PAGE;
+  S.LINE = P.LINE;
 }
-void set_write(Stmt&, std::string& ERRMES) {
-  WQNCAL("KMWSE", ERRMES);
-  PERET(kEngine);
+
+void set_write(Stmt& x, std::string& ERRMES) {
+  const DataStmt& st = x.st;
+  KMWSE(st.FLFORM, x.medium == 'h' ? x.hunit : x.unit, -st.CSNO, set_tables(), x.header, x.longname, ERRMES);
+  failed_here(ERRMES);
 }
-void all_sets_write(Stmt&, std::string& ERRMES) {
-  WQNCAL("KMWASE", ERRMES);
-  PERET(kEngine);
+
+void all_sets_write(Stmt& x, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  KMWASE(x.st.FLFORM, x.hunit, 0, m.NUMST, set_tables(), m.STLB.v, m.STELHD.v, ERRMES);
+  failed_here(ERRMES);
 }
 
 // The set information of a real array written to a Header Array file.
@@ -234,7 +298,14 @@ void write_real(Stmt& x, std::string& ERRMES) {
   std::span<float> values = real_source(x, ERRMES);
   if (is_error(ERRMES)) return;
   const bool part = st.ACTP == 'S';
-  if (st.IGTYPE == "ds") return display(x, ERRMES);
+  if (st.IGTYPE == "ds") {
+    if (!part) return display(x, values, {}, ERRMES);
+    // The packed part is handed over in a copy of its own: the display
+    // works in the work vector.
+    if (!real_part(x, 'f', rwork(), values, ERRMES)) return;
+    const std::vector<float> packed(rwork().begin(), rwork().begin() + static_cast<std::ptrdiff_t>(part_size(x)));
+    return display(x, packed, {}, ERRMES);
+  }
   if (x.medium == 'h') {
     const SetInfo info = set_information(x);
     const ElementStore names = model_names();
@@ -250,7 +321,7 @@ void write_real(Stmt& x, std::string& ERRMES) {
     return;
   }
   const bool gams = st.FLFORM == 'g' && x.unit != 0;
-  if (gams && !part) return gams_write(x, 'r', ERRMES);
+  if (gams && !part) return gams_write(x, 'r', values, {}, ERRMES);
   if (!gams) {
     comment_block(x, ERRMES);
     if (is_error(ERRMES)) return;
@@ -304,7 +375,12 @@ void write_int(Stmt& x, std::string& ERRMES) {
   std::span<int32_t> values = int_values(x, ERRMES);
   if (is_error(ERRMES)) return;
   const bool part = st.ACTP == 'S';
-  if (st.IGTYPE == "ds") return display(x, ERRMES);
+  if (st.IGTYPE == "ds") {
+    if (!part) return display(x, {}, values, ERRMES);
+    if (!int_part(x, 'f', iwork(), values, ERRMES)) return;
+    const std::vector<int32_t> packed(iwork().begin(), iwork().begin() + static_cast<std::ptrdiff_t>(part_size(x)));
+    return display(x, {}, packed, ERRMES);
+  }
   if (st.mapping) return write_mapping(x, values, ERRMES);
   if (x.medium == 'h') {
     if (part) {
@@ -318,7 +394,7 @@ void write_int(Stmt& x, std::string& ERRMES) {
     return;
   }
   const bool gams = st.FLFORM == 'g' && x.unit != 0;
-  if (gams && !part) return gams_write(x, 'i', ERRMES);
+  if (gams && !part) return gams_write(x, 'i', {}, values, ERRMES);
   if (!gams) {
     comment_block(x, ERRMES);
     if (is_error(ERRMES)) return;

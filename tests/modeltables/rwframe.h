@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,23 @@ inline void put_statement(int32_t u, const St& s) {
   }
 }
 
+// Compares the text with the golden file NOVEK_TEST_DATA/rwgolden/NAME; with
+// NOVEK_UPDATE_GOLDEN set in the environment the golden file is written.
+inline void expect_golden(const std::string& name, const std::string& text) {
+  const std::string dir = std::string(NOVEK_TEST_DATA) + "/rwgolden";
+  const std::string path = dir + "/" + name;
+  if (std::getenv("NOVEK_UPDATE_GOLDEN")) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "missing golden file " << path;
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(text, s.str()) << "golden file " << path;
+}
+
 class RwTest : public hatest::HaTest {
  protected:
   void SetUp() override {
@@ -106,6 +127,7 @@ class RwTest : public hatest::HaTest {
     for (auto* s : {&m.SSZ, &m.SZUB, &m.ELAD}) s->take(3);
     m.STELST.take(3, 'k');
     m.STTP.take(3, 'n');
+    m.STELHD.take(3, "    ");
     const char* names[] = {"COM", "IND", "SUBC"};
     const char* labels[] = {"commodities", "industries", "some commodities"};
     const int32_t sizes[] = {3, 2, 2}, elad[] = {1, 4, 6};

@@ -299,3 +299,111 @@ TEST_F(RwEntry, StatementKindsTheEntryRefuses) {
 
 }  // namespace
 }  // namespace novek::rwtest
+
+namespace novek::rwtest {
+namespace {
+
+class RwText : public RwWrite {
+ protected:
+  void SetUp() override {
+    RwWrite::SetUp();
+    testing::put_text(file("out.txt"), "");
+  }
+  std::string written() {
+    finish();
+    return testing::file_text(file("out.txt"));
+  }
+};
+
+TEST_F(RwText, TextWriteOfAFixedColumnWithItsCommentBlock) {
+  St s = write_v1();
+  s.flno = 4;
+  s.form = 't';
+  s.actp = 'c';
+  s.ieint = {0, 2};
+  ASSERT_EQ(run({s}), "") << out;
+  EXPECT_EQ(written(),
+            " \n !\n ! Values of V1(COM,\"i2\") - an array of size 3x1\n !-----------------------\n !\n \n"
+            " ! Showing this as an array of size 3\n \n \n 3  real ;\n \n"
+            " !    c1             c2              c3\n   4.0000000       5.0000000       6.0000000\n \n");
+  EXPECT_EQ(U.FMWR, 't');
+}
+
+TEST_F(RwText, WriteToTheTerminalAtALaterStepUnderDws) {
+  S.FSTSTP = 0;
+  S.KSTEPA = 2;
+  S.DWSTRM = 1;
+  S.TRMORD = "col";
+  St s = write_v1();
+  s.flno = -1;
+  s.form = 't';
+  ASSERT_EQ(run({s}), "") << out;
+  EXPECT_NE(out.find("  ! Values of V1(COM,IND) - an array of size 3x2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  3 2  real col_order;\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("   1.0000000       2.0000000       3.0000000     !%2=i1\n"
+                     "   4.0000000       5.0000000       6.0000000     !%2=i2\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(U.LFNOWR, 0) << "the terminal opens no file";
+}
+
+TEST_F(RwText, GamsFormWrite) {
+  RXINC5.FLFM(4) = 'g';
+  St s = write_v1();
+  s.flno = 4;
+  s.form = 'g';
+  set_rcmem({1.5f, 0, 0, 0, 0, -2});
+  ASSERT_EQ(run({s}), "") << out;
+  EXPECT_EQ(written(),
+            " \nPARAMETER V1( COM, IND)   /\n \n\"c1\".\"i1\"    0.150000000000E+01\n"
+            "\"c3\".\"i2\"   -0.200000000000E+01\n \n/;\n");
+}
+
+TEST_F(RwText, SetsToTheTerminalAndAllSetsToAHeaderArrayFile) {
+  St s = write_v1();
+  s.cstp = 's';
+  s.csno = -2;
+  s.args = {};
+  s.cname = "IND";
+  s.flno = -1;
+  s.form = 't';
+  S.ECHO1 = 1;
+  ASSERT_EQ(run({s}), "") << out;
+  EXPECT_EQ(out,
+            " Writing elements of set 'IND'\n  \n ! Elements of the set 'IND'\n ! -------------------------\n"
+            "  \n  2 strings length 12 ;\n i1\n i2\n");
+
+  St all = write_v1();
+  all.cstp = 'S';
+  all.csno = -1;
+  all.args = {};
+  all.cname = "ALLSETS";
+  ASSERT_EQ(run({all}), "") << out;
+  finish();
+  auto recs = records("out.har");
+  std::vector<std::string> headers;
+  for (const auto& r : recs)
+    if (r.size() == 4) headers.push_back(text_at(r, 0, 4));
+  EXPECT_EQ(headers, (std::vector<std::string>{"0001", "0002", "0003"}));
+  EXPECT_FALSE(says("Writing 'ALLSETS'")) << "a write of all sets is not echoed";
+  EXPECT_TRUE(says("(Writing all sets with known elements.)")) << out;
+}
+
+TEST_F(RwText, DisplayOfACoefficientAndOfAPart) {
+  int32_t u = open_text("disp.txt", true);
+  S.DSUNIT = u;
+  St d = write_v1();
+  d.kind = "ds";
+  d.dstext = "base flows";
+  St p = d;
+  p.actp = 'S';
+  p.ssarg = {3, 2};
+  p.nssmap = {1, 0};
+  p.mpsk = {1};
+  ASSERT_EQ(run({d, p}), "") << out;
+  close(u);
+  expect_golden("display_whole_and_part.txt", testing::file_text(file("disp.txt")));
+}
+
+}  // namespace
+}  // namespace novek::rwtest
