@@ -421,6 +421,25 @@ void Files::list_files() {
   };
   opened_input(F.axs_opened, U.axs, "Auxiliary Statement file");
   opened_input(F.axt_opened, U.axt, "Auxiliary Table file");
+  // The files of the run's answers and messages, open since the start.
+  std::string scratch;
+  char mode = 'n';
+  int32_t unit = 0, flag = 0;
+  WQSTI(mode, unit, scratch);
+  opened_input(mode == 'u' || mode == 'a' ? 1 : 0, unit, "Stored-input file");
+  auto opened_output = [&](int32_t opened, int32_t u, const char* caption) {
+    std::string name;
+    if (opened != 0 && unitio::full_name(u, name) && !is_blank(name)) N.OUTPUTS.push_back({caption, trimmed(name)});
+  };
+  scratch.clear();
+  WQLOG(mode, unit, scratch);
+  opened_output(mode == 'l' || mode == 'b' ? 1 : 0, unit, "LOG file");
+  scratch.clear();
+  WQSIF(flag, unit, scratch);
+  opened_output(flag, unit, "file storing the inputs");
+  scratch.clear();
+  WQRPT(flag, unit, scratch);
+  opened_output(flag, unit, "Report file");
   if (N.USOEBC != 0) {
     N.INPUTS.push_back({"existing Equations file", N.EQFN});
     N.INPUTS.push_back({"existing BCV file", N.BCVFN});
@@ -739,7 +758,8 @@ void KMONDF(NonDataRun& R, Wqcm& CM, MethodSettings& S, NonDataFiles& N, RunFile
   // Units of every non-data file, taken whether or not the run uses them.
   for (int32_t* unit : {&U.equations, &U.display, &U.bcv, &U.cwk, &U.swk, &U.pwk, &U.solution, &U.dwk, &U.iwk,
                         &U.xac, &U.ewk, &U.rdt, &U.e2k, &U.pn_work, &U.en_work, &U.uwk, &U.subtotals_work,
-                        &U.smd, &U.setup, &U.lu_read, &U.lu_new, &N.SPARE[0], &N.SPARE[1], &N.SPARE[2]}) {
+                        &U.smd, &U.setup, &U.lu_read, &U.lu_new, &N.SPARE[0], &N.SPARE[1], &N.SPARE[2],
+                        &N.SPARE[3]}) {
     WQUNIT("new", *unit, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
   }

@@ -61,7 +61,7 @@ struct NonDataFiles {
   int32_t MMRDR = 0, MMRLI = 0, MMRLR = 0, MMRLCH = 0;  // record-size constants
   std::string ROOT;     // the Command-file root (blank when its name does not end in ".cmf")
   std::string SLNROOT;  // the Solution file's name without its suffix
-  std::array<int32_t, 3> SPARE{0, 0, 0};  // further units taken for later phases
+  std::array<int32_t, 4> SPARE{0, 0, 0, 0};  // further units taken for later phases
   int32_t PENDING = 0;  // the files are named but not yet created (KMOPND)
   // The files the run reads and the files it creates, for the clash check.
   std::vector<RunFile> INPUTS, OUTPUTS;

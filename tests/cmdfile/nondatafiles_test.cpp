@@ -493,6 +493,7 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
     const char* text;
     const char* clash;  // the message naming both files
     bool data;          // found when the data files are checked
+    const char* open = "";  // "log": a LOG file run.log, "sti": answers from in.sti
   };
   const Case cases[] = {
       {"steps = 2 ; display file = aux.axt ;", "is the same file as the Auxiliary Table file", false},
@@ -502,6 +503,8 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
        "is the same file as the original data file with logical name 'basedata'", true},
       {"steps = 2 ; file basedata = base.har ; file out = sub/../run.slc ;", "is the same file as the SLC file",
        true},
+      {"steps = 2 ; display file = run.log ;", "is the same file as the LOG file", false, "log"},
+      {"steps = 2 ; display file = in.sti ;", "is the same file as the Stored-input file", false, "sti"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -514,6 +517,16 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
     Wqcm& cm = cf_.load(c.text);
     WQSCMF(1);
     fs::create_hard_link("run.cmf", "link.dis");
+    int32_t side = 0, side_opened = 0, recl = 0;
+    std::string se = errmes();
+    if (*c.open) {
+      novek::testing::put_text(std::string(c.open) == "log" ? "run.log" : "in.sti", "earlier lines\n");
+      WQUNIT("new", side, se);
+      OPSEQ(side, std::string(c.open) == "log" ? "run.log" : "in.sti", "wro", "formatted", 0, recl, side_opened, se);
+      ASSERT_EQ(side_opened, 1) << se;
+      if (std::string(c.open) == "log") WQSLOG(1, side, 'b', se);
+      else WQSSTI('u', side, se);
+    }
     std::map<std::string, std::vector<unsigned char>> before;
     for (const auto& entry : fs::directory_iterator(cf_.dir().path()))
       if (entry.is_regular_file()) before[entry.path().filename().string()] = novek::testing::file_bytes(entry.path());
@@ -543,13 +556,19 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
       KMOADF(T, d, s, cm, r.CMFNAM, r.PROGID, n.INPUTS, n.OUTPUTS, du, nfiles, finame, e);
     }
     const std::string out = cap.text();
+    WQSLOG(0, 0, 'n', se);
+    WQSSTI('n', 0, se);
+    if (side != 0) host::close_unit(side, true);
     EXPECT_EQ(trim_right(e), "E-File name clash") << out;
     EXPECT_TRUE(contains(out, c.clash)) << out;
     EXPECT_EQ(n.PENDING, c.data ? 1 : 0);
-    // Nothing was created, nothing deleted or changed.
+    // Nothing was created, nothing deleted or changed (but the LOG file,
+    // which the run writes).
+    before.erase("run.log");
     std::map<std::string, std::vector<unsigned char>> after;
     for (const auto& entry : fs::directory_iterator(cf_.dir().path()))
       if (entry.is_regular_file()) after[entry.path().filename().string()] = novek::testing::file_bytes(entry.path());
+    after.erase("run.log");
     EXPECT_EQ(after, before);
   }
 }
@@ -636,6 +655,69 @@ TEST_F(NonDataFilesTest, TerminalDialogue) {
   // Without a Command file there is no CMDF or CMFN.
   EXPECT_EQ(headers(records("tsol.sl4")),
             (std::vector<std::string>{"CREI", "XXTD", "NCVR", "KLFL", "STFL", "XXTT"}));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+TEST_F(NonDataFilesTest, NamedBcvFileIsAnnouncedAndReported) {
+  const Outcome o = run("steps = 2 ; equations file = e ; BCV file = <cmf>-base.bcv ;", simulation(), true, true);
+  ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+  EXPECT_EQ(o.N.TMPBCV, 0);
+  EXPECT_EQ(o.N.BCVFN, path("run-base.bcv"));
+  EXPECT_TRUE(contains(o.output, "(New Base Coefficient Values file is")) << o.output;
+  EXPECT_EQ(novek::testing::file_text(path("run.rep")), "equations file = " + path("e.eq4") + "\nbcv file = " +
+                                                            path("run-base.bcv") + "\ndisplay file = " +
+                                                            path("run.dis") + "\n");
+}
+
+// A temporary name already taken, by this run's process number or
+// another's, is passed over and the file left as it was.
+TEST_F(NonDataFilesTest, TemporaryNamesLeaveOtherFilesAlone) {
+  novek::testing::put_text("wqxx1_" + pid() + ".e2k", "someone's file");
+  novek::testing::put_text("wqxx1.e2k", "an older run's file");
+  const Outcome o = run("steps = 2 ;", simulation());
+  ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+  EXPECT_EQ(o.N.E2KFN, "wqxx2_" + pid() + ".e2k");
+  EXPECT_EQ(novek::testing::file_text("wqxx1_" + pid() + ".e2k"), "someone's file");
+  EXPECT_EQ(novek::testing::file_text("wqxx1.e2k"), "an older run's file");
+  EXPECT_TRUE(fs::exists(o.N.E2KFN));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+// A file that cannot be created stops the run; what was opened before is
+// left open with its switch set, and the end of the run deletes it.
+TEST_F(NonDataFilesTest, FailedCreationLeavesTheOpenedFilesToTheEndOfTheRun) {
+  fs::create_directory("run.xac");  // no file can be created under this name
+  const Outcome o = run("steps = 2 4 ; extrapolation accuracy file = yes ;", simulation());
+  EXPECT_EQ(trim_right(o.errmes), "E-Could not open XAC file") << o.output;
+  FileFlagBlock& F = file_flags();
+  EXPECT_EQ(F.solution_opened, 1);
+  EXPECT_EQ(F.bcv_opened, 1);
+  EXPECT_EQ(U_.slc_opened, 1);
+  EXPECT_EQ(F.xac_opened, 0);
+  EXPECT_EQ(F.display_opened, 0);
+  for (const char* made : {"run.sl4", "run.slc", "run.bcv"}) EXPECT_TRUE(fs::exists(made)) << made;
+  RunEnd end;
+  end.DOSIM = 1;
+  end.temporary_bcv = o.N.TMPBCV;
+  end.CMFSW = 1;
+  end.cmf_name = o.R.CMFNAM;
+  std::string e = o.errmes;
+  testing_support::StdoutCapture cap;
+  KMCMF(end, F, U_, e);
+  cap.text();
+  for (const char* made : {"run.sl4", "run.slc", "run.bcv"}) EXPECT_FALSE(fs::exists(made)) << made;
+  EXPECT_TRUE(fs::exists("run.cmf"));
+  EXPECT_TRUE(fs::exists("aux.axt"));
 }
 
 }  // namespace
