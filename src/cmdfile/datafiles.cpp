@@ -598,11 +598,15 @@ void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTP
 }  // namespace novek
 
 // Closing of data files between phases and on the error path.
+#include <map>
+#include <utility>
+
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
 #include "files/headerarray/creation.h"
 #include "files/units.h"
+#include "modeltables/history.h"
 #include "runctl/logfiles.h"
 #include "runctl/runcontrol.h"
 #include "textdata/textdata.h"
@@ -611,6 +615,13 @@ namespace novek {
 namespace {
 
 char& afs(Rxinc5& T, int32_t i, int32_t j) { return T.AFS(i, j, T.MMNFL); }
+
+// Where the reading of a text data file (logical file, file set) stopped
+// when another file took the read unit, as the byte position to go on from.
+std::map<std::pair<int32_t, int32_t>, int64_t>& text_positions() {
+  static std::map<std::pair<int32_t, int32_t>, int64_t> positions;
+  return positions;
+}
 
 // Rewinds the file on UNIT and cuts it just before the first record whose
 // first 4 characters are HEADER (letter case ignored), records beginning
@@ -651,6 +662,7 @@ char closed_letter(int32_t FSNO) { return FSNO == 1 || FSNO == 2 || FSNO == 8 ||
 
 void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std::vector<int32_t>& DEBUG,
            std::string& ERRMES) {
+  text_positions().clear();
   if (U.LFNORD != 0) {
     CLFILE(U.RDUN, "keep", ERRMES);
     if (is_error(ERRMES)) return PERET("KMCDF");
@@ -728,6 +740,7 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
 
 void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
             const std::array<int32_t, 4>& XUNITS, std::string& ERRMES) {
+  text_positions().clear();
   const std::string saved = ERRMES;
   if (!is_error(saved)) {
     std::string e;
@@ -832,6 +845,9 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
   };
   if (letter(LFNO) == nullptr) return internal("KMCOFL", "E-ARG1 problem", ERRMES);
   if (LFNOUN != 0) {
+    // A text file read in part goes on from here when it is read again.
+    int64_t at = 0;
+    if (DIRECTION == 'r' && host::tell_text_unit(UNIT, at) == 0) text_positions()[{LFNOUN, FSNO}] = at;
     CLFILE(UNIT, "keep", ERRMES);
     if (is_error(ERRMES)) return PERET("KMCOFL");
     if (char* l = letter(LFNOUN)) *l = 'k';
@@ -855,6 +871,22 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
   if (opened == 0) return raise("KMCOFL", "E-New file not opened", ERRMES);
   LFNOUN = LFNO;
   *letter(LFNO) = DIRECTION;
+  if (DIRECTION == 'r' && FORM == 't') {
+    auto& positions = text_positions();
+    const auto at = positions.find({LFNO, FSNO});
+    if (at != positions.end()) {
+      const int64_t position = at->second;
+      positions.erase(at);
+      const int status = host::seek_text_unit(UNIT, position);
+      if (status != 0) {
+        // The file changed while it was closed: its data cannot be read on.
+        WQTO1("\\n \\%\\% The text data file \\b'%t'\\b changed while the run was reading it.",
+              std::string(trim_right(NAME)), 0, ERRMES);
+        if (is_error(ERRMES)) return PERET("KMCOFL");
+        return raise("KMCOFL", "E-Text data file changed during the run", ERRMES);
+      }
+    }
+  }
   if (DIRECTION == 'w') {
     FMWR = FORM;
     int32_t ok = 0;
@@ -886,10 +918,59 @@ void report_lines(int32_t NFILES, bool header_array, std::string_view kind, std:
 
 }  // namespace
 
+void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::string& PROGID, int32_t TRMDAT,
+            int32_t EXTIF, int32_t UCS, const MethodSettings& S, int32_t SUI, std::string& ERRMES) {
+  constexpr std::string_view kMe = "KMOCUF";
+  // Set 1 is the original or new file itself: never made again here.
+  if (WRFSNO < 2 || WRFSNO > kSets) return internal(kMe, "E-Unexpected WRFSNO", ERRMES);
+  if ((WRFSNO == 3 || WRFSNO == 4) && UCS == 0) return;
+  const bool extra = (WRFSNO == 2 && (TRMDAT != 0 || SUI != 0 || text_file_in_use(T, NUMFL))) ||
+                     ((WRFSNO == 3 || WRFSNO == 4) && UCS != 0) || (WRFSNO >= 5 && WRFSNO <= 7);
+  (void)EXTIF;
+  if (extra) {
+    TSTLEI(NUMFL + 1, T.MMNFL, "E 1 430", ERRMES);
+    if (is_error(ERRMES)) return PERET(kMe);
+  }
+  const int32_t last = extra ? NUMFL + 1 : NUMFL;
+  for (int32_t i = 1; i <= last; ++i) {
+    const bool xrow = i == NUMFL + 1;
+    if (!xrow && (T.FLFM(i) != 'h' || !is_updated(T, i))) continue;
+    const int32_t set = xrow && WRFSNO == 2 ? 5 : WRFSNO;
+    KMCFN(T.MMNFL, T.AFN, i, set, ERRMES);
+    if (is_error(ERRMES)) return PERET(kMe);
+    const std::string name = trimmed(afn(T, i, set));
+    int32_t opened = 0;
+    if (set == 2) {
+      // The final updated file made empty at the start gets its creation
+      // information and the history of this update at its end.
+      OPFLPN(WRUN, name, "wro", "header", opened, ERRMES);
+      if (is_error(ERRMES)) return PERET(kMe);
+      if (opened == 0) return raise(kMe, "E-WRO header file not opened", ERRMES);
+      int32_t positioned = 0;
+      ENDSEQ(WRUN, "header", positioned, ERRMES);
+      if (is_error(ERRMES)) return PERET(kMe);
+      if (positioned == 0) return raise(kMe, "E-ENDSEQ failed", ERRMES);
+      WRCREF(WRUN, PROGID, "header", ERRMES);
+      if (!is_error(ERRMES)) {
+        const std::vector<int32_t> steps(S.MSTSL.begin(), S.MSTSL.end());
+        KMWHS(WRUN, "header", PROGID, kMaxPasses, S.NPASS, steps, trimmed(S.METHOD), ERRMES);
+      }
+      if (is_error(ERRMES)) return PERET(kMe);
+    } else {
+      OPFLPN(WRUN, name, "new", "header", opened, ERRMES);
+      if (is_error(ERRMES)) return PERET(kMe);
+      if (opened == 0) return raise(kMe, "E-Unable to open a header update file", ERRMES);
+    }
+    CLFILE(WRUN, "keep", ERRMES);
+    if (is_error(ERRMES)) return PERET(kMe);
+  }
+}
+
 void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
             const std::string& PROGID, const std::vector<RunFile>& EXTRA_INPUTS,
             const std::vector<RunFile>& EXTRA_OUTPUTS, DataUnits& U, int32_t& NFILES, std::string& FINAME,
             std::string& ERRMES) {
+  text_positions().clear();
   int32_t rpt = 0, runit = 0;
   WQRPT(rpt, runit, ERRMES);
   if (!is_error(ERRMES)) WQUNIT("new", U.RDUN, ERRMES);

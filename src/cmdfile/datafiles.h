@@ -126,8 +126,22 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
 // or 't' text, RECL the record length requested for a text file. The file
 // open on the unit before (LFNOUN, with FMWR for the write unit) is closed
 // and its letter becomes "k". A file opened for writing stands at its end.
+// A text file read again after another file took the read unit goes on at
+// the line where its reading stopped; KMCDF and KMCDFE, which end a phase,
+// forget those places, so the next phase reads each file from its start.
 void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, char DIRECTION, char FORM,
             int32_t LFNO, int32_t FSNO, int32_t MMNFL, Store<char>& AFS, int32_t RECL, std::string& ERRMES);
+
+// Before the update routines of a step write file set WRFSNO (2 to 9):
+// creates the Header Array files of that set of every updated Header Array
+// file, and of the extra row when the set carries its data (set 5 for the
+// extra row when WRFSNO is 2). A final updated file (set 2), made empty at
+// the start, receives the creation information and the history of the
+// update (S: passes, steps and method) at its end; the other sets are made
+// new. Each file is closed again; status letters are not changed. EXTIF and
+// TRMDAT as the main program passes them (true, false).
+void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::string& PROGID, int32_t TRMDAT,
+            int32_t EXTIF, int32_t UCS, const MethodSettings& S, int32_t SUI, std::string& ERRMES);
 
 // Names (KMNMDF), checks and opens the data files once before the first
 // step: every output name is first compared with every input (the data

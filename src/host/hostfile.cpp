@@ -716,6 +716,30 @@ int flush_unit(int unit) {
   return flush(*u);
 }
 
+int tell_text_unit(int unit, int64_t& position) {
+  position = 0;
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->form != Form::text || u->access != Access::sequential) return kIoWrongAccess;
+  position = u->pos;
+  return 0;
+}
+
+int seek_text_unit(int unit, int64_t position) {
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->form != Form::text || u->access != Access::sequential) return kIoWrongAccess;
+  if (int s = flush(*u)) return s;
+  if (position < u->start || position > u->size) return kIoBadPosition;
+  if (position > u->start && position < u->size) {
+    // Only the start of a line: the byte before it ends a line.
+    unsigned char before = 0;
+    if (int s = byte_at(*u, position - 1, before)) return s;
+    if (before != '\n') return kIoBadPosition;
+  }
+  return seek(*u, position);
+}
+
 // ---- text -------------------------------------------------------------------
 
 int write_line(int unit, std::string_view line) {
@@ -1000,6 +1024,7 @@ std::string io_message(int status) {
     case kIoRecordTooLong: return "Record too long for the record format";
     case kIoBadUnit: return "Invalid unit number";
     case kIoBlankName: return "Blank file name";
+    case kIoBadPosition: return "Position outside the file or not at the start of a line";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

@@ -64,6 +64,9 @@ inline constexpr int kIoRecordTooLong = 5009;
 inline constexpr int kIoBadUnit = 5010;
 // A blank file name.
 inline constexpr int kIoBlankName = 5011;
+// A position outside the file, or a text position that is not the start of
+// a line.
+inline constexpr int kIoBadPosition = 5012;
 
 enum class OpenStatus {
   old_file,  // must exist; positioned at its start
@@ -130,6 +133,14 @@ int backspace_unit(int unit);
 int endfile_unit(int unit);
 // Writes out pending data.
 int flush_unit(int unit);
+// The position of a sequential text unit as a byte offset into its file,
+// so that the file can be closed and, opened again, be read on from there
+// with seek_text_unit. kIoWrongAccess for any other kind of unit.
+int tell_text_unit(int unit, int64_t& position);
+// Positions a sequential text unit at a position told before: the start or
+// the end of the file or the start of a line within it (else
+// kIoBadPosition, the unit left where it was).
+int seek_text_unit(int unit, int64_t position);
 
 // Text lines.
 int write_line(int unit, std::string_view line);

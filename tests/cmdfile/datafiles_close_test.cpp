@@ -308,5 +308,148 @@ TEST_F(Switching, OneFileAtATimePerUnit) {
   cap.text();
 }
 
+// Two text data files read in turn on the read unit: each goes on at the
+// array where it stopped; after the phase ends they are read from the top.
+TEST_F(Switching, TextFilesReadAlternatelyResumeWhereTheyStopped) {
+  const std::string a = dir.file("a.txt"), b = dir.file("b.txt");
+  write_file(a, "a1\na2\na3\n");
+  write_file(b, "b1\nb2\n");
+  int32_t lfnord = 0;
+  char fm = ' ';
+  std::string e = errmes();
+  testing_support::StdoutCapture cap;
+  auto next = [&](const std::string& name, int32_t lfno) {
+    KMCOFL(name, RDUN, lfnord, fm, 'r', 't', lfno, 1, 3, AFS, 0, e);
+    EXPECT_FALSE(is_error(e)) << e;
+    std::string line;
+    EXPECT_EQ(host::read_line(RDUN, line), 0);
+    return line;
+  };
+  EXPECT_EQ(next(a, 1), "a1");
+  EXPECT_EQ(next(b, 2), "b1");
+  EXPECT_EQ(next(a, 1), "a2");
+  EXPECT_EQ(next(b, 2), "b2");
+  EXPECT_EQ(next(a, 1), "a3");
+
+  // The end of a phase closes the units and forgets where reading stopped.
+  Rxinc5 T;
+  T.MMNFL = 3;
+  T.AFN.take(3 * 9, blanks(128));
+  T.AFS.take(3 * 9, 'n');
+  T.FLTYP.take(3, "old");
+  T.FLFM.take(3, 't');
+  T.FLUDST.take(3, 'n');
+  T.FLSM.take(3, 1);
+  DataUnits U;
+  U.RDUN = RDUN;
+  U.WRUN = WRUN;
+  U.LFNORD = lfnord;
+  T.AFS(1, 1, 3) = 'r';
+  CloseStep c;
+  KMCDF(c, T, 2, U, {}, e);
+  ASSERT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(U.LFNORD, 0);
+  lfnord = 0;
+  EXPECT_EQ(next(b, 2), "b1");
+  EXPECT_EQ(next(a, 1), "a1");
+
+  // A file cut short while another was read cannot be read on.
+  EXPECT_EQ(next(b, 2), "b2");
+  write_file(a, "a");
+  KMCOFL(a, RDUN, lfnord, fm, 'r', 't', 1, 1, 3, AFS, 0, e);
+  EXPECT_EQ(trim_right(e), "E-Text data file changed during the run");
+  EXPECT_TRUE(contains(cap.text(), "changed while the run was reading it.")) << e;
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
+
+#include "files/headerarray/hafile.h"
+
+namespace novek::cmdtest {
+namespace {
+
+std::vector<std::string> headers_of(const std::string& name) {
+  int32_t unit = 0, opened = 0, count = 0;
+  std::string e = errmes();
+  WQUNIT("new", unit, e);
+  OPFLPN(unit, name, "old", "header", opened, e);
+  std::vector<std::string> list(20, "    ");
+  LSTHD2(unit, 0, 20, "test", list, count, e);
+  CLFILE(unit, "keep", e);
+  WQUNIT("end", unit, e);
+  EXPECT_FALSE(is_error(e)) << e;
+  list.resize(static_cast<size_t>(std::max(count, 0)));
+  return list;
+}
+
+// Before each step's updates: the files of the set the step writes.
+TEST_F(Closing, UpdateFilesOfTheSetBeingWrittenAreCreated) {
+  // Row 1 updated Header Array, row 3 not updated; row 2 new. Extra row 4.
+  const std::string upd = file(1, 2, "base.upd", nullptr);
+  for (int32_t j = 3; j <= 9; ++j) file(1, j, "base.ud" + std::to_string(j));
+  for (int32_t j = 3; j <= 9; ++j) file(4, j, "xtra.ud" + std::to_string(j));
+  file(3, 1, "par.har");
+  T.AFN(3, 8, T.MMNFL) = T.AFN(3, 1, T.MMNFL);
+  {
+    int32_t opened = 0;
+    std::string e = errmes();
+    OPFLPN(U.WRUN, upd, "new", "header", opened, e);
+    CLFILE(U.WRUN, "keep", e);
+    ASSERT_FALSE(is_error(e));
+  }
+  MethodSettings s;
+  s.METHOD = "gragg ";
+  s.NPASS = 3;
+  s.MSTSL = {2, 4, 6};
+  testing_support::StdoutCapture cap;
+  struct Case {
+    int32_t wrfsno, ucs;
+    std::vector<std::string> made;  // files that exist afterwards
+  };
+  const Case cases[] = {
+      {3, 0, {}},
+      {3, 1, {"base.ud3", "xtra.ud3"}},
+      {6, 0, {"base.ud6", "xtra.ud6"}},
+      {8, 0, {"base.ud8"}},
+  };
+  for (const Case& c : cases) {
+    std::string e = errmes();
+    KMOCUF(T, 3, U.WRUN, c.wrfsno, "test program", 0, 1, c.ucs, s, 0, e);
+    ASSERT_FALSE(is_error(e)) << c.wrfsno << " " << e;
+    for (const std::string& m : c.made) {
+      EXPECT_TRUE(exists(dir.file(m))) << c.wrfsno << " " << m;
+      EXPECT_EQ(headers_of(dir.file(m)), (std::vector<std::string>{})) << m;
+      std::filesystem::remove(dir.file(m));
+    }
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_TRUE(f.path().filename() == "base.upd") << c.wrfsno << " " << f.path();
+  }
+  EXPECT_EQ(letter(1, 3), 'n');
+
+  // The final updated file: creation information and history at its end;
+  // the extra row writes its set 5 when it carries terminal data.
+  std::string e = errmes();
+  KMOCUF(T, 3, U.WRUN, 2, "test program", 1, 1, 0, s, 0, e);
+  ASSERT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(headers_of(upd), (std::vector<std::string>{"XXCR", "XXCD", "XXHS"}));
+  EXPECT_TRUE(exists(dir.file("xtra.ud5")));
+  EXPECT_FALSE(exists(dir.file("base.ud5")));
+  EXPECT_EQ(letter(1, 2), 'n');
+
+  const Case errors[] = {{1, 0, {"E-Unexpected WRFSNO"}}, {7, 0, {"E-Unable to open a header update file"}}};
+  for (const Case& c : errors) {
+    if (c.wrfsno == 7) std::filesystem::create_directory(dir.file("base.ud7"));
+    e = errmes();
+    KMOCUF(T, 3, U.WRUN, c.wrfsno, "test program", 0, 1, 0, s, 0, e);
+    EXPECT_EQ(trim_right(e), c.made[0]) << c.wrfsno;
+  }
+  e = errmes();
+  std::filesystem::remove(upd);
+  KMOCUF(T, 3, U.WRUN, 2, "test program", 0, 1, 0, s, 0, e);
+  EXPECT_EQ(trim_right(e), "E-WRO header file not opened");
+  cap.text();
+}
+
 }  // namespace
 }  // namespace novek::cmdtest

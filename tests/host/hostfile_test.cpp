@@ -279,6 +279,55 @@ TEST_F(HostFile, TextLines) {
   EXPECT_EQ(read_line(20, l), kIoEndOfFile);
 }
 
+// A text file closed in the middle and opened again goes on at the line
+// where it stopped; only line starts inside the file are accepted, and a
+// refused position leaves the unit where it was.
+TEST_F(HostFile, TextPositionSurvivesReopening) {
+  const std::string name = dir.file("p.txt");
+  put_bytes(name, {'a', '\n', 'b', 'b', '\n', 'c'});
+  ASSERT_EQ(open_unit(24, name, opts(OpenStatus::old_file, Form::text)), 0);
+  std::string l;
+  int64_t at = -1;
+  ASSERT_EQ(tell_text_unit(24, at), 0);
+  EXPECT_EQ(at, 0);
+  ASSERT_EQ(read_line(24, l), 0);
+  ASSERT_EQ(tell_text_unit(24, at), 0);
+  EXPECT_EQ(at, 2);
+  ASSERT_EQ(close_unit(24, true), 0);
+
+  ASSERT_EQ(open_unit(24, name, opts(OpenStatus::old_file, Form::text)), 0);
+  ASSERT_EQ(seek_text_unit(24, at), 0);
+  ASSERT_EQ(read_line(24, l), 0);
+  EXPECT_EQ(l, "bb");
+  for (const int64_t bad : {int64_t{-1}, int64_t{3}, int64_t{7}}) {
+    EXPECT_EQ(seek_text_unit(24, bad), kIoBadPosition) << bad;
+  }
+  ASSERT_EQ(read_line(24, l), 0);
+  EXPECT_EQ(l, "c");
+  // The end of the file (after a last line without a newline) is a
+  // position too: nothing more is read there.
+  ASSERT_EQ(seek_text_unit(24, 6), 0);
+  EXPECT_EQ(read_line(24, l), kIoEndOfFile);
+  ASSERT_EQ(seek_text_unit(24, 0), 0);
+  ASSERT_EQ(read_line(24, l), 0);
+  EXPECT_EQ(l, "a");
+  ASSERT_EQ(close_unit(24, true), 0);
+
+  // Lines written and not yet on disk count.
+  const std::string w = dir.file("w.txt");
+  ASSERT_EQ(open_unit(25, w, opts(OpenStatus::new_file, Form::text)), 0);
+  ASSERT_EQ(write_line(25, "xy"), 0);
+  ASSERT_EQ(tell_text_unit(25, at), 0);
+  EXPECT_EQ(at, 3);
+  ASSERT_EQ(seek_text_unit(25, 3), 0);
+
+  const std::string b = dir.file("b.bin");
+  ASSERT_EQ(open_unit(26, b, opts(OpenStatus::new_file, Form::binary)), 0);
+  EXPECT_EQ(tell_text_unit(26, at), kIoWrongAccess);
+  EXPECT_EQ(seek_text_unit(26, 1), kIoWrongAccess);
+  EXPECT_EQ(tell_text_unit(27, at), kIoNotConnected);
+}
+
 TEST_F(HostFile, AppendToBinaryFile) {
   const std::string name = dir.file("a.bin");
   for (int32_t v : {1, 2}) {
