@@ -12,10 +12,12 @@
 
 #include "cmdfile/access.h"
 #include "files/units.h"
+#include "runctl/answers.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/names.h"
+#include "runctl/runcontrol.h"
 #include "runctl/text.h"
 #include "runctl/textutil.h"
 
@@ -71,14 +73,33 @@ std::string trimmed(std::string_view s) { return std::string(trim_right(s)); }
 
 constexpr std::string_view kName = "KMNMDF";
 
-// The state shared by the naming steps.
+// A heading underlined by a blank and dashes as wide as the heading.
+bool heading(std::string_view piece, std::string_view lname, size_t width, std::string& ERRMES) {
+  if (!say(kName, piece, "\\x", "\\x", lname, " ", " ", ERRMES)) return false;
+  const std::string rule = " " + std::string(width > 1 ? width - 1 : 0, '-');
+  return say(kName, "%t", "\\x", "\\x", rule, " ", " ", ERRMES);
+}
+
+// The state shared by the naming steps. Without a Command file (TERMINAL)
+// the names are asked at the terminal; in recovery mode (RECOVERY) a bad
+// answer is asked for again.
 struct Naming {
+  Naming(Rxinc5& t, DataFileRun& r, const MethodSettings& s, Wqcm& cm) : T(t), R(r), S(s), CM(cm) {}
   Rxinc5& T;
   DataFileRun& R;
   const MethodSettings& S;
   Wqcm& CM;
-  std::string root;  // the Command-file root, blank when there is none
+  std::string root = blanks(256);  // the Command-file root, blank when there is none
   bool case_sensitive = true;
+  bool terminal = false;
+  bool recovery = false;
+
+  // Settled by the first steps of the intermediate names.
+  std::string suffix[kSets + 1];
+  int32_t suflen = 0;
+  bool text_in_use = false;
+  std::vector<int32_t> named;  // rows with intermediate names, in order
+  std::vector<int32_t> visited;  // files with a set-1 name, in order
 
   // The statement shown with the mark under its second character.
   bool show(int32_t K, std::string& ERRMES) {
@@ -103,15 +124,19 @@ struct Naming {
   bool take_name(int32_t K, const std::string& W, std::string& TARGET, std::string& ERRMES) {
     if (W.size() > kNameLen) {
       if (!show(K, ERRMES)) return false;
-      WQTO1("\\n \\%\\% A file name may have at most %i characters.", " ", static_cast<int32_t>(kNameLen), ERRMES);
-      if (is_error(ERRMES)) return PERET(kName), false;
-      return raise(kName, "E-File name too long", ERRMES), false;
+      return too_long(ERRMES) && (raise(kName, "E-File name too long", ERRMES), false);
     }
     TARGET = W;
     TARGET.resize(kNameLen, ' ');
     WQREPS("cmf", is_blank(root) ? 0 : 1, root, TARGET, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
     TARGET.resize(kNameLen, ' ');
+    return true;
+  }
+
+  static bool too_long(std::string& ERRMES) {
+    WQTO1("\\n \\%\\% A file name may have at most %i characters.", " ", static_cast<int32_t>(kNameLen), ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
     return true;
   }
 
@@ -128,10 +153,158 @@ struct Naming {
 
   std::string lname(int32_t i) const { return trimmed(T.FLLNAM(i)); }
   std::string typ(int32_t i) const { return trimmed(T.FLTYP(i)); }
+  std::string who(int32_t i) const {
+    return i == R.NUMFL + 1 ? std::string("(extra data)") : lname(i);
+  }
+
+  // ---- answers at the terminal ----
+
+  // One answer line (up to 256 characters, blank-padded).
+  static bool answer(std::string& A, std::string& ERRMES) {
+    A = blanks(256);
+    WQINCS(A, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
+    return true;
+  }
+
+  // After a bad answer: true to ask again (recovery mode), else the error.
+  static bool ask_again(std::string& ERRMES) {
+    int32_t rec = 0;
+    WQREC(rec, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
+    if (rec == 0) return raise(kName, "E-Unexpected input in non-recovery mode", ERRMES), false;
+    if (!say(kName, " Please enter your answer again.", "\\x", "\\x", " ", " ", " ", ERRMES)) return false;
+    return true;
+  }
+
+  // After a file that could not be opened or named: true when the user
+  // wants to give another name, else FAIL (the non-recovery error comes
+  // from the question itself).
+  static bool other_name(std::string_view FAIL, std::string& ERRMES) {
+    int32_t yes = 0;
+    WQDFNM(yes, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
+    if (yes == 0) return raise(kName, FAIL, ERRMES), false;
+    return true;
+  }
+
+  // A full file name asked as the prompting opener asks it, into the
+  // 128-character TARGET; FAIL when the user gives up.
+  static bool ask_file(std::string& TARGET, std::string_view FAIL, std::string& ERRMES) {
+    for (;;) {
+      if (!say(kName, "\\n Input the full name (INCLUDING suffix) of this file.", "\\x", "\\x", " ", " ", " ",
+               ERRMES))
+        return false;
+      std::string a;
+      if (!answer(a, ERRMES)) return false;
+      const std::string name = trimmed(a);
+      if (a[0] == ' ') {
+        if (!say(kName, " Filenames should not begin with a blank character.", "\\x", "\\x", " ", " ", " ", ERRMES))
+          return false;
+      } else if (name.size() > kNameLen) {
+        if (!too_long(ERRMES)) return false;
+      } else {
+        TARGET = name;
+        TARGET.resize(kNameLen, ' ');
+        return true;
+      }
+      if (!other_name(FAIL, ERRMES)) return false;
+    }
+  }
+
+  // The name of original or new file I, with its heading when HEAD.
+  bool ask_set1(int32_t i, bool head, std::string& ERRMES) {
+    const bool old = typ(i) == "old";
+    if (head && !heading(old ? "\\n ORIGINAL DATA FILE WITH LOGICAL NAME '%t'" : "\\n NEW DATA FILE WITH LOGICAL NAME '%t'",
+                         lname(i), lname(i).size() + (old ? 40 : 35), ERRMES))
+      return false;
+    std::string& target = afn(T, i, 1);
+    if (T.FLFM(i) == 'h' || T.FLRLS(i) > 0) return ask_file(target, "E-Unable to open original data file", ERRMES);
+    // Any other text file may be the terminal.
+    for (;;) {
+      if (!say(kName, " Please input the full name %s", "(including suffix) of this file, or", "\\x", "", " ", " ",
+               ERRMES) ||
+          !say(kName, "  enter a carriage-return to make this the terminal.", "\\x", "\\x", " ", " ", " ", ERRMES))
+        return false;
+      std::string a;
+      if (!answer(a, ERRMES)) return false;
+      std::string name = trimmed(a);
+      name.erase(0, std::min(name.find_first_not_of(' '), name.size()));
+      if (name.size() <= kNameLen) {
+        target = name;
+        target.resize(kNameLen, ' ');
+        return true;
+      }
+      if (!too_long(ERRMES) || !ask_again(ERRMES)) return false;
+    }
+  }
+
+  // The stem of the intermediate files of row I; DEFLT offered for an empty
+  // answer when not empty.
+  bool ask_stem(int32_t i, const std::string& deflt, std::string& stem, std::string& ERRMES) {
+    for (;;) {
+      if (!say(kName, "\\n Name of file to use for intermediate updated versions", "\\x", "\\x", " ", " ", " ",
+               ERRMES))
+        return false;
+      if (i == R.NUMFL + 1) {
+        if (!say(kName, "   of extra data. (No suffix is necessary.)", "\\x", "\\x", " ", " ", " ", ERRMES)) return false;
+      } else if (!say(kName, "   of data file with logical name '%t'.", "\\x", "\\x", lname(i), " ", " ", ERRMES)) {
+        return false;
+      }
+      if (!deflt.empty() &&
+          (!say(kName, " Enter carriage-return to use the name:", "\\x", "\\x", " ", " ", " ", ERRMES) ||
+           !say(kName, "   '%t'", "\\x", "\\x", deflt, " ", " ", ERRMES)))
+        return false;
+      std::string a;
+      if (!answer(a, ERRMES)) return false;
+      if (is_blank(a) && !deflt.empty()) {
+        stem = deflt;
+        return true;
+      }
+      if (a[0] != ' ') {
+        // Room is kept for the suffix.
+        stem = trimmed(a.substr(0, kNameLen - 4));
+        return true;
+      }
+      if (!say(kName, "\\n The first character of your answer cannot %s", "\\x", "\\x", "be part of a file name.", " ",
+               " ", ERRMES) ||
+          !ask_again(ERRMES))
+        return false;
+    }
+  }
+
+  // Two files of different logical files given one name: without a
+  // Command file in recovery mode the name is asked again (AGAIN), else
+  // the error FAIL. WHAT begins the first message, SAME the second.
+  bool different(std::string_view what, std::string_view same, std::string_view same2, const std::string& name,
+                 const std::string& earlier, const std::string& current, std::string_view FAIL, bool& AGAIN,
+                 std::string& ERRMES) {
+    AGAIN = false;
+    if (!say(kName, what, "\\n  be different for different logical files.", "\\x", "updated data files must", " ", " ",
+             ERRMES))
+      return false;
+    if (!say(kName, same, same2, " and '%t'.", name, earlier, current, ERRMES))
+      return false;
+    if (terminal && recovery) {
+      AGAIN = true;
+      return say(kName, " Please enter your answer again.", "\\x", "\\x", " ", " ", " ", ERRMES);
+    }
+    if (!say(kName, " Please re-run the program and choose %s", "\\x", "\\x", "different names for one of these.", " ",
+             " ", ERRMES))
+      return false;
+    return raise(kName, FAIL, ERRMES), false;
+  }
 
   bool set1(std::string& ERRMES);
+  bool set1_statements(std::string& ERRMES);
+  bool conflict(int32_t i, std::string& ERRMES);
   bool set2(std::string& FINAME, std::string& ERRMES);
+  bool set2_name(int32_t slot, std::string& TARGET, std::string& ERRMES);
   bool sets3to9(std::string& ERRMES);
+  bool row_names(int32_t i, std::string& ERRMES);
+
+  // The set-2 names used so far, with the logical name of their slot.
+  std::vector<std::pair<std::string, std::string>> used;
 };
 
 // The "not named" error: the first message names what, the second shows
@@ -145,19 +318,12 @@ bool not_named(std::string_view what1, std::string_view what2, std::string_view 
   return raise(kName, fail, ERRMES), false;
 }
 
-// A heading underlined by a blank and dashes as wide as the heading.
-bool heading(std::string_view piece, std::string_view lname, size_t width, std::string& ERRMES) {
-  if (!say(kName, piece, "\\x", "\\x", lname, " ", " ", ERRMES)) return false;
-  const std::string rule = " " + std::string(width > 1 ? width - 1 : 0, '-');
-  return say(kName, "%t", "\\x", "\\x", rule, " ", " ", ERRMES);
-}
-
-bool Naming::set1(std::string& ERRMES) {
+bool Naming::set1_statements(std::string& ERRMES) {
   for (;;) {
     int32_t k = 0;
     CMGNCK("file", k, CM, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
-    if (k == 0) break;
+    if (k == 0) return true;
     std::string w, name;
     int32_t i = 0;
     if (!word(k, 1, w, ERRMES) || !lookup(k, w, i, ERRMES)) return false;
@@ -179,34 +345,71 @@ bool Naming::set1(std::string& ERRMES) {
       afn(T, i, 1) = blanks(kNameLen);
     }
   }
-  std::vector<int32_t> visited;
+}
+
+// The set-1 name of file I against every earlier file of the other type.
+bool Naming::conflict(int32_t i, std::string& ERRMES) {
+  for (const int32_t j : visited) {
+    if (j >= i || typ(j) == typ(i) || !same_name(afn(T, j, 1), afn(T, i, 1), case_sensitive)) continue;
+    if (!say(kName, "\\n \\%\\% The same name has been given for files with", "\\n  logical names '%t' and '%t'.", "\\x",
+             lname(i), lname(j), " ", ERRMES))
+      return false;
+    if (!say(kName, " You must change one of these since one is for\\n%s", "\\x", "\\x",
+             "  an existing file and the other for a new file.", " ", " ", ERRMES))
+      return false;
+    return raise(kName, "E-File name conflict", ERRMES), false;
+  }
+  return true;
+}
+
+bool Naming::set1(std::string& ERRMES) {
+  if (!terminal && !set1_statements(ERRMES)) return false;
   for (int32_t i = 1; i <= R.NUMFL; ++i) {
     if (T.FLSM(i) == 0 || typ(i) == "wuv" || (typ(i) == "new" && R.DOWR == 0)) continue;
     if (typ(i) != "old" && typ(i) != "new") return internal(kName, "E-Unexpected FLTYP", ERRMES), false;
     if (T.FLSTAT(i) != 'a') {
       afn(T, i, 1) = trimmed(T.FLANAM(i));
       afn(T, i, 1).resize(kNameLen, ' ');
+    } else if (terminal) {
+      if (!ask_set1(i, true, ERRMES)) return false;
+      if (is_blank(afn(T, i, 1))) continue;  // the terminal
     } else if (is_blank(afn(T, i, 1))) {
       return not_named("\\n \\%\\% No name has been given to ", "data file with logical name '%t'.", lname(i),
                        "file %t = <file_name> ;", lname(i), "E-One data file not named", ERRMES);
     }
-    for (const int32_t j : visited) {
-      if (typ(j) == typ(i) || !same_name(afn(T, j, 1), afn(T, i, 1), case_sensitive)) continue;
-      if (!say(kName, "\\n \\%\\% The same name has been given for files with", "\\n  logical names '%t' and '%t'.",
-               "\\x", lname(i), lname(j), " ", ERRMES))
-        return false;
-      if (!say(kName, " You must change one of these since one is for\\n%s", "\\x", "\\x",
-               "  an existing file and the other for a new file.", " ", " ", ERRMES))
-        return false;
-      return raise(kName, "E-File name conflict", ERRMES), false;
-    }
+    if (!conflict(i, ERRMES)) return false;
     visited.push_back(i);
   }
   return true;
 }
 
-bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
+// The set-2 name of SLOT (a logical file, NUMFL+1 the extra row, NUMFL+2
+// the formula-initial file) into TARGET: asked at the terminal and, but for
+// the formula-initial file, compared with the earlier slots' names.
+bool Naming::set2_name(int32_t slot, std::string& TARGET, std::string& ERRMES) {
+  const std::string whom = slot <= R.NUMFL + 1 ? who(slot) : std::string("(formula initial data)");
   for (;;) {
+    if (terminal && !ask_file(TARGET, "E-Unable to open updated data file", ERRMES)) return false;
+    if (slot == R.NUMFL + 2) return true;
+    bool again = false;
+    for (const auto& [earlier, ewho] : used) {
+      if (ewho == whom || !same_name(earlier, TARGET, case_sensitive)) continue;
+      if (!different("\\n \\%\\% Names for %s", " But you have used the same name ", "'%t'\\n  for logical files '%t'",
+                     trimmed(TARGET), ewho, whom,
+                     "E-Update file name problem", again, ERRMES))
+        return false;
+      break;
+    }
+    if (again) continue;
+    auto at = std::find_if(used.begin(), used.end(), [&](const auto& u) { return u.second == whom; });
+    if (at == used.end()) used.emplace_back(TARGET, whom);
+    else at->first = TARGET;
+    return true;
+  }
+}
+
+bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
+  for (; !terminal;) {
     int32_t k = 0;
     CMGNCK("updated file", k, CM, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
@@ -246,34 +449,14 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
   }
   if (R.FINDAT == 0) R.SUI = 0;
 
-  // The set-2 names used so far, with the logical name of their slot.
-  std::vector<std::pair<std::string, std::string>> used;
-  auto compare = [&](const std::string& name, const std::string& who) {
-    for (const auto& [earlier, ewho] : used) {
-      if (!same_name(earlier, name, case_sensitive)) continue;
-      if (!say(kName, "\\n \\%\\% Names for %s", "\\n  be different for different logical files.", "\\x",
-               "updated data files must", " ", " ", ERRMES))
-        return false;
-      if (!say(kName, " But you have used the same name ", "'%t'\\n  for logical files '%t'", " and '%t'.",
-               trimmed(name), ewho, who, ERRMES))
-        return false;
-      if (!say(kName, " Please re-run the program and choose %s", "\\x", "\\x", "different names for one of these.",
-               " ", " ", ERRMES))
-        return false;
-      return raise(kName, "E-Update file name problem", ERRMES), false;
-    }
-    used.emplace_back(name, who);
-    return true;
-  };
-
   for (int32_t i = 1; i <= R.NUMFL; ++i) {
     if (!is_updated(T, i)) continue;
     if (!heading("\\n UPDATED VERSION OF DATA FILE WITH LOGICAL NAME '%t'", lname(i), lname(i).size() + 50, ERRMES))
       return false;
-    if (is_blank(afn(T, i, 2)))
+    if (!terminal && is_blank(afn(T, i, 2)))
       return not_named("\\n \\%\\% No name has been given to ", "updated data file with logical name '%t'.", lname(i),
                        "updated file %t = <file_name> ;", lname(i), "E-One updated data file not named", ERRMES);
-    if (!compare(afn(T, i, 2), lname(i))) return false;
+    if (!set2_name(i, afn(T, i, 2), ERRMES)) return false;
   }
   if (R.TRMDAT != 0) {
     const int32_t x = R.NUMFL + 1;
@@ -283,16 +466,19 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
     if (updated && !say(kName, "\\n FILE TO CONTAIN UPDATED VERSIONS OF DATA\\n%s", "\\x", "\\x",
                         "  READ INITIALLY FROM THE TERMINAL", " ", " ", ERRMES))
       return false;
-    int32_t found = 0, ival = 0, k = 0;
-    float rval = 0.0f;
-    std::string name;
-    CMGNCK("updated terminal data =", k, CM, ERRMES);
-    if (!is_error(ERRMES) && k != 0) CM.CMST(k) = -CM.CMST(k);
-    if (!is_error(ERRMES)) CMPSC("updated terminal data =", 'c', 5, found, name, ival, rval, CM, ERRMES);
-    if (is_error(ERRMES)) return PERET(kName), false;
-    if (found != 0 && !take_name(k, trimmed(name), afn(T, x, 2), ERRMES)) return false;
+    int32_t found = 0;
+    if (!terminal) {
+      int32_t ival = 0, k = 0;
+      float rval = 0.0f;
+      std::string name;
+      CMGNCK("updated terminal data =", k, CM, ERRMES);
+      if (!is_error(ERRMES) && k != 0) CM.CMST(k) = -CM.CMST(k);
+      if (!is_error(ERRMES)) CMPSC("updated terminal data =", 'c', 5, found, name, ival, rval, CM, ERRMES);
+      if (is_error(ERRMES)) return PERET(kName), false;
+      if (found != 0 && !take_name(k, trimmed(name), afn(T, x, 2), ERRMES)) return false;
+    }
     const std::string form = "updated terminal data = <file_name> ;";
-    if (updated && found == 0)
+    if (!terminal && updated && found == 0)
       return not_named("\\n \\%\\% No name has been given to the ", "file to hold updated versions of\\n%s.",
                        "   data read initially from the terminal.", form, " ", "E-Updated terminal data file not named",
                        ERRMES);
@@ -306,12 +492,13 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
         return false;
       afn(T, x, 2) = blanks(kNameLen);
     }
-    if (updated && !compare(afn(T, x, 2), "(terminal data)")) return false;
+    if (updated && !set2_name(x, afn(T, x, 2), ERRMES)) return false;
   }
   if (R.SUI != 0) {
     if (!say(kName, "\\n FILE TO CONTAIN UPDATED VERSIONS OF DATA\\n%s", "\\x", "\\x",
              "  SET INITIALLY VIA FORMULA(INITIAL)s", " ", " ", ERRMES))
       return false;
+    if (terminal) return set2_name(R.NUMFL + 2, FINAME, ERRMES);
     int32_t found = 0, ival = 0, k = 0;
     float rval = 0.0f;
     std::string name;
@@ -329,7 +516,7 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
 }
 
 bool Naming::sets3to9(std::string& ERRMES) {
-  for (;;) {
+  for (; !terminal;) {
     int32_t k = 0;
     CMGNCK("intermediate file", k, CM, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
@@ -347,8 +534,6 @@ bool Naming::sets3to9(std::string& ERRMES) {
     if (!word(k, 4, stem, ERRMES) || !take_name(k, stem, afn(T, i, 3), ERRMES)) return false;
   }
 
-  std::string suffix[kSets + 1];
-  int32_t suflen = 0;
   for (int32_t j = 3; j <= kSets; ++j) {
     suffix[j] = blanks(20);
     int32_t len = 0;
@@ -359,7 +544,7 @@ bool Naming::sets3to9(std::string& ERRMES) {
     if (len != suflen) return raise(kName, "E-Suffix lengths not equal", ERRMES), false;
   }
 
-  const bool text_in_use = text_file_in_use(T, R.NUMFL);
+  text_in_use = text_file_in_use(T, R.NUMFL);
   const bool gragg = trim_right(S.METHOD) == "gragg";
   const bool extra = (R.EXTIF != 0 || text_in_use) &&
                      (S.NPASS >= 2 || R.TRMDAT != 0 || R.SUI != 0 || text_in_use || (gragg && R.UCS != 0) ||
@@ -368,63 +553,75 @@ bool Naming::sets3to9(std::string& ERRMES) {
     TSTLEI(R.NUMFL + 1, T.MMNFL, "E 1 430", ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
   }
-  const bool one_step = S.NPASS == 1 && S.MSTSL[0] == 1;
-  std::vector<int32_t> named;
   const int32_t last = extra ? R.NUMFL + 1 : R.NUMFL;
-  for (int32_t i = 1; i <= last; ++i) {
-    const bool xrow = i == R.NUMFL + 1;
-    std::string stem;
-    if (!xrow) {
-      if (T.FLSM(i) == 0 || (typ(i) != "old" && typ(i) != "wuv") || T.FLFM(i) != 'h' || one_step) continue;
-      if (!is_updated(T, i)) {
-        if ((S.NSUBIN > 1 || S.AUTACC != 0) && R.USOEBC != 0) {
-          if (!say(kName, "\\n \\%\\% Nothing on data file with logical name '%t' is %s.",
-                   "\\n Consequently, at present you cannot carry out this", "\\x", lname(i), "updated", " ", ERRMES))
-            return false;
-          if (!say(kName, "  simulation starting from existing Equations and BCV files.",
-                   "\\n Please re-run this starting from the original data\\n%s", "\\x",
-                   "  files (rather than from the Equations/BCV files).", " ", " ", ERRMES))
-            return false;
-          return raise(kName, "E-Must start from original data", ERRMES), false;
-        }
-        afn(T, i, 8) = afn(T, i, 1);
-        afn(T, i, 9) = afn(T, i, 1);
-        continue;
+  for (int32_t i = 1; i <= last; ++i)
+    if (!row_names(i, ERRMES)) return false;
+  return true;
+}
+
+// The names of sets 3 to 9 of row I (the extra row when I is NUMFL+1), or
+// sets 8 and 9 as the original file when nothing of it is updated.
+bool Naming::row_names(int32_t i, std::string& ERRMES) {
+  const bool xrow = i == R.NUMFL + 1;
+  const bool one_step = S.NPASS == 1 && S.MSTSL[0] == 1;
+  std::string stem;
+  if (!xrow) {
+    if (T.FLSM(i) == 0 || (typ(i) != "old" && typ(i) != "wuv") || T.FLFM(i) != 'h' || one_step) return true;
+    if (!is_updated(T, i)) {
+      if ((S.NSUBIN > 1 || S.AUTACC != 0) && R.USOEBC != 0) {
+        if (!say(kName, "\\n \\%\\% Nothing on data file with logical name '%t' is %s.",
+                 "\\n Consequently, at present you cannot carry out this", "\\x", lname(i), "updated", " ", ERRMES))
+          return false;
+        if (!say(kName, "  simulation starting from existing Equations and BCV files.",
+                 "\\n Please re-run this starting from the original data\\n%s", "\\x",
+                 "  files (rather than from the Equations/BCV files).", " ", " ", ERRMES))
+          return false;
+        return raise(kName, "E-Must start from original data", ERRMES), false;
       }
-      stem = trimmed(afn(T, i, 3));
+      afn(T, i, 8) = afn(T, i, 1);
+      afn(T, i, 9) = afn(T, i, 1);
+      return true;
+    }
+    if (!terminal) stem = trimmed(afn(T, i, 3));
+  } else if (!terminal) {
+    int32_t found = 0, ival = 0, k = 0;
+    float rval = 0.0f;
+    std::string w;
+    CMGNCK("intermediate extra data =", k, CM, ERRMES);
+    if (!is_error(ERRMES) && k != 0) CM.CMST(k) = -CM.CMST(k);
+    if (!is_error(ERRMES)) CMPSC("intermediate extra data =", 'c', 5, found, w, ival, rval, CM, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
+    if (found != 0) {
+      std::string s;
+      if (!take_name(k, trimmed(w), s, ERRMES)) return false;
+      stem = trimmed(s);
+    }
+  }
+
+  // The default: the final updated file's name without its suffix.
+  std::string deflt;
+  const bool extif_only = xrow && R.TRMDAT == 0 && R.SUI == 0 && !text_in_use;
+  if (R.DOUD != 0 && !extif_only) {
+    std::string source;
+    if (!xrow || R.TRMDAT != 0 || R.SUI != 0) {
+      source = trimmed(afn(T, i, 2));
     } else {
-      int32_t found = 0, ival = 0, k = 0;
-      float rval = 0.0f;
-      std::string w;
-      CMGNCK("intermediate extra data =", k, CM, ERRMES);
-      if (!is_error(ERRMES) && k != 0) CM.CMST(k) = -CM.CMST(k);
-      if (!is_error(ERRMES)) CMPSC("intermediate extra data =", 'c', 5, found, w, ival, rval, CM, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName), false;
-      if (found != 0) {
-        std::string s;
-        if (!take_name(k, trimmed(w), s, ERRMES)) return false;
-        stem = trimmed(s);
+      for (int32_t t = 1; t <= R.NUMFL; ++t) {
+        if (T.FLSM(t) != 0 && T.FLFM(t) == 't' && (typ(t) == "old" || typ(t) == "wuv")) {
+          source = trimmed(afn(T, t, 2));
+          break;
+        }
       }
     }
-    if (stem.empty()) {
-      // The default: the final updated file's name without its suffix.
-      std::string source;
-      const bool extif_only = xrow && R.TRMDAT == 0 && R.SUI == 0 && !text_in_use;
-      if (R.DOUD != 0 && !extif_only) {
-        if (!xrow || R.TRMDAT != 0 || R.SUI != 0) {
-          source = trimmed(afn(T, i, 2));
-        } else {
-          for (int32_t t = 1; t <= R.NUMFL; ++t) {
-            if (T.FLSM(t) != 0 && T.FLFM(t) == 't' && (typ(t) == "old" || typ(t) == "wuv")) {
-              source = trimmed(afn(T, t, 2));
-              break;
-            }
-          }
-        }
-      }
-      if (source.size() > static_cast<size_t>(suflen)) {
-        stem = source.substr(0, source.size() - static_cast<size_t>(suflen));
-      } else {
+    if (source.size() > static_cast<size_t>(suflen)) deflt = source.substr(0, source.size() - static_cast<size_t>(suflen));
+  }
+
+  for (;;) {
+    if (terminal) {
+      if (!ask_stem(i, deflt, stem, ERRMES)) return false;
+    } else if (stem.empty()) {
+      stem = deflt;
+      if (stem.empty()) {
         // Without a default the stem is made from the row number; the
         // process number keeps two runs in one directory apart.
         std::string digits = std::to_string(i);
@@ -438,23 +635,47 @@ bool Naming::sets3to9(std::string& ERRMES) {
       afn(T, i, j) = stem + suffix[j];
       afn(T, i, j).resize(kNameLen, ' ');
     }
+    bool again = false;
     for (const int32_t e : named) {
-      if (!same_name(afn(T, e, 4), afn(T, i, 4), case_sensitive)) continue;
-      const std::string ename = e == R.NUMFL + 1 ? std::string("(extra data)") : lname(e);
-      const std::string iname = xrow ? std::string("(extra data)") : lname(i);
-      if (!say(kName, "\\n \\%\\% Names excluding suffix for %s", "\\n  be different for different logical files.",
-               "\\x", "updated data files must", " ", " ", ERRMES))
+      if (e == i || !same_name(afn(T, e, 4), afn(T, i, 4), case_sensitive)) continue;
+      if (!different("\\n \\%\\% Names excluding suffix for %s", " But you have used the same name excluding ",
+                     "suffix '%t'\\n  for logical files '%t'", stem, who(e), who(i), "E-Intermediate file name problem",
+                     again, ERRMES))
         return false;
-      if (!say(kName, " But you have used the same name excluding ", "suffix '%t'\\n  for logical files '%t'",
-               " and '%t'.", stem, ename, iname, ERRMES))
-        return false;
-      if (!say(kName, " Please re-run the program and choose %s", "different names for one of these.", "\\x", " ",
-               " ", " ", ERRMES))
-        return false;
-      return raise(kName, "E-Intermediate file name problem", ERRMES), false;
+      break;
     }
-    named.push_back(i);
+    if (again) continue;
+    if (std::find(named.begin(), named.end(), i) == named.end()) named.push_back(i);
+    return true;
   }
+}
+
+// The state of the naming of one run: names blanked, the Command-file root
+// formed (the name without a final ".cmf", any case).
+bool start_naming(Naming& n, const std::string& CMFNAM, std::string& FINAME, std::string& ERRMES) {
+  n.case_sensitive = case_sensitive_names(ERRMES);
+  int32_t cmf_used = 0, rec = 0;
+  if (!is_error(ERRMES)) WQCMDF(cmf_used, ERRMES);
+  if (!is_error(ERRMES)) WQREC(rec, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName), false;
+  n.terminal = cmf_used == 0;
+  n.recovery = rec != 0;
+  if (n.R.NUMFL < 0 || n.R.NUMFL > n.T.MMNFL || static_cast<int64_t>(n.T.MMNFL) * kSets > n.T.AFN.extent())
+    return internal(kName, "E-NUMFL problem", ERRMES), false;
+  const std::string cmf = n.terminal ? std::string() : trimmed(CMFNAM);
+  if (cmf.size() > 4 && same_name(cmf.substr(cmf.size() - 4), ".cmf", false)) n.root = cmf.substr(0, cmf.size() - 4);
+  for (auto& name : n.T.AFN.v) name = blanks(kNameLen);
+  FINAME = blanks(kNameLen);
+  if (n.R.FINDAT == 0) n.R.SUI = 0;
+  return true;
+}
+
+bool name_all(Naming& n, std::string& FINAME, std::string& ERRMES) {
+  const DataFileRun& R = n.R;
+  if (R.NUMFL == 0 && R.EXTIF == 0) return true;
+  if (R.USOEBC == 0 && !n.set1(ERRMES)) return false;
+  if (R.UPDCAP != 0 && R.DOUD != 0 && !n.set2(FINAME, ERRMES)) return false;
+  if (R.UPDCAP != 0 && R.DOSIM != 0 && !n.sets3to9(ERRMES)) return false;
   return true;
 }
 
@@ -533,21 +754,8 @@ void KMNTDS(int32_t MMNFL, int32_t NUMFL, const Rxinc5& T, int32_t DSPFLG, const
 
 void KMNMDF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
             std::string& FINAME, std::string& ERRMES) {
-  Naming n{T, R, S, CM, blanks(256)};
-  n.case_sensitive = case_sensitive_names(ERRMES);
-  if (is_error(ERRMES)) return PERET(kName);
-  if (R.NUMFL < 0 || R.NUMFL > T.MMNFL || static_cast<int64_t>(T.MMNFL) * kSets > T.AFN.extent())
-    return internal(kName, "E-NUMFL problem", ERRMES);
-  // The Command-file root: the name without a final ".cmf" (any case).
-  const std::string cmf = trimmed(CMFNAM);
-  if (cmf.size() > 4 && same_name(cmf.substr(cmf.size() - 4), ".cmf", false)) n.root = cmf.substr(0, cmf.size() - 4);
-  for (auto& name : T.AFN.v) name = blanks(kNameLen);
-  FINAME = blanks(kNameLen);
-  if (R.FINDAT == 0) R.SUI = 0;
-  if (R.NUMFL == 0 && R.EXTIF == 0) return;
-  if (R.USOEBC == 0 && !n.set1(ERRMES)) return;
-  if (R.UPDCAP != 0 && R.DOUD != 0 && !n.set2(FINAME, ERRMES)) return;
-  if (R.UPDCAP != 0 && R.DOSIM != 0 && !n.sets3to9(ERRMES)) return;
+  Naming n(T, R, S, CM);
+  if (start_naming(n, CMFNAM, FINAME, ERRMES)) name_all(n, FINAME, ERRMES);
 }
 
 void KMDFLS(const Rxinc5& T, int32_t NUMFL, const std::string& FINAME, std::vector<RunFile>& INPUTS,
