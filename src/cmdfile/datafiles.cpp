@@ -814,6 +814,7 @@ void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTP
 #include "host/hostfile.h"
 #include "files/headerarray/creation.h"
 #include "files/units.h"
+#include "modeltables/hdtransfer.h"
 #include "modeltables/history.h"
 #include "runctl/logfiles.h"
 #include "runctl/runcontrol.h"
@@ -857,6 +858,21 @@ void cut_before(int32_t UNIT, const std::string& HEADER, std::string& ERRMES) {
   if (is_error(ERRMES)) PERET("KMCDF");
 }
 
+// Closes the file open for writing on UNIT with keep, a Header Array file
+// (FMWR "h") through the check for duplicate headers. LETTER becomes KEPT,
+// or "n" when the check deleted the file.
+void close_written(int32_t UNIT, char FMWR, char KEPT, char* LETTER, std::string& ERRMES) {
+  const std::string name = host::unit_full_name(UNIT);
+  if (FMWR == 'h') {
+    CLNWHF(UNIT, "keep", ERRMES);
+  } else {
+    CLFILE(UNIT, "keep", ERRMES);
+  }
+  bool exists = true;
+  if (!name.empty()) host::file_exists(name, exists);
+  if (LETTER) *LETTER = exists ? KEPT : 'n';
+}
+
 // Opens the existing file of (I, J) on UNIT for writing; OPENED 0 when it
 // could not be opened.
 void open_existing(Rxinc5& T, int32_t I, int32_t J, int32_t UNIT, char FORM, int32_t& OPENED, std::string& ERRMES) {
@@ -878,11 +894,10 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
     U.LFNORD = 0;
   }
   if (U.LFNOWR != 0) {
-    CLFILE(U.WRUN, "keep", ERRMES);
-    if (is_error(ERRMES)) return PERET("KMCDF");
-    afs(T, U.LFNOWR, C.WRFSNO) = closed_letter(C.WRFSNO);
+    close_written(U.WRUN, U.FMWR, closed_letter(C.WRFSNO), &afs(T, U.LFNOWR, C.WRFSNO), ERRMES);
     U.LFNOWR = 0;
     U.FMWR = ' ';
+    if (is_error(ERRMES)) return PERET("KMCDF");
   }
   if (C.PHASE == 'e' && C.AUTACC == 0) return;
   if (C.PHASE != 'c' && C.PHASE != 'u' && C.PHASE != 'e') return internal("KMCDF", "E-Unexpected PHASE", ERRMES);
@@ -931,6 +946,8 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
         return;
       }
       CLFILE(U.WRUN, "keep", ERRMES);
+      // Until the subinterval is done again the file is incomplete.
+      afs(T, i, 2) = 'd';
       if (!is_error(ERRMES))
         WQTO1("[KMCDF. Repositioned final updated file number %i.]", " ", i, ERRMES);
       if (is_error(ERRMES)) return PERET("KMCDF");
@@ -1000,7 +1017,11 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
     }
     const bool keep = WRFSNO == 1;
     report(U.WRUN, keep ? kRetained : WRFSNO == 2 ? kDeleted : nullptr);
-    CLFILE(U.WRUN, keep ? "keep" : "delete", ERRMES);
+    if (keep) {
+      close_written(U.WRUN, U.FMWR, 'k', nullptr, ERRMES);
+    } else {
+      CLFILE(U.WRUN, "delete", ERRMES);
+    }
     clear();
     if (in_table(U.LFNOWR, WRFSNO)) afs(T, U.LFNOWR, WRFSNO) = keep ? 'k' : 'n';
     U.LFNOWR = 0;
@@ -1056,11 +1077,10 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
     // A text file read in part goes on from here when it is read again.
     int64_t at = 0;
     if (DIRECTION == 'r' && host::tell_text_unit(UNIT, at) == 0) text_positions()[{LFNOUN, FSNO}] = at;
-    CLFILE(UNIT, "keep", ERRMES);
-    if (is_error(ERRMES)) return PERET("KMCOFL");
-    if (char* l = letter(LFNOUN)) *l = 'k';
+    close_written(UNIT, DIRECTION == 'w' ? FMWR : ' ', 'k', letter(LFNOUN), ERRMES);
     LFNOUN = 0;
     if (DIRECTION == 'w') FMWR = ' ';
+    if (is_error(ERRMES)) return PERET("KMCOFL");
   }
   const std::string status = DIRECTION == 'r' ? "OLD" : "WRO";
   int32_t opened = 0;
@@ -1190,15 +1210,19 @@ void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
     TSTLEI(R.NUMFL + 1, T.MMNFL, "E 1 110", ERRMES);
     if (is_error(ERRMES)) return PERET(kOpen);
   }
-  KMNMDF(T, R, S, CM, CMFNAM, FINAME, ERRMES);
-  if (is_error(ERRMES)) return PERET(kOpen);
+  Naming n(T, R, S, CM);
+  if (!start_naming(n, CMFNAM, FINAME, ERRMES) || !name_all(n, FINAME, ERRMES)) return PERET(kOpen);
 
   // Nothing is created or deleted before every output name is known to be
-  // no input and no other output.
-  std::vector<RunFile> inputs = EXTRA_INPUTS, outputs = EXTRA_OUTPUTS;
-  KMDFLS(T, R.NUMFL, FINAME, inputs, outputs);
-  KMFCLS(inputs, outputs, ERRMES);
-  if (is_error(ERRMES)) return PERET(kOpen);
+  // no input and no other output; a name given again at the terminal after
+  // a failed open is checked again.
+  auto no_clash = [&] {
+    std::vector<RunFile> inputs = EXTRA_INPUTS, outputs = EXTRA_OUTPUTS;
+    KMDFLS(T, R.NUMFL, FINAME, inputs, outputs);
+    KMFCLS(inputs, outputs, ERRMES);
+    return !is_error(ERRMES);
+  };
+  if (!no_clash()) return PERET(kOpen);
 
   auto name_of = [&](int32_t i, int32_t j) { return trimmed(afn(T, i, j)); };
   // Original and new files.
@@ -1215,14 +1239,28 @@ void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
     }
     const bool text = T.FLFM(i) != 'h';
     if (T.FLFM(i) == 't' && T.FLRLS(i) > 0) T.FLRLS(i) = 16 * T.FLRLS(i) + 1;
-    WQTO1("\\n (Data file with logical name '%t')", trimmed(T.FLLNAM(i)), 0, ERRMES);
+    // A name asked at the terminal was shown with its question.
+    const bool asked = n.terminal && T.FLSTAT(i) == 'a';
+    if (!asked) WQTO1("\\n (Data file with logical name '%t')", trimmed(T.FLLNAM(i)), 0, ERRMES);
     if (!is_error(ERRMES)) KMCFN(T.MMNFL, T.AFN, i, 1, ERRMES);
     if (is_error(ERRMES)) return PERET(kOpen);
     int32_t opened = 0, used = 0;
-    OPSFPN(unit, name_of(i, 1), old ? "old" : "new", text ? "formatted" : "header",
-           text ? std::max(T.FLRLS(i), 0) : 0, used, opened, ERRMES);
-    if (is_error(ERRMES)) return PERET(kOpen);
-    if (opened == 0) return raise(kOpen, "E-File not opened", ERRMES);
+    for (;;) {
+      OPSFPN(unit, name_of(i, 1), old ? "old" : "new", text ? "formatted" : "header",
+             text ? std::max(T.FLRLS(i), 0) : 0, used, opened, ERRMES);
+      if (is_error(ERRMES)) return PERET(kOpen);
+      if (opened != 0) break;
+      if (!asked) return raise(kOpen, "E-File not opened", ERRMES);
+      // At the terminal another name may be given.
+      const bool plain_text = text && T.FLRLS(i) <= 0;
+      if (plain_text) WQTO("\\n Unable to open this.", ERRMES);
+      if (is_error(ERRMES) ||
+          !Naming::other_name(plain_text ? "E-File not opened" : "E-Unable to open original data file", ERRMES) ||
+          !n.ask_set1(i, false, ERRMES) || (!is_blank(afn(T, i, 1)) && (!n.conflict(i, ERRMES) || !no_clash())))
+        return PERET(kOpen);
+      if (is_blank(afn(T, i, 1))) break;  // the terminal after all
+    }
+    if (opened == 0) continue;
     if (conversion_note().converted == 'y') {
       afn(T, i, 1) = conversion_note().name;
       afn(T, i, 1).resize(kNameLen, ' ');
@@ -1240,9 +1278,8 @@ void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
     }
     if (T.FLFM(i) == 'g') TXTBGF("top", unit, ERRMES);
     if (!is_error(ERRMES)) WRCREF(unit, PROGID, text ? "print" : "header", ERRMES);
-    if (!is_error(ERRMES)) CLFILE(unit, "keep", ERRMES);
+    if (!is_error(ERRMES)) close_written(unit, T.FLFM(i), 'd', &afs(T, i, 1), ERRMES);
     if (is_error(ERRMES)) return PERET(kOpen);
-    afs(T, i, 1) = 'd';
   }
   if (U.LFNORD != 0) {
     CLFILE(U.RDUN, "keep", ERRMES);
@@ -1253,12 +1290,20 @@ void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
 
   // Final updated files, created empty.
   if (R.UPDCAP != 0 && R.DOUD != 0) {
-    auto create = [&](const std::string& name, bool header, bool keep, const std::string& lname,
+    // Final updated file of SLOT (NUMFL+2 the formula-initial file) named
+    // in TARGET.
+    auto create = [&](int32_t slot, std::string& target, bool header, bool keep, const std::string& lname,
                       char* letter) -> bool {
       int32_t opened = 0;
-      OPFLPN(U.WRUN, name, "new", header ? "header" : "formatted", opened, ERRMES);
-      if (is_error(ERRMES)) return PERET(kOpen), false;
-      if (opened == 0) return raise(kOpen, "E-Unable to open updated data file", ERRMES), false;
+      for (;;) {
+        OPFLPN(U.WRUN, trimmed(target), "new", header ? "header" : "formatted", opened, ERRMES);
+        if (is_error(ERRMES)) return PERET(kOpen), false;
+        if (opened != 0) break;
+        if (!n.terminal) return raise(kOpen, "E-Unable to open updated data file", ERRMES), false;
+        if (!Naming::other_name("E-Unable to open updated data file", ERRMES) || !n.set2_name(slot, target, ERRMES) ||
+            !no_clash())
+          return PERET(kOpen), false;
+      }
       if (rpt != 0) {
         ++NFILES;
         report_lines(NFILES, header, "updated", lname, U.WRUN, ERRMES);
@@ -1274,13 +1319,13 @@ void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
       if (!is_updated(T, i) || is_blank(afn(T, i, 2))) continue;
       KMCFN(T.MMNFL, T.AFN, i, 2, ERRMES);
       if (is_error(ERRMES)) return PERET(kOpen);
-      if (!create(name_of(i, 2), T.FLFM(i) == 'h', true, trimmed(T.FLLNAM(i)), &afs(T, i, 2))) return;
+      if (!create(i, afn(T, i, 2), T.FLFM(i) == 'h', true, trimmed(T.FLLNAM(i)), &afs(T, i, 2))) return;
     }
-    if (R.TRMDAT != 0 && !is_blank(afn(T, R.NUMFL + 1, 2)) &&
-        !create(name_of(R.NUMFL + 1, 2), false, false, "(terminal data)", &afs(T, R.NUMFL + 1, 2)))
+    const int32_t x = R.NUMFL + 1;
+    if (R.TRMDAT != 0 && !is_blank(afn(T, x, 2)) &&
+        !create(x, afn(T, x, 2), false, false, "(terminal data)", &afs(T, x, 2)))
       return;
-    if (R.SUI != 0 && !is_blank(FINAME) &&
-        !create(trimmed(FINAME), false, false, "(formula initial data)", nullptr))
+    if (R.SUI != 0 && !is_blank(FINAME) && !create(x + 1, FINAME, false, false, "(formula initial data)", nullptr))
       return;
   }
 
@@ -1307,7 +1352,12 @@ void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
         if (opened == 0) {
           WQTO1("\\n Unable to open one of the intermediate %s", "update files.", 0, ERRMES);
           if (is_error(ERRMES)) return PERET(kOpen);
-          return raise(kOpen, "E-File not opened", ERRMES);
+          if (!n.terminal) return raise(kOpen, "E-File not opened", ERRMES);
+          // At the terminal the row's names may be given again.
+          if (!Naming::other_name("E-File not opened", ERRMES) || !n.row_names(i, ERRMES) || !no_clash())
+            return PERET(kOpen);
+          j = 2;
+          continue;
         }
         afs(T, i, j) = 'w';
         CLFILE(U.WRUN, "delete", ERRMES);

@@ -192,12 +192,20 @@ TEST_F(Closing, RejectedLastSubintervalCutsTheFinalUpdatedFileBack) {
   EXPECT_EQ(contents(upd), before);
   EXPECT_TRUE(contains(text, "[KMCDF. Repositioned final updated file number 1.]")) << text;
 
+  // Cut back, the file is incomplete until the subinterval is redone.
+  EXPECT_EQ(letter(1, 2), 'd');
+
   // Without the header the file is damaged: an unexpected end of file.
   e = errmes();
   testing_support::StdoutCapture cap2;
   KMCDF(c, T, 3, U, std::vector<int32_t>(10, 0), e);
-  cap2.text();
   EXPECT_EQ(trim_right(e), "E--END OF FILE DURING READ");
+
+  // An error before the subinterval is done again: the incomplete final
+  // updated file is deleted and named.
+  KMCDFE(T, 3, U, 1, 1, 0, 0, {0, 0, 0, 0}, e);
+  EXPECT_FALSE(exists(upd));
+  EXPECT_TRUE(contains(cap2.text(), "Deleted incomplete final updated file"));
 }
 
 TEST_F(Closing, AcceptedSubintervalDeletesItsStartingFiles) {
@@ -252,6 +260,19 @@ class Switching : public ::testing::Test {
     return full;
   }
   char letter(int32_t i, int32_t j) { return AFS(i, j, 3); }
+  // A table of two old files of the given form, with its letters in AFS.
+  Rxinc5 table(char form) {
+    Rxinc5 T;
+    T.MMNFL = 3;
+    T.AFN.take(3 * 9, blanks(128));
+    T.AFS.take(3 * 9, 'n');
+    T.FLTYP.take(3, "old");
+    T.FLFM.take(3, form);
+    T.FLUDST.take(3, 'n');
+    T.FLSM.take(3, 1);
+    T.FLUDH1.take(3, "    ");
+    return T;
+  }
   novek::testing::TempDir dir;
   Store<char> AFS;
   int32_t RDUN = 0, WRUN = 0;
@@ -332,14 +353,7 @@ TEST_F(Switching, TextFilesReadAlternatelyResumeWhereTheyStopped) {
   EXPECT_EQ(next(a, 1), "a3");
 
   // The end of a phase closes the units and forgets where reading stopped.
-  Rxinc5 T;
-  T.MMNFL = 3;
-  T.AFN.take(3 * 9, blanks(128));
-  T.AFS.take(3 * 9, 'n');
-  T.FLTYP.take(3, "old");
-  T.FLFM.take(3, 't');
-  T.FLUDST.take(3, 'n');
-  T.FLSM.take(3, 1);
+  Rxinc5 T = table('t');
   DataUnits U;
   U.RDUN = RDUN;
   U.WRUN = WRUN;
@@ -364,7 +378,9 @@ TEST_F(Switching, TextFilesReadAlternatelyResumeWhereTheyStopped) {
 }  // namespace
 }  // namespace novek::cmdtest
 
+#include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
+#include "runctl/runcontrol.h"
 
 namespace novek::cmdtest {
 namespace {
@@ -449,6 +465,55 @@ TEST_F(Closing, UpdateFilesOfTheSetBeingWrittenAreCreated) {
   KMOCUF(T, 3, U.WRUN, 2, "test program", 0, 1, 0, s, 0, e);
   EXPECT_EQ(trim_right(e), "E-WRO header file not opened");
   cap.text();
+}
+
+// A Header Array file written with two headers equal but for their case,
+// closed when another file takes the write unit or when the phase ends,
+// under each duplicate-header policy of the run.
+TEST_F(Switching, WrittenHeaderArrayFilesAreClosedThroughTheDuplicateCheck) {
+  struct Case {
+    char policy;
+    const char* errmes;
+    bool kept;
+  };
+  const Case cases[] = {
+      {'d', "E-Duplicate headers", false}, {'k', "E-Duplicate headers", true}, {'w', "W-Duplicate headers", true}};
+  std::string shown;
+  for (const Case& c : cases) {
+    for (const bool by_switch : {true, false}) {
+      SCOPED_TRACE(std::string(1, c.policy) + (by_switch ? " switch" : " end of phase"));
+      std::string e = errmes();
+      char policy = c.policy;
+      WQDPHS("s", policy, 'n', 0, e);
+      const std::string a = header_file("a.har"), b = header_file("b.har");
+      Rxinc5 T = table('h');
+      DataUnits U;
+      U.RDUN = RDUN;
+      U.WRUN = WRUN;
+      KMCOFL(a, WRUN, U.LFNOWR, U.FMWR, 'w', 'h', 1, 2, 3, T.AFS, 0, e);
+      ASSERT_FALSE(is_error(e)) << e;
+      const std::vector<int32_t> v = {1, 2};
+      PUTIV(WRUN, "ABCD", v, 2, 1, 2, 1, "first", e);
+      PUTIV(WRUN, "abcd", v, 2, 1, 2, 1, "second", e);
+      ASSERT_FALSE(is_error(e)) << e;
+      testing_support::StdoutCapture cap;
+      if (by_switch) {
+        KMCOFL(b, WRUN, U.LFNOWR, U.FMWR, 'w', 'h', 2, 2, 3, T.AFS, 0, e);
+      } else {
+        CloseStep step;
+        step.WRFSNO = 2;
+        KMCDF(step, T, 2, U, {}, e);
+      }
+      shown += cap.text();
+      EXPECT_EQ(trim_right(e), c.errmes);
+      EXPECT_EQ(exists(a), c.kept);
+      EXPECT_EQ(T.AFS(1, 2, 3), c.kept ? 'k' : 'n');
+      // After a good switch the other file is the one open for writing.
+      EXPECT_EQ(U.LFNOWR, by_switch && c.policy == 'w' ? 2 : 0);
+      host::close_all_units();
+    }
+  }
+  EXPECT_TRUE(contains(shown, "This new Header Array file deleted because of the above errors.")) << shown;
 }
 
 }  // namespace

@@ -402,3 +402,138 @@ TEST_F(DataFileOpening, ClashesAreRefusedBeforeAnythingIsTouched) {
 
 }  // namespace
 }  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+// Without a Command file the names are asked at the terminal; the answers
+// come from a Stored-input file. Nothing is created before every name is
+// known and checked.
+class TerminalOpening : public DataFileOpening {
+ protected:
+  // Runs KMOADF with the ANSWERS ("@" stands for the temporary directory).
+  Named ask(std::string answers, bool recovery, const std::vector<Row>& rows, DataFileRun run,
+            const MethodSettings& s = MethodSettings{}) {
+    for (size_t at = answers.find('@'); at != std::string::npos; at = answers.find('@', at))
+      answers.replace(at, 1, cf_.dir().path() + "/");
+    const std::string sti = dir("in.sti");
+    write_file(sti, answers);
+    std::string e = errmes();
+    int32_t unit = 0, opened = 0, recl = 0;
+    WQUNIT("new", unit, e);
+    OPSEQ(unit, sti, "old", "formatted", 0, recl, opened, e);
+    EXPECT_EQ(opened, 1);
+    WQSSTI('u', unit, e);
+    WQSREC(recovery ? 1 : 0);
+    WQSCMF(0);
+    make_table(T_, rows);
+    KMIAFS(T_.MMNFL, T_.AFS, e);
+    run.NUMFL = static_cast<int32_t>(rows.size());
+    Wqcm cm;
+    Named r;
+    r.errmes = errmes();
+    r.finame = blanks(128);
+    nfiles_ = 0;
+    testing_support::StdoutCapture cap;
+    KMOADF(T_, run, s, cm, " ", "test program", {{"Stored-input file", sti}}, {}, units_, nfiles_, r.finame,
+           r.errmes);
+    r.output = cap.text();
+    host::close_all_units();
+    return r;
+  }
+  static DataFileRun updating() {
+    DataFileRun r;
+    r.UPDCAP = r.DOUD = r.DOWR = 1;
+    return r;
+  }
+};
+
+TEST_F(TerminalOpening, NamesAskedInTurnThenOpened) {
+  const std::string base = header_file("base.har");
+  const std::string before = bytes(base);
+  DataFileRun run = updating();
+  run.DOSIM = 1;
+  MethodSettings s;
+  s.METHOD = "gragg ";
+  s.NPASS = 2;
+  s.MSTSL = {2, 4, 0};
+  s.EXTRAP = 1;
+  // base: original and updated; out: new; txt: the terminal; then the
+  // stem of base (the default) and of the extra data (none offered, so an
+  // empty answer is asked again).
+  const Named r = ask("@base.har\n@out.har\n\n@base.upd\n\n\n@xtra\n", true,
+                      {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}, {"txt", "old", 't', 'n'}}, run, s);
+  ASSERT_FALSE(is_error(r.errmes)) << r.errmes << "\n" << r.output;
+  EXPECT_EQ(name_of(T_, 1, 1), dir("base.har"));
+  EXPECT_EQ(name_of(T_, 2, 1), dir("out.har"));
+  EXPECT_EQ(name_of(T_, 3, 1), "");
+  EXPECT_EQ(name_of(T_, 1, 2), dir("base.upd"));
+  EXPECT_EQ(name_of(T_, 1, 5), dir("base.ud5"));
+  EXPECT_EQ(name_of(T_, 4, 5), dir("xtra.ud5"));
+  EXPECT_EQ(bytes(base), before);
+  EXPECT_TRUE(std::filesystem::exists(dir("out.har")));
+  EXPECT_TRUE(std::filesystem::exists(dir("base.upd")));
+  EXPECT_FALSE(std::filesystem::exists(dir("base.ud5")));
+  EXPECT_EQ(letter(1, 1), 'k');
+  EXPECT_EQ(letter(2, 1), 'd');
+  EXPECT_EQ(letter(3, 1), 'n');
+  const std::vector<std::string> said = {
+      "ORIGINAL DATA FILE WITH LOGICAL NAME 'base'\n  " + std::string(43, '-') + "\n",
+      "NEW DATA FILE WITH LOGICAL NAME 'out'\n  " + std::string(37, '-') + "\n",
+      "Input the full name (INCLUDING suffix) of this file.",
+      "Please input the full name (including suffix) of this file, or\n"
+      "   enter a carriage-return to make this the terminal.",
+      "UPDATED VERSION OF DATA FILE WITH LOGICAL NAME 'base'",
+      "of data file with logical name 'base'.\n  Enter carriage-return to use the name:\n    '" + dir("base") + "'",
+      "of extra data. (No suffix is necessary.)",
+      "The first character of your answer cannot be part of a file name.\n  Please enter your answer again.",
+  };
+  for (const std::string& s1 : said) EXPECT_TRUE(contains(r.output, s1)) << s1 << "\n---\n" << r.output;
+  // Names asked are not announced again.
+  EXPECT_FALSE(contains(r.output, "(Data file with logical name 'base')")) << r.output;
+}
+
+TEST_F(TerminalOpening, BadAnswersAreAskedAgainOnlyInRecoveryMode) {
+  struct Case {
+    const char* answers;
+    bool recovery;
+    std::vector<Row> rows;
+    const char* errmes;   // blank when the run goes on
+    const char* message;  // part of what is shown
+  };
+  const Row base{"base", "old", 'h', 'y'}, par{"par", "old", 'h', 'n'}, txt{"txt", "old", 't', 'n'},
+      out{"out", "new", 'h', 'n'}, b{"b", "old", 'h', 'y'};
+  const Case cases[] = {
+      {"@missing.har\n", false, {par}, "E-Unexpected input in non-recovery mode", "UNABLE TO OPEN FILE"},
+      // The updated file is asked before the original is opened.
+      {"@missing.har\n@base.upd\ny\n@base.har\n", true, {base}, "", "Do you wish to enter a different file name?"},
+      {"@missing.har\nn\n", true, {par}, "E-Unable to open original data file", "Not attempting again"},
+      {" @base.har\nn\n", true, {par}, "E-Unable to open original data file", "should not begin with a blank"},
+      {"@missing.txt\nn\n", true, {txt}, "E-File not opened", "Unable to open this."},
+      {"@base.har\n@base.har\n@u.har\n@u.har\n@v.har\n", true, {base, b}, "", "Please enter your answer again."},
+      {"@base.har\n@base.har\n@u.har\n@u.har\n", false, {base, b}, "E-Update file name problem",
+       "different names for one of these."},
+      // Refused before anything is created: an updated file named like its
+      // original, a new file named like an old one, an output named like
+      // the Stored-input file.
+      {"@base.har\n@./base.har\n", false, {base}, "E-File name clash", "is the same file as the original"},
+      {"@base.har\n@base.har\n", false, {par, out}, "E-File name conflict", "an existing file and the other"},
+      {"@base.har\n@in.sti\n", false, {base}, "E-File name clash", "Stored-input file"},
+  };
+  for (const Case& c : cases) {
+    const std::string base_file = header_file("base.har");
+    const std::string before = bytes(base_file);
+    const Named r = ask(c.answers, c.recovery, c.rows, updating());
+    EXPECT_EQ(trim_right(r.errmes), c.errmes) << c.answers << "\n" << r.output;
+    EXPECT_TRUE(contains(r.output, c.message)) << c.answers << "\n" << r.output;
+    EXPECT_EQ(bytes(base_file), before) << c.answers;
+    EXPECT_TRUE(std::filesystem::exists(dir("in.sti"))) << c.answers;
+    if (*c.errmes == 0) {
+      EXPECT_EQ(name_of(T_, 1, 1), dir("base.har")) << c.answers;
+    }
+    for (const char* made : {"base.upd", "u.har", "v.har"}) std::filesystem::remove(dir(made));
+  }
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
