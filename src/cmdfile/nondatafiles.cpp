@@ -115,15 +115,15 @@ struct Files {
   }
 
   // The three pieces telling that a file needs a name, then the error.
-  bool not_named(std::string_view what, std::string_view form, std::string_view same, std::string_view fail,
-                 std::string& ERRMES) {
+  // WHAT names the file, FORM the statement, SAME and WHOSE complete "will
+  // be given same ... as ...".
+  bool not_named(std::string_view what, std::string_view form, std::string_view same, std::string_view whose,
+                 std::string_view fail, std::string& ERRMES) {
     const std::string p1 = "\\n \\%\\% " + std::string(what) + " name has not been specified.";
     const std::string p3 = "\\n  \"" + std::string(form) + "\"\\n%s";
     if (!say(p1, "\\n (Put a statement of the form", p3, " in your Command file.)", ERRMES)) return false;
     const std::string q2 = "\\n Then " + std::string(what) + " will be given same " + std::string(same) + " %s.)";
-    if (!say("(Alternatively, change Command file name suffix to \".CMF\".", q2, "\\x",
-             what == "Solution file" ? "Command file " : "the Command file ", ERRMES))
-      return false;
+    if (!say("(Alternatively, change Command file name suffix to \".CMF\".", q2, "\\x", whose, ERRMES)) return false;
     return raise(fail, ERRMES);
   }
 
@@ -306,8 +306,8 @@ bool Files::solution_names(std::string& ERRMES) {
     if (!statement_name("solution file =", 4, ".sl4", found, name, ERRMES)) return false;
     if (found == 0) {
       if (N.ROOT.empty())
-        return not_named("Solution file", "solution file = <file_name> ;", "name as", "E-Solution file name not specified",
-                         ERRMES);
+        return not_named("Solution file", "solution file = <file_name> ;", "name as", "Command file ",
+                         "E-Solution file name not specified", ERRMES);
       name = N.ROOT;
     }
     if (!with_suffix(name, ".sl4", kNameLen, N.SLNFN, ERRMES)) return false;
@@ -372,7 +372,7 @@ bool Files::display_name(std::string& ERRMES) {
   if (!statement_name("display file =", 4, "", found, name, ERRMES)) return false;
   if (found == 0) {
     if (N.ROOT.empty())
-      return not_named("Display file", "display file = <file_name> ;", "root name as",
+      return not_named("Display file", "display file = <file_name> ;", "root name as", "the Command file ",
                        "E-Display file name not specified", ERRMES);
     name = N.ROOT + ".dis";
   }

@@ -425,7 +425,7 @@ TEST_F(NonDataFilesTest, NamingErrors) {
       {"steps = 2 ;", "run.txt", simulation(), "E-Solution file name not specified",
        "Then Solution file will be given same name as Command file .)"},
       {"steps = 2 ; solution file = s ;", "run.txt", simulation(), "E-Display file name not specified",
-       "\"display file = <file_name> ;\""},
+       "Then Display file will be given same root name as the Command file .)"},
       {"steps = 2 ; solution file = <cmf> ;", "run.txt", simulation(), "E-<cmf> replacement not allowed here", ""},
       {"steps = 2 ; use equations file old ;", "run.cmf", nosim, "E-Cannot do sim so cannot use Eq file",
        "You must use Pondo for simulations."},
@@ -614,28 +614,43 @@ namespace {
 
 // Without a Command file every name is asked in its turn and each file is
 // opened as it is named.
-TEST_F(NonDataFilesTest, TerminalDialogue) {
+// Runs KMONDF without a Command file, the answers taken from ANSWERS.
+struct Terminal {
+  std::string errmes, output;
+  MethodSettings s;
+  NonDataFiles n;
+  int32_t nfiles = -1;
+};
+Terminal at_terminal(const std::string& answers, NonDataRun r, RunFileUnits& U) {
   write_axt("aux.axt", false);
-  novek::testing::put_text("in.sti", "j\nn\nmymodel\n3\nmy ident\ntbcv\ntsol\ntdis.dis\n");
-  std::string e = errmes();
+  novek::testing::put_text("in.sti", answers);
+  Terminal t;
+  t.errmes = errmes();
+  std::string& e = t.errmes;
   int32_t sti = 0, opened = 0, recl = 0;
   WQUNIT("new", sti, e);
   OPSEQ(sti, "in.sti", "old", "formatted", 0, recl, opened, e);
   WQSSTI('u', sti, e);
   WQSREC(0);
   WQSCMF(0);
-  U_ = RunFileUnits{};
-  WQUNIT("new", U_.axt, e);
-  OPFLPN(U_.axt, "aux.axt", "old", "header", opened, e);
+  U = RunFileUnits{};
+  WQUNIT("new", U.axt, e);
+  OPFLPN(U.axt, "aux.axt", "old", "header", opened, e);
   file_flags().axt_opened = 1;
-  NonDataRun r = simulation();
-  MethodSettings s;
-  NonDataFiles n;
-  int32_t nfiles = -1;
   Wqcm cm;
   testing_support::StdoutCapture cap;
-  KMONDF(r, cm, s, n, U_, file_flags(), nfiles, e);
-  const std::string out = cap.text();
+  KMONDF(r, cm, t.s, t.n, U, file_flags(), t.nfiles, e);
+  t.output = cap.text();
+  return t;
+}
+
+TEST_F(NonDataFilesTest, TerminalDialogue) {
+  const Terminal t = at_terminal("j\nn\nmymodel\n3\nmy ident\ntbcv\ntsol\ntdis.dis\n", simulation(), U_);
+  const std::string& e = t.errmes;
+  const std::string& out = t.output;
+  const MethodSettings& s = t.s;
+  const NonDataFiles& n = t.n;
+  const int32_t nfiles = t.nfiles;
   ASSERT_FALSE(is_error(e)) << e << "\n" << out;
   EXPECT_EQ(n.PENDING, 0);
   EXPECT_EQ(trim_right(s.METHOD), "euler");
@@ -718,6 +733,62 @@ TEST_F(NonDataFilesTest, FailedCreationLeavesTheOpenedFilesToTheEndOfTheRun) {
   for (const char* made : {"run.sl4", "run.slc", "run.bcv"}) EXPECT_FALSE(fs::exists(made)) << made;
   EXPECT_TRUE(fs::exists("run.cmf"));
   EXPECT_TRUE(fs::exists("aux.axt"));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+TEST_F(NonDataFilesTest, TerminalDialogueOfTheEquationsFile) {
+  // An Equations file whose model identification can be read.
+  std::string e = errmes();
+  int32_t unit = 0, opened = 0;
+  WQUNIT("new", unit, e);
+  OPFLPN(unit, "old.eq4", "new", "unformatted", opened, e);
+  put_record(unit, "MODL");
+  const int32_t version = 4;
+  put_record(unit, "    " + fixed("oldmod", 8) + std::string(reinterpret_cast<const char*>(&version), 4) +
+                       fixed("old identifier", 60));
+  host::close_unit(unit, true);
+  OPFLPN(unit, "old.bcv", "new", "unformatted", opened, e);
+  host::close_unit(unit, true);
+  WQUNIT("end", unit, e);
+  const auto eq = novek::testing::file_bytes("old.eq4");
+  NonDataRun neweq = simulation();
+  neweq.NEWEQ = 1;
+  struct Case {
+    const char* answers;
+    NonDataRun run;
+    const char* model;
+    int32_t version, usoebc;
+    std::set<std::string> made;  // besides the Solution file's
+  };
+  const Case cases[] = {
+      // Existing files: the BCV file's default name is the Equations file's.
+      {"j\ny\nold\n\ntsol\n", simulation(), "oldmod", 4, 1, {}},
+      // A new Equations file, and the BCV file named after it.
+      {"j\nn\neqs\nnewmod\n2\nnew ident\ntsol\ntdis.dis\n", neweq, "newmod", 2, 0,
+       {"eqs.eq4", "eqs.bcv", "tdis.dis"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    reset();
+    for (const char* f : {"eqs.eq4", "eqs.bcv", "tdis.dis", "tsol.sl4"}) fs::remove(f);
+    const Terminal t = at_terminal(c.answers, c.run, U_);
+    ASSERT_FALSE(is_error(t.errmes)) << t.errmes << "\n" << t.output;
+    EXPECT_EQ(trim_right(t.n.MODEL), c.model);
+    EXPECT_EQ(t.n.VERSION, c.version);
+    EXPECT_EQ(t.n.USOEBC, c.usoebc);
+    EXPECT_EQ(file_flags().equations_opened, 1);
+    EXPECT_EQ(file_flags().bcv_opened, 1);
+    EXPECT_EQ(file_flags().display_opened, c.usoebc == 0 ? 1 : 0);
+    for (const auto& f : c.made) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists("tsol.sl4"));
+  }
+  // The existing Equations file was only read.
+  EXPECT_EQ(novek::testing::file_bytes("old.eq4"), eq);
 }
 
 }  // namespace
