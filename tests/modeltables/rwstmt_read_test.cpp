@@ -397,3 +397,35 @@ TEST_F(RwTest, UpdateModeWriteNeedsTheExtraFile) {
 
 }  // namespace
 }  // namespace novek::rwtest
+
+namespace novek::rwtest {
+namespace {
+
+TEST_F(RwTest, TerminalReadShowsItsPromptsWhileTheLogTakesTheOutput) {
+  int32_t log = open_text("run.log", true);
+  std::string e;
+  WQSLOG(1, log, 'l', e);
+  WQSCMF(1);
+  St s;
+  s.flno = -1;
+  s.form = 't';
+  S.FSTSTP = 1;
+  KMRUN.MEMFIX = 0;
+  {
+    testing::put_text(file("in.txt"), "\n1 4\n2 5\n3 6\n");
+    ASSERT_NE(std::freopen(file("in.txt").c_str(), "r", stdin), nullptr);
+    std::cin.clear();
+    ASSERT_EQ(run({s}), "") << out;
+  }
+  EXPECT_NE(out.find("Please input the (1, 1-2) entries."), std::string::npos) << out;
+  char mode = ' ';
+  int32_t unit = 0;
+  WQLOG(mode, unit, e);
+  EXPECT_EQ(mode, 'l') << "the LOG mode is restored";
+  EXPECT_EQ(unit, log);
+  WQSLOG(0, 0, 'n', e);
+  close(log);
+}
+
+}  // namespace
+}  // namespace novek::rwtest

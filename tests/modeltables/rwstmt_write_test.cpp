@@ -3,7 +3,11 @@
 // SSSCRS that moves one coefficient through the value stores.
 #include <cstdio>
 
+#include <cstring>
+#include <iostream>
+
 #include "files/headerarray/haarrays.h"
+#include "modeltables/daread.h"
 #include "modeltables/rwstmt.h"
 #include "rwframe.h"
 #include "storage/model.h"
@@ -403,6 +407,188 @@ TEST_F(RwText, DisplayOfACoefficientAndOfAPart) {
   ASSERT_EQ(run({d, p}), "") << out;
   close(u);
   expect_golden("display_whole_and_part.txt", testing::file_text(file("disp.txt")));
+}
+
+}  // namespace
+}  // namespace novek::rwtest
+
+namespace novek::rwtest {
+namespace {
+
+class RwMore : public RwText {};
+
+TEST_F(RwMore, UpdateModeWritesOfUpdatedData) {
+  // Updated values of text data go to the extra file 5, file set 5 when
+  // the step writes set 2.
+  RXINC5.AFN(5 + 5 * 4) = pad(file("upd.har"), 128);
+  for (size_t i = 0; i < 6; ++i) RXINC7.UCMEM.v[i] = static_cast<float>(20 + i);
+  RDLNM[0] = pad("flows as read", 70);
+  S.FSTSTP = 0;
+  S.WRFSNO = 2;
+  S.ECHO1 = 1;
+  S.NITER = 4;
+  struct Case {
+    const char* what;
+    char initlt;
+    int32_t kstepa, sui;
+    bool written;
+    std::string longname;
+  };
+  const Case cases[] = {
+      {"updated data at step 2", 'y', 2, 0, true, "flows as read"},
+      {"formula(initial) data at step 2", 'n', 2, 0, true, "flows as read"},
+      {"formula(initial) data at the last step", 'n', 4, 0, false, ""},
+      {"formula(initial) data at the last step with SUI", 'n', 4, 1, true, "flows as read"},
+      {"long name of the record", 'f', 2, 0, true, "given"},
+  };
+  int32_t n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_bytes("upd.har", {0xFD});
+    St s = write_v1();
+    s.flno = 2;
+    s.form = 't';
+    s.updmod = 1;
+    s.csupd = 'y';
+    s.initlt = c.initlt;
+    s.longname = "given";
+    char h[5];
+    std::snprintf(h, sizeof h, "U%03d", ++n);
+    s.header = h;
+    S.KSTEPA = c.kstepa;
+    S.SUI = c.sui;
+    ASSERT_EQ(run({s}), "") << out;
+    EXPECT_FALSE(says("Writing")) << "update-mode writes are not echoed";
+    finish();
+    auto recs = records("upd.har");
+    if (!c.written) {
+      EXPECT_TRUE(recs.empty());
+      continue;
+    }
+    ASSERT_GE(recs.size(), 3u);
+    EXPECT_EQ(text_at(recs[0], 0, 4), h);
+    EXPECT_EQ(hatest::trim(text_at(recs[1], 10, 70)), c.longname);
+    EXPECT_EQ(RXINC5.AFS(5 + 5 * 4), 'w') << "file set 5 is the one written";
+    const auto& last = recs.back();
+    std::vector<float> v(6);
+    std::memcpy(v.data(), last.data() + last.size() - 24, 24);
+    EXPECT_EQ(v, (std::vector<float>{20, 21, 22, 23, 24, 25})) << "the updated values";
+  }
+}
+
+TEST_F(RwMore, CoefficientKeptOnTheCoefficientWorkFile) {
+  // A real scalar on the work file: read from base.har into the buffer and
+  // stored on the work file; a later step stores the updated value; a
+  // WRITE takes it from the work file.
+  S.MMRDR = 60;
+  S.CWKUN = open_direct("c.cwk", true, 4 * (60 - 5));
+  put_file("base.har", {{"SCAL", {2.5f}, {1, 1, 1, 1, 1, 1, 1}, {}}});
+  St r = write_v1();
+  r.kind = "rd";
+  r.flno = 1;
+  r.header = "SCAL";
+  r.args = {};
+  r.csow = 1;
+  r.csupd = 'y';
+  ASSERT_EQ(run({r}), "") << out;
+  std::vector<float> back(1, 0.0f);
+  std::string e;
+  R7RDC(S.CWKUN, 1, {1, 1, 1, 1, 1, 1, 1}, back, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, e);
+  ASSERT_EQ(e, "");
+  EXPECT_EQ(back[0], 2.5f);
+
+  S.FSTSTP = 0;
+  S.KSTEPA = 2;
+  RXINC7.UCMEM.v[0] = 7.5f;
+  ASSERT_EQ(run({r}), "") << out;
+  R7RDC(S.CWKUN, 1, {1, 1, 1, 1, 1, 1, 1}, back, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, e);
+  EXPECT_EQ(back[0], 7.5f);
+
+  S.FSTSTP = 1;
+  S.KSTEPA = 1;
+  St w = r;
+  w.kind = "wr";
+  w.flno = 3;
+  w.header = "OUTS";
+  ASSERT_EQ(run({w}), "") << out;
+  finish();
+  int32_t u = open_binary("out.har", false);
+  std::string ln;
+  FGTR7C(u, "OUTS", back, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, false, ln,
+         WorkArray{}, e);
+  EXPECT_EQ(e, "");
+  EXPECT_EQ(back[0], 7.5f);
+  close(u);
+  close(S.CWKUN);
+}
+
+TEST_F(RwMore, IntegerTerminalReadOfARowKeptAndReadBackInPlace) {
+  S.RDTUN = open_binary("run.rdt", true);
+  St s = write_v1();
+  s.kind = "rd";
+  s.flno = -1;
+  s.form = 't';
+  s.cstp = 'i';
+  s.actp = 'c';
+  s.ieint = {2, 0};
+  s.readno = 4;
+  KMRUN.PRELIM = true;
+  KMRUN.MEMFIX = 0;
+  {
+    testing::put_text(file("in.txt"), "\n8 9\n");
+    ASSERT_NE(std::freopen(file("in.txt").c_str(), "r", stdin), nullptr);
+    std::cin.clear();
+    ASSERT_EQ(run({s}), "") << out;
+  }
+  EXPECT_EQ(icmem(6), (std::vector<int32_t>{-1, 8, -1, -1, 9, -1})) << out;
+  KMRUN.PRELIM = false;
+  KMRUN.MEMFIX = 1;
+  for (size_t i = 0; i < 6; ++i) RXINC4.ICMEM.v[i] = -1;
+  ASSERT_EQ(run({s}), "") << out;
+  EXPECT_EQ(icmem(6), (std::vector<int32_t>{-1, 8, -1, -1, 9, -1})) << "row 2 again, not row 1";
+  close(S.RDTUN);
+}
+
+TEST_F(RwMore, IntegerAndMappingWritesToTextAndPartsToHeaderArrayFiles) {
+  for (int32_t i = 0; i < 6; ++i) RXINC4.ICMEM.v[static_cast<size_t>(i)] = i + 1;
+  St s = write_v1();
+  s.flno = 4;
+  s.form = 't';
+  s.cstp = 'i';
+  St m = write_v1();
+  m.kind = "wm";
+  m.cstp = 'i';
+  m.args = {1};
+  m.maps1 = 1;
+  m.maps2 = 2;
+  m.flno = 4;
+  m.form = 't';
+  m.cname = "MAP";
+  for (int32_t v : {0, 1, 2}) RXINC4.ICMEM.v[static_cast<size_t>(6 + v)] = 0;
+  ASSERT_EQ(run({s}), "") << out;
+  RXINC4.ICMEM.v[0] = 2;
+  RXINC4.ICMEM.v[1] = 1;
+  RXINC4.ICMEM.v[2] = 2;
+  ASSERT_EQ(run({m}), "") << out;
+  expect_golden("integer_and_mapping.txt", written());
+
+  // A real part over SUBC to a Header Array file: the packed 2 x 2 values.
+  St p = write_v1();
+  p.actp = 'S';
+  p.ssarg = {3, 2};
+  p.nssmap = {1, 0};
+  p.mpsk = {1};
+  ASSERT_EQ(run({p}), "") << out;
+  finish();
+  int32_t u = open_binary("out.har", false);
+  std::vector<float> back(4, 0.0f);
+  std::string ln, e;
+  const Ext7 d{2, 2, 1, 1, 1, 1, 1};
+  FGTR7C(u, "OUT1", back, d, {1, 1, 1, 1, 1, 1, 1}, d, false, ln, WorkArray{}, e);
+  EXPECT_EQ(e, "");
+  EXPECT_EQ(back, (std::vector<float>{1, 3, 4, 6}));
+  EXPECT_EQ(ln, pad("V1(SUBC:IND) flows", 70));
+  close(u);
 }
 
 }  // namespace
