@@ -48,11 +48,14 @@ struct DataFileRun {
 bool is_updated(const Rxinc5& T, int32_t I);
 bool text_file_in_use(const Rxinc5& T, int32_t NUMFL);
 
-// Names every actual file of the logical files from the Command file
-// (which must be in use) as the run needs them: set 1 of the files the run
-// reads or creates, set 2 of the final updated files (and FINAME, the file
-// of updated formula-initial data), sets 3 to 9 of the intermediate files.
-// AFN is blanked first. Nothing is opened, created or deleted.
+// Names every actual file of the logical files as the run needs them: set
+// 1 of the files the run reads or creates, set 2 of the final updated files
+// (and FINAME, the file of updated formula-initial data), sets 3 to 9 of
+// the intermediate files. The names come from the Command file or, when
+// none is in use, from answers at the terminal (asked again after a bad
+// answer in recovery mode); a text data file answered with an empty line
+// is the terminal. AFN is blanked first. Nothing is opened, created or
+// deleted.
 void KMNMDF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
             std::string& FINAME, std::string& ERRMES);
 
@@ -153,7 +156,11 @@ void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::s
 // is created empty, and each intermediate file the run will write is
 // created and deleted again. With a Report file each original, new and
 // final updated file gets its pair of lines, counted in NFILES. U receives
-// the two units, nothing open on them.
+// the two units, nothing open on them. Without a Command file every name is
+// asked before any file is opened; a file that then cannot be opened or
+// created may be given another name at the terminal, checked again before
+// anything is made. New Header Array files are closed through the
+// duplicate-header check.
 void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
             const std::string& PROGID, const std::vector<RunFile>& EXTRA_INPUTS,
             const std::vector<RunFile>& EXTRA_OUTPUTS, DataUnits& U, int32_t& NFILES, std::string& FINAME,

@@ -537,3 +537,47 @@ TEST_F(TerminalOpening, BadAnswersAreAskedAgainOnlyInRecoveryMode) {
 
 }  // namespace
 }  // namespace novek::cmdtest
+
+namespace novek::cmdtest {
+namespace {
+
+// Intermediate files: a stem whose files cannot be made is given again,
+// and stems equal for two logical files are asked again.
+TEST_F(TerminalOpening, IntermediateStemsGivenAgain) {
+  struct Case {
+    const char* answers;
+    std::vector<Row> rows;
+    const char* errmes;
+    const char* message;
+  };
+  const Row a{"a", "old", 'h', 'y'}, b{"b", "old", 'h', 'y'};
+  const Case cases[] = {
+      {"@base.har\n@base.upd\n@nodir/x\ny\n@good\n", {a}, "", "Unable to open one of the intermediate update files."},
+      {"@base.har\n@base.upd\n@nodir/x\nn\n", {a}, "E-File not opened", "Not attempting again"},
+      {"@base.har\n@base.har\n@a.upd\n@b.upd\n@same\n@same\n@other\n", {a, b}, "",
+       "But you have used the same name excluding suffix '"},
+  };
+  DataFileRun run = updating();
+  run.DOSIM = 1;
+  MethodSettings s;
+  s.METHOD = "euler ";
+  s.NPASS = 2;
+  s.MSTSL = {1, 2, 0};
+  s.EXTRAP = 1;
+  for (const Case& c : cases) {
+    header_file("base.har");
+    const Named r = ask(c.answers, true, c.rows, run, s);
+    EXPECT_EQ(trim_right(r.errmes), c.errmes) << c.answers << "\n" << r.output;
+    EXPECT_TRUE(contains(r.output, c.message)) << c.answers << "\n" << r.output;
+    if (*c.errmes == 0) {
+      EXPECT_EQ(name_of(T_, 1, 6), dir(c.rows.size() == 1 ? "good.ud6" : "same.ud6")) << c.answers;
+      // Made and deleted again.
+      EXPECT_FALSE(std::filesystem::exists(dir("good.ud5")));
+    }
+    for (const char* made : {"base.upd", "a.upd", "b.upd"}) std::filesystem::remove(dir(made));
+  }
+  EXPECT_EQ(name_of(T_, 2, 6), dir("other.ud6"));
+}
+
+}  // namespace
+}  // namespace novek::cmdtest
