@@ -109,13 +109,19 @@ class NonDataFilesTest : public ::testing::Test {
   }
 
   // Names the files from the Command file TEXT and creates them.
-  Outcome run(const std::string& text, NonDataRun r, bool ksfn = true, bool report = false) {
+  // CMF names the Command file (a copy of run.cmf) when not empty.
+  Outcome run(const std::string& text, NonDataRun r, bool ksfn = true, bool report = false,
+              const std::string& cmf = "") {
     write_axt("aux.axt", ksfn);
     Wqcm& cm = cf_.load(text);
     WQSCMF(1);
     Outcome o;
     o.R = r;
     o.R.CMFNAM = path("run.cmf");
+    if (!cmf.empty()) {
+      fs::copy_file("run.cmf", cmf);
+      o.R.CMFNAM = cmf;
+    }
     std::string e = errmes();
     U_ = RunFileUnits{};
     WQUNIT("new", U_.axt, e);
@@ -139,7 +145,7 @@ class NonDataFilesTest : public ::testing::Test {
     }
     for (const auto& entry : fs::directory_iterator(cf_.dir().path())) {
       const std::string name = entry.path().filename().string();
-      if (name != "run.cmf" && name != "aux.axt" && name != "run.rep") o.files.insert(name);
+      if (name != "run.cmf" && name != "aux.axt" && name != "run.rep" && name != cmf) o.files.insert(name);
     }
     return o;
   }
@@ -461,11 +467,6 @@ TEST_F(NonDataFilesTest, NamingErrors) {
   }
 }
 
-}  // namespace
-}  // namespace novek::cmdtest
-
-namespace novek::cmdtest {
-namespace {
 
 // A logical-file table of one old Header Array file and one new one, with
 // room for the extra row.
@@ -606,11 +607,6 @@ TEST_F(NonDataFilesTest, ExistingEquationsAndBcvFiles) {
   EXPECT_EQ(novek::testing::file_bytes("old.eq4"), eq);
 }
 
-}  // namespace
-}  // namespace novek::cmdtest
-
-namespace novek::cmdtest {
-namespace {
 
 // Without a Command file every name is asked in its turn and each file is
 // opened as it is named.
@@ -672,11 +668,6 @@ TEST_F(NonDataFilesTest, TerminalDialogue) {
             (std::vector<std::string>{"CREI", "XXTD", "NCVR", "KLFL", "STFL", "XXTT"}));
 }
 
-}  // namespace
-}  // namespace novek::cmdtest
-
-namespace novek::cmdtest {
-namespace {
 
 TEST_F(NonDataFilesTest, NamedBcvFileIsAnnouncedAndReported) {
   const Outcome o = run("steps = 2 ; equations file = e ; BCV file = <cmf>-base.bcv ;", simulation(), true, true);
@@ -702,11 +693,6 @@ TEST_F(NonDataFilesTest, TemporaryNamesLeaveOtherFilesAlone) {
   EXPECT_TRUE(fs::exists(o.N.E2KFN));
 }
 
-}  // namespace
-}  // namespace novek::cmdtest
-
-namespace novek::cmdtest {
-namespace {
 
 // A file that cannot be created stops the run; what was opened before is
 // left open with its switch set, and the end of the run deletes it.
@@ -735,11 +721,6 @@ TEST_F(NonDataFilesTest, FailedCreationLeavesTheOpenedFilesToTheEndOfTheRun) {
   EXPECT_TRUE(fs::exists("aux.axt"));
 }
 
-}  // namespace
-}  // namespace novek::cmdtest
-
-namespace novek::cmdtest {
-namespace {
 
 TEST_F(NonDataFilesTest, TerminalDialogueOfTheEquationsFile) {
   // An Equations file whose model identification can be read.
@@ -789,6 +770,16 @@ TEST_F(NonDataFilesTest, TerminalDialogueOfTheEquationsFile) {
   }
   // The existing Equations file was only read.
   EXPECT_EQ(novek::testing::file_bytes("old.eq4"), eq);
+}
+
+
+// The root of a Command file whose suffix is in capitals.
+TEST_F(NonDataFilesTest, CapitalCmfSuffixGivesTheRoot) {
+  const Outcome o = run("steps = 2 ;", simulation(), true, false, "SIM.CMF");
+  ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+  EXPECT_EQ(o.N.ROOT, "SIM");
+  EXPECT_EQ(o.files, (std::set<std::string>{"SIM.sl4", "SIM.slc", "SIM.bcv", "SIM.dis", "SIM.rdt", "SIM.dwk",
+                                            "SIM.swk", "SIM.pwk", "wqxx1_" + pid() + ".e2k"}));
 }
 
 }  // namespace
