@@ -124,7 +124,8 @@ struct Naming {
   bool take_name(int32_t K, const std::string& W, std::string& TARGET, std::string& ERRMES) {
     if (W.size() > kNameLen) {
       if (!show(K, ERRMES)) return false;
-      return too_long(ERRMES) && (raise(kName, "E-File name too long", ERRMES), false);
+      if (!too_long(ERRMES)) return false;
+      return raise(kName, "E-File name too long", ERRMES), false;
     }
     TARGET = W;
     TARGET.resize(kNameLen, ' ');
@@ -1154,7 +1155,7 @@ void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::s
   if ((WRFSNO == 3 || WRFSNO == 4) && UCS == 0) return;
   const bool extra = (WRFSNO == 2 && (TRMDAT != 0 || SUI != 0 || text_file_in_use(T, NUMFL))) ||
                      ((WRFSNO == 3 || WRFSNO == 4) && UCS != 0) || (WRFSNO >= 5 && WRFSNO <= 7);
-  (void)EXTIF;
+  (void)EXTIF;  // the extra row's files of sets 3 to 7 are made whenever those sets are written
   if (extra) {
     TSTLEI(NUMFL + 1, T.MMNFL, "E 1 430", ERRMES);
     if (is_error(ERRMES)) return PERET(kMe);
@@ -1164,6 +1165,8 @@ void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::s
     const bool xrow = i == NUMFL + 1;
     if (!xrow && (T.FLFM(i) != 'h' || !is_updated(T, i))) continue;
     const int32_t set = xrow && WRFSNO == 2 ? 5 : WRFSNO;
+    // A run without extra data has no names for the extra row.
+    if (xrow && is_blank(afn(T, i, set))) continue;
     KMCFN(T.MMNFL, T.AFN, i, set, ERRMES);
     if (is_error(ERRMES)) return PERET(kMe);
     const std::string name = trimmed(afn(T, i, set));

@@ -453,6 +453,14 @@ TEST_F(Closing, UpdateFilesOfTheSetBeingWrittenAreCreated) {
   EXPECT_FALSE(exists(dir.file("base.ud5")));
   EXPECT_EQ(letter(1, 2), 'n');
 
+  // Without extra data the extra row has no files.
+  T.AFN(4, 7, T.MMNFL) = blanks(128);
+  e = errmes();
+  KMOCUF(T, 3, U.WRUN, 7, "test program", 0, 1, 0, s, 0, e);
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_TRUE(exists(dir.file("base.ud7")));
+  std::filesystem::remove(dir.file("base.ud7"));
+
   const Case errors[] = {{1, 0, {"E-Unexpected WRFSNO"}}, {7, 0, {"E-Unable to open a header update file"}}};
   for (const Case& c : errors) {
     if (c.wrfsno == 7) std::filesystem::create_directory(dir.file("base.ud7"));
