@@ -365,6 +365,7 @@ bool Files::display_name(std::string& ERRMES) {
     dsp_open = true;
     F.display_opened = 1;
     N.DSPF = trimmed(name);
+    N.LDSPF = static_cast<int32_t>(N.DSPF.size());
     return true;
   }
   int32_t found = 0;
@@ -376,7 +377,9 @@ bool Files::display_name(std::string& ERRMES) {
                        "E-Display file name not specified", ERRMES);
     name = N.ROOT + ".dis";
   }
-  return with_suffix(name, "", kNameLen, N.DSPF, ERRMES);
+  if (!with_suffix(name, "", kNameLen, N.DSPF, ERRMES)) return false;
+  N.LDSPF = static_cast<int32_t>(N.DSPF.size());
+  return true;
 }
 
 // The work files: named from the Solution root, or temporary names.
@@ -682,7 +685,6 @@ bool Files::create_display(std::string& ERRMES) {
     WQIEFN(0, U.display, "Display file is", ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
   }
-  N.LDSPF = static_cast<int32_t>(N.DSPF.size());
   F.display_opened = 1;
   F.display_was_opened = 1;
   int32_t unit = U.display;

@@ -563,6 +563,10 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
     EXPECT_EQ(trim_right(e), "E-File name clash") << out;
     EXPECT_TRUE(contains(out, c.clash)) << out;
     EXPECT_EQ(n.PENDING, c.data ? 1 : 0);
+    // The Display file's name is known before the data files are opened.
+    if (c.data) {
+      EXPECT_EQ(n.DSPF.substr(0, static_cast<size_t>(n.LDSPF)), path("run.dis"));
+    }
     // Nothing was created, nothing deleted or changed (but the LOG file,
     // which the run writes).
     before.erase("run.log");
