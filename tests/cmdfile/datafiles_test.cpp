@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -313,17 +314,23 @@ class DataFileOpening : public ::testing::Test {
   }
   // Opens the files of a table of an updated old file and a new file.
   Named open(const std::string& cmf, std::vector<RunFile> outputs = {}) {
-    Wqcm& cm = cf_.load(cmf);
-    WQSCMF(1);
-    make_table(T_, {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}});
-    DataFileRun run;
-    run.UPDCAP = run.DOUD = run.DOSIM = run.DOWR = 1;
-    run.NUMFL = 2;
     MethodSettings s;
     s.METHOD = "gragg ";
     s.NPASS = 3;
     s.MSTSL = {2, 4, 6};
     s.EXTRAP = 1;
+    return open_table(cmf, {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}}, s, outputs);
+  }
+  // Opens the files of the table ROWS (FLRLS as RECL gives it).
+  Named open_table(const std::string& cmf, const std::vector<Row>& rows, const MethodSettings& s,
+                   std::vector<RunFile> outputs = {}, const std::vector<int32_t>& recl = {}) {
+    Wqcm& cm = cf_.load(cmf);
+    WQSCMF(1);
+    make_table(T_, rows);
+    for (size_t i = 0; i < recl.size(); ++i) T_.FLRLS(static_cast<int32_t>(i) + 1) = recl[i];
+    DataFileRun run;
+    run.UPDCAP = run.DOUD = run.DOSIM = run.DOWR = 1;
+    run.NUMFL = static_cast<int32_t>(rows.size());
     Named r;
     r.errmes = errmes();
     r.finame = blanks(128);
@@ -372,6 +379,34 @@ TEST_F(DataFileOpening, OriginalsOpenedNewAndUpdatedFilesCreatedIntermediatesLef
   EXPECT_TRUE(contains(report, "File 1 = " + dir("base.har") + "\n")) << report;
   EXPECT_TRUE(contains(report, "Number of IOU files = 3")) << report;
   EXPECT_TRUE(contains(r.output, "(Data file with logical name 'base')")) << r.output;
+}
+
+// Text files: a record-length request of 16 x FLRLS + 1 characters, raised
+// by the opener to its least; a new file of the form with the preamble
+// begins with it, then its creation information.
+TEST_F(DataFileOpening, TextFilesRecordLengthsAndPreamble) {
+  write_file(dir("t10.txt"), "1 ;\n5\n");
+  write_file(dir("t2.txt"), "1 ;\n5\n");
+  const Named r = open_table("file t10 = " + dir("t10.txt") + " ;\nfile t2 = " + dir("t2.txt") +
+                                 " ;\nfile g = " + dir("g.txt") + " ;\nfile t = " + dir("t.txt") + " ;\n",
+                             {{"t10", "old", 't', 'n'}, {"t2", "old", 't', 'n'}, {"g", "new", 'g', 'n'},
+                              {"t", "new", 't', 'n'}},
+                             MethodSettings{}, {}, {10, 2});
+  ASSERT_FALSE(is_error(r.errmes)) << r.errmes << "\n" << r.output;
+  EXPECT_EQ(T_.FLRLS(1), 161);
+  EXPECT_EQ(T_.FLRLS(2), 80);
+  const std::string g = bytes(dir("g.txt")), t = bytes(dir("t.txt"));
+  const std::string preamble =
+      "*\n* In what follows, any part of a line beginning with !\n* is treated as a comment.\n"
+      "* [This is the Vantrel comment style.]\n*\n \n$offeolcom\n$eolcom !\n \n";
+  ASSERT_EQ(g.substr(0, preamble.size()), preamble) << g;
+  // Then the creation block, as on a plain new text file.
+  EXPECT_EQ(std::count(g.begin() + static_cast<std::ptrdiff_t>(preamble.size()), g.end(), '\n'),
+            std::count(t.begin(), t.end(), '\n'))
+      << g << "\n---\n" << t;
+  EXPECT_TRUE(contains(g.substr(preamble.size()), "test program")) << g;
+  EXPECT_EQ(letter(3, 1), 'd');
+  EXPECT_EQ(letter(4, 1), 'd');
 }
 
 TEST_F(DataFileOpening, ClashesAreRefusedBeforeAnythingIsTouched) {
