@@ -8,7 +8,7 @@
 
 #include "files/headerarray/realarrays.h"
 #include "modeltables/rwstmt.h"
-#include "textdata/types.h"
+#include "textdata/textdata.h"
 
 namespace novek::rw {
 
@@ -60,6 +60,25 @@ struct Stmt {
 
 // The set tables as the text readers and writers take them.
 SetTables set_tables();
+
+inline const Ext7 kOnes{1, 1, 1, 1, 1, 1, 1};
+
+// True after the trace line when ERRMES holds an error.
+bool failed_here(std::string& ERRMES);
+
+// Header of a terminal READ's values on the temporary file: the READ
+// number in four digits with leading zeros.
+std::string rdt_header(int32_t READNO);
+
+// The work vectors, whole.
+std::span<float> rwork();
+std::span<int32_t> iwork();
+
+// Arguments of the real and integer text readers and writers (ACTION "r"
+// or "w") for the statement's values: the section in place, or the packed
+// part in the work vector for "S".
+R7Args text_args(Stmt& x, char ACTION, std::span<float> values);
+I2Args int_text_args(Stmt& x, char ACTION, std::span<int32_t> values);
 
 // Seven extents as the text routines take them.
 inline Dim7 dim7(const Ext7& e) { return Dim7{e[0], e[1], e[2], e[3], e[4], e[5], e[6]}; }

@@ -19,14 +19,6 @@ namespace novek::rw {
 
 namespace {
 
-const Ext7 kOnes{1, 1, 1, 1, 1, 1, 1};
-
-bool failed_here(std::string& ERRMES) {
-  if (!is_error(ERRMES)) return false;
-  PERET(kEngine);
-  return true;
-}
-
 // A warning of a reader is kept for the end of the statement.
 void keep_warning(Stmt& x, std::string& ERRMES) {
   if (!ERRMES.empty() && ERRMES[0] == 'W') {
@@ -54,9 +46,6 @@ ElementStore name_buffer() {
   return names;
 }
 
-std::span<float> rwork() { return std::span<float>(WQRWK.RWORK.data(), WQRWK.RWORK.v.size()); }
-std::span<int32_t> iwork() { return std::span<int32_t>(WQIWK.IWORK.data(), WQIWK.IWORK.v.size()); }
-
 // The counts of a part as the text readers and the size check take them.
 Ext7 part_counts(const Stmt& x) {
   Ext7 m = kOnes;
@@ -74,75 +63,6 @@ bool sizes_match(const Stmt& x, int32_t nfound, const Ext7& found, std::string& 
     return false;
   }
   return true;
-}
-
-// The temporary-file header and long name of a terminal READ.
-std::string rdt_header(int32_t READNO) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04d", READNO % 10000);
-  return digits;
-}
-
-R7Args text_args(Stmt& x, char action, std::span<float> target) {
-  const DataStmt& st = x.st;
-  R7Args a;
-  a.ACTTP = action;
-  a.IUNIT = x.unit;
-  a.AVCH = st.ACTP == 'S' ? 'v' : 'a';
-  a.KNOWSZ = 1;
-  a.NDIM = st.NARG;
-  a.ADIM = dim7(x.D);
-  a.ARRAY = target;
-  a.ASTART = dim7(x.F);
-  a.DVEC = WQRWK.DRWORK;
-  a.DVECNM = "DWA";
-  a.VEC = rwork();
-  a.VSTART = 1;
-  a.SZ = dim7(x.M);
-  a.DFTOPT = st.TXOO;
-  a.SEPCH = st.TXSEP;
-  a.LINEW = x.line_width;
-  a.NOLAB = x.S.NEL;
-  a.SETINF = 1;
-  a.CNAME = st.CNAME;
-  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) {
-    a.SETNO[k] = x.shown_set(k);
-    a.ELPOS[k] = st.part.IEINT[k];
-  }
-  a.sets = set_tables();
-  a.REPRT = x.S.ECHO1;
-  return a;
-}
-
-I2Args int_text_args(Stmt& x, char action, std::span<int32_t> target) {
-  const DataStmt& st = x.st;
-  I2Args a;
-  a.ACTTP = action;
-  a.IUNIT = x.unit;
-  a.DFTOPT = st.TXOO;
-  a.NDIM = st.NARG;
-  a.SEPCH = st.TXSEP;
-  a.LINEW = x.line_width;
-  if (st.ACTP == 'S') {
-    a.IARRAY = iwork();
-    a.ADIM = {std::max(x.M[0], 1), std::max(x.M[1], 1)};
-    a.ASTART = {1, 1};
-  } else {
-    a.IARRAY = target;
-    a.ADIM = {x.D[0], x.D[1]};
-    a.ASTART = {x.F[0], x.F[1]};
-  }
-  a.SZ = {x.M[0], x.M[1]};
-  a.NOLAB = x.S.NEL;
-  a.SETINF = 1;
-  a.CNAME = st.CNAME;
-  for (size_t k = 0; k < static_cast<size_t>(std::min(st.NARG, 2)); ++k) {
-    a.SETNO[k] = x.shown_set(k);
-    a.ELPOS[k] = st.part.IEINT[k];
-  }
-  a.sets = set_tables();
-  a.REPRT = x.S.ECHO1;
-  return a;
 }
 
 void read_real(Stmt& x, std::string& ERRMES) {

@@ -56,6 +56,93 @@ SetTables set_tables() {
   return t;
 }
 
+bool failed_here(std::string& ERRMES) {
+  if (!is_error(ERRMES)) return false;
+  PERET(kEngine);
+  return true;
+}
+
+std::span<float> rwork() { return std::span<float>(WQRWK.RWORK.data(), WQRWK.RWORK.v.size()); }
+std::span<int32_t> iwork() { return std::span<int32_t>(WQIWK.IWORK.data(), WQIWK.IWORK.v.size()); }
+
+std::string rdt_header(int32_t READNO) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04d", ((READNO % 10000) + 10000) % 10000);
+  return digits;
+}
+
+namespace {
+
+// The text order of a read, or of a write (the option's order at the
+// terminal).
+std::string text_order(const Stmt& x, char ACTION) {
+  return ACTION == 'w' && x.st.FLNO == -1 ? x.S.TRMORD : x.st.TXOO;
+}
+
+}  // namespace
+
+R7Args text_args(Stmt& x, char ACTION, std::span<float> values) {
+  const DataStmt& st = x.st;
+  R7Args a;
+  a.ACTTP = ACTION;
+  a.IUNIT = x.unit;
+  a.AVCH = st.ACTP == 'S' ? 'v' : 'a';
+  a.KNOWSZ = 1;
+  a.NDIM = st.NARG;
+  a.ADIM = dim7(x.D);
+  a.ARRAY = values;
+  a.ASTART = dim7(x.F);
+  a.DVEC = WQRWK.DRWORK;
+  a.DVECNM = "DWA";
+  a.VEC = rwork();
+  a.VSTART = 1;
+  a.SZ = dim7(x.M);
+  a.DFTOPT = text_order(x, ACTION);
+  a.SEPCH = st.TXSEP;
+  a.LINEW = x.line_width;
+  a.NOLAB = x.S.NEL;
+  a.SETINF = 1;
+  a.CNAME = st.CNAME;
+  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) {
+    a.SETNO[k] = x.shown_set(k);
+    a.ELPOS[k] = st.part.IEINT[k];
+  }
+  a.sets = set_tables();
+  a.REPRT = x.S.ECHO1;
+  return a;
+}
+
+I2Args int_text_args(Stmt& x, char ACTION, std::span<int32_t> values) {
+  const DataStmt& st = x.st;
+  I2Args a;
+  a.ACTTP = ACTION;
+  a.IUNIT = x.unit;
+  a.DFTOPT = text_order(x, ACTION);
+  a.NDIM = st.NARG;
+  a.SEPCH = st.TXSEP;
+  a.LINEW = x.line_width;
+  if (st.ACTP == 'S') {
+    a.IARRAY = iwork();
+    a.ADIM = {std::max(x.M[0], 1), std::max(x.M[1], 1)};
+    a.ASTART = {1, 1};
+  } else {
+    a.IARRAY = values;
+    a.ADIM = {x.D[0], x.D[1]};
+    a.ASTART = {x.F[0], x.F[1]};
+  }
+  a.SZ = {x.M[0], x.M[1]};
+  a.NOLAB = x.S.NEL;
+  a.SETINF = 1;
+  a.CNAME = st.CNAME;
+  for (size_t k = 0; k < static_cast<size_t>(std::min(st.NARG, 2)); ++k) {
+    a.SETNO[k] = x.shown_set(k);
+    a.ELPOS[k] = st.part.IEINT[k];
+  }
+  a.sets = set_tables();
+  a.REPRT = x.S.ECHO1;
+  return a;
+}
+
 namespace {
 
 // The store position CSWKST and the room from it, reported as the
@@ -208,9 +295,7 @@ bool choose_medium(Stmt& x, std::string& ERRMES) {
       x.medium = 'h';
       x.unit = kHeaderArrayUnit;
       x.hunit = S.RDTUN;
-      char digits[8];
-      std::snprintf(digits, sizeof digits, "%04d", st.READNO % 10000);
-      x.header = digits;
+      x.header = rdt_header(st.READNO);
       x.from_rdt = true;
     } else if (x.is_read() && KMRUN.PRELIM) {
       x.keep_rdt = true;
@@ -296,6 +381,10 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
   const bool coefficient = st.CSTP == 'r' || st.CSTP == 'i';
   if (coefficient && !in_range("CSNO", st.IGNO, st.CSNO, 1, x.R.T.MMNCS, ERRMES)) return false;
   if (st.CSTP == 's' && !in_range("CSNO", st.IGNO, -st.CSNO, 1, m.NUMST, ERRMES)) return false;
+  if (x.is_read() && (st.READNO < 1 || st.READNO > x.R.T.MMNRD)) {
+    internal("E-READNO out of range", ERRMES);
+    return false;
+  }
   S.WASWR = x.is_write() ? 1 : 0;
   if (x.is_write()) S.WRIG = st.IGNO;
 
@@ -415,7 +504,6 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
   // Finish: the per-READ tables, the LOG mode, the work arrays.
   if (x.is_read()) {
     const bool text = x.medium == 't';
-    if (!in_range("READNO", st.IGNO, st.READNO, 1, x.R.T.MMNRD, ERRMES)) return false;
     const size_t r = static_cast<size_t>(st.READNO - 1);
     if (text) {
       if (st.TXOO != "row" && st.TXOO != "col" && st.TXOO != "sso") {

@@ -21,14 +21,6 @@ namespace novek::rw {
 
 namespace {
 
-const Ext7 kOnes{1, 1, 1, 1, 1, 1, 1};
-
-bool failed_here(std::string& ERRMES) {
-  if (!is_error(ERRMES)) return false;
-  PERET(kEngine);
-  return true;
-}
-
 std::string trimmed(const std::string& s) {
   const size_t e = s.find_last_not_of(' ');
   return e == std::string::npos ? std::string() : s.substr(0, e + 1);
@@ -40,9 +32,6 @@ std::string cut70(std::string s) {
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-std::span<float> rwork() { return std::span<float>(WQRWK.RWORK.data(), WQRWK.RWORK.v.size()); }
-std::span<int32_t> iwork() { return std::span<int32_t>(WQIWK.IWORK.data(), WQIWK.IWORK.v.size()); }
 
 // Number of values of the part.
 size_t part_size(const Stmt& x) {
@@ -210,68 +199,6 @@ ElementStore model_names() {
   return s;
 }
 
-R7Args real_text_args(Stmt& x, std::span<float> values) {
-  const DataStmt& st = x.st;
-  R7Args a;
-  a.ACTTP = 'w';
-  a.IUNIT = x.unit;
-  a.AVCH = st.ACTP == 'S' ? 'v' : 'a';
-  a.KNOWSZ = 1;
-  a.NDIM = st.NARG;
-  a.ADIM = dim7(x.D);
-  a.ARRAY = values;
-  a.ASTART = dim7(x.F);
-  a.DVEC = WQRWK.DRWORK;
-  a.DVECNM = "DWA";
-  a.VEC = rwork();
-  a.VSTART = 1;
-  a.SZ = dim7(x.M);
-  a.DFTOPT = st.FLNO == -1 ? x.S.TRMORD : st.TXOO;
-  a.SEPCH = st.TXSEP;
-  a.LINEW = x.line_width;
-  a.NOLAB = x.S.NEL;
-  a.SETINF = 1;
-  a.CNAME = st.CNAME;
-  for (size_t k = 0; k < static_cast<size_t>(st.NARG); ++k) {
-    a.SETNO[k] = x.shown_set(k);
-    a.ELPOS[k] = st.part.IEINT[k];
-  }
-  a.sets = set_tables();
-  a.REPRT = x.S.ECHO1;
-  return a;
-}
-
-I2Args int_text_args(Stmt& x, std::span<int32_t> values) {
-  const DataStmt& st = x.st;
-  I2Args a;
-  a.ACTTP = 'w';
-  a.IUNIT = x.unit;
-  a.DFTOPT = st.FLNO == -1 ? x.S.TRMORD : st.TXOO;
-  a.NDIM = st.NARG;
-  a.SEPCH = st.TXSEP;
-  a.LINEW = x.line_width;
-  if (st.ACTP == 'S') {
-    a.IARRAY = iwork();
-    a.ADIM = {std::max(x.M[0], 1), std::max(x.M[1], 1)};
-    a.ASTART = {1, 1};
-  } else {
-    a.IARRAY = values;
-    a.ADIM = {x.D[0], x.D[1]};
-    a.ASTART = {x.F[0], x.F[1]};
-  }
-  a.SZ = {x.M[0], x.M[1]};
-  a.NOLAB = x.S.NEL;
-  a.SETINF = 1;
-  a.CNAME = st.CNAME;
-  for (size_t k = 0; k < static_cast<size_t>(std::min(st.NARG, 2)); ++k) {
-    a.SETNO[k] = x.shown_set(k);
-    a.ELPOS[k] = st.part.IEINT[k];
-  }
-  a.sets = set_tables();
-  a.REPRT = x.S.ECHO1;
-  return a;
-}
-
 // The real values a WRITE or DISPLAY shows.
 std::span<float> real_source(Stmt& x, std::string& ERRMES) {
   const DataStmt& st = x.st;
@@ -327,7 +254,7 @@ void write_real(Stmt& x, std::string& ERRMES) {
     if (is_error(ERRMES)) return;
   }
   if (part && !real_part(x, 'f', rwork(), values, ERRMES)) return;
-  R7Args a = real_text_args(x, values);
+  R7Args a = text_args(x, 'w', values);
   RWR7TX(a, ERRMES);
   if (failed_here(ERRMES)) return;
   if (a.DONE == 0) raised("E-Stop because of RWR7TX error", ERRMES);
@@ -400,7 +327,7 @@ void write_int(Stmt& x, std::string& ERRMES) {
     if (is_error(ERRMES)) return;
   }
   if (part && !int_part(x, 'f', iwork(), values, ERRMES)) return;
-  I2Args a = int_text_args(x, values);
+  I2Args a = int_text_args(x, 'w', values);
   RWI2TX(a, ERRMES);
   if (failed_here(ERRMES)) return;
   if (a.DONE == 0) raised("E-Stop because of RWI2TX error", ERRMES);
@@ -433,7 +360,7 @@ void write_long_name(Stmt& x, std::string& ERRMES) {
   x.longname = st.LONGNM;
   if (st.UPDMOD != 0) {
     if (st.INITLT == 'f') return;
-    if (!in_range("READNO", st.IGNO, st.READNO, 1, x.R.T.MMNRD, ERRMES)) return;
+    if (st.READNO < 1 || st.READNO > x.R.T.MMNRD) return internal("E-READNO out of range", ERRMES);
     const size_t r = static_cast<size_t>(st.READNO - 1);
     if (r < x.R.RDLNM.size()) x.longname = cut70(x.R.RDLNM[r]);
     return;

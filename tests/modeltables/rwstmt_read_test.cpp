@@ -349,6 +349,17 @@ TEST_F(RwTest, PartReadsOverASubsetFromEveryMedium) {
   EXPECT_EQ(icmem(6), (std::vector<int32_t>{1, -1, 3, 4, -1, 6}));
 }
 
+TEST_F(RwTest, LaterStepReadOfAPartTakesOnlyThePartFromTheUpdateStore) {
+  S.FSTSTP = 0;
+  S.KSTEPA = 2;
+  for (size_t i = 0; i < 6; ++i) RXINC7.UCMEM.v[i] = static_cast<float>(10 + i);
+  St s = part_read();
+  s.csupd = 'y';
+  set_rcmem(k123456);
+  ASSERT_EQ(run({s}), "") << out;
+  EXPECT_EQ(rcmem(6), (std::vector<float>{10, 2, 12, 13, 5, 15})) << "rows c1 and c3";
+}
+
 TEST_F(RwTest, StatementsThatCannotBeCarriedOut) {
   put_file("base.har", {{"ABCD", k123456, k3x2, {1, 2}}});
   struct Case {
@@ -366,7 +377,7 @@ TEST_F(RwTest, StatementsThatCannotBeCarriedOut) {
   add("coefficient number 0", [](St& s) { s.csno = 0; }, "E-Auxiliary file value out of range");
   add("fixed element beyond its set", [](St& s) { s.actp = 'c'; s.ieint = {0, 3}; },
       "E-Auxiliary file value out of range");
-  add("READ number beyond the table", [](St& s) { s.readno = 87; }, "E-Auxiliary file value out of range");
+  add("READ number beyond the table", [](St& s) { s.readno = 87; }, "E-READNO out of range");
   add("file number beyond the table", [](St& s) { s.flno = 6; }, "E-Auxiliary file value out of range");
   add("integer of three arguments", [](St& s) { s.cstp = 'i'; s.args = {1, 2, 1}; },
       "E-Int coeffs must have dim at most 2 here");
