@@ -578,6 +578,57 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
   }
 }
 
+// The whole start of a run's files: the non-data files named, the data
+// files named, checked against them and opened, then the non-data files
+// created. The Display file is the first file of the Report's count.
+TEST_F(NonDataFilesTest, TogetherWithTheDataFiles) {
+  std::string e = errmes();
+  int32_t unit = 0, opened = 0;
+  WQUNIT("new", unit, e);
+  OPFLPN(unit, "base.har", "new", "header", opened, e);
+  PUTCV(unit, "ABCD", {"x"}, 1, 1, 1, 1, "base data", e);
+  host::close_unit(unit, true);
+  WQUNIT("end", unit, e);
+  write_axt("aux.axt", true);
+  Wqcm& cm = cf_.load("steps = 2 ; file basedata = base.har ; file out = o.har ;");
+  WQSCMF(1);
+  U_ = RunFileUnits{};
+  WQUNIT("new", U_.axt, e);
+  OPFLPN(U_.axt, "aux.axt", "old", "header", opened, e);
+  file_flags().axt_opened = 1;
+  WQUNIT("new", report_, e);
+  OPFLPN(report_, "run.rep", "new", "formatted", opened, e);
+  WQSRPT(1, report_);
+  NonDataRun r = simulation();
+  r.CMFNAM = path("run.cmf");
+  MethodSettings s;
+  NonDataFiles n;
+  int32_t nfiles = 0;
+  Rxinc5 T;
+  two_files(T);
+  DataFileRun d;
+  d.NUMFL = 2;
+  d.DOWR = d.DOSIM = 1;
+  DataUnits du;
+  std::string finame;
+  testing_support::StdoutCapture cap;
+  KMONDF(r, cm, s, n, U_, file_flags(), nfiles, e);
+  if (!is_error(e)) KMOADF(T, d, s, cm, r.CMFNAM, r.PROGID, n.INPUTS, n.OUTPUTS, du, nfiles, finame, e);
+  if (!is_error(e)) KMOPND(r, s, n, U_, file_flags(), nfiles, e);
+  const std::string out = cap.text();
+  ASSERT_FALSE(is_error(e)) << e << "\n" << out;
+  EXPECT_EQ(nfiles, 3);
+  for (const char* f : {"o.har", "run.sl4", "run.slc", "run.dis", "run.bcv"}) EXPECT_TRUE(fs::exists(f)) << f;
+  WQSRPT(0, 0);
+  host::close_unit(report_, true);
+  const std::string rep = novek::testing::file_text("run.rep");
+  // The data files are numbered after the Display file, whose own line
+  // comes once it has been created.
+  EXPECT_EQ(rep, "Lfile 2 =     HA   input   basedata\nFile 2 = " + path("base.har") +
+                     "\nLfile 3 =     HA   output  out\nFile 3 = " + path("o.har") +
+                     "\nNumber of IOU files = 3\ndisplay file = " + path("run.dis") + "\n");
+}
+
 // Existing Equations and BCV files: opened, the model identification read,
 // no Display file.
 TEST_F(NonDataFilesTest, ExistingEquationsAndBcvFiles) {
