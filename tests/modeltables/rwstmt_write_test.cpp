@@ -295,10 +295,22 @@ TEST_F(RwEntry, WritesLeaveTheCoefficientAndSkippedReadsToo) {
 }
 
 TEST_F(RwEntry, StatementKindsTheEntryRefuses) {
-  St bad = read_c4();
-  bad.updmod = 1;
-  EXPECT_EQ(entry({bad}), "E-Expect wr in UPDMOD") << out;
-  EXPECT_TRUE(says("(ERROR RETURN FROM ROUTINE: SSSCRS)")) << out;
+  struct Case {
+    std::string kind;
+    int32_t updmod;
+    const char* error;
+  };
+  for (const Case& c : {Case{"rd", 1, "E-Expect wr in UPDMOD"}, Case{"ds", 1, "E-Expect wr in UPDMOD"},
+                        Case{"st", 0, "E-Unexpected IGTYPE"}}) {
+    SCOPED_TRACE(c.kind);
+    St bad = read_c4();
+    bad.kind = c.kind;
+    bad.updmod = c.updmod;
+    EXPECT_EQ(entry({bad}), c.error) << out;
+    EXPECT_TRUE(says("(ERROR RETURN FROM ROUTINE: SSSCRS)")) << out;
+    EXPECT_FALSE(says("(ERROR RETURN FROM ROUTINE: KMSCRS)")) << "refused before the engine runs";
+  }
+  EXPECT_EQ(NOVEK.C[4].v, (std::vector<float>{101, 102, 103, 104, 105, 106}));
 }
 
 }  // namespace
