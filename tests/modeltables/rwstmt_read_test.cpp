@@ -440,3 +440,24 @@ TEST_F(RwTest, TerminalReadShowsItsPromptsWhileTheLogTakesTheOutput) {
 
 }  // namespace
 }  // namespace novek::rwtest
+
+namespace novek::rwtest {
+namespace {
+
+// The answers end before the array is complete.
+TEST_F(RwTest, TerminalReadThatCannotBeCompletedStopsTheRun) {
+  St s;
+  s.flno = -1;
+  s.form = 't';
+  KMRUN.MEMFIX = 0;
+  testing::put_text(file("in.txt"), "\n1 4\n");
+  ASSERT_NE(std::freopen(file("in.txt").c_str(), "r", stdin), nullptr);
+  std::cin.clear();
+  std::string e = run({s});
+  EXPECT_EQ(e, "E--END OF FILE DURING READ") << out;
+  EXPECT_TRUE(says("(ERROR RETURN FROM ROUTINE: KMSCRS)")) << out;
+  EXPECT_EQ(T.RDTXOR[0], ' ') << "nothing recorded for a READ that failed";
+}
+
+}  // namespace
+}  // namespace novek::rwtest
