@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/headerarray/haarrays.h"
+#include "cmdfile/datafiles.h"
 #include "files/headerarray/hafile.h"
 #include "host/hostfile.h"
 #include "modeltables/checks.h"
@@ -91,39 +92,13 @@ int32_t find_in(const std::string& name, int32_t t) {
 }  // namespace
 
 void open_read_file(int32_t FILE, ReadFile& RF, std::string& ERRMES) {
-  const char* N = "KMCFN";
-  Rxinc5& m = RXINC5;
   if (FILE == RF.LFNORD) return;
-  if (FILE < 1 || FILE > m.MMNFL) {
-    internal(N, "E-ARG1 problem", ERRMES);
-    return;
-  }
-  if (RF.RDFSNO < 1 || RF.RDFSNO > 9) {
-    internal(N, "E-ARG2 problem", ERRMES);
-    return;
-  }
-  const std::string& afn = m.AFN(FILE, RF.RDFSNO, m.MMNFL);
-  if (is_blank(afn)) {
-    std::string e;
-    WQTO2(R"(\n [AFN(%i,%i) is blank.])", R"(\x)", " ", " ", FILE, RF.RDFSNO, e);
-    internal(N, "E-AFN problem", ERRMES);
-    return;
-  }
-  if (RF.LFNORD != 0) {
-    host::close_unit(RF.RDUN, true);
-    m.AFS(RF.LFNORD, RF.RDFSNO, m.MMNFL) = 'k';
-  }
-  host::OpenOptions o;
-  o.status = host::OpenStatus::old_file;
-  o.form = host::Form::binary;
-  o.read_only = true;
-  if (host::open_unit(RF.RDUN, std::string(trim_right(afn)), o) != 0) {
-    RF.LFNORD = 0;
-    user("KMCOFL", "E-New file not opened", ERRMES);
-    return;
-  }
-  RF.LFNORD = FILE;
-  m.AFS(FILE, RF.RDFSNO, m.MMNFL) = 'r';
+  Rxinc5& m = RXINC5;
+  KMCFN(m.MMNFL, m.AFN, FILE, RF.RDFSNO, ERRMES);
+  if (is_error(ERRMES)) return;
+  char form = ' ';
+  KMCOFL(m.AFN(FILE, RF.RDFSNO, m.MMNFL), RF.RDUN, RF.LFNORD, form, 'r', 'h', FILE, RF.RDFSNO, m.MMNFL, m.AFS,
+         0, ERRMES);
 }
 
 void SSST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, bool FSTPAS, bool SERTAB,

@@ -19,7 +19,7 @@ struct ReadFile {
 
 // Opens logical file FILE for reading as a Header Array file on RDUN when it
 // is not the one open there: its actual name AFN(FILE, RDFSNO) must be set;
-// a file open on RDUN is closed first.
+// a file open on RDUN is closed first (a text file there keeps its place).
 void open_read_file(int32_t FILE, ReadFile& RF, std::string& ERRMES);
 
 // One SET statement (kind "km": marker and set record on the Auxiliary
