@@ -1197,10 +1197,51 @@ void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::s
   }
 }
 
-void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
-            const std::string& PROGID, const std::vector<RunFile>& EXTRA_INPUTS,
-            const std::vector<RunFile>& EXTRA_OUTPUTS, DataUnits& U, int32_t& NFILES, std::string& FINAME,
-            std::string& ERRMES) {
+struct DataFileNaming::State {
+  State(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::vector<RunFile>& inputs,
+        const std::vector<RunFile>& outputs)
+      : n(T, R, S, CM), extra_inputs(inputs), extra_outputs(outputs) {}
+  Naming n;
+  std::vector<RunFile> extra_inputs, extra_outputs;
+
+  // No output name of the run is an input or another output.
+  bool no_clash(const std::string& FINAME, std::string& ERRMES) const {
+    std::vector<RunFile> inputs = extra_inputs, outputs = extra_outputs;
+    KMDFLS(n.T, n.R.NUMFL, FINAME, inputs, outputs);
+    KMFCLS(inputs, outputs, ERRMES);
+    return !is_error(ERRMES);
+  }
+};
+
+DataFileNaming::DataFileNaming() = default;
+DataFileNaming::~DataFileNaming() = default;
+DataFileNaming::DataFileNaming(DataFileNaming&&) noexcept = default;
+DataFileNaming& DataFileNaming::operator=(DataFileNaming&&) noexcept = default;
+
+void name_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
+                     const std::vector<RunFile>& EXTRA_INPUTS, const std::vector<RunFile>& EXTRA_OUTPUTS,
+                     DataFileNaming& D, std::string& FINAME, std::string& ERRMES) {
+  D.state.reset();
+  if (R.EXTIF != 0) {
+    TSTLEI(R.NUMFL + 1, T.MMNFL, "E 1 110", ERRMES);
+    if (is_error(ERRMES)) return PERET(kOpen);
+  }
+  auto state = std::make_unique<DataFileNaming::State>(T, R, S, CM, EXTRA_INPUTS, EXTRA_OUTPUTS);
+  if (!start_naming(state->n, CMFNAM, FINAME, ERRMES) || !name_all(state->n, FINAME, ERRMES)) return PERET(kOpen);
+  // Nothing is created or deleted before every output name is known to be
+  // no input and no other output.
+  if (!state->no_clash(FINAME, ERRMES)) return PERET(kOpen);
+  D.state = std::move(state);
+}
+
+void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const std::string& PROGID,
+                     DataFileNaming& D, DataUnits& U, int32_t& NFILES, std::string& FINAME, std::string& ERRMES) {
+  if (!D.state || &D.state->n.T != &T || &D.state->n.R != &R || &D.state->n.S != &S)
+    return internal(kOpen, "E-Data files not named", ERRMES);
+  Naming& n = D.state->n;
+  // A name given again at the terminal after a failed open is checked
+  // again before anything is made.
+  auto no_clash = [&] { return D.state->no_clash(FINAME, ERRMES); };
   text_positions().clear();
   int32_t rpt = 0, runit = 0;
   WQRPT(rpt, runit, ERRMES);
@@ -1209,23 +1250,6 @@ void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
   if (is_error(ERRMES)) return PERET(kOpen);
   U.LFNORD = U.LFNOWR = 0;
   U.FMWR = ' ';
-  if (R.EXTIF != 0) {
-    TSTLEI(R.NUMFL + 1, T.MMNFL, "E 1 110", ERRMES);
-    if (is_error(ERRMES)) return PERET(kOpen);
-  }
-  Naming n(T, R, S, CM);
-  if (!start_naming(n, CMFNAM, FINAME, ERRMES) || !name_all(n, FINAME, ERRMES)) return PERET(kOpen);
-
-  // Nothing is created or deleted before every output name is known to be
-  // no input and no other output; a name given again at the terminal after
-  // a failed open is checked again.
-  auto no_clash = [&] {
-    std::vector<RunFile> inputs = EXTRA_INPUTS, outputs = EXTRA_OUTPUTS;
-    KMDFLS(T, R.NUMFL, FINAME, inputs, outputs);
-    KMFCLS(inputs, outputs, ERRMES);
-    return !is_error(ERRMES);
-  };
-  if (!no_clash()) return PERET(kOpen);
 
   auto name_of = [&](int32_t i, int32_t j) { return trimmed(afn(T, i, j)); };
   // Original and new files.
@@ -1374,6 +1398,15 @@ void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
   if (rpt != 0) {
     WQTOWE('f', runit, 'a', "Number of IOU files = " + std::to_string(NFILES));
   }
+}
+
+void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
+            const std::string& PROGID, const std::vector<RunFile>& EXTRA_INPUTS,
+            const std::vector<RunFile>& EXTRA_OUTPUTS, DataUnits& U, int32_t& NFILES, std::string& FINAME,
+            std::string& ERRMES) {
+  DataFileNaming D;
+  name_data_files(T, R, S, CM, CMFNAM, EXTRA_INPUTS, EXTRA_OUTPUTS, D, FINAME, ERRMES);
+  if (!is_error(ERRMES)) open_data_files(T, R, S, PROGID, D, U, NFILES, FINAME, ERRMES);
 }
 
 }  // namespace novek

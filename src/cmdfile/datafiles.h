@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,21 +147,49 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
 void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::string& PROGID, int32_t TRMDAT,
             int32_t EXTIF, int32_t UCS, const MethodSettings& S, int32_t SUI, std::string& ERRMES);
 
-// Names (KMNMDF), checks and opens the data files once before the first
-// step: every output name is first compared with every input (the data
-// files read and EXTRA_INPUTS: Command file, Auxiliary files, ...) and
-// with the other outputs (and EXTRA_OUTPUTS: Display, Solution, ... files),
-// so that a clash is refused before anything is created or deleted. Then
-// each original file is opened to prove that it can be read, each new
-// file is created with its creation information, each final updated file
-// is created empty, and each intermediate file the run will write is
-// created and deleted again. With a Report file each original, new and
-// final updated file gets its pair of lines, counted in NFILES. U receives
-// the two units, nothing open on them. Without a Command file every name is
-// asked before any file is opened; a file that then cannot be opened or
-// created may be given another name at the terminal, checked again before
-// anything is made. New Header Array files are closed through the
-// duplicate-header check.
+// What the naming of the data files hands on to their opening: the state
+// of the naming (a name given again at the terminal after a failed open is
+// checked against the others) and the run's other inputs and outputs, for
+// the clash checks. The table, run flags and settings the naming was given
+// must outlive it.
+struct DataFileNaming {
+  DataFileNaming();
+  ~DataFileNaming();
+  DataFileNaming(DataFileNaming&&) noexcept;
+  DataFileNaming& operator=(DataFileNaming&&) noexcept;
+  struct State;
+  std::unique_ptr<State> state;  // empty until the naming has succeeded
+};
+
+// The naming half of KMOADF: names every data file (as KMNMDF) and then
+// compares every output name of the run with every input (the data files
+// read and EXTRA_INPUTS: Command file, Auxiliary files, ...) and with the
+// other outputs (and EXTRA_OUTPUTS: Display, Solution, ... files), so that a
+// clash is refused before anything is created or deleted. Nothing is
+// opened, created or deleted. Without a Command file every name is asked at
+// the terminal here.
+void name_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
+                     const std::vector<RunFile>& EXTRA_INPUTS, const std::vector<RunFile>& EXTRA_OUTPUTS,
+                     DataFileNaming& D, std::string& FINAME, std::string& ERRMES);
+
+// The opening half of KMOADF, once the names have been checked
+// (name_data_files with the same T, R and S): each original file is opened
+// to prove that it can be read, each new file is created with its creation
+// information, each final updated file is created empty, and each
+// intermediate file the run will write is created and deleted again. With
+// a Report file each original, new and final updated file gets its pair of
+// lines, counted on from NFILES, then the count line. U receives the two
+// units, nothing open on them. Without a Command file a file that cannot be
+// opened or created may be given another name at the terminal, checked
+// again before anything is made. New Header Array files are closed through
+// the duplicate-header check.
+void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const std::string& PROGID,
+                     DataFileNaming& D, DataUnits& U, int32_t& NFILES, std::string& FINAME, std::string& ERRMES);
+
+// Names, checks and opens the data files once before the first step:
+// name_data_files, then open_data_files. A run with non-data files to
+// create calls the two halves itself, with those files' creation between
+// them, so that every clash is refused before anything is made.
 void KMOADF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const std::string& CMFNAM,
             const std::string& PROGID, const std::vector<RunFile>& EXTRA_INPUTS,
             const std::vector<RunFile>& EXTRA_OUTPUTS, DataUnits& U, int32_t& NFILES, std::string& FINAME,

@@ -693,6 +693,7 @@ bool Files::create_display(std::string& ERRMES) {
   if (!is_error(ERRMES)) WQUNIT("w" + std::to_string(R.PAGEWIDTH), unit, ERRMES);
   if (!is_error(ERRMES)) WQFNRP("display file", U.display, ERRMES);
   if (is_error(ERRMES)) return PERET(kName), false;
+  ++NFILES;
   return true;
 }
 
@@ -816,9 +817,6 @@ void KMONDF(NonDataRun& R, Wqcm& CM, MethodSettings& S, NonDataFiles& N, RunFile
   f.list_files();
   KMFCLS(N.INPUTS, N.OUTPUTS, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
-  // The Display file is the first file of the Report file's count, whether
-  // it is created now or after the data files have been opened.
-  if (!N.DSPF.empty()) ++NFILES;
   N.PENDING = 1;
   if (f.cmf()) return;
   f.create_all(ERRMES);

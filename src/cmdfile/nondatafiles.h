@@ -4,10 +4,11 @@
 // and of the work files, with the Solution file preamble.
 //
 // With a Command file every name is settled first and nothing is created:
-// KMONDF names the files and lists them as inputs and outputs, so that the
-// opening of the data files (KMOADF) can refuse any clash among all the
-// run's files before anything is created or deleted; KMOPND then creates
-// the non-data files. Without a Command file the names are asked at the
+// KMONDF names the files and lists them as inputs and outputs; the naming
+// of the data files (name_data_files) then refuses any clash among all the
+// run's files before anything is created or deleted; KMOPND creates the
+// non-data files, and only then are the data files opened
+// (open_data_files). Without a Command file the names are asked at the
 // terminal in their turn, and KMONDF opens each file as it is named
 // (KMOPND has nothing left to do).
 #pragma once
@@ -81,8 +82,10 @@ void KMONDF(NonDataRun& R, Wqcm& CM, MethodSettings& S, NonDataFiles& N, RunFile
 // N.PENDING is 0): the Equations and BCV files (existing ones opened and
 // the model identification read), the Solution file with its preamble and
 // the SLC file, the Extrapolation Accuracy file with its headings, the
-// Display file, and the work files. Called after the data files' names have
-// been checked against these (KMOADF with N.INPUTS and N.OUTPUTS).
+// Display file (counted in NFILES), and the work files. Called after the
+// data files' names have been checked against these (name_data_files with
+// N.INPUTS and N.OUTPUTS) and before the data files are opened
+// (open_data_files), which count on from NFILES.
 void KMOPND(const NonDataRun& R, const MethodSettings& S, NonDataFiles& N, RunFileUnits& U, FileFlagBlock& F,
             int32_t& NFILES, std::string& ERRMES);
 

@@ -409,6 +409,64 @@ TEST_F(DataFileOpening, TextFilesRecordLengthsAndPreamble) {
   EXPECT_EQ(letter(4, 1), 'd');
 }
 
+// The two halves a run calls with its other files' creation between them:
+// the naming touches no file and takes no unit; the opening numbers its
+// Report lines on from the files counted before it.
+TEST_F(DataFileOpening, NamingTouchesNothingAndOpeningCountsOn) {
+  const std::string base = header_file("base.har");
+  int32_t ru = 0, opened = 0, recl = 0;
+  std::string e = errmes();
+  WQUNIT("new", ru, e);
+  OPSEQ(ru, dir("job.rep"), "new", "formatted", 0, recl, opened, e);
+  WQSRPT(1, ru);
+  Wqcm& cm = cf_.load("file base = " + base + " ;\nupdated file base = " + dir("base.upd") + " ;\nfile out = " +
+                      dir("out.har") + " ;\n");
+  WQSCMF(1);
+  make_table(T_, {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}});
+  DataFileRun run;
+  run.UPDCAP = run.DOUD = run.DOWR = 1;
+  run.NUMFL = 2;
+  MethodSettings s;
+  std::string finame = blanks(128);
+  DataFileNaming named;
+  testing_support::StdoutCapture cap;
+  // Opening before naming, or with another table, is refused.
+  open_data_files(T_, run, s, "test program", named, units_, nfiles_, finame, e);
+  EXPECT_EQ(trim_right(e), "E-Data files not named");
+  e = errmes();
+  name_data_files(T_, run, s, cm, dir("job.cmf"), {{"Command file", dir("run.cmf")}}, {}, named, finame, e);
+  ASSERT_FALSE(is_error(e)) << e << "\n" << cap.text();
+  EXPECT_EQ(name_of(T_, 1, 2), dir("base.upd"));
+  EXPECT_EQ(letter(1, 1), '?');
+  EXPECT_EQ(units_.RDUN, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir("out.har")));
+  EXPECT_FALSE(std::filesystem::exists(dir("base.upd")));
+  EXPECT_EQ(bytes(dir("job.rep")), "");
+  Rxinc5 other;
+  make_table(other, {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}});
+  open_data_files(other, run, s, "test program", named, units_, nfiles_, finame, e);
+  EXPECT_EQ(trim_right(e), "E-Data files not named");
+  EXPECT_FALSE(std::filesystem::exists(dir("out.har")));
+  // One file counted before, as the Display file is.
+  e = errmes();
+  nfiles_ = 1;
+  open_data_files(T_, run, s, "test program", named, units_, nfiles_, finame, e);
+  const std::string out = cap.text();
+  ASSERT_FALSE(is_error(e)) << e << "\n" << out;
+  WQSRPT(0, 0);
+  host::close_unit(ru, true);
+  EXPECT_EQ(nfiles_, 4);
+  EXPECT_EQ(letter(1, 1), 'k');
+  EXPECT_EQ(letter(2, 1), 'd');
+  EXPECT_EQ(letter(1, 2), 'n');
+  EXPECT_TRUE(std::filesystem::exists(dir("out.har")));
+  EXPECT_TRUE(std::filesystem::exists(dir("base.upd")));
+  EXPECT_EQ(bytes(dir("job.rep")), "Lfile 2 =     HA   input   base\nFile 2 = " + base +
+                                       "\nLfile 3 =     HA   output  out\nFile 3 = " + dir("out.har") +
+                                       "\nLfile 4 =     HA   updated base\nFile 4 = " + dir("base.upd") +
+                                       "\nNumber of IOU files = 4\n");
+}
+
 TEST_F(DataFileOpening, ClashesAreRefusedBeforeAnythingIsTouched) {
   const std::string base = header_file("base.har");
   std::filesystem::create_hard_link(base, dir("alias.har"));

@@ -552,9 +552,10 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
       DataFileRun d;
       d.NUMFL = 2;
       d.DOWR = d.DOSIM = 1;
-      DataUnits du;
       std::string finame;
-      KMOADF(T, d, s, cm, r.CMFNAM, r.PROGID, n.INPUTS, n.OUTPUTS, du, nfiles, finame, e);
+      DataFileNaming named;
+      name_data_files(T, d, s, cm, r.CMFNAM, n.INPUTS, n.OUTPUTS, named, finame, e);
+      EXPECT_FALSE(named.state) << "a refused naming hands nothing on";
     }
     const std::string out = cap.text();
     WQSLOG(0, 0, 'n', se);
@@ -579,8 +580,9 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
 }
 
 // The whole start of a run's files: the non-data files named, the data
-// files named, checked against them and opened, then the non-data files
-// created. The Display file is the first file of the Report's count.
+// files named and every name checked, the non-data files created, then the
+// data files opened. The Display file is the first file of the Report's
+// count and its line comes first.
 TEST_F(NonDataFilesTest, TogetherWithTheDataFiles) {
   std::string e = errmes();
   int32_t unit = 0, opened = 0;
@@ -612,21 +614,33 @@ TEST_F(NonDataFilesTest, TogetherWithTheDataFiles) {
   DataUnits du;
   std::string finame;
   testing_support::StdoutCapture cap;
+  DataFileNaming named;
   KMONDF(r, cm, s, n, U_, file_flags(), nfiles, e);
-  if (!is_error(e)) KMOADF(T, d, s, cm, r.CMFNAM, r.PROGID, n.INPUTS, n.OUTPUTS, du, nfiles, finame, e);
+  if (!is_error(e)) name_data_files(T, d, s, cm, r.CMFNAM, n.INPUTS, n.OUTPUTS, named, finame, e);
+  // Named and checked, nothing made yet.
+  EXPECT_FALSE(fs::exists("o.har"));
+  EXPECT_FALSE(fs::exists("run.sl4"));
   if (!is_error(e)) KMOPND(r, s, n, U_, file_flags(), nfiles, e);
+  EXPECT_EQ(nfiles, 1);
+  EXPECT_FALSE(fs::exists("o.har"));
+  if (!is_error(e)) open_data_files(T, d, s, r.PROGID, named, du, nfiles, finame, e);
   const std::string out = cap.text();
   ASSERT_FALSE(is_error(e)) << e << "\n" << out;
   EXPECT_EQ(nfiles, 3);
   for (const char* f : {"o.har", "run.sl4", "run.slc", "run.dis", "run.bcv"}) EXPECT_TRUE(fs::exists(f)) << f;
+  // The non-data files are announced before the data files are opened.
+  const size_t solution = out.find("(Solution file is"), display = out.find("(Display file is"),
+               data = out.find("(Data file with logical name 'basedata')");
+  ASSERT_NE(data, std::string::npos) << out;
+  EXPECT_LT(solution, display) << out;
+  EXPECT_LT(display, data) << out;
   WQSRPT(0, 0);
   host::close_unit(report_, true);
   const std::string rep = novek::testing::file_text("run.rep");
-  // The data files are numbered after the Display file, whose own line
-  // comes once it has been created.
-  EXPECT_EQ(rep, "Lfile 2 =     HA   input   basedata\nFile 2 = " + path("base.har") +
-                     "\nLfile 3 =     HA   output  out\nFile 3 = " + path("o.har") +
-                     "\nNumber of IOU files = 3\ndisplay file = " + path("run.dis") + "\n");
+  // The Display file first, then the data files numbered after it.
+  EXPECT_EQ(rep, "display file = " + path("run.dis") + "\nLfile 2 =     HA   input   basedata\nFile 2 = " +
+                     path("base.har") + "\nLfile 3 =     HA   output  out\nFile 3 = " + path("o.har") +
+                     "\nNumber of IOU files = 3\n");
 }
 
 // Existing Equations and BCV files: opened, the model identification read,
