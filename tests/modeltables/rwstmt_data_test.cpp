@@ -1,16 +1,25 @@
 // A data-only run of the tiny fixture model: its tables read from its
 // Auxiliary Table file, the data statements of the preliminary step, step 1
 // and step 2 carried out by the engine, reading through every medium and
-// writing and displaying with golden outputs.
+// writing and displaying with golden outputs; then the same run with extra
+// statements: subsets, a WRITE and header transfers taken from the
+// extra-statement work file at every step, the history of the updated
+// files, and the transfers under each duplicate-header policy.
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
 
+#include <functional>
+
 #include "files/headerarray/haarrays.h"
+#include "modeltables/extraact.h"
+#include "modeltables/history.h"
 #include "modeltables/mttest.h"
 #include "modeltables/rwstmt.h"
+#include "modeltables/sets.h"
 #include "rwframe.h"
+#include "storage/model.h"
 
 namespace novek::rwtest {
 namespace {
@@ -121,10 +130,7 @@ class DataRun : public mttest::ModelTest {
       {
         Capture cap;
         KMSCRS(S, R, 1, std::span<float>(rcow, 1), e);
-        std::string t = cap.text();
-        size_t p;
-        while ((p = t.find(dir_)) != std::string::npos) t.replace(p, dir_.size(), "<DIR>");
-        transcript += t;
+        transcript += masked(cap.text());
       }
       close(u);
       if (is_err(e)) return e;
@@ -136,9 +142,15 @@ class DataRun : public mttest::ModelTest {
     return e;
   }
 
-  void base_files() {
-    // base.har: V1 and NT; data.txt: V3 over SUBC.
-    int32_t u = open_binary("base.har", true);
+  // The text with the test's folder shown as <DIR>.
+  std::string masked(std::string t) const {
+    size_t p;
+    while ((p = t.find(dir_)) != std::string::npos) t.replace(p, dir_.size(), "<DIR>");
+    return t;
+  }
+
+  // V1 (COM x IND) with its set information, under HEADER.
+  void put_v1(int32_t u, const std::string& header, const std::vector<float>& v, const std::string& longname) {
     SetInfo info;
     info.trailing_check = true;
     info.element_names = true;
@@ -154,9 +166,18 @@ class DataRun : public mttest::ModelTest {
     st.mmel = RXINC3.MMEL;
     std::string e;
     const Ext7 d{3, 2, 1, 1, 1, 1, 1};
-    PUT7RE(u, "V1  ", std::vector<float>{1, 2, 3, 4, 5, 6}, d, {1, 1, 1, 1, 1, 1, 1}, d, true, info, st,
-           "Flows at base", 8000, false, e);
+    PUT7RE(u, header, v, d, {1, 1, 1, 1, 1, 1, 1}, d, true, info, st, longname, 8000, false, e);
+    ASSERT_EQ(e, "");
+  }
+
+  // MORE adds arrays to base.har.
+  void base_files(const std::function<void(int32_t, std::string&)>& more = {}) {
+    // base.har: V1 and NT; data.txt: V3 over SUBC.
+    int32_t u = open_binary("base.har", true);
+    put_v1(u, "V1  ", {1, 2, 3, 4, 5, 6}, "Flows at base");
+    std::string e;
     PUTIM(u, "NT  ", std::vector<int32_t>{3}, 1, 1, 1, 1, "Time count", e);
+    if (more) more(u, e);
     close(u);
     ASSERT_EQ(e, "");
     testing::put_text(file("data.txt"), "2 real ;\n0.25 0.75\n");
@@ -273,6 +294,304 @@ TEST_F(DataRun, CheckOnReadWarnsOrStops) {
   values[1].assign(6, 0.0f);
   EXPECT_EQ(step({v1}), "E:Check-on-read fatal error") << transcript;
   EXPECT_EQ(values[1], std::vector<float>(6, 0.0f)) << "the values do not reach the coefficient";
+}
+
+// The extra statements of the run, on the extra-statement work file that
+// the main program reads from its start in the data phase of every step:
+// an ordinary SUBSET (SUB2 = c3 c1 of COM), an intertemporal SUBSET (TFUT,
+// from the second element of TIME), a WRITE of coefficient 5 to out.txt,
+// a TRANSFER of "new1" to new.har, a TRANSFER of the unread headers to
+// new.har and one to the updated version of base.har.
+class ExtraRun : public DataRun {
+ protected:
+  void SetUp() override {
+    DataRun::SetUp();
+    Rxinc5& m = RXINC5;
+    // Sets 5 and 6 and subsets 2 and 3 as the parsing of the extra
+    // statements leaves them; SUB2's names follow those of the model.
+    RXINC3.STEL.take(9, std::string(12, ' '));
+    const char* el[] = {"c1", "c2", "c3", "i1", "i2", "c1", "c3", "c3", "c1"};
+    for (int32_t k = 1; k <= 9; ++k) RXINC3.STEL(k) = fixture::pad(el[k - 1], 12);
+    RXINC3.MMEL = 9;
+    m.NUMST = 6;
+    m.STNM(5) = fixture::pad("SUB2", 12);
+    m.SSZ(5) = m.SZUB(5) = 2;
+    m.ELAD(5) = 8;
+    m.STELST(5) = 'k';
+    m.STNM(6) = fixture::pad("TFUT", 12);
+    m.SSZ(6) = m.SZUB(6) = 2;
+    m.STIST(6) = m.STIST(4) + 1;
+    m.NUMSS = 3;
+    m.SSLTSN(2) = 5;
+    m.SSBGSN(2) = 1;
+    m.SSLTSN(3) = 6;
+    m.SSBGSN(3) = 4;
+    m.SSMPST(2) = m.SSMPST(3) = 0;
+    KMRUN.NSSMP = 2;
+    std::string e;
+    reserve_subset_map(2, e);
+    ASSERT_EQ(e, "");
+    // Logical files 3 to 5 and the updated version of base.har.
+    const char* typ[] = {"old", "new", "new"};
+    const char* lnam[] = {"extradata", "newdata", "gamsdata"};
+    for (int32_t f = 3; f <= 5; ++f) {
+      m.FLTYP(f) = typ[f - 3];
+      m.FLLNAM(f) = fixture::pad(lnam[f - 3], 20);
+    }
+    m.AFN(1, 2, m.MMNFL) = fixture::pad(file("upd.har"), 128);
+    // The TRANSFER of "new1" by name joins the transfer table.
+    m.NUMTR = 2;
+    m.TRHD(2) = "new1";
+    m.TRFLN1(2) = 1;
+    m.TRFLN2(2) = 4;
+    // Coefficient 5 of the program's numbering: IND x COM.
+    NOVEK.C[5] = RealArray{};
+    SSAL1C(5, m.MMNST, m.SSZ.data(), e);
+    ASSERT_EQ(e, "");
+    for (int64_t i = 1; i <= 6; ++i) NOVEK.C[5](i) = static_cast<float>(10 * i) + 0.5f;
+    put_extra_file();
+  }
+  void TearDown() override {
+    NOVEK.C[5] = RealArray{};
+    DataRun::TearDown();
+  }
+
+  static void action(int32_t u, const char* code) { fixture::Rec().t("    ", 4).t(code, 2).put(u); }
+  static void transfer(int32_t u, const std::string& header, int32_t from, int32_t to) {
+    action(u, "tr");
+    fixture::Rec().t("    ", 4).t(header, 4).i(from).i(to).put(u);
+  }
+  void put_extra_file() {
+    int32_t u = open_binary("extra.xs", true);
+    action(u, "ss");
+    fixture::Rec().t("    ", 4).i(2).c('n').i(5).c(' ').put(u);
+    fixture::write_record(u, fixture::SubsetRecord{2, 5, 1, 'e', 0, "    ", "SUB2", "COM"});
+    action(u, "ss");
+    fixture::Rec().t("    ", 4).i(3).c('i').i(6).c(' ').put(u);
+    fixture::write_record(u, fixture::IntertemporalSubsetRecord{3, 6, 4, 'i', "TFUT", "TIME"});
+    action(u, "3t");
+    St w = stmt("wr", 13, 2, 2, "    ");
+    w.csno = 5;
+    w.args = {2, 1};
+    w.cname = "X5";
+    put_statement(u, w);
+    transfer(u, "new1", 1, 4);
+    transfer(u, " % r", 1, 4);
+    transfer(u, " % r", 1, -1);
+    action(u, "dn");
+    close(u);
+  }
+
+  // The main program's loop: the work file read from its start, one action
+  // record at a time, each action handed to its executor; the actions'
+  // codes collect in kinds.
+  std::string extra_step(const ExtraActionRun& r) {
+    int32_t x = open_binary("extra.xs", false);
+    std::string e;
+    for (;;) {
+      free_work();
+      char rec[6] = {};
+      if (host::read_record(x, {{rec, 6}}) != 0) {
+        e = "E-no end of the extra actions";
+        break;
+      }
+      const std::string code(rec + 4, 2);
+      if (code == "dn") break;
+      Capture cap;
+      if (code == "3t") {
+        S.AXSUN = x;
+        S.NSTMT = 1;
+        SSSCRS(S, R, e);
+        kinds += "3t ";
+      } else {
+        std::string kind = "  ";
+        KMDEAC(x, code, r, U, S.RDFSNO, S.WRFSNO, T, kind, e);
+        kinds += kind + " ";
+      }
+      transcript += masked(cap.text());
+      if (is_err(e)) break;
+    }
+    close(x);
+    return e;
+  }
+
+  // The arrays of a Header Array file as lines "header type long name",
+  // decoded from its records without the file layer.
+  std::string listing(const std::string& name) const {
+    std::string out;
+    const auto recs = records(name);
+    for (size_t k = 0; k + 1 < recs.size(); ++k) {
+      if (recs[k].size() != 4 || recs[k + 1].size() < 80) continue;
+      out += hatest::text_at(recs[k], 0, 4) + " " + hatest::text_at(recs[k + 1], 4, 2) + " " +
+             hatest::trim(hatest::text_at(recs[k + 1], 10, 70)) + "\n";
+    }
+    return out;
+  }
+
+  // The model's statements of the run.
+  std::vector<St> model_statements() const {
+    St nt = stmt("rd", 5, 3, 1, "NT  ", 1);
+    St v2 = stmt("rd", 8, 2, -1, "    ", 3);
+    St v1 = stmt("rd", 7, 1, 1, "V1  ", 2);
+    St w1 = stmt("wr", 12, 1, 4, "NEW1");
+    return {nt, v2, v1, w1};
+  }
+
+  void policy(char letter) {
+    std::string e;
+    WQDPHS("s", letter, 'n', 0, e);
+  }
+
+  std::string kinds;
+};
+
+// Arrays of base.har beyond the model's: one a TRANSFER names, one nobody
+// reads and a system array.
+void more_arrays(int32_t u, std::string& e) {
+  PUTIM(u, "New1", std::vector<int32_t>{4, 5}, 2, 1, 2, 1, "Sent by name", e);
+  PUTIM(u, "EXTR", std::vector<int32_t>{6}, 1, 1, 1, 1, "Read by nobody", e);
+  PUTIM(u, "XXAB", std::vector<int32_t>{7}, 1, 1, 1, 1, "System array", e);
+}
+
+TEST_F(ExtraRun, ExtraActionsFollowTheModelStatementsAtEveryStep) {
+  base_files(more_arrays);
+  policy('w');
+  ExtraActionRun r;
+  r.DOWR = 1;
+  r.ECHO1 = 1;
+
+  // Preliminary step: the subsets are made, the WRITE and the transfers are
+  // left for later, their records consumed.
+  KMRUN.PRELIM = true;
+  KMRUN.MEMFIX = 0;
+  {
+    TerminalInput in(file("in.txt"), "\n10 20 30\n");
+    ASSERT_EQ(step({model_statements()[0], model_statements()[1]}), "") << transcript;
+  }
+  ASSERT_EQ(extra_step(r), "") << transcript;
+  EXPECT_EQ(kinds, "ss ss 3t tr tr tr ");
+  EXPECT_EQ(RXINC6.SSMP(RXINC5.SSMPST(2)), 3);
+  EXPECT_EQ(RXINC6.SSMP(RXINC5.SSMPST(2) + 1), 1);
+  EXPECT_EQ(RXINC5.SSIOS(3), 1);
+  EXPECT_EQ(listing("new.har"), "");
+
+  // Step 1: the model's WRITE puts NEW1 on new.har; the extra WRITE goes to
+  // out.txt, "new1" is sent by name (a duplicate header, a warning under
+  // this policy) and EXTR as unread; nothing reaches the updated file.
+  KMRUN.PRELIM = false;
+  KMRUN.MEMFIX = 1;
+  S.FSTSTP = 1;
+  r.FSTPAS = 1;
+  ASSERT_EQ(step(model_statements()), "") << transcript;
+  RXINC6.SSMP(RXINC5.SSMPST(2)) = 0;
+  RXINC5.SSIOS(3) = 0;
+  EXPECT_EQ(extra_step(r), "W-Duplicate headers") << transcript;
+  EXPECT_EQ(RXINC6.SSMP(RXINC5.SSMPST(2)), 0) << "subsets are made in the preliminary step only";
+  EXPECT_EQ(RXINC5.SSIOS(3), 0);
+
+  // Step 2: the extra actions are read again and nothing is done.
+  S.FSTSTP = 0;
+  S.KSTEPA = 2;
+  r.FSTPAS = 0;
+  ASSERT_EQ(step(model_statements()), "") << transcript;
+  ASSERT_EQ(extra_step(r), "") << transcript;
+
+  // After the update: the updated files with their history and updated V1,
+  // then the extra actions with the transfers to updated files switched on.
+  int32_t u = open_binary("upd.har", true);
+  std::string e;
+  KMWHS(u, "header", "novek", 3, 2, {2, 4}, "gragg", e);
+  ASSERT_EQ(e, "");
+  put_v1(u, "V1  ", {6, 5, 4, 3, 2, 1}, "Flows at base");
+  close(u);
+  u = open_text("upd.txt", true);
+  KMWHS(u, "text", "novek", 3, 2, {2, 4}, "gragg", e);
+  ASSERT_EQ(e, "");
+  close(u);
+  r.DOUD = 1;
+  ASSERT_EQ(extra_step(r), "") << transcript;
+
+  host::close_unit(U.WRUN, true);
+  close(S.DSUNIT);
+  // The date line of the history is the day's.
+  std::string history = testing::file_text(file("upd.txt"));
+  const size_t at = history.find('-');
+  ASSERT_TRUE(at != std::string::npos && at >= 2 && history.size() >= at + 9 && history[at + 4] == '-');
+  history.replace(at - 2, 11, "dd-MON-yyyy");
+  expect_golden("extra_run_transcript.txt", transcript);
+  expect_golden("extra_run_out.txt", testing::file_text(file("out.txt")));
+  expect_golden("extra_run_history.txt", history);
+  expect_golden("extra_run_arrays.txt", "new.har\n" + listing("new.har") + "upd.har\n" + listing("upd.har"));
+  // Every history line of the text file is a 60-character string of the
+  // history array on upd.har.
+  std::string all;
+  for (const auto& rec : records("upd.har")) all.append(rec.begin(), rec.end());
+  std::istringstream lines(testing::file_text(file("upd.txt")));
+  int count = 0;
+  for (std::string l; std::getline(lines, l);) {
+    if (l.rfind(" ! ", 0) != 0) continue;
+    EXPECT_NE(all.find(fixture::pad(l.substr(3), 60)), std::string::npos) << l;
+    ++count;
+  }
+  EXPECT_GE(count, 4);
+}
+
+TEST_F(ExtraRun, TransferToTheNewFileUnderEachDuplicatePolicy) {
+  struct Case {
+    char policy;
+    const char* error;
+    bool kept;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {'d', "E-Duplicate headers", false, "This new Header Array file deleted because of the above errors."},
+      {'k', "E-Duplicate headers", true, "This new Header Array file kept despite the above errors."},
+      {'w', "W-Duplicate headers", true, nullptr},
+      {'i', "W-Duplicate headers", true, nullptr},
+  };
+  base_files(more_arrays);
+  ExtraActionRun r;
+  r.DOWR = r.FSTPAS = 1;
+  KMRUN.MEMFIX = 1;
+  S.FSTSTP = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.policy);
+    policy(c.policy);
+    put_bytes("new.har", {0xFD});
+    testing::put_text(file("out.txt"), "");
+    transcript.clear();
+    kinds.clear();
+    const std::vector<St> ms = model_statements();
+    ASSERT_EQ(step({ms[0], ms[2], ms[3]}), "") << transcript;
+    EXPECT_EQ(extra_step(r), c.error) << transcript;
+    EXPECT_EQ(std::filesystem::exists(file("new.har")), c.kept);
+    if (c.line != nullptr) {
+      // The run stops at the first transfer.
+      EXPECT_NE(transcript.find(c.line), std::string::npos) << transcript;
+      EXPECT_EQ(kinds, "ss ss 3t tr ");
+      if (c.kept) {
+        EXPECT_EQ(listing("new.har"), "NEW1 RE Flows at base\nNew1 2I Sent by name\n");
+      }
+    } else {
+      EXPECT_EQ(transcript.find("This new Header Array file"), std::string::npos) << transcript;
+      EXPECT_EQ(kinds, "ss ss 3t tr tr tr ");
+      EXPECT_EQ(listing("new.har"),
+                "NEW1 RE Flows at base\nNew1 2I Sent by name\nEXTR 2I Read by nobody\n");
+      // The end of the run recalls the first file with duplicates.
+      char letter = ' ';
+      std::string e;
+      Capture cap;
+      WQDPHS("m", letter, ' ', 0, e);
+      EXPECT_NE(cap.text().find("There have been duplicate headers"), std::string::npos) << cap.text();
+      EXPECT_NE(cap.text().find(file("new.har")), std::string::npos) << cap.text();
+    }
+    EXPECT_NE(transcript.find("Headers above are on file"), std::string::npos) << transcript;
+    // The run's error path would close the files; here they are closed for
+    // the next case.
+    if (U.LFNOWR != 0) host::close_unit(U.WRUN, true);
+    if (U.LFNORD != 0) host::close_unit(U.RDUN, true);
+    U.LFNOWR = U.LFNORD = 0;
+  }
 }
 
 }  // namespace
