@@ -1038,7 +1038,11 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
         bool exists = false;
         created_empty = host::file_exists(trimmed(afn(T, i, 2)), exists) == 0 && exists;
       }
-      if (letter != 'd' && !created_empty) continue;
+      // An intermediate file closed after use: this run's own, unless it is
+      // the original that a file not updated starts its subintervals from.
+      const bool used = j >= 3 && letter == 'k' && (xrow || is_updated(T, i)) && !is_blank(afn(T, i, j)) &&
+                        trimmed(afn(T, i, j)) != trimmed(afn(T, i, 1));
+      if (letter != 'd' && !created_empty && !used) continue;
       if (xrow && EXTIF == 0 && letter == 'd') {
         internal("KMCDFE", "E-EXTIF error", ERRMES);
         clear();
@@ -1194,6 +1198,8 @@ void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::s
     }
     CLFILE(WRUN, "keep", ERRMES);
     if (is_error(ERRMES)) return PERET(kMe);
+    // Made and not yet written: the error path deletes it.
+    if (set != 2) afs(T, i, set) = 'd';
   }
 }
 

@@ -118,8 +118,9 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
 // The error path: closes the open data files and keeps or deletes every
 // data file the run created. New files (set 1) are kept and named as
 // possibly incomplete; final updated files (set 2) not completed and every
-// intermediate file (sets 3 to 9) are deleted, a final updated file being
-// named as deleted. With extrapolation (EXTRAP) the files of sets 2 and 5
+// intermediate file (sets 3 to 9, also one closed after use, letter "k",
+// but never an original file that stands for them) are deleted, a final
+// updated file being named as deleted. With extrapolation (EXTRAP) the files of sets 2 and 5
 // to 9 open on XUNITS (sets 5, 6, 7, then 2, 8, 9 on the fourth) are
 // deleted too. ERRMES holds the run's error on entry and on return.
 void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
@@ -142,8 +143,9 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
 // extra row when WRFSNO is 2). A final updated file (set 2), made empty at
 // the start, receives the creation information and the history of the
 // update (S: passes, steps and method) at its end; the other sets are made
-// new. Each file is closed again; status letters are not changed. EXTIF and
-// TRMDAT as the main program passes them (true, false).
+// new. Each file is closed again; a file of sets 3 to 9 gets the letter
+// "d" (made, not complete), so that an error before it is written deletes
+// it. EXTIF and TRMDAT as the main program passes them (true, false).
 void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::string& PROGID, int32_t TRMDAT,
             int32_t EXTIF, int32_t UCS, const MethodSettings& S, int32_t SUI, std::string& ERRMES);
 

@@ -94,6 +94,12 @@ TEST_F(Closing, ErrorPathKeepsNewAndOriginalFilesAndDeletesTheRest) {
   const std::string out = file(2, 1, "out.har", "new data", 'd');
   const std::string par = file(3, 1, "par.har", "parameters", 'r');
   T.AFN(3, 8, T.MMNFL) = T.AFN(3, 1, T.MMNFL);
+  // Closed after use: the next subinterval's start and a pass's results;
+  // set 9 of the file not updated is its original.
+  const std::string s6 = file(1, 6, "base.ud6", "pass data", 'k');
+  const std::string s8 = file(1, 8, "base.ud8", "start", 'k');
+  T.AFN(3, 9, T.MMNFL) = T.AFN(3, 1, T.MMNFL);
+  T.AFS(3, 9, T.MMNFL) = 'k';
   const std::string base_bytes = contents(base), par_bytes = contents(par), out_bytes = contents(out);
   int32_t opened = 0, recl = 0;
   std::string e = errmes();
@@ -113,6 +119,9 @@ TEST_F(Closing, ErrorPathKeepsNewAndOriginalFilesAndDeletesTheRest) {
   EXPECT_FALSE(exists(s3));
   EXPECT_FALSE(exists(s4));
   EXPECT_FALSE(exists(s5));
+  EXPECT_FALSE(exists(s6));
+  EXPECT_FALSE(exists(s8));
+  EXPECT_EQ(letter(3, 9), 'k');
   EXPECT_TRUE(contains(text, "(%%Information. Retained (possibly incomplete) file")) << text;
   EXPECT_TRUE(contains(text, "out.har'.)")) << text;
   EXPECT_TRUE(contains(text, "Deleted incomplete final updated file")) << text;
@@ -441,7 +450,10 @@ TEST_F(Closing, UpdateFilesOfTheSetBeingWrittenAreCreated) {
     for (const auto& f : std::filesystem::directory_iterator(dir.path()))
       EXPECT_TRUE(f.path().filename() == "base.upd") << c.wrfsno << " " << f.path();
   }
-  EXPECT_EQ(letter(1, 3), 'n');
+  // Made, not yet written: the error path would delete them.
+  EXPECT_EQ(letter(1, 3), 'd');
+  EXPECT_EQ(letter(4, 6), 'd');
+  EXPECT_EQ(letter(1, 5), 'n');
 
   // The final updated file: creation information and history at its end;
   // the extra row writes its set 5 when it carries terminal data.
