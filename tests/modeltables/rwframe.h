@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "files/headerarray/hatest.h"
@@ -92,33 +95,56 @@ inline void put_statement(int32_t u, const St& s) {
   }
 }
 
+// The statement over a part: IEINT(k) is the fixed element of argument k,
+// 0 where the argument takes its whole set.
+inline St fixed_part(St s, std::vector<int32_t> ieint) {
+  s.actp = 'c';
+  s.ieint = std::move(ieint);
+  return s;
+}
+
+// The statement over a part through subsets: per argument the set taken
+// (SSARG) and the length of its chain (NSSMAP), then the chains (MPSK).
+inline St subset_part(St s, std::vector<int32_t> ssarg, std::vector<int32_t> nssmap, std::vector<int32_t> mpsk) {
+  s.actp = 'S';
+  s.ssarg = std::move(ssarg);
+  s.nssmap = std::move(nssmap);
+  s.mpsk = std::move(mpsk);
+  return s;
+}
+
+// A statement over COM x IND taken over SUBC x IND (SUBC through subset 1).
+inline St subc_part(St s) { return subset_part(std::move(s), {3, 2}, {1, 0}, {1}); }
+
+// Stdin from a file for the terminal READs of one test.
+class TerminalInput {
+ public:
+  TerminalInput(const std::string& path, const std::string& text) {
+    testing::put_text(path, text);
+    EXPECT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
+    std::cin.clear();
+  }
+};
+
 // Compares the text with the golden file NOVEK_TEST_DATA/rwgolden/NAME; with
 // NOVEK_UPDATE_GOLDEN set in the environment the golden file is written.
 inline void expect_golden(const std::string& name, const std::string& text) {
-  const std::string dir = std::string(NOVEK_TEST_DATA) + "/rwgolden";
-  const std::string path = dir + "/" + name;
-  if (std::getenv("NOVEK_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(dir);
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in.good()) << "missing golden file " << path;
-  std::stringstream s;
-  s << in.rdbuf();
-  EXPECT_EQ(text, s.str()) << "golden file " << path;
+  const std::string path = std::string(NOVEK_TEST_DATA) + "/rwgolden/" + name;
+  if (std::getenv("NOVEK_UPDATE_GOLDEN")) return testing::put_text(path, text);
+  ASSERT_TRUE(std::filesystem::exists(path)) << "missing golden file " << path;
+  EXPECT_EQ(text, testing::file_text(path)) << "golden file " << path;
+}
+
+// The module tables and run words a test changes, put back at its end.
+inline std::tuple<Rxinc5&, Rxinc3&, Rxinc4&, Rxinc6&, Rxinc7&, RunWords&> modules() {
+  return std::tie(RXINC5, RXINC3, RXINC4, RXINC6, RXINC7, KMRUN);
 }
 
 class RwTest : public hatest::HaTest {
  protected:
   void SetUp() override {
     hatest::HaTest::SetUp();
-    saved5 = RXINC5;
-    saved3 = RXINC3;
-    saved4 = RXINC4;
-    saved6 = RXINC6;
-    saved7 = RXINC7;
-    savedrun = KMRUN;
+    saved = modules();
     Rxinc5& m = RXINC5;
     m = Rxinc5{};
     m.MMNST = m.NUMST = 3;
@@ -193,12 +219,7 @@ class RwTest : public hatest::HaTest {
     std::string e;
     if (WQRWK.RWORK.allocated()) WQDRW(e);
     if (WQIWK.IWORK.allocated()) WQDIW(e);
-    RXINC5 = saved5;
-    RXINC3 = saved3;
-    RXINC4 = saved4;
-    RXINC6 = saved6;
-    RXINC7 = saved7;
-    KMRUN = savedrun;
+    modules() = saved;
     hatest::HaTest::TearDown();
   }
 
@@ -261,6 +282,22 @@ class RwTest : public hatest::HaTest {
     close(u);
   }
 
+  // The real array HEADER of sizes D read back from the Header Array file
+  // NAME; LONGNAME, when given, receives its long name.
+  std::vector<float> read_back(const std::string& name, const std::string& header, const Ext7& d,
+                               std::string* longname = nullptr) {
+    int64_t n = 1;
+    for (int32_t x : d) n *= x;
+    std::vector<float> back(static_cast<size_t>(n), 0.0f);
+    int32_t u = open_binary(name, false);
+    std::string ln, e;
+    FGTR7C(u, header, back, d, {1, 1, 1, 1, 1, 1, 1}, d, false, ln, WorkArray{}, e);
+    EXPECT_EQ(e, "") << header;
+    close(u);
+    if (longname != nullptr) *longname = ln;
+    return back;
+  }
+
   // Values of the real store from position 1.
   std::vector<float> rcmem(size_t n) const {
     return std::vector<float>(RXINC4.RCMEM.v.begin(), RXINC4.RCMEM.v.begin() + static_cast<std::ptrdiff_t>(n));
@@ -272,12 +309,7 @@ class RwTest : public hatest::HaTest {
     for (size_t i = 0; i < v.size(); ++i) RXINC4.RCMEM.v[i] = v[i];
   }
 
-  Rxinc5 saved5;
-  Rxinc3 saved3;
-  Rxinc4 saved4;
-  Rxinc6 saved6;
-  Rxinc7 saved7;
-  RunWords savedrun;
+  std::tuple<Rxinc5, Rxinc3, Rxinc4, Rxinc6, Rxinc7, RunWords> saved;
   ModelTables T;
   std::vector<std::string> RDLNM;
   DataUnits U;

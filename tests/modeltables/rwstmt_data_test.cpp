@@ -193,15 +193,6 @@ class DataRun : public mttest::ModelTest {
   std::string transcript;
 };
 
-class TerminalInput {
- public:
-  TerminalInput(const std::string& path, const std::string& text) {
-    testing::put_text(path, text);
-    EXPECT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
-    std::cin.clear();
-  }
-};
-
 TEST_F(DataRun, PreliminaryStepThenStepOneThenStepTwo) {
   base_files();
   // The READs: NT from base.har (for the sets), V2 at the terminal (READ 3),
@@ -209,11 +200,7 @@ TEST_F(DataRun, PreliminaryStepThenStepOneThenStepTwo) {
   St nt = stmt("rd", 5, 3, 1, "NT  ", 1);
   St v2 = stmt("rd", 8, 2, -1, "    ", 3);
   St v1 = stmt("rd", 7, 1, 1, "V1  ", 2);
-  St v3 = stmt("rd", 9, 4, 3, "    ", 4);
-  v3.actp = 'S';
-  v3.ssarg = {3};
-  v3.nssmap = {1};
-  v3.mpsk = {1};
+  const St v3 = subset_part(stmt("rd", 9, 4, 3, "    ", 4), {3}, {1}, {1});
   St w2 = stmt("wr", 10, 2, 2, "    ");
   St w1 = stmt("wr", 12, 1, 4, "NEW1");
   St g1 = stmt("wr", 12, 1, 5, "    ");

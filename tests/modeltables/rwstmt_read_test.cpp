@@ -101,9 +101,7 @@ TEST_F(RwTest, HeaderArrayReadOfWholeArrayAndOfAFixedSection) {
   EXPECT_FALSE(WQRWK.RWORK.allocated()) << "the work arrays are freed";
 
   // IND fixed to i2: only the second column changes; the file stays open.
-  St c = read_v1();
-  c.actp = 'c';
-  c.ieint = {0, 2};
+  St c = fixed_part(read_v1(), {0, 2});
   c.header = "COL2";
   c.readno = 2;
   ASSERT_EQ(run({c}), "") << out;
@@ -154,10 +152,8 @@ TEST_F(RwTest, TextReadsInRowAndColumnOrder) {
   s.flno = 2;
   s.form = 't';
   s.txoo = "row";
-  St c = s;
-  c.actp = 'c';
+  St c = fixed_part(s, {2, 0});
   c.args = {1, 2};
-  c.ieint = {2, 0};
   c.readno = 2;
   ASSERT_EQ(run({s, c}), "") << out;
   // Row c2 of the second READ replaces (c2, i1) and (c2, i2).
@@ -192,16 +188,6 @@ TEST_F(RwTest, TextDataReadAtLaterSubintervalsFromTheUpdatedFile) {
   EXPECT_EQ(RDLNM[0], pad("updated", 70));
 }
 
-// Stdin from a file for the terminal READs of one test.
-class TerminalInput {
- public:
-  TerminalInput(const std::string& path, const std::string& text) {
-    testing::put_text(path, text);
-    EXPECT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
-    std::cin.clear();
-  }
-};
-
 TEST_F(RwTest, TerminalReadKeptForStepOneOnTheTemporaryFile) {
   S.RDTUN = open_binary("run.rdt", true);
   St s = read_v1();
@@ -232,13 +218,7 @@ TEST_F(RwTest, TerminalReadKeptForStepOneOnTheTemporaryFile) {
   close(S.RDTUN);
 
   // The temporary file holds the values under header 0007.
-  int32_t u = open_binary("run.rdt", false);
-  std::vector<float> back(6, 0.0f);
-  std::string ln, e;
-  FGTR7C(u, "0007", back, k3x2, {1, 1, 1, 1, 1, 1, 1}, k3x2, false, ln, WorkArray{}, e);
-  EXPECT_EQ(e, "");
-  EXPECT_EQ(back, k123456);
-  close(u);
+  EXPECT_EQ(read_back("run.rdt", "0007", k3x2), k123456);
 }
 
 TEST_F(RwTest, ReadFromAFileWithoutNameAsksAtTheTerminalEveryTime) {
@@ -273,9 +253,7 @@ TEST_F(RwTest, LaterStepReadTakesTheUpdatedValues) {
   s.csupd = 'y';
   s.flno = 99;  // no file is looked at
   set_rcmem(k123456);
-  St c = s;
-  c.actp = 'c';
-  c.ieint = {0, 1};
+  St c = fixed_part(s, {0, 1});
   ASSERT_EQ(run({c}), "") << out;
   EXPECT_EQ(rcmem(6), (std::vector<float>{10, 11, 12, 4, 5, 6})) << "only the fixed column";
   EXPECT_TRUE(says("Reading 'V1'")) << out;
@@ -294,9 +272,7 @@ TEST_F(RwTest, IntegerHeaderArrayReads) {
   St s = read_v1();
   s.cstp = 'i';
   s.header = "INTS";
-  St c = s;
-  c.actp = 'c';
-  c.ieint = {2, 0};
+  St c = fixed_part(s, {2, 0});
   c.header = "ROW2";
   ASSERT_EQ(run({s, c}), "") << out;
   EXPECT_EQ(icmem(6), (std::vector<int32_t>{1, 8, 3, 4, 9, 6}));
@@ -304,12 +280,8 @@ TEST_F(RwTest, IntegerHeaderArrayReads) {
 
 // COM runs over its subset SUBC (c1, c3) through one subset map.
 St part_read() {
-  St s = read_v1();
-  s.actp = 'S';
+  St s = subc_part(read_v1());
   s.header = "PART";
-  s.ssarg = {3, 2};
-  s.nssmap = {1, 0};
-  s.mpsk = {1};
   return s;
 }
 

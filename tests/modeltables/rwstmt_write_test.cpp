@@ -38,6 +38,16 @@ class RwWrite : public RwTest {
     s.header = "OUT1";
     return s;
   }
+  // The same as a WRITE of the mapping MAP from COM to IND held in ICMEM.
+  static St mapping_write() {
+    St s = write_v1();
+    s.kind = "wm";
+    s.cstp = 'i';
+    s.args = {1};
+    s.maps1 = 1;
+    s.maps2 = 2;
+    return s;
+  }
   // Closes the file open on the write unit, as the end of the step does.
   void finish() {
     if (U.LFNOWR != 0) host::close_unit(U.WRUN, true);
@@ -101,9 +111,7 @@ TEST_F(RwWrite, LongNamesOfWritesToHeaderArrayFiles) {
 TEST_F(RwWrite, RealWriteCarriesTheSetInformation) {
   S.ECHO1 = 1;
   St s = write_v1();
-  St c = write_v1();
-  c.actp = 'c';
-  c.ieint = {0, 2};
+  St c = fixed_part(write_v1(), {0, 2});
   c.header = "OUT2";
   ASSERT_EQ(run({s, c}), "") << out;
   EXPECT_TRUE(says("Writing 'V1'")) << out;
@@ -133,10 +141,8 @@ TEST_F(RwWrite, RealWriteCarriesTheSetInformation) {
 
 TEST_F(RwWrite, IntegerRowWrittenAsOneByTwoMatrixMatchesHandComputedBytes) {
   for (int32_t i = 0; i < 6; ++i) RXINC4.ICMEM.v[static_cast<size_t>(i)] = i + 1;
-  St s = write_v1();
+  St s = fixed_part(write_v1(), {3, 0});
   s.cstp = 'i';
-  s.actp = 'c';
-  s.ieint = {3, 0};
   s.header = "IROW";
   s.longname = "row";
   ASSERT_EQ(run({s}), "") << out;
@@ -167,12 +173,7 @@ TEST_F(RwWrite, IntegerRowWrittenAsOneByTwoMatrixMatchesHandComputedBytes) {
 TEST_F(RwWrite, MappingWritesAsImageNamesOrNumbers) {
   // MAP from COM to IND: c1 -> i2, c2 -> i1, c3 -> i2.
   for (int32_t v : {0, 1, 2}) RXINC4.ICMEM.v[static_cast<size_t>(v)] = v == 1 ? 1 : 2;
-  St s = write_v1();
-  s.kind = "wm";
-  s.cstp = 'i';
-  s.args = {1};
-  s.maps1 = 1;
-  s.maps2 = 2;
+  St s = mapping_write();
   s.header = "MAPC";
   St n = s;
   n.maptp = 'n';
@@ -256,9 +257,7 @@ TEST_F(RwEntry, ReadsGoBackIntoTheCoefficient) {
   put_file("base.har", {{"ABCD", {1, 2, 3, 4, 5, 6}, {2, 3, 1, 1, 1, 1, 1}, {2, 1}},
                         {"COL2", {8, 9}, {2, 1, 1, 1, 1, 1, 1}, {2}}});
   // A part: the other elements keep the coefficient's values.
-  St c = read_c4();
-  c.actp = 'c';
-  c.ieint = {0, 2};
+  St c = fixed_part(read_c4(), {0, 2});
   c.header = "COL2";
   ASSERT_EQ(entry({c}), "") << out;
   EXPECT_EQ(NOVEK.C[4].v, (std::vector<float>{101, 102, 8, 9, 105, 106}));
@@ -284,14 +283,8 @@ TEST_F(RwEntry, WritesLeaveTheCoefficientAndSkippedReadsToo) {
   ASSERT_EQ(entry({w}), "") << out;
   host::close_unit(U.WRUN, true);
   U.LFNOWR = 0;
-  int32_t u = open_binary("out.har", false);
-  std::vector<float> back(6, 0.0f);
-  std::string ln, e;
-  const Ext7 d{2, 3, 1, 1, 1, 1, 1};
-  FGTR7C(u, "OUTC", back, d, {1, 1, 1, 1, 1, 1, 1}, d, false, ln, WorkArray{}, e);
-  EXPECT_EQ(e, "");
-  EXPECT_EQ(back, (std::vector<float>{101, 102, 103, 104, 105, 106}));
-  close(u);
+  EXPECT_EQ(read_back("out.har", "OUTC", {2, 3, 1, 1, 1, 1, 1}),
+            (std::vector<float>{101, 102, 103, 104, 105, 106}));
 }
 
 TEST_F(RwEntry, StatementKindsTheEntryRefuses) {
@@ -335,8 +328,7 @@ TEST_F(RwText, TextWriteOfAFixedColumnWithItsCommentBlock) {
   St s = write_v1();
   s.flno = 4;
   s.form = 't';
-  s.actp = 'c';
-  s.ieint = {0, 2};
+  s = fixed_part(s, {0, 2});
   ASSERT_EQ(run({s}), "") << out;
   EXPECT_EQ(written(),
             " \n !\n ! Values of V1(COM,\"i2\") - an array of size 3x1\n !-----------------------\n !\n \n"
@@ -411,11 +403,7 @@ TEST_F(RwText, DisplayOfACoefficientAndOfAPart) {
   St d = write_v1();
   d.kind = "ds";
   d.dstext = "base flows";
-  St p = d;
-  p.actp = 'S';
-  p.ssarg = {3, 2};
-  p.nssmap = {1, 0};
-  p.mpsk = {1};
+  const St p = subc_part(d);
   ASSERT_EQ(run({d, p}), "") << out;
   close(u);
   expect_golden("display_whole_and_part.txt", testing::file_text(file("disp.txt")));
@@ -524,13 +512,7 @@ TEST_F(RwMore, CoefficientKeptOnTheCoefficientWorkFile) {
   w.header = "OUTS";
   ASSERT_EQ(run({w}), "") << out;
   finish();
-  int32_t u = open_binary("out.har", false);
-  std::string ln;
-  FGTR7C(u, "OUTS", back, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, false, ln,
-         WorkArray{}, e);
-  EXPECT_EQ(e, "");
-  EXPECT_EQ(back[0], 7.5f);
-  close(u);
+  EXPECT_EQ(read_back("out.har", "OUTS", {1, 1, 1, 1, 1, 1, 1}), std::vector<float>{7.5f});
   close(S.CWKUN);
 }
 
@@ -541,8 +523,7 @@ TEST_F(RwMore, IntegerTerminalReadOfARowKeptAndReadBackInPlace) {
   s.flno = -1;
   s.form = 't';
   s.cstp = 'i';
-  s.actp = 'c';
-  s.ieint = {2, 0};
+  s = fixed_part(s, {2, 0});
   s.readno = 4;
   KMRUN.PRELIM = true;
   KMRUN.MEMFIX = 0;
@@ -567,12 +548,7 @@ TEST_F(RwMore, IntegerAndMappingWritesToTextAndPartsToHeaderArrayFiles) {
   s.flno = 4;
   s.form = 't';
   s.cstp = 'i';
-  St m = write_v1();
-  m.kind = "wm";
-  m.cstp = 'i';
-  m.args = {1};
-  m.maps1 = 1;
-  m.maps2 = 2;
+  St m = mapping_write();
   m.flno = 4;
   m.form = 't';
   m.cname = "MAP";
@@ -585,22 +561,12 @@ TEST_F(RwMore, IntegerAndMappingWritesToTextAndPartsToHeaderArrayFiles) {
   expect_golden("integer_and_mapping.txt", written());
 
   // A real part over SUBC to a Header Array file: the packed 2 x 2 values.
-  St p = write_v1();
-  p.actp = 'S';
-  p.ssarg = {3, 2};
-  p.nssmap = {1, 0};
-  p.mpsk = {1};
+  const St p = subc_part(write_v1());
   ASSERT_EQ(run({p}), "") << out;
   finish();
-  int32_t u = open_binary("out.har", false);
-  std::vector<float> back(4, 0.0f);
-  std::string ln, e;
-  const Ext7 d{2, 2, 1, 1, 1, 1, 1};
-  FGTR7C(u, "OUT1", back, d, {1, 1, 1, 1, 1, 1, 1}, d, false, ln, WorkArray{}, e);
-  EXPECT_EQ(e, "");
-  EXPECT_EQ(back, (std::vector<float>{1, 3, 4, 6}));
+  std::string ln;
+  EXPECT_EQ(read_back("out.har", "OUT1", {2, 2, 1, 1, 1, 1, 1}, &ln), (std::vector<float>{1, 3, 4, 6}));
   EXPECT_EQ(ln, pad("V1(SUBC:IND) flows", 70));
-  close(u);
 }
 
 }  // namespace
