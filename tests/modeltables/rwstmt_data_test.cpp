@@ -556,6 +556,8 @@ TEST_F(ExtraRun, TransferToTheNewFileUnderEachDuplicatePolicy) {
       // The run stops at the first transfer.
       EXPECT_NE(transcript.find(c.line), std::string::npos) << transcript;
       EXPECT_EQ(kinds, "ss ss 3t tr ");
+      EXPECT_NE(transcript.find("ERROR RETURN FROM ROUTINE: KMTRHD"), std::string::npos) << transcript;
+      EXPECT_NE(transcript.find("ERROR RETURN FROM ROUTINE: KMDEAC"), std::string::npos) << transcript;
       if (c.kept) {
         EXPECT_EQ(listing("new.har"), "NEW1 RE Flows at base\nNew1 2I Sent by name\n");
       }
