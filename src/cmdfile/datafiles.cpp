@@ -152,6 +152,20 @@ struct Naming {
     return raise(kName, "E-Unknown logical file name", ERRMES), false;
   }
 
+  // The value word VWN of the statement beginning with PHRASE, when there
+  // is one (FOUND 1): W the word, K the statement.
+  bool phrase_value(const std::string& phrase, int32_t vwn, int32_t& K, int32_t& found, std::string& W,
+                    std::string& ERRMES) {
+    int32_t ival = 0;
+    float rval = 0.0f;
+    K = found = 0;
+    CMGNCK(phrase, K, CM, ERRMES);
+    if (!is_error(ERRMES) && K != 0) CM.CMST(K) = -CM.CMST(K);
+    if (!is_error(ERRMES)) CMPSC(phrase, 'c', vwn, found, W, ival, rval, CM, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
+    return true;
+  }
+
   std::string lname(int32_t i) const { return trimmed(T.FLLNAM(i)); }
   std::string typ(int32_t i) const { return trimmed(T.FLTYP(i)); }
   std::string who(int32_t i) const {
@@ -469,13 +483,9 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
       return false;
     int32_t found = 0;
     if (!terminal) {
-      int32_t ival = 0, k = 0;
-      float rval = 0.0f;
+      int32_t k = 0;
       std::string name;
-      CMGNCK("updated terminal data =", k, CM, ERRMES);
-      if (!is_error(ERRMES) && k != 0) CM.CMST(k) = -CM.CMST(k);
-      if (!is_error(ERRMES)) CMPSC("updated terminal data =", 'c', 5, found, name, ival, rval, CM, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName), false;
+      if (!phrase_value("updated terminal data =", 5, k, found, name, ERRMES)) return false;
       if (found != 0 && !take_name(k, trimmed(name), afn(T, x, 2), ERRMES)) return false;
     }
     const std::string form = "updated terminal data = <file_name> ;";
@@ -500,13 +510,9 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
              "  SET INITIALLY VIA FORMULA(INITIAL)s", " ", " ", ERRMES))
       return false;
     if (terminal) return set2_name(R.NUMFL + 2, FINAME, ERRMES);
-    int32_t found = 0, ival = 0, k = 0;
-    float rval = 0.0f;
+    int32_t found = 0, k = 0;
     std::string name;
-    CMGNCK("updated formula initial data =", k, CM, ERRMES);
-    if (!is_error(ERRMES) && k != 0) CM.CMST(k) = -CM.CMST(k);
-    if (!is_error(ERRMES)) CMPSC("updated formula initial data =", 'c', 6, found, name, ival, rval, CM, ERRMES);
-    if (is_error(ERRMES)) return PERET(kName), false;
+    if (!phrase_value("updated formula initial data =", 6, k, found, name, ERRMES)) return false;
     if (found == 0)
       return not_named("\\n \\%\\% No name has been given to the ", "file to hold updated versions of\\n%s.",
                        "   data set initially via FORMULA(INITIAL)s. ", "updated formula initial data = <file_name> ;",
@@ -585,13 +591,9 @@ bool Naming::row_names(int32_t i, std::string& ERRMES) {
     }
     if (!terminal) stem = trimmed(afn(T, i, 3));
   } else if (!terminal) {
-    int32_t found = 0, ival = 0, k = 0;
-    float rval = 0.0f;
+    int32_t found = 0, k = 0;
     std::string w;
-    CMGNCK("intermediate extra data =", k, CM, ERRMES);
-    if (!is_error(ERRMES) && k != 0) CM.CMST(k) = -CM.CMST(k);
-    if (!is_error(ERRMES)) CMPSC("intermediate extra data =", 'c', 5, found, w, ival, rval, CM, ERRMES);
-    if (is_error(ERRMES)) return PERET(kName), false;
+    if (!phrase_value("intermediate extra data =", 5, k, found, w, ERRMES)) return false;
     if (found != 0) {
       std::string s;
       if (!take_name(k, trimmed(w), s, ERRMES)) return false;

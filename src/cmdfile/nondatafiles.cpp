@@ -127,6 +127,21 @@ struct Files {
     return raise(fail, ERRMES);
   }
 
+  // The name of a "PHRASE * ;" statement (SUFFIX removed), or else the
+  // Command-file root + TAIL; without a root the statement is needed (WHAT
+  // names the file, SAME and WHOSE complete the advice).
+  bool name_or_root(std::string_view phrase, std::string_view suffix, std::string_view tail, std::string_view what,
+                    std::string_view same, std::string_view whose, std::string& name, std::string& ERRMES) {
+    int32_t found = 0;
+    if (!statement_name(phrase, 4, suffix, found, name, ERRMES)) return false;
+    if (found != 0) return true;
+    if (N.ROOT.empty())
+      return not_named(what, std::string(phrase) + " <file_name> ;", same, whose,
+                       "E-" + std::string(what) + " name not specified", ERRMES);
+    name = N.ROOT + std::string(tail);
+    return true;
+  }
+
   bool equations_names(std::string& ERRMES);
   bool equations_terminal(std::string& ERRMES);
   bool model_statements(std::string& ERRMES);
@@ -301,15 +316,9 @@ bool Files::equations_terminal(std::string& ERRMES) {
 // The Solution file and the names made from its root.
 bool Files::solution_names(std::string& ERRMES) {
   if (cmf()) {
-    int32_t found = 0;
     std::string name;
-    if (!statement_name("solution file =", 4, ".sl4", found, name, ERRMES)) return false;
-    if (found == 0) {
-      if (N.ROOT.empty())
-        return not_named("Solution file", "solution file = <file_name> ;", "name as", "Command file ",
-                         "E-Solution file name not specified", ERRMES);
-      name = N.ROOT;
-    }
+    if (!name_or_root("solution file =", ".sl4", "", "Solution file", "name as", "Command file ", name, ERRMES))
+      return false;
     if (!with_suffix(name, ".sl4", kNameLen, N.SLNFN, ERRMES)) return false;
     N.SLC = 1;
     CMPYN("slc file", N.SLC, "Will produce SLC file", "Will not produce SLC file", *CM, ERRMES);
@@ -368,15 +377,9 @@ bool Files::display_name(std::string& ERRMES) {
     N.LDSPF = static_cast<int32_t>(N.DSPF.size());
     return true;
   }
-  int32_t found = 0;
   std::string name;
-  if (!statement_name("display file =", 4, "", found, name, ERRMES)) return false;
-  if (found == 0) {
-    if (N.ROOT.empty())
-      return not_named("Display file", "display file = <file_name> ;", "root name as", "the Command file ",
-                       "E-Display file name not specified", ERRMES);
-    name = N.ROOT + ".dis";
-  }
+  if (!name_or_root("display file =", "", ".dis", "Display file", "root name as", "the Command file ", name, ERRMES))
+    return false;
   if (!with_suffix(name, "", kNameLen, N.DSPF, ERRMES)) return false;
   N.LDSPF = static_cast<int32_t>(N.DSPF.size());
   return true;

@@ -13,48 +13,12 @@
 #include <vector>
 
 #include "cmdfile/datafiles.h"
-#include "support.h"
+#include "runfiles.h"
 
 namespace novek::cmdtest {
 namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct Row {
-  const char* lname;
-  const char* typ;  // old, new, wuv
-  char form;        // h, t, g
-  char updated;     // FLUDST
-  char stat = 'a';
-  const char* fixed = "";
-};
-
-// A logical-file table of the given rows plus room for the extra row.
-void make_table(Rxinc5& T, const std::vector<Row>& rows, char extra_updated = 'n') {
-  const int32_t m = static_cast<int32_t>(rows.size()) + 1;
-  T.MMNFL = m;
-  T.AFN.take(m * 9, blanks(128));
-  T.AFS.take(m * 9, '?');
-  T.FLTYP.take(m, "   ");
-  T.FLLNAM.take(m, blanks(20));
-  T.FLANAM.take(m, blanks(40));
-  T.FLFM.take(m, ' ');
-  T.FLSTAT.take(m, 'a');
-  T.FLUDST.take(m, 'n');
-  T.FLSM.take(m, 0);
-  T.FLRLS.take(m, 0);
-  for (int32_t i = 1; i < m; ++i) {
-    const Row& r = rows[static_cast<size_t>(i - 1)];
-    T.FLLNAM(i) = fixed(r.lname, 20);
-    T.FLTYP(i) = r.typ;
-    T.FLFM(i) = r.form;
-    T.FLUDST(i) = r.updated;
-    T.FLSTAT(i) = r.stat;
-    T.FLANAM(i) = fixed(r.fixed, 40);
-    T.FLSM(i) = 1;
-  }
-  T.FLUDST(m) = extra_updated;
-}
 
 std::string name_of(const Rxinc5& T, int32_t i, int32_t j) {
   return std::string(trim_right(const_cast<Rxinc5&>(T).AFN(i, j, T.MMNFL)));
@@ -84,14 +48,6 @@ class DataFileNames : public ::testing::Test {
     DataFileRun r;
     r.UPDCAP = r.DOUD = r.DOSIM = 1;
     return r;
-  }
-  static MethodSettings passes(std::vector<int32_t> steps) {
-    MethodSettings s;
-    s.METHOD = "gragg ";
-    s.NPASS = static_cast<int32_t>(steps.size());
-    for (size_t p = 0; p < steps.size(); ++p) s.MSTSL[p] = steps[p];
-    s.EXTRAP = s.NPASS > 1;
-    return s;
   }
   CommandFile cf_;
   Rxinc5 T_;
@@ -314,12 +270,7 @@ class DataFileOpening : public ::testing::Test {
   }
   // Opens the files of a table of an updated old file and a new file.
   Named open(const std::string& cmf, std::vector<RunFile> outputs = {}) {
-    MethodSettings s;
-    s.METHOD = "gragg ";
-    s.NPASS = 3;
-    s.MSTSL = {2, 4, 6};
-    s.EXTRAP = 1;
-    return open_table(cmf, {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}}, s, outputs);
+    return open_table(cmf, {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}}, passes({2, 4, 6}), outputs);
   }
   // Opens the files of the table ROWS (FLRLS as RECL gives it).
   Named open_table(const std::string& cmf, const std::vector<Row>& rows, const MethodSettings& s,
@@ -510,13 +461,8 @@ class TerminalOpening : public DataFileOpening {
     for (size_t at = answers.find('@'); at != std::string::npos; at = answers.find('@', at))
       answers.replace(at, 1, cf_.dir().path() + "/");
     const std::string sti = dir("in.sti");
-    write_file(sti, answers);
+    answers_from(sti, answers);
     std::string e = errmes();
-    int32_t unit = 0, opened = 0, recl = 0;
-    WQUNIT("new", unit, e);
-    OPSEQ(unit, sti, "old", "formatted", 0, recl, opened, e);
-    EXPECT_EQ(opened, 1);
-    WQSSTI('u', unit, e);
     WQSREC(recovery ? 1 : 0);
     WQSCMF(0);
     make_table(T_, rows);
@@ -546,11 +492,7 @@ TEST_F(TerminalOpening, NamesAskedInTurnThenOpened) {
   const std::string before = bytes(base);
   DataFileRun run = updating();
   run.DOSIM = 1;
-  MethodSettings s;
-  s.METHOD = "gragg ";
-  s.NPASS = 2;
-  s.MSTSL = {2, 4, 0};
-  s.EXTRAP = 1;
+  const MethodSettings s = passes({2, 4});
   // base: original and updated; out: new; txt: the terminal; then the
   // stem of base (the default) and of the extra data (none offered, so an
   // empty answer is asked again).
@@ -652,11 +594,7 @@ TEST_F(TerminalOpening, IntermediateStemsGivenAgain) {
   };
   DataFileRun run = updating();
   run.DOSIM = 1;
-  MethodSettings s;
-  s.METHOD = "euler ";
-  s.NPASS = 2;
-  s.MSTSL = {1, 2, 0};
-  s.EXTRAP = 1;
+  const MethodSettings s = passes({1, 2}, "euler ");
   for (const Case& c : cases) {
     header_file("base.har");
     const Named r = ask(c.answers, true, c.rows, run, s);

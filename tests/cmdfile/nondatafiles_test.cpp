@@ -17,7 +17,7 @@
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/textblock.h"
 #include "files/openers.h"
-#include "support.h"
+#include "runfiles.h"
 
 namespace novek::cmdtest {
 namespace {
@@ -27,45 +27,7 @@ using namespace std::string_literals;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-const std::string kStamp = "at 23:03:17 on 30-AUG-2001";
-const std::vector<std::string> kNcvr = {"novek model 1.0", "second line of NCVR"};
-
 std::string pid() { return std::to_string(::getpid()); }
-
-// One binary record of the file layer.
-void put_record(int32_t unit, const std::string& bytes) {
-  ASSERT_EQ(host::write_record(unit, {{bytes.data(), bytes.size()}}), 0);
-}
-
-// A text block of LINES (each padded to the longest) under HEADER.
-void put_block(int32_t unit, const std::string& header, const std::vector<std::string>& lines) {
-  size_t w = 1;
-  for (const auto& l : lines) w = std::max(w, l.size());
-  put_record(unit, header);
-  std::string size = "    ";
-  const int32_t n = static_cast<int32_t>(lines.size()), wi = static_cast<int32_t>(w);
-  size.append(reinterpret_cast<const char*>(&n), 4).append(reinterpret_cast<const char*>(&wi), 4);
-  put_record(unit, size);
-  for (const auto& l : lines) put_record(unit, "    " + fixed(l, w));
-}
-
-// The Auxiliary Table file: the stamp, the NCVR, KLFL and STFL blocks and,
-// when KSFN is set, the KSFN array.
-void write_axt(const std::string& name, bool ksfn) {
-  std::string e = errmes();
-  int32_t unit = 0, opened = 0;
-  WQUNIT("new", unit, e);
-  OPFLPN(unit, name, "new", "header", opened, e);
-  ASSERT_EQ(opened, 1) << e;
-  PUTCV(unit, "DTXT", {fixed(kStamp, 40)}, 1, 1, 1, 40, "creation", e);
-  put_block(unit, "NCVR", kNcvr);
-  put_block(unit, "KLFL", {"klfl"});
-  put_block(unit, "STFL", {"stfl one", "stfl two"});
-  if (ksfn) PUTCV(unit, "KSFN", {fixed("model.tab", 256), fixed("model.sti", 256)}, 2, 1, 2, 256, "source files", e);
-  ASSERT_FALSE(is_error(e)) << e;
-  host::close_unit(unit, true);
-  WQUNIT("end", unit, e);
-}
 
 struct Outcome {
   std::string errmes, output;
@@ -76,38 +38,8 @@ struct Outcome {
   std::set<std::string> files;  // what the directory holds afterwards, besides the inputs
 };
 
-NonDataRun simulation() {
-  NonDataRun r;
-  r.DOEQ = r.DOSIM = r.SIMCAP = r.EQCAP = r.DISPLAY = 1;
-  r.PROGID = "novek test program";
-  r.DEBUG.assign(100, 0);
-  return r;
-}
-
-class NonDataFilesTest : public ::testing::Test {
+class NonDataFilesTest : public RunDirectoryTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(cf_.dir().path());
-    KMIPFL();
-  }
-  void TearDown() override {
-    WQSRPT(0, 0);
-    host::close_all_units();
-    fs::current_path(old_);
-  }
-
-  std::string path(const std::string& name) const { return cf_.dir().file(name); }
-
-  // Every unit closed and given back, the file flags cleared.
-  void reset() {
-    host::close_all_units();
-    std::string e = errmes();
-    int32_t unit = 0;
-    WQUNIT("begin", unit, e);
-    KMIPFL();
-  }
-
   // Names the files from the Command file TEXT and creates them.
   // CMF names the Command file (a copy of run.cmf) when not empty.
   Outcome run(const std::string& text, NonDataRun r, bool ksfn = true, bool report = false,
@@ -150,10 +82,8 @@ class NonDataFilesTest : public ::testing::Test {
     return o;
   }
 
-  CommandFile cf_;
   RunFileUnits U_;
   int32_t report_ = 0;
-  fs::path old_;
 };
 
 TEST_F(NonDataFilesTest, FilesOfEachSetting) {
@@ -287,24 +217,6 @@ std::vector<std::string> headers(const std::vector<std::string>& recs) {
   for (const auto& r : recs)
     if (r.size() == 4 && r != "    ") out.push_back(r);
   return out;
-}
-
-// A 1C array of N strings of LENGTH read back.
-std::vector<std::string> strings_of(const std::string& name, const std::string& header, int32_t n, int32_t length,
-                                    std::string* longname = nullptr) {
-  std::string e = errmes();
-  int32_t unit = 0, opened = 0;
-  WQUNIT("new", unit, e);
-  OPFLPN(unit, name, "old", "header", opened, e);
-  std::vector<std::string> s(static_cast<size_t>(n), blanks(static_cast<size_t>(length)));
-  std::string ln = blanks(70);
-  GETCVC(unit, header, s, n, 1, n, length, ln, e);
-  EXPECT_FALSE(is_error(e)) << header << " " << e;
-  if (longname) *longname = std::string(trim_right(ln));
-  host::close_unit(unit, true);
-  WQUNIT("end", unit, e);
-  for (auto& x : s) x = std::string(trim_right(x));
-  return s;
 }
 
 TEST_F(NonDataFilesTest, SolutionAndSlcPreambles) {
@@ -470,24 +382,7 @@ TEST_F(NonDataFilesTest, NamingErrors) {
 
 // A logical-file table of one old Header Array file and one new one, with
 // room for the extra row.
-void two_files(Rxinc5& T) {
-  const int32_t m = 3;
-  T.MMNFL = m;
-  T.AFN.take(m * 9, blanks(128));
-  T.AFS.take(m * 9, 'n');
-  T.FLTYP.take(m, "   ");
-  T.FLLNAM.take(m, blanks(20));
-  T.FLANAM.take(m, blanks(40));
-  T.FLFM.take(m, 'h');
-  T.FLSTAT.take(m, 'a');
-  T.FLUDST.take(m, 'n');
-  T.FLSM.take(m, 1);
-  T.FLRLS.take(m, 0);
-  T.FLLNAM(1) = fixed("basedata", 20);
-  T.FLTYP(1) = "old";
-  T.FLLNAM(2) = fixed("out", 20);
-  T.FLTYP(2) = "new";
-}
+void two_files(Rxinc5& T) { make_table(T, {{"basedata", "old", 'h', 'n'}, {"out", "new", 'h', 'n'}}, 'n', 'n'); }
 
 TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
   struct Case {
@@ -643,22 +538,27 @@ TEST_F(NonDataFilesTest, TogetherWithTheDataFiles) {
                      "\nNumber of IOU files = 3\n");
 }
 
-// Existing Equations and BCV files: opened, the model identification read,
-// no Display file.
-TEST_F(NonDataFilesTest, ExistingEquationsAndBcvFiles) {
+// An Equations file whose model identification can be read, and a BCV
+// file beside it.
+void write_equations(const std::string& eq4, const std::string& model, int32_t version, const std::string& ident,
+                     const std::string& bcv, const std::string& bcv_record) {
   std::string e = errmes();
   int32_t unit = 0, opened = 0;
   WQUNIT("new", unit, e);
-  OPFLPN(unit, "old.eq4", "new", "unformatted", opened, e);
+  OPFLPN(unit, eq4, "new", "unformatted", opened, e);
   put_record(unit, "MODL");
-  const int32_t version = 7;
-  put_record(unit, "    " + fixed("mymodel", 8) + std::string(reinterpret_cast<const char*>(&version), 4) +
-                       fixed("identifier of the model", 60));
+  put_record(unit, "    " + fixed(model, 8) + std::string(reinterpret_cast<const char*>(&version), 4) + fixed(ident, 60));
   host::close_unit(unit, true);
-  OPFLPN(unit, "shared.bcv", "new", "unformatted", opened, e);
-  put_record(unit, "XXXX");
+  OPFLPN(unit, bcv, "new", "unformatted", opened, e);
+  if (!bcv_record.empty()) put_record(unit, bcv_record);
   host::close_unit(unit, true);
   WQUNIT("end", unit, e);
+}
+
+// Existing Equations and BCV files: opened, the model identification read,
+// no Display file.
+TEST_F(NonDataFilesTest, ExistingEquationsAndBcvFiles) {
+  write_equations("old.eq4", "mymodel", 7, "identifier of the model", "shared.bcv", "XXXX");
   const auto eq = novek::testing::file_bytes("old.eq4");
   const Outcome o = run("steps = 2 ; use equations file old.eq4 ; use bcv file shared ;", simulation());
   ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
@@ -688,14 +588,11 @@ struct Terminal {
 };
 Terminal at_terminal(const std::string& answers, NonDataRun r, RunFileUnits& U) {
   write_axt("aux.axt", false);
-  novek::testing::put_text("in.sti", answers);
+  answers_from("in.sti", answers);
   Terminal t;
   t.errmes = errmes();
   std::string& e = t.errmes;
-  int32_t sti = 0, opened = 0, recl = 0;
-  WQUNIT("new", sti, e);
-  OPSEQ(sti, "in.sti", "old", "formatted", 0, recl, opened, e);
-  WQSSTI('u', sti, e);
+  int32_t opened = 0;
   WQSREC(0);
   WQSCMF(0);
   U = RunFileUnits{};
@@ -792,19 +689,7 @@ TEST_F(NonDataFilesTest, FailedCreationLeavesTheOpenedFilesToTheEndOfTheRun) {
 
 
 TEST_F(NonDataFilesTest, TerminalDialogueOfTheEquationsFile) {
-  // An Equations file whose model identification can be read.
-  std::string e = errmes();
-  int32_t unit = 0, opened = 0;
-  WQUNIT("new", unit, e);
-  OPFLPN(unit, "old.eq4", "new", "unformatted", opened, e);
-  put_record(unit, "MODL");
-  const int32_t version = 4;
-  put_record(unit, "    " + fixed("oldmod", 8) + std::string(reinterpret_cast<const char*>(&version), 4) +
-                       fixed("old identifier", 60));
-  host::close_unit(unit, true);
-  OPFLPN(unit, "old.bcv", "new", "unformatted", opened, e);
-  host::close_unit(unit, true);
-  WQUNIT("end", unit, e);
+  write_equations("old.eq4", "oldmod", 4, "old identifier", "old.bcv", "");
   const auto eq = novek::testing::file_bytes("old.eq4");
   NonDataRun neweq = simulation();
   neweq.NEWEQ = 1;

@@ -13,12 +13,43 @@
 #include <string>
 #include <vector>
 
+#include "cmdfile/nondatafiles.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
 #include "files/openers.h"
 #include "support.h"
 
 namespace novek::cmdtest {
+
+// A test of a run's files: it works in its own directory (the Command file
+// run.cmf there), the file flags cleared.
+class RunDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(cf_.dir().path());
+    KMIPFL();
+  }
+  void TearDown() override {
+    WQSRPT(0, 0);
+    host::close_all_units();
+    std::filesystem::current_path(old_);
+  }
+
+  std::string path(const std::string& name) const { return cf_.dir().file(name); }
+
+  // Every unit closed and given back, the file flags cleared.
+  void reset() {
+    host::close_all_units();
+    std::string e = errmes();
+    int32_t unit = 0;
+    WQUNIT("begin", unit, e);
+    KMIPFL();
+  }
+
+  CommandFile cf_;
+  std::filesystem::path old_;
+};
 
 // The stamp and the NCVR lines of the Auxiliary Table file.
 inline const std::string kStamp = "at 23:03:17 on 30-AUG-2001";
@@ -93,6 +124,26 @@ inline std::vector<std::string> header_list(const std::string& name) {
   WQUNIT("end", unit, e);
   list.resize(static_cast<size_t>(std::max(count, 0)));
   return list;
+}
+
+// A run that computes the equations and simulates, with DISPLAYs.
+inline NonDataRun simulation() {
+  NonDataRun r;
+  r.DOEQ = r.DOSIM = r.SIMCAP = r.EQCAP = r.DISPLAY = 1;
+  r.PROGID = "novek test program";
+  r.DEBUG.assign(100, 0);
+  return r;
+}
+
+// The method settings of one pass per step count, extrapolated when there
+// are several.
+inline MethodSettings passes(const std::vector<int32_t>& steps, const char* method = "gragg ") {
+  MethodSettings s;
+  s.METHOD = method;
+  s.NPASS = static_cast<int32_t>(steps.size());
+  for (size_t p = 0; p < steps.size(); ++p) s.MSTSL.at(p) = steps[p];
+  s.EXTRAP = s.NPASS > 1;
+  return s;
 }
 
 // One logical file of a table.

@@ -179,14 +179,7 @@ class TerminalSettings : public ::testing::Test {
   void SetUp() override { start_run(); }
   void TearDown() override { host::close_all_units(); }
   Settled run(const std::string& answers, bool recovery) {
-    const std::string name = dir_.file("in.sti");
-    write_file(name, answers);
-    std::string e = errmes();
-    int32_t unit = 0, opened = 0, recl = 0;
-    WQUNIT("new", unit, e);
-    OPSEQ(unit, name, "old", "formatted", 0, recl, opened, e);
-    EXPECT_EQ(opened, 1);
-    WQSSTI('u', unit, e);
+    answers_from(dir_.file("in.sti"), answers);
     WQSREC(recovery ? 1 : 0);
     WQSCMF(0);
     Settled r;

@@ -29,14 +29,6 @@ std::string pid() { return std::to_string(::getpid()); }
 // The files every case may read.
 const std::set<std::string> kInputs = {"run.cmf", "aux.axt", "run.rep", "base.har", "p.har", "par.txt"};
 
-NonDataRun simulation() {
-  NonDataRun r;
-  r.DOEQ = r.DOSIM = r.SIMCAP = r.EQCAP = r.DISPLAY = 1;
-  r.PROGID = "novek test program";
-  r.DEBUG.assign(100, 0);
-  return r;
-}
-
 DataFileRun updating(int32_t sim = 1) {
   DataFileRun d;
   d.UPDCAP = d.DOUD = d.DOWR = 1;
@@ -54,12 +46,10 @@ struct Started {
   int32_t NFILES = -1;
 };
 
-class RunStart : public ::testing::Test {
+class RunStart : public RunDirectoryTest {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(cf_.dir().path());
-    KMIPFL();
+    RunDirectoryTest::SetUp();
     write_axt("aux.axt", true);
     for (const char* name : {"base.har", "p.har"}) {
       std::string e = errmes();
@@ -73,13 +63,6 @@ class RunStart : public ::testing::Test {
     }
     novek::testing::put_text("par.txt", "1 ;\n5\n");
   }
-  void TearDown() override {
-    WQSRPT(0, 0);
-    host::close_all_units();
-    fs::current_path(old_);
-  }
-
-  std::string path(const std::string& name) const { return cf_.dir().file(name); }
   // TEXT with every "@" standing for the directory.
   std::string at(std::string text) const {
     for (size_t k = text.find('@'); k != std::string::npos; k = text.find('@', k + 1))
@@ -140,10 +123,8 @@ class RunStart : public ::testing::Test {
     return s;
   }
 
-  CommandFile cf_;
   Rxinc5 T_;
   RunFileUnits U_;
-  fs::path old_;
 };
 
 TEST_F(RunStart, MethodSettingsAndFileTablesGiveTheirFiles) {
@@ -232,12 +213,8 @@ TEST_F(RunStart, MethodSettingsAndFileTablesGiveTheirFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    host::close_all_units();
+    reset();
     for (const std::string& f : made()) fs::remove(f);
-    std::string e = errmes();
-    int32_t unit = 0;
-    WQUNIT("begin", unit, e);
-    KMIPFL();
     const auto inputs_before = snapshot(cf_.dir().path());
     const Started o = start(c.text, c.rows, c.data, c.run);
     ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
@@ -360,11 +337,7 @@ TEST_F(RunStart, ClashesLeaveEveryFileAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    host::close_all_units();
-    std::string e = errmes();
-    int32_t unit = 0;
-    WQUNIT("begin", unit, e);
-    KMIPFL();
+    reset();
     fs::remove("run.rep");
     cf_.load(c.text);
     auto before = snapshot(cf_.dir().path());

@@ -37,6 +37,24 @@ inline void write_file(const std::string& name, const std::string& text) {
   f << text;
 }
 
+// NAME written with TEXT and opened for reading on a new unit.
+inline int32_t open_written(const std::string& name, const std::string& text) {
+  write_file(name, text);
+  std::string e = errmes();
+  int32_t unit = 0, opened = 0, reclout = 0;
+  WQUNIT("new", unit, e);
+  OPSEQ(unit, name, "old", "formatted", 0, reclout, opened, e);
+  EXPECT_EQ(opened, 1) << name;
+  return unit;
+}
+
+// Answers at the terminal come from the Stored-input file NAME, which
+// holds TEXT.
+inline void answers_from(const std::string& name, const std::string& text) {
+  std::string e = errmes();
+  WQSSTI('u', open_written(name, text), e);
+}
+
 // The result of reading one Command file.
 struct ReadResult {
   std::string errmes;       // after the storing pass (or the failing call)
@@ -69,13 +87,8 @@ class CommandFile {
 
   ReadResult read(const std::string& text) {
     ReadResult r;
-    const std::string name = dir_.file("run.cmf");
-    write_file(name, text);
+    const int32_t unit = open_written(dir_.file("run.cmf"), text);
     std::string e = errmes();
-    int32_t unit = 0, opened = 0, reclout = 0;
-    WQUNIT("new", unit, e);
-    OPSEQ(unit, name, "old", "formatted", 0, reclout, opened, e);
-    EXPECT_EQ(opened, 1);
     testing_support::StdoutCapture cap;
     WQALCM(WQCM.CMST.allocated() ? "d" : "p", 1, 1, e);
     if (!is_error(e)) KMRCMF(unit, WQCM, 1, e);
