@@ -71,15 +71,23 @@ class RunStart : public RunDirectoryTest {
   }
 
   // The run's files from the Command file TEXT and the table ROWS, in the
-  // order the main program calls for them; with a Report file.
-  Started start(const std::string& text, const std::vector<Row>& rows, DataFileRun d, NonDataRun r) {
+  // order the main program calls for them; with a Report file. With
+  // ANSWERS there is no Command file: the answers at the terminal are
+  // ANSWERS, in non-recovery mode.
+  Started start(const std::string& text, const std::vector<Row>& rows, DataFileRun d, NonDataRun r,
+                const char* answers = nullptr) {
     Started o;
-    Wqcm& cm = cf_.load(text);
-    WQSCMF(1);
+    Wqcm terminal;
+    Wqcm& cm = answers ? terminal : cf_.load(text);
+    WQSCMF(answers ? 0 : 1);
+    if (answers) {
+      answers_from("in.sti", answers);
+      WQSREC(0);
+    }
     make_table(T_, rows, 'n', 'n');
     d.NUMFL = static_cast<int32_t>(rows.size());
     o.R = r;
-    o.R.CMFNAM = path("run.cmf");
+    o.R.CMFNAM = answers ? " " : path("run.cmf");
     std::string e = errmes();
     U_ = RunFileUnits{};
     WQUNIT("new", U_.axt, e);
@@ -251,6 +259,31 @@ TEST_F(RunStart, MethodSettingsAndFileTablesGiveTheirFiles) {
     EXPECT_EQ(strings_of(slc_name, "KSFN", 2, 256), (std::vector<std::string>{"model.tab", "model.sti"}));
     EXPECT_EQ(strings_of(slc_name, "CMFN", 1, 256)[0], path("run.cmf"));
   }
+}
+
+// Without a Command file each non-data file is made as it is answered; the
+// data files' names are all asked and checked before the first is opened,
+// and the Report file has the Display file first all the same.
+TEST_F(RunStart, AnswersAtTheTerminalGiveTheSameOrder) {
+  const Started o = start("", {{"base", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}}, updating(), simulation(),
+                          "j\nn\nmymodel\n3\nmy ident\ntbcv\ntsol\ntdis.dis\nbase.har\nout.har\nbase.upd\n");
+  ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+  EXPECT_EQ(o.NFILES, 4);
+  EXPECT_EQ(o.report, at("display file = @tdis.dis\nLfile 2 =     HA   input   base\nFile 2 = @base.har\n"
+                         "Lfile 3 =     HA   output  out\nFile 3 = @out.har\nLfile 4 =     HA   updated base\n"
+                         "File 4 = @base.upd\nNumber of IOU files = 4\n"));
+  for (const char* f : {"tsol.sl4", "tsol.slc", "tbcv.bcv", "tdis.dis", "out.har", "base.upd"})
+    EXPECT_TRUE(fs::exists(f)) << f;
+  EXPECT_EQ(letters(1), "knnnnnnnn");
+  EXPECT_EQ(letters(2), "dnnnnnnnn");
+  // The last data name is asked before the first data file is opened.
+  const std::string& out = o.output;
+  const size_t asked = out.find("UPDATED VERSION OF DATA FILE WITH LOGICAL NAME 'base'"),
+               display = out.find("(Opened new file '" + path("tdis.dis")),
+               made = out.find("(Opened new file '" + path("out.har"));
+  ASSERT_NE(made, std::string::npos) << out;
+  EXPECT_LT(display, asked) << out;
+  EXPECT_LT(asked, made) << out;
 }
 
 // An error after the first update phase: the new file and the original
