@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/golden.h"
+
 namespace novek::driver_test {
 
 // A fresh directory under /tmp, removed at the end.
@@ -99,17 +101,7 @@ inline std::string normalise(std::string text, const TempDir& dir) {
 // Compares the text with the golden file NOVEK_TEST_DATA/golden/NAME; with
 // NOVEK_UPDATE_GOLDEN set in the environment the golden file is written.
 inline void expect_golden(const std::string& name, const std::string& text) {
-  const std::string path = std::string(NOVEK_TEST_DATA) + "/golden/" + name;
-  if (std::getenv("NOVEK_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(std::string(NOVEK_TEST_DATA) + "/golden");
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in.good()) << "missing golden file " << path;
-  std::stringstream s;
-  s << in.rdbuf();
-  EXPECT_EQ(text, s.str()) << "golden file " << path;
+  testing::expect_golden_file(std::string(NOVEK_TEST_DATA) + "/golden/" + name, text);
 }
 
 }  // namespace novek::driver_test

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/golden.h"
 #include "common/tempdir.h"
 #include "files/headerarray/hatest.h"
 #include "files/units.h"
@@ -98,9 +99,7 @@ class Display : public hatest::HaTest {
     all += std::string("=== ") + name + "\n" + text;
   }
   void expect_golden(const std::string& name) {
-    const std::string g = std::string(NOVEK_TEST_DATA) + "/display_data/" + name;
-    if (std::getenv("NOVEK_UPDATE_GOLDEN")) return testing::put_text(g, all);
-    EXPECT_EQ(all, testing::file_text(g)) << "golden file " << name;
+    testing::expect_golden_file(std::string(NOVEK_TEST_DATA) + "/display_data/" + name, all);
   }
 };
 

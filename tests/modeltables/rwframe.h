@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/golden.h"
 #include "files/headerarray/hatest.h"
 #include "files/headerarray/realarrays.h"
 #include "files/units.h"
@@ -129,10 +130,7 @@ class TerminalInput {
 // Compares the text with the golden file NOVEK_TEST_DATA/rwgolden/NAME; with
 // NOVEK_UPDATE_GOLDEN set in the environment the golden file is written.
 inline void expect_golden(const std::string& name, const std::string& text) {
-  const std::string path = std::string(NOVEK_TEST_DATA) + "/rwgolden/" + name;
-  if (std::getenv("NOVEK_UPDATE_GOLDEN")) return testing::put_text(path, text);
-  ASSERT_TRUE(std::filesystem::exists(path)) << "missing golden file " << path;
-  EXPECT_EQ(text, testing::file_text(path)) << "golden file " << path;
+  testing::expect_golden_file(std::string(NOVEK_TEST_DATA) + "/rwgolden/" + name, text);
 }
 
 // The module tables and run words a test changes, put back at its end.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/golden.h"
 #include "common/tempdir.h"
 #include "files/units.h"
 #include "textdata/services.h"
@@ -26,12 +27,7 @@ inline void spit(const std::string& path, const std::string& text) { testing::pu
 // Compares text with the golden file tests/textdata/golden/<name>; with
 // NOVEK_UPDATE_GOLDEN set the golden file is written instead.
 inline void expect_golden(const std::string& name, const std::string& text) {
-  std::string g = std::string(NOVEK_TEST_DATA) + "/golden/" + name;
-  if (std::getenv("NOVEK_UPDATE_GOLDEN")) {
-    spit(g, text);
-    return;
-  }
-  EXPECT_EQ(text, slurp(g)) << "golden file " << name;
+  testing::expect_golden_file(std::string(NOVEK_TEST_DATA) + "/golden/" + name, text);
 }
 
 inline std::string fixture(const std::string& name) {
