@@ -4,6 +4,7 @@
 // final updated and intermediate files deleted, originals untouched).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,36 @@ TEST_F(Closing, ErrorPathKeepsNewAndOriginalFilesAndDeletesTheRest) {
   EXPECT_EQ(U.LFNOWR, 0);
   EXPECT_EQ(letter(2, 1), 'k');
   EXPECT_EQ(letter(1, 3), 'n');
+}
+
+// With extrapolation the passes' results are open on their own units when
+// the error comes: they are deleted with the final updated file being
+// combined, which is named; the original is kept.
+TEST_F(Closing, ErrorPathDuringExtrapolationDeletesThePassFiles) {
+  const std::string base = file(1, 1, "base.har", "original data", 'k');
+  const std::string upd = file(1, 2, "base.upd", "half combined", 'w');
+  const std::string s5 = file(1, 5, "base.ud5", "pass 1", 'r');
+  const std::string s6 = file(1, 6, "base.ud6", "pass 2", 'r');
+  const std::string s7 = file(1, 7, "base.ud7", "pass 3", 'k');
+  const std::string base_bytes = contents(base);
+  std::array<int32_t, 4> units{};
+  std::string e = errmes();
+  int32_t opened = 0, recl = 0;
+  for (int32_t k = 0; k < 4; ++k) WQUNIT("new", units[static_cast<size_t>(k)], e);
+  OPSEQ(units[0], s5, "old", "unformatted", 0, recl, opened, e);
+  OPSEQ(units[1], s6, "old", "unformatted", 0, recl, opened, e);
+  OPSEQ(units[3], upd, "wro", "unformatted", 0, recl, opened, e);
+  ASSERT_FALSE(is_error(e)) << e;
+  e = fixed("E-Singular matrix", 70);
+  testing_support::StdoutCapture cap;
+  KMCDFE(T, 3, U, 1, 2, 0, 1, units, e);
+  const std::string text = cap.text();
+  EXPECT_EQ(trim_right(e), "E-Singular matrix");
+  for (const std::string& gone : {upd, s5, s6, s7}) EXPECT_FALSE(exists(gone)) << gone << "\n" << text;
+  EXPECT_EQ(contents(base), base_bytes);
+  EXPECT_TRUE(contains(text, "Deleted incomplete final updated file")) << text;
+  EXPECT_EQ(letter(1, 5), 'n');
+  EXPECT_EQ(letter(1, 2), 'n');
 }
 
 TEST_F(Closing, ErrorPathWithoutAnErrorStillClosesEverything) {
