@@ -47,10 +47,6 @@ void raise(std::string_view NAME, std::string_view text, std::string& ERRMES) {
   PERETM(NAME, ERRMES);
 }
 
-void internal(std::string_view NAME, std::string_view text, std::string& ERRMES) {
-  WQPGER(0);
-  raise(NAME, text, ERRMES);
-}
 
 // Names equal by the run's case rule (trailing blanks ignored).
 bool same_name(std::string_view a, std::string_view b, bool case_sensitive) {
@@ -381,7 +377,7 @@ bool Naming::set1(std::string& ERRMES) {
   if (!terminal && !set1_statements(ERRMES)) return false;
   for (int32_t i = 1; i <= R.NUMFL; ++i) {
     if (T.FLSM(i) == 0 || typ(i) == "wuv" || (typ(i) == "new" && R.DOWR == 0)) continue;
-    if (typ(i) != "old" && typ(i) != "new") return internal(kName, "E-Unexpected FLTYP", ERRMES), false;
+    if (typ(i) != "old" && typ(i) != "new") return internal_error(kName, "E-Unexpected FLTYP", ERRMES), false;
     if (T.FLSTAT(i) != 'a') {
       afn(T, i, 1) = trimmed(T.FLANAM(i));
       afn(T, i, 1).resize(kNameLen, ' ');
@@ -628,11 +624,11 @@ bool Naming::row_names(int32_t i, std::string& ERRMES) {
         // Without a default the stem is made from the row number; the
         // process number keeps two runs in one directory apart.
         std::string digits = std::to_string(i);
-        if (digits.size() > 4) return internal(kName, "E-LCHINT too large", ERRMES), false;
+        if (digits.size() > 4) return internal_error(kName, "E-LCHINT too large", ERRMES), false;
         stem = std::string("WQXXX").substr(0, 5 - digits.size()) + digits + "_" + std::to_string(::getpid());
       }
     }
-    if (stem.empty()) return internal(kName, "E-first character cannot be part of file name", ERRMES), false;
+    if (stem.empty()) return internal_error(kName, "E-first character cannot be part of file name", ERRMES), false;
     if (stem.size() + static_cast<size_t>(suflen) > kNameLen) stem.resize(kNameLen - static_cast<size_t>(suflen));
     for (int32_t j = 3; j <= kSets; ++j) {
       afn(T, i, j) = stem + suffix[j];
@@ -664,7 +660,7 @@ bool start_naming(Naming& n, const std::string& CMFNAM, std::string& FINAME, std
   n.terminal = cmf_used == 0;
   n.recovery = rec != 0;
   if (n.R.NUMFL < 0 || n.R.NUMFL > n.T.MMNFL || static_cast<int64_t>(n.T.MMNFL) * kSets > n.T.AFN.extent())
-    return internal(kName, "E-NUMFL problem", ERRMES), false;
+    return internal_error(kName, "E-NUMFL problem", ERRMES), false;
   const std::string cmf = n.terminal ? std::string() : trimmed(CMFNAM);
   if (cmf.size() > 4 && same_name(cmf.substr(cmf.size() - 4), ".cmf", false)) n.root = cmf.substr(0, cmf.size() - 4);
   for (auto& name : n.T.AFN.v) name = blanks(kNameLen);
@@ -700,13 +696,13 @@ void KMIAFS(int32_t MMNFL, Store<char>& AFS, std::string& ERRMES) {
 
 void KMCFN(int32_t MMNFL, const Store<std::string>& AFN, int32_t LFNO, int32_t FSNO, std::string& ERRMES) {
   if (LFNO < 1 || LFNO > MMNFL || static_cast<int64_t>(MMNFL) * kSets > AFN.extent())
-    return internal("KMCFN", "E-ARG1 problem", ERRMES);
-  if (FSNO < 1 || FSNO > kSets) return internal("KMCFN", "E-ARG2 problem", ERRMES);
+    return internal_error("KMCFN", "E-ARG1 problem", ERRMES);
+  if (FSNO < 1 || FSNO > kSets) return internal_error("KMCFN", "E-ARG2 problem", ERRMES);
   const std::string& name = AFN.v[static_cast<size_t>((LFNO - 1) + static_cast<int64_t>(MMNFL) * (FSNO - 1))];
   if (!is_blank(name)) return;
   WQTOG('t', 0, "\\n [AFN(%i,%i) is blank.]", "\\x", "\\x", " ", " ", " ", LFNO, FSNO, 0.0f, 0.0f, ERRMES);
   if (is_error(ERRMES)) return PERET("KMCFN");
-  internal("KMCFN", "E-AFN problem", ERRMES);
+  internal_error("KMCFN", "E-AFN problem", ERRMES);
 }
 
 bool is_updated(const Rxinc5& T, int32_t I) {
@@ -731,7 +727,7 @@ void KMNTDS(int32_t MMNFL, int32_t NUMFL, const Rxinc5& T, int32_t DSPFLG, const
       const std::string& name = afn(T, i, j);
       if (is_blank(name)) continue;
       if (LDSPF < 1 || static_cast<size_t>(LDSPF) > DSPF.size())
-        return internal("KMNTDS", "E-FLEN/LDSPF problem", ERRMES);
+        return internal_error("KMNTDS", "E-FLEN/LDSPF problem", ERRMES);
       if (!same_name(name, std::string_view(DSPF).substr(0, static_cast<size_t>(LDSPF)), cs)) continue;
       if (i <= NUMFL) {
         const char* kind = j == 1 ? (trim_right(T.FLTYP(i)) == "new" ? "output" : "original")
@@ -741,11 +737,11 @@ void KMNTDS(int32_t MMNFL, int32_t NUMFL, const Rxinc5& T, int32_t DSPFLG, const
                  trimmed(T.FLLNAM(i)), " ", ERRMES))
           return;
       } else if (i <= NUMFL + 2) {
-        if (j == 1) return internal("KMNTDS", "E-Unexpected FSNO", ERRMES);
+        if (j == 1) return internal_error("KMNTDS", "E-Unexpected FSNO", ERRMES);
         const char* kind = j == 2 ? "updated terminal or formula initial" : "intermediate extra";
         if (!say("KMNTDS", "\\n \\%\\% The name of the %t file", "\\x", "\\x", kind, " ", " ", ERRMES)) return;
       } else {
-        return internal("KMNTDS", "E-Unexpected LFNO", ERRMES);
+        return internal_error("KMNTDS", "E-Unexpected LFNO", ERRMES);
       }
       if (!say("KMNTDS", "  must be different from the name \\b'%t'\\b of the Display file.",
                " You must change one of these names and rerun this.", "\\x", trimmed(DSPF), " ", " ", ERRMES))
@@ -903,7 +899,7 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
     if (is_error(ERRMES)) return PERET("KMCDF");
   }
   if (C.PHASE == 'e' && C.AUTACC == 0) return;
-  if (C.PHASE != 'c' && C.PHASE != 'u' && C.PHASE != 'e') return internal("KMCDF", "E-Unexpected PHASE", ERRMES);
+  if (C.PHASE != 'c' && C.PHASE != 'u' && C.PHASE != 'e') return internal_error("KMCDF", "E-Unexpected PHASE", ERRMES);
 
   int32_t set = 0;
   if (C.PHASE == 'u' && C.UCS != 0 && (C.RDFSNO == 3 || C.RDFSNO == 4)) {
@@ -972,7 +968,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
   const std::string saved = ERRMES;
   if (!is_error(saved)) {
     std::string e;
-    internal("KMCDFE", "E-Expect fatal error", e);
+    internal_error("KMCDFE", "E-Expect fatal error", e);
   }
   ERRMES.assign(ERRMES.size(), ' ');
   WQSEFO(0);
@@ -1003,7 +999,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
   }
   if (U.LFNORD > 0) {
     if (!in_table(U.LFNORD, RDFSNO) || afs(T, U.LFNORD, RDFSNO) != 'r') {
-      internal("KMCDFE", "E-Inconsistent LFNORD", ERRMES);
+      internal_error("KMCDFE", "E-Inconsistent LFNORD", ERRMES);
       clear();
     }
     const bool original =
@@ -1015,7 +1011,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
   }
   if (U.LFNOWR > 0) {
     if (!in_table(U.LFNOWR, WRFSNO) || afs(T, U.LFNOWR, WRFSNO) != 'w') {
-      internal("KMCDFE", "E-Inconsistent LFNOWR", ERRMES);
+      internal_error("KMCDFE", "E-Inconsistent LFNOWR", ERRMES);
       clear();
     }
     const bool keep = WRFSNO == 1;
@@ -1046,7 +1042,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
                         trimmed(afn(T, i, j)) != trimmed(afn(T, i, 1));
       if (letter != 'd' && !created_empty && !used) continue;
       if (xrow && EXTIF == 0 && letter == 'd') {
-        internal("KMCDFE", "E-EXTIF error", ERRMES);
+        internal_error("KMCDFE", "E-EXTIF error", ERRMES);
         clear();
       }
       const char form = xrow ? (j == 2 ? 't' : 'h') : (j <= 2 ? T.FLFM(i) : 'h');
@@ -1073,13 +1069,13 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
 
 void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, char DIRECTION, char FORM,
             int32_t LFNO, int32_t FSNO, int32_t MMNFL, Store<char>& AFS, int32_t RECL, std::string& ERRMES) {
-  if (DIRECTION != 'r' && DIRECTION != 'w') return internal("KMCOFL", "E-Unexpected type", ERRMES);
-  if (FORM != 'h' && FORM != 't') return internal("KMCOFL", "E-Unexpected form", ERRMES);
+  if (DIRECTION != 'r' && DIRECTION != 'w') return internal_error("KMCOFL", "E-Unexpected type", ERRMES);
+  if (FORM != 'h' && FORM != 't') return internal_error("KMCOFL", "E-Unexpected form", ERRMES);
   auto letter = [&](int32_t i) -> char* {
     const int64_t k = (i - 1) + static_cast<int64_t>(MMNFL) * (FSNO - 1) + 1;
     return i >= 1 && i <= MMNFL && FSNO >= 1 && FSNO <= kSets && k <= AFS.extent() ? &AFS(k) : nullptr;
   };
-  if (letter(LFNO) == nullptr) return internal("KMCOFL", "E-ARG1 problem", ERRMES);
+  if (letter(LFNO) == nullptr) return internal_error("KMCOFL", "E-ARG1 problem", ERRMES);
   if (LFNOUN != 0) {
     // A text file read in part goes on from here when it is read again.
     int64_t at = 0;
@@ -1097,7 +1093,7 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
     if (is_error(ERRMES)) return PERET("KMCOFL");
     if (opened != 0 && RECL > 0 && used != RECL) {
       CLFILE(UNIT, "keep", ERRMES);
-      return internal("KMCOFL", "E-ACREC differs from RECL", ERRMES);
+      return internal_error("KMCOFL", "E-ACREC differs from RECL", ERRMES);
     }
   } else {
     OPFLPN(UNIT, std::string(trim_right(NAME)), status, "HEADER", opened, ERRMES);
@@ -1157,7 +1153,7 @@ void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::s
             int32_t EXTIF, int32_t UCS, const MethodSettings& S, int32_t SUI, std::string& ERRMES) {
   constexpr std::string_view kMe = "KMOCUF";
   // Set 1 is the original or new file itself: never made again here.
-  if (WRFSNO < 2 || WRFSNO > kSets) return internal(kMe, "E-Unexpected WRFSNO", ERRMES);
+  if (WRFSNO < 2 || WRFSNO > kSets) return internal_error(kMe, "E-Unexpected WRFSNO", ERRMES);
   if ((WRFSNO == 3 || WRFSNO == 4) && UCS == 0) return;
   const bool extra = (WRFSNO == 2 && (TRMDAT != 0 || SUI != 0 || text_file_in_use(T, NUMFL))) ||
                      ((WRFSNO == 3 || WRFSNO == 4) && UCS != 0) || (WRFSNO >= 5 && WRFSNO <= 7);
@@ -1245,7 +1241,7 @@ void name_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& C
 void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const std::string& PROGID,
                      DataFileNaming& D, DataUnits& U, int32_t& NFILES, std::string& FINAME, std::string& ERRMES) {
   if (!D.state || &D.state->n.T != &T || &D.state->n.R != &R || &D.state->n.S != &S)
-    return internal(kOpen, "E-Data files not named", ERRMES);
+    return internal_error(kOpen, "E-Data files not named", ERRMES);
   Naming& n = D.state->n;
   // A name given again at the terminal after a failed open is checked
   // again before anything is made.

@@ -43,11 +43,6 @@ char own_framing(std::string& ERRMES) {
   return 0;
 }
 
-void unexpected(std::string_view routine, std::string_view text, std::string& ERRMES) {
-  ERRMES = std::string(text);
-  WQPGER(0);
-  PERETM(routine, ERRMES);
-}
 
 int64_t le32(const unsigned char* b) {
   const uint32_t u = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
@@ -115,7 +110,7 @@ void GET_RL(int32_t UNIT, int32_t /*QUIET*/, int32_t& L, int32_t& NM1, int32_t& 
 void WR_LSE(int32_t UNIT, std::string_view ACTION, int64_t VALUE, int32_t& EXTRA, std::string& ERRMES) {
   EXTRA = 0;
   if (ACTION != "s" && ACTION != "e") {
-    unexpected("WR_LSE", "E-Unexpected ACTION", ERRMES);
+    internal_error("WR_LSE", "E-Unexpected ACTION", ERRMES);
     return;
   }
   if (VALUE < 0 || VALUE >= kFramedLimit) {
@@ -161,14 +156,14 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
   if (RDFLTP == kTestCountFramed) read_framing = 'c', test = true;
   if (RDFLTP == kCopyCountFramed) read_framing = 'c';
   if (read_framing == 0) {
-    unexpected(kMe, "E-Unexpected RDFLTP", ERRMES);
+    internal_error(kMe, "E-Unexpected RDFLTP", ERRMES);
     return;
   }
   char write_framing = 0;
   if (WRFLTP == kWriteLengthFramed) write_framing = 'l';
   else if (WRFLTP == kWriteCountFramed) write_framing = 'c';
   else if (!is_blank(WRFLTP) || WRFLTP.size() != 3) {
-    unexpected(kMe, "E-Unexpected WRFLTP", ERRMES);
+    internal_error(kMe, "E-Unexpected WRFLTP", ERRMES);
     return;
   }
   const bool output = write_framing != 0 && !test;
@@ -440,7 +435,7 @@ bool whole_in_other_framing(std::string_view me, std::string_view NAME, char& ow
     return false;
   }
   if (own == 0) {
-    unexpected(me, "E-Unexpected CMPILE", ERRMES);
+    internal_error(me, "E-Unexpected CMPILE", ERRMES);
     return false;
   }
   int32_t done = 0, wellformed = 0;
@@ -537,7 +532,7 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
   int32_t day = 0, year = 0;
   start_date(day, year);
   if (day < 1 || day > 366) {
-    unexpected(kMe, "E-Unexpected DAYNO", ERRMES);
+    internal_error(kMe, "E-Unexpected DAYNO", ERRMES);
     return;
   }
   const std::string tail(trim_right(TAIL));
@@ -586,7 +581,7 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
     NAME = fixed(name, std::max<size_t>(NAME.size(), name.size()));
     return;
   }
-  unexpected(kMe, "E-Cannot find new temporary file name", ERRMES);
+  internal_error(kMe, "E-Cannot find new temporary file name", ERRMES);
 }
 
 }  // namespace novek

@@ -66,11 +66,6 @@ const char* kind_type(char kind) {
   }
 }
 
-void internal(const char* name, const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(name, ERRMES);
-}
 
 // The explanation of a failed open.
 void explain(const std::string& status, const std::string& name, std::string& ERRMES) {
@@ -315,7 +310,7 @@ void OPSFL(int32_t LUNIT, int32_t NAMEGIVEN, const std::string& NAME, const std:
   const std::string suffix(trim_right(SUFFIX));
   if (SUFFIXGIVEN) {
     ls = suffix.size();
-    if (ls < 1) return internal(kName, "E-Invalid SUFFIX", ERRMES);
+    if (ls < 1) return internal_error(kName, "E-Invalid SUFFIX", ERRMES);
   }
   bool offer_default = DEFGIVEN != 0;
   const std::string defnm(trim_right(DEFNM));
@@ -342,9 +337,9 @@ void OPSFL(int32_t LUNIT, int32_t NAMEGIVEN, const std::string& NAME, const std:
       }
       if (is_error(ERRMES)) return PERET(kName);
       if (offer_default) {
-        if (defnm.empty()) return internal(kName, "E-Unexpected DEFNM", ERRMES);
+        if (defnm.empty()) return internal_error(kName, "E-Unexpected DEFNM", ERRMES);
         if (SUFFIXGIVEN && ls + defnm.size() > L)
-          return internal(kName, "E-DEFNM plus SUFFIX too long", ERRMES);
+          return internal_error(kName, "E-DEFNM plus SUFFIX too long", ERRMES);
         WQTO1("   Enter a CARRIAGE-RETURN to use the name \\b   '%t'.", defnm, 0, ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
       }

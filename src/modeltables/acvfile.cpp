@@ -22,11 +22,6 @@ namespace {
 
 bool err(const std::string& e) { return !e.empty() && e[0] == 'E'; }
 
-void internal(std::string_view name, const char* status, std::string& ERRMES) {
-  WQPGER(0);
-  ERRMES = status;
-  PERETM(name, ERRMES);
-}
 
 // Puts the Header Array echo back as it was and keeps the first error.
 void restore_echo(const std::string& echo, std::string& ERRMES) {
@@ -46,16 +41,16 @@ void write_subset_maps(int32_t u, std::string& ERRMES) {
   const char* N = "KMWACV";
   const Rxinc5& m = RXINC5;
   for (int32_t i = 1; i <= m.NUMSS; ++i) {
-    if (i > 999) return internal(N, "E - too many subset maps", ERRMES);
+    if (i > 999) return internal_error(N, "E - too many subset maps", ERRMES);
     const int32_t s = m.SSLTSN(i), b = m.SSBGSN(i);
-    if (s < 1 || s > m.NUMST || b < 1 || b > m.NUMST) return internal(N, "E-Unexpected SSLTSN", ERRMES);
+    if (s < 1 || s > m.NUMST || b < 1 || b > m.NUMST) return internal_error(N, "E-Unexpected SSLTSN", ERRMES);
     char h[8];
     std::snprintf(h, sizeof h, "S%03d", static_cast<int>(i));
     const std::string ln = subset_map_longname(i, s, b);
     const int32_t n = m.SSZ(s);
     if (m.STTP(s) == 'n') {
       if (m.SSMPST(i) < 1 || static_cast<int64_t>(m.SSMPST(i)) + n - 1 > RXINC6.DSSMP)
-        return internal(N, "E-Unexpected SSMPST", ERRMES);
+        return internal_error(N, "E-Unexpected SSMPST", ERRMES);
       PUTIV(u, h, RXINC6.SSMP.v, RXINC6.DSSMP, m.SSMPST(i), n, 1, ln, ERRMES);
     } else if (m.STTP(s) == 'i') {
       WQAIW(n > 1 ? n : 1, ERRMES);
@@ -66,7 +61,7 @@ void write_subset_maps(int32_t u, std::string& ERRMES) {
       WQDIW(e2);
       if (!err(ERRMES) && err(e2)) ERRMES = e2;
     } else {
-      return internal(N, "E-Unexpected STTP", ERRMES);
+      return internal_error(N, "E-Unexpected STTP", ERRMES);
     }
     if (err(ERRMES)) return PERET(N);
   }
@@ -88,7 +83,7 @@ void KMWACV(std::string_view ACT, const AcvSettings& A, const SlcFile& S, const 
   const char* N = "KMWACV";
   ERRMES.clear();
   NUCS = 0;
-  if (ACT != "w" && ACT != "r") return internal(N, "E-Unexpected ACT", ERRMES);
+  if (ACT != "w" && ACT != "r") return internal_error(N, "E-Unexpected ACT", ERRMES);
   if (A.ECHO1) {
     WQTO("\n (Writing the All Coefficient Values file.)", ERRMES);
     if (err(ERRMES)) return PERET(N);
@@ -104,7 +99,7 @@ void KMWACV(std::string_view ACT, const AcvSettings& A, const SlcFile& S, const 
   }
   if (T.NUMRD < 0 || T.NUMRD > T.MMNRD || static_cast<int64_t>(RDLNM.size()) < T.MMNRD) {
     restore_echo(echo, ERRMES);
-    return internal(N, "E-NUMRD outside the READ tables", ERRMES);
+    return internal_error(N, "E-NUMRD outside the READ tables", ERRMES);
   }
   const int32_t u = S.SLCUN;
   write_set_tables(u, ERRMES);
@@ -143,12 +138,12 @@ void SSWACV(std::string_view ACT, const AcvSettings& A, SlcFile& S, const ModelT
   for (int32_t k = 1; k <= nucs && !err(ERRMES); ++k) {
     const int32_t nin = T.CNIN[static_cast<size_t>(k - 1)];
     if (nin < 0 || nin > 7) {
-      internal(N, "E-Unexpected CNIN", ERRMES);
+      internal_error(N, "E-Unexpected CNIN", ERRMES);
       break;
     }
     if (T.CSRC[static_cast<size_t>(k - 1)] != 'n') {
       if (T.CSOW[static_cast<size_t>(k - 1)] != 0) {
-        internal(N, "E-CSCALC,CSOW mismatch", ERRMES);
+        internal_error(N, "E-CSCALC,CSOW mismatch", ERRMES);
         break;
       }
       CoefExtents c;

@@ -35,11 +35,7 @@ std::string rtrim(std::string s) {
   return s;
 }
 
-void internal(const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(kMe, ERRMES);
-}
+void internal(const char* text, std::string& ERRMES) { internal_error(kMe, text, ERRMES); }
 
 // The label of the first NDIM arguments over SETS with the elements ELS
 // (0: the set's name).

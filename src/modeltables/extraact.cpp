@@ -15,11 +15,7 @@ namespace {
 
 constexpr const char* N = "KMDEAC";
 
-void internal(const std::string& text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(N, ERRMES);
-}
+void internal(const std::string& text, std::string& ERRMES) { internal_error(N, text, ERRMES); }
 
 // The SUBSET action: the head record, then the executor of the subset's kind.
 void subset_action(int32_t XUNIT, DataUnits& U, int32_t RDFSNO, std::string& ERRMES) {

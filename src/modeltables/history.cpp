@@ -15,11 +15,6 @@ constexpr int32_t kCapacity = 5;
 
 bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
 
-void internal(const char* routine, const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(routine, ERRMES);
-}
 
 // The text blank-padded or cut to one history line.
 std::string line_of(std::string text) {
@@ -34,7 +29,7 @@ void KMHSLN(const std::string& tdc, const std::string& PROGNM, int32_t NSOL, con
   const char* N = "KMHSLN";
   lines.clear();
   if (NSOL < 1 || static_cast<size_t>(NSOL) > STEPS.size())
-    return internal(N, "E-Unexpected NSOL", ERRMES);
+    return internal_error(N, "E-Unexpected NSOL", ERRMES);
   std::vector<std::string> out;
   if (tdc.size() >= 26 && tdc[17] == '-' && tdc[21] == '-') out.push_back(line_of(tdc.substr(15, 11)));
   out.push_back(line_of(" This file contains updated data obtained via a"));
@@ -49,7 +44,7 @@ void KMHSLN(const std::string& tdc, const std::string& PROGNM, int32_t NSOL, con
     else if (METHOD == "gragg")
       how = "Gragg's method.";
     else
-      return internal(N, "E-Unexpected METHOD", ERRMES);
+      return internal_error(N, "E-Unexpected METHOD", ERRMES);
     std::string text = "  ";
     for (int32_t i = 0; i < NSOL; ++i) {
       std::string digits;
@@ -77,7 +72,7 @@ void KMWHS(int32_t IUNIT, const std::string& FTYPE, const std::string& PROGNM, i
   const char* N = "KMWHS";
   std::string kind = FTYPE;
   kind.resize(6, ' ');
-  if (kind != "header" && kind != "text  ") return internal(N, "E-Unexpected FTYPE", ERRMES);
+  if (kind != "header" && kind != "text  ") return internal_error(N, "E-Unexpected FTYPE", ERRMES);
   std::string tdc;
   WQTDC(tdc, ERRMES);
   if (is_error(ERRMES)) return PERET(N);

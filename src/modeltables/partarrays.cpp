@@ -11,11 +11,6 @@ namespace novek {
 
 namespace {
 
-void internal(const char* routine, const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(routine, ERRMES);
-}
 
 // Moves values between the packed vector and the part of an array of rank R.
 // The mapped array positions of every dimension are found (and checked)
@@ -48,20 +43,20 @@ void transfer(const char* me, char ACT, int64_t CAP, std::string_view DSNAME, st
       if (!ERRMES.empty() && ERRMES[0] == 'E') PERET(me);
       return;
     }
-    return internal(me, "E-DSVECT problem", ERRMES);
+    return internal_error(me, "E-DSVECT problem", ERRMES);
   }
-  if (need > static_cast<int64_t>(DSVECT.size())) return internal(me, "E-DSVECT problem", ERRMES);
+  if (need > static_cast<int64_t>(DSVECT.size())) return internal_error(me, "E-DSVECT problem", ERRMES);
 
   int64_t extent = 1;
   for (size_t d = 0; d < R; ++d) {
     if (N[d] < 0 || BS[d] < 1 || BD[d] < 1 || int64_t{BS[d]} + N[d] - 1 > BD[d])
-      return internal(me, "E-BS,N,BD problem", ERRMES);
+      return internal_error(me, "E-BS,N,BD problem", ERRMES);
     extent *= BD[d];
-    if (extent > static_cast<int64_t>(A.size())) return internal(me, "E-BS,N,BD problem", ERRMES);
+    if (extent > static_cast<int64_t>(A.size())) return internal_error(me, "E-BS,N,BD problem", ERRMES);
   }
   for (size_t d = 0; d < R; ++d)
-    if (BS[d] >= 2 && N[d] >= 2) return internal(me, "E-BS,N problem", ERRMES);
-  if (ACT != 't' && ACT != 'f') return internal(me, "E-ACT problem", ERRMES);
+    if (BS[d] >= 2 && N[d] >= 2) return internal_error(me, "E-BS,N problem", ERRMES);
+  if (ACT != 't' && ACT != 'f') return internal_error(me, "E-ACT problem", ERRMES);
 
   // Array offset (0-based, times the stride) of every packed index of every
   // dimension, through the dimension's chain.
@@ -70,7 +65,7 @@ void transfer(const char* me, char ACT, int64_t CAP, std::string_view DSNAME, st
   size_t chain = 0;
   for (size_t d = 0; d < R; ++d) {
     const size_t len = static_cast<size_t>(std::abs(int64_t{NSSMAP[d]}));
-    if (len > MPSK.size() - chain) return internal(me, "E-NSSMAP problem", ERRMES);
+    if (len > MPSK.size() - chain) return internal_error(me, "E-NSSMAP problem", ERRMES);
     at[d].resize(static_cast<size_t>(N[d]));
     for (int32_t i = 1; i <= N[d]; ++i) {
       int64_t j = i;
@@ -78,16 +73,16 @@ void transfer(const char* me, char ACT, int64_t CAP, std::string_view DSNAME, st
         const int64_t e = MPSK[c];
         if (NSSMAP[d] > 0) {
           if (j + e < 1 || j + e > static_cast<int64_t>(SSMP.size()))
-            return internal(me, "E-SSMP position problem", ERRMES);
+            return internal_error(me, "E-SSMP position problem", ERRMES);
           j = SSMP[static_cast<size_t>(j + e - 1)];
         } else {
           if (e < 1 || e > static_cast<int64_t>(SSIOS.size()))
-            return internal(me, "E-SSIOS position problem", ERRMES);
+            return internal_error(me, "E-SSIOS position problem", ERRMES);
           j += SSIOS[static_cast<size_t>(e - 1)];
         }
       }
       const int64_t pos = BS[d] + j - 1;
-      if (pos < 1 || pos > BD[d]) return internal(me, "E-Mapped position problem", ERRMES);
+      if (pos < 1 || pos > BD[d]) return internal_error(me, "E-Mapped position problem", ERRMES);
       at[d][static_cast<size_t>(i - 1)] = (pos - 1) * stride;
     }
     chain += len;

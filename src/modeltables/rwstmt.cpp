@@ -19,11 +19,7 @@ namespace novek {
 
 namespace rw {
 
-void internal(const std::string& TEXT, std::string& ERRMES) {
-  ERRMES = TEXT;
-  WQPGER(0);
-  PERETM(kEngine, ERRMES);
-}
+void internal(const std::string& TEXT, std::string& ERRMES) { internal_error(kEngine, TEXT, ERRMES); }
 
 void raised(const std::string& TEXT, std::string& ERRMES) {
   ERRMES = TEXT;

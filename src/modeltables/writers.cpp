@@ -26,12 +26,6 @@ constexpr size_t kElementLength = 12;  // characters of an element name
 constexpr size_t kGamsLine = 200;      // line buffer of the GAMS-form writers
 constexpr size_t kCommentLine = 80;    // title and underline of the comment block
 
-// An internal error raised here: banner, the text, the trace line.
-void internal(const char* name, const std::string& text, std::string& ERRMES) {
-  WQPGER(0);
-  ERRMES = text;
-  PERETM(name, ERRMES);
-}
 
 // Writes one message of a single piece with one string through the formatter.
 bool put(const char* name, int32_t unit, std::string_view piece, std::string_view text, std::string& ERRMES) {
@@ -63,7 +57,7 @@ bool element_names(const char* name, const SetTables& sets, int32_t s, std::vect
   const int64_t first = sets.elad()[static_cast<size_t>(s - 1)];
   const std::vector<std::string>& stel = sets.stel();
   if (size < 0 || (size > 0 && (first < 1 || first - 1 + size > static_cast<int64_t>(stel.size())))) {
-    internal(name, "E-Elements of the set outside the element store", ERRMES);
+    internal_error(name, "E-Elements of the set outside the element store", ERRMES);
     return false;
   }
   names.clear();
@@ -76,12 +70,12 @@ bool element_names(const char* name, const SetTables& sets, int32_t s, std::vect
 // naming the state letter.
 bool known_elements(const char* name, const SetTables& sets, int32_t s, std::string& ERRMES) {
   if (!set_in_table(sets, s)) {
-    internal(name, "E-SETNO problem", ERRMES);
+    internal_error(name, "E-SETNO problem", ERRMES);
     return false;
   }
   const char st = sets.STELST[static_cast<size_t>(s - 1)];
   if (st == 'k') return true;
-  internal(name, std::string("E-Unexpected STELST ") + st, ERRMES);
+  internal_error(name, std::string("E-Unexpected STELST ") + st, ERRMES);
   return false;
 }
 
@@ -131,8 +125,8 @@ void KMWRIG(int32_t IUNIT, char DATTP, int32_t NDIM, const Dim7& D, std::span<co
             const SetTables& sets, int32_t ECHO, int32_t WITHDOM, const std::string& CLABEL,
             std::string& ERRMES) {
   static const char* kName = "KMWRIG";
-  if (DATTP != 'r' && DATTP != 'i') return internal(kName, "E-Unexpected DATTP", ERRMES);
-  if (NDIM < 0 || NDIM > 7) return internal(kName, "E-Unexpected NDIM", ERRMES);
+  if (DATTP != 'r' && DATTP != 'i') return internal_error(kName, "E-Unexpected DATTP", ERRMES);
+  if (NDIM < 0 || NDIM > 7) return internal_error(kName, "E-Unexpected NDIM", ERRMES);
 
   std::string line = NDIM == 0 ? "SCALAR" : "PARAMETER";
   line += ' ';
@@ -145,9 +139,9 @@ void KMWRIG(int32_t IUNIT, char DATTP, int32_t NDIM, const Dim7& D, std::span<co
   if (NDIM > 0 && WITHDOM != 0) line += '(';
   for (int32_t i = 0; i < NDIM; ++i) {
     const int32_t s = ARGSET[static_cast<size_t>(i)];
-    if (!set_in_table(sets, s)) return internal(kName, "E-SETNO problem", ERRMES);
+    if (!set_in_table(sets, s)) return internal_error(kName, "E-SETNO problem", ERRMES);
     if (sets.STELST[static_cast<size_t>(s - 1)] != 'k')
-      return internal(kName, "E-The elements of one of the sets have not been specified", ERRMES);
+      return internal_error(kName, "E-The elements of one of the sets have not been specified", ERRMES);
     if (WITHDOM != 0) {
       line += ' ';
       line += trim_right(sets.stnm()[static_cast<size_t>(s - 1)]);
@@ -167,7 +161,7 @@ void KMWRIG(int32_t IUNIT, char DATTP, int32_t NDIM, const Dim7& D, std::span<co
   std::array<int64_t, 7> stride{};
   for (size_t i = 0; i < 7; ++i) {
     if (D[i] < 0 || E[i] > D[i] || (D[i] > 0 && declared > held / D[i]))
-      return internal(kName, "E-Array extents do not hold the sets", ERRMES);
+      return internal_error(kName, "E-Array extents do not hold the sets", ERRMES);
     stride[i] = declared;
     declared *= D[i];
   }
@@ -250,7 +244,7 @@ void KMWSE(char FLFORM, int32_t IUNIT, int32_t SETNO, const SetTables& sets, con
     if (is_error(ERRMES)) PERET(kName);
     return;
   }
-  if (FLFORM != 'h' && FLFORM != 't') return internal(kName, "E-Unexpected FLFORM", ERRMES);
+  if (FLFORM != 'h' && FLFORM != 't') return internal_error(kName, "E-Unexpected FLFORM", ERRMES);
   std::vector<std::string> names;
   if (!element_names(kName, sets, SETNO, names, ERRMES)) return;
   const int32_t n = static_cast<int32_t>(names.size());
@@ -274,7 +268,7 @@ void KMWASE(char FLFORM, int32_t IUNIT, int32_t LASTST, int32_t NUMST, const Set
   static const char* kName = "KMWASE";
   const size_t rows = std::min({table_rows(sets), STLB.size(), STELHD.size()});
   if (NUMST < 0 || static_cast<size_t>(NUMST) > rows || LASTST < 0 || LASTST > NUMST)
-    return internal(kName, "E-Unexpected LASTST", ERRMES);
+    return internal_error(kName, "E-Unexpected LASTST", ERRMES);
   if (LASTST == 0) {
     WQTO("\\n (Writing all sets with known elements.)", ERRMES);
   } else {
@@ -282,7 +276,7 @@ void KMWASE(char FLFORM, int32_t IUNIT, int32_t LASTST, int32_t NUMST, const Set
           0, ERRMES);
   }
   if (is_error(ERRMES)) return PERET(kName);
-  if (FLFORM != 'h') return internal(kName, "E-Unexpected FLFORM", ERRMES);
+  if (FLFORM != 'h') return internal_error(kName, "E-Unexpected FLFORM", ERRMES);
 
   const int32_t N = LASTST != 0 ? LASTST : NUMST;
   auto declared = [&](int32_t k) { return fixed(STELHD[static_cast<size_t>(k - 1)], 4); };

@@ -64,7 +64,7 @@ void ALLMNZ(std::string_view ACTION, int32_t N1, int32_t N2, std::string& ERRMES
   Kmmnz& m = KMMNZ;
   Action act = action_of(ACTION, "pde");
   if (act == Action::other) {
-    internal_error("E-Unexpected ACTION", "ALLMNZ", ERRMES);
+    internal_error("ALLMNZ", "E-Unexpected ACTION", ERRMES);
     return;
   }
   if (act != Action::p) {
@@ -75,7 +75,7 @@ void ALLMNZ(std::string_view ACTION, int32_t N1, int32_t N2, std::string& ERRMES
     }
   }
   if (N1 > N2) {
-    internal_error("E-MMNZ/MMNZ1 problem", "ALLMNZ", ERRMES);
+    internal_error("ALLMNZ", "E-MMNZ/MMNZ1 problem", ERRMES);
     return;
   }
   if (!say("(ALLMNZ - ACTION='%s', N1=%i, N2=%i, MNZNOX is FALSE)", trim_right(ACTION), N1, N2,
@@ -148,7 +148,7 @@ bool write_entries(int32_t IUNIT, int32_t first, int32_t last, std::string& ERRM
 bool read_entries(int32_t IUNIT, int32_t n, std::string& ERRMES) {
   Kmmnz& m = KMMNZ;
   if (n > std::min(m.MMNZ48, static_cast<int32_t>(m.EQROW.extent()))) {
-    internal_error("E-Store too small for its entries", "KMCMNZ", ERRMES);
+    internal_error("KMCMNZ", "E-Store too small for its entries", ERRMES);
     return false;
   }
   for (int32_t i = 1; i <= n; ++i) {

@@ -50,12 +50,12 @@ void part_copy(std::string_view routine, const PartCopy& a, const float* src, in
   for (int k = 0; k < a.N; ++k) {
     int64_t li = static_cast<int64_t>(a.LOFF) + k + 1;
     if (li < 1 || li > a.LISTLEN) {
-      internal_error("E-Argument list position out of range", routine, ERRMES);
+      internal_error(routine, "E-Argument list position out of range", ERRMES);
       return;
     }
     int32_t s = a.LIST[li - 1];
     if (s < 1 || s > a.SZLEN) {
-      internal_error("E-Set number out of range", routine, ERRMES);
+      internal_error(routine, "E-Set number out of range", ERRMES);
       return;
     }
     A[k] = a.PART[s - 1];
@@ -87,7 +87,7 @@ void part_copy(std::string_view routine, const PartCopy& a, const float* src, in
     int64_t fp = foff + p;
     int64_t pp = poff + count;
     if (fp < 1 || fp > fulllen || pp < 1 || pp > packlen) {
-      internal_error("E-Position beyond the declared length", routine, ERRMES);
+      internal_error(routine, "E-Position beyond the declared length", ERRMES);
       return;
     }
     if (Gather) {
@@ -122,12 +122,12 @@ void KMSPDV(std::string_view ACTION, int32_t MMNST, int32_t NUMST, const int32_t
             int64_t DSMRES, float* FULL, std::string& ERRMES) {
   std::string_view act = trim_right(ACTION);
   if (act != "c" && act != "b") {
-    internal_error("E-Unexpected ACTION", "KMSPDV", ERRMES);
+    internal_error("KMSPDV", "E-Unexpected ACTION", ERRMES);
     return;
   }
   (void)NUMST;
   if (NUMVAR > static_cast<int64_t>(VCST.size())) {
-    internal_error("E-Status table too short", "KMSPDV", ERRMES);
+    internal_error("KMSPDV", "E-Status table too short", ERRMES);
     return;
   }
   int64_t LOFF = 0, POFF = 0, FOFF = 0;
@@ -141,7 +141,7 @@ void KMSPDV(std::string_view ACTION, int32_t MMNST, int32_t NUMST, const int32_t
         int64_t li = LOFF + k;
         int32_t s = li >= 1 && li <= MMVSTN ? VSTN[li - 1] : 0;
         if (s < 1 || s > MMNST) {
-          internal_error("E-Set number out of range", "KMSPDV", ERRMES);
+          internal_error("KMSPDV", "E-Set number out of range", ERRMES);
           return;
         }
         PP *= SSZ[s - 1] < 0 ? 0 : SSZ[s - 1];
@@ -152,7 +152,7 @@ void KMSPDV(std::string_view ACTION, int32_t MMNST, int32_t NUMST, const int32_t
       bool selected = letter == 'c' || (act == "b" && letter == 'b');
       if (selected) {
         if (POFF + PP > MBNCOL || FOFF + PD > DSMRES || (same && PP > PD)) {
-          internal_error("E-Position beyond the declared length", "KMSPDV", ERRMES);
+          internal_error("KMSPDV", "E-Position beyond the declared length", ERRMES);
           return;
         }
         if (same) {

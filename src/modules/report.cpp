@@ -16,11 +16,6 @@ void report_free_failure(int32_t status, std::string_view routine, std::string& 
   PERETM(routine, ERRMES);
 }
 
-void internal_error(std::string_view reason, std::string_view routine, std::string& ERRMES) {
-  ERRMES = std::string(reason);
-  WQPGER(0);
-  PERETM(routine, ERRMES);
-}
 
 Action action_of(std::string_view ACTION, std::string_view accepted) {
   std::string_view a = trim_right(ACTION);

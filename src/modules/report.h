@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runctl/errors.h"
+
 namespace novek {
 
 // A failed allocation request: WQAERR with the status, then the first trace
@@ -13,9 +15,6 @@ namespace novek {
 void report_alloc_failure(int32_t status, std::string_view routine, std::string& ERRMES);
 // A failed release: WQDERR with the status, then the first trace line.
 void report_free_failure(int32_t status, std::string_view routine, std::string& ERRMES);
-// An internal error raised here: the reason into ERRMES, the internal-error
-// banner and the first trace line.
-void internal_error(std::string_view reason, std::string_view routine, std::string& ERRMES);
 
 // Action letters of the allocation routines: "p" allocate, "d" free and
 // allocate again, "?" keep when large enough, "e" enlarge with a margin.
@@ -54,7 +53,7 @@ bool open_action(std::string_view ACTION, std::string_view accepted, std::string
     case Action::p:
       return true;
     default:
-      internal_error("E-Unexpected ACTION", routine, ERRMES);
+      internal_error(routine, "E-Unexpected ACTION", ERRMES);
       return false;
   }
 }

@@ -209,11 +209,11 @@ void KMINCP(int32_t NEED, int32_t CURVAL, std::string_view DNAME, std::string& E
     capacity = &RXINC6.DSSMP;
     curval_error = "E-curval/DSSMP problem";
   } else {
-    internal_error("E-Unexpected DNAME '" + std::string(name) + "'", "KMINCP", ERRMES);
+    internal_error("KMINCP", "E-Unexpected DNAME '" + std::string(name) + "'", ERRMES);
     return;
   }
   if (CURVAL != *capacity) {
-    internal_error(curval_error, "KMINCP", ERRMES);
+    internal_error("KMINCP", curval_error, ERRMES);
     return;
   }
   if (name == "MMEL") {

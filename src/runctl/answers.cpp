@@ -24,11 +24,6 @@ constexpr size_t kAnswerLength = 80;
 constexpr size_t kFileLineLength = 512;
 constexpr const char* kNonRecovery = "E-Unexpected input in non-recovery mode";
 
-void internal(std::string_view name, const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(name, ERRMES);
-}
 
 // Outside recovery mode a refused answer ends the routine with the error
 // text (true); in recovery mode the answer is asked for again (false).
@@ -199,7 +194,7 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
         continue;
       }
     } else {
-      return internal(kName, "E-Unexpected ISSTI", ERRMES);
+      return internal_error(kName, "E-Unexpected ISSTI", ERRMES);
     }
     if (st != 0) {
       WQTO("\\n Error reading your input.", ERRMES);
@@ -255,8 +250,8 @@ void read_numbers(const char* name, bool reals, int32_t UNIT, const std::string&
                   int32_t& DONEOK, std::string& ERRMES) {
   DONEOK = 0;
   const std::string style(trim_right(STYLE));
-  if (style != "wq" && style != "ft") return internal(name, "E-Unexpected STYLE", ERRMES);
-  if (UNIT == 0 && style != "wq") return internal(name, "E-Bad terminal STYLE", ERRMES);
+  if (style != "wq" && style != "ft") return internal_error(name, "E-Unexpected STYLE", ERRMES);
+  if (UNIT == 0 && style != "wq") return internal_error(name, "E-Bad terminal STYLE", ERRMES);
   TSTLEI(1, START, "E 1 110", ERRMES);
   if (is_error(ERRMES)) return PERET(name);
   TSTLEI(0, N, "E 1 120", ERRMES);
@@ -464,7 +459,7 @@ void WQINCS(std::string& RESP, std::string& ERRMES) {
   int32_t ok = 0;
   WQINC2(0, RESP, ok, ERRMES);
   if (is_error(ERRMES)) return PERET("WQINCS");
-  if (!ok) internal("WQINCS", "E-DONEOK problem", ERRMES);
+  if (!ok) internal_error("WQINCS", "E-DONEOK problem", ERRMES);
 }
 
 void WQINIA(int32_t DIM, std::vector<int32_t>& IA, int32_t START, int32_t N, int32_t STEP,
@@ -472,7 +467,7 @@ void WQINIA(int32_t DIM, std::vector<int32_t>& IA, int32_t START, int32_t N, int
   int32_t ok = 0;
   WQINI2(0, "wq", DIM, IA, START, N, STEP, ok, ERRMES);
   if (is_error(ERRMES)) return PERET("WQINIA");
-  if (!ok) internal("WQINIA", "E-DONEOK problem", ERRMES);
+  if (!ok) internal_error("WQINIA", "E-DONEOK problem", ERRMES);
 }
 
 void WQINNT(int32_t& I, std::string& ERRMES) {
@@ -487,7 +482,7 @@ void WQINRL(float& R, std::string& ERRMES) {
   int32_t ok = 0;
   WQINRA(0, "wq", 1, a, 1, 1, 1, ok, ERRMES);
   if (is_error(ERRMES)) return PERET("WQINRL");
-  if (!ok) return internal("WQINRL", "E-DONEOK error", ERRMES);
+  if (!ok) return internal_error("WQINRL", "E-DONEOK error", ERRMES);
   R = a[0];
 }
 
@@ -598,7 +593,7 @@ void WQDFLN(const std::string& FNAME, const std::string& NWSUFF, int32_t& CHANGE
   const size_t D = name.rfind('.') + 1;  // 1-based position of the last "."
   const size_t E = L - D + 1;
   if (NWSUFF.empty() || NWSUFF[0] != '.')
-    return internal("WQDFLN", "E-Expect . at start of NWSUFF", ERRMES);
+    return internal_error("WQDFLN", "E-Expect . at start of NWSUFF", ERRMES);
   const size_t S = trim_right(NWSUFF).size();
   if (S == 1 || S > std::max<size_t>(4, E)) return;
   const std::string result = std::string(name.substr(0, D)) + NWSUFF.substr(1, S - 1);

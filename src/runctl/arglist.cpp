@@ -21,11 +21,6 @@ struct ArgState {
 };
 ArgState g_args;
 
-void internal(const char* name, const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(name, ERRMES);
-}
 
 // The line, a "?" under column S, and the message.
 void arg_report(const std::string& LINE, int32_t S, const std::string& msg, std::string& ERRMES) {
@@ -51,10 +46,10 @@ void CLAS(const std::string& ACTION, const std::string& LINE, int32_t STDIM, int
           int32_t& VALID, int32_t& DONE, int32_t& ENDPOS, int32_t SUBOK, std::string& ERRMES) {
   static const char* kName = "CLAS";
   if (ACTION != "s" && ACTION != "w" && ACTION != "c")
-    return internal(kName, "E-Unexpected ACTION", ERRMES);
+    return internal_error(kName, "E-Unexpected ACTION", ERRMES);
   if (MAXARG < 0 || static_cast<size_t>(MAXARG) > ARGSET.size() ||
       static_cast<size_t>(MAXARG) > ARGEL.size())
-    return internal(kName, "E-MAXARG beyond ARGSET", ERRMES);
+    return internal_error(kName, "E-MAXARG beyond ARGSET", ERRMES);
   ArgState& st = g_args;
   if (ACTION == "s" || ACTION == "w") {
     NARG = 0;
@@ -195,15 +190,15 @@ int64_t WQPARG(const std::string& FASTIN, int32_t NDIM, const std::vector<int32_
   const bool first = trim_right(FASTIN) == "f";
   const bool last = trim_right(FASTIN) == "l";
   if (!first && !last) {
-    internal(kName, "E-Unexpected FASTIN", ERRMES);
+    internal_error(kName, "E-Unexpected FASTIN", ERRMES);
     return 0;
   }
   if (NDIM < 0 || NDIM > (first ? 10 : 7)) {
-    internal(kName, "E-Not implemented", ERRMES);
+    internal_error(kName, "E-Not implemented", ERRMES);
     return 0;
   }
   if (static_cast<size_t>(NDIM) > SIZES.size() || static_cast<size_t>(NDIM) > IDX.size()) {
-    internal(kName, "E-Too few sizes or indices", ERRMES);
+    internal_error(kName, "E-Too few sizes or indices", ERRMES);
     return 0;
   }
   if (NDIM == 0) return 1;
@@ -226,13 +221,13 @@ void WQCNTA(int64_t CMPNO, int32_t NDIM, const std::vector<int32_t>& SIZES,
             std::vector<int32_t>& IDX, std::string& ERRMES) {
   static const char* kName = "WQCNTA";
   if (NDIM < 0 || static_cast<size_t>(NDIM) > SIZES.size())
-    return internal(kName, "E-Unexpected NDIM", ERRMES);
+    return internal_error(kName, "E-Unexpected NDIM", ERRMES);
   if (IDX.size() < static_cast<size_t>(NDIM)) IDX.resize(static_cast<size_t>(NDIM), 0);
   for (int32_t k = 0; k < NDIM; ++k)
-    if (SIZES[static_cast<size_t>(k)] < 1) return internal(kName, "E-Set size below 1", ERRMES);
-  if (CMPNO < 1) return internal(kName, "E-CMPNO below 1", ERRMES);
+    if (SIZES[static_cast<size_t>(k)] < 1) return internal_error(kName, "E-Set size below 1", ERRMES);
+  if (CMPNO < 1) return internal_error(kName, "E-CMPNO below 1", ERRMES);
   if (NDIM == 0) {
-    if (CMPNO != 1) internal(kName, "E-CMPNO too small", ERRMES);
+    if (CMPNO != 1) internal_error(kName, "E-CMPNO too small", ERRMES);
     return;
   }
   int64_t r = CMPNO - 1;
@@ -241,7 +236,7 @@ void WQCNTA(int64_t CMPNO, int32_t NDIM, const std::vector<int32_t>& SIZES,
     for (int32_t j = 1; j < k; ++j) p *= SIZES[static_cast<size_t>(j - 1)];
     const int64_t q = r / p;
     if (k == NDIM && q >= SIZES[static_cast<size_t>(NDIM - 1)])
-      return internal(kName, "E-CMPNO too small", ERRMES);
+      return internal_error(kName, "E-CMPNO too small", ERRMES);
     IDX[static_cast<size_t>(k - 1)] = static_cast<int32_t>(q + 1);
     r -= q * p;
   }
@@ -259,10 +254,10 @@ void CLCMA1(int32_t IDX1, int32_t POS1, const std::vector<int32_t>& SSMPST, cons
   }
   if (POS1 < 1 || static_cast<size_t>(POS1) > ARGSET.size() ||
       static_cast<size_t>(POS1) > LEVPTR.size())
-    return internal(kName, "E-Bad POS1", ERRMES);
+    return internal_error(kName, "E-Bad POS1", ERRMES);
   const int32_t set = ARGSET[static_cast<size_t>(POS1 - 1)];
   if (set < 0) {
-    if (static_cast<size_t>(POS1) > ELIDX.size()) return internal(kName, "E-Bad POS1", ERRMES);
+    if (static_cast<size_t>(POS1) > ELIDX.size()) return internal_error(kName, "E-Bad POS1", ERRMES);
     RESULT = ELIDX[static_cast<size_t>(POS1 - 1)];
     return;
   }
@@ -271,7 +266,7 @@ void CLCMA1(int32_t IDX1, int32_t POS1, const std::vector<int32_t>& SSMPST, cons
                          ? LEVPTR[static_cast<size_t>(POS1)]
                          : LEVEND;
   if (to - from < 0 || from < 0 || static_cast<size_t>(to) > LEVLST.size())
-    return internal(kName, "E-Bad LEVEL", ERRMES);
+    return internal_error(kName, "E-Bad LEVEL", ERRMES);
   const bool intertemporal =
       set >= 1 && static_cast<size_t>(set) <= STTP.size() && STTP[static_cast<size_t>(set - 1)] == 'i';
   RESULT = IDX1;
@@ -279,14 +274,14 @@ void CLCMA1(int32_t IDX1, int32_t POS1, const std::vector<int32_t>& SSMPST, cons
     const int32_t T = LEVLST[static_cast<size_t>(p - 1)];
     if (intertemporal) {
       if (T < 1 || T > NUMSS || static_cast<size_t>(T) > SSIOS.size())
-        return internal(kName, "E-Bad SSIOS POS", ERRMES);
+        return internal_error(kName, "E-Bad SSIOS POS", ERRMES);
       RESULT += SSIOS[static_cast<size_t>(T - 1)];
     } else {
       if (T < 1 || T > NUMSS || static_cast<size_t>(T) > SSMPST.size())
-        return internal(kName, "E-Bad POS1", ERRMES);
+        return internal_error(kName, "E-Bad POS1", ERRMES);
       const int64_t mp = static_cast<int64_t>(SSMPST[static_cast<size_t>(T - 1)]) + RESULT - 1;
       if (mp < 1 || mp > DSSMP || static_cast<size_t>(mp) > SSMP.size())
-        return internal(kName, "E-Bad SSMP POS", ERRMES);
+        return internal_error(kName, "E-Bad SSMP POS", ERRMES);
       RESULT = SSMP[static_cast<size_t>(mp - 1)];
     }
   }
@@ -310,7 +305,7 @@ void WQATC2(int32_t NDIM, int32_t MAXDIM, const std::vector<int32_t>& IDX,
     return;
   }
   if (static_cast<size_t>(NDIM) > IDX.size() || static_cast<size_t>(NDIM) > ARGSET.size())
-    return internal(kName, "E-Too few indices", ERRMES);
+    return internal_error(kName, "E-Too few indices", ERRMES);
   std::string out;
   bool fits = true;
   if (NDIM >= 2) fits = add(out, "(", cap);
@@ -318,7 +313,7 @@ void WQATC2(int32_t NDIM, int32_t MAXDIM, const std::vector<int32_t>& IDX,
     const int32_t S = ARGSET[static_cast<size_t>(k - 1)];
     const int32_t e = IDX[static_cast<size_t>(k - 1)];
     if (S < 1 || static_cast<size_t>(S) > STTP.size() || static_cast<size_t>(S) > STSIZE.size())
-      return internal(kName, "E-Bad set number", ERRMES);
+      return internal_error(kName, "E-Bad set number", ERRMES);
     if (STTP[static_cast<size_t>(S - 1)] == 'k') {
       int64_t p = 1;
       for (int32_t s = 1; s < S; ++s)
@@ -326,7 +321,7 @@ void WQATC2(int32_t NDIM, int32_t MAXDIM, const std::vector<int32_t>& IDX,
       const int64_t at = p + e - 1;
       if (e < 1 || e > STSIZE[static_cast<size_t>(S - 1)] || at < 1 ||
           static_cast<size_t>(at) > STEL.size())
-        return internal(kName, "E-Bad element position", ERRMES);
+        return internal_error(kName, "E-Bad element position", ERRMES);
       std::string name(trim_right(STEL[static_cast<size_t>(at - 1)].substr(0, 12)));
       if (name.empty()) name = " ";
       fits = add(out, QUOTE ? "\"" + name + "\"" : name, cap);
@@ -353,18 +348,18 @@ void WQCTA2(int32_t VCNO, int64_t CMPNO, int32_t NVC, const std::vector<std::str
   static const char* kName = "WQCTA2";
   if (VCNO < 1 || VCNO > NVC || static_cast<size_t>(VCNO) > VCNAME.size() ||
       static_cast<size_t>(VCNO) > VCNARG.size())
-    return internal(kName, "E-VCNO out of range", ERRMES);
+    return internal_error(kName, "E-VCNO out of range", ERRMES);
   int64_t off = 0;
   for (int32_t v = 1; v < VCNO; ++v) off += VCNARG[static_cast<size_t>(v - 1)];
   const int32_t narg = VCNARG[static_cast<size_t>(VCNO - 1)];
   if (narg < 0 || narg > 7 || off < 0 || static_cast<size_t>(off + narg) > VCARGS.size())
-    return internal(kName, "E-Bad argument list", ERRMES);
+    return internal_error(kName, "E-Bad argument list", ERRMES);
   std::vector<int32_t> sets(static_cast<size_t>(narg)), sizes(static_cast<size_t>(narg)),
       idx(static_cast<size_t>(narg));
   for (int32_t k = 0; k < narg; ++k) {
     const int32_t s = VCARGS[static_cast<size_t>(off + k)];
     if (s < 1 || static_cast<size_t>(s) > STSIZE.size())
-      return internal(kName, "E-Bad set number", ERRMES);
+      return internal_error(kName, "E-Bad set number", ERRMES);
     sets[static_cast<size_t>(k)] = s;
     sizes[static_cast<size_t>(k)] = STSIZE[static_cast<size_t>(s - 1)];
   }
@@ -398,7 +393,7 @@ void WQSES2(int32_t NDIM, const std::string& SEP, const std::vector<int32_t>& SE
   static const char* kName = "WQSES2";
   if (NDIM < 0 || NDIM > 7 || static_cast<size_t>(NDIM) > SETS.size() ||
       static_cast<size_t>(NDIM) > ELS.size())
-    return internal(kName, "E-Unexpected NDIM", ERRMES);
+    return internal_error(kName, "E-Unexpected NDIM", ERRMES);
   const size_t cap = LABEL.size();
   const std::string sep = SEP.empty() ? std::string(",") : SEP.substr(0, 1);
   std::string out;
@@ -408,17 +403,17 @@ void WQSES2(int32_t NDIM, const std::string& SEP, const std::vector<int32_t>& SE
     const int32_t S = SETS[static_cast<size_t>(k - 1)];
     const int32_t e = ELS[static_cast<size_t>(k - 1)];
     if (S < 1 || static_cast<size_t>(S) > STNAME.size() || static_cast<size_t>(S) > STTP.size())
-      return internal(kName, "E-Bad set number", ERRMES);
+      return internal_error(kName, "E-Bad set number", ERRMES);
     std::string piece;
     if (e == 0) {
       piece = std::string(significant(STNAME[static_cast<size_t>(S - 1)]));
     } else if (e < 0) {
       piece = "%" + std::to_string(++varying);
     } else if (STTP[static_cast<size_t>(S - 1)] == 'k') {
-      if (static_cast<size_t>(S) > STSTRT.size()) return internal(kName, "E-Bad set number", ERRMES);
+      if (static_cast<size_t>(S) > STSTRT.size()) return internal_error(kName, "E-Bad set number", ERRMES);
       const int64_t at = static_cast<int64_t>(STSTRT[static_cast<size_t>(S - 1)]) + e - 1;
       if (at < 1 || static_cast<size_t>(at) > STEL.size())
-        return internal(kName, "E-Bad element position", ERRMES);
+        return internal_error(kName, "E-Bad element position", ERRMES);
       std::string name(significant(STEL[static_cast<size_t>(at - 1)]));
       piece = "\"" + name.substr(0, 50) + "\"";
     } else {
@@ -427,7 +422,7 @@ void WQSES2(int32_t NDIM, const std::string& SEP, const std::vector<int32_t>& SE
     fits = add(out, piece, cap) && add(out, k < NDIM ? sep : ")", cap);
   }
   if (fits && NDIM == 0) fits = add(out, ")", cap);
-  if (!fits) return internal(kName, "E-SECH too small", ERRMES);
+  if (!fits) return internal_error(kName, "E-SECH too small", ERRMES);
   store(LABEL, out);
   LABLEN = static_cast<int32_t>(out.size());
 }

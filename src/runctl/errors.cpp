@@ -354,4 +354,10 @@ void WQSTOP(std::string& ERRMES) {
   std::exit(is_error(ERRMES) ? 1 : 0);
 }
 
+void internal_error(std::string_view NAME, std::string_view TEXT, std::string& ERRMES) {
+  ERRMES = TEXT;
+  WQPGER(0);
+  PERETM(NAME, ERRMES);
+}
+
 }  // namespace novek

@@ -24,6 +24,10 @@ void PERETM(std::string_view NAME, const std::string& ERRMES);
 // The internal-error banner; UNIT 0 to the terminal (and LOG file), else to UNIT.
 void WQPGER(int32_t UNIT);
 
+// An internal error: the banner of WQPGER, ERRMES = TEXT and the trace line
+// of routine NAME.
+void internal_error(std::string_view NAME, std::string_view TEXT, std::string& ERRMES);
+
 // Consistency checks; ERRVAL is the check code (as "E 1 110").
 void TSTEQI(int32_t I1, int32_t I2, std::string_view ERRVAL, std::string& ERRMES);
 void TSTLEI(int32_t I1, int32_t I2, std::string_view ERRVAL, std::string& ERRMES);

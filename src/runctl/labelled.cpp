@@ -15,11 +15,6 @@ namespace novek {
 
 namespace {
 
-void internal(const char* name, const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(name, ERRMES);
-}
 
 bool to_terminal(char mode, int32_t unit) { return mode == 't' || mode == 'b' || (mode == 'u' && unit == 0); }
 bool to_file(char mode, int32_t unit) { return mode == 'f' || mode == 'b' || (mode == 'u' && unit != 0); }
@@ -58,9 +53,9 @@ void labelled_values(const char* name, bool reals, char MODE, int32_t UNIT, int3
   const int64_t last = static_cast<int64_t>(START) + static_cast<int64_t>(N - 1) * STEP;
   const int64_t dim = std::min<int64_t>(DIM, static_cast<int64_t>(A.size()));
   if (START < 1 || START > dim || last < 1 || last > dim)
-    return internal(name, "E-Slice outside the array", ERRMES);
+    return internal_error(name, "E-Slice outside the array", ERRMES);
   const int32_t P = reals ? (LABELS ? 4 : 5) : 5;
-  if (LABELS && (OTHERSET < 0 || SETNO < 0)) return internal(name, "E-Bad SETNO", ERRMES);
+  if (LABELS && (OTHERSET < 0 || SETNO < 0)) return internal_error(name, "E-Bad SETNO", ERRMES);
   auto by_name = [&](int32_t set) {
     return USENAMES && set > 0 && static_cast<size_t>(set) <= SETTYPE.size() &&
            SETTYPE[static_cast<size_t>(set - 1)] == 'k';
@@ -86,7 +81,7 @@ void labelled_values(const char* name, bool reals, char MODE, int32_t UNIT, int3
         const int64_t k = done + j;
         std::string lab;
         if (names) {
-          if (!element(SETNO, k, lab)) return internal(name, "E-Bad element position", ERRMES);
+          if (!element(SETNO, k, lab)) return internal_error(name, "E-Bad element position", ERRMES);
         } else {
           lab = (reals ? "" : "#") + std::to_string(k);
         }
@@ -125,7 +120,7 @@ void labelled_values(const char* name, bool reals, char MODE, int32_t UNIT, int3
       const size_t c2 = reals ? 16 * static_cast<size_t>(m) + 5 : 12 * static_cast<size_t>(m) + 10;
       std::string lab;
       if (other_names) {
-        if (!element(OTHERSET, OTHERELEM, lab)) return internal(name, "E-Bad element position", ERRMES);
+        if (!element(OTHERSET, OTHERELEM, lab)) return internal_error(name, "E-Bad element position", ERRMES);
       } else {
         lab = std::to_string(OTHERELEM);
       }

@@ -19,11 +19,6 @@ namespace {
 
 constexpr const char* kMarker = "$$$XYXYXY$$$";
 
-void internal(const char* name, const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(name, ERRMES);
-}
 
 }  // namespace
 
@@ -92,7 +87,7 @@ void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
   WQLOG(mode, tunit, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   if (!((mode == 'b' && !silent) || (mode == 'l' && silent)))
-    return internal(kName, "E-Unexpected TLOGCH", ERRMES);
+    return internal_error(kName, "E-Unexpected TLOGCH", ERRMES);
   int st = host::write_line(tunit, kMarker);
   if (st != 0) {
     WQWERR(tunit, st, ERRMES);
@@ -145,7 +140,7 @@ void WQTLG(int32_t& TLOGON, int32_t KEEP, std::string& ERRMES) {
     int32_t tunit = 0;
     WQLOG(mode, tunit, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
-    if (mode != 'b') return internal(kName, "E-Unexpected TLOGCH", ERRMES);
+    if (mode != 'b') return internal_error(kName, "E-Unexpected TLOGCH", ERRMES);
     if (!KEEP) {
       CLSEQ(tunit, "delete", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);

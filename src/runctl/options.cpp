@@ -25,11 +25,6 @@ constexpr size_t kNameLength = 256;
 constexpr size_t kLineLength = 1024;
 constexpr const char* kNonRecovery = "E-Unexpected input in non-recovery mode";
 
-void internal(const char* name, const char* text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(name, ERRMES);
-}
 
 // Whether two names lead to the same file (the second need not exist).
 bool same_file(const std::string& a, const std::string& b) {
@@ -217,7 +212,7 @@ void WQPCML(const std::string& PRNAME, int32_t& LOG, int32_t& LON, std::string& 
       int32_t unit = 0;
       WQLOG(mode, unit, ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
-      if (mode != 'b') return internal(kName, "E-Unexpected TLOGCH", ERRMES);
+      if (mode != 'b') return internal_error(kName, "E-Unexpected TLOGCH", ERRMES);
       WQSLOG(1, unit, 'l', ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
     }
@@ -239,7 +234,7 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
   static const char* kName = "WQPBOP";
   if (REPLY.empty()) REPLY = blanks(70);
   store(REPLY, "");
-  if (ONOFF != '+' && ONOFF != '-') return internal(kName, "E-Unexpcted ONOFF", ERRMES);
+  if (ONOFF != '+' && ONOFF != '-') return internal_error(kName, "E-Unexpcted ONOFF", ERRMES);
   const std::string code(trim_right(CODE));
   CommandLineSwitches& sw = command_line_switches();
   const bool interactive = STIMODE == 'n' && BATCH == 0;

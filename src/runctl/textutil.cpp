@@ -22,11 +22,6 @@ namespace {
 constexpr std::string_view kLower = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-void internal_error(std::string_view name, std::string_view text, std::string& ERRMES) {
-  ERRMES = text;
-  WQPGER(0);
-  PERETM(name, ERRMES);
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

@@ -31,7 +31,7 @@ void absent_array(std::string_view reason, char letter, int32_t n, std::string_v
                   std::string& ERRMES) {
   std::string scratch = blanks(70);
   WQTO1("\\n Array '%t' has no storage or is not allocated.", object_name(letter, n), 0, scratch);
-  internal_error(reason, routine, ERRMES);
+  internal_error(routine, reason, ERRMES);
 }
 
 // Allocates a model array with the extents of its shape from the set sizes.
@@ -74,7 +74,7 @@ void allocate_family(std::string_view routine, std::array<RealArray, kNumCoeffic
     const Shape& s = U ? update_shape(n) : variable_shape(n);
     if (s.form != Form::array) continue;
     if (!shape_fits(s, MMNST)) {
-      internal_error("E-Set table too short", routine, ERRMES);
+      internal_error(routine, "E-Set table too short", ERRMES);
       return;
     }
     RealArray& a = U ? (*U)[n] : (*V)[n];
@@ -92,13 +92,13 @@ bool within(int64_t pos, int64_t count, int64_t len, std::string_view routine,
             std::string& ERRMES) {
   if (count == 0) return true;
   if (pos >= 1 && count <= len && pos - 1 <= len - count) return true;
-  internal_error("E-Values reach beyond their vector", routine, ERRMES);
+  internal_error(routine, "E-Values reach beyond their vector", ERRMES);
   return false;
 }
 
 bool fits_int32(int64_t n, std::string_view routine, std::string& ERRMES) {
   if (n <= std::numeric_limits<int32_t>::max()) return true;
-  internal_error("E-Array too large to copy", routine, ERRMES);
+  internal_error(routine, "E-Array too large to copy", ERRMES);
   return false;
 }
 
@@ -110,7 +110,7 @@ void SSAL1C(int32_t N, int32_t MMNST, const int32_t* SSZ, std::string& ERRMES) {
   const Shape& s = coefficient_shape(N);
   if (s.form != Form::array) return;
   if (!shape_fits(s, MMNST)) {
-    internal_error("E-Set table too short", "SSAL1C", ERRMES);
+    internal_error("SSAL1C", "E-Set table too short", ERRMES);
     return;
   }
   int32_t st = s.elem == Elem::integer ? allocate_model(NOVEK.CI[N], s, SSZ)
@@ -303,12 +303,12 @@ void SSVFTS(std::string_view FROMTO, int32_t NUMVAR, std::string_view VCST,
             std::string& ERRMES) {
   std::string_view dir = trim_right(FROMTO);
   if (dir != "f" && dir != "t") {
-    internal_error("E-Unexpected FROMTO", "SSVFTS", ERRMES);
+    internal_error("SSVFTS", "E-Unexpected FROMTO", ERRMES);
     return;
   }
   const bool to_vector = dir == "t";
   if (NUMVAR > static_cast<int64_t>(VCST.size())) {
-    internal_error("E-Status table too short", "SSVFTS", ERRMES);
+    internal_error("SSVFTS", "E-Status table too short", ERRMES);
     return;
   }
   int64_t POS = 1;
