@@ -124,6 +124,20 @@ void starts(const std::vector<int32_t>& n, int32_t count, std::vector<int32_t>& 
 
 int32_t* ptr(std::vector<int32_t>& v) { return v.data(); }
 
+// The argument counts of n entries (0..7 each, TOTAL in all), the flat list of
+// their set numbers (1..NUMST each) and the start of each entry's arguments.
+bool arg_lists(TableReader& r, const char* counts_tag, int32_t n, int32_t cap, std::vector<int32_t>& counts,
+               int32_t total, const char* list_tag, int32_t list_cap, std::vector<int32_t>& list, int32_t numst,
+               std::vector<int32_t>& pos) {
+  if (!r.ints(counts_tag, n, cap, 1, counts)) return false;
+  if (!r.range(counts_tag, ptr(counts), n, 0, 7)) return false;
+  if (!r.sums_to(counts_tag, counts, n, total)) return false;
+  if (!r.ints(list_tag, total, list_cap, 1, list)) return false;
+  if (!r.range(list_tag, ptr(list), total, 1, numst)) return false;
+  starts(counts, n, pos);
+  return true;
+}
+
 }  // namespace
 
 void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& ERRMES) {
@@ -150,12 +164,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
 
   if (T.NUMCS > 0) {
     if (!r.strings("CSNM", T.NUMCS, T.MMNCS, 12, T.CSNM)) return;
-    if (!r.ints("CNIN", T.NUMCS, T.MMNCS, 1, T.CNIN)) return;
-    if (!r.range("CNIN", ptr(T.CNIN), T.NUMCS, 0, 7)) return;
-    if (!r.sums_to("CNIN", T.CNIN, T.NUMCS, T.NCSTN)) return;
-    if (!r.ints("CSTN", T.NCSTN, T.MMCSTN, 1, T.CSTN)) return;
-    if (!r.range("CSTN", ptr(T.CSTN), T.NCSTN, 1, m.NUMST)) return;
-    starts(T.CNIN, T.NUMCS, T.CSTNPS);
+    if (!arg_lists(r, "CNIN", T.NUMCS, T.MMNCS, T.CNIN, T.NCSTN, "CSTN", T.MMCSTN, T.CSTN, m.NUMST, T.CSTNPS)) return;
     std::string csow(static_cast<size_t>(T.MMNCS), ' ');
     if (!r.letters("CSOW", T.NUMCS, T.MMNCS, csow)) return;
     for (int32_t k = 0; k < T.NUMCS; ++k) {
@@ -302,12 +311,7 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
   if (T.NUMVC > 0 && DOEQ) {
     if (!r.strings("VCNM", T.NUMVC, T.MMNVC, 15, T.VCNM)) return;
     if (!r.letters("VCST", T.NUMVC, T.MMNVC, T.VCST)) return;
-    if (!r.ints("VNIN", T.NUMVC, T.MMNVC, 1, T.VNIN)) return;
-    if (!r.range("VNIN", ptr(T.VNIN), T.NUMVC, 0, 7)) return;
-    if (!r.sums_to("VNIN", T.VNIN, T.NUMVC, T.NVSTN)) return;
-    starts(T.VNIN, T.NUMVC, T.VSTNPS);
-    if (!r.ints("VSTN", T.NVSTN, T.MMVSTN, 1, T.VSTN)) return;
-    if (!r.range("VSTN", ptr(T.VSTN), T.NVSTN, 1, numst)) return;
+    if (!arg_lists(r, "VNIN", T.NUMVC, T.MMNVC, T.VNIN, T.NVSTN, "VSTN", T.MMVSTN, T.VSTN, numst, T.VSTNPS)) return;
     if (!r.letters("VCPG", T.NUMVC, T.MMNVC, T.VCPG)) return;
     if (!r.strings("VCLB", T.NUMVC, T.MMNVC, 80, T.VCLB)) return;
     if (!r.ints("NCSV", T.NUMVC, T.MMNVC, 1, T.NCSV)) return;
@@ -327,12 +331,7 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
     if (!r.strings("EQNM", T.NUMEQ, T.MMNEQ, 20, T.EQNM)) return;
     if (!r.strings("EQLB", T.NUMEQ, T.MMNEQ, 80, T.EQLB)) return;
     if (!r.letters("EQST", T.NUMEQ, T.MMNEQ, T.EQST)) return;
-    if (!r.ints("ENIN", T.NUMEQ, T.MMNEQ, 1, T.ENIN)) return;
-    if (!r.range("ENIN", ptr(T.ENIN), T.NUMEQ, 0, 7)) return;
-    if (!r.sums_to("ENIN", T.ENIN, T.NUMEQ, T.NESTN)) return;
-    starts(T.ENIN, T.NUMEQ, T.ESTNPS);
-    if (!r.ints("ESTN", T.NESTN, T.MMESTN, 1, T.ESTN)) return;
-    if (!r.range("ESTN", ptr(T.ESTN), T.NESTN, 1, numst)) return;
+    if (!arg_lists(r, "ENIN", T.NUMEQ, T.MMNEQ, T.ENIN, T.NESTN, "ESTN", T.MMESTN, T.ESTN, numst, T.ESTNPS)) return;
     if (!r.letters("EQPG", T.NUMEQ, T.MMNEQ, T.EQPG)) return;
   }
   if (KIND != "rx") {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "common/runstart.h"
 #include "common/tempdir.h"
 #include "files/openseq.h"
 #include "files/units.h"
@@ -32,25 +33,8 @@ inline std::string trim(std::string s) {
 
 // The settings of a run that has just started, without a LOG file.
 inline void start_run(const char* dup_policy = "d") {
+  testing_common::set_terminal_run_settings();
   std::string e;
-  reset_run_control();
-  WQSPRN("KMPROG", e);
-  WQSSTP(0);
-  WQSSIL(0);
-  WQWRN("st", 0);
-  WQSLOG(0, 0, 'n', e);
-  WQSREC(1);
-  WQSFPR(1);
-  WQSCMF(0);
-  WQSSTI('n', 0, e);
-  WQSSIF(0, 0);
-  WQSEHA("on", e);
-  WQSEFO(1);
-  WQSECI(1);
-  WQSRPT(0, 0);
-  WQSWER(0);
-  WQSTXC(1);
-  WQSCXC(1, 1);
   WQSCMP(e);
   char dupfat = dup_policy[0];
   WQDPHS("s", dupfat, 'n', 0, e);
