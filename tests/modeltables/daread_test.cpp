@@ -9,16 +9,9 @@
 namespace novek {
 namespace {
 
+using hatest::ext;
 using hatest::Capture;
 using hatest::is_err;
-
-Ext7 ext(std::initializer_list<int32_t> v) {
-  Ext7 e;
-  e.fill(1);
-  size_t i = 0;
-  for (int32_t x : v) e[i++] = x;
-  return e;
-}
 
 class DaRead : public hatest::HaTest {
  protected:

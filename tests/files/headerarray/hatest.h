@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,12 +19,22 @@
 #include "common/capture.h"
 #include "common/runstart.h"
 #include "common/tempdir.h"
+#include "files/headerarray/realarrays.h"
 #include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/runctl.h"
 
 namespace novek::hatest {
+
+// Extents of up to seven dimensions; the ones not given are 1.
+inline Ext7 ext(std::initializer_list<int32_t> v) {
+  Ext7 e;
+  e.fill(1);
+  size_t i = 0;
+  for (int32_t x : v) e[i++] = x;
+  return e;
+}
 
 inline bool is_err(const std::string& e) { return !e.empty() && e[0] == 'E'; }
 inline std::string trim(std::string s) {

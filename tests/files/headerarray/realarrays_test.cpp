@@ -10,18 +10,12 @@
 namespace novek {
 namespace {
 
+using hatest::ext;
 using hatest::i32_at;
 using hatest::is_err;
 using hatest::text_at;
 using hatest::trim;
 
-Ext7 ext(std::initializer_list<int32_t> v) {
-  Ext7 e;
-  e.fill(1);
-  size_t i = 0;
-  for (int32_t x : v) e[i++] = x;
-  return e;
-}
 Ext7 ones() { return ext({}); }
 int64_t count(const Ext7& n) {
   int64_t c = 1;
