@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   const std::string title =
       novek::fixed("<NOVEK  30-AUG-2001  (a KELVO-generated program)>", 70);
   novek::WQSPVI(20000);
-  novek::WQSTRT(title, "1988-2001", 1, 1, "KMPROG", ERRMES);
+  novek::WQSTRT(title, novek::fixed("2026", 9), 1, 1, "KMPROG", ERRMES);
   if (novek::is_error(ERRMES)) novek::PERET("KMPROG");
   novek::WQSTOP(ERRMES);
 }
