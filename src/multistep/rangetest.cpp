@@ -1,0 +1,358 @@
+#include "multistep/rangetest.h"
+
+#include <cmath>
+
+#include "cmdfile/runkinds.h"
+#include "host/hostfile.h"
+#include "modeltables/records.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/text.h"
+#include "runctl/textutil.h"
+
+namespace novek {
+
+std::string literal_piece(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\' || c == '%') s += '\\';
+    s += c;
+  }
+  return s;
+}
+
+namespace {
+
+bool debug_on(const std::vector<int32_t>& DBGOPT, int32_t NDBG, int32_t k) {
+  return k <= NDBG && k >= 1 && static_cast<size_t>(k) <= DBGOPT.size() && DBGOPT[static_cast<size_t>(k - 1)] != 0;
+}
+
+// Index of the counter of a kind of value: initial, updated, extrapolated.
+int kind_index(char WHEN) { return WHEN == 's' ? 0 : WHEN == 'u' ? 1 : 2; }
+
+// The value fails the test. A value that is not a number fails every test.
+bool fails(int op, float v, float b) {
+  if (std::isnan(v)) return true;
+  switch (op) {
+    case 0: return !(v >= b);  // GE
+    case 1: return !(v > b);   // GT
+    case 2: return v > b;      // LE
+    default: return v >= b;    // LT
+  }
+}
+
+bool user_error(std::string_view NAME, std::string_view LINE1, std::string_view LINE2, std::string_view TEXT,
+                std::string_view ROUTINE, std::string& ERRMES) {
+  std::string e;
+  WQTO2(LINE1, LINE2, NAME, " ", 0, 0, e);
+  ERRMES = std::string(TEXT);
+  PERETM(ROUTINE, ERRMES);
+  return false;
+}
+
+}  // namespace
+
+void KMSAD(int32_t D, std::string_view NAME, const std::array<int32_t, 7>& INDEX,
+           const std::array<int32_t, 7>& SETNO, int32_t MMNST, const Store<int32_t>& ELAD,
+           const Store<char>& STELST, const Store<std::string>& STNM, int32_t MMEL,
+           const Store<std::string>& STEL, std::string& ERRMES) {
+  static const char* kName = "KMSAD";
+  // The coefficient phrase goes into the pieces as literal text, so that a
+  // blank name leaves nothing behind the quantifier number.
+  const std::string suffix =
+      is_blank(NAME) ? std::string() : literal_piece(" of coefficient '" + std::string(trim_right(NAME)) + "'");
+  const std::string named = " (quantifier number %i" + suffix + " is '%t')";
+  const std::string numbered = " (quantifier number %i" + suffix + " is element number %i of set '%t')";
+  for (int32_t q = 1; q <= D && q <= 7; ++q) {
+    const int32_t s = SETNO[static_cast<size_t>(q - 1)];
+    const int32_t i = INDEX[static_cast<size_t>(q - 1)];
+    if (s < 1 || s > MMNST || s > STELST.extent() || s > STNM.extent() || s > ELAD.extent()) {
+      return internal_error(kName, "E-Set number out of range", ERRMES);
+    }
+    if (STELST(s) == 'k') {
+      const int64_t at = static_cast<int64_t>(ELAD(s)) + i - 1;
+      if (at < 1 || at > MMEL || at > STEL.extent()) {
+        return internal_error(kName, "E-Element position out of range", ERRMES);
+      }
+      WQTOG('t', 0, named, "\\x", "\\x", STEL(at), " ", " ", q, 0, 0.0f, 0.0f, ERRMES);
+    } else {
+      WQTOG('t', 0, numbered, "\\x", "\\x", STNM(s), " ", " ", q, i, 0.0f, 0.0f, ERRMES);
+    }
+    if (is_error(ERRMES)) return PERET(kName);
+  }
+}
+
+void KMCUV(std::string_view OP, std::string_view BOUND, std::string_view NAME, char WHEN,
+           const std::array<int64_t, 7>& DECL, const float* VALUES, int64_t NVAL,
+           const std::array<int64_t, 7>& NEL, int32_t D, const std::array<int32_t, 7>& SETNO,
+           int32_t MMNST, const Store<int32_t>& ELAD, const Store<char>& STELST,
+           const Store<std::string>& STNM, int32_t MMEL, const Store<std::string>& STEL,
+           int32_t NDBG, const std::vector<int32_t>& DBGOPT, int32_t AUTACC, double L, float LMIN,
+           char MINSFL, char RTUPD, char RTINI, int32_t& RANGOK, int32_t& CONTOK,
+           std::string& ERRMES) {
+  static const char* kName = "KMCUV";
+  // The bound.
+  std::string_view btext = BOUND;
+  while (!btext.empty() && btext.front() == ' ') btext.remove_prefix(1);
+  int32_t valid = 0;
+  float b = 0.0f;
+  WQCHTR(btext, valid, b, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  if (valid == 0) return internal_error(kName, "E-Not a real", ERRMES);
+  const std::string_view op = trim_right(OP);
+  int opno = -1;
+  if (op == "GE") opno = 0;
+  else if (op == "GT") opno = 1;
+  else if (op == "LE") opno = 2;
+  else if (op == "LT") opno = 3;
+  if (opno < 0) return internal_error(kName, "E-Unexpected OP", ERRMES);
+
+  // Every element visited must lie among the values passed.
+  int64_t last = 0, total = 1;
+  for (int k = 0; k < 7; ++k) total *= NEL[static_cast<size_t>(k)] < 0 ? 0 : NEL[static_cast<size_t>(k)];
+  if (total > 0) {
+    int64_t stride = 1;
+    for (int k = 0; k < 7; ++k) {
+      last += (NEL[static_cast<size_t>(k)] - 1) * stride;
+      stride *= DECL[static_cast<size_t>(k)] < 1 ? 1 : DECL[static_cast<size_t>(k)];
+    }
+    bool shape_ok = VALUES != nullptr && last < NVAL;
+    for (int k = 0; k < 7; ++k)
+      if (NEL[static_cast<size_t>(k)] > DECL[static_cast<size_t>(k)]) shape_ok = false;
+    if (!shape_ok) {
+      user_error(NAME, "\\n \\%\\% The values of '%t' to be tested for their range",
+                 "\\n  are not all in the array passed.", "E-Range-test array too small", kName, ERRMES);
+      return;
+    }
+  }
+
+  const bool dbg76 = debug_on(DBGOPT, NDBG, 76);
+  WarningCounters& wc = warning_counters();
+  const int kind = kind_index(WHEN);
+  const char* what = WHEN == 's' ? "initial values" : WHEN == 'u' ? "updated values" : "extrapolated values";
+  const char* wtext = WHEN == 's'   ? "W-Initial value out of range"
+                      : WHEN == 'u' ? "W-Updated value out of range"
+                                    : "W-Extrapolated value out of range";
+  const std::string report = std::string("\\n \\%\\% Test that ") + what + " of %t %t %t fails";
+
+  bool any = false;
+  if (total > 0) {
+    std::array<int64_t, 7> idx{};
+    idx.fill(1);
+    std::array<int64_t, 7> stride{};
+    stride[0] = 1;
+    for (int k = 1; k < 7; ++k)
+      stride[static_cast<size_t>(k)] = stride[static_cast<size_t>(k - 1)] *
+                                       (DECL[static_cast<size_t>(k - 1)] < 1 ? 1 : DECL[static_cast<size_t>(k - 1)]);
+    for (int64_t n = 0; n < total; ++n) {
+      int64_t addr = 0;
+      for (int k = 0; k < 7; ++k) addr += (idx[static_cast<size_t>(k)] - 1) * stride[static_cast<size_t>(k)];
+      const float v = VALUES[addr];
+      if (fails(opno, v, b)) {
+        const bool first = !any;
+        any = true;
+        if (WHEN == 's' || first || dbg76) {
+          ++wc.range_count[kind];
+          bool marked = false;
+          if (AUTACC == 0) {
+            ERRMES = wtext;
+            marked = wc.range_count[kind] <= wc.range_limit[kind];
+          }
+          const bool show = AUTACC == 0 ? (marked || dbg76) : true;
+          if (show) {
+            std::string e;
+            WQTOG('t', 0, report, "\\x", "\\x", NAME, OP, BOUND, 0, 0, 0.0f, 0.0f, e);
+            if (!is_error(e)) WQTOG('t', 0, " (Value is %r)", "\\x", "\\x", " ", " ", " ", 0, 0, v, 0.0f, e);
+            if (is_error(e)) {
+              ERRMES = e;
+              return PERET(kName);
+            }
+            std::array<int32_t, 7> at{};
+            for (int k = 0; k < 7; ++k) at[static_cast<size_t>(k)] = static_cast<int32_t>(idx[static_cast<size_t>(k)]);
+            KMSAD(D, NAME, at, SETNO, MMNST, ELAD, STELST, STNM, MMEL, STEL, e);
+            if (is_error(e)) {
+              ERRMES = e;
+              return PERET(kName);
+            }
+          }
+        }
+      }
+      for (int k = 0; k < 7; ++k) {
+        if (++idx[static_cast<size_t>(k)] <= NEL[static_cast<size_t>(k)]) break;
+        idx[static_cast<size_t>(k)] = 1;
+      }
+    }
+  }
+
+  if (!any) {
+    CONTOK = 1;
+    return;
+  }
+  const bool warn_only = (WHEN == 's' && RTINI == 'w') || (WHEN == 'u' && (RTUPD == 'w' || RTUPD == 'e')) ||
+                         (WHEN == 'e' && (RTUPD == 'w' || RTUPD == 'u'));
+  if (!warn_only) {
+    RANGOK = 0;
+    if (AUTACC != 0) CONTOK = 0;
+  }
+  std::string e;
+  if (AUTACC != 0 && WHEN != 's' && static_cast<float>(L) <= LMIN && MINSFL == 'c') {
+    CONTOK = 1;
+    WQTO("(But continuing since subinterval length is minimum.)", e);
+  }
+  if (CONTOK == 0 && !is_error(e)) {
+    if (WHEN == 'u') WQTO(" Redoing this subinterval.\\n", e);
+    else if (WHEN == 'e') WQTO(" (Will redo this subinterval.)", e);
+  }
+  if (is_error(e)) {
+    ERRMES = e;
+    PERET(kName);
+  }
+}
+
+namespace {
+
+void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATTEMPT, int32_t AXSUN,
+                     bool allocated, int64_t NVAL, const float* VALUES, const std::vector<int32_t>& CSPOS,
+                     int32_t MMNST, const Store<int32_t>& SSZ, const Store<int32_t>& SZUB,
+                     const Store<int32_t>& ELAD, const Store<char>& STELST, const Store<std::string>& STNM,
+                     int32_t MMEL, const Store<std::string>& STEL, int32_t AUTACC, double L, float LMIN,
+                     char MINSFL, char RTUPD, char RTINI, int32_t NDBG, const std::vector<int32_t>& DBGOPT,
+                     int32_t& RANGOK, int32_t& CONTOK, std::string& ERRMES) {
+  static const char* kName = "KMPCUV";
+  const std::string_view caller = trim_right(CALLER);
+  if (caller == "km") {
+    if (!read_marker(AXSUN, "cv", "E-Unexpected ACTP", kName, ERRMES)) return;
+  } else if (caller != "rx") {
+    return internal_error(kName, "E-Unexpected CALLER", ERRMES);
+  }
+
+  // The range-test record: 4 characters, WHEN, operator (2), bound (20),
+  // coefficient number, D, D set numbers, first position, name (12), skip
+  // flag.
+  StmtRecord r;
+  if (!read_stmt_record(AXSUN, r, 35, kName, ERRMES)) return;
+  r.at = 4;
+  const char WHEN = r.letter();
+  const std::string op = r.text(2);
+  const std::string bound = r.text(20);
+  const int32_t csno = r.i4();
+  const int32_t D = r.i4();
+  if (D < 0 || D > 7) {
+    std::string e;
+    WQTO1("\\n \\%\\% A range-test record of the Auxiliary Statement file gives %i dimensions.", " ", D, e);
+    ERRMES = "E-Damaged range-test record";
+    PERETM(kName, ERRMES);
+    return;
+  }
+  const size_t need = 35 + 4 * static_cast<size_t>(D) + 4 + 12 + 4;
+  if (r.b.size() < need) {
+    WQRERR(AXSUN, host::kIoRecordTooShort, ERRMES);
+    ERRMES = "E--READ ERROR";
+    PERETM(kName, ERRMES);
+    return;
+  }
+  std::array<int32_t, 7> setno{};
+  for (int32_t k = 0; k < D; ++k) setno[static_cast<size_t>(k)] = r.i4();
+  int32_t first = r.i4();
+  const std::string name = r.text(12);
+  const int32_t skip = r.i4();
+
+  if (caller == "rx") {
+    if (csno < 1 || static_cast<size_t>(csno) > CSPOS.size()) {
+      std::string e;
+      WQTO1("\\n \\%\\% A range-test record names coefficient number %i, which the model does not have.", " ",
+            csno, e);
+      ERRMES = "E-Damaged range-test record";
+      PERETM(kName, ERRMES);
+      return;
+    }
+    first = CSPOS[static_cast<size_t>(csno - 1)];
+  }
+
+  // Whether the test applies now.
+  if (WHEN != 's' && WHEN != 'u') return internal_error(kName, "E-Unexpected WHEN", ERRMES);
+  bool applies = true;
+  if (WHEN == 's' && !(STEPCT == 1 && KMSTSL == 1 && ATTEMPT == 1)) applies = false;
+  if (WHEN == 's' && skip != 0) applies = false;
+  if (WHEN == 'u' && RTUPD == 'n') applies = false;
+  if (WHEN == 's' && RTINI == 'n') applies = false;
+  if (!applies) {
+    CONTOK = 1;
+    return;
+  }
+
+  // Numbers of elements and declared extents of the dimensions.
+  std::array<int64_t, 7> nel{}, decl{};
+  nel.fill(1);
+  decl.fill(1);
+  for (int32_t k = 0; k < D; ++k) {
+    const int32_t s = setno[static_cast<size_t>(k)];
+    if (s < 1 || s > MMNST || s > SSZ.extent() || s > SZUB.extent() || s > STNM.extent() ||
+        s > STELST.extent() || s > ELAD.extent()) {
+      std::string e;
+      WQTO2("\\n \\%\\% The range test of '%t' names set number %i,", "\\n  which the model does not have.", name,
+            " ", s, 0, e);
+      ERRMES = "E-Damaged range-test record";
+      PERETM(kName, ERRMES);
+      return;
+    }
+    nel[static_cast<size_t>(k)] = SSZ(s) < 0 ? 0 : SSZ(s);
+    decl[static_cast<size_t>(k)] = SZUB(s) < 1 ? 1 : SZUB(s);
+  }
+  if (!allocated) {
+    user_error(name, "\\n \\%\\% The values of '%t' cannot be tested for their range:",
+               "\\n  its array has not been allocated.", "E-Range-test array not allocated", kName, ERRMES);
+    return;
+  }
+  if (first < 1) {
+    std::string e;
+    WQTO2("\\n \\%\\% The range test of '%t' places its first value at position %i.", "\\x", name, " ", first, 0,
+          e);
+    ERRMES = "E-Damaged range-test record";
+    PERETM(kName, ERRMES);
+    return;
+  }
+
+  if (WHEN == 's') {
+    WQTO1(" (Checking that values of '%t' are in the required range.)", name, 0, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+  }
+  const int64_t off = static_cast<int64_t>(first) - 1;
+  const float* from = VALUES == nullptr ? nullptr : VALUES + (off < NVAL ? off : NVAL);
+  const int64_t left = NVAL - off < 0 ? 0 : NVAL - off;
+  KMCUV(op, bound, name, WHEN, decl, from, left, nel, D, setno, MMNST, ELAD, STELST, STNM, MMEL, STEL, NDBG, DBGOPT,
+        AUTACC, L, LMIN, MINSFL, RTUPD, RTINI, RANGOK, CONTOK, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+
+  if (AUTACC == 0 && RANGOK == 0) {
+    if ((WHEN == 's' && RTINI != 'y') || (WHEN == 'u' && RTUPD != 'u' && RTUPD != 'b')) RANGOK = 1;
+  }
+}
+
+}  // namespace
+
+void KMPCUV(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATTEMPT, int32_t AXSUN,
+            int64_t NVAL, const float* VALUES, int32_t /*UNUSED*/, const std::vector<int32_t>& CSPOS,
+            int32_t MMNST, const Store<int32_t>& SSZ, const Store<int32_t>& SZUB,
+            const Store<int32_t>& ELAD, const Store<char>& STELST, const Store<std::string>& STNM,
+            int32_t MMEL, const Store<std::string>& STEL, int32_t AUTACC, double L, float LMIN,
+            char MINSFL, char RTUPD, char RTINI, int32_t NDBG, const std::vector<int32_t>& DBGOPT,
+            int32_t& RANGOK, int32_t& CONTOK, std::string& ERRMES) {
+  range_statement(CALLER, STEPCT, KMSTSL, ATTEMPT, AXSUN, true, NVAL, VALUES, CSPOS, MMNST, SSZ, SZUB, ELAD, STELST,
+                  STNM, MMEL, STEL, AUTACC, L, LMIN, MINSFL, RTUPD, RTINI, NDBG, DBGOPT, RANGOK, CONTOK, ERRMES);
+}
+
+void KMPCUV(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATTEMPT, int32_t AXSUN,
+            const RealArray& ARRAY, int32_t /*UNUSED*/, const std::vector<int32_t>& CSPOS, int32_t MMNST,
+            const Store<int32_t>& SSZ, const Store<int32_t>& SZUB, const Store<int32_t>& ELAD,
+            const Store<char>& STELST, const Store<std::string>& STNM, int32_t MMEL,
+            const Store<std::string>& STEL, int32_t AUTACC, double L, float LMIN, char MINSFL,
+            char RTUPD, char RTINI, int32_t NDBG, const std::vector<int32_t>& DBGOPT, int32_t& RANGOK,
+            int32_t& CONTOK, std::string& ERRMES) {
+  range_statement(CALLER, STEPCT, KMSTSL, ATTEMPT, AXSUN, ARRAY.allocated(), ARRAY.count(), ARRAY.data(), CSPOS,
+                  MMNST, SSZ, SZUB, ELAD, STELST, STNM, MMEL, STEL, AUTACC, L, LMIN, MINSFL, RTUPD, RTINI, NDBG,
+                  DBGOPT, RANGOK, CONTOK, ERRMES);
+}
+
+}  // namespace novek
