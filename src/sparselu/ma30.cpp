@@ -431,10 +431,11 @@ struct Elim {
           }
         }
       }
-      // The pass failed.
-      --MA30CT.NRANK;
+      // The pass failed. The rank falls once for this step: when the second
+      // pass finds a (zero) pivot, that pivot is the singular one; when it
+      // fails too, the caller takes off the other rows left.
+      if (pass == 1) --MA30CT.NRANK;
       limit = NC;
-      if (pass == 1) continue;
     }
     return false;
   }
@@ -621,7 +622,8 @@ struct Elim {
       stage = step - 1;
       int32_t p = 0, q = 0;
       if (!search(NC, p, q)) {
-        // The rest of the block is structurally singular.
+        // The rest of the block is structurally singular: the failed first
+        // pass has taken one of the rows left off the rank.
         const int32_t left = NC - step + 1;
         MA30CT.NRANK -= left - 1;
         if (IFLAG != 2 && IFLAG != -5) IFLAG = 1;

@@ -599,6 +599,52 @@ TEST(Ma28, StructurallySingularSolveLeavesZeros) {
   EXPECT_GT(MA28F.RSDMAX, 0.0f);
 }
 
+// Rank of a matrix whose last rows, inside one block, have no entries left
+// (the whole matrix is one block with the block form off). Traced by hand:
+// the first steps pivot on the cheapest entries, then the search finds no
+// entry at all; rows with an exactly zero remaining entry take it as a
+// singular pivot. The singular pivots are marked by negative column
+// numbers, and a consistent right-hand side solves with their components 0.
+TEST(Ma30ax, RankWhenTheRestOfABlockIsStructurallySingular) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<float>> dense;
+    int32_t rank, iflag;
+    std::vector<double> b, x;
+  };
+  const std::vector<Case> cases = {
+      // Pivot (1,1); row 2 is left without an active entry.
+      {"two rows in one column", {{1, 0}, {1, 0}}, 1, 1, {1, 1}, {1, 0}},
+      // Pivots (1,1) and (2,2); row 3 is left empty.
+      {"rank two of three", {{2, 0, 0}, {1, 3, 0}, {0, 1, 0}}, 2, 1, {2, 4, 1}, {1, 1, 0}},
+      // Pivot (1,1); rows 2 and 3 are both left empty.
+      {"two rows left", {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 1, 1, {1, 2, 3}, {1, 0, 0}},
+      // Pivot (1,1); row 2 keeps (2,2) = 1 - 1 = 0, a zero pivot; row 3 is
+      // empty. The numerical warning is not lowered by the structural one.
+      {"zero pivot then empty row", {{1, 1, 0}, {1, 1, 0}, {0, 0, 0}}, 1, 2, {2, 2, 0}, {2, 0, 0}},
+      // Only a zero pivot: the rank falls once.
+      {"zero pivot only", {{1, 1}, {1, 1}}, 1, 2, {3, 3}, {3, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetBlocks();
+    MA28E.BLKTRI = false;
+    MA28F.ABTSTR = false;
+    MA28F.ABTNUM = false;
+    const Triplets t = fromDense(c.dense);
+    Ma28Run r;
+    r.analyse(t);
+    EXPECT_EQ(r.iflag, c.iflag) << r.out;
+    EXPECT_EQ(MA28F.NRANK, c.rank);
+    const int32_t n = t.n;
+    const auto iq = std::vector<int32_t>(r.ikeep.begin() + 2 * n, r.ikeep.begin() + 3 * n);
+    EXPECT_EQ(std::count_if(iq.begin(), iq.end(), [](int32_t v) { return v < 0; }), n - c.rank);
+    const auto x = r.solve(c.b);
+    for (int32_t i = 0; i < n; ++i) EXPECT_NEAR(x[i], c.x[i], 1e-6) << i;
+    EXPECT_EQ(MA28F.RSDMAX, 0.0f);
+  }
+}
+
 TEST(Ma28b, DroppedEntriesForbidReuse) {
   resetBlocks();
   MA28H.DRPTOL = 0.5f;
