@@ -410,7 +410,8 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
         const int32_t m50 = nb == 1 ? M : ord;
         const int64_t i4 = b > 1 ? keep(K.KBLOCK + 3 * b) : need1;
         need = std::max(need, total + i4);
-        total += i4 - 2 * int64_t(m50);
+        // What the block keeps: its estimate less the working room (2M + 1).
+        total += i4 - (2 * int64_t(m50) + 1);
       }
       if (b > 1) keep(K.KBLOCK + 3 * b) = 0;
     }

@@ -593,7 +593,12 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   for (int32_t k = 1; k <= std::min(mr, nr); ++k)
     rinfo += 2.0 * double(mr - k) * double(nr - k) + double(mr - k) + 1.0;
   NP = pcol;
-  const int64_t need = fcount + 2 + 2 * int64_t(M) +
+  // The factorisation keeps, besides the two leading positions, the factors
+  // and the full part, room for the row list of one column (at most M) and
+  // a free gap of more than M positions below it: 2M + 1 in all. With 2M
+  // alone a block without sparse pivots whose last column is full would be
+  // one position short.
+  const int64_t need = fcount + 2 + 2 * int64_t(M) + 1 +
                        std::max<int64_t>(int64_t(nr) + mr, int64_t(nr) * mr);
   info(4) = int32_t(std::min<int64_t>(need, INT32_MAX));
   info(6) += int32_t(droppedNoPivot);

@@ -225,7 +225,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
             ip(best) = -(++nxt);
           }
           for (int32_t i = 1; i <= M; ++i) ip(i) = std::abs(ip(i));
-          need = std::max<int64_t>(need, int64_t(bottom) + (LFACT - listStart + 1) + M + discarded);
+          need = std::max<int64_t>(need, int64_t(bottom) + (LFACT - listStart + 1) + M + 1 + discarded);
           info(4) = int32_t(std::min<int64_t>(need, INT32_MAX));
           irnf(1) = info(6);
           irnf(2) = mfull;
@@ -237,7 +237,8 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
         }
       }
       writeList();
-      need = std::max<int64_t>(need, int64_t(bottom) + (LFACT - listStart + 1) + M + discarded);
+      // The gap between bottom and the list must exceed M positions.
+      need = std::max<int64_t>(need, int64_t(bottom) + (LFACT - listStart + 1) + M + 1 + discarded);
 
       // Scatter.
       for (int32_t p = cbeg; p < cend; ++p) {

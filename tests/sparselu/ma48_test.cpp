@@ -2,6 +2,7 @@
 // codes, storage needs and the solutions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -327,6 +328,54 @@ TEST(Ma48Factorise, StorageTooSmall) {
   MA48B(60, 60, t.ne(), 4, q.la, q.a.data(), q.irn.data(), q.jcn.data(), q.keep.data(), q.cntl,
         q.icntl, q.w.data(), q.iw.data(), q.info, &q.rinfo);
   EXPECT_EQ(q.info[0], -6);
+}
+
+// The length of A and IRN that the analysis reports for the factorisation
+// is enough for it. A full 3 x 3 matrix is one block that goes dense at
+// once (no sparse pivot): its 9 stored entries, then the block's factors:
+// 2 leading positions, the 9 dense values, and while the last (full) column
+// is worked on, its list of 3 rows and a free gap of more than 3 positions,
+// so 9 + 2 + 9 + 3 + 4 = 27 positions and not one fewer.
+TEST(Ma48Factorise, AnalysedLengthSufficesForTheFactors) {
+  const Triplets t = make(3, {{1, 1, 4.0f}, {2, 1, 1.0f}, {3, 1, 2.0f}, {1, 2, 1.0f}, {2, 2, 5.0f},
+                              {3, 2, 1.0f}, {1, 3, 2.0f}, {2, 3, 1.0f}, {3, 3, 6.0f}});
+  Ma48Run r(t, 100);
+  ASSERT_EQ(r.analyse(), 0);
+  EXPECT_EQ(blockMark(r, 1), 0);
+  EXPECT_EQ(r.info[3], 27);
+  ASSERT_EQ(r.factorise(1, t.a), 0);
+  EXPECT_EQ(r.info[3], 27);  // the length used, which suffices
+  for (int32_t la : {27, 26}) {
+    SCOPED_TRACE(la);
+    Ma48Run q(t, la);
+    ASSERT_EQ(q.analyse(1, false), 0);
+    const int32_t f = q.factorise(1, t.a);
+    if (la == 27) {
+      ASSERT_EQ(f, 0);
+      expectSolves(q, t);
+    } else {
+      EXPECT_EQ(f, -3);
+    }
+  }
+  // Generated block triangular matrices with many small dense blocks: the
+  // analysed length, and the length the factorisation reports as used,
+  // each suffice for a new factorisation.
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    const Triplets g = sparsetest::plantedBlocks(200 + 50 * int32_t(seed), 5 + 3 * int32_t(seed),
+                                                 3 + int32_t(seed % 4), seed);
+    Ma48Run big(g, 40 * int64_t(g.ne()));
+    ASSERT_GE(big.analyse(1, false), 0);
+    const int32_t analysed = std::max({big.info[3], big.info[2], 2 * g.ne()});
+    ASSERT_EQ(big.factorise(1, g.a), 0);
+    const int32_t used = big.info[3];
+    EXPECT_LE(used, analysed);
+    for (int32_t la : {analysed, used}) {
+      Ma48Run q(g, std::max(la, big.info[2]));
+      ASSERT_GE(q.analyse(1, false), 0);
+      EXPECT_EQ(q.factorise(1, g.a), 0) << la;
+    }
+  }
 }
 
 // The block kernel's analysis alone, on a 5 x 4 matrix stored by columns in

@@ -68,8 +68,11 @@ TEST(Ma48Options, ColumnsPivotedLast) {
 
 TEST(Ma48Options, StoredPivotOrder) {
   const Triplets t = sparsetest::plantedBlocks(400, 30, 5, 34);
-  Ma48Run r(t);
-  ASSERT_EQ(r.analyseFactorise(), 0);
+  // New values may move pivots of the stored order and take more room than
+  // the factors of the old ones: the arrays have room to spare.
+  Ma48Run r(t, 40 * t.ne());
+  ASSERT_GE(r.analyse(1, false), 0);
+  ASSERT_EQ(r.factorise(1, t.a), 0);
   const Triplets t2 = sparsetest::newValues(t, 0.3, 5);
   ASSERT_EQ(r.factorise(3, t2.a), 0);
   EXPECT_LT(residualOf(r, t2), 1e-5);
