@@ -52,9 +52,6 @@ AssemblyTarget make_assembly_target(int32_t NUMROW, int32_t NUMCOL, int32_t CLSM
 
 namespace assembly_detail {
 
-namespace {
-
-// One 12-byte record: value, row, column.
 bool put_record(int32_t unit, float value, int32_t row, int32_t col, const char* ROUTINE,
                 std::string& ERRMES) {
   int st = host::write_record(unit, {{&value, 4}, {&row, 4}, {&col, 4}});
@@ -63,8 +60,6 @@ bool put_record(int32_t unit, float value, int32_t row, int32_t col, const char*
   PERETM(ROUTINE, ERRMES);
   return false;
 }
-
-}  // namespace
 
 bool put_lhs(AssemblyTarget& T, int32_t n, float value, int32_t row, int32_t col,
              const char* ROUTINE, std::string& ERRMES) {

@@ -100,6 +100,11 @@ void KMENZ2(int32_t NLHS, int32_t NRHS, std::string& ERRMES);
 
 namespace assembly_detail {
 
+// Writes one 12-byte record (value, row, column) to the unit; false with
+// ERRMES set (WQWERR and the trace line of ROUTINE) when the write fails.
+bool put_record(int32_t unit, float value, int32_t row, int32_t col, const char* ROUTINE,
+                std::string& ERRMES);
+
 // Stores one left-hand-side triplet at n (or on the overflow unit when n
 // exceeds MMNZ); false with ERRMES set after a failed write. ROUTINE names
 // the caller in the trace line.

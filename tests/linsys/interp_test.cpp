@@ -1,0 +1,399 @@
+// Interpreted submatrices read from description records: the entries they
+// give (checked against values worked out by hand from the descriptions),
+// the records they consume, and the descriptions they refuse.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/tempdir.h"
+#include "host/hostfile.h"
+#include "linsys/interp.h"
+#include "linsys/support.h"
+#include "linsys/system_fixture.h"
+
+namespace novek {
+namespace {
+
+using test::Capture;
+using test::errmes;
+using test::SmallSystem;
+using test::trimmed;
+
+constexpr int kAxs = 63;
+constexpr int kOverflow = 64;
+
+// One description as the translator writes it.
+struct Desc {
+  char sign = '+';
+  std::string kind = "cn";
+  std::string text = "1.0";
+  std::vector<int32_t> rowsets, innersets;
+  std::string var = "x";
+  std::vector<int32_t> vref, vset;
+  std::vector<int32_t> cref, cset;
+  int32_t nall_extra = 0;  // breaks NALL = N1 + N2
+};
+
+class Bytes {
+ public:
+  void text(const std::string& s, size_t n) {
+    std::string t = s;
+    t.resize(n, ' ');
+    b_.insert(b_.end(), t.begin(), t.end());
+  }
+  void i4(int32_t v) {
+    unsigned char c[4];
+    std::memcpy(c, &v, 4);
+    b_.insert(b_.end(), c, c + 4);
+  }
+  void list(const std::vector<int32_t>& v) {
+    for (int32_t x : v) i4(x);
+  }
+  const std::vector<unsigned char>& bytes() const { return b_; }
+
+ private:
+  std::vector<unsigned char> b_;
+};
+
+void write_bytes(int unit, const Bytes& b) {
+  ASSERT_EQ(host::write_record(unit, {{b.bytes().data(), b.bytes().size()}}), 0);
+}
+
+void write_desc(int unit, const Desc& d, const char* marker = "sf") {
+  Bytes m;
+  m.text("    ", 4);
+  m.text(marker, 2);
+  write_bytes(unit, m);
+  Bytes r;
+  r.text("    ", 4);
+  r.text(std::string(1, d.sign), 1);
+  r.text(d.kind, 2);
+  r.i4(static_cast<int32_t>(d.text.size()));
+  r.text(d.text, 20);
+  r.text("", 20);
+  r.i4(static_cast<int32_t>(d.rowsets.size()));
+  r.i4(static_cast<int32_t>(d.innersets.size()));
+  r.i4(static_cast<int32_t>(d.rowsets.size() + d.innersets.size()) + d.nall_extra);
+  r.list(d.rowsets);
+  r.list(d.innersets);
+  r.i4(0);
+  r.text(d.var, 15);
+  r.i4(static_cast<int32_t>(d.vref.size()));
+  r.list(d.vref);
+  r.list(d.vset);
+  r.i4(static_cast<int32_t>(d.cref.size()));
+  r.list(d.cref);
+  r.list(d.cset);
+  write_bytes(unit, r);
+}
+
+// Sets: 1 of size 3, 2 of size 4, 3 of size 2.
+const std::vector<int32_t> kSsz = {3, 4, 2};
+
+struct InterpTest : ::testing::Test {
+  void SetUp() override {
+    test::start_terminal_only();
+    host::close_all_units();
+    ASSERT_TRUE(test::open_work(kAxs, dir.file("model.axs")));
+    ASSERT_TRUE(test::open_work(kOverflow, dir.file("ovf.e2k")));
+  }
+  void TearDown() override { host::close_all_units(); }
+
+  // Writes the descriptions, rewinds, and runs the calls against a system.
+  std::string run(const std::vector<Desc>& descs, SmallSystem& s,
+                  const std::vector<InterpretedCall>& calls, std::string& e, int32_t doeq = 1,
+                  int32_t echo = 0) {
+    for (const Desc& d : descs) write_desc(kAxs, d);
+    host::rewind_unit(kAxs);
+    s.t.OVFUN = kOverflow;
+    InterpretedContext c;
+    c.AXSUN = kAxs;
+    c.MMNST = 3;
+    c.SSZ = kSsz.data();
+    c.DOEQ = doeq;
+    c.ECHO1 = echo;
+    c.target = &s.t;
+    Capture cap;
+    for (const InterpretedCall& call : calls) {
+      KMCSM2(c, call, e);
+      if (is_error(e)) break;
+    }
+    return cap.text();
+  }
+
+  novek::testing::TempDir dir;
+};
+
+InterpretedCall call_for(const char* var, int32_t vcsz, int32_t eqsz, int32_t rowofs = 0,
+                         int32_t colofs = 0) {
+  InterpretedCall c;
+  c.VARNAM = var;
+  c.VCSZ = vcsz;
+  c.EQSZ = eqsz;
+  c.ROWOFS = rowofs;
+  c.COLOFS = colofs;
+  return c;
+}
+
+// The stored triplets in storage order.
+std::vector<std::tuple<int32_t, int32_t, float>> triplets(const SmallSystem& s) {
+  std::vector<std::tuple<int32_t, int32_t, float>> v;
+  for (int32_t i = 0; i < s.eqnz; ++i) {
+    v.emplace_back(s.eqrow[static_cast<size_t>(i)], s.eqcol[static_cast<size_t>(i)],
+                   s.eqcoef[static_cast<size_t>(i)]);
+  }
+  return v;
+}
+
+TEST_F(InterpTest, NegativeConstantOnTheDiagonalBlock) {
+  // Equation over set 1 (size 3), variable over set 1 bound to row index 1.
+  Desc d;
+  d.sign = '-';
+  d.rowsets = {1};
+  d.vref = {1};
+  d.vset = {1};
+  for (int32_t clsmod = 0; clsmod <= 1; ++clsmod) {
+    host::close_unit(kAxs, false);
+    ASSERT_TRUE(test::open_work(kAxs, dir.file("model" + std::to_string(clsmod) + ".axs")));
+    SmallSystem s(5, "xnnnx", 10);  // the variable's columns are 2..4
+    s.t.CLSMOD = clsmod;
+    std::string e = errmes();
+    run({d}, s, {call_for("x", 3, 3, 2, 1)}, e);
+    ASSERT_EQ(trimmed(e), "");
+    // Rows ROWOFS + 1..3, columns COLOFS + 1..3 (mapped to 1..3 in closure mode).
+    const int32_t shift = clsmod ? -1 : 0;
+    std::vector<std::tuple<int32_t, int32_t, float>> want = {
+        {3, 2 + shift, -1.0f}, {4, 3 + shift, -1.0f}, {5, 4 + shift, -1.0f}};
+    EXPECT_EQ(triplets(s), want) << clsmod;
+  }
+}
+
+TEST_F(InterpTest, CoefficientValuesFollowTheirIndices) {
+  // Coefficient C(i, k) = 1 + i + 10 k over sets 1 (3) and 2 (4); equation
+  // over set 1, one inner index over set 2; variable V(k) over set 2 bound to
+  // the inner index: row i holds C(i, k) in column k.
+  std::vector<float> coef(12);
+  for (int32_t i = 1; i <= 3; ++i) {
+    for (int32_t k = 1; k <= 4; ++k) coef[static_cast<size_t>(i - 1 + 3 * (k - 1))] = 1 + i + 10.0f * k;
+  }
+  Desc d;
+  d.kind = "cf";
+  d.sign = '-';
+  d.rowsets = {1};
+  d.innersets = {2};
+  d.var = "v";
+  d.vref = {5};
+  d.vset = {2};
+  d.cref = {1, 5};
+  d.cset = {1, 2};
+  SmallSystem s(3, "nnnn", 20);
+  s.t.CLSMOD = 0;
+  InterpretedCall c = call_for("v", 4, 3);
+  c.CFEXT = {3, 4, 1, 1, 1, 1, 1};
+  c.COEF = coef.data();
+  std::string e = errmes();
+  run({d}, s, {c}, e);
+  ASSERT_EQ(trimmed(e), "");
+  std::vector<std::tuple<int32_t, int32_t, float>> want;
+  for (int32_t i = 1; i <= 3; ++i) {
+    for (int32_t k = 1; k <= 4; ++k) want.emplace_back(i, k, -(1 + i + 10.0f * k));
+  }
+  EXPECT_EQ(triplets(s), want);
+}
+
+TEST_F(InterpTest, RowsComeOutWithTheLastListedRowIndexFastest) {
+  // Row indices over sets 3 (2) then 1 (3): 6 rows, the second listed
+  // (set 1) varying fastest. Variable W(a, b) over sets 1, 3 bound to row
+  // indices 2 and 1; coefficient fixed at element 2 of its second argument.
+  std::vector<float> coef(6);
+  for (int32_t a = 1; a <= 3; ++a) {
+    for (int32_t b = 1; b <= 2; ++b) coef[static_cast<size_t>(a - 1 + 3 * (b - 1))] = 1 + a + 10.0f * b;
+  }
+  Desc d;
+  d.kind = "cf";
+  d.rowsets = {3, 1};
+  d.var = "w";
+  d.vref = {2, 1};
+  d.vset = {1, 3};
+  d.cref = {2, -2};
+  d.cset = {1, 3};
+  SmallSystem s(6, "nnnnnn", 20);
+  s.t.CLSMOD = 0;
+  InterpretedCall c = call_for("w", 6, 6);
+  c.CFEXT = {3, 2, 1, 1, 1, 1, 1};
+  c.COEF = coef.data();
+  std::string e = errmes();
+  run({d}, s, {c}, e);
+  ASSERT_EQ(trimmed(e), "");
+  // Row r = (e1 - 1) * 3 + e2; column = e2 + 3 (e1 - 1); value C(e2, 2).
+  std::vector<std::tuple<int32_t, int32_t, float>> want;
+  for (int32_t e1 = 1; e1 <= 2; ++e1) {
+    for (int32_t e2 = 1; e2 <= 3; ++e2) {
+      want.emplace_back((e1 - 1) * 3 + e2, e2 + 3 * (e1 - 1), 1 + e2 + 20.0f);
+    }
+  }
+  EXPECT_EQ(triplets(s), want);
+}
+
+TEST_F(InterpTest, FixedVariableArgumentRepeatsTheColumnPerInnerPass) {
+  // One row (scalar equation), inner index over set 3 (2); variable over set
+  // 2 fixed at element 3: the same column twice, each its own triplet.
+  Desc d;
+  d.text = "2.5";
+  d.innersets = {3};
+  d.vref = {-3};
+  d.vset = {2};
+  SmallSystem s(1, "nnnn", 10);
+  s.t.CLSMOD = 0;
+  std::string e = errmes();
+  run({d}, s, {call_for("x", 4, 1)}, e);
+  ASSERT_EQ(trimmed(e), "");
+  std::vector<std::tuple<int32_t, int32_t, float>> want = {{1, 3, 2.5f}, {1, 3, 2.5f}};
+  EXPECT_EQ(triplets(s), want);
+}
+
+TEST_F(InterpTest, ShockedColumnsAddToTheRightHandSidesWithTheirOwnRules) {
+  // Closure mode, variable of size 3 over set 1 on columns 1..3 with letters
+  // n s s; the step shocks are 1.125, 1.25, 1.375 (fixture), step counter 1
+  // with two passes builds plane 2 (shocks 11, 12, 13).
+  Desc d;
+  d.text = "4";
+  d.rowsets = {1};
+  d.vref = {1};
+  d.vset = {1};
+  SmallSystem s(3, "nss", 10);
+  s.t.NPASS = 2;
+  s.t.KSTEPA = 7;  // KMCSM2 goes by the step counter, not KSTEPA
+  s.t.STRHS = 1;
+  s.xshock[2] = 0.0f;  // an entry of a column without step shock is not recorded
+  ASSERT_TRUE(test::open_work(65, dir.file("shock.ewk")));
+  s.t.EWKUN = 65;
+  std::string e = errmes();
+  std::string out = run({d}, s, {call_for("x", 3, 3)}, e, 1, 1);
+  ASSERT_EQ(trimmed(e), "");
+  EXPECT_EQ(s.eqnz, 1);
+  EXPECT_EQ(s.rhs(2, 0), 5.0f);
+  EXPECT_EQ(s.rhs(3, 0), 0.0f);
+  EXPECT_EQ(s.sol(2, 0, 2), 48.0f);
+  EXPECT_EQ(s.sol(3, 0, 2), 52.0f);
+  std::vector<std::tuple<float, int32_t, int32_t>> rec = {{4.0f, 2, 2}};
+  EXPECT_EQ(test::read_triplets(65), rec);
+  EXPECT_EQ(test::rtrim_lines(out),
+            "     Submatrix for variable 'x'\n"
+            "     (There are 1 nonzeros on the LHS and 2 corresponding to shocks.)\n");
+}
+
+TEST_F(InterpTest, SkippedCallsConsumeTheirRecordsAndStoreNothing) {
+  Desc a;
+  a.var = "a";
+  a.rowsets = {1};
+  a.vref = {1};
+  a.vset = {1};
+  Desc b = a;
+  b.var = "b";
+  b.text = "3";
+  SmallSystem s(3, "nnnnnn", 10);
+  s.t.CLSMOD = 0;
+  InterpretedCall skipped = call_for("a", 3, 3);
+  skipped.VARSTA = 'n';
+  std::string e = errmes();
+  std::string out = run({a, b}, s, {skipped, call_for("b", 3, 3, 0, 3)}, e, 1, 1);
+  ASSERT_EQ(trimmed(e), "");
+  std::vector<std::tuple<int32_t, int32_t, float>> want = {{1, 4, 3.0f}, {2, 5, 3.0f}, {3, 6, 3.0f}};
+  EXPECT_EQ(triplets(s), want);
+  EXPECT_EQ(out.find("'a'"), std::string::npos) << out;
+  // With DOEQ off nothing is stored either, and the file still moves on.
+  host::close_all_units();
+  ASSERT_TRUE(test::open_work(kAxs, dir.file("second.axs")));
+  ASSERT_TRUE(test::open_work(kOverflow, dir.file("second.e2k")));
+  SmallSystem s2(3, "nnnnnn", 10);
+  e = errmes();
+  out = run({a, b}, s2, {call_for("a", 3, 3), call_for("b", 3, 3)}, e, 0, 1);
+  EXPECT_EQ(trimmed(e), "");
+  EXPECT_EQ(s2.eqnz, 0);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
+  Desc good;
+  good.rowsets = {1};
+  good.vref = {1};
+  good.vset = {1};
+  struct Case {
+    const char* what;
+    Desc d;
+    InterpretedCall call;
+    const char* marker;
+    const char* error;
+  };
+  auto with = [&](auto change) {
+    Desc d = good;
+    change(d);
+    return d;
+  };
+  std::vector<Case> cases = {
+      {"another variable (a skipped call)", with([](Desc& d) { d.var = "y"; }),
+       call_for("x", 3, 3), "sf", "E-Interpreted submatrices out of step"},
+      {"rows of another equation", good, call_for("x", 3, 4), "sf",
+       "E-Interpreted submatrices out of step"},
+      {"columns of another variable", good, call_for("x", 4, 3), "sf",
+       "E-Interpreted submatrices out of step"},
+      {"NALL", with([](Desc& d) { d.nall_extra = 1; }), call_for("x", 3, 3), "sf",
+       "E-NALL problem"},
+      {"marker", good, call_for("x", 3, 3), "sx", "E-Expected SF"},
+      {"sign", with([](Desc& d) { d.sign = '*'; }), call_for("x", 3, 3), "sf",
+       "E-Unexpected SIGN"},
+      {"constant text", with([](Desc& d) { d.text = "1.x"; }), call_for("x", 3, 3), "sf",
+       "E-Conversion to real failed"},
+      {"five row indices", with([](Desc& d) { d.rowsets = {1, 1, 1, 1, 1}; }),
+       call_for("x", 3, 243), "sf", "E-Interpreted submatrix description out of range"},
+      {"unused index", with([](Desc& d) { d.vref = {2}; }), call_for("x", 3, 3), "sf",
+       "E-Interpreted submatrix description out of range"},
+      {"fixed element beyond its set", with([](Desc& d) { d.vref = {-4}; }),
+       call_for("x", 3, 3), "sf", "E-Interpreted submatrix description out of range"},
+      {"set outside the table", with([](Desc& d) { d.vset = {9}; }), call_for("x", 3, 3), "sf",
+       "E-Interpreted submatrix description out of range"},
+      {"coefficient extent too small",
+       with([](Desc& d) {
+         d.kind = "cf";
+         d.cref = {1};
+         d.cset = {1};
+       }),
+       [] {
+         InterpretedCall c = call_for("x", 3, 3);
+         static const float coef[2] = {1, 2};
+         c.CFEXT = {2, 1, 1, 1, 1, 1, 1};
+         c.COEF = coef;
+         return c;
+       }(),
+       "sf", "E-Interpreted submatrix description out of range"},
+  };
+  int files = 0;
+  for (const Case& c : cases) {
+    host::close_all_units();
+    ASSERT_TRUE(test::open_work(kAxs, dir.file("bad" + std::to_string(++files) + ".axs")));
+    ASSERT_TRUE(test::open_work(kOverflow, dir.file("ovf" + std::to_string(files) + ".e2k")));
+    write_desc(kAxs, c.d, c.marker);
+    SmallSystem s(3, "nnn", 10);
+    s.t.CLSMOD = 0;
+    std::string e = errmes();
+    std::string out = run({}, s, {c.call}, e);
+    EXPECT_EQ(trimmed(e), c.error) << c.what;
+    EXPECT_EQ(s.eqnz, 0) << c.what;
+    EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMCSM2)"), std::string::npos) << c.what << out;
+  }
+}
+
+TEST_F(InterpTest, EndOfFileBeforeADescription) {
+  SmallSystem s(3, "nnn", 10);
+  std::string e = errmes();
+  std::string out = run({}, s, {call_for("x", 3, 3)}, e);
+  EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
+  EXPECT_NE(out.find("**STOP since end of file reached during"), std::string::npos) << out;
+  EXPECT_NE(out.find("a read statement from unit number 63."), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace novek
