@@ -85,7 +85,7 @@ void KMWACV(std::string_view ACT, const AcvSettings& A, const SlcFile& S, const 
   NUCS = 0;
   if (ACT != "w" && ACT != "r") return internal_error(N, "E-Unexpected ACT", ERRMES);
   if (A.ECHO1) {
-    WQTO("\n (Writing the All Coefficient Values file.)", ERRMES);
+    WQTO("\\n (Writing the All Coefficient Values file.)", ERRMES);
     if (err(ERRMES)) return PERET(N);
   }
   std::string echo;
@@ -112,7 +112,7 @@ void KMWACV(std::string_view ACT, const AcvSettings& A, const SlcFile& S, const 
   restore_echo(echo, ERRMES);
   if (err(ERRMES)) return PERET(N);
   if (nucs[0] < 0 || nucs[0] > T.NUMCS) {
-    WQTO2("\n \\%\\% NUCS on the Auxiliary Table file is %i but the model has %i coefficients.", "\\x", " ", " ",
+    WQTO2("\\n \\%\\% NUCS on the Auxiliary Table file is %i but the model has %i coefficients.", "\\x", " ", " ",
           nucs[0], T.NUMCS, ERRMES);
     ERRMES = "E-NUCS outside the coefficient tables";
     return PERETM(N, ERRMES);

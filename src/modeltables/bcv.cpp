@@ -127,7 +127,7 @@ void coefficient_extents(const ModelTables& T, int32_t K, int32_t P, CoefExtents
     C.need = need;
   }
   if (ok) return;
-  WQTO1("\n \\%\\% Coefficient %i has argument sets or sizes that do not fit the model tables.", " ", K, ERRMES);
+  WQTO1("\\n \\%\\% Coefficient %i has argument sets or sizes that do not fit the model tables.", " ", K, ERRMES);
   ERRMES = "E-Bad coefficient arguments";
   PERETM(NAME, ERRMES);
 }
@@ -157,7 +157,7 @@ void KMRWCV(std::string_view ACT, std::string_view CFHTP, const CvFiles& F, Mode
   const bool write = ACT == "w";
   if (F.ECHO1) {
     const char* what = first ? "Base Coefficient Values" : "Interval Work";
-    std::string line = std::string("\n (") + (write ? "Writing" : "Reading") + " the " + what + " file.)";
+    std::string line = std::string("\\n (") + (write ? "Writing" : "Reading") + " the " + what + " file.)";
     WQTO(line, ERRMES);
     if (err(ERRMES)) return PERET(N);
   }
@@ -290,7 +290,7 @@ bool count_of(int64_t n, int32_t& out) {
 }
 
 void damaged(std::string_view name, std::string_view what, std::string& ERRMES) {
-  WQTO1("\n \\%\\% The BCV file is damaged: %t.", what, 0, ERRMES);
+  WQTO1("\\n \\%\\% The BCV file is damaged: %t.", what, 0, ERRMES);
   ERRMES = "E-Damaged BCV file";
   PERETM(name, ERRMES);
 }
@@ -341,12 +341,12 @@ void KMNTB1(int32_t BCVUN, int32_t NUMST, int32_t NUMSS, int32_t& NUMSTF, int32_
   if (!count_of(a, NUMSTF) || !count_of(b, NSSMPF) || !count_of(c, NUMSSF))
     return damaged(N, "a count below 0 or too large", ERRMES);
   if (NUMSTF >= NUMST && NUMSSF >= NUMSS) return;
-  WQTO1("\n The BCV file you are reading is not compatible %s.", "the model Auxiliary files", 0, ERRMES);
+  WQTO1("\\n The BCV file you are reading is not compatible %s.", "the model Auxiliary files", 0, ERRMES);
   if (!err(ERRMES) && NUMSTF < NUMST)
     WQTO2(" The BCV file has %i sets but the model has %i.", "\\x", " ", " ", NUMSTF, NUMST, ERRMES);
   if (!err(ERRMES) && NUMSSF < NUMSS)
     WQTO2(" The BCV file has %i subsets but the model has %i.", "\\x", " ", " ", NUMSSF, NUMSS, ERRMES);
-  if (!err(ERRMES)) WQTO1("\n Rerun this, creating the Equations and BCV %s.\n", "files from scratch", 0, ERRMES);
+  if (!err(ERRMES)) WQTO1("\\n Rerun this, creating the Equations and BCV %s.\\n", "files from scratch", 0, ERRMES);
   if (err(ERRMES)) return PERET(N);
   ERRMES = "E-Incompatible BCV file";
   PERETM(N, ERRMES);
@@ -373,9 +373,9 @@ void KMRTB1(int32_t BCVUN, int32_t NUMSTF, bool ECHO1, int32_t& NUMELF, std::str
     if (err(ERRMES)) return PERET(N);
   }
   if (ver[0] != kBcvVersion) {
-    WQTO1("\n \\%\\% This BCV file cannot be used. It must have been\n%s",
+    WQTO1("\\n \\%\\% This BCV file cannot be used. It must have been\\n%s",
           "  written by an older release of Vantrel.", 0, ERRMES);
-    if (!err(ERRMES)) WQTO(" Rerun this program and create new Equations/BCV files.\n", ERRMES);
+    if (!err(ERRMES)) WQTO(" Rerun this program and create new Equations/BCV files.\\n", ERRMES);
     if (err(ERRMES)) return PERET(N);
     ERRMES = "E-Not current BCV file";
     return PERETM(N, ERRMES);

@@ -24,7 +24,7 @@ void KMWDWK(const DwkFiles& F, std::string& ERRMES) {
   const char* N = "KMWDWK";
   ERRMES.clear();
   if (F.ECHO1) {
-    WQTO("\n (Writing the Data Work file.)", ERRMES);
+    WQTO("\\n (Writing the Data Work file.)", ERRMES);
     if (err(ERRMES)) return PERET(N);
   }
   std::string echo;

@@ -311,7 +311,7 @@ void WR2DMT(const Table2D& t, PrintState& ps, std::string& ERRMES) {
   const bool coltot = code == 1 || code == 3 || code == 4;
   P = std::min(P, (code == 2 || code == 4) ? t.N2 : t.N2 + 1);
   if (P < 1) {
-    WQTO2("\n \\%\\% The page width %i leaves no room for one column", " of %i characters.",
+    WQTO2("\\n \\%\\% The page width %i leaves no room for one column", " of %i characters.",
           " ", " ", pg[1], w + 1, ERRMES);
     if (failed(ERRMES)) return PERET(me);
     ERRMES = "E-Page width too small";

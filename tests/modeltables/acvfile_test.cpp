@@ -62,7 +62,7 @@ TEST_F(Acv, HeaderOrderMapsAndValues) {
   fill_values(4.0f);
   A.ECHO1 = true;
   ASSERT_EQ(run(), "") << out;
-  EXPECT_NE(out.find("\n (Writing the All Coefficient Values file.)"), std::string::npos);
+  EXPECT_EQ(out.substr(0, 49), "  \n  (Writing the All Coefficient Values file.)\n");
   EXPECT_EQ(S.SLCOPN, 0);
   EXPECT_EQ(S.SLCDON, 1);
   int32_t u = open_binary("run.slc", false);
@@ -107,7 +107,8 @@ TEST_F(Acv, NoSlcFileWritesNothing) {
   std::string e;
   WQSEHA("on", e);
   ASSERT_EQ(run(), "");
-  EXPECT_NE(out.find("\n (Writing the All Coefficient Values file.)"), std::string::npos);
+  // The whole echo: a blank line, then the bracketed line one blank in.
+  EXPECT_EQ(out, "  \n  (Writing the All Coefficient Values file.)\n");
   EXPECT_EQ(S.SLCDON, 0);
   std::string echo;
   WQEHA(echo, e);

@@ -189,10 +189,15 @@ TEST_F(BcvSets, FewerSetsOrSubsetsThanTheModel) {
     KMNTB1(u, c.numst, c.numss, a, b, n, e);
     std::string t = cap.text();
     EXPECT_EQ(e, "E-Incompatible BCV file");
-    EXPECT_NE(t.find("\n The BCV file you are reading is not compatible the model Auxiliary files."), std::string::npos);
-    EXPECT_EQ(t.find(" The BCV file has 6 sets but the model has 7.") != std::string::npos, c.sets_line);
-    EXPECT_EQ(t.find(" The BCV file has 1 subsets but the model has 2.") != std::string::npos, c.subsets_line);
-    EXPECT_NE(t.find(" Rerun this, creating the Equations and BCV files from scratch."), std::string::npos);
+    // The whole report, line by line as the terminal shows it: each line one
+    // blank in, the blank lines where the message asks for them, then the
+    // trace.
+    std::string want = "  \n  The BCV file you are reading is not compatible the model Auxiliary files.\n";
+    if (c.sets_line) want += "  The BCV file has 6 sets but the model has 7.\n";
+    if (c.subsets_line) want += "  The BCV file has 1 subsets but the model has 2.\n";
+    want += "  \n  Rerun this, creating the Equations and BCV files from scratch.\n  \n";
+    want += "  \n   (ERROR RETURN FROM ROUTINE: KMNTB1)\n   (E-Incompatible BCV file)\n";
+    EXPECT_EQ(t, want);
   }
 }
 
@@ -211,9 +216,16 @@ TEST_F(BcvSets, VersionMissingOrOther) {
     sets_from_bcv(u, false, e);
     std::string t = cap.text();
     EXPECT_EQ(e, "E-Not current BCV file");
-    EXPECT_NE(t.find(" %% This BCV file cannot be used. It must have been\n"), std::string::npos) << t;
-    EXPECT_NE(t.find("  written by an older release of Vantrel.\n"), std::string::npos) << t;
-    EXPECT_NE(t.find(" Rerun this program and create new Equations/BCV files."), std::string::npos);
+    // The whole message, from its blank line to the blank line after it.
+    const std::string msg =
+        "  \n  %% This BCV file cannot be used. It must have been\n"
+        "   written by an older release of Vantrel.\n"
+        "  Rerun this program and create new Equations/BCV files.\n  \n";
+    const size_t at = t.find("  \n  %% This BCV");
+    ASSERT_NE(at, std::string::npos) << t;
+    EXPECT_EQ(t.substr(at, msg.size()), msg);
+    const std::string trace = "  \n   (ERROR RETURN FROM ROUTINE: KMRTB1)\n";
+    EXPECT_EQ(t.substr(at + msg.size(), trace.size()), trace) << t;
   }
 }
 

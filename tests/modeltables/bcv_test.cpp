@@ -56,7 +56,10 @@ TEST_F(Bcv, LayoutAndRoundTrip) {
     f.ECHO1 = true;
     SSRWCV("w", "b", f, T, RDLNM, e);
     ASSERT_EQ(e, "") << cap.text();
-    EXPECT_NE(cap.text().find("\n (Writing the Base Coefficient Values file.)"), std::string::npos);
+    // The echo whole (a blank line, then the bracketed line one blank in),
+    // before the echo lines of the arrays.
+    const std::string echo = "  \n  (Writing the Base Coefficient Values file.)\n";
+    EXPECT_EQ(cap.text().substr(0, echo.size()), echo);
   }
   std::vector<std::string> h = headers(u);
   std::vector<std::string> want = {"VRNO", "SZUB", "SSZ ", "SIST", "STNM", "STTP", "SSMP", "SSIO",
@@ -131,8 +134,12 @@ TEST_F(Bcv, IntervalWorkFileHoldsOnlyCoefficients) {
   ASSERT_EQ(e, "");
   EXPECT_EQ(values(), written);
   std::string out = cap.text();
-  EXPECT_NE(out.find("\n (Writing the Interval Work file.)"), std::string::npos);
-  EXPECT_NE(out.find("\n (Reading the Interval Work file.)"), std::string::npos);
+  // Both echoes whole: each a blank line, then the bracketed line one blank in.
+  for (const char* echo : {"  \n  (Writing the Interval Work file.)\n (Written",
+                           "\n  \n  (Reading the Interval Work file.)\n (Read"})
+    EXPECT_NE(out.find(echo), std::string::npos) << echo;
+  const std::string first = "  \n  (Writing the Interval Work file.)\n";
+  EXPECT_EQ(out.substr(0, first.size()), first);
 }
 
 TEST_F(Bcv, Errors) {

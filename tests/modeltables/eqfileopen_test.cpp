@@ -56,17 +56,30 @@ TEST_F(EqOpen, OpensThenAsksNameVersionIdentifier) {
   EXPECT_EQ(model.size(), 8u);
   EXPECT_EQ(version, 3);
   EXPECT_EQ(trim(ident), "World trade and energy");
-  size_t a = t.find("  THE EQUATIONS FILE TO BE CREATED\n  --------------------------------");
-  size_t b = t.find(" Type in the name of the model.");
-  size_t c = t.find(" Type in the VERSION number for the model.");
-  size_t d = t.find(" Version is 3.");
-  size_t f = t.find(" Type in the MODEL IDENTIFIER for this version of the model.");
-  ASSERT_NE(a, std::string::npos) << t;
-  ASSERT_NE(f, std::string::npos) << t;
-  EXPECT_LT(a, b);
-  EXPECT_LT(b, c);
-  EXPECT_LT(c, d);
-  EXPECT_LT(d, f);
+  // The whole dialogue as the terminal shows it: the heading and each
+  // prompt after a blank line, every line one blank in; the opener's own
+  // lines and the echoed answers between them.
+  const std::string path = file("model");
+  const std::string want =
+      "  \n"
+      "   THE EQUATIONS FILE TO BE CREATED\n"
+      "   --------------------------------\n"
+      "  \n"
+      "  Input the full name (excluding suffix) of this file.\n"
+      "   (The suffix '.eq4' will be appended automatically to your input.)\n"
+      "  \n  \n " + path + "\n"
+      "  \n (Opened new file '" + path + ".eq4'.)\n"
+      "  \n"
+      "  Type in the name of the model.\n"
+      "  \n  \n NOVEK\n"
+      "  \n"
+      "  Type in the VERSION number for the model.\n"
+      "  \n  \n 3\n"
+      "  Version is 3.\n"
+      "  \n"
+      "  Type in the MODEL IDENTIFIER for this version of the model.\n"
+      "  \n  \n World trade and energy\n";
+  EXPECT_EQ(t, want);
 }
 
 TEST_F(EqOpen, FileThatCannotBeOpenedAsksNothing) {

@@ -44,7 +44,8 @@ TEST_F(DataWork, CurrentValuesAfterTheDataPhase) {
     Capture cap;
     SSWDWK(f, T, e);
     ASSERT_EQ(e, "") << cap.text();
-    EXPECT_NE(cap.text().find("\n (Writing the Data Work file.)"), std::string::npos);
+    // The whole echo: a blank line, then the bracketed line one blank in.
+    EXPECT_EQ(cap.text(), "  \n  (Writing the Data Work file.)\n");
   }
   EXPECT_EQ(stored(1, 2), NOVEK.C[3].v);
   EXPECT_EQ(stored(5, 2, 2), NOVEK.C[12].v);

@@ -237,6 +237,13 @@ TEST(PrintedTable, Refusals) {
     Printed p = print_table(c.t, c.ps);
     EXPECT_EQ(p.err, c.err);
   }
+  {
+    // The narrow page's message whole: a blank line, then the message one
+    // blank in, before the trace.
+    Printed p = print_table(t, narrow);
+    const std::string msg = "  \n  %% The page width 40 leaves no room for one column of 31 characters.\n  \n";
+    EXPECT_EQ(p.out.substr(0, msg.size()), msg) << p.out;
+  }
   Table2D zero = t;
   zero.N1 = 0;
   PrintState ps = display(44);
