@@ -140,7 +140,7 @@ TEST_F(NonDataFilesTest, FilesOfEachSetting) {
 
 TEST_F(NonDataFilesTest, NamesFlagsAndReportLines) {
   NonDataRun r = simulation();
-  const Outcome o = run("automatic accuracy = yes ; equations file = <cmf> ; model = gtap ; version = 3 ;"
+  const Outcome o = run("automatic accuracy = yes ; equations file = <cmf> ; model = wtenmod ; version = 3 ;"
                         " identifier = Mixed Case id ;",
                         r, true, true);
   ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
@@ -154,7 +154,7 @@ TEST_F(NonDataFilesTest, NamesFlagsAndReportLines) {
   EXPECT_EQ(o.N.USOEBC, 0);
   EXPECT_EQ(o.R.NEWEQ, 1);
   EXPECT_EQ(o.R.DOEQ, 1);
-  EXPECT_EQ(trim_right(o.N.MODEL), "gtap");
+  EXPECT_EQ(trim_right(o.N.MODEL), "wtenmod");
   EXPECT_EQ(o.N.VERSION, 3);
   EXPECT_EQ(trim_right(o.N.IDENT), " Mixed Case id");
   EXPECT_EQ(o.N.MMRDR, 200);
@@ -173,7 +173,7 @@ TEST_F(NonDataFilesTest, NamesFlagsAndReportLines) {
   EXPECT_EQ(U_.rdt_opened, 1);
   EXPECT_EQ(U_.slc_opened, 1);
   EXPECT_EQ(U_.e2k_opened, 1);
-  for (const char* line : {" (Model is 'gtap'.   Version number is 3.)", "(Model identifier is",
+  for (const char* line : {" (Model is 'wtenmod'.   Version number is 3.)", "(Model identifier is",
                            "(New Equations file is", "(Solution file is", "(Display file is"})
     EXPECT_TRUE(contains(o.output, line)) << line << "\n" << o.output;
   // A temporary BCV file is not announced.

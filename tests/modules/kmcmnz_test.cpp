@@ -1,5 +1,5 @@
 // Growth of the LHS triplet store within a step through the overflow work
-// file: the entries survive in the specified order.
+// file: the entries survive in the order they were added.
 #include <gtest/gtest.h>
 
 #include <string>

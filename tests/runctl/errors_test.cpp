@@ -58,6 +58,9 @@ TEST_F(Errors, InternalErrorBanner) {
   EXPECT_EQ(l[1], bar);
   EXPECT_EQ(l[2], "   A fatal error has occurred while running this program.");
   EXPECT_EQ(l[3], "  This is probably the result of an internal program error.");
+  // The five lines asking for a report say what to send, and give no address.
+  for (size_t k = 4; k <= 8; ++k) EXPECT_EQ(l[k].find('@'), std::string::npos) << l[k];
+  EXPECT_EQ(l[4], "  Please report this error to the maintainers of this program,");
   EXPECT_EQ(l[9], "  Please keep a copy of all relevant files EXACTLY as they");
   EXPECT_EQ(l[10], "   are now in case they are needed to reproduce the error.");
   EXPECT_EQ(l[11], "   (Ideally ZIP them into a single ZIP file now.)");

@@ -51,7 +51,7 @@ TEST_F(PackedTest, RoundTripOfAColumnForEveryVariable) {
     ++marked;
   }
   ASSERT_EQ(marked, 356);
-  // The layout, worked out independently of SSVFTS.
+  // The layout, computed independently of SSVFTS.
   std::vector<int64_t> start(kNumVariables + 1, 0);
   int64_t total = 0;
   {

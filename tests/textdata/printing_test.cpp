@@ -106,7 +106,7 @@ TEST(PrintedTable, KindsMatchGoldenFile) {
     EXPECT_EQ(p.err, "") << name << p.out;
     all += std::string("=== ") + name + "\n" + p.text;
   };
-  // The worked example: 3 x 4 reals, code 1, one column page.
+  // 3 x 4 reals, code 1, one column per page.
   std::vector<float> a34(12);
   for (size_t k = 0; k < 12; ++k) a34[k] = static_cast<float>(k) * 1.5f - 3.0f;
   a34[4] = 0.0f;

@@ -133,7 +133,7 @@ TEST_F(Corruption, TruncationsAndByteFlips) {
 }
 
 // Damage of each kind gives its own text.
-TEST_F(Corruption, SpecifiedTextsForDamagedArrays) {
+TEST_F(Corruption, EachDamageGivesItsOwnText) {
   std::string e;
   WQSEHA("off", e);
   // 2,500 strings of 12 characters: two data records (2,499 and 1).

@@ -61,7 +61,7 @@ TEST_F(HaFile, LongNamesAndHeadersAreChecked) {
   }
 }
 
-TEST_F(HaFile, SecondRecordsHaveTheSpecifiedBytes) {
+TEST_F(HaFile, SecondRecordsHoldTypeStorageNameAndSizes) {
   write_fixture("f.har");
   auto r = records("f.har");
   ASSERT_GE(r.size(), 6u);

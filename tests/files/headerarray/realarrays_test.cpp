@@ -42,9 +42,9 @@ class RealArrays : public hatest::HaTest {
   }
 };
 
-// The worked cuts: counters of the dimension record and the number of
+// Cuts by size: counters of the dimension record and the number of
 // records after the second record.
-TEST_F(RealArrays, WorkedCutsGiveTheSpecifiedRecords) {
+TEST_F(RealArrays, CutsGiveTheCounterAndRecordCount) {
   struct Case {
     Ext7 n;
     int32_t first_counter;
@@ -85,7 +85,7 @@ TEST_F(RealArrays, WorkedCutsGiveTheSpecifiedRecords) {
   }
 }
 
-TEST_F(RealArrays, WorkedExampleRangesOfTheSecondCut) {
+TEST_F(RealArrays, RangesOfACutInTheSecondDimension) {
   write_rl("a.har", "ABCD", ext({100, 100, 5}));
   auto recs = records("a.har");
   // First piece: (1,100) (1,79) (1,1); second: (1,100) (80,100) (1,1).
