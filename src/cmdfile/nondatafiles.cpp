@@ -796,8 +796,9 @@ void KMONDF(NonDataRun& R, Wqcm& CM, MethodSettings& S, NonDataFiles& N, RunFile
   N.VERSION = 1;
   N.IDENT = blanks(60);
 
-  KMMSET(R.DOSIM, CM, S, ERRMES);
-  if (is_error(ERRMES)) return PERET(kName);
+  // The method settings print the trace line of KMONDF themselves.
+  settle_method_settings(R.DOSIM, CM, S, ERRMES);
+  if (is_error(ERRMES)) return;
 
   Files f{R, S, N, U, F, NFILES, cmfsw != 0, &CM};
   if (R.DOEQ != 0 && R.EQCAP != 0) {

@@ -68,7 +68,7 @@ struct NonDataFiles {
   std::vector<RunFile> INPUTS, OUTPUTS;
 };
 
-// Settles the method settings (KMMSET) and the run's files: zeroes the
+// Settles the method settings (settle_method_settings) and the run's files: zeroes the
 // Report-file counter NFILES, stores the record-size constants, takes the
 // units into U, narrows R.DOEQ and R.NEWEQ, and names every non-data file
 // the run needs. With a Command file nothing is created (N.PENDING 1);

@@ -16,7 +16,8 @@
 namespace novek {
 namespace {
 
-constexpr std::string_view kName = "KMMSET";
+// The method settings are the first step of KMONDF and trace under its name.
+constexpr std::string_view kName = "KMONDF";
 
 // One message of up to three pieces at the terminal (and the LOG file).
 bool say(std::string_view p1, std::string_view p2, std::string_view p3, std::string_view s1, std::string_view s2,
@@ -406,7 +407,7 @@ bool counts_acceptable(const MethodSettings& S, std::string& ERRMES) {
 
 }  // namespace
 
-void KMMSET(int32_t DOSIM, Wqcm& CM, MethodSettings& S, std::string& ERRMES) {
+void settle_method_settings(int32_t DOSIM, Wqcm& CM, MethodSettings& S, std::string& ERRMES) {
   int32_t recovery = 0, cmfsw = 0, machf = 0;
   WQREC(recovery, ERRMES);
   if (!is_error(ERRMES)) WQCMDF(cmfsw, ERRMES);

@@ -14,7 +14,7 @@
 
 namespace novek {
 
-// The settings, with the presets they get on entry to KMMSET (NSUBIN is
+// The settings, with the presets they get on entry to settle_method_settings (NSUBIN is
 // taken as the caller holds it: preset to 1 at start-up).
 struct MethodSettings {
   std::string METHOD = std::string(6, ' ');  // "gragg", "midpt", "euler"; blank without a simulation
@@ -40,7 +40,9 @@ inline constexpr int32_t kMaxPasses = 3;
 // as given). The method, steps, subintervals, automatic accuracy and the
 // range test of updated values are settled only when DOSIM is on; the range
 // test of initial values always. Statements read are marked taken in CM.
-// Ends with NSUBIN 1 when there is no extrapolation.
-void KMMSET(int32_t DOSIM, Wqcm& CM, MethodSettings& S, std::string& ERRMES);
+// Ends with NSUBIN 1 when there is no extrapolation. This is the first step
+// of KMONDF and traces an error under that name; KMONDF adds no second trace
+// line for it.
+void settle_method_settings(int32_t DOSIM, Wqcm& CM, MethodSettings& S, std::string& ERRMES);
 
 }  // namespace novek

@@ -353,6 +353,9 @@ TEST_F(NonDataFilesTest, NamingErrors) {
        " ;\nextrapolation accuracy file = yes ;",
        "run.cmf", [] { NonDataRun r = simulation(); r.DEBUG[0] = 1; return r; }(), "E-File name too long",
        "at most 80 characters"},
+      // Refused in the method settings, the first step of the routine.
+      {"method = johansen ; automatic accuracy = yes ;", "run.cmf", simulation(),
+       "E-Johansen and auto accuracy inconsistent", "Automatic accuracy cannot be used with Johansen's method"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -371,7 +374,12 @@ TEST_F(NonDataFilesTest, NamingErrors) {
     o.output = cap.text();
     EXPECT_EQ(trim_right(o.errmes), c.error) << o.output;
     EXPECT_TRUE(contains(o.output, c.message)) << o.output;
-    EXPECT_TRUE(contains(o.output, "(ERROR RETURN FROM ROUTINE: KMONDF)")) << o.output;
+    // The routine's trace line, once, and never a name of a part of it.
+    const std::string trace = "(ERROR RETURN FROM ROUTINE: KMONDF)";
+    size_t traces = 0;
+    for (size_t at = o.output.find(trace); at != std::string::npos; at = o.output.find(trace, at + 1)) ++traces;
+    EXPECT_EQ(traces, 1u) << o.output;
+    EXPECT_FALSE(contains(o.output, "KMMSET")) << o.output;
     // Nothing was created.
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(cf_.dir().path())) left.insert(entry.path().filename().string());

@@ -28,7 +28,7 @@ Settled from_command_file(const std::string& text, int32_t dosim = 1) {
   WQSCMF(1);
   r.errmes = errmes();
   testing_support::StdoutCapture cap;
-  KMMSET(dosim, cm, r.s, r.errmes);
+  settle_method_settings(dosim, cm, r.s, r.errmes);
   r.output = cap.text();
   return r;
 }
@@ -154,7 +154,7 @@ TEST(MethodSettings, CommandFileErrors) {
     const Settled r = from_command_file(c.text);
     EXPECT_EQ(trim_right(r.errmes), c.errmes) << c.text << "\n" << r.output;
     EXPECT_TRUE(contains(r.output, c.message)) << c.text << "\n" << r.output;
-    EXPECT_TRUE(contains(r.output, "(ERROR RETURN FROM ROUTINE: KMMSET)")) << c.text << "\n" << r.output;
+    EXPECT_TRUE(contains(r.output, "(ERROR RETURN FROM ROUTINE: KMONDF)")) << c.text << "\n" << r.output;
   }
 }
 
@@ -187,7 +187,7 @@ class TerminalSettings : public ::testing::Test {
     r.s.NSUBIN = 1;
     Wqcm cm;
     testing_support::StdoutCapture cap;
-    KMMSET(1, cm, r.s, r.errmes);
+    settle_method_settings(1, cm, r.s, r.errmes);
     r.output = cap.text();
     return r;
   }
