@@ -381,6 +381,14 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
     internal("E-READNO out of range", ERRMES);
     return false;
   }
+  // The per-READ tables receive the layout letter or the long name at the
+  // end: a caller's table without room for this READ is a fault of the
+  // caller, found before anything is read.
+  if (x.is_read() && (static_cast<size_t>(st.READNO) > x.R.T.RDTXOR.size() ||
+                      static_cast<size_t>(st.READNO) > x.R.RDLNM.size())) {
+    internal("E-READ tables shorter than READNO", ERRMES);
+    return false;
+  }
   S.WASWR = x.is_write() ? 1 : 0;
   if (x.is_write()) S.WRIG = st.IGNO;
 
@@ -506,8 +514,8 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
         internal("E-Unexpected TXOO", ERRMES);
         return false;
       }
-      if (r < x.R.T.RDTXOR.size()) x.R.T.RDTXOR[r] = st.TXOO[0];
-    } else if (r < x.R.RDLNM.size()) {
+      x.R.T.RDTXOR[r] = st.TXOO[0];
+    } else {
       x.R.RDLNM[r] = x.longname;
     }
   }

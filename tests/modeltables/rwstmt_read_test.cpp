@@ -367,6 +367,34 @@ TEST_F(RwTest, StatementsThatCannotBeCarriedOut) {
   }
 }
 
+TEST_F(RwTest, ReadTablesWithoutRoomForTheReadAreAnInternalError) {
+  // READ number 2 with tables of one entry: refused before the value is
+  // read, for a Header Array file (long names) and a text file (layouts).
+  put_file("base.har", {{"ABCD", k123456, k3x2, {1, 2}, "flows at base"}});
+  testing::put_text(file("data.txt"), "3 2 real row_order ;\n1 4\n2 5\n3 6\n");
+  for (char form : {'h', 't'}) {
+    SCOPED_TRACE(form);
+    St s = read_v1();
+    s.readno = 2;
+    if (form == 't') {
+      s.flno = 2;
+      s.form = 't';
+      s.txoo = "row";
+    }
+    RDLNM.assign(form == 'h' ? 1 : static_cast<size_t>(T.MMNRD), std::string(70, ' '));
+    T.RDTXOR.assign(form == 't' ? 1 : static_cast<size_t>(T.MMNRD), ' ');
+    set_rcmem({0, 0, 0, 0, 0, 0});
+    std::string e = run({s});
+    EXPECT_EQ(e, "E-READ tables shorter than READNO") << out;
+    EXPECT_TRUE(says("A fatal error has occurred")) << out;
+    EXPECT_TRUE(says("(ERROR RETURN FROM ROUTINE: KMSCRS)")) << out;
+    EXPECT_EQ(rcmem(6), std::vector<float>(6, 0.0f));
+    std::string x;
+    if (WQRWK.RWORK.allocated()) WQDRW(x);
+    if (WQIWK.IWORK.allocated()) WQDIW(x);
+  }
+}
+
 TEST_F(RwTest, UpdateModeWriteNeedsTheExtraFile) {
   St s = read_v1();
   s.kind = "wr";
