@@ -30,12 +30,9 @@ bool plan_pieces(const Ext7& n, int64_t k, PiecePlan& plan) {
     if (__builtin_mul_overflow(total, static_cast<int64_t>(n[static_cast<size_t>(i)]), &total)) return false;
   }
   plan.total = total;
-  if (total == 0) {
-    // An empty section: the dimension record alone.
-    plan.kdim = 7;
-    plan.pieces = 0;
-    return true;
-  }
+  // An empty section follows the same rules: a size 0 among the dimensions
+  // kept whole leaves it one piece with no values, while a size 0 after the
+  // cut dimension leaves no piece at all (the dimension record alone).
   int64_t p = 1;
   plan.kdim = 7;
   for (int i = 0; i < 7; ++i) {

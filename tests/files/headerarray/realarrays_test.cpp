@@ -317,8 +317,18 @@ TEST_F(RealArrays, SetInformationChecksOfTheWriter) {
   }
 }
 
-TEST_F(RealArrays, EmptyArraysAreADimensionRecordAndNeverSwallowTheNext) {
-  for (Ext7 n : {ext({10000, 0}), ext({0, 5}), ext({3, 4, 0})}) {
+TEST_F(RealArrays, EmptySectionsKeepTheirRecordsAndNeverSwallowTheNext) {
+  // A size 0 among the dimensions kept whole: one piece without values
+  // (dimension record, index ranges with (1, 0), a values record of key and
+  // counter only). A size 0 after the cut dimension: no piece, the
+  // dimension record alone with counter 1.
+  struct Case {
+    Ext7 n;
+    size_t data_records;
+  } cases[] = {{ext({10000, 0}), 1}, {ext({0, 5}), 3}, {ext({3, 4, 0}), 3}};
+  for (const Case& c : cases) {
+    const Ext7 n = c.n;
+    SCOPED_TRACE(n[0] * 10 + n[1]);
     int32_t u = open_binary("z.har", true);
     std::string e;
     std::vector<float> none;
@@ -328,8 +338,21 @@ TEST_F(RealArrays, EmptyArraysAreADimensionRecordAndNeverSwallowTheNext) {
     PUT7R(u, "FIVE", v, ext({5}), ones(), ext({5}), "five", 8000, false, e);
     close(u);
     auto recs = records("z.har");
-    ASSERT_EQ(recs.size(), 3u + 5u);
-    EXPECT_EQ(i32_at(recs[2], 4), 1);
+    ASSERT_EQ(recs.size(), 2u + c.data_records + 5u);
+    EXPECT_EQ(recs[2].size(), 40u);
+    EXPECT_EQ(i32_at(recs[2], 4), static_cast<int32_t>(c.data_records));
+    if (c.data_records == 3) {
+      ASSERT_EQ(recs[3].size(), 64u);
+      EXPECT_EQ(i32_at(recs[3], 4), 2);
+      for (size_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(i32_at(recs[3], 8 + 8 * k), 1) << k;
+        EXPECT_EQ(i32_at(recs[3], 12 + 8 * k), n[k]) << k;
+      }
+      ASSERT_EQ(recs[4].size(), 8u);
+      EXPECT_EQ(text_at(recs[4], 0, 4), "    ");
+      EXPECT_EQ(i32_at(recs[4], 4), 1);
+    }
+    EXPECT_EQ(text_at(recs[2 + c.data_records], 0, 4), "FIVE");
     // Read in file order: the empty one, then the next one at once.
     u = open_binary("z.har", false);
     std::vector<float> buf(1, 0.0f);
@@ -353,6 +376,63 @@ TEST_F(RealArrays, EmptyArraysAreADimensionRecordAndNeverSwallowTheNext) {
     close(u);
     std::filesystem::remove(file("z.har"));
   }
+}
+
+TEST_F(RealArrays, EmptySectionAsADimensionRecordAloneIsStillRead) {
+  // Files written with the dimension record alone for a section (0, 5) are
+  // read as before: the empty array, then the next one.
+  int32_t u = open_binary("old.har", true);
+  std::string head = "ZERO";
+  std::string second = "    RLFULL" + std::string(70, ' ');
+  const int32_t dims[8] = {7, 0, 5, 1, 1, 1, 1, 1};
+  const int32_t counter = 1;
+  ASSERT_EQ(host::write_record(u, {{head.data(), 4}}), 0);
+  ASSERT_EQ(host::write_record(u, {{second.data(), second.size()}, {dims, sizeof dims}}), 0);
+  ASSERT_EQ(host::write_record(u, {{"    ", 4}, {&counter, 4}, {dims, sizeof dims}}), 0);
+  std::vector<float> v = iota_values(5);
+  std::string e;
+  PUT7R(u, "FIVE", v, ext({5}), ones(), ext({5}), "five", 8000, false, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  close(u);
+  u = open_binary("old.har", false);
+  std::vector<float> buf(1, 0.0f);
+  Ext7 sizes{};
+  std::string ln;
+  GTRVAD(u, "ZERO", buf, 1, "DIM", 1, sizes, 7, ln, false, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(sizes, ext({0, 5}));
+  std::vector<float> b(5, 0.0f);
+  FGTR7C(u, "FIVE", b, ext({5}), ones(), ext({5}), false, ln, WorkArray{}, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(b, v);
+  close(u);
+}
+
+TEST_F(RealArrays, EmptySectionOnDirectAccessIsTwoRecords) {
+  int32_t u = open_direct("e.dwk", true, 4 * (60 - 5));
+  std::string e;
+  std::vector<float> none;
+  const Ext7 n = ext({0, 5});
+  WR7RM(u, "dir", " ", 3, n, none, ones(), n, 60, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  int32_t dim[9], piece[15];
+  ASSERT_EQ(host::read_direct(u, 3, dim, sizeof dim), 0);
+  EXPECT_EQ(dim[0], 2);
+  EXPECT_EQ(dim[1], 7);
+  EXPECT_EQ(dim[2], 0);
+  EXPECT_EQ(dim[3], 5);
+  ASSERT_EQ(host::read_direct(u, 4, piece, sizeof piece), 0);
+  EXPECT_EQ(piece[0], 1);
+  EXPECT_EQ(piece[1], 1);
+  EXPECT_EQ(piece[2], 0);
+  EXPECT_EQ(piece[3], 1);
+  EXPECT_EQ(piece[4], 5);
+  Ext7 got{};
+  int32_t first = 3;
+  RD7RM(u, "dir", " ", first, n, none, ones(), got, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(got, n);
+  close(u);
 }
 
 TEST_F(RealArrays, DirectAccessPiecesAtConsecutiveRecords) {
