@@ -21,6 +21,19 @@ char swap_case(char c) {
   return c;
 }
 
+// The digits of TEXT (its significant part, leading zeros allowed) are
+// 2147483648, the magnitude of the smallest 32-bit integer: one more than
+// the largest, so that it cannot be read as a positive number first.
+bool smallest_magnitude(std::string_view TEXT) {
+  const std::size_t L = significant_length(TEXT);
+  std::size_t i = 0;
+  while (i < L && TEXT[i] == '0') ++i;
+  if (L == 0 || TEXT.substr(i, L - i) != "2147483648") return false;
+  for (std::size_t k = 0; k < L; ++k)
+    if (TEXT[k] < '0' || TEXT[k] > '9') return false;
+  return true;
+}
+
 }  // namespace
 
 void GICFD(std::string_view NAME, int32_t TABDIM, const std::string* TABLE, int32_t FIRST, int32_t COUNT,
@@ -64,6 +77,11 @@ void WQCTAI(std::string_view TEXT, int32_t& ISINT, int32_t& IVAL, std::string& E
   ISINT = 0;
   if (!TEXT.empty() && TEXT[0] == '-') {
     if (TEXT.size() == 1) return;
+    if (smallest_magnitude(TEXT.substr(1))) {
+      ISINT = 1;
+      IVAL = std::numeric_limits<int32_t>::min();
+      return;
+    }
     int32_t v = 0;
     WQCTIP(TEXT.substr(1), ISINT, v, ERRMES);
     if (is_error(ERRMES)) {

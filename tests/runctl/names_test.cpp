@@ -70,14 +70,34 @@ TEST_F(Names, SignedIntegers) {
     int32_t isint;
     int32_t value;
   };
-  const Case cases[] = {{"-12", 1, -12}, {"12", 1, 12}, {"-", 0, 0}, {"+5", 0, 0}, {"- ", 0, 0}, {"-0", 1, 0}};
+  const Case cases[] = {{"-12", 1, -12},
+                        {"12", 1, 12},
+                        {"-", 0, 0},
+                        {"+5", 0, 0},
+                        {"- ", 0, 0},
+                        {"-0", 1, 0},
+                        {"-2147483648", 1, INT32_MIN},
+                        {"-0002147483648", 1, INT32_MIN},
+                        {"2147483647", 1, INT32_MAX},
+                        {"-2147483647", 1, -INT32_MAX}};
   for (const Case& c : cases) {
     int32_t isint = -1, v = 99;
-    WQCTAI(c.text, isint, v, e);
+    std::string st;
+    WQCTAI(c.text, isint, v, st);
+    EXPECT_EQ(st, "") << c.text;
     EXPECT_EQ(isint, c.isint) << c.text;
     if (c.isint) {
       EXPECT_EQ(v, c.value) << c.text;
     }
+  }
+  // One beyond either end is refused as too large.
+  for (const char* text : {"-2147483649", "2147483648", "-99999999999"}) {
+    int32_t isint = 0, v = 0;
+    std::string st;
+    StdoutCapture cap;
+    WQCTAI(text, isint, v, st);
+    EXPECT_EQ(st, "E-Integer too large") << text;
+    EXPECT_NE(cap.text().find("is too large"), std::string::npos) << text;
   }
   struct Out {
     int32_t value;

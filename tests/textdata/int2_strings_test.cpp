@@ -152,6 +152,7 @@ TEST(IntegerArrays, HandWrittenFixtures) {
   const Case cases[] = {
       {"int_ok.txt", {2, 3}, 1, nullptr, {1, 4, 2, 5, 3, 6}},
       {"int_vector.txt", {1, 3}, 1, nullptr, {7, 8, 9}},
+      {"int_extremes.txt", {1, 3}, 1, nullptr, {INT32_MIN, INT32_MAX, -7}},
       {"int_repeat.txt", {2, 2}, 1, nullptr, {5, 5, 5, 0}},
       {"int_bad.txt", {2, 3}, 0, "Expecting an integer.", {}},
       {"int_count.txt", {2, 3}, 0, "Expecting 3 integers but found (at least) 4.", {}},
