@@ -147,7 +147,7 @@ void MA28AX(int32_t N, int32_t NZ, std::span<float> A, int32_t LICN, std::span<i
     const int32_t i = irn(k), j = icn(k);
     if (i >= 1 && i <= N && j >= 1 && j <= N) continue;
     if (IFLAG == 0 && !isError(ERRMES))
-      WQTO1("\n Error return from MA28A because indices %s\n", "found out of range.", 0, ERRMES);
+      WQTO1("\\n Error return from MA28A because indices %s\\n", "found out of range.", 0, ERRMES);
     IFLAG = -12;
     msg(" Element number %i with value %r is out of range with", "\\x", k, 0, a(k), ERRMES);
     if (!isError(ERRMES)) WQTO2("  indices %i and %i.\\x", "\\x", " ", " ", i, j, ERRMES);
@@ -170,7 +170,7 @@ void MA28AX(int32_t N, int32_t NZ, std::span<float> A, int32_t LICN, std::span<i
         const int32_t q = first(j);
         a(q) += a(p);
         MA28H.AMAXIN = std::max(MA28H.AMAXIN, std::fabs(a(q)));
-        msg("\n Duplicate element in position %i, %i with value %r.", "\\x", i, j, a(p), ERRMES);
+        msg("\\n Duplicate element in position %i, %i with value %r.", "\\x", i, j, a(p), ERRMES);
         dups = true;
         continue;
       }
@@ -247,7 +247,7 @@ void MA28BX(int32_t N, int32_t NZ, std::span<float> A, int32_t LICN,
   // 1. A pattern with dropped entries cannot take the new values.
   if (MA28H.NDRPD != 0) {
     IFLAG = -15;
-    WQTO2("\n Error return from MA28B with IFLAG %i.", "\n %i entries dropped from structure by MA28A.",
+    WQTO2("\\n Error return from MA28B with IFLAG %i.", "\\n %i entries dropped from structure by MA28A.",
           " ", " ", IFLAG, MA28H.NDRPD, ERRMES);
     return trace();
   }
@@ -349,7 +349,7 @@ void MA28DX(int32_t N, float* A, int32_t /*LICN*/, const int32_t* IROWN, const i
   auto target = [&](int32_t kk, int32_t ir, int32_t jc, float v) -> int32_t {
     if (ir < 1 || ir > N || jc < 1 || jc > N) {
       failed(-12);
-      msg("\n Element %i with value %r has", "\\x", kk, 0, v, ERRMES);
+      msg("\\n Element %i with value %r has", "\\x", kk, 0, v, ERRMES);
       if (!isError(ERRMES))
         WQTO2("  indices %i, %i which are out of range.\\x", "\\x", " ", " ", ir, jc, ERRMES);
       return 0;
@@ -358,7 +358,7 @@ void MA28DX(int32_t N, float* A, int32_t /*LICN*/, const int32_t* IROWN, const i
     if (blk(i) < blk(j)) {
       failed(-13);
       if (!isError(ERRMES))
-        WQTO2("\n (Is nonzero %i, %i in zero off-diagonal block.)", "\\x", " ", " ", ir, jc,
+        WQTO2("\\n (Is nonzero %i, %i in zero off-diagonal block.)", "\\x", " ", " ", ir, jc,
               ERRMES);
       return 0;
     }
@@ -383,7 +383,7 @@ void MA28DX(int32_t N, float* A, int32_t /*LICN*/, const int32_t* IROWN, const i
     }
     failed(-13);
     if (!isError(ERRMES))
-      WQTO2("\n (Element %i, %i was not in L/U pattern.)", "\\x", " ", " ", ir, jc, ERRMES);
+      WQTO2("\\n (Element %i, %i was not in L/U pattern.)", "\\x", " ", " ", ir, jc, ERRMES);
     return 0;
   };
   // 2. Place the new values by cycles.

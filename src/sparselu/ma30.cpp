@@ -767,7 +767,7 @@ void MA30BX(int32_t N, int32_t* ICN, float* A, int32_t /*LICN*/, const int32_t* 
   }
   auto refuse = [&](int32_t i) {
     IFLAG = -i;
-    WQTO1("\n (Cannot reuse pivots - singularity %s in row %i.)", "detected by MA30B", i, ERRMES);
+    WQTO1("\\n (Cannot reuse pivots - singularity %s in row %i.)", "detected by MA30B", i, ERRMES);
     if (!ERRMES.empty() && ERRMES[0] == 'E') PERET("MA30BX");
   };
   int32_t run = 0;  // first row of the current run of singular pivots

@@ -128,7 +128,7 @@ void MC19AX(int32_t N, int32_t NZ, const float* A, const int32_t* IRN, const int
   b.IFAIL = 0;
   // A message that cannot be written ends the routine with the error.
   auto report = [&](int32_t code) {
-    sparse::writeTerminal("\n Error return %i from MC19.", " ", code, ERRMES);
+    sparse::writeTerminal("\\n Error return %i from MC19.", " ", code, ERRMES);
     if (!ERRMES.empty() && ERRMES[0] == 'E') PERET("MC19AX");
   };
   if (N < 1) {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "sparselu/lines.h"
 #include "sparselu/ma28.h"
 #include "sparselu/ma30.h"
 #include "sparselu/matgen.h"
@@ -504,6 +506,124 @@ TEST(Ma28, SingularMatrices) {
   EXPECT_FLOAT_EQ(MA28F.RSDMAX, 4.0f);
 }
 
+// The whole terminal output of each family of messages of the drivers and
+// the refactorisation: every line carries the terminal's blank in front, a
+// new-line escape at the start of a message gives a blank line of its own,
+// and the drivers' own line holds its head in columns 1 to 36 and its text
+// from column 37.
+TEST(Ma28Messages, WholeOutputs) {
+  using sparsetest::textLines;
+  const std::string driverB = "  Error return from MA28B because    ";  // blank + 36 columns
+  const Triplets two = fromDense({{4, 1}, {1, 3}});  // entries (1,1) (2,1) (1,2) (2,2)
+  const Triplets blocks = fromDense({{1, 2, 0}, {3, 0, 0}, {1, 1, 5}});
+  struct Case {
+    const char* name;
+    std::function<std::string()> run;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"indices out of range",
+       [&] {
+         Triplets t = two;
+         t.irn[1] = 3;
+         t.jcn[2] = 0;
+         Ma28Run r;
+         r.analyse(t);
+         EXPECT_EQ(r.iflag, -12);
+         return r.out;
+       },
+       textLines({"  ", "  Error return from MA28A because indices found out of range.", "  ",
+                  "  Element number 2 with value 1.0000000 is out of range with", "   indices 3 and 1.",
+                  "  Element number 3 with value 1.0000000 is out of range with", "   indices 1 and 0."})},
+      {"duplicate",
+       [&] {
+         Triplets t = two;
+         t.add(1, 1, 4.0f);
+         Ma28Run r;
+         r.analyse(t);
+         EXPECT_EQ(r.iflag, -14);
+         return r.out;
+       },
+       textLines({"  ", "  Duplicate element in position 1, 1 with value 4.0000000."})},
+      {"structurally singular elimination",
+       [&] {
+         MA28E.BLKTRI = false;
+         Ma28Run r;
+         r.analyse(fromDense({{1, 0, 2}, {3, 0, 4}, {0, 0, 5}}));
+         EXPECT_EQ(r.iflag, -1);
+         return r.out;
+       },
+       textLines({"  ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS STRUCTURALLY SINGULAR",
+                  "  Error return from MA28A because    ERROR RETURN FROM MA30A/AD"})},
+      {"entries dropped",
+       [&] {
+         Ma28Run r;
+         r.analyse(two);
+         MA28H.NDRPD = 3;
+         r.refactor(two);
+         EXPECT_EQ(r.iflag, -15);
+         return r.out;
+       },
+       textLines({"  ", "  Error return from MA28B with IFLAG -15.",
+                  "  3 entries dropped from structure by MA28A."})},
+      {"new index out of range",
+       [&] {
+         Ma28Run r;
+         r.analyse(two);
+         Triplets t = two;
+         t.irn[0] = 3;
+         r.refactor(t);
+         EXPECT_EQ(r.iflag, -12);
+         return r.out;
+       },
+       textLines({"  ", "  Element 1 with value 4.0000000 has", "   indices 3, 1 which are out of range.",
+                  driverB + " error return from MA28D."})},
+      {"entry in a zero block",
+       [&] {
+         Ma28Run r;
+         r.analyse(blocks);
+         Triplets t = blocks;
+         t.add(1, 3, 1.0f);
+         r.refactor(t);
+         EXPECT_EQ(r.iflag, -13);
+         return r.out;
+       },
+       textLines({"  ", "  (Is nonzero 1, 3 in zero off-diagonal block.)", driverB + " error return from MA28D."})},
+      {"entry outside the factors",
+       [&] {
+         // One region: pivot (2,1) first (its row has one entry), then
+         // (1,2); (2,2) is neither an entry nor a fill-in.
+         MA28E.BLKTRI = false;
+         const Triplets t0 = fromDense({{4, 1}, {1, 0}});
+         Ma28Run r;
+         r.analyse(t0);
+         Triplets t = t0;
+         t.add(2, 2, 1.0f);
+         r.refactor(t);
+         EXPECT_EQ(r.iflag, -13);
+         return r.out;
+       },
+       textLines({"  ", "  (Element 2, 2 was not in L/U pattern.)", driverB + " error return from MA28D."})},
+      {"pivot that cannot be reused",
+       [&] {
+         Ma28Run r;
+         r.analyse(fromDense({{4}}));
+         Triplets t = fromDense({{4}});
+         t.a[0] = 0.0f;
+         r.refactor(t);
+         EXPECT_EQ(r.iflag, -2);
+         return r.out;
+       },
+       textLines({"  ", "  (Cannot reuse pivots - singularity detected by MA30B in row 1.)",
+                  driverB + "ERROR RETURN FROM MA30B/BD"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetBlocks();
+    EXPECT_EQ(c.run(), c.expected);
+  }
+}
+
 TEST(Ma28b, SameValuesReproduceTheFactors) {
   resetBlocks();
   const Triplets t = sparsetest::diagDominant(60, 5, 11);
@@ -518,8 +638,8 @@ TEST(Ma28b, SameValuesReproduceTheFactors) {
 }
 
 TEST(Ma28b, EntriesOutsideThePatternAreRefused) {
-  // Lower block triangular: blocks {1,2} and {3}; (1,3) lies in a zero
-  // block, and (2,2) is not in the pattern of the factors.
+  // Lower triangular after permutation: three blocks of order 1 (pivots
+  // (2,1), (1,2), (3,3)); (1,3) lies in a zero block.
   const Triplets t = fromDense({{1, 2, 0}, {3, 0, 0}, {1, 1, 5}});
   resetBlocks();
   Ma28Run r;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "sparselu/lines.h"
 #include "sparselu/matgen.h"
 #include "sparselu/scaling.h"
 
@@ -109,8 +110,10 @@ TEST(Scaling, EmptyRowsZeroEntriesAndOutOfRange) {
   const Logs l3 = mc19(o);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(l3.ifail, 3);
-  EXPECT_NE(out.find(" MC19 ERROR. ELEMENT    4 IS IN ROW    4 AND COL    1"), std::string::npos);
-  EXPECT_NE(out.find(" Error return 3 from MC19."), std::string::npos);
+  // Every line with the terminal's blank in front; the new-line escape
+  // before the last line gives a blank line of its own.
+  EXPECT_EQ(out, sparsetest::textLines({"  MC19 ERROR. ELEMENT    4 IS IN ROW    4 AND COL    1", "  ",
+                                        "  Error return 3 from MC19."}));
   // The factors are not computed: all logarithms zero (factors 1).
   for (float v : l3.r) EXPECT_EQ(v, 0.0f);
 }
@@ -130,7 +133,8 @@ TEST(Scaling, ArgumentErrors) {
   std::vector<float> r(1), c(1), wk(5);
   std::string errmes;
   MC19AX(0, 0, nullptr, nullptr, nullptr, r.data(), c.data(), wk.data(), errmes);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Error return 1 from MC19."), std::string::npos);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            sparsetest::textLines({"  ", "  Error return 1 from MC19."}));
   EXPECT_EQ(MC19B().IFAIL, 1);
 }
 
