@@ -933,6 +933,98 @@ TEST(Ma30ax, BothSidesOfTheSearchLimit) {
   }
 }
 
+// The pivot sequence that MA30AX chooses for one block given row by row,
+// each row's entries in their stored order, with the search limit MAXSRC
+// and the threshold 0.1: the row and the column at each pivot position.
+struct Ma30Order {
+  std::vector<int32_t> rows, cols;
+  int32_t iflag = 99;
+};
+Ma30Order ma30Order(const std::vector<std::vector<std::pair<int32_t, float>>>& given,
+                    int32_t maxsrc) {
+  resetBlocks();
+  MA30I.MAXSRC = maxsrc;
+  const int32_t n = int32_t(given.size());
+  int32_t nz = 0;
+  for (const auto& row : given) nz += int32_t(row.size());
+  const int32_t licn = 4 * nz + 4 * n, lirn = 4 * nz;
+  std::vector<int32_t> icn(licn, 0), ilen(n), lrowl(n), ip(n), iq(n), irn(lirn, 0);
+  std::vector<float> a(licn, 0.0f);
+  int32_t part[2] = {1, licn - nz + 1}, p = part[1] - 1;
+  for (int32_t i = 0; i < n; ++i) {
+    ilen[i] = int32_t(given[i].size());
+    ip[i] = i + 1;
+    iq[i] = i + 1;
+    for (auto [c, v] : given[i]) {
+      icn[p] = c;
+      a[p] = v;
+      ++p;
+    }
+  }
+  std::vector<int32_t> lencol(n), ihead(n), iprevr(n), inextr(n), iprevc(n), inextc(n),
+      irstrt(n), icstrt(n);
+  float u = 0.1f;
+  std::string err;
+  Ma30Order o;
+  MA30AX(n, icn.data(), a.data(), licn, ilen.data(), lrowl.data(), part, ip.data(), iq.data(),
+         irn.data(), lirn, lencol.data(), ihead.data(), iprevr.data(), inextr.data(),
+         iprevc.data(), inextc.data(), irstrt.data(), icstrt.data(), u, o.iflag, err);
+  EXPECT_EQ(err, "");
+  o.rows = ip;
+  o.cols = iq;
+  return o;
+}
+
+// With the search limit at or below the order the column lists are off,
+// ties go to the greater ratio to the row's largest entry, and at most
+// MAXSRC rows are searched for a pivot. Rows 1 to 3 have two entries, row 4
+// three; columns 1 and 2 have three, column 3 two and column 4 one. Traced
+// by hand:
+// - one row searched: row 1 gives (1,1) (cost 1 x 2; (1,2) costs the same
+//   with the smaller ratio); rows 3, 4 and 2 are then left with one entry
+//   each in turn: (3,2), (4,3), (2,4).
+// - two rows: row 2 adds (2,4) of cost 0, which is taken; then rows 1 and 3
+//   cost 2 at best and row 1's (1,1) stays (row 3's ratios do not exceed
+//   its 1); then (3,2) and (4,3) are left alone.
+TEST(Ma30ax, SearchLimitCapsTheRowsSearched) {
+  const std::vector<std::vector<std::pair<int32_t, float>>> rows = {
+      {{1, 4}, {2, 1}}, {{3, 1}, {4, 2}}, {{1, 1}, {2, 2}}, {{1, 1}, {2, 1}, {3, 1}}};
+  struct Side {
+    int32_t maxsrc;
+    std::vector<int32_t> rows, cols;
+  };
+  for (const Side& s : {Side{1, {1, 3, 4, 2}, {1, 2, 3, 4}}, Side{2, {2, 1, 3, 4}, {4, 1, 2, 3}}}) {
+    SCOPED_TRACE(s.maxsrc);
+    const Ma30Order o = ma30Order(rows, s.maxsrc);
+    EXPECT_EQ(o.iflag, 0);
+    EXPECT_EQ(o.rows, s.rows);
+    EXPECT_EQ(o.cols, s.cols);
+  }
+}
+
+// The tie rule: with the search limit at most one above the order, an equal
+// cost is won by the greater ratio to the row's largest entry; with a
+// higher limit the first candidate found stays. Column 3 has one entry, so
+// (3,3) is the first pivot on both sides; then rows 1 and 2 and columns 1
+// and 2 have two entries each, row 1 is searched first, and its (1,1)
+// (ratio 1/4, stored first) and (1,2) (ratio 1) both cost 1. The last pivot
+// is the entry left.
+TEST(Ma30ax, TieRuleFromOneBelowTheOrder) {
+  const std::vector<std::vector<std::pair<int32_t, float>>> rows = {
+      {{1, 1}, {2, 4}}, {{1, 2}, {2, 1}}, {{1, 1}, {2, 1}, {3, 5}}};
+  struct Side {
+    int32_t maxsrc;
+    std::vector<int32_t> cols;
+  };
+  for (const Side& s : {Side{4, {3, 2, 1}}, Side{5, {3, 1, 2}}, Side{32768, {3, 1, 2}}}) {
+    SCOPED_TRACE(s.maxsrc);
+    const Ma30Order o = ma30Order(rows, s.maxsrc);
+    EXPECT_EQ(o.iflag, 0);
+    EXPECT_EQ(o.rows, (std::vector<int32_t>{3, 1, 2}));
+    EXPECT_EQ(o.cols, s.cols);
+  }
+}
+
 TEST(Ma30ax, ColumnListsUntouchedAtOrAboveTheLimit) {
   const Triplets t = sparsetest::diagDominant(40, 5, 17);
   for (int32_t limit : {39, 40, 41}) {

@@ -426,6 +426,52 @@ TEST(Ma50Analyse, FreeRunReachingTheEndOfStorage) {
   EXPECT_EQ(asked.iq, room.iq);
 }
 
+// The column limit ICNTL(4) of the block kernel's pivot search, on a 4 x 4
+// matrix whose columns 2 and 3 have two entries and columns 1 and 4 more.
+// Column 2's (1,2) and (2,2) lie in rows of three entries (cost 2; the
+// larger (2,2) wins the tie), column 3's (3,3) in a row of two (cost 1).
+// Traced by hand: one column examined (1), or a stop at the first column
+// that gives a pivot (-1), takes (2,2); two or three columns, or the
+// unlimited search (0, which stops at cost (t-1)^2 = 1), take (3,3). With
+// the switch density 0.75 the rest (7 or 8 entries in 3 x 3) goes to the
+// full part at once, its rows and columns in increasing order.
+TEST(Ma50Analyse, ColumnLimitOfThePivotSearch) {
+  struct Side {
+    int32_t limit;
+    std::vector<int32_t> ip, iq;  // position of each row; column at each position
+  };
+  const std::vector<Side> sides = {{1, {2, 1, 3, 4}, {2, 1, 3, 4}},
+                                   {-1, {2, 1, 3, 4}, {2, 1, 3, 4}},
+                                   {2, {2, 3, 1, 4}, {3, 1, 2, 4}},
+                                   {3, {2, 3, 1, 4}, {3, 1, 2, 4}},
+                                   {0, {2, 3, 1, 4}, {3, 1, 2, 4}}};
+  for (const Side& s : sides) {
+    SCOPED_TRACE(s.limit);
+    const int32_t M = 4, N = 4, NE = 11, la = 40;
+    // By columns: 1 {1,2,3,4}, 2 {1,2}, 3 {3,4}, 4 {1,2,4}.
+    const float av[NE] = {1, 3, 1, 2, 1, 4, 2, 1, 2, 1, 3};
+    const int32_t ir[NE] = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 4};
+    std::vector<float> a(la, 0.0f);
+    std::vector<int32_t> irn(la, 0), jcn(la, 0);
+    for (int k = 0; k < NE; ++k) a[k] = av[k], irn[k] = ir[k];
+    std::vector<int32_t> iq = {1, 5, 7, 9}, ip(M, 0);
+    std::vector<int32_t> w1(M), w2(M), w3(M), w4(M), w5(M), ifirst(N), ccount(N), cprev(N),
+        cnext(N);
+    const float cntl[4] = {0.75f, 0.1f, 0.0f, 0.0f};
+    const int32_t icntl[7] = {0, 0, 0, s.limit, 32, 0, 0};
+    int32_t info[7] = {}, np = -1;
+    float rinfo = 0;
+    MA50A(M, N, NE, la, a.data(), irn.data(), jcn.data(), iq.data(), cntl, icntl, ip.data(), np,
+          w1.data(), w2.data(), w3.data(), w4.data(), w5.data(), ifirst.data(), ccount.data(),
+          cprev.data(), cnext.data(), info, rinfo);
+    EXPECT_EQ(info[0], 0);
+    EXPECT_EQ(np, 1);
+    EXPECT_EQ(info[6], 3);  // rows left for the full part
+    EXPECT_EQ(ip, s.ip);
+    EXPECT_EQ(iq, s.iq);
+  }
+}
+
 TEST(Ma48Solve, ErrorsAndRefinement) {
   Triplets t = sparsetest::plantedBlocks(80, 6, 4, 9);
   Ma48Run r(t);
