@@ -13,9 +13,47 @@
 
 namespace novek {
 
-// Loop state of the run driver (subinterval, attempt, pass, step, Newton
-// correction and the flags that go with them).
-struct LoopState;
+// Loop state of the run driver: the counters of the subinterval, attempt,
+// pass, step and Newton loops and the per-step flags the phases read.
+// Flags are 0 or 1.
+struct LoopState {
+  // Subinterval and attempt.
+  int32_t KSUBIN = 0;     // current subinterval (0 before the first); a redo keeps it
+  int32_t NSUBIN = 1;     // subintervals (known so far, under automatic accuracy)
+  int32_t KATTMP = 0;     // attempts begun in the whole run
+  double SUBBEG = 0.0, SBLEN = 1.0, SUBEND = 1.0;  // current subinterval as fractions of the shock
+  int32_t SUBACC = 0;     // the subinterval just solved is accepted
+  int32_t UPDRNG = 1;     // every updated value of this attempt is in range
+  int32_t UPDOK = 1;      // the updated values of the step allow going on
+  // Pass.
+  int32_t NPASS = 1;      // step counts (passes before the result pass)
+  int32_t MXPASS = 1;     // passes of every attempt
+  int32_t EXTRAP = 0;     // the last pass is the result (extrapolation) pass
+  int32_t KMSTSL = 1;     // current pass
+  int32_t RESPAS = 0;     // the current pass is the result pass
+  int32_t NSTEP = 0;      // steps of the current pass
+  int32_t NITER = 1;      // iterations of the step loop of the pass
+  int32_t NITERC = 1;     // NITER plus the Newton corrections asked for
+  // Step and Newton correction.
+  int32_t KSTEP0 = 0;     // first KSTEPA of the pass (0: the preliminary step)
+  int32_t KSTEPA = 0;     // step of the pass; Newton corrections do not advance it
+  int32_t KSTEP = 0;      // step counter of the pass counting Newton corrections
+  int32_t PRELIM = 0;     // the current step is the preliminary step
+  int32_t NEWTCA = 0;     // Newton corrections still to carry out
+  char NEWTMD = 'u';      // "u" usual shocks, "c" plus a Newton correction, "n" a correction only
+  // Per-step flags.
+  int32_t ECHO1 = 1, KEEPZ = 0, CLSMOD = 1;
+  int32_t FSTPAS = 0;     // step 1 of pass 1 of subinterval 1
+  int32_t STP1P1 = 0;     // step 1 of pass 1 of the current attempt
+  int32_t LATSTP = 0;     // subinterval above 1 or KSTEP above 1
+  int32_t RDFSNO = 1, WRFSNO = 1;  // data-file sets read and written
+  int32_t DODATA = 0;     // the data phase runs at this step
+  // Sparse store of the step.
+  int32_t MNZANO = 1;     // allocation number of the sparse store in the step
+  int32_t MNZRDO = 0;     // the solve found the sparse store too small
+  // Shock-entry records under automatic accuracy.
+  int32_t STRHS = 0, STRHSI = 0, STRHNZ = 0, STRHUS = 0, STRHRD = 0;
+};
 
 // Arguments of the data-phase group drivers M00001 to M00011, built once by
 // the run driver and passed to every driver of every data phase. Every
