@@ -54,19 +54,22 @@ TEST_P(Switches, Run) {
 INSTANTIATE_TEST_SUITE_P(
     Matrix, Switches,
     ::testing::Values(
-        SwitchCase{"plain", {}, "", "\n", 0, {}, {}},
-        SwitchCase{"sti", {{"s.sti", kStored}}, "-sti s.sti", "", 0, {"rep.txt"}, {"rep.txt", "s.sti"}},
-        SwitchCase{"sti_log", {{"s.sti", kStored}}, "-sti s.sti -log run.log", "", 0,
+        // No case has Auxiliary files: a run whose switches are good stops
+        // at the missing Auxiliary files of the default root, with exit
+        // code 1, and keeps its temporary log unless a LOG file is named.
+        SwitchCase{"plain", {}, "", "\n", 1, {}, {"wqxx1.log"}},
+        SwitchCase{"sti", {{"s.sti", kStored}}, "-sti s.sti", "", 1, {"rep.txt"}, {"rep.txt", "s.sti", "wqxx1.log"}},
+        SwitchCase{"sti_log", {{"s.sti", kStored}}, "-sti s.sti -log run.log", "", 1,
                    {"run.log", "rep.txt"}, {"rep.txt", "run.log", "s.sti"}},
-        SwitchCase{"sti_lon", {{"s.sti", kStored}}, "-lon run.log -sti s.sti", "", 0,
+        SwitchCase{"sti_lon", {{"s.sti", kStored}}, "-lon run.log -sti s.sti", "", 1,
                    {"run.log"}, {"rep.txt", "run.log", "s.sti"}},
-        SwitchCase{"los_sti", {{"s.sti", kStored}}, "-los run.log -STI s.sti", "", 0,
+        SwitchCase{"los_sti", {{"s.sti", kStored}}, "-los run.log -STI s.sti", "", 1,
                    {"run.log"}, {"rep.txt", "run.log", "s.sti"}},
-        SwitchCase{"cmf", {{"m.cmf", "! a Command file\n"}}, "-cmf m.cmf", "", 0, {}, {"m.cmf"}},
-        SwitchCase{"cmf_log", {{"m.cmf", "! a Command file\n"}}, "-cmf m.cmf -log run.log", "", 0,
+        SwitchCase{"cmf", {{"m.cmf", "! a Command file\n"}}, "-cmf m.cmf", "", 1, {}, {"m.cmf", "wqxx1.log"}},
+        SwitchCase{"cmf_log", {{"m.cmf", "! a Command file\n"}}, "-cmf m.cmf -log run.log", "", 1,
                    {"run.log"}, {"m.cmf", "run.log"}},
-        SwitchCase{"quoted", {{"my s.sti", kStored}}, "-sti '\"my s.sti\"'", "", 0, {},
-                   {"my s.sti", "rep.txt"}},
+        SwitchCase{"quoted", {{"my s.sti", kStored}}, "-sti '\"my s.sti\"'", "", 1, {},
+                   {"my s.sti", "rep.txt", "wqxx1.log"}},
         // After an error the temporary log is kept: it is the run's log.
         SwitchCase{"sti_error", {{"s.sti", "rpt\nrep.txt\nxyz\n"}}, "-sti s.sti", "", 1,
                    {"rep.txt", "wqxx1.log"}, {"rep.txt", "s.sti", "wqxx1.log"}},

@@ -1,0 +1,451 @@
+// Start-up of a run: switches preset, run control started, the options and
+// the Command file, the Auxiliary files read into the model tables, the
+// run's actions and method settled, its files named and opened; and the
+// two ways a run ends.
+#include "driver/startup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "cmdfile/autacc.h"
+#include "cmdfile/reader.h"
+#include "files/units.h"
+#include "modeltables/axtable.h"
+#include "modeltables/records.h"
+#include "modules/lhsstore.h"
+#include "modules/memprobe.h"
+#include "modules/stores.h"
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/logfiles.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
+#include "runctl/startup.h"
+#include "runctl/text.h"
+
+namespace novek::driver {
+namespace {
+
+constexpr const char* kMain = "Main Program";
+
+bool err(const std::string& E) { return is_error(E); }
+
+// A count read from the Auxiliary Statement file that sizes a table: never
+// negative, never beyond a fixed capacity (CAP 0: no fixed capacity).
+bool count_ok(int32_t n, int32_t cap) { return n >= 0 && (cap == 0 || n <= cap); }
+
+std::string trimmed(const std::string& s) { return std::string(trim_right(s)); }
+
+}  // namespace
+
+std::string program_title() { return fixed("<NOVEK  30-AUG-2001  (a KELVO-generated program)>", 70); }
+
+ModelTables& model_tables() {
+  static ModelTables T;
+  return T;
+}
+
+void not_in_this_build(Run& R, const char* what, std::string& ERRMES) {
+  WQTO1("\\n \\%\\% This build of the program cannot yet %t.", what, 0, ERRMES);
+  if (err(ERRMES)) return;
+  ERRMES = "E-Not available in this build";
+  R.raised = true;
+}
+
+Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
+  RunSwitches& W = R.sw;
+  LoopState& L = R.ls;
+  ModelTables& T = model_tables();
+  Rxinc5& X = RXINC5;
+  const std::string title = program_title();
+  auto raise = [&](const char* text) {
+    E = text;
+    R.raised = true;
+    return Outcome::Error;
+  };
+
+  // Flag block and first presets.
+  KMIPFL();
+  L.RDFSNO = L.WRFSNO = 1;
+  L.EXTRAP = 0;
+  S.LOGRPT = 0;
+  W.LEVWNT = 1;
+  S.FLTABL = 0;
+  WQSPVI(kProgramVersion);
+  WQSTRT(title, fixed("2026", 9), 1, 0, "KMPROG", E);
+  if (err(E)) return Outcome::Error;
+  {
+    const CommandLineSwitches& cl = command_line_switches();
+    if (cl.log || cl.lon) {
+      S.LOGRPT = 1;
+      S.TMPLOG = 0;
+    }
+  }
+  WQCPU(S.CPU0, E);
+  if (err(E)) return Outcome::Error;
+  WQCMDF(W.USECMF, E);
+  if (err(E)) return Outcome::Error;
+
+  // Options menu and the Command file.
+  OptionFlags& O = S.OPT;
+  O.kind = "km";
+  O.progid = title;
+  O.axs_name = OptionFlags::name128("Novek");
+  O.axt_name = O.axs_name;
+  W.SOLWRT = 0;
+  W.FLGSET = 0;
+  W.SHKOFF = 0;
+  W.SSL = W.SUP = 'n';
+  KMCOP(O, E);
+  if (err(E)) return Outcome::Error;
+  W.USECMF = O.cmf;
+  W.NEWTON = O.NWT;
+  W.CPUOPT = O.CPU;
+  S.TMPLOG = O.temporary_log;
+  L.NSUBIN = std::max(1, O.subintervals);
+  WQALCM("p", 1, 1, E);
+  if (err(E)) return Outcome::Error;
+  if (W.USECMF) {
+    KMRCMF(O.cmf_unit, WQCM, 1, E);
+    if (err(E)) return Outcome::Error;
+    const int32_t ncm = WQCM.NCM, nch = WQCM.CMST.allocated() && WQCM.CMST.extent() > 0 ? WQCM.CMST(1) : 1;
+    WQALCM("d", std::max(1, ncm), std::max(1, nch), E);
+    if (err(E)) return Outcome::Error;
+    KMRCMF(O.cmf_unit, WQCM, 0, E);
+    if (err(E)) return Outcome::Error;
+    CMDBOP(WQCM, kDebugOptions, O.debug, E);
+    if (err(E)) return Outcome::Error;
+  }
+  KMCEXS(W.USECMF, WQCM, S.extra, kDebugOptions, O.debug, E);
+  if (err(E)) return Outcome::Error;
+  W.DBGOPT = O.debug;
+  if (W.debug(95)) {
+    float mb = 0.0f;
+    WQHMEM("at the start", mb, E);
+    if (err(E)) return Outcome::Error;
+  }
+  W.PRLWNT = 1;
+  L.PRELIM = 0;
+  WQUNIT("new", S.HAWKUN, E);
+  if (err(E)) return Outcome::Error;
+
+  // The Auxiliary files and the model tables.
+  KMOAXF("km", O.axs_name, O.axt_name, S.units.axs, S.units.axt, S.AXSOPN, S.AXTOPN, W.USECMF, 0, WQCM, E);
+  file_flags().axs_opened = S.AXSOPN;
+  file_flags().axt_opened = S.AXTOPN;
+  if (err(E)) return Outcome::Error;
+  if (W.USECMF) {
+    KMOPCF(O, WQCM, E);
+    if (err(E)) return Outcome::Error;
+    W.NEWTON = O.NWT;
+    W.CPUOPT = O.CPU;
+  }
+  WQSRND(S.units.axt, O.randomize, E);
+  if (err(E)) return Outcome::Error;
+  AuxStatementHead& A = S.head;
+  KMRAXS(S.units.axs, kAuxiliaryVersion, A, E);
+  if (err(E)) return Outcome::Error;
+  T = ModelTables{};
+  const int32_t counts[][2] = {{A.g(1), T.MMNCS}, {A.g(2), T.MMNVC}, {A.g(3), T.MMNEQ},  {A.g(4), 0},
+                               {A.g(5), 0},       {A.g(6), 0},       {A.g(7), T.MMNRD},  {A.g(8), 0},
+                               {A.g(9), 0},       {A.g(10), T.MMVSTN}, {A.g(11), T.MMESTN}, {A.g(12), T.MMCSTN},
+                               {A.g(13), 0},      {A.g(14), 0},      {A.B3[0], 0},       {A.B3[1], 0},
+                               {A.B3[2], T.MMCSMV}, {A.b(9), 0},     {A.b(11), 0}};
+  for (const auto& c : counts) {
+    if (!count_ok(c[0], c[1])) {
+      WQTO("\\n \\%\\% The Auxiliary Statement file holds a count this program cannot use.", E);
+      if (err(E)) return Outcome::Error;
+      return raise("E-Damaged Auxiliary Statement file");
+    }
+  }
+  W.DOEQ = A.f(2);
+  W.DOSIM = A.f(5);
+  W.DOSIM0 = W.DOSIM;
+  if (A.g(3) == 0 || A.g(2) == 0) O.closure_info = O.WRSVI = 0;
+  S.NIGMOD = A.B3[0];
+  const int64_t nigs = int64_t{S.extra.NEXIG} + A.B3[0];
+  auto at_least_1 = [](int64_t n) { return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(n, 1), INT32_MAX)); };
+  ALLIG(at_least_1(nigs), E);
+  if (!err(E)) ALLRIG(at_least_1(2 * int64_t{S.extra.NEXST} + A.B3[1] + S.extra.NEXWR + S.extra.NEXDS), E);
+  if (!err(E)) ALLST("p", at_least_1(int64_t{S.extra.NEXST} + A.g(5)), E);
+  if (!err(E)) ALLSS("p", at_least_1(int64_t{S.extra.NEXSS} + A.g(6)), E);
+  if (!err(E)) ALLWR(at_least_1(int64_t{S.extra.NEXWR} + A.g(8)), E);
+  if (!err(E)) ALLTR(at_least_1(int64_t{S.extra.NEXTR} + A.g(14)), E);
+  if (!err(E)) ALLFL(at_least_1(int64_t{S.extra.NEXFL} + A.g(4) + 3), E);
+  if (err(E)) return Outcome::Error;
+  KMIAFS(X.MMNFL, X.AFS, E);
+  if (err(E)) return Outcome::Error;
+  S.FLTABL = 1;
+  if (W.DOEQ) {
+    KMTZZ1("km", KMMNZ.MMNZ1, KMMNZ.MMNZ, 0, E);
+    if (err(E)) return Outcome::Error;
+  }
+  T.allocate();
+  T.NUMCS = A.g(1);
+  T.NUMVC = A.g(2);
+  T.NUMEQ = A.g(3);
+  T.NUMFL = A.g(4);
+  T.NUMRD = A.g(7);
+  T.NVSTN = A.g(10);
+  T.NESTN = A.g(11);
+  T.NCSTN = A.g(12);
+  T.NCSRI = A.B3[1];
+  T.NCSMV = A.B3[2];
+  T.NCVTP = A.b(9);
+  T.NBVTP = A.b(11);
+  X.NUMST = A.g(5);
+  X.NUMSS = A.g(6);
+  X.NUMWR = A.g(8);
+  X.NUMTR = A.g(14);
+  X.NUMIG = A.B3[0];
+  if (!W.debug(26)) {
+    KMCAXD("km", A.F5, T.DTXT, S.units.axt, program_creation_text(), E);
+    if (err(E)) return Outcome::Error;
+  }
+  KMRXT1(S.units.axt, "km", T, E);
+  if (err(E)) return Outcome::Error;
+  KMRXT2(S.units.axt, "km", W.DOEQ != 0, W.DOSIM != 0, T, E);
+  if (err(E)) return Outcome::Error;
+  KMRFE(S.units.axs, S.EL2UN, E);
+  if (err(E)) return Outcome::Error;
+
+  // Extra statements; the subset-map start is taken with the subset count
+  // from before the extra statements add theirs.
+  const int32_t numss_model = X.NUMSS;
+  S.EXSWRT = 0;
+  if (W.USECMF) {
+    if (S.extra.NEXIG > 0) {
+      if (!H.parse_extra) {
+        not_in_this_build(R, "carry out extra statements of the Command file", E);
+        return Outcome::Error;
+      }
+      H.parse_extra(S.EXSWRT, E);
+      if (err(E)) return Outcome::Error;
+    }
+    if (X.SSMPST.allocated() && numss_model + 1 <= X.SSMPST.extent())
+      KMRUN.NSSMP = X.SSMPST(numss_model + 1) - 1;
+  }
+  KMTEM(S.EL2UN, E);
+  if (err(E)) return Outcome::Error;
+
+  // The run's actions.
+  RunActions& act = S.actions;
+  act.DOEQ = W.DOEQ;
+  act.display = A.f(1);
+  act.DOWR = A.f(8);
+  act.DOSIM = W.DOSIM;
+  act.update_capability = A.f(3);
+  act.assertions = A.f(16);
+  act.display_statements = A.g(9);
+  act.display_statements_read = A.display_statements_read;
+  act.display_actions = A.h(2);
+  act.NUMWR = X.NUMWR;
+  act.NUMWR_read = A.NUMWR_read;
+  act.write_actions = A.h(3);
+  act.assertion_statements = A.g(13);
+  act.assertion_statements_read = A.assertions_read;
+  act.assertion_actions = A.assertion_actions;
+  act.NUMTR = X.NUMTR;
+  KMPOP(act, O);
+  W.DODSP = act.display;
+  W.DOWR = act.DOWR;
+  W.DOEQ = act.DOEQ;
+  W.DOSIM = act.DOSIM;
+  W.DOUD = act.DOUD;
+  W.ECHOAL = act.echo_all;
+  W.NEWEQF = O.new_equations_file;
+  KMMELS(X.MMNST, X.NUMST, X.STELST, E);
+  if (err(E)) return Outcome::Error;
+  int32_t neqcnt = W.DOEQ ? A.h(1) : 0;
+  const int32_t ndsact = W.DODSP ? act.display_actions : 0;
+  const int32_t nwract = W.DOWR ? act.write_actions : 0;
+  const int32_t nasact = act.assertions ? act.assertion_actions : 0;
+  S.HASCLO = S.HASSHK = 0;
+  if (T.NUMEQ > 0 && W.USECMF && T.NUMVC > 0) {
+    if (!H.closure_prescan) {
+      not_in_this_build(R, "read the closure and shocks of a model with equations", E);
+      return Outcome::Error;
+    }
+    H.closure_prescan(S.HASCLO, S.HASSHK, E);
+    if (err(E)) return Outcome::Error;
+  }
+  W.NSUBTO = 0;
+  if (W.USECMF && W.DOSIM) {
+    if (!H.count_subtotals) {
+      not_in_this_build(R, "count the subtotal statements of a simulation", E);
+      return Outcome::Error;
+    }
+    H.count_subtotals(W.DOSIM, W.NSUBTO, E);
+    if (err(E)) return Outcome::Error;
+  }
+
+  // Banner and what the run can carry out.
+  WQTOG('t', 0, "\\n++++++++++++++++++++++++++++++++++++++++++++++++++",
+        "\\n This program was written by the Vantrel program KELVO ",
+        "\\n as described in the Information file\\n '%t'", "Novek.inf", "", "", 0, 0, 0.0f, 0.0f, E);
+  if (!err(E)) WQTO("\\n This run of the KELVO-generated program", E);
+  if (err(E)) return Outcome::Error;
+  const int32_t nocls = (!S.HASCLO && !O.WRSVI) ? 1 : 0;
+  KLCDPD(0, neqcnt, A.h(4), A.h(1), ndsact, nwract, nasact, act.NUMTR, A.f(4), W.DOSIM, nocls, E);
+  if (err(E)) return Outcome::Error;
+  WQTO("\\n++++++++++++++++++++++++++++++++++++++++++++++++++", E);
+  if (err(E)) return Outcome::Error;
+
+  // Method settings and the non-data files.
+  NonDataRun& N = S.nondata;
+  N.DOEQ = W.DOEQ;
+  N.DISPLAY = W.DODSP;
+  N.DOSIM = W.DOSIM;
+  N.SIMCAP = W.DOSIM0;
+  N.NEWEQ = W.NEWEQF;
+  N.NEWTON = W.NEWTON;
+  N.EQCAP = (A.f(4) && A.h(1) >= 1) ? 1 : 0;
+  N.LMC = A.f(7);
+  N.SCS = A.f(9);
+  N.WRSVI = O.WRSVI;
+  N.NSUBTO = W.NSUBTO;
+  N.PAGEWIDTH = O.page_width;
+  N.PROGID = title;
+  N.CMFNAM = W.USECMF ? trimmed(O.cmf_name) : " ";
+  N.DEBUG = O.debug;
+  S.method.NSUBIN = L.NSUBIN;
+  KMONDF(N, WQCM, S.method, S.files, S.units, file_flags(), S.NFILES, E);
+  if (err(E)) return Outcome::Error;
+  W.DOEQ = N.DOEQ;
+  W.NEWEQF = N.NEWEQ;
+  W.USOEBC = S.files.USOEBC;
+  W.AUTACC = S.method.AUTACC;
+  W.MTHNAM = fixed(S.method.METHOD, 6);
+  L.NPASS = S.method.NPASS;
+  L.EXTRAP = S.method.EXTRAP;
+  L.NSUBIN = std::max(1, S.method.NSUBIN);
+  for (size_t k = 0; k < 3; ++k) W.MSTSL[k] = S.method.MSTSL[k];
+  if (X.NUMIG > S.NIGMOD && W.USOEBC) {
+    WQTO1("\\n Using existing BCV file is not compatible with\\n%s",
+          " extra KELVO-like statements on Command file.", 0, E);
+    if (err(E)) return Outcome::Error;
+    return raise("E-BCV and extra statements not compatible");
+  }
+  if (W.AUTACC) {
+    KMCAA(W.NEWTON, N.LMC, O.ECS, N.SCS, A.f(13), W.USOEBC, 0, W.DOUD, O.SSL, O.SUP, E);
+    if (err(E)) return Outcome::Error;
+  }
+  W.SSL = O.SSL;
+  W.SUP = O.SUP;
+  W.LEVWNT = O.levels_results && W.DOSIM && W.SSL == 'n' ? 1 : 0;
+  if (W.LEVWNT) {
+    bool any = false;
+    for (int32_t v = 1; v <= T.NUMVC && !any; ++v) any = T.VCLV[static_cast<size_t>(v - 1)] != 0;
+    W.LEVWNT = any ? 1 : 0;
+  }
+  if (W.LEVWNT && W.USOEBC) {
+    WQTO1("\\n Levels results will not be available since are\\n%s.",
+          " starting from existing Equations and BCV files", 0, E);
+    if (err(E)) return Outcome::Error;
+    W.LEVWNT = 0;
+  }
+
+  // The data files: named and checked against every other file of the
+  // run, the non-data files created, then the data files opened.
+  DataFileRun& D = S.data;
+  D.NUMFL = T.NUMFL;
+  D.UPDCAP = act.update_capability;
+  D.DOUD = W.DOUD;
+  D.DOWR = W.DOWR;
+  D.DOSIM = W.DOSIM;
+  D.USOEBC = W.USOEBC;
+  D.TRMDAT = A.f(10);
+  D.EXTIF = A.f(11);
+  D.UCS = A.f(13);
+  D.FINDAT = A.f(12);
+  D.SUI = O.SUI;
+  DataFileNaming named;
+  name_data_files(X, D, S.method, WQCM, N.CMFNAM, S.files.INPUTS, S.files.OUTPUTS, named, S.FINAME, E);
+  if (err(E)) return Outcome::Error;
+  KMOPND(N, S.method, S.files, S.units, file_flags(), S.NFILES, E);
+  if (err(E)) return Outcome::Error;
+  open_data_files(X, D, S.method, title, named, S.data_units, S.NFILES, S.FINAME, E);
+  if (err(E)) return Outcome::Error;
+  KMNTDS(X.MMNFL, T.NUMFL, X, file_flags().display_opened, S.files.DSPF, S.files.LDSPF, E);
+  if (err(E)) return Outcome::Error;
+  KMSNZ(1, S.MMNZ_START, S.MMNZ1_START, WQCM, E);
+  if (err(E)) return Outcome::Error;
+  KMIRWA();
+  if (W.DOEQ) S.VARSTA.assign(static_cast<size_t>(std::max(0, T.NUMVC)), 'y');
+  for (int32_t r = 1; r <= T.NUMRD && r <= static_cast<int32_t>(T.RDTXOR.size()); ++r)
+    T.RDTXOR[static_cast<size_t>(r - 1)] = ' ';
+  WQTLG(S.TMPLOG, O.keep_temporary_log, E);
+  if (err(E)) return Outcome::Error;
+  S.LOGRPT = 1;
+  W.KEEPZ1 = O.keep_zeros_step1;
+  W.KEEPZ2 = O.KZ2;
+  W.DBGOPT = O.debug;
+  prepare_loops(R);
+  return Outcome::GoOn;
+}
+
+void end_of_run(Start& S, Run& R, std::string& E) {
+  float now = 0.0f;
+  WQCPU(now, E);
+  if (!err(E) && R.sw.CPUOPT)
+    WQTOG('t', 0, " [Total CPU is %r seconds.]", "\\x", "\\x", "", "", "", 0, 0, now - S.CPU0, 0.0f, E);
+  if (!err(E) && R.sw.DOSIM)
+    WQTO2("\\n (Minimum values for successful completion seem to be:", "\\n   MMNZ=%i and MMNZ1=%i.)\\n%s\\n%s",
+          "  (But if you reset these parameters,", "   ideally set them a few percent higher.)", 1, 1, E);
+  if (err(E)) error_exit(S, R, E);
+  RunEnd end;
+  end.USOEBC = R.sw.USOEBC;
+  end.DOSIM = R.sw.DOSIM;
+  end.update_capability = S.actions.update_capability;
+  end.closure_only = R.sw.SHKOFF;
+  end.temporary_bcv = S.files.TMPBCV;
+  end.CMFSW = R.sw.USECMF;
+  end.cmf_name = trimmed(S.OPT.cmf_name);
+  end.levels_results = R.sw.LEVWNT;
+  end.NSUBTO = R.sw.NSUBTO;
+  end.DEBUG = R.sw.DBGOPT;
+  KMCMF(end, file_flags(), S.units, E);
+  if (R.sw.debug(95)) {
+    float mb = 0.0f;
+    WQHMEM("at the end", mb, E);
+    if (err(E)) error_exit(S, R, E);
+  }
+  WQSTOP(E);
+}
+
+void error_exit(Start& S, Run& R, std::string& E) {
+  // The first error is the one the run ends with, whatever the files
+  // report and the closing calls leave behind.
+  const std::string first = E;
+  if (!S.LOGRPT) WQLFRP(E);
+  E = first;
+  if (R.raised) {
+    PERETM(kMain, E);
+  } else {
+    PERET(kMain);
+    // The routine that failed has said why; the line names its error once
+    // more where the run stops.
+    std::string scratch = blanks(70);
+    WQTO1("\\n \\%\\% The run stopped with the error '%t'.", trimmed(first), 0, scratch);
+  }
+  if (S.FLTABL) {
+    KMCDFE(RXINC5, model_tables().NUMFL, S.data_units, R.ls.RDFSNO, R.ls.WRFSNO, S.data.EXTIF, R.ls.EXTRAP,
+           S.files.SPARE, E);
+    E = first;
+  }
+  RunEnd end;
+  end.USOEBC = R.sw.USOEBC;
+  end.DOSIM = R.sw.DOSIM;
+  end.update_capability = S.actions.update_capability;
+  end.temporary_bcv = S.files.TMPBCV;
+  end.CMFSW = R.sw.USECMF;
+  end.cmf_name = trimmed(S.OPT.cmf_name);
+  end.levels_results = R.sw.LEVWNT;
+  end.NSUBTO = R.sw.NSUBTO;
+  end.DEBUG = R.sw.DBGOPT;
+  KMCMF(end, file_flags(), S.units, E);
+  E = first;
+  WQSTOP(E);
+}
+
+}  // namespace novek::driver

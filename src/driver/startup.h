@@ -1,0 +1,79 @@
+// Start-up of a run, from the first instruction to the head of the
+// subinterval loop, the end-of-run reports and the error exit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "cmdfile/access.h"
+#include "cmdfile/auxfiles.h"
+#include "cmdfile/datafiles.h"
+#include "cmdfile/filereport.h"
+#include "cmdfile/nondatafiles.h"
+#include "cmdfile/options.h"
+#include "cmdfile/runkinds.h"
+#include "cmdfile/runsettings.h"
+#include "driver/run.h"
+#include "modeltables/tables.h"
+
+namespace novek::driver {
+
+// The program's fixed texts.
+std::string program_title();        // 70 characters
+inline constexpr int32_t kProgramVersion = 20000;
+
+// Routines of start-up that other libraries provide; an empty entry is one
+// this build does not have yet.
+struct StartHooks {
+  // Parses the extra statements onto the extra-statement work file (EXSWRT).
+  std::function<void(int32_t& EXSWRT, std::string& ERRMES)> parse_extra;
+  // Whether the Command file holds closure and shock statements.
+  std::function<void(int32_t& HASCLO, int32_t& HASSHK, std::string& ERRMES)> closure_prescan;
+  // Counts the subtotal statements.
+  std::function<void(int32_t DOSIM, int32_t& NSUBTO, std::string& ERRMES)> count_subtotals;
+};
+
+// Everything start-up settles besides the loop state.
+struct Start {
+  OptionFlags OPT;
+  ExtraCounts extra;
+  AuxStatementHead head;
+  RunActions actions;
+  NonDataRun nondata;
+  MethodSettings method;
+  NonDataFiles files;
+  RunFileUnits units;
+  DataFileRun data;
+  DataUnits data_units;
+  std::string FINAME = std::string(128, ' ');
+  int32_t NFILES = 0;
+  int32_t AXSOPN = 0, AXTOPN = 0, EL2UN = 0, HAWKUN = 0;
+  int32_t TMPLOG = 1, LOGRPT = 0, FLTABL = 0;
+  int32_t HASCLO = 0, HASSHK = 0, EXSWRT = 0;
+  int32_t NIGMOD = 0;
+  int32_t MMNZ_START = 1, MMNZ1_START = 1;
+  float CPU0 = 0.0f;
+  std::string VARSTA;  // one letter per variable
+};
+
+// The model tables of the run.
+ModelTables& model_tables();
+
+// A step this build cannot carry out: the message, and the error raised
+// through the run's error exit.
+void not_in_this_build(Run& R, const char* what, std::string& ERRMES);
+
+// Start-up up to the head of the subinterval loop: GoOn, or Error (R.raised
+// when start-up raised the error itself).
+Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& ERRMES);
+
+// The reports at the normal end of the run and the stop; never returns.
+[[noreturn]] void end_of_run(Start& S, Run& R, std::string& ERRMES);
+
+// The error exit: the trace line, the data files closed or deleted, the
+// files report, and the stop with exit code 1; never returns. The first
+// error text is the one the run ends with.
+[[noreturn]] void error_exit(Start& S, Run& R, std::string& ERRMES);
+
+}  // namespace novek::driver
