@@ -1,5 +1,6 @@
 #include "closure_shocks/support.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace novek::cs {
@@ -26,6 +27,56 @@ bool same_word(std::string_view a, std::string_view b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
+}
+
+}  // namespace novek::cs
+
+#include "files/openers.h"
+#include "files/openseq.h"
+#include "files/units.h"
+#include "textdata/textdata.h"
+
+namespace novek::cs {
+
+void read_text_array(int32_t UNIT, std::vector<float>& VEC, int64_t START, int64_t CAP, const std::string& CAPNAM,
+                     int64_t& PRODUCT, int32_t& DONE, std::string& ERRMES) {
+  R7Args a;
+  a.ACTTP = 'r';
+  a.IUNIT = UNIT;
+  a.AVCH = 'v';
+  a.KNOWSZ = 0;
+  a.NDIM = 0;
+  a.VEC = std::span<float>(VEC.data(), VEC.size());
+  a.VSTART = START;
+  a.DVEC = std::min<int64_t>(CAP, static_cast<int64_t>(VEC.size()));
+  a.DVECNM = CAPNAM;
+  RWR7TX(a, ERRMES);
+  DONE = a.DONE;
+  PRODUCT = 1;
+  for (int k = 0; k < 7; ++k) PRODUCT *= a.SZ[k];
+}
+
+void open_old_quiet_eci(const std::string& NAME, const std::string& FORM, int32_t& UNIT, int32_t& OPENED,
+                        std::string& ERRMES) {
+  OPENED = 0;
+  WQUNIT("new", UNIT, ERRMES);
+  if (err(ERRMES)) return;
+  int32_t eci = 0;
+  WQECI(eci, ERRMES);
+  if (err(ERRMES)) return;
+  WQSECI(0);
+  OPFLPN(UNIT, NAME, "old", FORM, OPENED, ERRMES);
+  WQSECI(eci);
+  if (err(ERRMES) || OPENED == 0) {
+    std::string e;
+    WQUNIT("end", UNIT, e);
+  }
+}
+
+void close_keep(int32_t& UNIT, std::string& ERRMES) {
+  CLFILE(UNIT, "keep", ERRMES);
+  if (err(ERRMES)) return;
+  WQUNIT("end", UNIT, ERRMES);
 }
 
 }  // namespace novek::cs

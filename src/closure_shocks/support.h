@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runctl/answers.h"
 #include "runctl/runctl.h"
 
 namespace novek::cs {
@@ -82,5 +83,26 @@ std::string lower(std::string_view s);
 
 // Equal ignoring case and trailing blanks.
 bool same_word(std::string_view a, std::string_view b);
+
+}  // namespace novek::cs
+
+namespace novek::cs {
+
+// Reads one real array of up to seven dimensions from the text data file
+// on UNIT into VEC(START ..), at most CAP values (reported under CAPNAM).
+// DONE 0 after a read problem that was reported; PRODUCT the number of
+// values the file's sizes give.
+void read_text_array(int32_t UNIT, std::vector<float>& VEC, int64_t START, int64_t CAP, const std::string& CAPNAM,
+                     int64_t& PRODUCT, int32_t& DONE, std::string& ERRMES);
+
+// Opens an existing file by name on a new unit, run-control position 17
+// switched off while it is opened. FORM "formatted", "unformatted" or
+// "header". OPENED 0 when it could not be opened (the unit is then
+// released).
+void open_old_quiet_eci(const std::string& NAME, const std::string& FORM, int32_t& UNIT, int32_t& OPENED,
+                        std::string& ERRMES);
+
+// Closes UNIT keeping its file and gives the unit back.
+void close_keep(int32_t& UNIT, std::string& ERRMES);
 
 }  // namespace novek::cs
