@@ -1,0 +1,231 @@
+#include "multistep/autoacc.h"
+
+#include <algorithm>
+
+#include "files/datarecords.h"
+#include "multistep/solvec.h"
+#include "host/hostfile.h"
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/text.h"
+#include "runctl/unitio.h"
+
+namespace novek {
+
+namespace {
+
+void message(const char* p1, const char* p2, const char* p3, std::string_view s1, int32_t i1, float r1, float r2,
+             std::string& ERRMES) {
+  WQTOG('t', 0, p1, p2, p3, s1, " ", " ", i1, 0, r1, r2, ERRMES);
+}
+
+// Positions the Extrapolation Accuracy file back to the start of the output
+// of subinterval KSUBIN (its method line, or its first heading); false with
+// ERRMES set after an error. FOUND tells whether the line was found.
+bool back_up_xac(int32_t XACUN, int32_t KSUBIN, int32_t NSUBTO, bool assessed, bool& FOUND, std::string& ERRMES) {
+  static const char* kName = "KMACOK";
+  FOUND = false;
+  unitio::rewind_unit(XACUN, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kName);
+    return false;
+  }
+  const int64_t want = KSUBIN == 1 ? 1 : static_cast<int64_t>(KSUBIN - 1) * (NSUBTO + 1) + 1;
+  const char* mark = KSUBIN == 1 ? "Method." : " for SUBINTERVAL number ";
+  int64_t seen = 0;
+  std::string line;
+  for (;;) {
+    const int st = host::read_line(XACUN, line);
+    if (st == host::kIoEndOfFile) break;
+    if (st != 0) {
+      WQRERR(XACUN, st, ERRMES);
+      PERETM(kName, ERRMES);
+      return false;
+    }
+    if (line.size() > 80) line.resize(80);
+    if (line.find(mark) != std::string::npos && ++seen == want) {
+      FOUND = true;
+      break;
+    }
+  }
+  if (!FOUND) {
+    if (assessed) {
+      internal_error(kName, "E-Problem backing up on XAC file", ERRMES);
+      return false;
+    }
+    return true;
+  }
+  const int st = host::backspace_unit(XACUN);
+  if (st != 0) {
+    WQRERR(XACUN, st, ERRMES);
+    PERETM(kName, ERRMES);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void KMCEPS(int32_t MBNCOL, Store<float>& PNDSOL, int32_t ENSUN, int32_t PNSUN, int32_t ENSOPN, int32_t PNSOPN,
+            int32_t TBCOL, int32_t NSUBTO, int32_t AUTACC, int32_t BOUND, int32_t KSUBIN, std::string& ERRMES) {
+  static const char* kName = "KMCEPS";
+  if (!ENSOPN || !PNSOPN) {
+    ERRMES = "E - ENSUN,PNSUN not open";
+    PERETM(kName, ERRMES);
+    return;
+  }
+  if (TBCOL > MBNCOL || !holds(PNDSOL, TBCOL)) return internal_error(kName, "E-PNDSOL too small", ERRMES);
+  int32_t mmrlr = 0;
+  WQBNF1("mmrlr", mmrlr, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  const int32_t dim = static_cast<int32_t>(PNDSOL.extent());
+  if (KSUBIN == 1 && BOUND == 0) {
+    for (int64_t i = 1; i <= TBCOL; ++i) PNDSOL(i) = 0.0f;
+    unitio::rewind_unit(PNSUN, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+    for (int32_t k = 0; k <= NSUBTO; ++k) {
+      WR1R1B(PNSUN, dim, PNDSOL.data(), 1, TBCOL, mmrlr, "    ", ERRMES);
+      if (is_error(ERRMES)) return PERET(kName);
+    }
+    return;
+  }
+  if (AUTACC != 0 && BOUND == 0) return;
+  unitio::rewind_unit(PNSUN, ERRMES);
+  if (!is_error(ERRMES)) unitio::rewind_unit(ENSUN, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  for (int32_t k = 0; k <= NSUBTO; ++k) {
+    int32_t n = 0;
+    std::string key(4, ' ');
+    R1R1BD(ENSUN, dim, "MBNCOL", PNDSOL.data(), 1, n, "    ", key, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+    if (n != TBCOL) return internal_error(kName, "E-End solution of another length", ERRMES);
+    WR1R1B(PNSUN, dim, PNDSOL.data(), 1, TBCOL, mmrlr, "    ", ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+  }
+}
+
+void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, double& L, double& E, int32_t /*LMMRES*/,
+            std::span<const int32_t> /*NCODE*/, std::span<const int32_t> /*NCODEX*/, int32_t /*LMMFIG*/,
+            std::span<const int32_t> NFIGD, std::span<const int32_t> NFIGS, int32_t MBNCOL, int32_t TBCOL,
+            Store<float>& ENDSOL, Store<float>& PNDSOL, int32_t NDBG, const std::vector<int32_t>& DBGOPT,
+            int32_t XACOPN, int32_t XACUN, int32_t RANGOK, float LMIN, char MINSFL, int32_t& ACCEPT, int32_t& STOP,
+            int32_t NSUBTO, int32_t PNSUN, int32_t PNSOPN, int32_t ENSUN, int32_t ENSOPN, std::string& ERRMES) {
+  static const char* kName = "KMACOK";
+  auto debug = [&](int32_t k) {
+    return k <= NDBG && static_cast<size_t>(k) <= DBGOPT.size() && DBGOPT[static_cast<size_t>(k - 1)] != 0;
+  };
+  STOP = 0;
+  const float Lold = static_cast<float>(L);
+  const bool assessed = RANGOK != 0;
+  float A = 100.0f;
+  ACCEPT = 0;
+  if (assessed) {
+    int32_t M = 0;
+    WQBNF1("machf", M, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+    int64_t total = 0, good = 0;
+    auto add = [&](std::span<const int32_t> counts) {
+      for (int32_t f = 0; f <= M && static_cast<size_t>(f) < counts.size(); ++f) {
+        total += counts[static_cast<size_t>(f)];
+        if (f >= ACCFIG) good += counts[static_cast<size_t>(f)];
+      }
+    };
+    if (CRIT == 'd' || CRIT == 'b') add(NFIGD);
+    if (CRIT == 's' || CRIT == 'b') add(NFIGS);
+    A = total < 1 ? 100.0f : 100.0f * static_cast<float>(good) / static_cast<float>(total);
+    ACCEPT = A >= ACCPER ? 1 : 0;
+  }
+  const char* insufficient1 = "\\n Accuracy for subinterval %i not sufficient - ";
+  const char* accuracy2 = "accuracy was %r percent.";
+  const char* completed = " [Have completed about %r percent of the simulation.]";
+  if (!ACCEPT && Lold <= LMIN) {
+    if (MINSFL == 's') {
+      if (assessed) message(insufficient1, accuracy2, "\\x", " ", KSUBIN, A, 0.0f, ERRMES);
+      if (!is_error(ERRMES)) message(completed, "\\x", "\\x", " ", 0, static_cast<float>(100.0 * S), 0.0f, ERRMES);
+      if (!is_error(ERRMES))
+        WQTO2("\\n \\%\\% Stopping since this subinterval not ok yet it has", "\\n  minimum allowed length.\\n%s",
+              "  (Does this simulation really have a solution?)", " ", 0, 0, ERRMES);
+      if (is_error(ERRMES)) return PERET(kName);
+      STOP = 1;
+      return;
+    }
+    if (MINSFL != 'c') return internal_error(kName, "E-Unexpected MINSFL", ERRMES);
+    ACCEPT = 1;
+    if (E + L <= 1.0) {
+      message(" Accepting these results (even though this interval not",
+              " really successful)\\n  since this subinterval %s.",
+              "\\n [Keeping subinterval length at %r (minimum allowed).]", "had minumum allowed length", 0,
+              static_cast<float>(L), 0.0f, ERRMES);
+      if (is_error(ERRMES)) return PERET(kName);
+    }
+  } else if (ACCEPT) {
+    message("\\n Accuracy for subinterval %i is sufficient - ", accuracy2, "\\x", " ", KSUBIN, A, 0.0f, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+    double g = debug(55) ? 1.0 + 2.0 * (static_cast<double>(A) - ACCPER) / ACCPER
+                         : 1.0 + (static_cast<double>(A) - ACCPER) / 100.0;
+    if (g >= 2.0) g = 2.0;
+    L = g * L;
+    if (ACCPER == 100.0f) L = static_cast<double>(1.02f) * L;
+  } else {
+    // Shorten and prepare the redo.
+    if (!assessed) {
+      L = static_cast<double>(0.6f) * L;
+    } else {
+      L = std::max(static_cast<double>(A) / ACCPER * L / 1.5, L / 2.5);
+    }
+    if (static_cast<float>(L) <= LMIN) L = LMIN;
+    if (assessed) message(insufficient1, accuracy2, "\\x", " ", KSUBIN, A, 0.0f, ERRMES);
+    if (!is_error(ERRMES) && static_cast<float>(L) < Lold)
+      message(" Reducing subinterval length from %r to %r.", "\\x", "\\x", " ", 0, Lold, static_cast<float>(L), ERRMES);
+    if (!is_error(ERRMES)) message(completed, "\\x", "\\x", " ", 0, static_cast<float>(100.0 * S), 0.0f, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+    E = S + L;
+    if (TBCOL > MBNCOL || !holds(ENDSOL, TBCOL) || !holds(PNDSOL, TBCOL)) {
+      return internal_error(kName, "E-Solution arrays do not match", ERRMES);
+    }
+    for (int64_t i = 1; i <= TBCOL; ++i) ENDSOL(i) = PNDSOL(i);
+    if (XACOPN && !debug(75)) {
+      bool found = false;
+      if (!back_up_xac(XACUN, KSUBIN, NSUBTO, assessed, found, ERRMES)) return;
+      if (found && static_cast<float>(L) < Lold) {
+        WQTOG('f', XACUN, " [Next subinterval was redone. Subinterval %s to %r.]\\n", "\\x", "\\x", "length reduced",
+              " ", " ", 0, 0, static_cast<float>(L), 0.0f, ERRMES);
+        if (is_error(ERRMES)) return PERET(kName);
+      }
+    }
+    return;
+  }
+  // Acceptance tail.
+  S = E;
+  if (S < 1.0) {
+    message(" (Now have completed an interval of length %r,", "\\n  which means about %r percent of the %s.)", "\\x",
+            "simulation is done", 0, static_cast<float>(S), static_cast<float>(100.0 * S), ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+  } else {
+    WQTO(" (Now have completed the whole simulation.)", ERRMES);
+    if (is_error(ERRMES)) PERET(kName);
+    return;
+  }
+  E = S + L;
+  if (E > 1.0) {
+    L = 1.0 - S;
+    E = 1.0;
+    message(" Subinterval length set at %r %s.", "\\x", "\\x", "(hopefully the last subinterval) ", 0,
+            static_cast<float>(L), 0.0f, ERRMES);
+  } else if (static_cast<float>(L) > Lold) {
+    message(" Increasing subinterval length from %r to %r.", "\\x", "\\x", " ", 0, Lold, static_cast<float>(L), ERRMES);
+  }
+  if (is_error(ERRMES)) return PERET(kName);
+  if (!PNSOPN) {
+    if (TBCOL > MBNCOL || !holds(ENDSOL, TBCOL) || !holds(PNDSOL, TBCOL)) {
+      return internal_error(kName, "E-Solution arrays do not match", ERRMES);
+    }
+    for (int64_t i = 1; i <= TBCOL; ++i) PNDSOL(i) = ENDSOL(i);
+  } else {
+    KMCEPS(MBNCOL, PNDSOL, ENSUN, PNSUN, ENSOPN, PNSOPN, TBCOL, NSUBTO, 1, 1, KSUBIN, ERRMES);
+    if (is_error(ERRMES)) PERET(kName);
+  }
+}
+
+}  // namespace novek

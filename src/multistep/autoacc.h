@@ -1,0 +1,42 @@
+// Automatic accuracy: accepting a subinterval (and lengthening the next) or
+// redoing it shorter, the minimum length, and the previous-end-solution
+// file kept in step with the accepted subintervals.
+//
+// Positions and lengths S, L, E are double-precision fractions of the
+// whole simulation.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "modules/alloc.h"
+
+namespace novek {
+
+// Judges subinterval KSUBIN: the share of the judged results (data counts
+// NFIGD, solution counts NFIGS per figure count 0..M, by the criterion
+// letter CRIT "d", "s" or "b") reaching ACCFIG figures, against ACCPER.
+// Accepted: S moves to E, L grows (at most doubled), E = S + L capped at 1;
+// rejected: L shrinks (to at least LMIN), E = S + L, ENDSOL restored from
+// PNDSOL and the Extrapolation Accuracy file positioned back to the start
+// of the rejected output. RANGOK 0 (a range test asked for the redo) skips
+// the assessment. At the minimum length an inaccurate subinterval stops the
+// run (MINSFL "s": STOP 1) or is accepted ("c").
+void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, double& L, double& E, int32_t LMMRES,
+            std::span<const int32_t> NCODE, std::span<const int32_t> NCODEX, int32_t LMMFIG,
+            std::span<const int32_t> NFIGD, std::span<const int32_t> NFIGS, int32_t MBNCOL, int32_t TBCOL,
+            Store<float>& ENDSOL, Store<float>& PNDSOL, int32_t NDBG, const std::vector<int32_t>& DBGOPT,
+            int32_t XACOPN, int32_t XACUN, int32_t RANGOK, float LMIN, char MINSFL, int32_t& ACCEPT, int32_t& STOP,
+            int32_t NSUBTO, int32_t PNSUN, int32_t PNSOPN, int32_t ENSUN, int32_t ENSOPN, std::string& ERRMES);
+
+// Keeps the previous-end-solution file: zeros at the first subinterval
+// (BOUND 0), the end-solution file copied into it at a boundary (a later
+// fixed subinterval, or an accepted one under automatic accuracy); the
+// arrays keep the driver's column order, so PNDSOL ends with the cumulative
+// column.
+void KMCEPS(int32_t MBNCOL, Store<float>& PNDSOL, int32_t ENSUN, int32_t PNSUN, int32_t ENSOPN, int32_t PNSOPN,
+            int32_t TBCOL, int32_t NSUBTO, int32_t AUTACC, int32_t BOUND, int32_t KSUBIN, std::string& ERRMES);
+
+}  // namespace novek
