@@ -1,0 +1,202 @@
+// Automatic accuracy: accept, lengthen, reject, shorten, the minimum length
+// and the last subinterval (one table of cases, lengths worked by hand),
+// the back-up of the Extrapolation Accuracy file and the previous-end-
+// solution file.
+#include <string>
+#include <vector>
+
+#include "files/datarecords.h"
+#include "msframe.h"
+#include "multistep/autoacc.h"
+
+namespace novek {
+namespace {
+
+using mstest::Capture;
+using mstest::count_of;
+using mstest::is_err;
+
+class AutoAcc : public mstest::MsTest {
+ protected:
+  static constexpr int32_t MBNCOL = 2;
+  Store<float> end, pnd;
+  void SetUp() override {
+    mstest::MsTest::SetUp();
+    end.take(MBNCOL);
+    pnd.take(MBNCOL);
+    end.v = {7, 8};
+    pnd.v = {1, 2};
+  }
+  // Counts per figure 0..6: n results of which `good` reach 4 figures.
+  static std::vector<int32_t> counts(int32_t n, int32_t good) {
+    std::vector<int32_t> c(21, 0);
+    c[6] = good;
+    c[1] = n - good;
+    return c;
+  }
+};
+
+TEST_F(AutoAcc, AcceptRejectHalveAndStop) {
+  const double f06 = static_cast<double>(0.6f), f102 = static_cast<double>(1.02f);
+  struct Case {
+    const char* what;
+    char crit;
+    std::vector<int32_t> data, sol;
+    float P;
+    double S, L;
+    int32_t rangok;
+    float lmin;
+    char minsfl;
+    bool dbg55;
+    // afterwards
+    int32_t accept, stop;
+    double S1, L1, E1;
+    const char* line;
+  } cases[] = {
+      {"90 of 100 accepted, 10 per cent longer", 's', counts(0, 0), counts(100, 90), 80, 0, 0.25, 1, 1e-6f, 's', false,
+       1, 0, 0.25, 0.275, 0.525, " Increasing subinterval length from 0.25000000 to 0.275"},
+      {"relative growth rule", 's', counts(0, 0), counts(100, 90), 80, 0, 0.25, 1, 1e-6f, 's', true, 1, 0, 0.25, 0.3125,
+       0.5625, "Accuracy for subinterval 1 is sufficient - accuracy was 90.000000 percent."},
+      {"growth at most doubles", 's', counts(0, 0), counts(10, 10), 40, 0, 0.25, 1, 1e-6f, 's', true, 1, 0, 0.25, 0.5,
+       0.75, ""},
+      {"all required: 2 per cent longer", 'd', counts(10, 10), counts(0, 0), 100, 0, 0.25, 1, 1e-6f, 's', false, 1, 0,
+       0.25, 0.25 * f102, 0.25 + 0.25 * f102, ""},
+      {"30 per cent: 0.4 L", 's', counts(0, 0), counts(10, 3), 80, 0.5, 0.25, 1, 1e-6f, 's', false, 0, 0, 0.5, 0.1,
+       0.6, " Reducing subinterval length from 0.25000000 to 0.10000000."},
+      {"70 per cent: (70/80) L / 1.5", 's', counts(0, 0), counts(10, 7), 80, 0.5, 0.25, 1, 1e-6f, 's', false, 0, 0,
+       0.5, 0.7 / 0.8 * 0.25 / 1.5, 0.5 + 0.7 / 0.8 * 0.25 / 1.5, " [Have completed about 50.000000 percent"},
+      {"redo asked by a range test: 0.6 L", 's', counts(0, 0), counts(10, 10), 80, 0.5, 0.25, 0, 1e-6f, 's', false, 0,
+       0, 0.5, 0.25 * f06, 0.5 + 0.25 * f06, ""},
+      {"nothing judged: accepted", 's', counts(0, 0), counts(0, 0), 80, 0, 0.25, 1, 1e-6f, 's', false, 1, 0, 0.25,
+       0.25 * 1.2, 0.25 + 0.25 * 1.2, "accuracy was 100.00000 percent."},
+      {"both criteria in one share", 'b', counts(10, 10), counts(10, 0), 80, 0, 0.25, 1, 1e-6f, 's', false, 0, 0, 0,
+       0.5 / 0.8 * 0.25 / 1.5, 0.5 / 0.8 * 0.25 / 1.5, "accuracy was 50.000000 percent."},
+      {"shortened to the minimum", 's', counts(0, 0), counts(10, 0), 80, 0, 0.002, 1, 0.001f, 's', false, 0, 0, 0,
+       static_cast<double>(0.001f), static_cast<double>(0.001f), ""},
+      {"minimum, stop", 's', counts(0, 0), counts(10, 0), 80, 0.3, 0.001, 1, 0.001f, 's', false, 0, 1, 0.3, 0.001,
+       0.301, "%% Stopping since this subinterval not ok yet it has"},
+      {"minimum, continue", 's', counts(0, 0), counts(10, 0), 80, 0.3, 0.001, 1, 0.001f, 'c', false, 1, 0, 0.301,
+       0.001, 0.302, "  since this subinterval had minumum allowed length."},
+      {"last subinterval cut at 1", 's', counts(0, 0), counts(10, 10), 80, 0.8, 0.15, 1, 1e-6f, 's', false, 1, 0, 0.95,
+       0.05, 1.0, " Subinterval length set at"},
+      {"whole simulation done", 's', counts(0, 0), counts(10, 10), 80, 0.75, 0.25, 1, 1e-6f, 's', false, 1, 0, 1.0,
+       0.3, 1.0, " (Now have completed the whole simulation.)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double S = c.S, L = c.L, E = c.S + c.L;
+    int32_t accept = -1, stop = -1;
+    end.v = {7, 8};
+    debug[54] = c.dbg55 ? 1 : 0;
+    std::vector<int32_t> ncode(18, 0);
+    std::string e;
+    Capture cap;
+    KMACOK(1, c.crit, 4, c.P, S, L, E, 18, ncode, ncode, 20, c.data, c.sol, MBNCOL, 2, end, pnd, 100, debug, 0, 0,
+           c.rangok, c.lmin, c.minsfl, accept, stop, 0, 0, 0, 0, 0, e);
+    const std::string out = cap.text();
+    EXPECT_FALSE(is_err(e)) << e << out;
+    EXPECT_EQ(accept, c.accept);
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_NEAR(S, c.S1, 1e-12);
+    EXPECT_NEAR(L, c.L1, 1e-9);
+    EXPECT_NEAR(E, c.E1, 1e-9);
+    if (*c.line) {
+      EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    }
+    // The accuracy line comes with every assessment but the accepted one at
+    // the minimum length.
+    EXPECT_EQ(count_of(out, "Accuracy for subinterval"), c.rangok && c.minsfl != 'c' ? 1 : 0) << out;
+    // A redo restores the end solution; an acceptance rolls it forward.
+    if (c.accept == 0 && c.stop == 0) {
+      EXPECT_EQ(end.v, (std::vector<float>{1, 2}));
+    } else if (c.accept == 1 && S < 1.0) {
+      EXPECT_EQ(pnd.v, end.v);
+    }
+    pnd.v = {1, 2};
+  }
+  double S = 0, L = 1e-6, E = 1e-6;
+  int32_t accept = 0, stop = 0;
+  std::vector<int32_t> none(21, 0), bad = counts(10, 0);
+  std::string e;
+  Capture cap;
+  KMACOK(1, 's', 4, 80, S, L, E, 18, none, none, 20, none, bad, MBNCOL, 2, end, pnd, 100, debug, 0, 0, 1, 1e-6f, 'x',
+         accept, stop, 0, 0, 0, 0, 0, e);
+  EXPECT_EQ(e, "E-Unexpected MINSFL");
+}
+
+TEST_F(AutoAcc, RejectedOutputIsOverwrittenFromItsStart) {
+  struct Case {
+    int32_t ksubin;
+    const char* keep;  // the file kept before the redo note
+  } cases[] = {
+      {1, ""},
+      {2, "  Euler's Method.\n  ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.\n a\n"
+          "  ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.\n b\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(file("r.xac"));
+    int32_t u = open_text("r.xac", true);
+    for (const char* line : {"  Euler's Method.", "  ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.", " a",
+                             "  ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.", " b",
+                             "  ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 2.", " c",
+                             "  ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 2.", " d"})
+      host::write_line(u, line);
+    double S = 0.5, L = 0.25, E = 0.75;
+    int32_t accept = 0, stop = 0;
+    std::vector<int32_t> none(21, 0), bad = counts(10, 3);
+    std::string e;
+    {
+      Capture cap;
+      KMACOK(c.ksubin, 's', 4, 80, S, L, E, 18, none, none, 20, none, bad, MBNCOL, 2, end, pnd, 100, debug, 1, u, 1,
+             1e-6f, 's', accept, stop, 1, 0, 0, 0, 0, e);
+    }
+    EXPECT_FALSE(is_err(e)) << e;
+    host::write_line(u, "REDO");
+    close(u);
+    EXPECT_EQ(testing::file_text(file("r.xac")),
+              std::string(c.keep) + " [Next subinterval was redone. Subinterval length reduced to 0.10000000.]\n \nREDO\n");
+  }
+  // A heading that is not there, after an assessment: an internal error.
+  std::filesystem::remove(file("r.xac"));
+  int32_t u = open_text("r.xac", true);
+  host::write_line(u, "  Euler's Method.");
+  double S = 0.5, L = 0.25, E = 0.75;
+  int32_t accept = 0, stop = 0;
+  std::vector<int32_t> none(21, 0), bad = counts(10, 3);
+  std::string e;
+  Capture cap;
+  KMACOK(3, 's', 4, 80, S, L, E, 18, none, none, 20, none, bad, MBNCOL, 2, end, pnd, 100, debug, 1, u, 1, 1e-6f, 's',
+         accept, stop, 0, 0, 0, 0, 0, e);
+  EXPECT_EQ(e, "E-Problem backing up on XAC file");
+}
+
+TEST_F(AutoAcc, PreviousEndSolutionFile) {
+  const int32_t pn = open_binary("a.pn0", true), en = open_binary("a.en0", true);
+  std::string e;
+  // Subinterval 1: zeros, one array per column (total and one subtotal).
+  KMCEPS(MBNCOL, pnd, en, pn, 1, 1, 2, 1, 1, 0, 1, e);
+  EXPECT_EQ(pnd.v, (std::vector<float>{0, 0}));
+  // End solutions of the columns in the driver's order: subtotal, total.
+  const float sub[2] = {3, 4}, tot[2] = {5, 6};
+  WR1R1B(en, 2, sub, 1, 2, 8000, "    ", e);
+  WR1R1B(en, 2, tot, 1, 2, 8000, "    ", e);
+  // Not accepted under automatic accuracy: nothing moves.
+  KMCEPS(MBNCOL, pnd, en, pn, 1, 1, 2, 1, 1, 0, 2, e);
+  EXPECT_EQ(pnd.v, (std::vector<float>{0, 0}));
+  // Accepted: the end solutions become the previous ones, the total last.
+  KMCEPS(MBNCOL, pnd, en, pn, 1, 1, 2, 1, 1, 1, 2, e);
+  EXPECT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(pnd.v, (std::vector<float>{5, 6}));
+  host::rewind_unit(pn);
+  float got[2] = {0, 0};
+  int32_t n = 0;
+  std::string key(4, ' ');
+  R1R1BD(pn, 2, "X", got, 1, n, "    ", key, e);
+  EXPECT_EQ(got[0], 3.0f);
+  Capture cap;
+  KMCEPS(MBNCOL, pnd, en, pn, 1, 0, 2, 1, 1, 1, 2, e);
+  EXPECT_EQ(e, "E - ENSUN,PNSUN not open");
+}
+
+}  // namespace
+}  // namespace novek
