@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "modeltables/rwstmt.h"
 #include "modeltables/tables.h"
+#include "modules/alloc.h"
 
 namespace novek {
 
@@ -100,9 +102,85 @@ struct DataPhaseArgs {
   int32_t& UPDOK;   // the attempt may go on (cleared under automatic accuracy)
 };
 
-// Arguments of the equation group drivers M00012 to M00035 and their
-// submatrix routines.
-struct EquationArgs;
+// Arguments of the equation group drivers M00012 to M00035, of their
+// generated submatrix routines and of the interpreted submatrices they hand
+// to the linear system. The run driver builds it once, binding every member
+// to its own variable or module array, and passes the same struct to all 24
+// drivers (the status text travels beside it as the last argument). Only
+// what an equation driver, a submatrix routine or an interpreted submatrix
+// reads or passes on is listed; the other positions of the fixed list are
+// main-program values that no equation driver touches. Arrays are numbered
+// from 1 (Store) or held by number - 1 (the per-variable and per-equation
+// vectors and letters); the stores are referred to, not copied, so that an
+// enlarged triplet store is seen at the redo of the phase.
+struct EquationArgs {
+  // Set table and subset maps (SSZ(MMNST), SSMPST(MMNSS), SSMP(DSSMP)).
+  int32_t& MMNST;
+  Store<int32_t>& SSZ;
+  int32_t& MMNSS;
+  Store<int32_t>& SSMPST;
+  int32_t& DSSMP;
+  Store<int32_t>& SSMP;
+
+  // Step flags and loop state.
+  int32_t& ECHO1;   // echo lines of equations, submatrices and counts
+  int32_t& DOEQ;    // the linearised equations are computed in this run
+  int32_t& KEEPZ;   // exact zero entries are stored too
+  int32_t& CLSMOD;  // closure mode: LHSMAP columns, shocks to the RHS
+  int32_t& STRHS;   // shocked entries also written as shock-entry records
+  int32_t& STRHNZ;  // shock-entry records written (grows)
+  int32_t& NDEWK;   // interpreted entries to the work unit instead
+  int32_t& KSTEPA;  // step number within the pass
+  int32_t& KSTEP;   // running step count of the pass (solve counter)
+  int32_t& NPASS;   // passes solved together at step 1 (1 to 3)
+  int32_t& MMSBT;   // capacity of subtotals
+  int32_t& NSUBTO;  // subtotals in use
+
+  // Per-variable and per-equation tables, indexed by number - 1.
+  int32_t& NUMVAR;
+  std::vector<int32_t>& VARSIZ;  // components of each variable
+  int32_t& NUMEQ;
+  std::vector<int32_t>& ROWOFS;  // rows of all earlier equations
+  std::vector<int32_t>& COLOFS;  // components of all earlier variables
+  std::string& VARSTA;           // "n": no submatrices of the variable this step
+
+  // LHS triplet store; EQNZ counts past MMNZ.
+  int32_t& MMNZ;
+  Store<float>& EQCOEF;
+  Store<int32_t>& EQROW;
+  Store<int32_t>& EQCOL;
+  int32_t& EQNZ;
+
+  // Row buffers (MCO each).
+  int32_t& MCO;
+  Store<float>& ENT;
+  Store<int32_t>& ICN;
+  Store<int32_t>& ADR;
+  Store<int32_t>& LRW;
+
+  // Closure and right-hand sides: SHENV is MMNCOL x (MMSBT + 1), CUMCOL
+  // MMNROW x (MMSBT + 1), MSTSOL MBNCOL x (MMSBT + 1) x 3.
+  int32_t& MMNCOL;
+  Store<char>& SHENV;
+  Store<int32_t>& LHSMAP;
+  Store<float>& XSHOCK;
+  Store<float>& XSHOC2;
+  Store<float>& XSHOC3;
+  int32_t& MMNROW;
+  Store<float>& CUMCOL;
+  int32_t& MBNCOL;
+  Store<float>& MSTSOL;
+
+  // Units: shock-entry records, Auxiliary Statement file (positioned after
+  // "BEQS" before the first driver), coefficient work file.
+  int32_t& EWKUN;
+  int32_t& AXSUN;
+  int32_t& CWKUN;
+
+  // One-element placeholder coefficient for interpreted submatrices that
+  // take no coefficient.
+  float& PHARR1;
+};
 
 // Arguments of the backsolve group drivers M00036 to M00038.
 struct BacksolveArgs;

@@ -1,0 +1,140 @@
+#include "fixture.h"
+
+#include "common/runstart.h"
+#include "runctl/errors.h"
+
+namespace novek::eqtest {
+
+namespace {
+
+Model* current = nullptr;
+
+// Records the row and counts its entries as the linear system would in
+// raw mode (zeros only with KEEPZ) or closure mode (the letter decides).
+void record_row(EquationArgs& A, int32_t e, int32_t v, int32_t ROWNO, int32_t& NENT,
+                int32_t& LHSCNT, int32_t& RHSCNT, std::string&) {
+  HandedRow r{e, v, ROWNO, {}};
+  for (int32_t k = 1; k <= NENT; ++k) {
+    const float x = A.ENT(k);
+    const int32_t c = A.ICN(k);
+    r.entries.emplace_back(c, x);
+    if (x == 0.0f && A.KEEPZ == 0) continue;
+    if (A.CLSMOD == 0) {
+      ++LHSCNT;
+    } else {
+      const char s = A.SHENV(A.COLOFS[static_cast<size_t>(v - 1)] + c);
+      if (s == 'n') ++LHSCNT;
+      if (s == 's' && x != 0.0f) ++RHSCNT;
+    }
+  }
+  current->rows.push_back(std::move(r));
+  NENT = 0;
+}
+void record_count_raw(int32_t L, std::string&) {
+  current->events.push_back("count " + std::to_string(L));
+}
+void record_count_closure(int32_t L, int32_t R, std::string&) {
+  current->events.push_back("count " + std::to_string(L) + " " + std::to_string(R));
+}
+void record_arith(std::string_view KIND, int32_t CODE, std::string& ERRMES) {
+  current->events.push_back("arith '" + std::string(KIND) + "' " + std::to_string(CODE));
+  ERRMES = "E-Arithmetic code " + std::to_string(CODE);
+}
+void record_interpreted(EquationArgs&, const eq::InterpretedCall& k, std::string&) {
+  current->interpreted.push_back(k);
+}
+
+}  // namespace
+
+Model::Model()
+    : args{MMNST, SSZ,    MMNSS,  SSMPST, DSSMP,  SSMP,   ECHO1,  DOEQ,   KEEPZ,  CLSMOD,
+           STRHS, STRHNZ, NDEWK,  KSTEPA, KSTEP,  NPASS,  MMSBT,  NSUBTO, NUMVAR, VARSIZ,
+           NUMEQ, ROWOFS, COLOFS, VARSTA, MMNZ,   EQCOEF, EQROW,  EQCOL,  EQNZ,   MCO,
+           ENT,   ICN,    ADR,    LRW,    MMNCOL, SHENV,  LHSMAP, XSHOCK, XSHOC2, XSHOC3,
+           MMNROW, CUMCOL, MBNCOL, MSTSOL, EWKUN, AXSUN,  CWKUN,  PHARR1} {
+  novek::testing_common::set_terminal_run_settings();
+  current = this;
+  saved_ = eq::services();
+  eq::Services& s = eq::services();
+  s.hand_over = record_row;
+  s.count_raw = record_count_raw;
+  s.count_closure = record_count_closure;
+  s.arith_error = record_arith;
+  s.interpreted = record_interpreted;
+
+  SSZ.take(MMNST, 1);
+  for (const auto& [k, n] : fixture_sizes()) SSZ(k) = n;
+  SSMPST.take(MMNSS, 1);
+  std::vector<int32_t> flat;
+  for (int32_t m = 1; m <= MMNSS; ++m) {
+    SSMPST(m) = static_cast<int32_t>(flat.size()) + 1;
+    auto it = fixture_maps().find(m);
+    if (it == fixture_maps().end()) {
+      flat.push_back(1);
+    } else {
+      for (int32_t x : it->second) flat.push_back(x);
+    }
+  }
+  DSSMP = static_cast<int32_t>(flat.size());
+  SSMP.take(DSSMP);
+  for (int32_t i = 0; i < DSSMP; ++i) SSMP(i + 1) = flat[static_cast<size_t>(i)];
+
+  VARSIZ.assign(NUMVAR, 0);
+  ROWOFS.assign(NUMEQ, 0);
+  COLOFS.assign(NUMVAR, 0);
+  for (int32_t e = 1; e <= NUMEQ; ++e) ROWOFS[static_cast<size_t>(e - 1)] = 1000 * e;
+  for (int32_t v = 1; v <= NUMVAR; ++v) COLOFS[static_cast<size_t>(v - 1)] = 1000 * v;
+  VARSTA.assign(static_cast<size_t>(NUMVAR), 'y');
+  MMNCOL = 1000 * (NUMVAR + 1);
+  SHENV.take(MMNCOL, 'n');
+  ENT.take(MCO);
+  ICN.take(MCO);
+  ADR.take(MCO);
+  LRW.take(MCO);
+  fill_coefficients();
+}
+
+Model::~Model() {
+  eq::services() = saved_;
+  for (const auto& [n, sets] : coefficient_sets()) {
+    NOVEK.C[static_cast<size_t>(n)].v.clear();
+    NOVEK.C[static_cast<size_t>(n)].on = false;
+  }
+  NOVEK.CIS[55] = 0;
+  current = nullptr;
+}
+
+int64_t Model::var_size(int32_t v) const {
+  int64_t n = 1;
+  for (int32_t s : variable_sets().at(v)) n *= SSZ(s);
+  return n;
+}
+
+void Model::resize(int32_t k, int32_t n) {
+  SSZ(k) = n;
+  fill_coefficients();
+}
+
+void Model::fill_coefficients() {
+  for (const auto& [n, sets] : coefficient_sets()) {
+    RealArray& c = NOVEK.C[static_cast<size_t>(n)];
+    c.rank = static_cast<int>(sets.size());
+    int64_t ext[3] = {1, 1, 1};
+    for (size_t d = 0; d < sets.size(); ++d) {
+      ext[d] = SSZ(sets[d]) < 0 ? 0 : SSZ(sets[d]);
+      c.ext[d] = ext[d];
+    }
+    c.v.assign(static_cast<size_t>(ext[0] * ext[1] * ext[2]), 0.0f);
+    c.on = true;
+    for (int64_t k = 1; k <= ext[2]; ++k)
+      for (int64_t j = 1; j <= ext[1]; ++j)
+        for (int64_t i = 1; i <= ext[0]; ++i) {
+          const int32_t jj = sets.size() > 1 ? static_cast<int32_t>(j) : 0;
+          const int32_t kk = sets.size() > 2 ? static_cast<int32_t>(k) : 0;
+          c(i, j, k) = fixture_value(n, static_cast<int32_t>(i), jj, kk);
+        }
+  }
+  for (const auto& [v, sets] : variable_sets()) VARSIZ[static_cast<size_t>(v - 1)] = static_cast<int32_t>(var_size(v));
+}
+
+}  // namespace novek::eqtest

@@ -1,0 +1,150 @@
+// A small model for the equation-phase tests: set sizes and subset maps
+// chosen so that transposed or shifted indices land on other values, every
+// coefficient the routines read filled with n + (i + 10 j + 100 k) / 1000
+// (n the coefficient number), offsets that tell equations and variables
+// apart (ROWOFS(e) = 1000 e, COLOFS(v) = 1000 v), and services that record
+// what the routines hand over instead of passing it to the linear system.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "generated/arglists.h"
+#include "generated/equations/frame.h"
+#include "storage/model.h"
+
+namespace novek::eqtest {
+
+inline constexpr int32_t kSets = 25;
+
+// Sizes of sets 1 to 25 (unused sets have size 1).
+inline const std::map<int32_t, int32_t>& fixture_sizes() {
+  static const std::map<int32_t, int32_t> s = {
+      {1, 2}, {2, 3}, {6, 4}, {7, 4}, {8, 5}, {9, 5}, {10, 2}, {11, 2}, {12, 2},
+      {16, 2}, {17, 2}, {19, 1}, {22, 2}, {23, 2}, {24, 2}, {25, 2}};
+  return s;
+}
+
+// Subset maps by subset number: positions in the big set of the elements
+// of the small set.
+inline const std::map<int32_t, std::vector<int32_t>>& fixture_maps() {
+  static const std::map<int32_t, std::vector<int32_t>> m = {
+      {3, {2, 4, 1}},        // set 2 into set 7
+      {9, {3, 1, 5, 2}},     // set 7 into set 9
+      {5, {2, 5, 1, 4}},     // set 6 into set 8
+      {7, {4, 3, 1, 5, 2}},  // set 8 into set 9
+      {10, {3, 4}},          // set 10 into set 6
+      {11, {1, 3}},          // set 11 into set 6 (meets map 10 at 3)
+      {12, {4, 1}},          // set 12 into set 6
+      {16, {3, 1}},          // set 16 into set 2
+      {18, {3, 2}},          // set 17 into set 2
+      {21, {2}},             // set 19 into set 16
+      {26, {1, 3}},          // set 22 into set 2
+      {28, {2, 3}},          // set 23 into set 2
+      {32, {2, 4}},          // set 24 into set 6
+      {33, {4, 1}},          // set 25 into set 6 (meets map 32 at 4)
+  };
+  return m;
+}
+
+// Argument sets of the variables of the groups built here.
+inline const std::map<int32_t, std::vector<int32_t>>& variable_sets() {
+  static const std::map<int32_t, std::vector<int32_t>> v = {
+      {5, {9, 1}},    {8, {2, 1}},    {13, {9, 1}},    {14, {9, 1}},    {15, {6, 7, 1}},
+      {16, {6, 7, 1}}, {21, {10, 7, 1}}, {37, {1}},     {38, {9, 1}},    {42, {1}},
+      {43, {1}},      {44, {1}},      {45, {1}},       {46, {1}},       {50, {7, 1}},
+      {51, {7, 1}},   {52, {7, 1}},   {53, {7, 1}},    {58, {7, 1}},    {59, {7, 1}},
+      {60, {7, 1}},   {61, {7, 1}},   {66, {7, 1}},    {67, {7, 1}},    {68, {7, 1}},
+      {69, {7, 1}},   {70, {7, 1}},   {71, {2, 1}},    {74, {2, 1}},    {75, {2, 1}},
+      {76, {2, 1}},   {79, {2, 1}},   {82, {2, 1}},    {87, {2, 7, 1}}, {93, {7}},
+      {94, {1}},      {96, {7}},      {97, {1}},       {99, {2}},       {100, {7}},
+      {101, {1}},     {103, {2, 7, 1}}, {104, {2, 7, 1}}, {106, {6}},   {107, {7}},
+      {108, {1}}};
+  return v;
+}
+
+// Argument sets of the real coefficients the routines read.
+inline const std::map<int32_t, std::vector<int32_t>>& coefficient_sets() {
+  static const std::map<int32_t, std::vector<int32_t>> c = {
+      {4, {2, 1}},     {6, {2, 1}},     {8, {2, 1}},     {10, {2, 1}},    {14, {2, 7, 1}},
+      {15, {2, 7, 1}}, {25, {2}},       {27, {9, 1}},    {36, {1}},       {38, {2, 1}},
+      {39, {2, 1}},    {40, {1}},       {41, {2, 1}},    {42, {2, 1}},    {43, {1}},
+      {44, {2, 7, 1}}, {45, {2, 7, 1}}, {46, {1}},       {47, {6, 7, 1}}, {48, {1}},
+      {49, {9, 1}},    {50, {1}},       {56, {7}},       {57, {7}},       {58, {7}},
+      {59, {7}},       {70, {1}},       {71, {1}},       {72, {6, 7, 1}}, {73, {7, 1}},
+      {74, {7, 1}},    {75, {24, 7, 1}}, {76, {16, 7, 1}}, {77, {7, 1}},  {78, {7, 1}},
+      {79, {19, 7, 1}}, {80, {23, 7, 1}}, {81, {2, 1}},  {82, {2, 1}},    {85, {2, 1}},
+      {91, {2, 1}},    {92, {7}},       {93, {2, 7, 1}}, {94, {7}},       {280, {7, 1}},
+      {309, {2, 1}},   {310, {2, 1}}};
+  return c;
+}
+
+// The fixture value of element (i, j, k) of coefficient n.
+inline float fixture_value(int32_t n, int32_t i, int32_t j, int32_t k) {
+  return static_cast<float>(static_cast<double>(n) + (i + 10 * j + 100 * k) / 1000.0);
+}
+
+// One row as a routine handed it over.
+struct HandedRow {
+  int32_t e, v, row;
+  std::vector<std::pair<int32_t, float>> entries;  // (column within the variable, value)
+};
+
+// Everything a routine can see, owned by the test.
+class Model {
+ public:
+  Model();
+  ~Model();
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // Sets the size of set k and reallocates the coefficients.
+  void resize(int32_t k, int32_t n);
+  // Fills the coefficient arrays with the fixture values.
+  void fill_coefficients();
+  int32_t size(int32_t k) const { return SSZ(k); }
+  int64_t var_size(int32_t v) const;
+
+  // Recorded services.
+  std::vector<HandedRow> rows;
+  std::vector<std::string> events;  // count lines and arithmetic reports
+  std::vector<eq::InterpretedCall> interpreted;
+
+  // Member storage bound into args.
+  int32_t MMNST = kSets, MMNSS = 40, DSSMP = 0;
+  Store<int32_t> SSZ, SSMPST, SSMP;
+  int32_t ECHO1 = 0, DOEQ = 1, KEEPZ = 0, CLSMOD = 0, STRHS = 0, STRHNZ = 0, NDEWK = 0;
+  int32_t KSTEPA = 1, KSTEP = 1, NPASS = 1, MMSBT = 0, NSUBTO = 0;
+  int32_t NUMVAR = 362, NUMEQ = 323;
+  std::vector<int32_t> VARSIZ, ROWOFS, COLOFS;
+  std::string VARSTA;
+  int32_t MMNZ = 0;
+  Store<float> EQCOEF;
+  Store<int32_t> EQROW, EQCOL;
+  int32_t EQNZ = 0;
+  int32_t MCO = 200;
+  Store<float> ENT;
+  Store<int32_t> ICN, ADR, LRW;
+  int32_t MMNCOL = 0;
+  Store<char> SHENV;
+  Store<int32_t> LHSMAP;
+  Store<float> XSHOCK, XSHOC2, XSHOC3;
+  int32_t MMNROW = 1;
+  Store<float> CUMCOL;
+  int32_t MBNCOL = 1;
+  Store<float> MSTSOL;
+  int32_t EWKUN = 0, AXSUN = 0, CWKUN = 0;
+  float PHARR1 = 0.0f;
+
+  EquationArgs args;
+
+  // The closure letter of column col of variable v.
+  char& status(int32_t v, int64_t col) { return SHENV(COLOFS[static_cast<size_t>(v - 1)] + col); }
+
+ private:
+  eq::Services saved_;
+};
+
+}  // namespace novek::eqtest
