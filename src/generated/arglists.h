@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modeltables/rwstmt.h"
+#include "linsys/assembly.h"
 #include "modeltables/tables.h"
 #include "modules/alloc.h"
 
@@ -109,10 +110,17 @@ struct DataPhaseArgs {
 // drivers (the status text travels beside it as the last argument). Only
 // what an equation driver, a submatrix routine or an interpreted submatrix
 // reads or passes on is listed; the other positions of the fixed list are
-// main-program values that no equation driver touches. Arrays are numbered
-// from 1 (Store) or held by number - 1 (the per-variable and per-equation
-// vectors and letters); the stores are referred to, not copied, so that an
-// enlarged triplet store is seen at the redo of the phase.
+// main-program values that no equation driver touches.
+//
+// What the linear system keeps for the whole assembly (the LHS triplet
+// store with EQNZ, the closure letters SHENV and LHSMAP, the shocks, the
+// right-hand sides CUMCOL and MSTSOL, CLSMOD, KEEPZ, KSTEPA, NPASS, STRHS
+// with STRHNZ and the units) is the assembly target T, which the run driver
+// builds afresh for every assembly of the phase (make_assembly_target), so
+// that an enlarged triplet store is seen at the redo.
+//
+// Arrays are numbered from 1 (Store) or held by number - 1 (the
+// per-variable and per-equation vectors and letters).
 struct EquationArgs {
   // Set table and subset maps (SSZ(MMNST), SSMPST(MMNSS), SSMP(DSSMP)).
   int32_t& MMNST;
@@ -122,34 +130,20 @@ struct EquationArgs {
   int32_t& DSSMP;
   Store<int32_t>& SSMP;
 
-  // Step flags and loop state.
-  int32_t& ECHO1;   // echo lines of equations, submatrices and counts
-  int32_t& DOEQ;    // the linearised equations are computed in this run
-  int32_t& KEEPZ;   // exact zero entries are stored too
-  int32_t& CLSMOD;  // closure mode: LHSMAP columns, shocks to the RHS
-  int32_t& STRHS;   // shocked entries also written as shock-entry records
-  int32_t& STRHNZ;  // shock-entry records written (grows)
-  int32_t& NDEWK;   // interpreted entries to the work unit instead
-  int32_t& KSTEPA;  // step number within the pass
-  int32_t& KSTEP;   // running step count of the pass (solve counter)
-  int32_t& NPASS;   // passes solved together at step 1 (1 to 3)
-  int32_t& MMSBT;   // capacity of subtotals
-  int32_t& NSUBTO;  // subtotals in use
+  // Step flags and loop state beside the target's.
+  int32_t& ECHO1;  // echo lines of equations, submatrices and counts
+  int32_t& DOEQ;   // the linearised equations are computed in this run
+  int32_t& KSTEP;  // running step count of the pass (solve counter)
 
   // Per-variable and per-equation tables, indexed by number - 1.
   int32_t& NUMVAR;
-  std::vector<int32_t>& VARSIZ;  // components of each variable
+  std::vector<std::string>& VCNM;  // variable names (the interpreted ones are checked)
+  std::vector<int32_t>& VARSIZ;    // components of each variable
   int32_t& NUMEQ;
-  std::vector<int32_t>& ROWOFS;  // rows of all earlier equations
-  std::vector<int32_t>& COLOFS;  // components of all earlier variables
-  std::string& VARSTA;           // "n": no submatrices of the variable this step
-
-  // LHS triplet store; EQNZ counts past MMNZ.
-  int32_t& MMNZ;
-  Store<float>& EQCOEF;
-  Store<int32_t>& EQROW;
-  Store<int32_t>& EQCOL;
-  int32_t& EQNZ;
+  std::vector<int32_t>& EQSIZ;     // rows of each equation
+  std::vector<int32_t>& ROWOFS;    // rows of all earlier equations
+  std::vector<int32_t>& COLOFS;    // components of all earlier variables
+  std::string& VARSTA;             // "n": no submatrices of the variable this step
 
   // Row buffers (MCO each).
   int32_t& MCO;
@@ -158,28 +152,17 @@ struct EquationArgs {
   Store<int32_t>& ADR;
   Store<int32_t>& LRW;
 
-  // Closure and right-hand sides: SHENV is MMNCOL x (MMSBT + 1), CUMCOL
-  // MMNROW x (MMSBT + 1), MSTSOL MBNCOL x (MMSBT + 1) x 3.
-  int32_t& MMNCOL;
-  Store<char>& SHENV;
-  Store<int32_t>& LHSMAP;
-  Store<float>& XSHOCK;
-  Store<float>& XSHOC2;
-  Store<float>& XSHOC3;
-  int32_t& MMNROW;
-  Store<float>& CUMCOL;
-  int32_t& MBNCOL;
-  Store<float>& MSTSOL;
-
-  // Units: shock-entry records, Auxiliary Statement file (positioned after
-  // "BEQS" before the first driver), coefficient work file.
-  int32_t& EWKUN;
+  // Units: Auxiliary Statement file (positioned after "BEQS" before the
+  // first driver) and coefficient work file.
   int32_t& AXSUN;
   int32_t& CWKUN;
 
   // One-element placeholder coefficient for interpreted submatrices that
   // take no coefficient.
   float& PHARR1;
+
+  // The linear system's view of the assembly.
+  AssemblyTarget& T;
 };
 
 // Arguments of the backsolve group drivers M00036 to M00038.

@@ -9,18 +9,29 @@ namespace novek::eq {
 
 namespace {
 
-InterpretedCall interpreted_call(const Equation& q, const Call& c, EquationArgs& A) {
-  InterpretedCall k{};
-  k.status = A.VARSTA[static_cast<size_t>(c.v - 1)];
-  k.rowofs = A.ROWOFS[static_cast<size_t>(q.e - 1)];
-  k.colofs = A.COLOFS[static_cast<size_t>(c.v - 1)];
-  for (int i = 0; i < 7; ++i) {
-    const int32_t s = c.sets[i];
-    k.extents[i] = s > 0 ? A.SSZ(s) : 1;
+// The call of an interpreted submatrix, or false (after an internal error)
+// when the model tables do not reach the driver's numbers.
+bool interpreted_call(std::string_view driver, const Equation& q, const Call& c,
+                      EquationArgs& A, InterpretedCall& k, std::string& ERRMES) {
+  const auto v = static_cast<size_t>(c.v);
+  const auto e = static_cast<size_t>(q.e);
+  if (A.VARSTA.size() < v || A.VCNM.size() < v || A.VARSIZ.size() < v || A.COLOFS.size() < v ||
+      A.EQSIZ.size() < e || A.ROWOFS.size() < e) {
+    internal_error(driver, "E-Variable or equation tables too short", ERRMES);
+    return false;
   }
-  k.coefficient = c.coefficient > 0 ? NOVEK.C[static_cast<size_t>(c.coefficient)].data() : &A.PHARR1;
-  k.raw_mode = A.CLSMOD == 0 ? 1 : 0;
-  return k;
+  k.VARNAM = A.VCNM[v - 1];
+  k.VCSZ = A.VARSIZ[v - 1];
+  k.EQSZ = A.EQSIZ[e - 1];
+  k.VARSTA = A.VARSTA[v - 1];
+  k.ROWOFS = A.ROWOFS[e - 1];
+  k.COLOFS = A.COLOFS[v - 1];
+  for (size_t i = 0; i < 7; ++i) {
+    const int32_t s = c.sets[i];
+    k.CFEXT[i] = s > 0 ? A.SSZ(s) : 1;
+  }
+  k.COEF = c.coefficient > 0 ? NOVEK.C[static_cast<size_t>(c.coefficient)].data() : &A.PHARR1;
+  return true;
 }
 
 }  // namespace
@@ -39,7 +50,8 @@ void run_group(std::string_view driver, std::span<const Equation> equations, Equ
       if (c.routine != nullptr) {
         c.routine(A, ERRMES);
       } else {
-        const InterpretedCall k = interpreted_call(q, c, A);
+        InterpretedCall k;
+        if (!interpreted_call(driver, q, c, A, k, ERRMES)) return;
         services().interpreted(A, k, ERRMES);
       }
       if (ERRMES.starts_with('E')) {

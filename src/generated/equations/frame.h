@@ -55,6 +55,7 @@
 
 #include "generated/arglists.h"
 #include "generated/arith.h"
+#include "linsys/interp.h"
 
 namespace novek::eq {
 
@@ -66,17 +67,6 @@ struct SubmatrixInfo {
   int32_t v;                  // variable number (VARSTA, COLOFS, VARSIZ)
   int32_t e;                  // equation number (ROWOFS)
   bool accumulating = false;  // uses ADR and LRW to add terms of one column
-};
-
-// An interpreted submatrix as the driver hands it over: the element values
-// the driver passes for it (the rest of the list is in EquationArgs).
-struct InterpretedCall {
-  char status;                  // VARSTA(v)
-  int32_t rowofs;               // ROWOFS(e)
-  int32_t colofs;               // COLOFS(v)
-  int32_t extents[7];           // the coefficient's dimension sizes, 1 beyond its rank
-  const float* coefficient;     // the coefficient array, or the placeholder
-  int32_t raw_mode;             // 1 when CLSMOD is 0, else 0
 };
 
 // The services of the linear system that the equation phase calls. The
@@ -131,8 +121,8 @@ class Rows {
       : A_(A),
         S_(S),
         ERRMES_(ERRMES),
-        keepz_(A.KEEPZ != 0),
-        closure_(A.CLSMOD != 0),
+        keepz_(A.T.KEEPZ != 0),
+        closure_(A.T.CLSMOD != 0),
         colofs_(A.COLOFS[static_cast<size_t>(S.v - 1)]),
         mco_(A.MCO),
         ent_(A.ENT.data()),
@@ -142,7 +132,7 @@ class Rows {
         ssz_(A.SSZ.data()),
         ssmpst_(A.SSMPST.data()),
         ssmp_(A.SSMP.data()),
-        shenv_(A.SHENV.data()) {}
+        shenv_(A.T.SHENV) {}
 
   // Current size of set k, and its indices 1..SSZ(k).
   int32_t size(int32_t k) const { return ssz_[k - 1] < 0 ? 0 : ssz_[k - 1]; }

@@ -1,36 +1,41 @@
 // The linear system's services as the equation phase calls them.
 #include "generated/equations/frame.h"
 #include "linsys/arith.h"
-#include "runctl/errors.h"
+#include "linsys/assembly.h"
+#include "linsys/interp.h"
 
 namespace novek::eq {
 
 namespace {
 
-// Stand-ins for the services that the linear system does not offer yet:
-// the phase stops with an internal error instead of losing entries.
-void not_bound(std::string& ERRMES) {
-  internal_error("KMANZ2", "E-Submatrix hand-over not available", ERRMES);
+void hand_over_row(EquationArgs& A, int32_t e, int32_t v, int32_t ROWNO, int32_t& NENT,
+                   int32_t& LHSCNT, int32_t& RHSCNT, std::string& ERRMES) {
+  KMANZ2(A.MCO, NENT, ROWNO, A.ENT.data(), A.ICN.data(), A.ROWOFS[static_cast<size_t>(e - 1)],
+         A.COLOFS[static_cast<size_t>(v - 1)], LHSCNT, RHSCNT, A.T, ERRMES);
 }
-void hand_over_missing(EquationArgs&, int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&,
-                       std::string& ERRMES) {
-  not_bound(ERRMES);
-}
-void count_raw_missing(int32_t, std::string& ERRMES) { not_bound(ERRMES); }
-void count_closure_missing(int32_t, int32_t, std::string& ERRMES) { not_bound(ERRMES); }
-void interpreted_missing(EquationArgs&, const InterpretedCall&, std::string& ERRMES) {
-  internal_error("KMCSM2", "E-Interpreted submatrices not available", ERRMES);
+
+void interpreted_submatrix(EquationArgs& A, const InterpretedCall& call, std::string& ERRMES) {
+  InterpretedContext c;
+  c.KIND = "km";
+  c.DOEQ = A.DOEQ;
+  c.AXSUN = A.AXSUN;
+  c.MMNST = A.MMNST;
+  c.SSZ = A.SSZ.data();
+  c.STEPCN = A.KSTEP;
+  c.ECHO1 = A.ECHO1;
+  c.target = &A.T;
+  KMCSM2(c, call, ERRMES);
 }
 
 }  // namespace
 
 Services linear_system_services() {
   Services s{};
-  s.hand_over = hand_over_missing;
-  s.count_raw = count_raw_missing;
-  s.count_closure = count_closure_missing;
+  s.hand_over = hand_over_row;
+  s.count_raw = KLECNZ;
+  s.count_closure = KMENZ2;
   s.arith_error = KMIER;
-  s.interpreted = interpreted_missing;
+  s.interpreted = interpreted_submatrix;
   return s;
 }
 

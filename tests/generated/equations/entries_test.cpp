@@ -19,6 +19,8 @@
 namespace novek::eqtest {
 namespace {
 
+int32_t& C00055_value() { return NOVEK.CIS[55]; }
+
 struct Group {
   const char* name;
   std::span<const eq::Equation> (*table)();
@@ -29,6 +31,8 @@ struct Group {
 const Group kGroups[] = {
     {"M00012", eq::group_M00012, eq::M00012, 322},
     {"M00013", eq::group_M00013, eq::M00013, 372},
+    {"M00014", eq::group_M00014, eq::M00014, 425},
+    {"M00015", eq::group_M00015, eq::M00015, 490},
 };
 
 // S-number of each generated (equation, variable) pair, from the tables.
@@ -120,6 +124,38 @@ const std::map<std::string, std::vector<int32_t>>& loop_sets() {
       {"S00415", {1, 7, 19}}, {"S00416", {1, 7, 19}}, {"S00418", {1, 7, 19}},
       {"S00419", {1, 7, 19}}, {"S00420", {1, 7, 23}}, {"S00421", {1, 7, 23}},
       {"S00423", {1, 7, 23}}, {"S00424", {1, 7, 23}},
+      // M00014
+      {"S00425", {1, 7, 12}}, {"S00429", {1, 7, 25}}, {"S00430", {1, 7, 25}},
+      {"S00432", {1, 7, 25}}, {"S00433", {1, 7, 25}}, {"S00434", {1, 7, 25}},
+      {"S00435", {1, 7, 25}}, {"S00436", {1, 7, 25}}, {"S00437", {1, 7, 25}},
+      {"S00438", {1, 7, 25}}, {"S00439", {1, 7, 25}}, {"S00440", {1, 7, 25}},
+      {"S00442", {1, 7, 25}}, {"S00443", {1, 7, 25}}, {"S00444", {1, 7}}, {"S00445", {1, 7}},
+      {"S00448", {1, 7}}, {"S00449", {1, 7}}, {"S00450", {1, 7}}, {"S00451", {1, 7}},
+      {"S00452", {1, 7}}, {"S00453", {1, 7}}, {"S00454", {1, 7}}, {"S00455", {1, 7}},
+      {"S00457", {1, 7}}, {"S00458", {1, 7}}, {"S00459", {1, 7}}, {"S00460", {1, 7}},
+      {"S00463", {1, 7}}, {"S00464", {1, 7}}, {"S00465", {1, 7}}, {"S00466", {1, 7}},
+      {"S00467", {1, 7}}, {"S00468", {1, 7}}, {"S00469", {1, 7}}, {"S00470", {1, 7}},
+      {"S00472", {1, 7}}, {"S00473", {1, 7}}, {"S00474", {1, 7, 24}}, {"S00475", {1, 7, 24}},
+      {"S00477", {1, 7, 24}}, {"S00478", {1, 7, 24}}, {"S00479", {1, 7, 24}},
+      {"S00480", {1, 7, 24}}, {"S00481", {1, 7, 24}}, {"S00482", {1, 7, 24}},
+      {"S00483", {1, 7, 24}}, {"S00484", {1, 7, 24}}, {"S00485", {1, 7, 24}},
+      {"S00486", {1, 7, 24}}, {"S00488", {1, 7, 24}}, {"S00489", {1, 7, 24}},
+      // M00015
+      {"S00490", {1, 7, 12}}, {"S00491", {1, 7, 12}}, {"S00493", {1, 7, 12}},
+      {"S00494", {1, 7, 12}}, {"S00495", {1, 7, 12}}, {"S00496", {1, 7, 12}},
+      {"S00497", {1, 7, 12}}, {"S00498", {1, 7, 12}}, {"S00499", {1, 7, 12}},
+      {"S00500", {1, 7, 12}}, {"S00501", {1, 7, 12}}, {"S00502", {1, 7, 12}},
+      {"S00504", {1, 7, 12}}, {"S00505", {1, 7, 12}}, {"S00510", {1, 7}}, {"S00529", {1, 7}},
+      {"S00534", {1, 7}}, {"S00511", {1, 7, 17}}, {"S00512", {1, 7, 17}},
+      {"S00513", {1, 7, 17}}, {"S00514", {1, 7, 17}}, {"S00515", {1, 7, 17}},
+      {"S00516", {1, 7, 17}}, {"S00517", {1, 7, 17}}, {"S00518", {1, 7, 17}},
+      {"S00519", {1, 7, 17}}, {"S00520", {1, 7, 17}}, {"S00521", {1, 7, 17}},
+      {"S00522", {1, 7, 17}}, {"S00523", {1, 7, 17}}, {"S00524", {1, 7, 17}},
+      {"S00535", {1, 7, 22}}, {"S00536", {1, 7, 22}}, {"S00537", {1, 7, 22}},
+      {"S00538", {1, 7, 22}}, {"S00539", {1, 7, 22}}, {"S00540", {1, 7, 22}},
+      {"S00541", {1, 7, 22}}, {"S00542", {1, 7, 22}}, {"S00543", {1, 7, 22}},
+      {"S00544", {1, 7, 22}}, {"S00545", {1, 7, 22}}, {"S00546", {1, 7, 22}},
+      {"S00547", {1, 7, 22}}, {"S00548", {1, 7, 22}},
   };
   return l;
 }
@@ -137,6 +173,16 @@ int64_t union_size(std::initializer_list<int32_t> maps) {
 std::map<std::string, int64_t> accumulated_counts(const Model& m) {
   return {
       {"S00396", m.size(1) * m.size(7) * union_size({11, 10})},
+      {"S00431", m.size(1) * m.size(7) * m.size(25) * m.size(6)},
+      {"S00441", m.size(1) * m.size(7) * m.size(25) * m.size(6)},
+      {"S00446", m.size(1) * m.size(7) * m.size(6)},
+      {"S00456", m.size(1) * m.size(7) * m.size(6)},
+      {"S00461", m.size(1) * m.size(7) * m.size(6)},
+      {"S00471", m.size(1) * m.size(7) * m.size(6)},
+      {"S00476", m.size(1) * m.size(7) * m.size(24) * m.size(6)},
+      {"S00487", m.size(1) * m.size(7) * m.size(24) * m.size(6)},
+      {"S00492", m.size(1) * m.size(7) * m.size(12) * m.size(6)},
+      {"S00503", m.size(1) * m.size(7) * m.size(12) * m.size(6)},
   };
 }
 
@@ -149,6 +195,7 @@ void run_all(Model& m, std::string& ERRMES) {
 
 TEST(Entries, EveryRoutineGivesTheIndependentlyWorkedRows) {
   Model m;
+  C00055_value() = 2;  // no term of the production nests vanishes
   std::string ERRMES;
   testing::Capture out;
   run_all(m, ERRMES);
@@ -170,7 +217,8 @@ TEST(Entries, EveryRoutineGivesTheIndependentlyWorkedRows) {
 // row holds a column twice.
 TEST(Entries, SweepWithKeepz) {
   Model m;
-  m.KEEPZ = 1;
+  C00055_value() = 2;
+  m.T.KEEPZ = 1;
   std::string ERRMES;
   testing::Capture out;
   run_all(m, ERRMES);
@@ -195,6 +243,49 @@ TEST(Entries, SweepWithKeepz) {
   for (const auto& [name, n] : accumulated_counts(m)) EXPECT_EQ(counts[name], n) << name;
   EXPECT_EQ(counts.size(), names.size());
   EXPECT_EQ(loop_sets().size() + accumulated_counts(m).size(), names.size());
+}
+
+// Price homogeneity: in the equations that are homogeneous in prices the
+// entries of the price variables of each row sum to zero (tax powers and
+// quantities left out), given value-added shares that add up to one. The
+// interpreted submatrices of these equations are all quantities.
+TEST(Entries, PriceHomogeneity) {
+  const std::set<int32_t> prices = {5, 8, 13, 15, 21, 58, 59, 60, 61, 62, 71, 76};
+  const std::set<int32_t> homogeneous = {27, 28, 32, 40, 41, 42, 43, 44, 46, 49};
+  for (int32_t c55 : {0, 1, 2}) {
+    Model m;
+    C00055_value() = c55;
+    // SVA over set 6 sums to 1; the images of map 33 (4 and 1) carry 0.5,
+    // and SVALab + SVAKE the other 0.5.
+    const float w[] = {0.1f, 0.2f, 0.3f, 0.4f};
+    for (int32_t r = 1; r <= m.size(1); ++r)
+      for (int32_t j = 1; j <= m.size(7); ++j) {
+        for (int32_t i = 1; i <= m.size(6); ++i) NOVEK.C[72](i, j, r) = w[i - 1];
+        NOVEK.C[73](j, r) = 0.25f;
+        NOVEK.C[74](j, r) = 0.25f;
+      }
+    std::string ERRMES;
+    testing::Capture out;
+    run_all(m, ERRMES);
+    out.text();
+    std::map<std::pair<int32_t, int32_t>, std::pair<double, double>> sums;  // (e, row): sum, scale
+    for (const HandedRow& r : m.rows) {
+      if (!homogeneous.count(r.e) || !prices.count(r.v)) continue;
+      auto& [sum, scale] = sums[{r.e, r.row}];
+      for (const auto& [c, x] : r.entries) {
+        sum += x;
+        scale += std::fabs(x);
+      }
+    }
+    std::set<int32_t> checked;
+    for (const auto& [key, ss] : sums) {
+      EXPECT_LE(std::fabs(ss.first), 1e-6 * (1.0 + ss.second))
+          << "C00055 " << c55 << " equation " << key.first << " row " << key.second;
+      checked.insert(key.first);
+    }
+    // C00055 = 1 leaves no price in the endowment rows of E_qfeL and E_qfeC.
+    EXPECT_GE(checked.size(), c55 == 1 ? 8u : 10u) << "C00055 " << c55;
+  }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ def C(num, i, j=0, k=0):
     return f32(num + (i + 10 * j + 100 * k) / 1000.0)
 
 
-INT55 = 0  # the integer coefficient C00055 (set per run below)
+INT55 = 2  # the integer coefficient C00055 (2, so that no term of the nests vanishes)
 
 out = []
 
@@ -202,5 +202,164 @@ for first, cset, g, w in NESTS:
         (col3(g(c), b, a, 2), pmv(c, b, a)) for c in rng(cset)])
     routine('S%05d' % (first + 4), rows_ba(7), lambda b, a: [
         (col3(g(c), b, a, 2), pimv(c, b, a)) for c in rng(cset)])
+
+# ---------------------------------------------------------------- M00014
+K = float(INT55)          # C00055 converted
+K1 = float(1 - INT55)     # 1 - C00055 formed in integers, converted
+
+
+def rows_jr():
+    return [(j, r) for r in rng(1) for j in rng(7)]
+
+
+def rows_xjr(xs):
+    return [(x, j, r) for r in rng(1) for j in rng(7) for x in rng(xs)]
+
+
+def c92(j): return C(92, j)
+def c94(j): return C(94, j)
+def sva(i, j, r): return C(72, i, j, r)
+def c280(j, r): return C(280, j, r)
+
+
+def qfer(name, value, col):
+    routine(name, rows_xjr(25), lambda e, j, r: [(col(e, j, r), value(e, j, r))])
+
+
+def jr(name, value, col):
+    routine(name, rows_jr(), lambda j, r: [(col(j, r), value(j, r))])
+
+
+pe = lambda i, j, r: col3(i, j, r, 6)         # pfe, qfe columns
+ljr = lambda j, r: col2(j, r, 7)              # (j, r) over (7, 1)
+
+routine('S00425', rows_jr(), lambda j, r: [(pe(M(12, k), j, r), -C(77, j, r)) for k in rng(12)])
+# E_qfeR
+qfer('S00429', lambda e, j, r: -c92(j), lambda e, j, r: pm(M(9, j), r))
+qfer('S00430', lambda e, j, r: -1.0, lambda e, j, r: pm(M(9, j), r))
+accumulating('S00431', rows_xjr(25), lambda e, j, r: [
+    [(pe(M(33, e), j, r), c94(j))],
+    [(pe(M(33, k), j, r), -(K * c94(j) * sva(M(33, k), j, r)) + K * c92(j) * sva(M(33, k), j, r)) for k in rng(25)],
+    [(pe(k, j, r), -(K1 * c94(j) * sva(k, j, r)) + K1 * c92(j) * sva(k, j, r)) for k in rng(6)]])
+qfer('S00432', lambda e, j, r: 1.0, lambda e, j, r: pe(M(33, e), j, r))
+qfer('S00433', lambda e, j, r: -(K * c94(j) * C(73, j, r)) + K * c92(j) * C(73, j, r), lambda e, j, r: ljr(j, r))
+qfer('S00434', lambda e, j, r: -(K * c94(j) * C(74, j, r)) + K * c92(j) * C(74, j, r), lambda e, j, r: ljr(j, r))
+qfer('S00435', lambda e, j, r: K * c94(j) * C(73, j, r) + -(K * c92(j) * C(73, j, r)), lambda e, j, r: ljr(j, r))
+qfer('S00436', lambda e, j, r: K * c94(j) * C(74, j, r) + -(K * c92(j) * C(74, j, r)), lambda e, j, r: ljr(j, r))
+for nm, col in (('S00437', lambda e, j, r: j), ('S00438', lambda e, j, r: r),
+                ('S00439', lambda e, j, r: j), ('S00440', lambda e, j, r: r)):
+    qfer(nm, lambda e, j, r: -(c92(j) + (-1.0)), col)
+accumulating('S00441', rows_xjr(25), lambda e, j, r: [
+    [(M(33, k), -(K * c92(j) * sva(M(33, k), j, r)) + K * c94(j) * sva(M(33, k), j, r)) for k in rng(25)],
+    [(k, -(K1 * c92(j) * sva(k, j, r)) + K1 * c94(j) * sva(k, j, r)) for k in rng(6)],
+    [(M(33, e), -(c94(j) + (-1.0)))]])
+v442 = lambda e, j, r: (-(c280(j, r) * c92(j)) + c280(j, r) * c94(j)) + -(c94(j) + (-1.0))
+qfer('S00442', v442, lambda e, j, r: j)
+qfer('S00443', v442, lambda e, j, r: r)
+
+
+def composite(first, own, other):
+    """E_qfLab (own = SVALab 73) and E_qfKE (own = SVAKE 74)."""
+    n = lambda k: 'S%05d' % (first + k)
+    jr(n(0), lambda j, r: -c92(j), lambda j, r: pm(M(9, j), r))
+    jr(n(1), lambda j, r: -1.0, lambda j, r: pm(M(9, j), r))
+    accumulating(n(2), rows_jr(), lambda j, r: [
+        [(pe(M(33, k), j, r), -(K * c94(j) * sva(M(33, k), j, r)) + K * c92(j) * sva(M(33, k), j, r)) for k in rng(25)],
+        [(pe(i, j, r), -(K1 * c94(j) * sva(i, j, r)) + K1 * c92(j) * sva(i, j, r)) for i in rng(6)]])
+    ownp = lambda j, r: (-(K * C(own, j, r)) + 1.0) * c94(j) + K * c92(j) * C(own, j, r)
+    othp = lambda j, r: -(K * c94(j) * C(other, j, r)) + K * c92(j) * C(other, j, r)
+    ownt = lambda j, r: -(-((K * C(own, j, r) + -1.0) * c94(j)) + -1.0) + -(K * c92(j) * C(own, j, r))
+    otht = lambda j, r: K * c94(j) * C(other, j, r) + -(K * c92(j) * C(other, j, r))
+    lab = own == 73
+    jr(n(4), ownp if lab else othp, ljr)       # pfLAB
+    jr(n(5), othp if lab else ownp, ljr)       # pfKE
+    jr(n(6), ownt if lab else otht, ljr)       # afLAB
+    jr(n(7), otht if lab else ownt, ljr)       # afKE
+    for k, col in ((8, lambda j, r: j), (9, lambda j, r: r), (10, lambda j, r: j), (11, lambda j, r: r)):
+        jr(n(k), lambda j, r: -(c92(j) + -1.0), col)
+    accumulating(n(12), rows_jr(), lambda j, r: [
+        [(M(33, k), -(K * c92(j) * sva(M(33, k), j, r)) + K * c94(j) * sva(M(33, k), j, r)) for k in rng(25)],
+        [(i, -(K1 * c92(j) * sva(i, j, r)) + K1 * c94(j) * sva(i, j, r)) for i in rng(6)]])
+    t280 = lambda j, r: -(c280(j, r) * c92(j)) + c280(j, r) * c94(j)
+    jr(n(13), t280, lambda j, r: j)
+    jr(n(14), t280, lambda j, r: r)
+
+
+composite(444, 73, 74)
+composite(459, 74, 73)
+
+
+def endowment(first, eset, emap, cn, labour):
+    """E_qfeL (labour: set 24, map 32, C00056) and E_qfeC (set 12, map 12, C00057)."""
+    n = lambda k: 'S%05d' % (first + k)
+    rows = rows_xjr(eset)
+    one = lambda nm, val, col: routine(nm, rows, lambda e, j, r: [(col(e, j, r), val(e, j, r))])
+    one(n(0), lambda e, j, r: -(K1 * c92(j)), lambda e, j, r: pm(M(9, j), r))
+    one(n(1), lambda e, j, r: -K1, lambda e, j, r: pm(M(9, j), r))
+    accumulating(n(2), rows, lambda e, j, r: [
+        [(pe(M(emap, e), j, r), -(-(K * C(cn, j)) + -(K1 * c94(j))))],
+        [(pe(M(33, k), j, r), sva(M(33, k), j, r) * (K1 * c92(j) * K) + -(K1 * c94(j) * K * sva(M(33, k), j, r))) for k in rng(25)],
+        [(pe(k, j, r), sva(k, j, r) * (K1 * c92(j) * K1) + -(K1 * c94(j) * K1 * sva(k, j, r))) for k in rng(6)]])
+    one(n(3), lambda e, j, r: 1.0, lambda e, j, r: pe(M(emap, e), j, r))
+    one(n(4), lambda e, j, r: -K, lambda e, j, r: ljr(j, r))
+    gap = lambda x: -(K1 * c94(x[0]) * K * x[1]) + K1 * c92(x[0]) * K * x[1]
+    own = lambda j, r, c: -(K * C(cn, j)) + -(K1 * c94(j) * K * C(c, j, r)) + K1 * c92(j) * K * C(c, j, r)
+    oth = lambda j, r, c: -(K1 * c94(j) * K * C(c, j, r)) + K1 * c92(j) * K * C(c, j, r)
+    if labour:
+        one(n(5), lambda e, j, r: own(j, r, 73), lambda e, j, r: ljr(j, r))
+        one(n(6), lambda e, j, r: oth(j, r, 74), lambda e, j, r: ljr(j, r))
+    else:
+        one(n(5), lambda e, j, r: oth(j, r, 73), lambda e, j, r: ljr(j, r))
+        one(n(6), lambda e, j, r: own(j, r, 74), lambda e, j, r: ljr(j, r))
+    tech = lambda j, r, c: K1 * c94(j) * K * C(c, j, r) + -(K1 * c92(j) * K * C(c, j, r))
+    one(n(7), lambda e, j, r: tech(j, r, 73), lambda e, j, r: ljr(j, r))
+    one(n(8), lambda e, j, r: tech(j, r, 74), lambda e, j, r: ljr(j, r))
+    for k, col in ((9, lambda e, j, r: j), (10, lambda e, j, r: r), (11, lambda e, j, r: j), (12, lambda e, j, r: r)):
+        one(n(k), lambda e, j, r: -((c92(j) + -1.0) * K1), col)
+    accumulating(n(13), rows, lambda e, j, r: [
+        [(M(33, k), sva(M(33, k), j, r) * (K1 * c94(j) * K) + -(K1 * c92(j) * K * sva(M(33, k), j, r))) for k in rng(25)],
+        [(k, sva(k, j, r) * (K1 * c94(j) * K1) + -(K1 * c92(j) * K1 * sva(k, j, r))) for k in rng(6)],
+        [(M(emap, e), -((K * C(cn, j) + -1.0) + K1 * c94(j)))]])
+    et = lambda e, j, r: -(K1 * c94(j) + (K * C(cn, j) + -1.0)) + (-(K1 * c92(j) * c280(j, r)) + K1 * c94(j) * c280(j, r))
+    one(n(14), et, lambda e, j, r: j)
+    one(n(15), et, lambda e, j, r: r)
+
+
+endowment(474, 24, 32, 56, True)
+
+# ---------------------------------------------------------------- M00015
+endowment(490, 12, 12, 57, False)
+jr('S00510', lambda j, r: -(C(57, j) + (-1.0)), ljr)
+jr('S00529', lambda j, r: -(C(58, j) + (-1.0)), ljr)
+jr('S00534', lambda j, r: -(C(59, j) + (-1.0)), ljr)
+
+
+def inputs(first, iset, imap, cn):
+    """E_qfA (set 17, map 18, C00058) and E_qfB_C (set 22, map 26, C00059)."""
+    rows = rows_xjr(iset)
+    n = lambda k: 'S%05d' % (first + k)
+    one = lambda nm, val, col: routine(nm, rows, lambda i, j, r: [(col(M(imap, i), j, r), val(M(imap, i), j, r))])
+    w = lambda j: -(K * C(cn, j)) + -(K1 * c92(j))
+    dom = lambda g, j, r: -(w(j) * (-C(93, g, j, r) + 1.0))
+    imp = lambda g, j, r: -(w(j) * C(93, g, j, r))
+    one(n(0), dom, lambda g, j, r: pm(M(9, M(3, g)), r))
+    one(n(1), imp, lambda g, j, r: col2(g, r, 2))
+    one(n(2), lambda g, j, r: -(K1 * c92(j)), lambda g, j, r: pm(M(9, j), r))
+    one(n(3), lambda g, j, r: -K1, lambda g, j, r: pm(M(9, j), r))
+    one(n(4), lambda g, j, r: -K, lambda g, j, r: ljr(j, r))
+    one(n(5), lambda g, j, r: -(K * C(cn, j)), lambda g, j, r: ljr(j, r))
+    one(n(6), lambda g, j, r: 1.0, lambda g, j, r: col3(g, j, r, 2))
+    one(n(7), lambda g, j, r: K1, lambda g, j, r: j)
+    one(n(8), lambda g, j, r: K1, lambda g, j, r: r)
+    t = lambda g, j, r: -((K * C(cn, j) + (-1.0)) + K1 * c92(j))
+    one(n(9), t, lambda g, j, r: g)
+    one(n(10), t, lambda g, j, r: j)
+    one(n(11), t, lambda g, j, r: r)
+    one(n(12), dom, lambda g, j, r: col3(g, j, r, 2))
+    one(n(13), imp, lambda g, j, r: col3(g, j, r, 2))
+
+
+inputs(511, 17, 18, 58)
+inputs(535, 22, 26, 59)
 
 print('\n'.join(out))

@@ -18,11 +18,11 @@ void record_row(EquationArgs& A, int32_t e, int32_t v, int32_t ROWNO, int32_t& N
     const float x = A.ENT(k);
     const int32_t c = A.ICN(k);
     r.entries.emplace_back(c, x);
-    if (x == 0.0f && A.KEEPZ == 0) continue;
-    if (A.CLSMOD == 0) {
+    if (x == 0.0f && A.T.KEEPZ == 0) continue;
+    if (A.T.CLSMOD == 0) {
       ++LHSCNT;
     } else {
-      const char s = A.SHENV(A.COLOFS[static_cast<size_t>(v - 1)] + c);
+      const char s = A.T.SHENV[A.COLOFS[static_cast<size_t>(v - 1)] + c - 1];
       if (s == 'n') ++LHSCNT;
       if (s == 's' && x != 0.0f) ++RHSCNT;
     }
@@ -40,18 +40,16 @@ void record_arith(std::string_view KIND, int32_t CODE, std::string& ERRMES) {
   current->events.push_back("arith '" + std::string(KIND) + "' " + std::to_string(CODE));
   ERRMES = "E-Arithmetic code " + std::to_string(CODE);
 }
-void record_interpreted(EquationArgs&, const eq::InterpretedCall& k, std::string&) {
+void record_interpreted(EquationArgs&, const InterpretedCall& k, std::string&) {
   current->interpreted.push_back(k);
 }
 
 }  // namespace
 
 Model::Model()
-    : args{MMNST, SSZ,    MMNSS,  SSMPST, DSSMP,  SSMP,   ECHO1,  DOEQ,   KEEPZ,  CLSMOD,
-           STRHS, STRHNZ, NDEWK,  KSTEPA, KSTEP,  NPASS,  MMSBT,  NSUBTO, NUMVAR, VARSIZ,
-           NUMEQ, ROWOFS, COLOFS, VARSTA, MMNZ,   EQCOEF, EQROW,  EQCOL,  EQNZ,   MCO,
-           ENT,   ICN,    ADR,    LRW,    MMNCOL, SHENV,  LHSMAP, XSHOCK, XSHOC2, XSHOC3,
-           MMNROW, CUMCOL, MBNCOL, MSTSOL, EWKUN, AXSUN,  CWKUN,  PHARR1} {
+    : args{MMNST, SSZ,   MMNSS,  SSMPST, DSSMP, SSMP, ECHO1,  DOEQ, KSTEP,  NUMVAR,
+           VCNM,  VARSIZ, NUMEQ, EQSIZ,  ROWOFS, COLOFS, VARSTA, MCO, ENT, ICN, ADR, LRW,
+           AXSUN, CWKUN, PHARR1, T} {
   novek::testing_common::set_terminal_run_settings();
   current = this;
   saved_ = eq::services();
@@ -85,8 +83,27 @@ Model::Model()
   for (int32_t e = 1; e <= NUMEQ; ++e) ROWOFS[static_cast<size_t>(e - 1)] = 1000 * e;
   for (int32_t v = 1; v <= NUMVAR; ++v) COLOFS[static_cast<size_t>(v - 1)] = 1000 * v;
   VARSTA.assign(static_cast<size_t>(NUMVAR), 'y');
-  MMNCOL = 1000 * (NUMVAR + 1);
-  SHENV.take(MMNCOL, 'n');
+  VCNM.assign(static_cast<size_t>(NUMVAR), "");
+  for (int32_t v = 1; v <= NUMVAR; ++v) VCNM[static_cast<size_t>(v - 1)] = "v" + std::to_string(v);
+  EQSIZ.assign(static_cast<size_t>(NUMEQ), 0);
+  const int32_t ncol = 1000 * (NUMVAR + 1);
+  SHENV.take(ncol, 'n');
+  LHSMAP.take(ncol, 0);
+  for (int32_t k = 1; k <= ncol; ++k) LHSMAP(k) = k;
+  XSHOCK.take(ncol, 0.0f);
+  CUMCOL.take(1000 * (NUMEQ + 1), 0.0f);
+  T.MMNCOL = ncol;
+  T.SHENV = SHENV.data();
+  T.LHSMAP = LHSMAP.data();
+  T.XSHOCK = XSHOCK.data();
+  T.XSHOC2 = XSHOCK.data();
+  T.XSHOC3 = XSHOCK.data();
+  T.MMNROW = static_cast<int32_t>(CUMCOL.extent());
+  T.CUMCOL = CUMCOL.data();
+  T.NUMROW = T.MMNROW;
+  T.NUMCOL = ncol;
+  T.STRHNZ = &STRHNZ;
+  T.EQNZ = &EQNZ;
   ENT.take(MCO);
   ICN.take(MCO);
   ADR.take(MCO);
@@ -108,6 +125,18 @@ int64_t Model::var_size(int32_t v) const {
   int64_t n = 1;
   for (int32_t s : variable_sets().at(v)) n *= SSZ(s);
   return n;
+}
+
+void Model::use_linear_system(int32_t n) {
+  eq::services() = eq::linear_system_services();
+  EQCOEF.take(n);
+  EQROW.take(n);
+  EQCOL.take(n);
+  T.MMNZ = n;
+  T.EQCOEF = EQCOEF.data();
+  T.EQROW = EQROW.data();
+  T.EQCOL = EQCOL.data();
+  EQNZ = 0;
 }
 
 void Model::resize(int32_t k, int32_t n) {

@@ -110,33 +110,33 @@ class Model {
   // Recorded services.
   std::vector<HandedRow> rows;
   std::vector<std::string> events;  // count lines and arithmetic reports
-  std::vector<eq::InterpretedCall> interpreted;
+  std::vector<InterpretedCall> interpreted;
 
   // Member storage bound into args.
   int32_t MMNST = kSets, MMNSS = 40, DSSMP = 0;
   Store<int32_t> SSZ, SSMPST, SSMP;
-  int32_t ECHO1 = 0, DOEQ = 1, KEEPZ = 0, CLSMOD = 0, STRHS = 0, STRHNZ = 0, NDEWK = 0;
-  int32_t KSTEPA = 1, KSTEP = 1, NPASS = 1, MMSBT = 0, NSUBTO = 0;
+  int32_t ECHO1 = 0, DOEQ = 1, KSTEP = 1, STRHNZ = 0;
   int32_t NUMVAR = 362, NUMEQ = 323;
-  std::vector<int32_t> VARSIZ, ROWOFS, COLOFS;
+  std::vector<std::string> VCNM;
+  std::vector<int32_t> VARSIZ, EQSIZ, ROWOFS, COLOFS;
   std::string VARSTA;
-  int32_t MMNZ = 0;
-  Store<float> EQCOEF;
-  Store<int32_t> EQROW, EQCOL;
-  int32_t EQNZ = 0;
   int32_t MCO = 200;
   Store<float> ENT;
   Store<int32_t> ICN, ADR, LRW;
-  int32_t MMNCOL = 0;
+  int32_t AXSUN = 0, CWKUN = 0;
+  float PHARR1 = 0.0f;
+  // Closure letters (column 1 only) and the target of the real services.
   Store<char> SHENV;
   Store<int32_t> LHSMAP;
-  Store<float> XSHOCK, XSHOC2, XSHOC3;
-  int32_t MMNROW = 1;
-  Store<float> CUMCOL;
-  int32_t MBNCOL = 1;
-  Store<float> MSTSOL;
-  int32_t EWKUN = 0, AXSUN = 0, CWKUN = 0;
-  float PHARR1 = 0.0f;
+  Store<float> XSHOCK, CUMCOL;
+  Store<float> EQCOEF;
+  Store<int32_t> EQROW, EQCOL;
+  int32_t EQNZ = 0;
+  AssemblyTarget T;
+
+  // Switches to the linear system's own services, storing triplets in raw
+  // mode into a store of n entries.
+  void use_linear_system(int32_t n);
 
   EquationArgs args;
 

@@ -104,14 +104,14 @@ std::vector<FrameCase> frame_cases() {
        {{Op::put, 1, 0.0}, {Op::put, 2, -0.0}, {Op::put, 3, 1e-50}}, none, false, "1:;2:;", "",
        "", ""},
       {"KEEPZ keeps exact zeros", {{Op::put, 1, 0.0}, {Op::put, 2, -0.0}},
-       [](Model& m) { m.KEEPZ = 1; }, false, "1:1=0,2=-0;2:1=0,2=-0;", "", "", ""},
+       [](Model& m) { m.T.KEEPZ = 1; }, false, "1:1=0,2=-0;2:1=0,2=-0;", "", "", ""},
       {"NaN never stored, the closing check fails", {{Op::put, 1, kNaN}, {Op::put, 2, 4.0}},
-       [](Model& m) { m.KEEPZ = 1; }, false, "1:2=4;2:2=4;", "", "E-Arithmetic problem",
+       [](Model& m) { m.T.KEEPZ = 1; }, false, "1:2=4;2:2=4;", "", "E-Arithmetic problem",
        "invalid operation"},
       {"closure mode drops x columns, keeps n and s",
        {{Op::put, 1, 1.0}, {Op::put, 2, 2.0}, {Op::put, 3, 3.0}},
        [](Model& m) {
-         m.CLSMOD = 1;
+         m.T.CLSMOD = 1;
          m.ECHO1 = 1;
          m.status(5, 2) = 'x';
          m.status(5, 3) = 's';
@@ -135,7 +135,7 @@ std::vector<FrameCase> frame_cases() {
        "1:4=2;2:4=2;", "", "", ""},
       {"closure: x column skipped by both terms",
        {{Op::first, 4, 2.0}, {Op::add, 4, 1.0}, {Op::add, 5, 1.0}},
-       [](Model& m) { m.CLSMOD = 1; m.status(5, 4) = 'x'; }, true, "1:5=1;2:5=1;", "", "", ""},
+       [](Model& m) { m.T.CLSMOD = 1; m.status(5, 4) = 'x'; }, true, "1:5=1;2:5=1;", "", "", ""},
       {"stale LRW from an earlier call is cleared",
        {{Op::first, 2, 1.0}, {Op::add, 4, 0.5}},
        [](Model& m) { m.LRW(4) = 99; m.ADR(4) = 1; }, true, "1:2=1,4=0.5;2:2=1,4=0.5;", "", "",
