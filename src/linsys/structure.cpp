@@ -1,5 +1,10 @@
 #include "linsys/structure.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "runctl/arglist.h"
 #include "runctl/complist.h"
 #include "runctl/errors.h"
@@ -165,6 +170,31 @@ struct Checker {
                   "\\n   which variables these numbers correspond to.", ERRMES);
   }
 };
+
+// Puts the entries of every column in increasing row order (equal rows by
+// value), so that the same matrix always leaves the check in the same
+// order whatever order it came in; the Equations file is then the same
+// bytes for the same matrix.
+void canonical_columns(int32_t N, float* A, int32_t* IRN, const int32_t* COLPTR) {
+  std::vector<std::pair<int32_t, uint32_t>> buf;
+  for (int32_t j = 1; j <= N; ++j) {
+    const int32_t a = COLPTR[j - 1], b = COLPTR[j];
+    bool sorted = true;
+    for (int32_t p = a + 1; p < b && sorted; ++p) sorted = IRN[p - 2] < IRN[p - 1];
+    if (sorted) continue;
+    buf.clear();
+    for (int32_t p = a; p < b; ++p) {
+      uint32_t bits;
+      std::memcpy(&bits, &A[p - 1], 4);
+      buf.emplace_back(IRN[p - 1], bits);
+    }
+    std::sort(buf.begin(), buf.end());
+    for (int32_t p = a; p < b; ++p) {
+      IRN[p - 1] = buf[static_cast<size_t>(p - a)].first;
+      std::memcpy(&A[p - 1], &buf[static_cast<size_t>(p - a)].second, 4);
+    }
+  }
+}
 
 }  // namespace
 
@@ -332,6 +362,7 @@ void EQRCZ2(int32_t M, int32_t N, std::string_view KIND, int32_t DA, int32_t DJ,
   for (int32_t j = 1; j <= N; ++j) {
     for (int32_t p = COLPTR[j - 1]; p < COLPTR[j]; ++p) JCN[p - 1] = j;
   }
+  canonical_columns(N, A, IRN, COLPTR);
 }
 
 }  // namespace novek

@@ -189,11 +189,8 @@ TEST(Structure, SoundMatrixIsSortedByColumnSilently) {
   std::vector<std::tuple<int32_t, int32_t, float>> want;
   for (auto [r, c, v] : e3) want.emplace_back(c, r, v);
   std::sort(want.begin(), want.end());
-  std::vector<std::tuple<int32_t, int32_t, float>> got = x.by_column();
-  // Columns ascend; within a column the order is the sort's own.
-  for (size_t p = 1; p < got.size(); ++p) EXPECT_LE(std::get<0>(got[p - 1]), std::get<0>(got[p]));
-  std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, want);
+  // Columns ascend, and rows within each column.
+  EXPECT_EQ(x.by_column(), want);
 }
 
 TEST(Structure, RefusedBeforeAnythingIsSorted) {
