@@ -334,10 +334,12 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
           for (int32_t i = 1; i <= mfull; ++i) wrk(irnf(LFACT - mfull + i)) = 0.0f;
         }
       } else {
-        // L candidates: the unpivoted rows reached.
+        // L candidates: the unpivoted rows reached. They are copied from the
+        // low end of their list, so that the copy, growing up from the U
+        // part, never overtakes a row not yet read.
         float amax = 0.0f;
         int32_t nkeep = 0;
-        for (int32_t t = 1; t <= nl; ++t) {
+        for (int32_t t = nl; t >= 1; --t) {
           const int32_t r = irnf(listStart - t);
           const float v = wrk(r);
           if (drop > 0 && std::fabs(v) < drop) {
@@ -399,7 +401,12 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
         }
       }
     }
-    if (NP == N) setupFull();
+    if (NP == N) {
+      // The rows never pivoted are listed behind the factors: when that list
+      // does not fit, the storage has run out.
+      if (!outOfStore && int64_t(iptrl(N)) + (M - npiv) > LFACT) info(1) = -3;
+      setupFull();
+    }
     // Row positions.
     if (info(5) == std::min(M, N)) {
       for (int32_t i = 1; i <= M; ++i) ip(i) = std::abs(ip(i));

@@ -472,6 +472,54 @@ TEST(Ma50Analyse, ColumnLimitOfThePivotSearch) {
   }
 }
 
+// The block factorisation with storage just long enough, on a 5 x 2 block
+// taken wholly in sparse form (NP = 2): column 1 holds all five rows and
+// column 2 only row 1, so the second column reaches the four rows left
+// through the first. Positions: 2 leading, 5 for column 1, 1 + 4 for column
+// 2 and 3 for the rows never pivoted, 15 in all. While a column is worked
+// on, its candidate rows are listed near the top of the free gap and its
+// factors written from the bottom: every candidate row must survive that,
+// and with one position fewer the rows never pivoted no longer fit behind
+// the factors (-3, 15 asked for).
+TEST(Ma50Factorise, TightStorageKeepsEveryCandidateRow) {
+  const int32_t M = 5, N = 2, NE = 6;
+  const float av[NE] = {5, 1, 2, 3, 4, 1};
+  const int32_t ir[NE] = {1, 2, 3, 4, 5, 1};
+  const int32_t icolst[N] = {1, 6};
+  const float cntl[4] = {0.5f, 0.1f, 0.0f, 0.0f};
+  const int32_t icntl[7] = {0, 0, 0, 3, 32, 0, 0};
+  for (int32_t lfact : {15, 14, 60}) {
+    SCOPED_TRACE(lfact);
+    std::vector<int32_t> ip = {1, 2, 3, 4, 5}, iq = {0, 0}, irnf(lfact, 0), iptrl(N), iptru(N),
+                         iwrk(2 * N + M);
+    std::vector<float> fval(lfact, 0.0f), wrk(M, 0.0f);
+    int32_t info[7] = {};
+    float rinfo = 0;
+    MA50B(M, N, NE, 1, av, ir, icolst, cntl, icntl, ip.data(), iq.data(), N, lfact, fval.data(),
+          irnf.data(), iptrl.data(), iptru.data(), wrk.data(), iwrk.data(), info, rinfo);
+    if (lfact == 14) {
+      EXPECT_EQ(info[0], -3);
+      EXPECT_EQ(info[3], 15);
+      continue;
+    }
+    ASSERT_EQ(info[0], 0);
+    EXPECT_EQ(info[3], 15);
+    EXPECT_EQ(info[4], 2);
+    // Column 1: pivot row 1, then the other four rows once each.
+    std::vector<int32_t> rows(irnf.begin() + iptru[0], irnf.begin() + iptrl[0]);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    // x = (1, 2): b = (7, 1, 2, 3, 4).
+    const float b[M] = {7, 1, 2, 3, 4};
+    std::vector<float> x(M, 0.0f), w(M, 0.0f);
+    int32_t sinfo[7] = {};
+    MA50C(M, N, icntl, iq.data(), N, false, lfact, fval.data(), irnf.data(), iptrl.data(),
+          iptru.data(), b, x.data(), w.data(), sinfo);
+    EXPECT_NEAR(x[0], 1.0f, 1e-6f);
+    EXPECT_NEAR(x[1], 2.0f, 1e-6f);
+  }
+}
+
 TEST(Ma48Solve, ErrorsAndRefinement) {
   Triplets t = sparsetest::plantedBlocks(80, 6, 4, 9);
   Ma48Run r(t);
