@@ -1,0 +1,262 @@
+// The real phases of a run.
+#include "driver/realphases.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "cmdfile/datafiles.h"
+#include "files/headerarray/modelinfo.h"
+#include "files/openseq.h"
+#include "linsys/layout.h"
+#include "modeltables/flags.h"
+#include "modeltables/layout.h"
+#include "modules/lhsstore.h"
+#include "modules/memprobe.h"
+#include "modules/simarrays.h"
+#include "modules/stores.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/text.h"
+#include "storage/model.h"
+
+namespace novek::driver {
+namespace {
+
+bool err(const std::string& E) { return is_error(E); }
+
+// The entry of a phase this build cannot carry out yet.
+Entry missing(const char* what) {
+  return [what](Run& R, std::string& E) {
+    not_in_this_build(R, what, E);
+    return Outcome::Error;
+  };
+}
+
+// A size worked out in 64 bits that an allocation takes as a 32-bit count.
+bool fits(int64_t n, const char* name, Run& R, std::string& E) {
+  if (n >= 0 && n <= INT32_MAX) return true;
+  WQTO1("\\n \\%\\% The model needs more than the largest store this program can allocate for %t.", name, 0, E);
+  if (!err(E)) {
+    E = "E-Store too large";
+    R.raised = true;
+  }
+  return false;
+}
+
+int32_t at_least(int64_t n, int64_t floor) { return static_cast<int32_t>(std::max(n, floor)); }
+
+}  // namespace
+
+Outcome storage_layout(Start& S, Run& R, std::string& E) {
+  ModelTables& T = model_tables();
+  Rxinc5& X = RXINC5;
+  const RunSwitches& W = R.sw;
+  LayoutFlags F;
+  F.EQLAYOUT = W.DOEQ || S.HASCLO || S.OPT.WRSVI;
+  F.SIMUL = W.DOSIM || S.HASSHK;
+  F.DOUD = W.DOUD;
+  LayoutSizes Z;
+  KMAPR1("km", F, Z, T, E);
+  if (err(E)) return Outcome::Error;
+  KMAPR2("km", F, Z, T, E);
+  if (err(E)) return Outcome::Error;
+  KMAPR3("km", F, Z, T, W.DBGOPT, E);
+  if (err(E)) return Outcome::Error;
+  int64_t bytes = 0;
+  KMMEM1("km", W.DOSIM, S.HASSHK, W.MTHNAM, W.DOEQ, F, Z, W.NSUBTO, bytes, E);
+  if (err(E)) return Outcome::Error;
+  TableCounts C;
+  C.NCSMV = T.NCSMV;
+  C.NSTMT = X.NUMIG;
+  C.NCSRIG = X.DCSRIG;
+  C.NSETS = X.NUMST;
+  C.NSUBS = X.NUMSS;
+  C.NUMCS = T.NUMCS;
+  C.NCSTN = T.NCSTN;
+  C.NWRITE = X.NUMWR;
+  C.NUMRD = T.NUMRD;
+  C.NFILES = T.NUMFL;
+  C.NUMVC = T.NUMVC;
+  C.NVSTN = T.NVSTN;
+  C.NUMEQ = T.NUMEQ;
+  C.NESTN = T.NESTN;
+  C.NCVTP = T.NCVTP;
+  C.NBVTP = T.NBVTP;
+  KMMEM2("km", W.DOEQ, W.DOSIM, C, bytes, E);
+  if (err(E)) return Outcome::Error;
+  const int64_t cols = Z.COLS + 1, rows = Z.ROWS + 1;
+  if (F.EQLAYOUT) {
+    if (!fits(cols, "the columns", R, E) || !fits(rows, "the rows", R, E) || !fits(Z.MAXVAR, "a variable", R, E))
+      return Outcome::Error;
+    ALLMNC(at_least(cols, 1), E);
+    if (!err(E)) ALLMNR(at_least(rows, 1), E);
+    if (!err(E)) ALLMCO(at_least(Z.MAXVAR, 1), E);
+    if (!err(E)) ALLMLI(at_least(cols, 1), E);
+    if (err(E)) return Outcome::Error;
+  }
+  const int64_t shocks = F.SIMUL ? Z.COLS - Z.ROWS + Z.MAXVAR + 1 : 1;
+  if (!fits(shocks, "the shocks", R, E)) return Outcome::Error;
+  ALLSH(at_least(shocks, 1), E);
+  if (err(E)) return Outcome::Error;
+  int64_t smr = 1, rux = 1, iux = 1, bnc = 1, srw = 1;
+  if (F.SIMUL) {
+    smr = Z.XSMRES + 1;
+    rux = Z.MAXRRD + 1;
+    iux = Z.MAXIRD + 1;
+    bnc = Z.SOLCOLS + 1;
+    srw = std::max<int64_t>({Z.STEPROWS, 1, 5 * Z.ROWS});
+  }
+  if (!fits(smr, "the solution vector", R, E) || !fits(rux, "the real update values", R, E) ||
+      !fits(iux, "the integer update values", R, E) || !fits(bnc, "the retained components", R, E) ||
+      !fits(srw, "the step rows", R, E))
+    return Outcome::Error;
+  ALLSMR(at_least(smr, 1), E);
+  if (!err(E)) ALLRUX(at_least(rux, 1), E);
+  if (!err(E)) ALLIUX(at_least(iux, 1), E);
+  if (!err(E)) ALLBNC(at_least(bnc, 1), E);
+  if (!err(E)) ALLSRW(at_least(srw, 1), E);
+  if (err(E)) return Outcome::Error;
+  const bool gragg = W.MTHNAM.compare(0, 5, "gragg") == 0, midpt = W.MTHNAM.compare(0, 5, "midpt") == 0;
+  if ((gragg && W.DOSIM) || midpt) {
+    if (!fits(Z.MAXDWK, "the Data Work values", R, E)) return Outcome::Error;
+    ALLCOW("d", at_least(Z.MAXDWK, 1), E);
+    if (err(E)) return Outcome::Error;
+  }
+  if (W.DOSIM) {
+    SSALVC(X.MMNST, X.SSZ.data(), E);
+    if (!err(E)) SSALUC(X.MMNST, X.SSZ.data(), E);
+    if (err(E)) return Outcome::Error;
+  }
+  if (!W.USOEBC) return Outcome::GoOn;
+  for (int32_t n = 1; n <= T.NUMCS; ++n) {
+    SSAL1C(n, X.MMNST, X.SSZ.data(), E);
+    if (err(E)) return Outcome::Error;
+  }
+  EquationsSizes q;
+  RDNEQ(S.units.equations, q, E);
+  if (err(E)) return Outcome::Error;
+  if (q.nvar != T.NCVTP || q.nrows != Z.ROWS || q.ncptr != Z.COLS || q.nnz < 0) {
+    WQTO2("\\n Is count mismatch between some features of the", "\\n  Equations file being used and the Auxiliary file.",
+          "", "", 0, 0, E);
+    if (err(E)) return Outcome::Error;
+    E = "E-Eq file not compatible with Auxiliary files";
+    R.raised = true;
+    return Outcome::Error;
+  }
+  if (!W.DOSIM) {
+    ALLMNZ("p", q.nnz, q.nnz, E);
+  } else {
+    const int64_t twice = 2 * int64_t{q.nnz};
+    if (!fits(twice, "the sparse store", R, E)) return Outcome::Error;
+    ALLMNZ("p", at_least(twice, S.MMNZ_START), at_least(twice, S.MMNZ1_START), E);
+  }
+  if (err(E)) return Outcome::Error;
+  if (W.debug(95)) {
+    float mb = 0.0f;
+    WQHMEM("after prelim allocation of MMNZ,MMNZ1 (USOEBC case)", mb, E);
+    if (err(E)) return Outcome::Error;
+  }
+  R.ls.MNZANO = 1;
+  return Outcome::GoOn;
+}
+
+Phases real_phases(Start& S) {
+  Phases P;
+  P.step_head = [&S](Run& R, std::string& E) {
+    ModelTables& T = model_tables();
+    Rxinc5& X = RXINC5;
+    if (R.ls.PRELIM && !R.sw.USOEBC &&
+        (static_cast<int64_t>(T.CSPOS.size()) < T.NUMCS || X.SSMPST.extent() < X.NUMSS)) {
+      internal_error("Main Program", "E-Tables smaller than their counts", E);
+      return Outcome::Error;
+    }
+    KMBPRE(R.ls.PRELIM, R.sw.USOEBC, R.sw.PRLWNT, S.NRCPOS, S.NICPOS, T.MMNCS, T.NUMCS, T.CSPOS.data(),
+           R.sw.PRLWNT, KMRUN.NSSMP, X.MMNSS, X.NUMSS, X.SSMPST.data(), E);
+    return Outcome::GoOn;
+  };
+  P.prelim_alloc = [](Run&, std::string& E) {
+    ALLSSM("p", 1, E);
+    if (!err(E)) ALLCOW("p", 1, E);
+    return Outcome::GoOn;
+  };
+  P.rewind_shock_entries = [&S](Run&, std::string& E) {
+    WQREW(S.units.ewk, E);
+    return Outcome::GoOn;
+  };
+  P.newton_setup = missing("announce a step and settle its Newton state");
+  P.statement_flags = [&S](Run& R, std::string& E) {
+    StepSettings F;
+    F.DOALLI = R.sw.debug(14) != 0;
+    F.RANGE = S.method.RTINI;
+    F.KSTEPA = R.ls.KSTEP;
+    F.KMSTSL = R.ls.KMSTSL;
+    F.KSUBIN = R.ls.KSUBIN;
+    F.DOWR = R.sw.DOWR;
+    F.DODS = R.sw.DODSP;
+    F.DOAS = S.actions.assertions;
+    F.DWS = S.OPT.displays_all_steps;
+    F.DOSIM = R.sw.DOSIM;
+    F.DOEQ = R.sw.DOEQ;
+    F.WRBCV = file_flags().bcv_opened;
+    F.BCVDEF = S.files.TMPBCV == 0;
+    F.USOEBC = R.sw.USOEBC;
+    F.NIGMOD = S.NIGMOD;
+    F.CAPDS = S.head.display_capability_read;
+    F.CAPWR = S.head.write_capability_read;
+    F.CAPAS = S.head.assertion_capability_read;
+    F.LEVELS = R.sw.LEVWNT;
+    KMRUN.PRELIM = R.ls.PRELIM != 0;
+    KMRUN.FSTPAS = R.ls.FSTPAS != 0;
+    if (S.VARSTA.size() < static_cast<size_t>(std::max(0, model_tables().NUMVC)))
+      S.VARSTA.resize(static_cast<size_t>(std::max(0, model_tables().NUMVC)), 'y');
+    KMRFTD(F, S.units.axt, S.VARSTA, model_tables(), E);
+    return Outcome::GoOn;
+  };
+  P.data_phase = missing("carry out the data statements of the model");
+  P.bcv_branch = missing("take the sets and values from an existing BCV file");
+  P.storage_layout = [&S](Run& R, std::string& E) { return storage_layout(S, R, E); };
+  P.levels_values = missing("take the levels values of the variables");
+  P.first_store = [&S](Run& R, std::string& E) {
+    if (R.sw.debug(95)) {
+      float mb = 0.0f;
+      WQHMEM("before preliminary allocation of MMNZ,MMNZ1", mb, E);
+      if (err(E)) return Outcome::Error;
+    }
+    const int32_t floor = R.sw.debug(71) ? 10 : 50000;
+    ALLMNZ("p", std::max(S.MMNZ_START, floor), std::max(S.MMNZ1_START, floor), E);
+    return Outcome::GoOn;
+  };
+  P.rewind_overflow = [&S](Run&, std::string& E) {
+    WQREW(S.units.e2k, E);
+    return Outcome::GoOn;
+  };
+  P.equation_phase = missing("compute the submatrices of the equations");
+  P.extrapolation_open = missing("prepare the end-of-subinterval solution files");
+  P.solve = missing("solve the linear system of a step");
+  P.reallocate = missing("enlarge the sparse store for a redo");
+  P.backsolve = missing("backsolve and accumulate the step solutions");
+  P.update = missing("update the data after a step");
+  P.step_solution = missing("write a step solution to the Solution file");
+  P.extrapolated_update = missing("update the data with the extrapolated solution");
+  P.accuracy = missing("judge the accuracy of a subinterval");
+  P.convergence = missing("check the convergence of a subinterval");
+  P.close_subinterval = [&S](Run& R, std::string& E) {
+    CloseStep c;
+    c.PHASE = 'e';
+    c.RDFSNO = R.ls.RDFSNO;
+    c.WRFSNO = R.ls.WRFSNO;
+    c.EXTIF = S.data.EXTIF;
+    c.UCS = S.data.UCS;
+    c.AUTACC = R.sw.AUTACC;
+    c.ACCEPTED = R.ls.SUBACC;
+    c.KSUBIN = R.ls.KSUBIN;
+    c.NSUBIN = R.ls.NSUBIN;
+    KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
+    return Outcome::GoOn;
+  };
+  P.results = missing("write the results to the Solution file");
+  return P;
+}
+
+}  // namespace novek::driver
