@@ -1,0 +1,133 @@
+// The frame of every formula routine S00001 to S00321 and the pieces its
+// loops are written with.
+//
+// A routine is its description (routine name, the coefficient name its
+// messages carry, whether it divides) and its loops, a lambda that the frame
+// runs between the arithmetic checks:
+//
+//   1. the check before (WQAPRW), which reports problems left by earlier
+//      code against this formula, made also for a skipped statement;
+//   2. nothing more when the statement flag is "n";
+//   3. the loops, with the guarded divisions counting in Guards;
+//   4. in a routine that divides, the zero-divide report (KLEDZ) when the
+//      error code is 0 and the echo is on;
+//   5. the check after (WQAPRW) when the error code is 0, else the report
+//      of the code (KMIER, kind "fm");
+//   6. the trace line with the routine's name on every error return.
+//
+// The loops read the set sizes SSZ and the subset maps where the model
+// tables keep them; a loop's bound is read when the loop starts. The values
+// they read are taken in double precision (In), sums are single-precision
+// running totals (sum), and every stored value goes through gen::store.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "generated/guards.h"
+#include "modules/stores.h"
+#include "storage/model.h"
+
+namespace novek {
+
+// What the driver hands to a formula routine besides its statement flag.
+struct FormulaArgs {
+  const int32_t& ECHO1;   // echo flag of the step: gates the zero-divide report
+  const float& ZDDEF;     // value stored for zero divided by zero
+  const float& NZDDEF;    // nonzero-divided-by-zero default (reported only)
+};
+
+// A formula routine: its arguments, its statement flag, ERRMES.
+using FormulaFn = void (*)(const FormulaArgs& F, char FLAG, std::string& ERRMES);
+
+namespace fm {
+
+enum class Division : uint8_t { none, divides };
+
+struct Desc {
+  const char* routine;  // "S00041"
+  const char* name;     // the written coefficient as the model spells it
+  Division division;    // a routine that divides takes the zero-divide arguments
+};
+
+// The loop range 1 .. SSZ(k) of set k, read once when the loop starts; a
+// size of 0 or less gives no element.
+struct Elements {
+  int32_t n;
+  struct It {
+    int32_t i;
+    int32_t operator*() const { return i; }
+    It& operator++() {
+      ++i;
+      return *this;
+    }
+    bool operator!=(const It& o) const { return i != o.i; }
+  };
+  It begin() const { return {1}; }
+  It end() const { return {n < 0 ? 1 : n + 1}; }
+};
+
+inline int32_t SSZ(int32_t k) { return RXINC5.SSZ(k); }
+inline Elements set(int32_t k) { return {SSZ(k)}; }
+
+// Subset map K: m(x) is the position in the bigger set of element x of the
+// subset's own set, SSMP(SSMPST(K) + x - 1).
+struct Map {
+  const int32_t* first;
+  int32_t operator()(int32_t x) const { return first[x - 1]; }
+};
+// A map whose place lies outside the store (refused before any formula
+// runs by the layout check) points at the store's start.
+inline Map map(int32_t K) {
+  const int64_t at = RXINC5.SSMPST(K);
+  return {RXINC6.SSMP.data() + (at >= 1 && at <= RXINC6.SSMP.extent() ? at - 1 : 0)};
+}
+
+// A coefficient array read in double precision, first index fastest.
+struct In {
+  const float* p;
+  int64_t e0, e1, e2;
+  explicit In(const RealArray& c) : p(c.data()), e0(c.ext[0]), e1(c.ext[1]), e2(c.ext[2]) {}
+  double operator()(int64_t i) const { return p[i - 1]; }
+  double operator()(int64_t i, int64_t j) const { return p[(i - 1) + e0 * (j - 1)]; }
+  double operator()(int64_t i, int64_t j, int64_t k) const {
+    return p[(i - 1) + e0 * ((j - 1) + e1 * (k - 1))];
+  }
+  double operator()(int64_t i, int64_t j, int64_t k, int64_t l) const {
+    return p[(i - 1) + e0 * ((j - 1) + e1 * ((k - 1) + e2 * (l - 1)))];
+  }
+};
+
+// An integer value where it meets real arithmetic: converted to a 32-bit
+// real first.
+inline double real(int32_t v) { return static_cast<float>(v); }
+// 1 - v in 32-bit integer arithmetic (wrapping as the hardware does).
+inline int32_t one_minus(int32_t v) { return static_cast<int32_t>(1u - static_cast<uint32_t>(v)); }
+
+// SUM over set k: the terms for s = 1 .. SSZ(k) added in order to a
+// single-precision total that starts at 0.0.
+template <class Term>
+inline float sum(int32_t k, Term&& term) {
+  gen::Sum s;
+  const int32_t n = SSZ(k);
+  for (int32_t i = 1; i <= n; ++i) s.add(term(i));
+  return s.total;
+}
+
+// The frame's steps before and after the loops (frame.cpp).
+bool before(const Desc& d, std::string& ERRMES);
+void after(const Desc& d, const FormulaArgs& F, const gen::Guards& g, std::string& ERRMES);
+
+// Runs one formula routine: Loops is called with the routine's Guards.
+template <class Loops>
+inline void run(const Desc& d, const FormulaArgs& F, char FLAG, std::string& ERRMES, Loops&& loops) {
+  if (!before(d, ERRMES)) return;
+  if (FLAG == 'n') return;
+  gen::Guards g;
+  g.ZDDEF = F.ZDDEF;
+  loops(g);
+  after(d, F, g, ERRMES);
+}
+
+}  // namespace fm
+}  // namespace novek

@@ -1,0 +1,23 @@
+// What the generated routines assume of the model's tables, checked before
+// any of them reads or writes through those assumptions: the sets that are
+// subsets of others and through which maps the formulas translate their
+// indices, the sets whose size the program fixes, and the coefficient
+// arrays with their extents. A table that does not fit is a " %% " error
+// naming the set or array and both sizes.
+#pragma once
+
+#include <string>
+
+namespace novek::fm {
+
+// The subset table: every subset of the drivers' SUBSET statements is a
+// subset of its own set, and every subset whose map a formula uses lies in
+// the set the formula translates into. Needs only the Auxiliary Table file.
+void check_subsets(std::string& ERRMES);
+
+// Once all sets are defined: the fixed set sizes, the subset maps (each
+// within the subset-map store, every entry a position of the bigger set)
+// and every coefficient array allocated with the extents of its sets.
+void check_layout(std::string& ERRMES);
+
+}  // namespace novek::fm

@@ -1,0 +1,18 @@
+#include "generated/formulas/group.h"
+
+namespace novek::fm {
+
+extern const Block kGroup1[], kGroup2[], kGroup3[], kGroup4[];
+extern const size_t kGroup1Size, kGroup2Size, kGroup3Size, kGroup4Size;
+
+std::span<const Block> group_blocks(int32_t group) {
+  switch (group) {
+    case 1: return {kGroup1, kGroup1Size};
+    case 2: return {kGroup2, kGroup2Size};
+    case 3: return {kGroup3, kGroup3Size};
+    case 4: return {kGroup4, kGroup4Size};
+    default: return {};
+  }
+}
+
+}  // namespace novek::fm

@@ -1,0 +1,326 @@
+// The group drivers M00001 to M00004: the order of their calls in the
+// preliminary step, the first real step and a later step, against the
+// statement tables of the groups (written out here again); the allocation
+// blocks against the coefficients' own sets; the echo; the unwinding of an
+// error; the reservation of subset-map places.
+#include <algorithm>
+#include <sstream>
+
+#include "fixture.h"
+#include "generated/formulas/group.h"
+#include "runctl/messages.h"
+#include "storage/names.h"
+
+namespace novek::fmtest {
+namespace {
+
+// What the recording executors saw.
+struct Record {
+  int32_t fail_at = 0;  // the call (counted from 1) that fails, 0 none
+  int32_t calls = 0;
+  int32_t last_set = 0;
+  std::vector<std::pair<int32_t, int32_t>> allocations;  // (set of the block, coefficient)
+};
+Record rec;
+
+void token(const std::string& t, std::string& ERRMES) {
+  if (++rec.calls == rec.fail_at) {
+    ERRMES = "E-Recorded failure";
+    return;
+  }
+  WQTO1("@%t", t, 0, ERRMES);
+}
+
+const fm::Executors kRecording{
+    [](DataPhaseArgs&, std::string& e) { token("A", e); },
+    [](int32_t s, DataPhaseArgs&, std::string& e) {
+      rec.last_set = s;
+      token("T" + std::to_string(s), e);
+    },
+    [](int32_t q, DataPhaseArgs&, std::string& e) { token("Q" + std::to_string(q), e); },
+    [](int32_t q, int32_t t, std::string& e) { token("R" + std::to_string(q) + "/" + std::to_string(t), e); },
+    [](int32_t c, std::string&) { rec.allocations.emplace_back(rec.last_set, c); },
+    [](int32_t c, DataPhaseArgs&, std::string& e) { token("K" + std::to_string(c), e); },
+    [](std::string& e) { token("CS", e); },
+    [](std::string& e) { token("CL", e); },
+};
+
+// The tokens of the captured output: "@x" lines, formula echoes as F:name
+// and FS:name, trace lines as X:name.
+std::vector<std::string> tokens(const std::string& out) {
+  std::vector<std::string> t;
+  std::istringstream in(out);
+  std::string line;
+  auto quoted = [](const std::string& l) {
+    const size_t a = l.find('\''), b = l.rfind('\'');
+    return l.substr(a + 1, b - a - 1);
+  };
+  while (std::getline(in, line)) {
+    line.erase(0, line.find_first_not_of(' '));
+    if (line.rfind("@", 0) == 0) t.push_back(line.substr(1));
+    else if (line.rfind("Formula for set '", 0) == 0) t.push_back("FS:" + quoted(line));
+    else if (line.rfind("Formula for '", 0) == 0) t.push_back("F:" + quoted(line));
+    else if (line.find("(ERROR RETURN FROM ROUTINE: ") != std::string::npos) {
+      const size_t a = line.find(": ") + 2;
+      t.push_back("X:" + line.substr(a, line.find(')') - a));
+    }
+  }
+  return t;
+}
+
+std::vector<std::string> split(const std::string& s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  std::string w;
+  while (in >> w) {
+    const size_t star = w.find('*');
+    if (star == std::string::npos) {
+      v.push_back(w);
+      continue;
+    }
+    for (int i = std::stoi(w.substr(star + 1)); i > 0; --i) v.push_back(w.substr(0, star));
+  }
+  return v;
+}
+
+// The statement tables of the groups in the tokens above. A formula block
+// echoes only in a step that carries it out; the preliminary step carries
+// out the set formula only.
+const std::string kGroup1Sets =
+    "A T1 T2 T3 {R1/3} Q1 T4 {R2/4} Q2 T5 T6 T7 {R3/2} Q3 {R4/5} Q4 T8 {R5/6} Q5 {R6/2} Q6 T9 {R7/8} Q7 "
+    "{R8/5} Q8 {R9/7} Q9 A [FS:ENDWS_COMM] T10 {R10/10} Q10 T11 {R11/11} Q11 T12 {R12/12} Q12 A*23";
+const std::string kGroup2 =
+    "(F:VFA F:VFA F:VOA F:VOA F:VDM F:VOM F:VOM F:VOM F:VOM F:NETINV F:GLOBINV F:VGA F:GOVEXP F:VPA "
+    "F:PRIVEXP F:INCOME <F:INC>) A (F:DGTAX F:IGTAX F:TGC F:DPTAX F:IPTAX F:TPC F:DFTAX F:IFTAX F:TIU F:ETAX "
+    "F:TFU F:PTAX F:TOUT F:XTAXD F:TEX F:MTAX F:TIM) "
+    "T13 T14 {R13/14} Q13 T15 {R14/15} Q14 T16 {R15/16} Q15 {R16/16} Q16 T17 {R17/17} Q17 {R18/17} Q18 "
+    "{R19/17} Q19 T18 {R20/18} Q20 T19";
+const std::string kGroup3 =
+    "{R21/19} Q21 T20 {R22/20} Q22 {R23/20} Q23 T21 {R24/21} Q24 T22 {R25/22} Q25 {R26/22} Q26 T23 "
+    "{R27/23} Q27 {R28/23} Q28 {R29/22} Q29 {R30/22} Q30 {R31/23} Q31 T24 T25 {R32/24} Q32 {R33/25} Q33";
+const std::string kGroup4 =
+    "A*10 (F:VFALab F:VFAKE F:VFAE F:GOVEXPen F:GOVEXPne F:SHRGOVen F:SHRGOVne F:SVA F:SVALab F:SVAKE F:SLab "
+    "F:shrENERT F:SK F:SE F:SNELY F:SNCOL F:GMSHR F:CONSHR) A (F:UELASPRIV F:XWCONSHR) A (F:ALPHA F:APE F:APE "
+    "F:EY F:EP F:EP F:PMSHR) A (F:FMSHR) A (F:ALPHAEN F:INCPAREN F:CONSHREN F:CONSHRE F:ALPHA F:APE F:APE F:EY)";
+
+// The formula statement numbers of groups 2 and 4.
+std::vector<int32_t> formula_statements() {
+  std::vector<int32_t> n = {153, 154, 156, 157, 159, 161, 162, 163, 164};
+  for (int32_t s = 166; s <= 180; s += 2) n.push_back(s);
+  for (int32_t s = 183; s <= 215; s += 2) n.push_back(s);
+  for (int32_t s = 292; s <= 322; s += 2) n.push_back(s);
+  for (int32_t s : {332, 340, 344, 348, 353, 355, 356, 358, 360, 361, 373, 408, 427, 429, 431, 433, 434, 435,
+                    436, 437})
+    n.push_back(s);
+  return n;
+}
+
+enum class Step { prelim, first, later };
+
+// The expected tokens of a group table in a step: {x} only in the
+// preliminary step, [x] only when the set formula is carried out (the
+// preliminary step), (...) formula echoes only outside it, <x> only in
+// the preliminary or the first real step and outside the preliminary one
+// (an echo of the first-step formula).
+std::vector<std::string> expected(const std::string& table, Step step) {
+  std::string s;
+  bool in_formulas = false;
+  std::istringstream in(table);
+  std::string w;
+  while (in >> w) {
+    if (w.front() == '(') {
+      in_formulas = true;
+      w = w.substr(1);
+    }
+    bool close = w.back() == ')';
+    if (close) w.pop_back();
+    bool keep = true;
+    if (w.front() == '{') {
+      keep = step == Step::prelim;
+      w = w.substr(1, w.size() - 2);
+    } else if (w.front() == '[') {
+      keep = step == Step::prelim;
+      w = w.substr(1, w.size() - 2);
+    } else if (w.front() == '<') {
+      keep = step == Step::first;
+      w = w.substr(1, w.size() - 2);
+    } else if (in_formulas) {
+      keep = step != Step::prelim;
+    }
+    if (keep) s += w + " ";
+    if (close) in_formulas = false;
+  }
+  return split(s);
+}
+
+class Drivers : public FormulaTest {
+ protected:
+  void SetUp() override {
+    FormulaTest::SetUp();
+    rec = {};
+    fm::set_executors(kRecording);
+    for (int32_t n = 3; n <= 24; ++n) fill_data(n);
+    fill_data(83);
+    fill_data(86);
+    C00055 = 1;
+    run.RW.ECHO1 = 1;
+  }
+  void TearDown() override {
+    fm::set_executors(fm::default_executors());
+    FormulaTest::TearDown();
+  }
+  // Statement flags as the statement-flag routine sets them: the set
+  // formula only in the preliminary step, the formulas in the others.
+  void step(Step s) {
+    KMRUN.PRELIM = s == Step::prelim;
+    KMRUN.FSTPAS = s == Step::first;
+    for (int32_t i = 1; i <= kStatements; ++i) RXINC5.DOIG(i) = 'n';
+    if (s == Step::prelim) RXINC5.DOIG(28) = 'y';
+    else
+      for (int32_t n : formula_statements()) RXINC5.DOIG(n) = 'y';
+  }
+  std::vector<std::string> drive(void (*driver)(DataPhaseArgs&, std::string&), std::string& e) {
+    Capture cap;
+    driver(run.A, e);
+    return tokens(cap.text());
+  }
+};
+
+TEST_F(Drivers, CallTheirStatementsInTableOrderInEachKindOfStep) {
+  for (Step s : {Step::prelim, Step::first, Step::later}) {
+    step(s);
+    const char* what = s == Step::prelim ? "preliminary" : s == Step::first ? "first" : "later";
+    std::string e = blanks(70);
+    std::vector<std::string> want = expected(kGroup1Sets, s);
+    if (s == Step::prelim) want.insert(want.begin(), "CS");
+    EXPECT_EQ(drive(M00001, e), want) << what;
+    want = expected(kGroup2, s);
+    if (s != Step::prelim) want.insert(want.begin(), "CL");
+    EXPECT_EQ(drive(M00002, e), want) << what;
+    want = expected(kGroup3, s);
+    if (s == Step::prelim) want.push_back("CL");
+    EXPECT_EQ(drive(M00003, e), want) << what;
+    EXPECT_EQ(drive(M00004, e), expected(kGroup4, s)) << what;
+    EXPECT_EQ(trim_right(e), "") << what;
+  }
+}
+
+TEST_F(Drivers, FirstStepFormulaRunsOnlyInThePreliminaryAndTheFirstRealStep) {
+  std::string e = blanks(70);
+  C00037(1) = -5.0f;
+  step(Step::later);
+  drive(M00002, e);
+  EXPECT_EQ(C00037(1), -5.0f);
+  EXPECT_NE(C00036(1), 0.0f);
+  step(Step::first);
+  drive(M00002, e);
+  EXPECT_EQ(C00037(1), C00036(1));
+  EXPECT_EQ(trim_right(e), "");
+}
+
+TEST_F(Drivers, WithoutTheEchoNoFormulaIsNamed) {
+  run.RW.ECHO1 = 0;
+  step(Step::first);
+  std::string e = blanks(70);
+  for (auto d : {M00001, M00002, M00003, M00004})
+    for (const std::string& t : drive(d, e)) EXPECT_NE(t.substr(0, 2), "F:") << t;
+}
+
+TEST_F(Drivers, AllocateEveryArrayOnceRightAfterItsHighestSet) {
+  step(Step::prelim);
+  std::string e = blanks(70);
+  std::vector<size_t> per_group;
+  for (auto d : {M00001, M00002, M00003, M00004}) {
+    const size_t before = rec.allocations.size();
+    drive(d, e);
+    per_group.push_back(rec.allocations.size() - before);
+  }
+  EXPECT_EQ(per_group, (std::vector<size_t>{293, 45, 1, 0}));
+  std::map<int32_t, int32_t> seen;
+  std::pair<int32_t, int32_t> last{0, 0};
+  for (const auto& [set, c] : rec.allocations) {
+    ++seen[c];
+    if (set == last.first) {
+      EXPECT_GT(c, last.second) << "block of set " << set << " not ascending";
+    }
+    last = {set, c};
+    const Shape& sh = coefficient_shape(c);
+    int32_t top = 0;
+    for (int d = 0; d < sh.rank; ++d) top = std::max<int32_t>(top, sh.dim[d]);
+    EXPECT_EQ(set, top) << "C" << c;
+  }
+  int32_t arrays = 0;
+  for (int32_t c = 1; c <= kNumCoefficients; ++c) {
+    if (coefficient_shape(c).form != Form::array) continue;
+    ++arrays;
+    EXPECT_EQ(seen[c], 1) << "C" << c;
+  }
+  EXPECT_EQ(arrays, 339);
+  EXPECT_EQ(seen.size(), 339u);
+}
+
+TEST_F(Drivers, AnErrorEndsTheGroupWithOneTraceLine) {
+  step(Step::first);
+  rec.fail_at = 1;
+  std::string e = blanks(70);
+  EXPECT_EQ(drive(M00001, e), (std::vector<std::string>{"X:M00001"}));
+  EXPECT_EQ(trim_right(e), "E-Recorded failure");
+  EXPECT_EQ(rec.calls, 1);
+  // A failure in the middle of group 4: the formulas after it do not run.
+  rec = {};
+  e = blanks(70);
+  drive(M00002, e);
+  ASSERT_EQ(trim_right(e), "");
+  rec = {};
+  rec.fail_at = 11;  // the eleventh action, the one after CONSHR
+  C00084(1) = -3.0f;
+  e = blanks(70);
+  const std::vector<std::string> t = drive(M00004, e);
+  ASSERT_GE(t.size(), 2u);
+  EXPECT_EQ(t[t.size() - 2], "F:CONSHR");
+  EXPECT_EQ(t.back(), "X:M00004");
+  EXPECT_EQ(C00084(1), -3.0f);
+}
+
+TEST_F(Drivers, ShortStatementTableIsRefused) {
+  step(Step::first);
+  RXINC5.NUMIG = 200;
+  std::string e = blanks(70);
+  const std::vector<std::string> t = drive(M00002, e);
+  EXPECT_EQ(trim_right(e), "E-Statement table too short");
+  EXPECT_EQ(t.back(), "X:M00002");
+}
+
+// The place of a subset in the subset-map store in the preliminary step.
+class Reserve : public FormulaTest {};
+
+TEST_F(Reserve, GivesAPlaceOnlyToASubsetWithoutOne) {
+  const fm::Executors& x = fm::default_executors();
+  std::string e = blanks(70);
+  Rxinc5& m = RXINC5;
+  KMRUN.NSSMP = 40;
+  m.SSMPST(16) = kSubsetUnset;
+  m.SSZ(16) = 3;
+  RXINC6.DSSMP = 40;
+  x.reserve(16, 16, e);
+  EXPECT_EQ(m.SSMPST(16), 41);
+  EXPECT_EQ(KMRUN.NSSMP, 43);
+  EXPECT_GE(RXINC6.DSSMP, 43);
+  // Already placed: nothing reserved.
+  x.reserve(16, 16, e);
+  EXPECT_EQ(m.SSMPST(16), 41);
+  EXPECT_EQ(KMRUN.NSSMP, 43);
+  // An empty own set still gets one place of room; NSSMP does not grow.
+  m.SSMPST(17) = 0;
+  m.SSZ(17) = 0;
+  const int32_t cap = RXINC6.DSSMP;
+  KMRUN.NSSMP = cap;
+  x.reserve(17, 17, e);
+  EXPECT_EQ(m.SSMPST(17), cap + 1);
+  EXPECT_EQ(KMRUN.NSSMP, cap);
+  EXPECT_GE(RXINC6.DSSMP, cap + 1);
+  EXPECT_EQ(trim_right(e), "");
+}
+
+}  // namespace
+}  // namespace novek::fmtest
