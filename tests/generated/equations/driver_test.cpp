@@ -14,6 +14,7 @@
 #include "generated/equations/routines.h"
 #include "linsys/assembly.h"
 #include "storage/model.h"
+#include "storage/shapes.h"
 
 namespace novek::eqtest {
 namespace {
@@ -180,6 +181,37 @@ TEST(Drivers, RowsReachTheTripletStore) {
       EXPECT_EQ(m.EQCOL(k), 5000 + map9[map3[b - 1] - 1] + 5 * (a - 1));
       EXPECT_EQ(m.EQCOEF(k), static_cast<float>(static_cast<double>(fixture_value(81, b, a, 0)) - 1.0));
     }
+}
+
+}  // namespace
+}  // namespace novek::eqtest
+
+namespace novek::eqtest {
+namespace {
+
+// The argument sets the routines assume for their coefficients and
+// variables (the fixture's tables) are those of the model's storage.
+TEST(Shapes, RoutinesAgreeWithTheModelsArrays) {
+  for (const auto& [n, sets] : coefficient_sets()) {
+    const Shape& s = coefficient_shape(n);
+    ASSERT_EQ(s.form, Form::array) << "C" << n;
+    ASSERT_EQ(s.rank, static_cast<int>(sets.size())) << "C" << n;
+    for (size_t d = 0; d < sets.size(); ++d) {
+      // A dimension of fixed extent stands for a set of that size.
+      if (s.dim[d] < 0) {
+        EXPECT_EQ(-s.dim[d], fixture_sizes().at(sets[d])) << "C" << n << " dim " << d;
+      } else {
+        EXPECT_EQ(s.dim[d], sets[d]) << "C" << n << " dim " << d;
+      }
+    }
+  }
+  EXPECT_EQ(coefficient_shape(55).form, Form::scalar);
+  EXPECT_EQ(coefficient_shape(55).elem, Elem::integer);
+  for (const auto& [v, sets] : variable_sets()) {
+    const Shape& s = variable_shape(v);
+    ASSERT_EQ(s.rank, static_cast<int>(sets.size())) << "V" << v;
+    for (size_t d = 0; d < sets.size(); ++d) EXPECT_EQ(s.dim[d], sets[d]) << "V" << v << " dim " << d;
+  }
 }
 
 }  // namespace
