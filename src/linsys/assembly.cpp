@@ -1,6 +1,8 @@
 #include "linsys/assembly.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "host/hostfile.h"
 #include "modules/lhsstore.h"
@@ -47,7 +49,25 @@ AssemblyTarget make_assembly_target(int32_t NUMROW, int32_t NUMCOL, int32_t CLSM
   t.EWKUN = EWKUN;
   t.STRHS = STRHS;
   t.STRHNZ = &STRHNZ;
+  static std::vector<int32_t> routes;
+  if (CLSMOD != 0) build_routes(t, routes);
   return t;
+}
+
+void build_routes(AssemblyTarget& T, std::vector<int32_t>& ROUTES) {
+  const int32_t n = std::min(T.NUMCOL, T.MMNCOL);
+  ROUTES.assign(static_cast<size_t>(std::max(n, 0)), 0);
+  for (int32_t c = 0; c < n; ++c) {
+    const char st = T.SHENV[c];
+    if (st == 's') {
+      ROUTES[static_cast<size_t>(c)] = -1;
+    } else if (st == 'n') {
+      const int32_t lc = T.LHSMAP[c];
+      // An out-of-range map is left to the checked path, which reports it.
+      ROUTES[static_cast<size_t>(c)] = (lc >= 1 && lc <= T.NUMROW) ? lc : -2;
+    }
+  }
+  T.ROUTE = ROUTES.data();
 }
 
 namespace assembly_detail {
@@ -137,6 +157,53 @@ bool check_value(float value, int32_t row, int32_t col, const char* ROUTINE,
 
 }  // namespace assembly_detail
 
+namespace {
+
+// The closure-mode row of KMANZ2 through the routing table, for a row that
+// fits in the store: every entry is written and kept by advancing the
+// count, so the loop has no unpredictable branch for the common entries.
+// Returns false, with nothing counted, when an entry needs the checked path
+// (a column outside the system, a value not finite, a map out of range);
+// that path then reports it.
+bool fast_closure_row(int32_t NENT, int32_t row, const float* ENT, const int32_t* ICN,
+                      int32_t COLOFS, int32_t& NLHS, int32_t& NRHS, AssemblyTarget& T, bool sol2,
+                      bool sol3) {
+  const uint32_t limit = static_cast<uint32_t>(std::min(T.NUMCOL, T.MMNCOL));
+  const bool keepz = T.KEEPZ != 0;
+  const int32_t n0 = *T.EQNZ;
+  int32_t n = n0;
+  uint32_t bad = 0;
+  int32_t shocked = 0;
+  for (int32_t k = 0; k < NENT; ++k) {
+    const float v = ENT[k];
+    uint32_t u = static_cast<uint32_t>(COLOFS + ICN[k] - 1);
+    bad |= static_cast<uint32_t>(u >= limit);
+    u = u < limit ? u : 0;
+    const int32_t route = T.ROUTE[u];
+    const bool kept = (v != 0.0f) | keepz;
+    bad |= static_cast<uint32_t>(route != 0 && !std::isfinite(v)) | static_cast<uint32_t>(route < -1);
+    T.EQCOEF[n] = v;
+    T.EQROW[n] = row;
+    T.EQCOL[n] = route;
+    n += static_cast<int32_t>((route > 0) & kept);
+    shocked += static_cast<int32_t>((route == -1) & (v != 0.0f));
+  }
+  if (bad != 0) return false;
+  if (shocked != 0) {
+    for (int32_t k = 0; k < NENT; ++k) {
+      const float v = ENT[k];
+      const int32_t col = COLOFS + ICN[k];
+      if (T.ROUTE[col - 1] == -1 && v != 0.0f) assembly_detail::add_rhs(T, v, row, col, sol2, sol3);
+    }
+  }
+  NLHS += n - n0;
+  *T.EQNZ = n;
+  NRHS += shocked;
+  return true;
+}
+
+}  // namespace
+
 void KMANZ2(int32_t MCO, int32_t& NENT, int32_t IROW, const float* ENT, const int32_t* ICN,
             int32_t ROWOFS, int32_t COLOFS, int32_t& NLHS, int32_t& NRHS, AssemblyTarget& T,
             std::string& ERRMES) {
@@ -178,6 +245,11 @@ void KMANZ2(int32_t MCO, int32_t& NENT, int32_t IROW, const float* ENT, const in
   }
   const bool sol2 = T.NPASS >= 2 && T.KSTEPA == 1;
   const bool sol3 = T.NPASS >= 3 && T.KSTEPA == 1;
+  if (T.ROUTE != nullptr && T.STRHS == 0 && static_cast<int64_t>(n) + NENT <= T.MMNZ &&
+      fast_closure_row(NENT, row, ENT, ICN, COLOFS, NLHS, NRHS, T, sol2, sol3)) {
+    NENT = 0;
+    return;
+  }
   int32_t r = 0;
   for (int32_t k = 0; k < NENT; ++k) {
     const float v = ENT[k];

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace novek {
 
@@ -69,6 +70,13 @@ struct AssemblyTarget {
   int32_t KEEPZ = 0;   // keep exact zeros
   bool NDEWK = false;  // left-hand-side entries to the shock-entry unit (never set by this program)
 
+  // Optional routing table of the step, one entry per global column: the
+  // left-hand-side column of an endogenous component ("n"), -1 for a
+  // shocked one ("s"), 0 for any other. With it, closure-mode rows that fit
+  // in the store take a fast path (build_routes makes it from SHENV and
+  // LHSMAP; it must be rebuilt when they change).
+  const int32_t* ROUTE = nullptr;
+
   // Work units.
   int32_t OVFUN = 0;       // overflow unit
   int32_t EWKUN = 0;       // shock-entry unit
@@ -77,10 +85,16 @@ struct AssemblyTarget {
 };
 
 // Builds the target from the run's LHS triplet store (KMMNZ) and simulation
-// arrays (RXINC5); the pointers stay valid until either is reallocated.
+// arrays (RXINC5), with the routing table of the step in closure mode (kept
+// by this library); the pointers stay valid until the store or the arrays
+// are reallocated or the next target is made.
 AssemblyTarget make_assembly_target(int32_t NUMROW, int32_t NUMCOL, int32_t CLSMOD,
                                     int32_t KSTEPA, int32_t NPASS, int32_t KEEPZ, int32_t OVFUN,
                                     int32_t EWKUN, int32_t STRHS, int32_t& STRHNZ);
+
+// Fills ROUTES from the target's SHENV and LHSMAP over its NUMCOL columns
+// and points T.ROUTE at it.
+void build_routes(AssemblyTarget& T, std::vector<int32_t>& ROUTES);
 
 // Enters one buffered row: NENT entries ENT(1..NENT) at components
 // ICN(1..NENT) of the variable whose columns start after COLOFS, in row

@@ -57,7 +57,9 @@ struct Submatrix {
   }
 };
 
-struct AssemblyTest : ::testing::Test {
+// Every case runs with and without the routing table of the step (the
+// fast path of closure mode).
+struct AssemblyTest : ::testing::TestWithParam<bool> {
   void SetUp() override {
     test::start_terminal_only();
     host::close_all_units();
@@ -68,6 +70,7 @@ struct AssemblyTest : ::testing::Test {
   void attach(SmallSystem& s) {
     s.t.OVFUN = kOverflow;
     s.t.EWKUN = kShockUnit;
+    if (GetParam()) build_routes(s.t, s.routes);
   }
   novek::testing::TempDir dir;
 };
@@ -84,7 +87,7 @@ std::vector<Submatrix> two_submatrices() {
   };
 }
 
-TEST_F(AssemblyTest, ClosureModeRoutesEachEntryByItsColumnLetter) {
+TEST_P(AssemblyTest, ClosureModeRoutesEachEntryByItsColumnLetter) {
   SmallSystem s(3, kStatus, 20);
   attach(s);
   // Dense references, worked from the letters without the routing code.
@@ -127,7 +130,7 @@ TEST_F(AssemblyTest, ClosureModeRoutesEachEntryByItsColumnLetter) {
   EXPECT_TRUE(test::read_triplets(kShockUnit).empty());
 }
 
-TEST_F(AssemblyTest, RawModeKeepsEveryColumnAndRecordsShockedEntries) {
+TEST_P(AssemblyTest, RawModeKeepsEveryColumnAndRecordsShockedEntries) {
   SmallSystem s(3, kStatus, 20);
   attach(s);
   s.t.CLSMOD = 0;
@@ -157,7 +160,7 @@ TEST_F(AssemblyTest, RawModeKeepsEveryColumnAndRecordsShockedEntries) {
   EXPECT_EQ(s.strhnz, 4);
 }
 
-TEST_F(AssemblyTest, ClosureModeRecordsShockedEntriesWhenAsked) {
+TEST_P(AssemblyTest, ClosureModeRecordsShockedEntriesWhenAsked) {
   SmallSystem s(3, kStatus, 20);
   attach(s);
   s.t.STRHS = 1;
@@ -171,7 +174,7 @@ TEST_F(AssemblyTest, ClosureModeRecordsShockedEntriesWhenAsked) {
   EXPECT_EQ(s.strhnz, 4);
 }
 
-TEST_F(AssemblyTest, ZerosAreDroppedUnlessKeptAndAKeptZeroAddsNoShockTerm) {
+TEST_P(AssemblyTest, ZerosAreDroppedUnlessKeptAndAKeptZeroAddsNoShockTerm) {
   struct Case {
     int32_t keepz, clsmod;
     int32_t lhs, rhs, eqnz;
@@ -192,7 +195,7 @@ TEST_F(AssemblyTest, ZerosAreDroppedUnlessKeptAndAKeptZeroAddsNoShockTerm) {
   }
 }
 
-TEST_F(AssemblyTest, EntriesBeyondTheStoreGoToTheOverflowUnitAndAreCounted) {
+TEST_P(AssemblyTest, EntriesBeyondTheStoreGoToTheOverflowUnitAndAreCounted) {
   SmallSystem s(4, "nnn", 10);
   attach(s);
   // 12 left-hand-side entries, (row, column) with value 10 row + column.
@@ -210,7 +213,7 @@ TEST_F(AssemblyTest, EntriesBeyondTheStoreGoToTheOverflowUnitAndAreCounted) {
   EXPECT_EQ(test::read_triplets(kOverflow), want);
 }
 
-TEST_F(AssemblyTest, ShockedEntryAddsToItsSubtotalsOnly) {
+TEST_P(AssemblyTest, ShockedEntryAddsToItsSubtotalsOnly) {
   SmallSystem s(2, "ns", 10, 3);
   attach(s);
   s.in_subtotal(2, 1);
@@ -227,7 +230,7 @@ TEST_F(AssemblyTest, ShockedEntryAddsToItsSubtotalsOnly) {
   EXPECT_EQ(s.rhs(1, 0), 0.0f);
 }
 
-TEST_F(AssemblyTest, SecondAndThirdSolutionsOnlyAtStepOne) {
+TEST_P(AssemblyTest, SecondAndThirdSolutionsOnlyAtStepOne) {
   struct Case {
     int32_t npass, kstepa;
     bool plane2, plane3;
@@ -251,7 +254,7 @@ TEST_F(AssemblyTest, SecondAndThirdSolutionsOnlyAtStepOne) {
   }
 }
 
-TEST_F(AssemblyTest, EntriesOutsideTheSystemOrNotFiniteFailBeforeAnythingIsKept) {
+TEST_P(AssemblyTest, EntriesOutsideTheSystemOrNotFiniteFailBeforeAnythingIsKept) {
   struct Case {
     const char* what;
     int32_t rowofs, icn;
@@ -288,7 +291,7 @@ TEST_F(AssemblyTest, EntriesOutsideTheSystemOrNotFiniteFailBeforeAnythingIsKept)
   }
 }
 
-TEST_F(AssemblyTest, FailedOverflowWriteLeavesTheCountsAsTheyWere) {
+TEST_P(AssemblyTest, FailedOverflowWriteLeavesTheCountsAsTheyWere) {
   SmallSystem s(2, "nn", 1);
   attach(s);
   host::close_unit(kOverflow, true);
@@ -304,7 +307,7 @@ TEST_F(AssemblyTest, FailedOverflowWriteLeavesTheCountsAsTheyWere) {
   EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMANZ2)"), std::string::npos) << out;
 }
 
-TEST_F(AssemblyTest, EmptyRowAndBufferOverrun) {
+TEST_P(AssemblyTest, EmptyRowAndBufferOverrun) {
   SmallSystem s(1, "n", 4);
   attach(s);
   std::string e = errmes();
@@ -321,6 +324,11 @@ TEST_F(AssemblyTest, EmptyRowAndBufferOverrun) {
   EXPECT_EQ(trimmed(e), "E-Row buffer overrun");
   EXPECT_EQ(s.eqnz, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, AssemblyTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? std::string("Routed") : std::string("Checked");
+                         });
 
 TEST(CountMessages, ByTheTwoCounts) {
   test::start_terminal_only();

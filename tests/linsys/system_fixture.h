@@ -23,6 +23,7 @@ struct SmallSystem {
   std::vector<int32_t> eqrow, eqcol, lhsmap;
   std::string shenv;  // numcol x (nsubto + 1)
   int32_t eqnz = 0, strhnz = 0;
+  std::vector<int32_t> routes;
   AssemblyTarget t;
 
   // status: one letter per column ("n", "s", "x"); subtotal k of column c is
