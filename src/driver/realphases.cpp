@@ -1,11 +1,14 @@
 // The real phases of a run.
 #include "driver/realphases.h"
 
+#include "driver/data.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "cmdfile/datafiles.h"
+#include "files/headerarray/hafile.h"
 #include "files/headerarray/modelinfo.h"
 #include "files/openseq.h"
 #include "linsys/layout.h"
@@ -46,6 +49,55 @@ bool fits(int64_t n, const char* name, Run& R, std::string& E) {
 
 int32_t at_least(int64_t n, int64_t floor) { return static_cast<int32_t>(std::max(n, floor)); }
 
+// The data phase's callees in this build.
+DataHooks data_hooks(Start& S) {
+  DataHooks H;
+  H.position = [&S](Run&, std::string& E) {
+    POSFIL(S.units.axs, "BCBC", E);
+    return Outcome::GoOn;
+  };
+  H.placement = [&S](Run& R, std::string& E) {
+    DataState& D = R.data;
+    int32_t early = 0;
+    KMLSS(S.NIGMOD, D.LSSKND, D.LSSNUM, early, E);
+    if (err(E)) return Outcome::Error;
+    D.CLAFT3 = early;
+    KMLSSW(S.NIGMOD, D.LSWKND, D.LSWNUM, early, E);
+    D.SHAFT3 = early;
+    return Outcome::GoOn;
+  };
+  for (int g = 0; g < 11; ++g) H.groups.push_back(missing("compute the sets, reads and formulas of the model"));
+  H.sizes = missing("size the variables and equations of the linear system");
+  H.condensed = missing("list the variables of the condensed system");
+  H.svi_file = missing("write the Set/Variable Information file");
+  H.closure = missing("settle the closure");
+  H.cli_file = missing("write the Closure Information file");
+  H.shocks = missing("read the shocks");
+  H.subtotals = missing("set up the subtotals");
+  H.rewind_extra = missing("carry out extra statements");
+  H.read_action = missing("carry out extra statements");
+  H.subset_place = missing("carry out extra statements");
+  H.extra_action = missing("carry out extra statements");
+  H.rwd_action = missing("carry out extra statements");
+  H.set_action = missing("carry out extra statements");
+  H.close_files = [&S](Run& R, std::string& E) {
+    CloseStep c;
+    c.PHASE = 'c';
+    c.RDFSNO = R.ls.RDFSNO;
+    c.WRFSNO = R.ls.WRFSNO;
+    c.EXTIF = S.data.EXTIF;
+    c.UCS = S.data.UCS;
+    c.AUTACC = R.sw.AUTACC;
+    c.KSUBIN = R.ls.KSUBIN;
+    c.NSUBIN = R.ls.NSUBIN;
+    KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
+    return Outcome::GoOn;
+  };
+  H.write_values = missing("write the coefficient values to their work file");
+  H.bcv_sets = missing("take the sets from an existing BCV file");
+  return H;
+}
+
 }  // namespace
 
 Outcome storage_layout(Start& S, Run& R, std::string& E) {
@@ -59,6 +111,7 @@ Outcome storage_layout(Start& S, Run& R, std::string& E) {
   LayoutSizes Z;
   KMAPR1("km", F, Z, T, E);
   if (err(E)) return Outcome::Error;
+  R.data.LAYDON = 1;
   KMAPR2("km", F, Z, T, E);
   if (err(E)) return Outcome::Error;
   KMAPR3("km", F, Z, T, W.DBGOPT, E);
@@ -213,8 +266,14 @@ Phases real_phases(Start& S) {
     KMRFTD(F, S.units.axt, S.VARSTA, model_tables(), E);
     return Outcome::GoOn;
   };
-  P.data_phase = missing("carry out the data statements of the model");
-  P.bcv_branch = missing("take the sets and values from an existing BCV file");
+  static const DataHooks data = data_hooks(S);
+  P.data_phase = [](Run& R, std::string& E) {
+    // The set and subset executors read the step kind there.
+    KMRUN.PRELIM = R.ls.PRELIM != 0;
+    KMRUN.FSTPAS = R.ls.FSTPAS != 0;
+    return data_phase(R, data, E);
+  };
+  P.bcv_branch = [](Run& R, std::string& E) { return bcv_branch(R, data, E); };
   P.storage_layout = [&S](Run& R, std::string& E) { return storage_layout(S, R, E); };
   P.levels_values = missing("take the levels values of the variables");
   P.first_store = [&S](Run& R, std::string& E) {

@@ -52,6 +52,24 @@ struct RunSwitches {
   int32_t debug(int k) const { return DBGOPT[static_cast<size_t>(k - 1)]; }
 };
 
+// The words of the data phase, the closure block and the extra-statement
+// loop that live for the whole run.
+struct DataState {
+  int32_t SZENDN = 0, SHDONE = 0;  // the closure part, the shock part has run
+  int32_t CLAFT3 = 1, SHAFT3 = 1;  // the closure part, the shock part may run right after the third driver
+  std::string LSSKND = "1", LSWKND = "1", LSTACT = "1";  // kinds of the last set statements and action
+  int32_t LSSNUM = 0, LSWNUM = 0, LSTNUM = 0;
+  int32_t LAYDON = 0;   // the storage layout of the preliminary step is made
+  int32_t EXSWRT = 0;   // the extra-statement work file is written
+  int32_t HASCLO = 0, HASSHK = 0;  // the Command file has closure, shock statements
+  int32_t WRSVI = 0, WRCLI = 0;    // the Set/Variable and Closure Information files are wanted
+  int32_t NSBSET = 0;   // subtotals set up
+  int32_t RNGOK = 1;    // no range check of the data has failed
+  float ZDDEF = 0.0f, NZDDEF = 0.0f;  // zero-divide defaults of the formulas
+  std::string ACTP = "  ";  // the action code just read
+  int32_t WROTE = 0, WRPOS = 0, SETNO = 0;  // what the last action did
+};
+
 struct Run;
 
 // One phase entry: carries out the phase for the run and returns how it
@@ -90,6 +108,7 @@ struct Phases {
 struct Run {
   RunSwitches sw;
   LoopState ls;
+  DataState data;
   int32_t question = 0;     // the Newton question is asked at this step
   int32_t minimum_length = 0;  // the minimum subinterval length failed under "stop"
   int32_t closing = 0;      // the current pass is a closing pass (result pass, or pass 2 of one pass)

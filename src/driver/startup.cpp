@@ -377,6 +377,11 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   WQTLG(S.TMPLOG, O.keep_temporary_log, E);
   if (err(E)) return Outcome::Error;
   S.LOGRPT = 1;
+  R.data.HASCLO = S.HASCLO;
+  R.data.HASSHK = S.HASSHK;
+  R.data.WRSVI = O.WRSVI;
+  R.data.WRCLI = O.closure_info;
+  R.data.EXSWRT = S.EXSWRT;
   W.KEEPZ1 = O.keep_zeros_step1;
   W.KEEPZ2 = O.KZ2;
   W.DBGOPT = O.debug;
