@@ -183,6 +183,31 @@ TEST(Drivers, RowsReachTheTripletStore) {
     }
 }
 
+// In closure mode the frame drops the "x" components and the linear system
+// sends the "s" ones, times their shock, to the right-hand side.
+TEST(Drivers, ClosureModeThroughTheLinearSystem) {
+  Model m;
+  m.use_linear_system(100);
+  m.T.CLSMOD = 1;
+  // OUTPUTPRICES (32), pm: -1 at (map 9 of b, a); map 9 of 1 is 3, of 2 is 1.
+  m.status(5, 3) = 'x';
+  m.status(5, 1) = 's';
+  m.XSHOCK(5000 + 1) = 0.5f;
+  std::string ERRMES;
+  testing::Capture out;
+  eq::S00400(m.args, ERRMES);
+  out.text();
+  ASSERT_EQ(ERRMES, "");
+  EXPECT_EQ(m.EQNZ, 6);  // 8 rows, one entry each, less the x and the s component
+  for (int k = 1; k <= m.EQNZ; ++k) {
+    EXPECT_NE(m.EQROW(k), 32000 + 1);
+    EXPECT_NE(m.EQROW(k), 32000 + 2);
+    EXPECT_EQ(m.EQCOEF(k), -1.0f);
+  }
+  EXPECT_EQ(m.CUMCOL(32000 + 2), -0.5f);  // row (b = 2, a = 1)
+  EXPECT_EQ(m.CUMCOL(32000 + 1), 0.0f);
+}
+
 }  // namespace
 }  // namespace novek::eqtest
 
