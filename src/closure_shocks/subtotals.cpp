@@ -274,7 +274,7 @@ void PDUIST(SubtotalSetup& A, std::string& ERRMES) {
   std::string name(trim_right(A.SOLNAM));
   WQOMSF(name, trim_right(sln), E);
   if (cs::err(E)) return PERET(NM);
-  name += std::string(trim_right(sbt));
+  name = std::string(trim_right(name)) + std::string(trim_right(sbt));
   WQUNIT("new", *A.SBTUN, E);
   if (cs::err(E)) return PERET(NM);
   int32_t opened = 0;
