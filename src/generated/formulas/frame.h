@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "generated/guards.h"
@@ -105,12 +106,38 @@ inline double real(int32_t v) { return static_cast<float>(v); }
 inline int32_t one_minus(int32_t v) { return static_cast<int32_t>(1u - static_cast<uint32_t>(v)); }
 
 // SUM over set k: the terms for s = 1 .. SSZ(k) added in order to a
-// single-precision total that starts at 0.0.
+// single-precision total that starts at 0.0. sum2 adds each term as two
+// additions in double precision (total + x + y) before the rounding.
 template <class Term>
 inline float sum(int32_t k, Term&& term) {
   gen::Sum s;
   const int32_t n = SSZ(k);
   for (int32_t i = 1; i <= n; ++i) s.add(term(i));
+  return s.total;
+}
+
+// sumv adds each of the parts of a term to the total one after the other in
+// double precision (total + x + y + ...) before the rounding.
+template <class Terms>
+inline float sumv(int32_t k, Terms&& terms) {
+  gen::Sum s;
+  const int32_t n = SSZ(k);
+  for (int32_t i = 1; i <= n; ++i) {
+    double v = s.total;
+    for (double x : terms(i)) v += x;
+    s.total = static_cast<float>(v);
+  }
+  return s.total;
+}
+
+template <class Terms>
+inline float sum2(int32_t k, Terms&& terms) {
+  gen::Sum s;
+  const int32_t n = SSZ(k);
+  for (int32_t i = 1; i <= n; ++i) {
+    const auto [x, y] = terms(i);
+    s.total = static_cast<float>(static_cast<double>(s.total) + x + y);
+  }
   return s.total;
 }
 
@@ -127,6 +154,37 @@ inline void run(const Desc& d, const FormulaArgs& F, char FLAG, std::string& ERR
   g.ZDDEF = F.ZDDEF;
   loops(g);
   after(d, F, g, ERRMES);
+}
+
+
+// An assertion routine (S00180 to S00183): the check before, nothing more
+// for the flag "n" or when the run does not test assertions (mode "n"),
+// the loops, which report every failing element, the end of a failed
+// assertion (a warning or the error "E-Assertion does not hold", by the
+// run's assertion mode), the check after, and the trace line on an error.
+struct AssertionDesc {
+  const char* routine;  // "S00180"
+  const char* name;     // the assertion's 32-character name
+};
+
+struct Assertion {
+  const AssertionDesc& d;
+  std::string& ERRMES;
+  int32_t HOLDS = 1;
+  // Reports the failing element with the given indices of the quantifier
+  // sets; false when the report failed (the loops then stop).
+  bool report(std::initializer_list<int32_t> index, std::initializer_list<int32_t> sets);
+};
+
+bool assertion_before(const AssertionDesc& d, char FLAG, std::string& ERRMES);
+void assertion_after(Assertion& t);
+
+template <class Loops>
+inline void assertion(const AssertionDesc& d, char FLAG, std::string& ERRMES, Loops&& loops) {
+  if (!assertion_before(d, FLAG, ERRMES)) return;
+  Assertion t{d, ERRMES};
+  loops(t);
+  assertion_after(t);
 }
 
 }  // namespace fm

@@ -6,6 +6,7 @@
 #include "generated/formulas/layout.h"
 #include "modeltables/sets.h"
 #include "modules/stores.h"
+#include "multistep/rangetest.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
@@ -57,8 +58,14 @@ void do_allocate(int32_t c, std::string& ERRMES) {
   SSAL1C(c, RXINC5.MMNST, RXINC5.SSZ.data(), ERRMES);
 }
 
-void do_range(int32_t, DataPhaseArgs&, std::string& ERRMES) {
-  internal_error("KMPCUV", "E-Range checks not available", ERRMES);
+// The range check of coefficient c: the whole array to KMPCUV, which
+// takes the check's description from the next records of the statement
+// file; an array not allocated when the check applies is its " %% " error.
+void do_range(int32_t c, DataPhaseArgs& A, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, NOVEK.C[static_cast<size_t>(c)], 1, A.RT.T.CSPOS,
+         m.MMNST, m.SSZ, m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL,
+         A.MINSBF, A.RTUPD, A.RTINI, static_cast<int32_t>(A.DBGOPT.size()), A.DBGOPT, A.RNGOK, A.UPDOK, ERRMES);
 }
 
 constexpr Executors kDefault{do_action,   do_set,   do_subset,     do_reserve,
@@ -191,5 +198,7 @@ void M00003(DataPhaseArgs& A, std::string& ERRMES) {
 }
 
 void M00004(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00004", fm::group_blocks(4), A, ERRMES); }
+void M00007(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00007", fm::group_blocks(7), A, ERRMES); }
+void M00009(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00009", fm::group_blocks(9), A, ERRMES); }
 
 }  // namespace novek

@@ -60,6 +60,7 @@ std::vector<std::string> tokens(const std::string& out) {
     if (line.rfind("@", 0) == 0) t.push_back(line.substr(1));
     else if (line.rfind("Formula for set '", 0) == 0) t.push_back("FS:" + quoted(line));
     else if (line.rfind("Formula for '", 0) == 0) t.push_back("F:" + quoted(line));
+    else if (line.rfind("Assertion '", 0) == 0) t.push_back("AS:" + quoted(line));
     else if (line.find("(ERROR RETURN FROM ROUTINE: ") != std::string::npos) {
       const size_t a = line.find(": ") + 2;
       t.push_back("X:" + line.substr(a, line.find(')') - a));
@@ -289,6 +290,53 @@ TEST_F(Drivers, ShortStatementTableIsRefused) {
   const std::vector<std::string> t = drive(M00002, e);
   EXPECT_EQ(trim_right(e), "E-Statement table too short");
   EXPECT_EQ(t.back(), "X:M00002");
+}
+
+// Groups 7 and 9 in a real step, every statement carried out.
+const std::string kGroup7 =
+    "F:VIWCOMMOD F:VXWLD F:PW_PM F:VOW F:VOW F:VWOW F:VWOU F:TBAL F:EVSCALFACT F:VVA F:VTMD F:SX_IRS F:SX_IRS "
+    "F:SXT_IR F:VTICOMM F:VIWDIRALL F:VIWDIRALL F:VIWDATOT F:SM_IRS F:SMT_IR F:SX_IR F:SX_IR F:SM_IR F:SW_IR "
+    "F:SW_IR F:SW_I F:SW_I A*19";
+const std::vector<std::string> kAssertionEchoes = {
+    "AS:QDINT is zero if VDFA_NT is zero", "AS:QIINT is zero if VIFA_NT is zero",
+    "AS:QDCON is zero if VDPA_NT is zero", "AS:QICON is zero if VIPA_NT is zero"};
+const std::string kGroup9 =
+    "A K4 K5 K6 K7 K8 K9 K10 K11 K12 K13 K14 K15 K16 K17 K18 K19 K20 K21 K22 K23 K24 K106 K113 K200 K201 "
+    "K202 K203 K204 K205 K206 K207 K214 K215 K216 K217 F:C00264 F:C00265 F:C00266 F:C00267 F:C00268 "
+    "F:C00269 F:C00270 F:C00271 F:C00272 F:C00273 F:C00274 F:C00275 F:C00276 F:C00277";
+
+class LaterDrivers : public Drivers {
+ protected:
+  void SetUp() override {
+    Drivers::SetUp();
+    for (int32_t c = 1; c <= kNumCoefficients; ++c)
+      if (NOVEK.C[static_cast<size_t>(c)].allocated()) fill_data(c);
+    KMRUN.FSTPAS = true;
+    for (int32_t i = 1; i <= kStatements; ++i) RXINC5.DOIG(i) = 'y';
+  }
+};
+
+TEST_F(LaterDrivers, CallTheirStatementsInTableOrder) {
+  std::string e = blanks(70);
+  std::vector<std::string> want = split(kGroup7);
+  want.insert(want.end(), kAssertionEchoes.begin(), kAssertionEchoes.end());
+  EXPECT_EQ(drive(M00007, e), want);
+  EXPECT_EQ(drive(M00009, e), split(kGroup9));
+  EXPECT_EQ(trim_right(e), "");
+}
+
+TEST_F(LaterDrivers, FatalAssertionEndsGroupSeven) {
+  C00201(1, 1, 1) = 0.0f;  // VIFA_NT zero where qIINT is not: S00181 fails
+  C00202(2, 1) = 0.0f;     // and S00182 would fail too
+  std::string e = blanks(70);
+  const std::vector<std::string> t = drive(M00007, e);
+  EXPECT_EQ(trim_right(e), "E-Assertion does not hold");
+  // The echoes, the closing message of the failed assertion, the trace.
+  ASSERT_GE(t.size(), 6u);
+  const std::vector<std::string> tail(t.end() - 6, t.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"AS:QDINT is zero if VDFA_NT is zero", "AS:QIINT is zero if VIFA_NT is zero",
+                                            "AS:QIINT is zero if VIFA_NT is zero", "X:KMASF2", "X:S00181",
+                                            "X:M00007"}));
 }
 
 // The place of a subset in the subset-map store in the preliminary step.

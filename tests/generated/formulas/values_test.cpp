@@ -1,6 +1,7 @@
-// The formulas of groups 2 and 4 on the fixture, in the drivers' order,
-// each compared after it ran with the values that groups1to4.py works out
-// from the member tables (bit for bit), with C00055 = 1 and C00055 = 0.
+// The formulas of each group on the fixture, in the drivers' order, each
+// compared after it ran with the values that the group's script works out
+// from the member tables (bit for bit): groups1to4.py, group7.py and
+// group9.py, with C00055 = 1 and, where it weighs, C00055 = 0.
 #include <fstream>
 
 #include "fixture.h"
@@ -44,25 +45,59 @@ std::vector<uint32_t> current(int32_t c) {
   return v;
 }
 
-class GroupValues : public FormulaTest, public ::testing::WithParamInterface<int32_t> {};
+// One run of the formulas of some groups on the fixture: the data
+// coefficients filled, C00055 set, the snapshots of a script's file.
+struct ScriptRun {
+  const char* file;
+  std::vector<int32_t> groups;
+  std::vector<int32_t> inputs;  // coefficients filled with data values
+  int32_t first_routine;        // number of the first formula routine
+  int32_t w55;                  // C00055
+};
 
-TEST_P(GroupValues, EveryFormulaOfGroupsTwoAndFourGivesTheWorkedValues) {
-  C00055 = GetParam();
-  for (int32_t n = 3; n <= 24; ++n) fill_data(n);
-  fill_data(83);
-  fill_data(86);
-  const std::vector<Snapshot> snaps = read_snapshots("groups1to4_w" + std::to_string(GetParam()) + ".txt");
-  ASSERT_EQ(snaps.size(), 70u);
+void PrintTo(const ScriptRun& r, std::ostream* os) { *os << r.file; }
+
+std::vector<int32_t> range(int32_t a, int32_t b) {
+  std::vector<int32_t> v;
+  for (int32_t n = a; n <= b; ++n) v.push_back(n);
+  return v;
+}
+
+std::vector<int32_t> inputs_g1to4() {
+  std::vector<int32_t> v = range(3, 24);
+  v.push_back(83);
+  v.push_back(86);
+  return v;
+}
+const std::vector<int32_t> kInputs7 = {22, 23, 24, 26, 28, 32, 34, 36, 65, 66, 113, 135, 154, 155, 156, 168, 175};
+const std::vector<int32_t> kInputs9 = {14, 15, 19, 26, 27, 38, 39, 41, 42, 44, 45, 47, 49, 51, 53, 65, 66, 168, 185};
+
+const ScriptRun kRuns[] = {
+    {"groups1to4_w1.txt", {2, 4}, inputs_g1to4(), 2, 1},
+    {"groups1to4_w0.txt", {2, 4}, inputs_g1to4(), 2, 0},
+    {"group7.txt", {7}, kInputs7, 153, 1},
+    {"group9_w1.txt", {9}, kInputs9, 219, 1},
+    {"group9_w0.txt", {9}, kInputs9, 219, 0},
+};
+
+class GroupValues : public FormulaTest, public ::testing::WithParamInterface<ScriptRun> {};
+
+TEST_P(GroupValues, EveryFormulaGivesTheWorkedValues) {
+  const ScriptRun& r = GetParam();
+  C00055 = r.w55;
+  for (int32_t n : r.inputs) fill_data(n);
+  const std::vector<Snapshot> snaps = read_snapshots(r.file);
+  ASSERT_FALSE(snaps.empty());
   size_t k = 0;
   std::string e;
   const FormulaArgs F{run.RW.ECHO1, run.ZDDEF, run.NZDDEF};
-  for (int32_t g : {2, 4})
+  for (int32_t g : r.groups)
     for (const fm::Block& b : fm::group_blocks(g)) {
       if (b.kind != fm::Kind::formula && b.kind != fm::Kind::initial) continue;
       ASSERT_LT(k, snaps.size());
       const Snapshot& s = snaps[k++];
       char want[8];
-      std::snprintf(want, sizeof want, "S%05zu", k + 1);
+      std::snprintf(want, sizeof want, "S%05zu", static_cast<size_t>(r.first_routine) + k - 1);
       ASSERT_EQ(s.routine, want) << "formula blocks out of order";
       b.routine(F, 'y', e);
       ASSERT_EQ(e, "") << s.routine;
@@ -79,7 +114,11 @@ TEST_P(GroupValues, EveryFormulaOfGroupsTwoAndFourGivesTheWorkedValues) {
   EXPECT_EQ(k, snaps.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(WeightOfTheComposite, GroupValues, ::testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(Scripts, GroupValues, ::testing::ValuesIn(kRuns), [](const auto& info) {
+  std::string n;
+  for (const char* p = info.param.file; *p && *p != '.'; ++p) n += *p;
+  return n;
+});
 
 }  // namespace
 }  // namespace novek::fmtest
