@@ -30,6 +30,7 @@ void KMWNCH(std::string_view NAME, double T, double S, int32_t& WARNED, std::str
       ERRMES = w;
     }
   }
+  if (!fp_problem_pending()) return;
   std::string e;
   WQAPRW("while checking solutions in subroutine KMWNCH", " ", e);
   if (is_error(e)) {
@@ -112,8 +113,8 @@ void KMCBSL(int32_t MBNCOL, int32_t& TBCOL, int32_t NPLANE, Store<float>& MSTSOL
         }
         uref = static_cast<float>(nu);
         std::string e;
-        component_problem(NT, v, c, " The problem occurred while combining multistep solutions", "\\n  for %t.",
-                          problem, e);
+        static const std::string mess1 = " The problem occurred while combining multistep solutions", mess2 = "\\n  for %t.";
+        component_problem(NT, v, c, mess1, mess2, problem, e);
         if (is_error(e)) {
           ERRMES = e;
           return PERET(kName);

@@ -80,8 +80,9 @@ void KMREXT(int32_t NPASS, std::span<const int32_t> MSTSL, int32_t MBNCOL, int32
       if (NPASS == 3) sum += w3 * static_cast<double>(at3(MSTSOL, MBNCOL, ncol, i, KCOL, 3));
       EXTSOL(i) = static_cast<float>(sum);
       std::string e;
-      component_problem(NT, v, c, " The problem occurred while extrapolating multistep solutions", "\\n for %t.",
-                        problem, e);
+      static const std::string mess1 = " The problem occurred while extrapolating multistep solutions",
+                               mess2 = "\\n for %t.";
+      component_problem(NT, v, c, mess1, mess2, problem, e);
       if (is_error(e)) {
         ERRMES = e;
         return PERET(kName);
@@ -133,8 +134,9 @@ void KMCBS2(int32_t MBNCOL, int32_t TBCOL, Store<float>& ENDSOL, const Store<flo
           ENDSOL(i) = static_cast<float>(X + Y);
         }
         std::string e;
-        component_problem(NT, v, c, " The problem occurred while combining multistep solutions", "\\n  for %t.",
-                          problem, e);
+        static const std::string mess1 = " The problem occurred while combining multistep solutions",
+                                 mess2 = "\\n  for %t.";
+        component_problem(NT, v, c, mess1, mess2, problem, e);
         if (is_error(e)) {
           ERRMES = e;
           return PERET(kName);

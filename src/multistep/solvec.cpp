@@ -1,5 +1,7 @@
 #include "multistep/solvec.h"
 
+#include <cfenv>
+
 #include "runctl/errors.h"
 #include "runctl/labelled.h"
 #include "runctl/messages.h"
@@ -7,8 +9,11 @@
 
 namespace novek {
 
+bool fp_problem_pending() { return std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) != 0; }
+
 void component_problem(const NamingTables& NT, int32_t v, int64_t j, const std::string& MESS1,
                        const std::string& MESS2, int32_t& PROBLEM, std::string& ERRMES) {
+  if (!fp_problem_pending()) return;
   if (v >= 1 && v <= NT.NVC && static_cast<size_t>(v) <= NT.VCNAME.size()) {
     WQAPSC(v, j, MESS1, MESS2, NT.NVC, NT.VCNAME, NT.VCNARG, NT.VCARGS, NT.STTP, NT.STSIZE, NT.STEL, 1, PROBLEM,
            ERRMES);

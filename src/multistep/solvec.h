@@ -54,6 +54,10 @@ inline bool is_method(std::string_view METHOD, std::string_view word) {
   return METHOD == word;
 }
 
+// True when overflow, division by zero or an invalid operation is flagged:
+// the cheap test before the reports, which only act on these.
+bool fp_problem_pending();
+
 // Reports and clears floating-point problems met while working on
 // component j of Solution variable v (j counted within the variable);
 // PROBLEM becomes 1 when there were any.
