@@ -1,0 +1,23 @@
+// Reports of the status words of the sparse solvers: a singular left-hand
+// side, too little storage for the factors (naming the parameters to
+// increase and the values to reach), refinement that did not converge, or
+// any other failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace novek {
+
+// CALLER "km", "rx" or "pd" (blank allowed for "ma48c"); WHICHR "ma28a",
+// "ma48a", "ma48b" or "ma48c"; IFLAG the status of MA28A; INFO the MA48
+// report array (INFO[0] the status, INFO[2], INFO[3] the storage needed,
+// INFO[4] the rank estimate, INFO[9] the structural rank); CALCTP "1" or
+// "m"; the present values and names of the two storage parameters (values
+// and columns first, rows second) and the lengths MA28 needed for them.
+void PDIFLG(std::string_view CALLER, std::string_view WHICHR, int32_t IFLAG, const int32_t* INFO,
+            std::string_view CALCTP, int32_t NOW1, std::string_view NAME1, int32_t NOW2,
+            std::string_view NAME2, int32_t MINICN, int32_t MINIRN, std::string& ERRMES);
+
+}  // namespace novek

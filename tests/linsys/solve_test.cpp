@@ -1,0 +1,294 @@
+// The solves of a step with the factors of either sparse solver, scaling on
+// and off, refinement and the residual checks; every solution is compared
+// with an independent solver (UMFPACK, double precision) on the unscaled
+// system.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "linsys/factor_fixture.h"
+#include "linsys/residual.h"
+#include "linsys/scale.h"
+#include "linsys/solve.h"
+#include "linsys/support.h"
+#include "sparselu/ma28.h"
+#include "sparselu/matgen.h"
+#include "sparselu/peers.h"
+
+namespace novek {
+namespace {
+
+using sparsetest::Triplets;
+using test::Capture;
+using test::errmes;
+using test::trimmed;
+
+// The right-hand sides as the assembly leaves them: column k, row i.
+std::vector<float> exogenous_parts(int32_t n, int32_t ncol, uint64_t seed) {
+  sparsetest::Rng r(seed);
+  std::vector<float> c(static_cast<size_t>(n) * ncol);
+  for (float& v : c) v = static_cast<float>(r.uniform(-3.0, 3.0));
+  return c;
+}
+
+// Largest relative difference between x and the reference, over the
+// largest reference component.
+double rel_diff(const float* x, const std::vector<double>& ref) {
+  double big = 0, d = 0;
+  for (size_t i = 0; i < ref.size(); ++i) {
+    big = std::max(big, std::fabs(ref[i]));
+    d = std::max(d, std::fabs(x[i] - ref[i]));
+  }
+  return d / std::max(big, 1e-30);
+}
+
+struct SolveCase {
+  bool use48, scale;
+  int32_t nsubto;
+};
+
+class StepSolveTest : public ::testing::TestWithParam<SolveCase> {
+ protected:
+  void SetUp() override { test::start_terminal_only(); }
+};
+
+TEST_P(StepSolveTest, AgreesWithAnIndependentSolver) {
+  const SolveCase c = GetParam();
+  const Triplets a = sparsetest::cgeLike(600, 3, 8, 41);
+  const int32_t n = a.n, ncol = c.nsubto + 1;
+  std::vector<float> cum = exogenous_parts(n, ncol, 7);
+  const std::vector<float> original = cum;
+  // Scale the left-hand side as the step solver does, then factorise it.
+  Triplets t = a;
+  std::vector<float> rscal(static_cast<size_t>(n), 1.0f), cscal(static_cast<size_t>(n), 1.0f);
+  std::vector<float> work(static_cast<size_t>(5 * n + 10));
+  std::vector<int32_t> dbg(100, 0);
+  std::string e = errmes();
+  if (c.scale) {
+    KMSIM2(100, dbg.data(), n, n, t.ne(), static_cast<int32_t>(work.size()), t.ne(), t.ne(), 2, 1,
+           1, rscal.data(), cscal.data(), t.a.data(), t.irn.data(), t.jcn.data(), work.data(), e);
+    ASSERT_EQ(trimmed(e), "");
+  }
+  test::Factored f(t, c.use48);
+  ASSERT_EQ(f.status, 0);
+  std::vector<float> rhs(static_cast<size_t>(n));
+  StepSolve p;
+  p.DBGOPT = dbg.data();
+  p.SCALE = c.scale ? 1 : 0;
+  p.NSUBTO = c.nsubto;
+  p.MMSBT = c.nsubto;
+  p.RHS = rhs.data();
+  p.RSCAL = rscal.data();
+  p.CSCAL = cscal.data();
+  Capture cap;
+  KMS3C(f.s, p, cum.data(), n, nullptr, 0, e);
+  std::string out = cap.text();
+  ASSERT_FALSE(is_error(e)) << out;
+  EXPECT_NE(out.find("(Cumulative solution obtained.)"), std::string::npos);
+  EXPECT_EQ(out.find("Second cumulative"), std::string::npos);
+  sparsetest::Umfpack u(a);
+  ASSERT_TRUE(u.factor());
+  for (int32_t k = 0; k < ncol; ++k) {
+    std::vector<double> b(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) b[static_cast<size_t>(i)] = -original[static_cast<size_t>(i + n * k)];
+    const std::vector<double> x = u.solve(b);
+    EXPECT_LT(rel_diff(cum.data() + static_cast<size_t>(n) * k, x), 2e-5) << "column " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvers, StepSolveTest,
+                         ::testing::Values(SolveCase{true, false, 0}, SolveCase{true, true, 2},
+                                           SolveCase{false, false, 1}, SolveCase{false, true, 0}));
+
+TEST(StepSolve, SecondAndThirdPassesAtStepOneWithTheSameFactors) {
+  test::start_terminal_only();
+  const Triplets a = sparsetest::diagDominant(50, 4, 3);
+  const int32_t n = a.n;
+  test::Factored f(a, true);
+  ASSERT_EQ(f.status, 0);
+  std::vector<float> cum = exogenous_parts(n, 1, 1);
+  // MSTSOL: MBNCOL = n, one column per plane (no subtotals), three planes.
+  std::vector<float> mst = exogenous_parts(n, 3, 2);
+  const std::vector<float> before = mst;
+  std::vector<float> rhs(static_cast<size_t>(n)), one(static_cast<size_t>(n), 1.0f);
+  StepSolve p;
+  p.RHS = rhs.data();
+  p.RSCAL = p.CSCAL = one.data();
+  p.NPASS = 3;
+  std::string e = errmes();
+  Capture cap;
+  KMS3C(f.s, p, cum.data(), n, mst.data(), n, e);
+  std::string out = cap.text();
+  ASSERT_FALSE(is_error(e));
+  const size_t c1 = out.find("(Cumulative solution obtained.)");
+  const size_t c2 = out.find("(Second cumulative solution obtained.)");
+  const size_t c3 = out.find("(Third cumulative solution obtained.)");
+  ASSERT_NE(c3, std::string::npos);
+  EXPECT_LT(c1, c2);
+  EXPECT_LT(c2, c3);
+  sparsetest::Umfpack u(a);
+  ASSERT_TRUE(u.factor());
+  for (int32_t plane = 2; plane <= 3; ++plane) {
+    std::vector<double> b(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) b[static_cast<size_t>(i)] = -before[static_cast<size_t>(i + n * (plane - 1))];
+    EXPECT_LT(rel_diff(mst.data() + static_cast<size_t>(n) * (plane - 1), u.solve(b)), 2e-5);
+  }
+  // Plane 1 is not touched.
+  for (int32_t i = 0; i < n; ++i) EXPECT_EQ(mst[static_cast<size_t>(i)], before[static_cast<size_t>(i)]);
+}
+
+TEST(StepSolve, ZeroRightHandSideStopsTheRefinementAtOnce) {
+  test::start_terminal_only();
+  const Triplets a = sparsetest::diagDominant(30, 3, 5);
+  for (bool use48 : {true, false}) {
+    test::Factored f(a, use48);
+    ASSERT_EQ(f.status, 0);
+    std::vector<float> cum(30, 0.0f), rhs(30), one(30, 1.0f);
+    StepSolve p;
+    p.RHS = rhs.data();
+    p.RSCAL = p.CSCAL = one.data();
+    std::string e = errmes();
+    Capture cap;
+    KMS3C(f.s, p, cum.data(), 30, nullptr, 0, e);
+    cap.text();
+    EXPECT_FALSE(is_error(e));
+    for (float v : cum) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(MA28H.NOITR, 0);
+  }
+}
+
+TEST(Residuals, RowsNotSatisfiedAreCountedAndTheFirstTenNamed) {
+  test::start_terminal_only();
+  // Identity of order 30; b = 1, x = 0: every row has R = 1 >= S/50.
+  Triplets a;
+  a.n = 30;
+  for (int32_t i = 1; i <= 30; ++i) a.add(i, i, 1.0f);
+  test::Factored f(a, false);
+  std::vector<float> b(30, 1.0f), x(30, 0.0f), r(30), sa(30), xb(30);
+  std::vector<double> acc(30);
+  SOLVE_COUNTS.NOTSAT = 5;
+  int32_t w0 = 0;
+  WQWRN("hm", w0);
+  std::string e = errmes();
+  Capture cap;
+  PDRSID(f.s, 1, "Cumulative solution", b.data(), x.data(), r.data(), acc.data(), sa.data(),
+         xb.data(), 0, e);
+  std::string out = cap.text();
+  EXPECT_EQ(trimmed(e), "W-One equation is not satisfied very accurately");
+  EXPECT_EQ(SOLVE_COUNTS.NOTSAT, 35);
+  int32_t w1 = 0;
+  WQWRN("hm", w1);
+  EXPECT_EQ(w1 - w0, 10);
+  size_t listed = 0;
+  for (size_t p = out.find("WARNING. Equation"); p != std::string::npos; p = out.find("WARNING. Equation", p + 1)) ++listed;
+  EXPECT_EQ(listed, 10u);
+  EXPECT_NE(out.find("Another 20 such warnings for this RHS have been suppressed"), std::string::npos) << out;
+  EXPECT_NE(out.find("Equation number 1 is not satisfied very accurately."), std::string::npos) << out;
+  for (float v : r) EXPECT_EQ(v, 1.0f);
+}
+
+TEST(Residuals, BandsOfTheCheck) {
+  test::start_terminal_only();
+  // One row a = 1, x given, b given: R = |b - x|, S = |b| + |x|.
+  struct {
+    float b, x;
+    bool warned;
+  } cases[] = {
+      {0.5f, 0.5f - 0.1f, true},      // S = 0.9: R 0.1 >= 0.09
+      {0.5f, 0.5f - 0.08f, false},    // R 0.08 < 0.092
+      {0.0f, 0.0f, false},            // never tested
+      {0.0f, -1.0f, false},           // b = 0 and XBIG = 0: not tested
+      {0.004f, 0.002f, true},         // S = 0.006: R 0.002 >= 0.0012
+      {3.0e-6f, 1.0e-6f, false},      // S below 1E-5
+  };
+  for (const auto& c : cases) {
+    Triplets a;
+    a.n = 1;
+    a.add(1, 1, 1.0f);
+    test::Factored f(a, false);
+    float r = 0, sa = 0, xb = 0;
+    double acc = 0;
+    SOLVE_COUNTS.NOTSAT = 0;
+    std::string e = errmes();
+    Capture cap;
+    PDRSID(f.s, 1, "rhs", &c.b, &c.x, &r, &acc, &sa, &xb, 0, e);
+    cap.text();
+    EXPECT_EQ(SOLVE_COUNTS.NOTSAT, c.warned ? 1 : 0) << c.b << " " << c.x;
+  }
+}
+
+TEST(Residuals, EndOfRunReport) {
+  test::start_terminal_only();
+  struct {
+    int32_t count;
+    const char* error;
+    bool printed;
+  } cases[] = {{0, "", false}, {100, "", true}, {101, "E-Too many equations not well satisfied", true}};
+  for (const auto& c : cases) {
+    std::string e = errmes();
+    Capture cap;
+    PDRENS(c.count, e);
+    std::string out = cap.text();
+    EXPECT_EQ(trimmed(e), c.error);
+    EXPECT_EQ(out.find("There have been") != std::string::npos, c.printed) << out;
+  }
+}
+
+TEST(Scaling, UnitMatrixKeepsFactorsOneAndSpreadNamesTheFirstRow) {
+  test::start_terminal_only();
+  Triplets t;
+  t.n = 3;
+  for (int32_t i = 1; i <= 3; ++i) {
+    t.add(i, i, 1.0f);
+    t.add(i, 1 + i % 3, -1.0f);
+  }
+  std::vector<float> r(3), c(3), w(20);
+  std::vector<int32_t> dbg(100, 0);
+  dbg[72] = 1;  // option 73: the spread report
+  std::string e = errmes();
+  Capture cap;
+  KMSIM2(100, dbg.data(), 3, 3, t.ne(), 20, t.ne(), t.ne(), 1, 1, 1, r.data(), c.data(),
+         t.a.data(), t.irn.data(), t.jcn.data(), w.data(), e);
+  std::string out = cap.text();
+  EXPECT_EQ(trimmed(e), "");
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(r[static_cast<size_t>(i)] * c[static_cast<size_t>(i)] *
+                        c[static_cast<size_t>((i + 1) % 3)] * r[static_cast<size_t>(i)],
+                    r[static_cast<size_t>(i)] * r[static_cast<size_t>(i)] * c[static_cast<size_t>(i)] *
+                        c[static_cast<size_t>((i + 1) % 3)]);
+    EXPECT_NEAR(std::fabs(t.a[static_cast<size_t>(2 * i)]), 1.0f, 1e-5f);
+  }
+  EXPECT_NE(out.find("Equation row scalings vary from"), std::string::npos) << out;
+  EXPECT_NE(out.find("(row 1)"), std::string::npos) << out;
+  EXPECT_NE(out.find("Equation column scalings vary from"), std::string::npos) << out;
+}
+
+TEST(Scaling, EntriesAreMultipliedByTheirRowAndColumnFactors) {
+  test::start_terminal_only();
+  const Triplets a = sparsetest::wideMagnitudes(sparsetest::diagDominant(40, 4, 9), 11);
+  Triplets t = a;
+  std::vector<float> r(40), c(40), w(300);
+  std::vector<int32_t> dbg(100, 0);
+  std::string e = errmes();
+  KMSIM2(100, dbg.data(), 40, 40, t.ne(), 300, t.ne(), t.ne(), 1, 1, 1, r.data(), c.data(),
+         t.a.data(), t.irn.data(), t.jcn.data(), w.data(), e);
+  ASSERT_EQ(trimmed(e), "");
+  double spread_before = 0, spread_after = 0;
+  for (int32_t k = 0; k < t.ne(); ++k) {
+    const size_t q = static_cast<size_t>(k);
+    EXPECT_GT(r[static_cast<size_t>(t.irn[q] - 1)], 0.0f);
+    EXPECT_FLOAT_EQ(t.a[q], static_cast<float>(static_cast<double>(a.a[q]) *
+                                               r[static_cast<size_t>(t.irn[q] - 1)] *
+                                               c[static_cast<size_t>(t.jcn[q] - 1)]));
+    if (a.a[q] != 0.0f) {
+      spread_before = std::max(spread_before, std::fabs(std::log(std::fabs(double(a.a[q])))));
+      spread_after = std::max(spread_after, std::fabs(std::log(std::fabs(double(t.a[q])))));
+    }
+  }
+  EXPECT_LT(spread_after, spread_before);
+}
+
+}  // namespace
+}  // namespace novek

@@ -1,0 +1,117 @@
+// Reports of the sparse solvers' status words.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "linsys/status.h"
+#include "linsys/support.h"
+
+namespace novek {
+namespace {
+
+using test::Capture;
+using test::errmes;
+using test::trimmed;
+
+struct StatusCase {
+  const char* which;
+  int32_t iflag;
+  int32_t info1;
+  int32_t now1, now2;  // present values of the two parameters
+  const char* error;
+  const char* line;  // a line the report must hold ("" when nothing is printed)
+};
+
+TEST(SolverStatus, EachStatusGivesItsReportAndError) {
+  test::start_terminal_only();
+  const StatusCase cases[] = {
+      {"ma28a", -1, 0, 9, 9, "E-LHS structurally singular", "STRUCTURALLY singular."},
+      {"ma48a", 0, -4, 9, 9, "E-LHS structurally singular", "(Structural rank is 17.)"},
+      {"ma48b", 0, 2, 9, 9, "E-LHS numerically singular", "(Numerical rank seems to be 15.)"},
+      {"ma28a", -2, 0, 9, 9, "E-LHS numerically singular", "NUMERICALLY singular."},
+      {"ma28a", -5, 0, 9, 9, "E-Must increase MMNZ1 declared in main program",
+       "from its present value of 9 to 700."},
+      {"ma48b", 0, -3, 9, 9, "E-Must increase MMNZ1 declared in main program",
+       "must be increased from their present value to 500."},
+      {"ma48a", 0, -3, 9, 9, "E-Must increase MMNZ1 declared in main program and/or MMNZ",
+       "(INFO(1) returned from MA48A has the value -3.)"},
+      {"ma28a", -4, 0, 1000, 1000, "E-Must increase MMNZ1 declared in main program and/or MMNZ",
+       ""},
+      {"ma28a", -4, 0, 1000, 9, "E-Must increase MMNZ1 declared in main program and/or MMNZ",
+       "from its present value of 9 to 600."},
+      {"ma28a", -9, 0, 9, 9, "E--Problem detected in MA28A", "After call to MA28A, IFLAG = -9."},
+      {"ma48b", 0, 5, 9, 9, "E--Problem detected in MA48A/MA48B",
+       "After call to ma48b, INFO(1) = 5."},
+      {"ma48c", 0, -8, 9, 9, "W-Iterative refinement in MA48C did not converge",
+       "The LHS matrix may be very ill-conditioned."},
+      {"ma48c", 0, -1, 9, 9, "E--Problem detected in MA48C", "After call to MA48C, INFO(1) = -1."},
+      {"ma48b", 0, 0, 9, 9, "", ""},
+  };
+  for (const StatusCase& c : cases) {
+    std::array<int32_t, 12> info{};
+    info[0] = c.info1;
+    info[2] = 400;
+    info[3] = 500;
+    info[4] = 15;
+    info[9] = 17;
+    int32_t w0 = 0, w1 = 0;
+    WQWRN("hm", w0);
+    std::string e = errmes();
+    Capture cap;
+    PDIFLG(std::string(c.which) == "ma48c" ? " " : "km", c.which, c.iflag, info.data(), "m", c.now1,
+           "MMNZ1 declared in main program", c.now2, "MMNZ", 700, 600, e);
+    std::string out = test::rtrim_lines(cap.text());
+    WQWRN("hm", w1);
+    EXPECT_EQ(trimmed(e), c.error) << c.which << c.iflag << c.info1;
+    if (*c.line != 0) {
+      EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("%%"), std::string::npos) << out;
+    }
+    const bool warning = std::string(c.which) == "ma48c" && c.info1 == -8;
+    EXPECT_EQ(w1 - w0, warning ? 1 : 0);
+    EXPECT_EQ(out.find("ERROR RETURN") != std::string::npos, is_error(e)) << out;
+  }
+}
+
+TEST(SolverStatus, FactorStorageReportAdvisesARebuild) {
+  test::start_terminal_only();
+  std::array<int32_t, 12> info{};
+  info[0] = -3;
+  info[3] = 500;
+  std::string e = errmes();
+  Capture cap;
+  PDIFLG("km", "ma48b", 0, info.data(), "m", 9, "MMNZ1", 9, "MMNZ", 0, 0, e);
+  std::string out = test::rtrim_lines(cap.text());
+  EXPECT_NE(out.find("The parameters MMNZ and MMNZ1\n    must be increased from their present value to 500."),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("for the current step of your multi-step calculation"), std::string::npos) << out;
+  EXPECT_NE(out.find("rerun KELVO and choose Code option CDM to set the desired values."),
+            std::string::npos)
+      << out;
+}
+
+TEST(SolverStatus, UnexpectedArgumentsAreInternalErrors) {
+  test::start_terminal_only();
+  std::array<int32_t, 12> info{};
+  struct {
+    const char* caller;
+    const char* which;
+    const char* calctp;
+    const char* error;
+  } cases[] = {{"km", "ma99x", "m", "E-Unexpected WHICHR"},
+               {"km", "ma48b", "x", "E-Unexpected CALCTP"},
+               {"zz", "ma48a", "1", "E-Unexpected CALLER"}};
+  for (const auto& c : cases) {
+    std::string e = errmes();
+    Capture cap;
+    PDIFLG(c.caller, c.which, 0, info.data(), c.calctp, 0, " ", 0, " ", 0, 0, e);
+    cap.text();
+    EXPECT_EQ(trimmed(e), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace novek
