@@ -1,7 +1,9 @@
-// Arithmetic shared by the generated routines: rounding to single precision,
-// and the guarded operations that never raise a floating-point exception for
-// their forbidden cases but substitute a value and record an arithmetic
-// error code (reported after the routine's loops through KMIER).
+// The guarded operations of the submatrix routines: a division whose
+// divisor (only) is rounded to single precision before its test, the real
+// power and the logarithm. None raises a floating-point exception for its
+// forbidden cases: each substitutes a value and records an arithmetic error
+// code (reported through KMIER). The zero test and the division codes are
+// those of guards.h, which the formula routines use.
 //
 // Intermediate results are carried in double; a value is rounded to single
 // precision whenever it is stored or compared with 0.0, and a value that is
@@ -11,10 +13,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "generated/guards.h"
+
 namespace novek::gen {
 
 // Arithmetic error codes of the guarded operations.
-inline constexpr int32_t kDivisionByZero = 2;
+inline constexpr int32_t kDivisionByZero = kIerDivByZero;
 inline constexpr int32_t kZeroToPowerZero = 11;
 inline constexpr int32_t kZeroToNegativePower = 12;
 inline constexpr int32_t kNegativeToPowerZero = 13;
@@ -25,7 +29,7 @@ inline constexpr int32_t kLogOfNonPositive = 32;
 inline float single(double x) { return static_cast<float>(x); }
 
 // A single-precision value compared with 0.0: a NaN counts as equal.
-inline bool equals_zero(float x) { return !(x > 0.0f) && !(x < 0.0f); }
+inline bool equals_zero(float x) { return zero_like(x); }
 inline bool above_zero(float x) { return x > 0.0f; }
 inline bool below_zero(float x) { return x < 0.0f; }
 
