@@ -93,6 +93,8 @@ void M00001(DataPhaseArgs& A, std::string& ERRMES);
 void M00002(DataPhaseArgs& A, std::string& ERRMES);
 void M00003(DataPhaseArgs& A, std::string& ERRMES);
 void M00004(DataPhaseArgs& A, std::string& ERRMES);
+void M00005(DataPhaseArgs& A, std::string& ERRMES);
+void M00006(DataPhaseArgs& A, std::string& ERRMES);
 void M00007(DataPhaseArgs& A, std::string& ERRMES);
 void M00009(DataPhaseArgs& A, std::string& ERRMES);
 

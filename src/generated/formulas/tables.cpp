@@ -2,8 +2,9 @@
 
 namespace novek::fm {
 
-extern const Block kGroup1[], kGroup2[], kGroup3[], kGroup4[], kGroup7[], kGroup9[];
-extern const size_t kGroup1Size, kGroup2Size, kGroup3Size, kGroup4Size, kGroup7Size, kGroup9Size;
+extern const Block kGroup1[], kGroup2[], kGroup3[], kGroup4[], kGroup5[], kGroup6[], kGroup7[], kGroup9[];
+extern const size_t kGroup1Size, kGroup2Size, kGroup3Size, kGroup4Size, kGroup5Size, kGroup6Size, kGroup7Size,
+    kGroup9Size;
 
 std::span<const Block> group_blocks(int32_t group) {
   switch (group) {
@@ -11,6 +12,8 @@ std::span<const Block> group_blocks(int32_t group) {
     case 2: return {kGroup2, kGroup2Size};
     case 3: return {kGroup3, kGroup3Size};
     case 4: return {kGroup4, kGroup4Size};
+    case 5: return {kGroup5, kGroup5Size};
+    case 6: return {kGroup6, kGroup6Size};
     case 7: return {kGroup7, kGroup7Size};
     case 9: return {kGroup9, kGroup9Size};
     default: return {};

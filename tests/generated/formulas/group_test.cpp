@@ -305,6 +305,33 @@ const std::string kGroup9 =
     "K202 K203 K204 K205 K206 K207 K214 K215 K216 K217 F:C00264 F:C00265 F:C00266 F:C00267 F:C00268 "
     "F:C00269 F:C00270 F:C00271 F:C00272 F:C00273 F:C00274 F:C00275 F:C00276 F:C00277";
 
+// <x>: a FORMULA(INITIAL), echoed only in the first real step.
+const std::string kGroup5 =
+    "F:EP F:EP F:APEEN F:APEENEN F:EYEN F:EPEN F:EPEN F:EPNE F:EPNE F:EPENEN F:EPENEN F:REGINV A F:INVKERATIO "
+    "F:GRNETRATIO A A F:MSHRS A F:VTFSD F:VTMPROV F:VTRPROV F:VT F:VTMUSE F:VTMUSESHR F:VTMUSESHR F:VTSUPPSHR "
+    "F:VTSUPPSHR F:VTUSE F:VTFSD_MSH F:VTFSD_MSH F:VIWSCOST F:FOBSHR F:TRNSHR F:XSHRPRIV F:XSHRGOV F:XSHRSAVE "
+    "F:TINC F:REVSHR A F:FY F:INDTAX A F:UTILELAS F:DPARPRIV F:DPARGOV F:DPARSAVE <F:UTILPRIV> A";
+const std::string kGroup6 =
+    "<F:UTILGOV> A <F:UTILSAVE> A F:SHRDM F:SHRST F:SHRXMD F:VIM F:SHRIFM F:SHRIPM F:SHRIGM F:SHRDFM F:SHRDPM "
+    "F:SHRDGM F:SHREM F:VXW F:VXW F:VXWREGION F:VIW F:VIWREGION F:VENDWREG F:VENDWWLD <F:UTILPRIVEV> A "
+    "<F:UTILGOVEV> A <F:UTILSAVEEV> A <F:VPAEV> A F:VPAREGEV F:CONSHREV F:EYEV F:UELASPRIVEV F:XWCONSHREV "
+    "<F:INCOMEEV> A <F:PRIVEXPEV> A <F:GOVEXPEV> A <F:SAVEEV> A F:XSHRPRIVEV F:XSHRGOVEV F:XSHRSAVEEV "
+    "<F:UTILELASEV> A F:GDP F:VXWCOMMOD";
+
+std::vector<std::string> in_step(const std::string& table, bool first) {
+  std::string s;
+  std::istringstream in(table);
+  std::string w;
+  while (in >> w) {
+    if (w.front() == '<') {
+      if (!first) continue;
+      w = w.substr(1, w.size() - 2);
+    }
+    s += w + " ";
+  }
+  return split(s);
+}
+
 class LaterDrivers : public Drivers {
  protected:
   void SetUp() override {
@@ -322,6 +349,23 @@ TEST_F(LaterDrivers, CallTheirStatementsInTableOrder) {
   want.insert(want.end(), kAssertionEchoes.begin(), kAssertionEchoes.end());
   EXPECT_EQ(drive(M00007, e), want);
   EXPECT_EQ(drive(M00009, e), split(kGroup9));
+  EXPECT_EQ(trim_right(e), "");
+}
+
+TEST_F(LaterDrivers, InitialFormulasOnlyInTheFirstRealStep) {
+  std::string e = blanks(70);
+  EXPECT_EQ(drive(M00005, e), in_step(kGroup5, true));
+  EXPECT_EQ(drive(M00006, e), in_step(kGroup6, true));
+  EXPECT_EQ(C00139(1), 1.0f);
+  EXPECT_EQ(C00168(2), C00036(2));
+  // A later step: the FORMULA(INITIAL)s keep the values they have.
+  KMRUN.FSTPAS = false;
+  C00139(1) = 0.5f;
+  C00036(2) = 17.0f;
+  EXPECT_EQ(drive(M00005, e), in_step(kGroup5, false));
+  EXPECT_EQ(drive(M00006, e), in_step(kGroup6, false));
+  EXPECT_EQ(C00139(1), 0.5f);
+  EXPECT_NE(C00168(2), 17.0f);
   EXPECT_EQ(trim_right(e), "");
 }
 

@@ -53,6 +53,7 @@ struct ScriptRun {
   std::vector<int32_t> inputs;  // coefficients filled with data values
   int32_t first_routine;        // number of the first formula routine
   int32_t w55;                  // C00055
+  void (*tweak)() = nullptr;    // data set apart from the fill, as in the script
 };
 
 void PrintTo(const ScriptRun& r, std::ostream* os) { *os << r.file; }
@@ -72,9 +73,27 @@ std::vector<int32_t> inputs_g1to4() {
 const std::vector<int32_t> kInputs7 = {22, 23, 24, 26, 28, 32, 34, 36, 65, 66, 113, 135, 154, 155, 156, 168, 175};
 const std::vector<int32_t> kInputs9 = {14, 15, 19, 26, 27, 38, 39, 41, 42, 44, 45, 47, 49, 51, 53, 65, 66, 168, 185};
 
+const std::vector<int32_t> kInputs5 = {3,  16, 19, 20, 22, 24, 27, 29, 30, 33, 35, 36, 40, 43, 46, 48,
+                                       49, 50, 52, 54, 82, 83, 84, 87, 88, 89, 95, 96, 97, 106, 113, 134};
+const std::vector<int32_t> kInputs6 = {3,  5,  7,  9,  11, 16, 17, 18, 21, 22, 23, 24,
+                                       27, 28, 29, 32, 33, 34, 35, 36, 83, 87, 135, 139};
+
+// Margin 2 used nowhere, route (3, 1, 2) without margins or trade, margin 1
+// provided nowhere (group5.py).
+void tweak5() {
+  for (int32_t u = 1; u <= 5; ++u)
+    for (int32_t t = 1; t <= 3; ++t)
+      for (int32_t s = 1; s <= 3; ++s) C00113(2, u, t, s) = 0.0f;
+  for (int32_t v = 1; v <= 2; ++v) C00113(v, 3, 1, 2) = 0.0f;
+  C00022(3, 1, 2) = 0.0f;
+  for (int32_t s = 1; s <= 3; ++s) C00024(1, s) = 0.0f;
+}
+
 const ScriptRun kRuns[] = {
     {"groups1to4_w1.txt", {2, 4}, inputs_g1to4(), 2, 1},
     {"groups1to4_w0.txt", {2, 4}, inputs_g1to4(), 2, 0},
+    {"group5.txt", {5}, kInputs5, 72, 1, tweak5},
+    {"group6.txt", {6}, kInputs6, 114, 1},
     {"group7.txt", {7}, kInputs7, 153, 1},
     {"group9_w1.txt", {9}, kInputs9, 219, 1},
     {"group9_w0.txt", {9}, kInputs9, 219, 0},
@@ -86,6 +105,7 @@ TEST_P(GroupValues, EveryFormulaGivesTheWorkedValues) {
   const ScriptRun& r = GetParam();
   C00055 = r.w55;
   for (int32_t n : r.inputs) fill_data(n);
+  if (r.tweak) r.tweak();
   const std::vector<Snapshot> snaps = read_snapshots(r.file);
   ASSERT_FALSE(snaps.empty());
   size_t k = 0;
