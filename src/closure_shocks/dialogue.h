@@ -61,4 +61,24 @@ struct ModifyArgs {
 };
 void ENMOD(ModifyArgs& A, std::string& ERRMES);
 
+struct ChoiceVars;
+
+// The list commands "a <list>" and "s <list>" of LINE after POS: each
+// listed variable (a name, a name with an argument list or, for "a", an
+// argument pattern in parentheses) marked with FINAL in CHOICE.
+void CHASL(const std::string& LINE, int32_t POS, const ChoiceVars& V, const std::string& CLASS, const std::string& TARGET,
+           std::span<const char> CAND, std::span<char> CHOICE, char CMD, char FINAL, char TRANS, std::vector<int32_t>& WORK,
+           int32_t CANDCHK, char CANDL, const std::vector<int32_t>& CANDCNT, std::vector<int32_t>& RESCNT, int32_t LLINEW,
+           const ArgTables* T, int32_t ARGINFO, std::string& ERRMES);
+// Prints the components a component list holds, under TEXT.
+void WHICHC(int32_t NVAR, const std::vector<std::string>& NAMES, const std::vector<int32_t>& SIZES,
+            const std::vector<int32_t>& CNT, const std::vector<int32_t>& LIST, const std::string& TEXT, int32_t LLINEW,
+            std::string& ERRMES);
+// Prints the components chosen so far (those carrying FINAL).
+void CHWCH(const ChoiceVars& V, const std::vector<int32_t>& RESCNT, std::span<const char> CHOICE, int64_t CHSTART,
+           const std::string& TARGET, char FINAL, int32_t WIDTH, std::string& ERRMES);
+// Prints which components of variable V have the status KIND.
+void AVLC(const std::string& KIND, int32_t V, const std::vector<std::string>& NAMES, const std::vector<int32_t>& SIZES,
+          const std::vector<int32_t>& CNT, const std::vector<int32_t>& LIST, int32_t LSTART, std::string& ERRMES);
+
 }  // namespace novek

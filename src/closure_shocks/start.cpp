@@ -359,7 +359,7 @@ void ENINI(ClosureStart& S, std::string& ERRMES) {
         ChooseArgs C;
         C.CLASS = " ";
         C.TARGET = "exogenous";
-        C.LETTERS = "amn1fsLw";
+        C.LETTERS = "s";
         C.NVAR = S.NVAR;
         C.NAMES = S.VARNAM;
         C.SIZES = S.VARSIZ;

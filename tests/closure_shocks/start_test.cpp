@@ -9,6 +9,7 @@
 #include "closure_shocks/start.h"
 #include "cmdfile/support.h"
 #include "model.h"
+#include "shocks_support.h"
 #include "support.h"
 
 namespace novek {
@@ -70,6 +71,17 @@ struct Start {
     S.MMSHK = 20;
     S.OLDNAM = &oldnam;
     S.OLDSIZ = &oldsiz;
+  }
+  // At the terminal, the answers read from a Stored-input file.
+  void run_terminal(cmdtest::CommandFile& cf, const std::string& answers, int32_t recover = 1) {
+    S.CM = &WQCM;
+    cmdtest::answers_from(cf.dir().file("answers.sti"), answers);
+    WQSCMF(0);
+    WQSREC(recover);
+    g_pdesv_calls = g_pdusp_calls = 0;
+    testing_support::StdoutCapture cap;
+    KMEN(S, e);
+    out = cap.text();
   }
   void run(cmdtest::CommandFile& cf, const std::string& text) {
     S.CM = &cf.load(text);
@@ -240,6 +252,118 @@ TEST_F(ClosureStartTest, NoSimulationWithOldEquationsEndsTheRunAndHooksMustBeReg
   Start t(8);
   t.run(cf, "exogenous p a ;\nrest endogenous ;\n");
   EXPECT_EQ(trimmed(t.e), "E-PDESV not registered");
+}
+
+// Lines of TEXT that must appear in OUT in this order.
+void expect_in_order(const std::string& out, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const auto& l : lines) {
+    const size_t p = out.find(l, at);
+    ASSERT_NE(p, std::string::npos) << "missing after position " << at << ": " << l << "\n" << out;
+    at = p + l.size();
+  }
+}
+
+TEST_F(ClosureStartTest, TerminalAllExogenousThenModified) {
+  Start s(8);
+  s.run_terminal(cf, "x\nm\nsn q t\nwx\nwn q\nsw p q\nsa\nf\nu\n");
+  ASSERT_FALSE(is_error(s.e)) << s.e << s.out;
+  EXPECT_EQ(s.m.expc, (std::vector<int32_t>{3, 0, 1, 0}));
+  EXPECT_EQ(s.m.endc, (std::vector<int32_t>{0, 6, 0, 2}));
+  expect_in_order(s.out, {"How do you want to start specifying your closure ?",
+                          "Current closure : 12 exog, 0 endog.", "(You require 8 more endogenous.)",
+                          "to modify the current exogenous/endogenous split.",
+                          "(Starting modifying your current closure.)",
+                          "(All components of 'q' chosen to be endogenous.)",
+                          "(All components of 't' chosen to be endogenous.)",
+                          "there are 4 exogenous and 8 endogenous.]",
+                          "All of the 3 component(s) of 'p' are exogenous.",
+                          "None of the 6 component(s) of 'q' are exogenous.",
+                          "All of the 6 component(s) of 'q' are endogenous.",
+                          "'p' does not have the same number of components as 'q'.", "(No change made.)",
+                          "This is not one of the expected commands.", "(Enter '?' for a list of legal commands)",
+                          "(Finished specifying closure.)", "Do you wish to USE this closure?",
+                          "(Completed specifying a closure.)"});
+}
+
+TEST_F(ClosureStartTest, TerminalPromptsVariableByVariable) {
+  Start s(6);
+  s.run_terminal(cf, "p\na\ns\n2\n1 3\na\nw\nn\nu\n");
+  ASSERT_FALSE(is_error(s.e)) << s.e << s.out;
+  EXPECT_EQ(s.m.expc, (std::vector<int32_t>{3, 2, 1, 0}));
+  EXPECT_EQ(std::vector<int32_t>(s.m.exl.begin(), s.m.exl.begin() + s.m.nex), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(s.m.endc, (std::vector<int32_t>{0, 4, 0, 2}));
+  EXPECT_EQ(std::vector<int32_t>(s.m.enl.begin(), s.m.enl.begin() + s.m.nen), (std::vector<int32_t>{2, 4, 5, 6}));
+  expect_in_order(s.out, {"CHOICE OF WHICH   VARIABLES YOU WANT", "What follows is a list of all the   variables.",
+                          " p", "(All components of 'p' chosen to be exogenous.)", " q",
+                          "Type in the NUMBER of components of 'q' you", "Type in the 2 ACTUAL COMPONENT(S) of 'q' you",
+                          "(The following components of 'q' have been chosen to be exogenous :", " a", " t",
+                          "Variable 't' has 2 components.", "Now enter a response  (a/s/n)",
+                          "be exogenous is 6.", "there are 6 exogenous and 6 endogenous.]"});
+}
+
+TEST_F(ClosureStartTest, TerminalGiveUpAndAbort) {
+  {
+    Start s(8);
+    s.run_terminal(cf, "g\n");
+    ASSERT_FALSE(is_error(s.e)) << s.e;
+    EXPECT_EQ(s.S.GIVEUP, 1);
+    EXPECT_EQ(s.S.ENDRUN, 1);
+    EXPECT_EQ(g_pdesv_calls, 0);
+  }
+  {
+    // Abort the modification, start again, all endogenous is not valid, give up.
+    Start s(8);
+    s.run_terminal(cf, "x\nm\na\nn\nsn q t\na\ny\nn\ng\ny\n");
+    ASSERT_FALSE(is_error(s.e)) << s.e << s.out;
+    EXPECT_EQ(s.S.GIVEUP, 1);
+    expect_in_order(s.out, {"Do you still wish to abort?", "(Continuing to modify your current closure.)",
+                            "there are 4 exogenous and 8 endogenous.]", "Do you still wish to abort?",
+                            "(Giving up attempt to specify closure.)", "How do you want to start",
+                            "Current closure : 0 exog, 12 endog.", "Are you sure?"});
+  }
+  {
+    Start s(8);
+    s.run_terminal(cf, "x\nm\nxx\n", 0);
+    EXPECT_EQ(trimmed(s.e), "E - Error in non-recovery mode");
+  }
+}
+
+TEST(ShockDialogue, CommandLoopThenValues) {
+  cmdtest::CommandFile cf;
+  cstest::ShockRun r;
+  r.S.CM = &WQCM;
+  cmdtest::answers_from(cf.dir().file("a.sti"), "\na p\ns q\n1\n3\nc\n?a\n? zz\nf\nn\ny\n2\n5\n");
+  WQSCMF(0);
+  WQSREC(1);
+  testing_support::StdoutCapture cap;
+  KMSHK(r.S, r.e);
+  r.out = cap.text();
+  ASSERT_FALSE(is_error(r.e)) << r.e << r.out;
+  EXPECT_EQ(r.shptr, (std::vector<int32_t>{3, 1, 0, 0}));
+  EXPECT_EQ(r.list(), (std::vector<int32_t>{3}));
+  EXPECT_EQ(r.values(), (std::vector<float>{2, 2, 2, 5}));
+  expect_in_order(r.out, {"CHOICE OF WHICH exogenous VARIABLES YOU WANT", "> Next command (or ? for help)",
+                          "(All components of 'p' chosen to be shocked.)",
+                          "TOTAL NUMBER OF shocked VARIABLES (SO FAR) IS 4.", "All 3 components of 'p'",
+                          "Just 1 of the 6 components of 'q' -- namely components:",
+                          "TO CHOOSE ALL exogenous COMPONENTS OF A VARIABLE", "There is no command called 'zz'.",
+                          "be shocked is 4.", "Are all (repeat ALL) shocks equal to 1.0?",
+                          "Do you want uniform shocks for 'p'", "Type in numerical shock for 'q'.",
+                          "(Total number of nonzero shocks is 4.)"});
+}
+
+TEST(ShockDialogue, QuitInNonRecoveryMode) {
+  cmdtest::CommandFile cf;
+  cstest::ShockRun r;
+  r.S.CM = &WQCM;
+  cmdtest::answers_from(cf.dir().file("a.sti"), "L\nq\n");
+  WQSCMF(0);
+  WQSREC(0);
+  testing_support::StdoutCapture cap;
+  KMSHK(r.S, r.e);
+  EXPECT_EQ(trimmed(r.e), "E-Unexpected input in non-recovery mode");
+  EXPECT_NE(cap.text().find("Please make your choice again."), std::string::npos);
 }
 
 }  // namespace
