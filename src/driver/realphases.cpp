@@ -2,6 +2,7 @@
 #include "driver/realphases.h"
 
 #include "driver/data.h"
+#include "driver/steps.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "cmdfile/datafiles.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/modelinfo.h"
+#include "files/openers.h"
 #include "files/openseq.h"
 #include "linsys/layout.h"
 #include "modeltables/flags.h"
@@ -21,6 +23,7 @@
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
+#include "runctl/textutil.h"
 #include "storage/model.h"
 
 namespace novek::driver {
@@ -95,6 +98,80 @@ DataHooks data_hooks(Start& S) {
   };
   H.write_values = missing("write the coefficient values to their work file");
   H.bcv_sets = missing("take the sets from an existing BCV file");
+  return H;
+}
+
+EquationHooks equation_hooks(Start& S) {
+  EquationHooks H;
+  H.closure_vectors = missing("prepare the closure and shock vectors of a step");
+  H.position = [&S](Run&, std::string& E) {
+    POSFIL(S.units.axs, "BEQS", E);
+    return Outcome::GoOn;
+  };
+  for (int g = 12; g <= 35; ++g) H.groups.push_back(missing("compute the submatrices of the equations"));
+  H.write_values = missing("write the coefficient values of the first step");
+  return H;
+}
+
+BacksolveHooks backsolve_hooks(Start& S) {
+  BacksolveHooks H;
+  H.rewind_solutions = [&S](Run&, std::string& E) {
+    if (!file_flags().pn_work_opened) return Outcome::GoOn;
+    WQREW(S.units.pn_work, E);
+    if (!err(E)) WQREW(S.units.en_work, E);
+    return Outcome::GoOn;
+  };
+  H.full_solution = missing("form the solution of the condensed system");
+  H.to_variables = missing("move the solution into the variables");
+  H.extrapolate = missing("extrapolate the solutions of the passes");
+  H.subtotal_results = missing("write the subtotal results");
+  H.cumulative_results = missing("write the cumulative results");
+  H.read_values = missing("read back the coefficient values of the first step");
+  for (int g = 36; g <= 38; ++g) H.groups.push_back(missing("backsolve the condensed variables"));
+  H.from_variables = missing("move the backsolved variables into the solution");
+  H.gather = missing("gather the retained components");
+  H.movement = missing("keep the movement statistics");
+  H.accumulate = missing("accumulate the step solutions");
+  return H;
+}
+
+UpdateHooks update_hooks(Start& S) {
+  UpdateHooks H;
+  H.last_use = [](Run&, std::string& E) {
+    KMRLUT(model_tables(), E);
+    return Outcome::GoOn;
+  };
+  H.open_updated = [&S](Run& R, std::string& E) {
+    KMOCUF(RXINC5, model_tables().NUMFL, S.data_units.WRUN, R.ls.WRFSNO, program_title(), S.data.TRMDAT,
+           S.data.EXTIF, S.data.UCS, S.method, S.data.SUI, E);
+    return Outcome::GoOn;
+  };
+  H.position = [&S](Run&, std::string& E) {
+    POSFIL(S.units.axs, "BUPD", E);
+    return Outcome::GoOn;
+  };
+  for (int g = 39; g <= 41; ++g) H.groups.push_back(missing("update the data coefficients"));
+  H.data_work = missing("write the Data Work file");
+  H.delete_bcv = [&S](Run&, std::string& E) {
+    WQIEFN(0, S.units.bcv, "Deleted new Base Coefficient Values file", E);
+    if (err(E)) return Outcome::Error;
+    CLSEQ(S.units.bcv, "delete", E);
+    file_flags().bcv_opened = 0;
+    return Outcome::GoOn;
+  };
+  H.close_files = [&S](Run& R, std::string& E) {
+    CloseStep c;
+    c.PHASE = 'u';
+    c.RDFSNO = R.ls.RDFSNO;
+    c.WRFSNO = R.ls.WRFSNO;
+    c.EXTIF = S.data.EXTIF;
+    c.UCS = S.data.UCS;
+    c.AUTACC = R.sw.AUTACC;
+    c.KSUBIN = R.ls.KSUBIN;
+    c.NSUBIN = R.ls.NSUBIN;
+    KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
+    return Outcome::GoOn;
+  };
   return H;
 }
 
@@ -290,12 +367,15 @@ Phases real_phases(Start& S) {
     WQREW(S.units.e2k, E);
     return Outcome::GoOn;
   };
-  P.equation_phase = missing("compute the submatrices of the equations");
+  static const EquationHooks equations = equation_hooks(S);
+  P.equation_phase = [](Run& R, std::string& E) { return equation_phase(R, equations, E); };
   P.extrapolation_open = missing("prepare the end-of-subinterval solution files");
   P.solve = missing("solve the linear system of a step");
   P.reallocate = missing("enlarge the sparse store for a redo");
-  P.backsolve = missing("backsolve and accumulate the step solutions");
-  P.update = missing("update the data after a step");
+  static const BacksolveHooks backsolves = backsolve_hooks(S);
+  P.backsolve = [](Run& R, std::string& E) { return backsolve(R, backsolves, E); };
+  static const UpdateHooks updates = update_hooks(S);
+  P.update = [](Run& R, std::string& E) { return update(R, updates, E); };
   P.step_solution = missing("write a step solution to the Solution file");
   P.extrapolated_update = missing("update the data with the extrapolated solution");
   P.accuracy = missing("judge the accuracy of a subinterval");

@@ -112,6 +112,9 @@ struct Run {
   int32_t question = 0;     // the Newton question is asked at this step
   int32_t minimum_length = 0;  // the minimum subinterval length failed under "stop"
   int32_t closing = 0;      // the current pass is a closing pass (result pass, or pass 2 of one pass)
+  int32_t KBSCOL = 1;       // the solution column the backsolve handles
+  int32_t BCVWRT = 0;       // the coefficient values of a first step have been written
+  int32_t BCVTMP = 0;       // the BCV file was named by the program, for this run only
   // An error the loops raised themselves: printed with its text, after the
   // internal-error banner when internal.
   bool raised = false, internal = false;
@@ -119,7 +122,7 @@ struct Run {
   // solve, the equations (taken before the equation phase) and the data
   // statements (taken by the data phase).
   float attempt_cpu = 0.0f, pass_cpu = 0.0f, step_cpu = 0.0f, solve_cpu = 0.0f, equation_cpu = 0.0f,
-        data_cpu = 0.0f;
+        data_cpu = 0.0f, cpunow = 0.0f;
 };
 
 // Settles the passes from the method settings (MXPASS and EXTRAP), the

@@ -385,6 +385,7 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   W.KEEPZ1 = O.keep_zeros_step1;
   W.KEEPZ2 = O.KZ2;
   W.DBGOPT = O.debug;
+  R.BCVTMP = S.files.TMPBCV;
   prepare_loops(R);
   return Outcome::GoOn;
 }
