@@ -1,0 +1,727 @@
+#include "multistep/updex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cmdfile/datafiles.h"
+#include "files/headerarray/creation.h"
+#include "files/headerarray/haarrays.h"
+#include "files/headerarray/hafile.h"
+#include "files/headerarray/realarrays.h"
+#include "files/openers.h"
+#include "files/openseq.h"
+#include "files/units.h"
+#include "modeltables/hdtransfer.h"
+#include "modeltables/history.h"
+#include "modeltables/records.h"
+#include "modeltables/writers.h"
+#include "multistep/accuracy.h"
+#include "multistep/rangetest.h"
+#include "multistep/solvec.h"
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/incpar.h"
+#include "runctl/labelled.h"
+#include "runctl/messages.h"
+#include "runctl/names.h"
+#include "runctl/runcontrol.h"
+#include "runctl/text.h"
+#include "textdata/textdata.h"
+
+namespace novek {
+
+namespace {
+
+const char* kName = "KMUDEX";
+
+struct Counts {
+  std::vector<int32_t> ncode = std::vector<int32_t>(18, 0), minfig = std::vector<int32_t>(18, 0),
+                       nfig = std::vector<int32_t>(21, 0);
+  void clear(int32_t M) {
+    ncode.assign(18, 0);
+    minfig.assign(18, M);
+    nfig.assign(21, 0);
+  }
+  int32_t figures() const {
+    int32_t s = 0;
+    for (int32_t x : nfig) s += x;
+    return s;
+  }
+  void add(int32_t code, int32_t fig) {
+    ++ncode[static_cast<size_t>(code - 1)];
+    minfig[static_cast<size_t>(code - 1)] = std::min(minfig[static_cast<size_t>(code - 1)], fig);
+    if (fig >= 0) ++nfig[static_cast<size_t>(fig)];
+  }
+};
+
+struct State {
+  UpdexArgs& A;
+  std::string& E;
+  int32_t M = 6;
+  int32_t curfl = -100, passfl = 0;
+  char fltype = ' ';
+  int32_t wrset = 2;
+  bool skip = false, passopen = false;
+  int32_t outfl = 0, outset = 0;  // the file open on the output unit, 0 none
+  int32_t suiun = 0;
+  bool suiopen = false;
+  Counts all, file, sui;
+  int32_t summaries = 0;
+  bool problem = false;
+  bool cv = false;
+  std::string op, bound;
+  bool last() const { return A.KSUBIN == A.NSUBIN; }
+
+  State(UpdexArgs& a, std::string& e) : A(a), E(e) {}
+
+  // Failure helpers: each returns false.
+  bool fail(std::string_view text) {
+    internal_error(kName, text, E);
+    return false;
+  }
+  bool user(std::string_view text) {
+    E = std::string(text);
+    PERETM(kName, E);
+    return false;
+  }
+  bool trace() {
+    PERET(kName);
+    return false;
+  }
+  bool ok() { return !is_error(E) || trace(); }
+
+  const std::string& afn(int32_t l, int32_t s) const { return A.AFN->v[static_cast<size_t>((l - 1) + A.MMNFL * (s - 1))]; }
+  char& afs(int32_t l, int32_t s) { return A.AFS->v[static_cast<size_t>((l - 1) + A.MMNFL * (s - 1))]; }
+  char fludst(int32_t l) const { return l <= A.FLUDST->extent() ? (*A.FLUDST)(l) : 'n'; }
+
+  bool read(StmtRecord& r, size_t need) { return read_stmt_record(A.AXSUN, r, need, kName, E); }
+
+  bool open(int32_t unit, int32_t l, int32_t s, const std::string& status, const std::string& type,
+            std::string_view failtext) {
+    KMCFN(A.MMNFL, *A.AFN, l, s, E);
+    if (is_error(E)) return trace();
+    int32_t opened = 0;
+    OPFLPN(unit, afn(l, s), status, type, opened, E);
+    if (is_error(E)) return trace();
+    if (!opened) return user(failtext);
+    return true;
+  }
+
+  void summary(Counts& c) {
+    std::vector<std::string> codes;
+    KMWEXS('t', 0, M, 0, 1, 18, c.ncode, c.minfig, codes, 20, c.nfig, E);
+  }
+
+  // ---- records ----
+  bool st() {
+    if (A.NPASS > 1 && A.KSUBIN < A.NSUBIN && A.STFLAG) {
+      const int32_t l = A.NFILE + 1, s = A.KSUBIN % 2 == 0 ? 9 : 8;
+      if (!open(A.OUTUN, l, s, "new", "header", "E-EX89 file not opened")) return false;
+      afs(l, s) = 'r';
+      CLFILE(A.OUTUN, "keep", E);
+      if (is_error(E)) return trace();
+      afs(l, s) = 'd';
+    }
+    fltype = ' ';
+    return true;
+  }
+
+  bool sf() {
+    StmtRecord r;
+    if (!read(r, 13)) return false;
+    r.at = 4;
+    int32_t P = r.i4(), L = r.i4();
+    const char T = r.letter();
+    if (P == 0) P = A.NFILE + 1;
+    if (L == 0) L = A.NFILE + 1;
+    if (P < 1 || P > A.NFILE + 1 || L < 1 || L > A.NFILE + 1 || L > A.MMNFL || P > A.MMNFL) {
+      std::string e2;
+      WQTO2("\\n \\%\\% The update stream names logical file %i,", "\\n  which the run does not have.", " ", " ", L, 0, e2);
+      return user("E-Damaged BUDX record");
+    }
+    curfl = L;
+    passfl = P;
+    fltype = T;
+    if (L <= A.FLUDH1->extent()) (*A.FLUDH1)(L) = "    ";
+    file.clear(M);
+    skip = true;
+    if (!(A.NPASS > 1 || T == 't')) return true;
+    if (A.NPASS == 1 && L == A.NFILE + 1 &&
+        (!(A.TERMDT || A.SUIFLG) || (fludst(L) != 'y' && !A.SUIFLG)))
+      return true;
+    skip = false;
+    for (int32_t k = 1; k <= A.NPASS; ++k) {
+      WQSEFO(A.ECHO1);
+      if (!open(A.PASSUN[static_cast<size_t>(k - 1)], P, 4 + k, "wro", "header", "E-Old file not opened")) return false;
+      afs(P, 4 + k) = 'r';
+    }
+    passopen = true;
+    wrset = A.NPASS == 1 || last() ? 2 : (A.KSUBIN % 2 == 0 ? 9 : 8);
+    if (last() && ((L <= A.NFILE && fludst(L) != 'y') || (L == A.NFILE + 1 && (!A.TERMDT || fludst(L) != 'y')))) {
+      skip = true;
+      return true;
+    }
+    if (last()) WQSEFO(1);
+    int32_t ofl = L, oset = wrset;
+    if (T == 'h') {
+      if (L <= A.NFILE && last()) {
+        if (!open(A.OUTUN, L, 2, "WRO", "header", "E-WRO header file not opened")) return false;
+        int32_t pos = 0;
+        ENDSEQ(A.OUTUN, "header", pos, E);
+        if (is_error(E)) return trace();
+        if (!pos) return user("E-ENDSEQ failed");
+      } else {
+        if (!open(A.OUTUN, L, wrset, "new", "header", "E-New header file not opened")) return false;
+      }
+    } else if (T == 't') {
+      if (!last()) {
+        ofl = A.NFILE + 1;
+        if (!open(A.OUTUN, ofl, wrset, "wro", "header", "E-EX89 file not reopened")) return false;
+        int32_t pos = 0;
+        ENDSEQ(A.OUTUN, "header", pos, E);
+        if (is_error(E)) return trace();
+        if (!pos) return user("E-ENDSEQ problem");
+      } else {
+        KMCFN(A.MMNFL, *A.AFN, L, 2, E);
+        if (is_error(E)) return trace();
+        int32_t opened = 0, recl = 0;
+        const int32_t want = L <= A.FLRLS->extent() ? (*A.FLRLS)(L) : 0;
+        OPSFPN(A.OUTUN, afn(L, 2), "new", "formatted", want, recl, opened, E);
+        if (is_error(E)) return trace();
+        if (!opened) return user("E-New text file not opened");
+        if (L <= A.FLRLS->extent() && recl > (*A.FLRLS)(L)) (*A.FLRLS)(L) = recl;
+      }
+    } else {
+      return fail("E-Unexpected WRFLTP");
+    }
+    afs(ofl, oset) = 'w';
+    outfl = ofl;
+    outset = oset;
+    if (oset == 2) {
+      const bool text = T == 't' && last();
+      WRCREF(A.OUTUN, A.PROGID, text ? "print" : "header", E);
+      if (!is_error(E)) KMWHS(A.OUTUN, text ? "text" : "header", A.PROGID, 3, A.NPASS, A.MSTSL, std::string(trim_right(A.METHOD)), E);
+      if (is_error(E)) return trace();
+    }
+    return true;
+  }
+
+  bool ef() {
+    StmtRecord r;
+    if (!read(r, 5)) return false;
+    const char act = r.text_at(4, 1)[0];
+    if (skip && !(curfl == A.NFILE + 1 && (A.SUIFLG || passopen))) return true;
+    if (act != 'd' && act != 'k') return fail("E-Unexpected EFACT");
+    if (passopen) {
+      for (int32_t k = 1; k <= A.NPASS; ++k) {
+        const bool keep = k < A.NPASS ? (A.KEEPPF == 'a' || act == 'k')
+                                      : (A.KEEPPF == 'a' || A.KEEPPF == 'l' || act == 'k');
+        CLFILE(A.PASSUN[static_cast<size_t>(k - 1)], keep ? "keep" : "delete", E);
+        if (is_error(E)) return trace();
+        afs(passfl, 4 + k) = keep ? 'k' : 'd';
+      }
+      passopen = false;
+    }
+    if (outfl != 0) {
+      CLFILE(A.OUTUN, "keep", E);
+      if (is_error(E)) return trace();
+      afs(outfl, outset) = 'k';
+      outfl = 0;
+      if (A.NPASS == 3 && file.figures() > 0) {
+        if (curfl <= A.NFILE) {
+          const std::string name = curfl <= A.FLLNAM->extent() ? (*A.FLLNAM)(curfl) : " ";
+          WQTO1("\\n NEXT SUMMARY IS FOR UPDATED DATA FROM LOGICAL FILE %t\\n", name, 0, E);
+        } else {
+          WQTO2("\\n NEXT SUMMARY IS FOR UPDATED DATA READ FROM TERMINAL %s",
+                "\\n  INITIALISED VIA FORMULA(INITIAL)s (not %s)", "and/or", "written elsewhere", 0, 0, E);
+        }
+        if (!is_error(E)) summary(file);
+        if (is_error(E)) return trace();
+        ++summaries;
+      }
+    }
+    fltype = ' ';
+    curfl = 0;
+    return true;
+  }
+
+  bool dn() {
+    if (last() && suiopen) {
+      CLNWHF(suiun, "keep", E);
+      if (is_error(E)) return trace();
+      suiopen = false;
+      WQUNIT("end", suiun, E);
+      if (is_error(E)) return trace();
+      if (A.NPASS == 3 && sui.figures() > 0) {
+        WQTO1("\\n NEXT SUMMARY IS FOR %s\\n", "UPDATED FORMULA INITIAL DATA FILE", 0, E);
+        if (!is_error(E)) summary(sui);
+        if (is_error(E)) return trace();
+        ++summaries;
+      }
+    }
+    if (A.NPASS == 3 && summaries > 1) {
+      WQTO("\\n NEXT SUMMARY IS FOR ALL UPDATED DATA\\n", E);
+      if (!is_error(E)) summary(all);
+      if (is_error(E)) return trace();
+    }
+    A.NCODE = all.ncode;
+    A.NFIG.assign(21, 0);
+    for (int32_t f = 0; f <= M; ++f) A.NFIG[static_cast<size_t>(f)] = all.nfig[static_cast<size_t>(f)];
+    if (!A.AUTACC && A.RANGOK == 0) {
+      WQTO2("\\n Extrapolated values of at least one coefficient are \\n%s.",
+            "\\n (See the earlier message(s) referring to %s.)", "  not in the required range",
+            "\"test that extrapolated value\"", 0, 0, E);
+      return user("E-Extrap value out of range");
+    }
+    if (problem) return user("E-Arithmetic problem encountered during routine KMUDEX");
+    WQAPRW("while updating coefficients in subroutine KMUDEX", " ", E);
+    return ok();
+  }
+
+  bool cvrec() {
+    StmtRecord r;
+    if (!read(r, 26)) return false;
+    op = r.text_at(4, 2);
+    bound = r.text_at(6, 20);
+    cv = true;
+    return true;
+  }
+
+  // The set table as the text writers read it.
+  SetTables text_sets() const {
+    SetTables t;
+    t.MMNST = A.MMNST;
+    t.STNM = &A.STNM->v;
+    t.STELST = std::string(A.STELST->v.begin(), A.STELST->v.end());
+    t.ELAD = &A.ELAD->v;
+    t.MMEL = A.MMEL;
+    t.STEL = &A.STEL->v;
+    t.SSZ = &A.SSZ->v;
+    return t;
+  }
+
+  bool set_ok(int32_t s) const {
+    return s >= 1 && s <= A.MMNST && s <= A.SSZ->extent() && s <= A.ELAD->extent() && s <= A.STNM->extent() &&
+           s <= A.STELST->extent();
+  }
+
+  bool wr() {
+    const bool pending = cv;
+    cv = false;
+    if (fltype != 'h' && fltype != 't') return fail("E-Unexpected WRFLTP");
+    char wtype = fltype;
+    StmtRecord r;
+    if (!read(r, 13)) return false;
+    r.at = 4;
+    const char form = r.letter();
+    r.i4();
+    const int32_t nind = r.i4();
+    if (nind < 0 || nind > 7) {
+      std::string e2;
+      WQTO1("\\n \\%\\% An array of the update stream has %i indices.", " ", nind, e2);
+      return user("E-Damaged BUDX record");
+    }
+    const size_t need = 13 + 4 * static_cast<size_t>(nind) + 4 + 4 + 1 + 4 + 4 + 4 + 1 + 8 + 12 + 4 + 1 + 3 + 1 + 4 + 1;
+    if (r.b.size() < need) {
+      WQRERR(A.AXSUN, 5001, E);
+      return user("E--READ ERROR");
+    }
+    std::array<int32_t, 7> sets{};
+    for (int32_t i = 0; i < nind; ++i) sets[static_cast<size_t>(i)] = r.i4();
+    const int32_t flno = r.i4();
+    r.i4();
+    r.letter();
+    const std::string header = r.text(4);
+    r.text(4);
+    int32_t lnlen = r.i4();
+    const char type = r.letter();
+    r.i4();
+    r.i4();
+    const std::string cname = r.text(12);
+    r.i4();
+    const char origin = r.letter();
+    std::string layout = r.text(3);
+    r.letter();
+    const int32_t readno = r.i4();
+    const char same = r.letter();
+    // The long name.
+    StmtRecord ln;
+    if (!read(ln, 4)) return false;
+    lnlen = std::clamp(lnlen, 0, 70);
+    std::string longname(70, ' ');
+    for (int32_t k = 0; k < lnlen && static_cast<size_t>(4 + k) < ln.b.size(); ++k)
+      longname[static_cast<size_t>(k)] = static_cast<char>(ln.b[static_cast<size_t>(4 + k)]);
+    std::array<int32_t, 7> fixedpos{}, subset{};
+    if (form == 'c' || form == 'S') {
+      StmtRecord f;
+      if (!read(f, 4 + 4 * static_cast<size_t>(nind) * (form == 'S' ? 3 : 1) + (form == 'S' ? 4 : 0))) return false;
+      f.at = 4;
+      for (int32_t i = 0; i < nind; ++i) fixedpos[static_cast<size_t>(i)] = f.i4();
+      if (form == 'S') {
+        std::array<int32_t, 7> maps{};
+        for (int32_t i = 0; i < nind; ++i) subset[static_cast<size_t>(i)] = f.i4();
+        for (int32_t i = 0; i < nind; ++i) maps[static_cast<size_t>(i)] = f.i4();
+        const int32_t count = f.i4();
+        int32_t sum = 0;
+        for (int32_t i = 0; i < nind; ++i) {
+          if (fixedpos[static_cast<size_t>(i)] > 0 && maps[static_cast<size_t>(i)] != 0)
+            return fail("E-IEINT,NSSMAP error");
+          sum += std::abs(maps[static_cast<size_t>(i)]);
+        }
+        TSTEQI(sum, count, "E 1 123", E);
+        if (is_error(E)) return trace();
+      }
+    } else if (form != 's') {
+      return fail("E-Unexpected ACTP");
+    }
+    if (wtype == 'h' && curfl >= 1 && curfl <= A.FLUDH1->extent() && is_blank((*A.FLUDH1)(curfl)))
+      (*A.FLUDH1)(curfl) = header;
+    if (skip && origin != 'n') return true;
+    if (origin == 'n' && last() && !A.SUIFLG) return true;
+    const int32_t npread = same == 'y' ? 1 : A.NPASS;
+    int32_t unit = A.OUTUN;
+    bool to_sui = false;
+    if (wtype == 't' && wrset != 2) wtype = 'h';
+    if (wrset == 2 && curfl == A.NFILE + 1 && origin == 'n') {
+      to_sui = true;
+      unit = suiun;
+      wtype = 'h';
+    }
+    // Nothing to read from or nowhere to write: the group is passed over.
+    if (!passopen || (to_sui ? !suiopen : outfl == 0)) return true;
+    const bool readok = readno >= 1 && readno <= A.NUMRD && A.RDTXOR && A.RDLNAM &&
+                        static_cast<size_t>(readno) <= A.RDLNAM->size() && static_cast<size_t>(readno) <= A.RDTXOR->size();
+    if (origin == 'f' && readok) {
+      if (wtype == 'h') (*A.RDLNAM)[static_cast<size_t>(readno - 1)] = longname;
+      else (*A.RDTXOR)[static_cast<size_t>(readno - 1)] = 'r';
+    }
+    // Extents.
+    Ext7 n{1, 1, 1, 1, 1, 1, 1};
+    std::array<int32_t, 7> used{}, fixedel{};
+    for (int32_t i = 0; i < nind; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      const int32_t s = form == 'S' && fixedpos[k] < 1 ? subset[k] : sets[k];
+      if (!set_ok(s) || !set_ok(sets[k])) {
+        std::string e2;
+        WQTO2("\\n \\%\\% The update of '%t' names set number %i,", "\\n  which the model does not have.", cname, " ",
+              s, 0, e2);
+        return user("E-Damaged BUDX record");
+      }
+      used[k] = fixedpos[k] >= 1 ? sets[k] : s;
+      if (fixedpos[k] >= 1) {
+        if (fixedpos[k] > (*A.SSZ)(sets[k])) return fail("E-Fixed element out of range");
+        n[k] = 1;
+        fixedel[k] = fixedpos[k];
+      } else {
+        n[k] = std::max((*A.SSZ)(s), 0);
+      }
+    }
+    int64_t N = 1;
+    for (int32_t x : n) N *= x;
+    // Text output: the comment lines and the layout.
+    int32_t linew = 80;
+    if (wtype == 't') {
+      Dim7 exts{}, shown{}, elsel{};
+      for (int k = 0; k < 7; ++k) {
+        exts[static_cast<size_t>(k)] = n[static_cast<size_t>(k)];
+        shown[static_cast<size_t>(k)] = used[static_cast<size_t>(k)];
+        elsel[static_cast<size_t>(k)] = fixedel[static_cast<size_t>(k)];
+      }
+      KMHWCT(unit, cname, nind, exts, shown, elsel, text_sets(), E);
+      if (is_error(E)) return trace();
+      if (readno > 86) return fail("E-READNO out of range");
+      const char lay = readok ? (*A.RDTXOR)[static_cast<size_t>(readno - 1)] : ' ';
+      if (lay == 'c') layout = "col";
+      else if (lay == 'r') layout = "row";
+      else if (lay == 's') layout = "sso";
+      if (curfl >= 1 && curfl <= A.FLRLS->extent() && (*A.FLRLS)(curfl) > 0) linew = (*A.FLRLS)(curfl);
+      if (lay == 's' && flno != -1) {
+        if (flno != curfl) return fail("E-Unexpected FLNO");
+        TSTEQI(flno, curfl, "E 1 123", E);
+        if (is_error(E)) return trace();
+      }
+    }
+    int32_t found = 0, csno = 0;
+    GICFD(cname, *A.CSNM, 1, std::min<int32_t>(A.NUMCS, static_cast<int32_t>(A.CSNM->size())), found, csno, E);
+    if (is_error(E)) return trace();
+    if (!found) return fail("E-Unknown coefficient " + std::string(trim_right(cname)));
+    const std::string lname = readok && wtype == 'h' ? (*A.RDLNAM)[static_cast<size_t>(readno - 1)] : longname;
+    const bool echo_w = A.KSUBIN == 1 || last() || A.ECHO1;
+    if (type == 'i') return integer(wtype, unit, nind, n, header, cname, layout, linew, lname, same, used);
+    if (type != 'r') return true;
+    // Real arrays: the passes.
+    if (static_cast<int64_t>(npread) * N > A.RUX->extent()) {
+      INCPAR(static_cast<int32_t>(npread * N), static_cast<int32_t>(A.RUX->extent()), "DRUX", E);
+      return trace();
+    }
+    for (int32_t k = 1; k <= npread; ++k) {
+      WQSEHA(A.ECHO1 ? "on" : "off", E);
+      Ext7 got{};
+      std::string lnread(70, ' ');
+      GTRVAD(A.PASSUN[static_cast<size_t>(k - 1)], header,
+             std::span<float>(A.RUX->data(), static_cast<size_t>(A.RUX->extent())),
+             static_cast<int32_t>(A.RUX->extent()), "DRUX", static_cast<int32_t>((k - 1) * N + 1), got, 7, lnread,
+             A.ECHO1 != 0, E);
+      if (is_error(E)) return trace();
+      if (got != n) return fail("E-RDSZ() and N() differ");
+    }
+    float* x = A.RUX->data();
+    if (A.NPASS > 1 && same != 'y') {
+      double m[3] = {0, 0, 0};
+      for (int32_t p = 0; p < A.NPASS; ++p) {
+        m[p] = A.MSTSL[static_cast<size_t>(p)];
+        if (!is_method(A.METHOD, "euler")) m[p] *= m[p];
+      }
+      const std::string mess1 = " The problem occurred while extrapolating",
+                        mess2 = "\\n  to find updated values of %t.\\n";
+      for (int64_t i = 0; i < N; ++i) {
+        const float x1 = x[i], x2 = x[N + i];
+        if (A.NPASS == 2) {
+          const double D = m[1] - m[0];
+          x[i] = static_cast<float>((m[1] / D) * x2 - (m[0] / D) * x1);
+        } else {
+          const float x3 = x[2 * N + i];
+          const double D = (m[2] - m[0]) * (m[1] - m[0]) * (m[2] - m[1]);
+          const double w1 = m[0] * m[0] * (m[2] - m[1]) / D, w2 = m[1] * m[1] * (m[2] - m[0]) / D,
+                       w3 = m[2] * m[2] * (m[1] - m[0]) / D;
+          x[i] = static_cast<float>(w1 * x1 - w2 * x2 + w3 * x3);
+          int32_t code = 0, fig = 0, figl = 0;
+          KMTDS(3, 3, A.MSTSL, x1, x2, x3, A.METHOD, M, A.RQF, code, fig, ' ', figl, E);
+          if (is_error(E)) return trace();
+          all.add(code, fig);
+          (to_sui ? sui : file).add(code, fig);
+        }
+        if (fp_problem_pending()) {
+          int32_t found2 = 0;
+          std::string text = blanks(80);
+          WQAPRB(1, found2, text, E);
+          problem = true;
+          std::string e2;
+          WQTO1(" \\n \\%\\% Arithmetic problem: %t", text, 0, e2);
+          WQTO2(mess1, mess2, std::string(trim_right(cname)) + " (element " + std::to_string(i + 1) + ")", " ", 0, 0,
+                e2);
+        }
+      }
+    }
+    if (pending && (A.RTUPD == 'e' || A.RTUPD == 'b' || A.RTUPD == 'w')) {
+      std::array<int64_t, 7> decl{}, nel{};
+      for (int k = 0; k < 7; ++k) decl[static_cast<size_t>(k)] = nel[static_cast<size_t>(k)] = n[static_cast<size_t>(k)];
+      int32_t contok = 1;
+      std::string w = E;
+      KMCUV(op, bound, cname, 'e', decl, x, N, nel, nind, used, A.MMNST, *A.ELAD, *A.STELST, *A.STNM, A.MMEL, *A.STEL,
+            static_cast<int32_t>(A.DBGOPT.size()), A.DBGOPT, A.AUTACC, A.L, A.LMIN, A.MINSFL, A.RTUPD, 'w', A.RANGOK,
+            contok, w);
+      if (is_error(w)) {
+        E = w;
+        return trace();
+      }
+      if (A.AUTACC && contok == 0) A.ACCEPT = 0;
+    }
+    WQSEHA(echo_w ? "on" : "off", E);
+    if (is_error(E)) return trace();
+    if (wtype == 'h') {
+      SetInfo info;
+      info.acdim = nind;
+      info.coefficient_name = fixed(cname, 12);
+      info.element_names = true;
+      for (int32_t i = 0; i < nind; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const int32_t s = used[k];
+        info.set_names[k] = fixed((*A.STNM)(s), 12);
+        info.set_sizes[k] = n[k];
+        if (fixedel[k] > 0) {
+          info.letters[k] = "e";
+          info.elad[k] = (*A.ELAD)(s) + fixedel[k] - 1;
+        } else {
+          const bool named = (*A.STELST)(s) == 'k';
+          info.letters[k] = named ? "k" : "u";
+          info.elad[k] = named ? (*A.ELAD)(s) : 0;
+        }
+      }
+      ElementStore store;
+      store.stel = A.STEL->v;
+      store.mmel = A.MMEL;
+      PUT7RE(unit, header, std::span<const float>(x, static_cast<size_t>(N)), n, Ext7{1, 1, 1, 1, 1, 1, 1}, n, true,
+             info, store, lname, A.MMRECL, echo_w, E);
+      if (is_error(E)) return trace();
+    } else {
+      R7Args a;
+      a.ACTTP = 'w';
+      a.IUNIT = unit;
+      a.NDIM = nind;
+      for (int k = 0; k < 7; ++k) {
+        a.ADIM[static_cast<size_t>(k)] = std::max(n[static_cast<size_t>(k)], 1);
+        a.SZ[static_cast<size_t>(k)] = n[static_cast<size_t>(k)];
+        a.SETNO[static_cast<size_t>(k)] = used[static_cast<size_t>(k)];
+        a.ELPOS[static_cast<size_t>(k)] = fixedel[static_cast<size_t>(k)];
+      }
+      a.ARRAY = std::span<float>(x, static_cast<size_t>(std::max<int64_t>(N, 1)));
+      std::vector<float> work(static_cast<size_t>(std::max<int64_t>(N, 1)));
+      a.VEC = work;
+      a.DVEC = static_cast<int64_t>(work.size());
+      a.DFTOPT = layout;
+      a.SEPCH = ',';
+      a.LINEW = linew;
+      a.SOLFLG = A.TXTOPT;
+      a.CNAME = cname;
+      a.SETINF = 1;
+      a.sets = text_sets();
+      RWR7TX(a, E);
+      if (is_error(E)) return trace();
+      if (!a.DONE) return user("E-Stop because of RWR7TX error");
+    }
+    if (fp_problem_pending()) {
+      int32_t found2 = 0;
+      std::string text = blanks(80), e2;
+      WQAPRB(1, found2, text, E);
+      problem = true;
+      WQTO1(" \\n \\%\\% Arithmetic problem: %t", text, 0, e2);
+      WQTO2(" The problem occurred while extrapolating", "\\n  to find updated values of coefficient \"%t\".", cname, " ",
+            0, 0, e2);
+    }
+    return true;
+  }
+
+  bool integer(char wtype, int32_t unit, int32_t nind, const Ext7& n, const std::string& header, const std::string& cname,
+               const std::string& layout, int32_t linew, const std::string& lname, char same,
+               const std::array<int32_t, 7>& used) {
+    if (nind > 2) return fail("E-Unexpected NIND for integer");
+    if (same != 'y') return fail("E-Cannot update integers");
+    const int32_t r = n[0], c = n[1];
+    if (static_cast<int64_t>(r) * c > A.IUX->extent()) {
+      INCPAR(r * c, static_cast<int32_t>(A.IUX->extent()), "DIUX", E);
+      return trace();
+    }
+    WQSEHA(A.ECHO1 ? "on" : "off", E);
+    std::string lnread(70, ' ');
+    std::span<int32_t> m(A.IUX->data(), static_cast<size_t>(A.IUX->extent()));
+    GETISC(A.PASSUN[0], header, m, r, c, 1, 1, r, c, lnread, E);
+    if (is_error(E)) return trace();
+    WQSEHA("on", E);
+    if (wtype == 'h') {
+      PUTIM(unit, header, m, r, c, r, c, lname, E);
+      if (is_error(E)) return trace();
+      return true;
+    }
+    I2Args a;
+    a.ACTTP = 'w';
+    a.IUNIT = unit;
+    a.DFTOPT = layout;
+    a.NDIM = nind;
+    a.IARRAY = m;
+    a.SEPCH = ',';
+    a.LINEW = linew;
+    a.ADIM = {std::max(r, 1), std::max(c, 1)};
+    a.SZ = {r, c};
+    a.SETINF = 1;
+    a.CNAME = cname;
+    a.SETNO = {used[0], used[1]};
+    a.sets = text_sets();
+    RWI2TX(a, E);
+    if (is_error(E)) return trace();
+    if (!a.DONE) return user("E-Stop because of RWI2TX error");
+    return true;
+  }
+
+  bool snel(bool names) {
+    StmtRecord r;
+    if (!read(r, 12)) return false;
+    r.at = 4;
+    const int32_t s = r.i4();
+    const std::string header = r.text(4);
+    if (A.NPASS <= 1 || !passopen || outfl == 0) return true;
+    if (!set_ok(s)) return fail("E-Sizes not as expected");
+    std::string lname(70, ' ');
+    if (!names) {
+      int32_t rows = 0, cols = 0;
+      std::span<int32_t> v(A.IUX->data(), static_cast<size_t>(A.IUX->extent()));
+      WQSEHA(A.ECHO1 ? "on" : "off", E);
+      GETIVN(A.PASSUN[0], header, v, static_cast<int32_t>(A.IUX->extent()), 1, rows, cols, lname, E);
+      if (is_error(E)) return trace();
+      const int32_t size = (*A.SSZ)(s);
+      if (!((rows == 1 && cols == size) || (cols == 1 && rows == size))) return fail("E-Sizes not as expected");
+      WQSEHA("on", E);
+      PUTIV(A.OUTUN, header, v, static_cast<int32_t>(A.IUX->extent()), 1, rows, cols, lname, E);
+    } else {
+      WQSEHA(A.ECHO1 ? "on" : "off", E);
+      GETCVC(A.PASSUN[0], header, A.STEL->v, A.MMEL, (*A.ELAD)(s), (*A.SSZ)(s), 12, lname, E);
+      if (is_error(E)) return trace();
+      WQSEHA("on", E);
+      PUTCV(A.OUTUN, header, A.STEL->v, A.MMEL, (*A.ELAD)(s), (*A.SSZ)(s), 12, lname, E);
+    }
+    return ok();
+  }
+
+  bool start() {
+    WQAPRW("before calling subroutine KMUDEX", " ", E);
+    if (is_error(E)) return trace();
+    A.ACCEPT = 1;
+    if (A.NCODE.size() != 18) A.NCODE.assign(18, 0);
+    WQBNF1("machf", M, E);
+    if (is_error(E)) return trace();
+    A.RQF = std::clamp(A.RQF, 0, M);
+    TSTLEI(M, 20, "E 1 861", E);
+    if (is_error(E)) return trace();
+    all.clear(M);
+    file.clear(M);
+    sui.clear(M);
+    if (A.AFN == nullptr || A.AFS == nullptr || A.FLRLS == nullptr || A.FLUDST == nullptr || A.FLLNAM == nullptr ||
+        A.FLUDH1 == nullptr || A.SSZ == nullptr || A.ELAD == nullptr || A.STNM == nullptr || A.STELST == nullptr ||
+        A.STEL == nullptr || A.CSNM == nullptr || A.RUX == nullptr || A.IUX == nullptr || A.NPASS < 1 || A.NPASS > 3 ||
+        A.MSTSL.size() < static_cast<size_t>(A.NPASS) || A.NFILE + 1 > A.MMNFL ||
+        A.AFN->extent() < static_cast<int64_t>(A.MMNFL) * 9 || A.AFS->extent() < static_cast<int64_t>(A.MMNFL) * 9)
+      return fail("E-Update tables do not match");
+    if (last() && A.SUIFLG) {
+      WQUNIT("new", suiun, E);
+      if (is_error(E)) return trace();
+      int32_t opened = 0;
+      OPFLPN(suiun, A.SUINAM, "new", "header", opened, E);
+      if (is_error(E)) return trace();
+      if (!opened) return user("E-suiun file not opened");
+      suiopen = true;
+      WRCREF(suiun, A.PROGID, "header", E);
+      if (!is_error(E)) KMWHS(suiun, "header", A.PROGID, 3, A.NPASS, A.MSTSL, std::string(trim_right(A.METHOD)), E);
+      if (is_error(E)) return trace();
+    }
+    if (A.NPASS > 1) {
+      WQTO("\\n (Beginning the update after the extrapolation.)", E);
+      if (is_error(E)) return trace();
+    }
+    POSFIL(A.AXSUN, "BUDX", E);
+    return ok();
+  }
+};
+
+}  // namespace
+
+void KMUDEX(UpdexArgs& A, std::string& ERRMES) {
+  State s(A, ERRMES);
+  if (!s.start()) return;
+  for (;;) {
+    StmtRecord r;
+    if (!s.read(r, 6)) return;
+    const std::string code = r.text_at(4, 2);
+    if (s.cv && code != "wr") {
+      s.fail("E-Expect write after cv");
+      return;
+    }
+    bool ok = true;
+    if (code == "st") ok = s.st();
+    else if (code == "sf") ok = s.sf();
+    else if (code == "ef") ok = s.ef();
+    else if (code == "cv") ok = s.cvrec();
+    else if (code == "wr") ok = s.wr();
+    else if (code == "sn") ok = s.snel(false);
+    else if (code == "el") ok = s.snel(true);
+    else if (code == "dn") {
+      s.dn();
+      return;
+    } else {
+      s.fail("E-Unexpected ACTP");
+      return;
+    }
+    if (!ok) return;
+  }
+}
+
+}  // namespace novek

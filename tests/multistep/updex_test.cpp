@@ -1,0 +1,251 @@
+// The update after extrapolation on a small stream: the end-of-pass files
+// of three Euler passes (2, 4, 6 steps), an updated array extrapolated and
+// judged, an array the same in every pass copied, a range test of the
+// extrapolated values, the updated data file appended to, the status
+// letters and the deletion of the end-of-pass files. Expected values:
+// the pass values are a + 10 / m, whose extrapolation is exactly a.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/headerarray/haarrays.h"
+#include "files/headerarray/realarrays.h"
+#include "files/openers.h"
+#include "files/openseq.h"
+#include "msframe.h"
+#include "multistep/updex.h"
+#include "support/fixture.h"
+
+namespace novek {
+namespace {
+
+using fixture::Rec;
+using fixture::pad;
+using mstest::Capture;
+using mstest::count_of;
+using mstest::is_err;
+
+class Updex : public mstest::MsTest {
+ protected:
+  // Sets: 1 REG (r1, r2), 2 COM (3 elements by number).
+  Store<int32_t> ssz, elad, flrls;
+  Store<std::string> stnm, stel, afn, fllnam, fludh1;
+  Store<char> stelst, afs, fludst;
+  Store<float> rux;
+  Store<int32_t> iux;
+  std::vector<std::string> csnm = {pad("VAL", 12), pad("SAME", 12)};
+  std::vector<std::string> rdlnam = std::vector<std::string>(86, std::string(70, ' '));
+  std::string rdtxor = std::string(86, 'c');
+  UpdexArgs A;
+
+  void SetUp() override {
+    mstest::MsTest::SetUp();
+    ssz.take(2), elad.take(2), stnm.take(2), stelst.take(2), stel.take(2);
+    ssz.v = {2, 3};
+    elad.v = {1, 0};
+    stnm.v = {pad("REG", 12), pad("COM", 12)};
+    stelst.v = {'k', 'u'};
+    stel.v = {pad("r1", 12), pad("r2", 12)};
+    afn.take(2 * 9), afs.take(2 * 9), flrls.take(2), fllnam.take(2), fludh1.take(2), fludst.take(2);
+    afs.v.assign(18, 'n');
+    fludst.v = {'y', 'n'};
+    fllnam.v = {pad("basedata", 20), pad("", 20)};
+    fludh1.v = {"    ", "    "};
+    auto name = [&](int32_t l, int32_t s, const std::string& n) { afn.v[static_cast<size_t>((l - 1) + 2 * (s - 1))] = pad(file(n), 128); };
+    name(1, 2, "upd.har");
+    for (int32_t k = 1; k <= 3; ++k) name(1, 4 + k, "p" + std::to_string(k) + ".har");
+    rux.take(64);
+    iux.take(64);
+    A.NPASS = 3;
+    A.MSTSL = {2, 4, 6};
+    A.MMNST = 2;
+    A.SSZ = &ssz, A.ELAD = &elad, A.STNM = &stnm, A.STELST = &stelst, A.STEL = &stel, A.MMEL = 2;
+    A.NUMCS = 2, A.CSNM = &csnm;
+    A.MMNFL = 2, A.NFILE = 1, A.AFN = &afn, A.AFS = &afs, A.FLRLS = &flrls, A.FLUDST = &fludst, A.FLLNAM = &fllnam,
+    A.FLUDH1 = &fludh1;
+    A.NUMRD = 86, A.RDTXOR = &rdtxor, A.RDLNAM = &rdlnam;
+    A.RUX = &rux, A.IUX = &iux;
+    A.PROGID = pad("toy program", 70);
+    A.RTUPD = 'b';
+    std::string e;
+    for (int32_t k = 0; k < 3; ++k) WQUNIT("new", A.PASSUN[static_cast<size_t>(k)], e);
+    WQUNIT("new", A.OUTUN, e);
+  }
+
+  // A new Header Array file with arrays VAL (REG x COM) and SAME.
+  void header_file(const std::string& n, const std::vector<float>& val, const std::vector<float>& same,
+                   const std::string& same_header = "SAME") {
+    int32_t u = 0, opened = 0;
+    std::string e;
+    WQUNIT("new", u, e);
+    OPFLPN(u, file(n), "new", "header", opened, e);
+    ASSERT_EQ(opened, 1) << e;
+    if (!val.empty()) put(u, "VALS", "VAL", val);
+    if (!same.empty()) put(u, same_header, "SAME", same);
+    CLFILE(u, "keep", e);
+    WQUNIT("end", u, e);
+  }
+  void put(int32_t u, const std::string& h, const std::string& c, const std::vector<float>& v) {
+    SetInfo info;
+    info.acdim = 2;
+    info.coefficient_name = pad(c, 12);
+    info.element_names = true;
+    info.set_names = {pad("REG", 12), pad("COM", 12), pad("", 12), pad("", 12), pad("", 12), pad("", 12), pad("", 12)};
+    info.letters = {"k", "u", " ", " ", " ", " ", " "};
+    info.set_sizes = {2, 3, 0, 0, 0, 0, 0};
+    info.elad = {1, 0, 0, 0, 0, 0, 0};
+    ElementStore store;
+    store.stel = stel.v;
+    store.mmel = 2;
+    Ext7 n = {2, 3, 1, 1, 1, 1, 1}, s{1, 1, 1, 1, 1, 1, 1};
+    std::string e;
+    PUT7RE(u, h, v, n, s, n, true, info, store, "values of " + c, 8000, false, e);
+    ASSERT_FALSE(is_err(e)) << e;
+  }
+  // The stream: st, sf (pass file 1, logical file 1, Header Array), an
+  // optional range test, the two arrays, ef with action `act`, dn.
+  void stream(bool range, char act = 'd') {
+    const int32_t u = open_binary("s.axs", true);
+    Rec().t("BUDX", 4).put(u);
+    fixture::write_marker(u, "st");
+    fixture::write_marker(u, "sf");
+    Rec().t("    ", 4).i(1).i(1).c('h').put(u);
+    if (range) {
+      fixture::write_marker(u, "cv");
+      Rec().t("    ", 4).t("GE", 2).t("0.0", 20).put(u);
+    }
+    for (const char* h : {"VALS", "SAME"}) {
+      const std::string c = h[0] == 'V' ? "VAL" : "SAME";
+      fixture::write_marker(u, "wr");
+      Rec r;
+      r.t("    ", 4).c('s').i(0).i(2).i(1).i(2).i(-1).i(0).c(' ').t(h, 4).t("    ", 4).i(8).c('r').i(0).i(0).t(c, 12);
+      r.i(0).c('f').t("col", 3).c(' ').i(h[0] == 'V' ? 1 : 2).c(h[0] == 'V' ? 'n' : 'y').i(0).t("", 80);
+      r.put(u);
+      Rec().t("    ", 4).t("long " + c, 8).put(u);
+    }
+    fixture::write_marker(u, "ef");
+    Rec().t("    ", 4).c(act).put(u);
+    fixture::write_marker(u, "dn");
+    close(u);
+    A.AXSUN = open_binary("s.axs", false);
+  }
+  std::vector<float> read(const std::string& n, const std::string& h) {
+    int32_t u = 0, opened = 0;
+    std::string e, ln(70, ' ');
+    WQUNIT("new", u, e);
+    OPFLPN(u, file(n), "old", "header", opened, e);
+    std::vector<float> v(6, -99.0f);
+    Ext7 got{};
+    GTRVAD(u, h, v, 6, "X", 1, got, 7, ln, false, e);
+    CLFILE(u, "keep", e);
+    WQUNIT("end", u, e);
+    EXPECT_FALSE(is_err(e)) << e;
+    return v;
+  }
+  // Pass p holds a + 10 / m_p with a = 1 .. 6 (or a as given).
+  void passes(const std::vector<float>& a) {
+    const int m[3] = {2, 4, 6};
+    for (int p = 0; p < 3; ++p) {
+      std::vector<float> v;
+      for (float x : a) v.push_back(x + 10.0f / static_cast<float>(m[p]));
+      header_file("p" + std::to_string(p + 1) + ".har", v, {7, 8, 9, 10, 11, 12});
+    }
+  }
+  char status(int32_t l, int32_t s) const { return afs.v[static_cast<size_t>((l - 1) + 2 * (s - 1))]; }
+};
+
+TEST_F(Updex, ThreePassesIntoTheUpdatedDataFile) {
+  passes({1, 2, 3, 4, 5, 6});
+  header_file("upd.har", {}, {1, 1, 1, 1, 1, 1}, "PREV");  // written earlier in the run
+  stream(true);
+  std::string e;
+  Capture cap;
+  KMUDEX(A, e);
+  const std::string out = cap.text();
+  ASSERT_FALSE(is_err(e)) << e << out;
+  const std::vector<float> v = read("upd.har", "VALS");
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[static_cast<size_t>(i)], i + 1.0f, 1e-4) << i;
+  EXPECT_EQ(read("upd.har", "SAME"), (std::vector<float>{7, 8, 9, 10, 11, 12}));  // copied from pass 1
+  EXPECT_EQ(read("upd.har", "PREV"), std::vector<float>(6, 1.0f));                // kept in front
+  EXPECT_EQ(status(1, 2), 'k');
+  for (int32_t s : {5, 6, 7}) EXPECT_EQ(status(1, s), 'd');
+  EXPECT_FALSE(std::filesystem::exists(file("p1.har")));
+  EXPECT_FALSE(std::filesystem::exists(file("p3.har")));
+  EXPECT_EQ(fludh1.v[0], "VALS");
+  int32_t judged = 0;
+  for (int32_t n : A.NCODE) judged += n;
+  EXPECT_EQ(judged, 6);  // the same array is not judged
+  EXPECT_EQ(count_of(out, "(Beginning the update after the extrapolation.)"), 1);
+  EXPECT_EQ(count_of(out, "NEXT SUMMARY IS FOR UPDATED DATA FROM LOGICAL FILE basedata"), 1) << out;
+  EXPECT_EQ(count_of(out, "ALL UPDATED DATA"), 0);
+  EXPECT_EQ(A.ACCEPT, 1);
+  EXPECT_EQ(rdlnam[0].substr(0, 8), "long VAL");
+}
+
+TEST_F(Updex, ExtrapolatedValueOutOfRange) {
+  passes({1, -2, 3, 4, 5, 6});
+  header_file("upd.har", {}, {1, 1, 1, 1, 1, 1}, "PREV");
+  stream(true, 'k');
+  A.KEEPPF = ' ';
+  std::string e;
+  Capture cap;
+  KMUDEX(A, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(e, "E-Extrap value out of range") << out;
+  EXPECT_NE(out.find("%% Test that extrapolated values of VAL GE 0.0 fails"), std::string::npos) << out;
+  for (int32_t s : {5, 6, 7}) EXPECT_EQ(status(1, s), 'k');  // end action "k" keeps them
+  EXPECT_TRUE(std::filesystem::exists(file("p2.har")));
+}
+
+TEST_F(Updex, AutomaticAccuracyRedoAndALaterSubinterval) {
+  // Subinterval 1 of 2: the values go to set 8, a new file.
+  afn.v[static_cast<size_t>(0 + 2 * 7)] = pad(file("s8.har"), 128);
+  afn.v[static_cast<size_t>(1 + 2 * 7)] = pad(file("x8.har"), 128);
+  passes({1, -2, 3, 4, 5, 6});
+  stream(true, 'd');
+  A.KSUBIN = 1;
+  A.NSUBIN = 2;
+  A.AUTACC = 1;
+  A.STFLAG = 0;
+  std::string e;
+  Capture cap;
+  KMUDEX(A, e);
+  const std::string out = cap.text();
+  ASSERT_FALSE(is_err(e)) << e << out;
+  EXPECT_EQ(A.ACCEPT, 0);
+  EXPECT_EQ(A.RANGOK, 0);
+  EXPECT_NE(out.find(" (Will redo this subinterval.)"), std::string::npos) << out;
+  EXPECT_EQ(status(1, 8), 'k');
+  EXPECT_NEAR(read("s8.har", "VALS")[1], -2.0f, 1e-4);
+}
+
+TEST_F(Updex, StreamErrors) {
+  struct Case {
+    std::vector<std::string> codes;
+    const char* err;
+  } cases[] = {
+      {{"cv", "dn"}, "E-Expect write after cv"},
+      {{"zz"}, "E-Unexpected ACTP"},
+      {{"wr"}, "E-Unexpected WRFLTP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    std::filesystem::remove(file("e.axs"));
+    const int32_t u = open_binary("e.axs", true);
+    Rec().t("BUDX", 4).put(u);
+    for (const auto& code : c.codes) {
+      fixture::write_marker(u, code);
+      if (code == "cv") Rec().t("    ", 4).t("GE", 2).t("0", 20).put(u);
+    }
+    close(u);
+    A.AXSUN = open_binary("e.axs", false);
+    std::string e;
+    Capture cap;
+    KMUDEX(A, e);
+    EXPECT_EQ(e, c.err);
+    close(A.AXSUN);
+  }
+}
+
+}  // namespace
+}  // namespace novek
