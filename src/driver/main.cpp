@@ -11,18 +11,30 @@
 #include "driver/run.h"
 #include "driver/realphases.h"
 #include "driver/startup.h"
+#include "closure_shocks/shocks.h"
+#include "closure_shocks/subtotals.h"
 #include "host/environment.h"
+#include "modules/stores.h"
 #include "runctl/text.h"
 
 using novek::driver::Outcome;
 using novek::driver::Run;
 
+namespace {
+novek::driver::Start S;
+Run R;
+}  // namespace
+
 int main(int argc, char** argv) {
   novek::host::set_command_line(argc, argv);
   std::string ERRMES = novek::blanks(70);
-  static novek::driver::Start S;
-  static Run R;
-  const novek::driver::StartHooks hooks;
+  novek::driver::StartHooks hooks;
+  hooks.closure_prescan = [](int32_t& HASCLO, int32_t& HASSHK, std::string& E) {
+    novek::KMCLOS(HASCLO, HASSHK, novek::WQCM, E);
+  };
+  hooks.count_subtotals = [](int32_t DOSIM, int32_t& NSUBTO, std::string& E) {
+    novek::KMCSBT(R.sw.USECMF, DOSIM, novek::WQCM, S.OPT.debug, NSUBTO, E);
+  };
   if (novek::driver::start_up(S, R, hooks, ERRMES) == Outcome::Error) novek::driver::error_exit(S, R, ERRMES);
   const novek::driver::Phases P = novek::driver::real_phases(S);
   if (novek::driver::run_loops(R, P, ERRMES) == Outcome::Error) novek::driver::error_exit(S, R, ERRMES);

@@ -3,6 +3,8 @@
 
 #include "driver/data.h"
 #include "driver/steps.h"
+#include "generated/arglists.h"
+#include "generated/formulas/group.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,8 +16,10 @@
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "linsys/layout.h"
+#include "linsys/newton.h"
 #include "modeltables/flags.h"
 #include "modeltables/layout.h"
+#include "modeltables/rwstmt.h"
 #include "modules/lhsstore.h"
 #include "modules/memprobe.h"
 #include "modules/simarrays.h"
@@ -52,6 +56,72 @@ bool fits(int64_t n, const char* name, Run& R, std::string& E) {
 
 int32_t at_least(int64_t n, int64_t floor) { return static_cast<int32_t>(std::max(n, floor)); }
 
+// The step as the READ, WRITE and DISPLAY statements see it, brought up
+// to date before each data phase.
+RwStep& rw_step(Start& S, Run& R) {
+  static RwStep W = [] {
+    RwStep w;
+    w.PAGE = 1;
+    w.LINE = 15;
+    return w;
+  }();
+  const LoopState& L = R.ls;
+  const OptionFlags& O = S.OPT;
+  W.CALLER = "km";
+  W.NSTMT = 1;
+  W.FSTSTP = L.STP1P1;
+  W.DODS = R.sw.DODSP;
+  W.DOWR = R.sw.DOWR;
+  W.LATER = L.LATSTP;
+  W.ECHO1 = L.ECHO1;
+  W.AXSUN = S.units.axs;
+  W.DSUNIT = S.units.display;
+  W.CWKUN = S.units.cwk;
+  W.RDFSNO = L.RDFSNO;
+  W.WRFSNO = L.WRFSNO;
+  W.DSPWID = O.page_width;
+  W.DSPLPG = O.page_length;
+  W.DSPDEC = O.decimals;
+  if (S.files.MMRLR > 0) W.MMRLR = S.files.MMRLR;
+  if (S.files.MMRDR > 0) W.MMRDR = S.files.MMRDR;
+  W.KSTEPA = L.KSTEP;
+  W.NITER = L.NITERC;
+  W.KSUBIN = L.KSUBIN;
+  W.KATTMP = L.KATTMP;
+  W.NSUBIN = L.NSUBIN;
+  W.DWSDIS = O.displays_all_steps;
+  W.DWSTRM = O.writes_all_steps;
+  W.TRMORD = O.write_order;
+  W.NEWPG = O.new_page_per_coefficient;
+  W.NOIDEN = O.omit_identical_rows;
+  W.ROWS1D = O.rows_1d;
+  W.NEL = O.no_element_labels;
+  W.SUI = O.SUI;
+  W.CRCODE = O.check_on_read;
+  W.RDTUN = S.units.rdt_opened ? S.units.rdt : 0;
+  return W;
+}
+
+// The argument list of the data-phase group drivers, made once; every
+// member refers to the run's own word.
+DataPhaseArgs& data_args(Start& S, Run& R) {
+  static std::vector<std::string> RDLNM(static_cast<size_t>(kMMNRD), std::string(70, ' '));
+  static RwTables tables{model_tables(), RDLNM, S.data_units};
+  static DataPhaseArgs A{rw_step(S, R), tables, KMRUN, S.OPT.SERKEL, R.data.ZDDEF, R.data.NZDDEF, R.data.RNGOK,
+                         R.ls.KMSTSL, R.sw.AUTACC, R.ls.SBLEN, S.method.MINSUB, S.method.MSFAIL, S.method.RTUPD,
+                         S.method.RTINI, R.sw.DBGOPT, R.ls.UPDOK};
+  rw_step(S, R);
+  return A;
+}
+
+// The entry of a data-phase group driver.
+Entry group_driver(Start& S, void (*driver)(DataPhaseArgs&, std::string&)) {
+  return [&S, driver](Run& R, std::string& E) {
+    driver(data_args(S, R), E);
+    return Outcome::GoOn;
+  };
+}
+
 // The data phase's callees in this build.
 DataHooks data_hooks(Start& S) {
   DataHooks H;
@@ -69,7 +139,11 @@ DataHooks data_hooks(Start& S) {
     D.SHAFT3 = early;
     return Outcome::GoOn;
   };
-  for (int g = 0; g < 11; ++g) H.groups.push_back(missing("compute the sets, reads and formulas of the model"));
+  H.groups = {group_driver(S, M00001), group_driver(S, M00002), group_driver(S, M00003), group_driver(S, M00004),
+              missing("compute the formulas of data-phase group 5"), missing("compute the formulas of data-phase group 6"),
+              group_driver(S, M00007), missing("compute the formulas of data-phase group 8"), group_driver(S, M00009),
+              missing("compute the formulas of data-phase group 10"),
+              missing("compute the formulas of data-phase group 11")};
   H.sizes = missing("size the variables and equations of the linear system");
   H.condensed = missing("list the variables of the condensed system");
   H.svi_file = missing("write the Set/Variable Information file");
@@ -314,7 +388,32 @@ Phases real_phases(Start& S) {
     WQREW(S.units.ewk, E);
     return Outcome::GoOn;
   };
-  P.newton_setup = missing("announce a step and settle its Newton state");
+  P.newton_setup = [&S](Run& R, std::string& E) {
+    LoopState& L = R.ls;
+    NewtonStep N;
+    N.KSTEP = L.KSTEP;
+    N.NSTEPS = &L.NITERC;
+    N.KMSTSL = L.KMSTSL;
+    N.NPASS = L.NPASS;
+    N.KSUBIN = L.KSUBIN;
+    N.NSUBIN = L.NSUBIN;
+    N.PRELIM = L.PRELIM;
+    N.RESULT = L.RESPAS;
+    N.DOSIM = R.sw.DOSIM;
+    N.NWT = R.sw.NEWTON;
+    N.METHOD = std::string(trim_right(R.sw.MTHNAM));
+    N.DATAONLY = R.sw.NEWEQF;
+    N.EQCAP = R.sw.DOEQ;
+    ModelTables& T = model_tables();
+    if (S.VARSTA.size() < static_cast<size_t>(std::max(0, T.NUMVC)))
+      S.VARSTA.resize(static_cast<size_t>(std::max(0, T.NUMVC)), 'y');
+    KMNEWT(N, T.NUMVC, T.VCNM, S.VARSTA, E);
+    if (err(E)) return Outcome::Error;
+    R.question = N.NEWTSW;
+    L.NEWTMD = N.ANSWER == ' ' ? 'u' : N.ANSWER;
+    L.NEWTCA = N.NNEWT;
+    return Outcome::GoOn;
+  };
   P.statement_flags = [&S](Run& R, std::string& E) {
     StepSettings F;
     F.DOALLI = R.sw.debug(14) != 0;

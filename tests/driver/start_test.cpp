@@ -1,8 +1,8 @@
 // The novek program on the tiny model's Auxiliary files: start-up reads
-// the Command file, the Auxiliary files and the model tables and goes as
-// far as this build can, then stops through the error exit with exit
-// code 1, naming what it cannot do, and leaves only its input files and
-// its LOG file.
+// the Command file, the Auxiliary files and the model tables, settles the
+// run and makes its files, and the preliminary step begins; the first
+// failure ends the run through the error exit with exit code 1, the
+// incomplete outputs deleted and the inputs unchanged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,28 +15,37 @@
 namespace novek::driver_test {
 namespace {
 
-TEST(StartUp, TinyModelRunsStartUpToTheFirstMissingPhase) {
+TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   testing_common::set_terminal_run_settings();
   const fixture::Model m = fixture::tiny_model_no_files();
   fixture::write_axs(dir.file("Novek.axs"), m);
   fixture::write_axt(dir.file("Novek.axt"), m);
-  dir.write("run.cmf", "! the tiny model\n");
+  dir.write("run.cmf", "! the tiny model\nsteps = 2 ;\n");
   const std::string axs = dir.read("Novek.axs"), axt = dir.read("Novek.axt");
   const RunResult r = run_novek(dir, "-cmf run.cmf", "");
   EXPECT_EQ(r.code, 1) << r.out;
-  // Both Auxiliary files were opened and the Table file read.
-  for (const char* line : {"(Opened existing file '<DIR>/Novek.axs'.)", "(Opened existing file '<DIR>/Novek.axt'.)",
-                           "(1 character strings, each of length 40 read. Header 'DTXT')"})
-    EXPECT_NE(normalise(r.out, dir).find(line), std::string::npos) << line << "\n" << r.out;
-  // The model has equations and the Command file is in use: the closure
-  // statements are the first thing this build cannot read.
-  EXPECT_NE(r.out.find("%% This build of the program cannot yet"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("read the closure and shocks of a model with equations."), std::string::npos);
-  EXPECT_NE(r.out.find("(ERROR RETURN FROM ROUTINE: Main Program)\n   (E-Not available in this build)"),
-            std::string::npos);
-  EXPECT_EQ(dir.files(), (std::vector<std::string>{"Novek.axs", "Novek.axt", "run.cmf", "wqxx1.log"}));
+  const std::string out = normalise(r.out, dir);
+  // Start-up: both Auxiliary files opened and read, the actions listed,
+  // the method settled and the run's files made; then the preliminary
+  // step begins. The tiny model's Statement file holds no data-phase
+  // statements, so the data phase finds no "BCBC" record: the error exit
+  // deletes the incomplete BCV and Solution files.
+  size_t at = 0;
+  for (const char* line :
+       {"(Opened existing file '<DIR>/Novek.axs'.)", "(Opened existing file '<DIR>/Novek.axt'.)",
+        "o can carry out multi-step simulations", "(Doing a single 2-step solution.)",
+        "(Opened new file '<DIR>/run.bcv'.)", "(Opened new file '<DIR>/run.sl4'.)",
+        "--->  Beginning the preliminary pass (aimed at sets and subsets).", "unable to find header 'BCBC'.",
+        "(ERROR RETURN FROM ROUTINE: POSFIL)", "(ERROR RETURN FROM ROUTINE: Main Program)",
+        "%% The run stopped with the error 'E--TYPE: 5'.", "(Incomplete new BCV file has been deleted.)",
+        "(The program terminated with an error.)"}) {
+    const size_t p = out.find(line, at);
+    EXPECT_NE(p, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    if (p != std::string::npos) at = p;
+  }
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"Novek.axs", "Novek.axt", "run.cmf", "run.dis"}));
   EXPECT_EQ(dir.read("Novek.axs"), axs);
   EXPECT_EQ(dir.read("Novek.axt"), axt);
 }
