@@ -201,6 +201,8 @@ void M00004(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00004", fm:
 void M00005(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00005", fm::group_blocks(5), A, ERRMES); }
 void M00006(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00006", fm::group_blocks(6), A, ERRMES); }
 void M00007(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00007", fm::group_blocks(7), A, ERRMES); }
+void M00008(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00008", fm::group_blocks(8), A, ERRMES); }
 void M00009(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00009", fm::group_blocks(9), A, ERRMES); }
+void M00010(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00010", fm::group_blocks(10), A, ERRMES); }
 
 }  // namespace novek

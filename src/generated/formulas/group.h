@@ -96,6 +96,8 @@ void M00004(DataPhaseArgs& A, std::string& ERRMES);
 void M00005(DataPhaseArgs& A, std::string& ERRMES);
 void M00006(DataPhaseArgs& A, std::string& ERRMES);
 void M00007(DataPhaseArgs& A, std::string& ERRMES);
+void M00008(DataPhaseArgs& A, std::string& ERRMES);
 void M00009(DataPhaseArgs& A, std::string& ERRMES);
+void M00010(DataPhaseArgs& A, std::string& ERRMES);
 
 }  // namespace novek

@@ -318,6 +318,13 @@ const std::string kGroup6 =
     "<F:INCOMEEV> A <F:PRIVEXPEV> A <F:GOVEXPEV> A <F:SAVEEV> A F:XSHRPRIVEV F:XSHRGOVEV F:XSHRSAVEEV "
     "<F:UTILELASEV> A F:GDP F:VXWCOMMOD";
 
+const std::string kGroup8 =
+    "<F:TFD_CT_L> A <F:TFM_CT_L> A <F:TPD_CT_L> A <F:TPM_CT_L> A <F:TGD_CT_L> A <F:TGM_CT_L> A F:RCO2shrQD "
+    "F:RCO2shrQI F:qDTOT F:qITOT F:shrqDINT F:shrqDCON F:shrqIINT F:shrqICON F:RshrD F:CO2shrQD F:CO2shrQI "
+    "F:RshrD_r F:CO2LEVELD F:CO2LEVELM F:CO2LEVEL F:CO2LEVELW A A A A F:egyLEVELD F:egyLEVELM F:egyLEVEL "
+    "F:egyLEVELW A A A A F:Wgdp F:IFTAX_NT F:DFTAX_NT F:IPTAX_NT F:DPTAX_NT F:IGTAX_NT F:DGTAX_NT <F:URATIO> A "
+    "<F:POPRATIO>";
+
 std::vector<std::string> in_step(const std::string& table, bool first) {
   std::string s;
   std::istringstream in(table);
@@ -367,6 +374,20 @@ TEST_F(LaterDrivers, InitialFormulasOnlyInTheFirstRealStep) {
   EXPECT_EQ(C00139(1), 0.5f);
   EXPECT_NE(C00168(2), 17.0f);
   EXPECT_EQ(trim_right(e), "");
+}
+
+TEST_F(LaterDrivers, GroupsEightAndTenInBothKindsOfStep) {
+  std::vector<std::string> ten;
+  for (int32_t c = 278; c <= 327; ++c) ten.push_back("F:C00" + std::to_string(c));
+  for (bool first : {true, false}) {
+    KMRUN.FSTPAS = first;
+    std::string e = blanks(70);
+    run.ZDDEF = 0.5f;
+    EXPECT_EQ(drive(M00008, e), in_step(kGroup8, first));
+    EXPECT_EQ(run.ZDDEF, 0.0f) << "group 8 leaves the zero-divide default at 0";
+    EXPECT_EQ(drive(M00010, e), ten);
+    EXPECT_EQ(trim_right(e), "");
+  }
 }
 
 TEST_F(LaterDrivers, FatalAssertionEndsGroupSeven) {

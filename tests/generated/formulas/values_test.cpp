@@ -89,14 +89,30 @@ void tweak5() {
   for (int32_t s = 1; s <= 3; ++s) C00024(1, s) = 0.0f;
 }
 
+const std::vector<int32_t> kInputs8 = {4,   5,   6,   7,   8,   9,   10,  11,  14,  15,  17,  18,
+                                       176, 199, 200, 201, 202, 203, 204, 205, 214, 215, 216, 217};
+const std::vector<int32_t> kInputs10 = {20, 22, 23, 24, 25, 26, 38, 39,  41,  42,  44,  45,  47,  49,
+                                        51, 53, 72, 93, 112, 146, 185, 186, 187, 188, 189, 230, 256};
+
+// A zero over zero under each zero-divide default (group8.py).
+void tweak8() {
+  C00200(1, 1, 1) = 0.0f;
+  C00014(RXINC6.SSMP(RXINC5.SSMPST(16)), RXINC6.SSMP(RXINC5.SSMPST(3)), 1) = 0.0f;
+  for (int32_t s = 1; s <= 5; ++s) C00214(1, s, 1) = 0.0f;
+  C00216(1, 1) = 0.0f;
+}
+
 const ScriptRun kRuns[] = {
     {"groups1to4_w1.txt", {2, 4}, inputs_g1to4(), 2, 1},
     {"groups1to4_w0.txt", {2, 4}, inputs_g1to4(), 2, 0},
     {"group5.txt", {5}, kInputs5, 72, 1, tweak5},
     {"group6.txt", {6}, kInputs6, 114, 1},
     {"group7.txt", {7}, kInputs7, 153, 1},
+    {"group8.txt", {8}, kInputs8, 184, 1, tweak8},
     {"group9_w1.txt", {9}, kInputs9, 219, 1},
     {"group9_w0.txt", {9}, kInputs9, 219, 0},
+    {"group10_w1.txt", {10}, kInputs10, 233, 1},
+    {"group10_w0.txt", {10}, kInputs10, 233, 0},
 };
 
 class GroupValues : public FormulaTest, public ::testing::WithParamInterface<ScriptRun> {};
@@ -113,6 +129,7 @@ TEST_P(GroupValues, EveryFormulaGivesTheWorkedValues) {
   const FormulaArgs F{run.RW.ECHO1, run.ZDDEF, run.NZDDEF};
   for (int32_t g : r.groups)
     for (const fm::Block& b : fm::group_blocks(g)) {
+      if (b.kind == fm::Kind::zero_divide) run.ZDDEF = b.value;
       if (b.kind != fm::Kind::formula && b.kind != fm::Kind::initial) continue;
       ASSERT_LT(k, snaps.size());
       const Snapshot& s = snaps[k++];
