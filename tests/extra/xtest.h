@@ -17,6 +17,7 @@
 namespace novek::xtest {
 
 using mttest::Capture;
+using mttest::trim;
 
 // Expected record bytes, written field by field as the layout says.
 struct Bytes {
@@ -44,6 +45,14 @@ class ExtraTest : public mttest::ModelTest {
     ModelTest::SetUp();
     ASSERT_NE(::getcwd(old_, sizeof old_), nullptr);
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    load();
+  }
+  // The tiny model's tables and element work file, afresh.
+  void load() {
+    host::close_all_units();
+    std::string e0;
+    WQUNIT("begin", el2, e0);
+    for (const auto& f : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(f.path());
     model = fixture::tiny_model();
     read_tables(model);
     fixture::write_axs(file("model.axs"), model);
