@@ -140,6 +140,9 @@ void KMPEST(int32_t EXSUN, int32_t& EXSWRT, const ExtraTables& E, const StmtPlac
   EXSWRT = 1;
   if (R.OPLET == 'c' || R.OPLET == 'u' || R.OPLET == 'i') {
     const int32_t q = X.NUMSS;
+    // The first implied row starts where the statement found the free map
+    // area; a union or intersection's second row follows the first.
+    if (R.OPLET != 'c') X.SSMPST(q) = X.SSMPST(q - 1) + X.SZUB(X.SSLTSN(q - 1));
     X.SSMPST(q + 1) = X.SSMPST(q) + X.SZUB(X.SSLTSN(q));
     for (int32_t p = R.OPLET == 'c' ? q : q - 1; p <= q; ++p) {
       const int32_t a = X.SSLTSN(p);
