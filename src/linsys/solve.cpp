@@ -12,7 +12,9 @@ namespace novek {
 
 namespace {
 
-float clock_now() {
+// The run clock, read only when times are reported.
+float clock_now(int32_t cpu) {
+  if (cpu == 0) return 0.0f;
   float t = 0.0f;
   std::string e;
   WQCPU(t, e);
@@ -32,7 +34,7 @@ void KMS1C(FactoredSystem& S, StepSolve& P, float* SET, int32_t LD, std::string&
   constexpr const char* kName = "KMS1C";
   auto dbg = [&](int k) { return P.DBGOPT != nullptr && P.DBGOPT[k - 1] != 0; };
   const int32_t n = S.N;
-  const float start = clock_now();
+  const float start = clock_now(P.CPU);
   float t0 = start;
   for (int32_t k = 0; k <= P.NSUBTO; ++k) {
     float* col = SET + static_cast<int64_t>(LD) * k;
@@ -50,20 +52,20 @@ void KMS1C(FactoredSystem& S, StepSolve& P, float* SET, int32_t LD, std::string&
         return;
       }
     }
-    float t1 = clock_now();
+    float t1 = clock_now(P.CPU);
     if (P.NSUBTO == 0 && P.CPU != 0 &&
         !time_line(" [CPU time for MA48C/MA28I is %r seconds.]", t1 - t0, ERRMES, kName)) {
       return;
     }
     if (P.WARN != 0) {
-      if (P.NSUBTO == 0) t0 = clock_now();
+      if (P.NSUBTO == 0) t0 = clock_now(P.CPU);
       PDRSID(S, 1, "Cumulative solution", P.RHS, col, S.ITREFR, S.ITRFDR, S.ITRFAR, S.SIMRW,
              dbg(10) ? 1 : 0, ERRMES);
       if (is_error(ERRMES)) {
         PERET(kName);
         return;
       }
-      t1 = clock_now();
+      t1 = clock_now(P.CPU);
       if (P.NSUBTO == 0 && P.CPU != 0 &&
           !time_line(" [CPU time for solution accuracy check is %r seconds.]", t1 - t0, ERRMES,
                      kName)) {
@@ -81,10 +83,10 @@ void KMS1C(FactoredSystem& S, StepSolve& P, float* SET, int32_t LD, std::string&
         return;
       }
     }
-    t0 = clock_now();
+    t0 = clock_now(P.CPU);
   }
   if (P.NSUBTO >= 1 && P.CPU != 0) {
-    time_line(" [CPU time for solving all RH sides is %r seconds.]", clock_now() - start, ERRMES,
+    time_line(" [CPU time for solving all RH sides is %r seconds.]", clock_now(P.CPU) - start, ERRMES,
               kName);
   }
 }

@@ -1,0 +1,198 @@
+// A 20-step Gragg-like sequence on CGE-like systems: one analysis, then at
+// every step new values of the same structure, a refactorisation reusing
+// the pivots and a solve of the step's right-hand side, done by the step
+// solve of this program (the structure fitted into the stored one, the
+// stored pivots loaded, MA48B reusing them, every column solved with
+// refinement and the residual check), and in the same run by UMFPACK
+// (symbolic once, numeric every step) and KLU (analysis once, refactor
+// every step). Prints the whole sequence's time of each.
+//
+//   bench_linsys_stepseq [order ...]   (default 10000 100000)
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/runstart.h"
+#include "common/tempdir.h"
+#include "host/hostfile.h"
+#include "linsys/factored.h"
+#include "linsys/reuse.h"
+#include "linsys/solve.h"
+#include "runctl/messages.h"
+#include "sparselu/ma48.h"
+#include "sparselu/matgen.h"
+#include "sparselu/peers.h"
+
+using namespace novek;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kSteps = 20;
+
+double secs(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
+
+// The values of step s: the same structure, values drifting.
+std::vector<float> values_at(const sparsetest::Triplets& t, int s) {
+  std::vector<float> v(t.a);
+  for (size_t k = 0; k < v.size(); ++k) v[k] *= 1.0f + 0.01f * s * static_cast<float>(std::sin(0.37 * k));
+  return v;
+}
+
+std::vector<float> rhs_of(int32_t n, int s) {
+  std::vector<float> b(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) b[static_cast<size_t>(i)] = 1.0f + 0.1f * std::cos(0.01 * i + s);
+  return b;
+}
+
+double run_ours(const sparsetest::Triplets& t, double& resid) {
+  const int32_t n = t.n, ne = t.ne();
+  const int32_t len = 40 * ne + 10 * n;
+  std::vector<float> a(static_cast<size_t>(len)), w(static_cast<size_t>(5 * n + 10)), y(static_cast<size_t>(n)),
+      r(static_cast<size_t>(n)), ar(static_cast<size_t>(n)), rhs(static_cast<size_t>(n)), one(static_cast<size_t>(n), 1.0f),
+      cum(static_cast<size_t>(n));
+  std::vector<int32_t> irn(static_cast<size_t>(len)), jcn(static_cast<size_t>(len)), colptr(static_cast<size_t>(n + 1)),
+      keep(static_cast<size_t>(std::max<int64_t>(MA48KeepLength(n, n), 10 * n + 7))), iww(static_cast<size_t>(9 * n + 10));
+  std::vector<double> dr(static_cast<size_t>(n));
+  std::vector<int32_t> dbg(100, 0);
+  novek::testing::TempDir dir;
+  host::OpenOptions o;
+  o.status = host::OpenStatus::new_file;
+  o.form = host::Form::binary;
+  host::open_unit(71, dir.file("seq.pwk"), o);
+  FactoredSystem s;
+  s.N = n;
+  s.MMNZ = s.MMNZ1 = s.MMNZ48 = len;
+  s.EQCOEF = a.data();
+  s.EQROW = irn.data();
+  s.EQCOL = jcn.data();
+  s.IKEEP1 = keep.data();
+  s.DKEEP1 = static_cast<int32_t>(keep.size());
+  s.IWW = iww.data();
+  s.SIMRW = w.data();
+  s.DSIMRW = static_cast<int32_t>(w.size());
+  s.ITREFY = y.data();
+  s.ITREFR = r.data();
+  s.ITRFAR = ar.data();
+  s.ITRFDR = dr.data();
+  MA48I(s.CNTL.data(), s.ICNTL.data());
+  ReuseState st;
+  ReuseArrays ra{n, len, len, len, a.data(), irn.data(), jcn.data(), colptr.data(), s.DKEEP1, keep.data()};
+  // The left-hand side of a step as the assembly leaves it, sorted by column.
+  sparsetest::Csc csc(t);
+  auto load = [&](const std::vector<float>& v) -> int32_t {
+    csc.setValues(v);
+    int32_t p = 0;
+    for (int32_t j = 0; j < n; ++j) {
+      colptr[static_cast<size_t>(j)] = p + 1;
+      for (int32_t q = csc.ap[static_cast<size_t>(j)]; q < csc.ap[static_cast<size_t>(j + 1)]; ++q) {
+        a[static_cast<size_t>(p)] = static_cast<float>(csc.ax[static_cast<size_t>(q)]);
+        irn[static_cast<size_t>(p)] = csc.ai[static_cast<size_t>(q)] + 1;
+        jcn[static_cast<size_t>(p)] = j + 1;
+        ++p;
+      }
+    }
+    colptr[static_cast<size_t>(n)] = p + 1;
+    return p;
+  };
+  std::string e(70, ' ');
+  double total = 0;
+  std::vector<float> last;
+  for (int step = 1; step <= kSteps; ++step) {
+    const std::vector<float> v = values_at(t, step);
+    int32_t lhsnz = load(v);  // the assembly, not timed
+    const auto t0 = Clock::now();
+    Kmsim3Flags f;
+    f.ISTEP = step;
+    f.DBGOPT = dbg.data();
+    int32_t newpiv = 1;
+    KMSIM3(f, lhsnz, st, ra, 71, newpiv, e);
+    Kmsim5Io io;
+    io.ISTEP = step;
+    io.DBGOPT = dbg.data();
+    io.CNTL = &s.CNTL;
+    io.ICNTL = &s.ICNTL;
+    io.INFO = &s.INFO;
+    io.IWW = iww.data();
+    s.CNTL[1] = 0.1f;
+    KMSIM5(newpiv, lhsnz, 1, st, ra, 71, io, e);
+    float rinfo = 0;
+    MA48B(n, n, lhsnz, newpiv == 0 ? 2 : 1, len, a.data(), irn.data(), jcn.data(), keep.data(),
+          s.CNTL.data(), s.ICNTL.data(), w.data(), iww.data(), s.INFO.data(), &rinfo);
+    if (newpiv != 0) write_ma48_block(71, step, 1, s.INFO[3], lhsnz, false, false, nullptr, nullptr, st, ra, e);
+    cum = rhs_of(n, step);
+    StepSolve p;
+    p.DBGOPT = dbg.data();
+    p.RHS = rhs.data();
+    p.RSCAL = p.CSCAL = one.data();
+    p.KSTEPA = step;
+    KMS3C(s, p, cum.data(), n, nullptr, 0, e);
+    total += secs(t0);
+    if (e[0] == 'E') {
+      std::printf("step %d failed: %s\n", step, e.c_str());
+      return -1;
+    }
+    last = cum;
+  }
+  // Residual of the last step's solution (A x = -b).
+  sparsetest::Triplets t20 = t;
+  t20.a = values_at(t, kSteps);
+  const std::vector<float> b = rhs_of(n, kSteps);
+  std::vector<double> x(last.begin(), last.end()), bd(b.size());
+  for (size_t i = 0; i < b.size(); ++i) bd[i] = -b[i];
+  resid = sparsetest::scaledResidual(t20, x, bd);
+  host::close_unit(71, false);
+  return total;
+}
+
+template <class Solver>
+double run_peer(const sparsetest::Triplets& t) {
+  const auto t0 = Clock::now();
+  Solver s(t);
+  if (!s.factor()) return -1;
+  double total = 0;
+  for (int step = 1; step <= kSteps; ++step) {
+    const std::vector<float> v = values_at(t, step);
+    const std::vector<float> b = rhs_of(t.n, step);
+    const auto a = step == 1 ? t0 : Clock::now();
+    if (!s.refactor(v)) return -1;
+    std::vector<double> bd(b.begin(), b.end());
+    volatile double sink = s.solve(bd)[0];
+    (void)sink;
+    total += secs(a);
+  }
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int32_t> orders;
+  for (int i = 1; i < argc; ++i) orders.push_back(std::stoi(argv[i]));
+  if (orders.empty()) orders = {10000, 100000};
+  testing_common::set_terminal_run_settings();
+  std::printf("%-10s %12s %12s %12s  %s\n", "order", "ours (s)", "UMFPACK (s)", "KLU (s)", "residual");
+  for (int32_t n : orders) {
+    const sparsetest::Triplets t = sparsetest::cgeLike(n, 3, 8, 2024);
+    double resid = 0;
+    // Messages of the step solve go to the terminal; keep them out of the table.
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    const double ours = run_ours(t, resid);
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(null);
+    ::close(saved);
+    const double umf = run_peer<sparsetest::Umfpack>(t);
+    const double klu = run_peer<sparsetest::Klu>(t);
+    std::printf("%-10d %12.3f %12.3f %12.3f  %.2e\n", n, ours, umf, klu, resid);
+  }
+  return 0;
+}
