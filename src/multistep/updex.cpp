@@ -547,6 +547,7 @@ struct State {
     } else {
       R7Args a;
       a.ACTTP = 'w';
+      a.AVCH = 'a';  // the values are in ARRAY; VEC is the work vector
       a.IUNIT = unit;
       a.NDIM = nind;
       for (int k = 0; k < 7; ++k) {
