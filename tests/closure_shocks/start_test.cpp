@@ -353,6 +353,52 @@ TEST(ShockDialogue, CommandLoopThenValues) {
                           "(Total number of nonzero shocks is 4.)"});
 }
 
+TEST_F(ClosureStartTest, TerminalClosureFromAnEnvironmentFile) {
+  write_closure(d.file("old.en4"), false);
+  Start s(8);
+  s.run_terminal(cf, "e\ne\n" + d.file("old") + "\nu\n");
+  ASSERT_FALSE(is_error(s.e)) << s.e << s.out;
+  EXPECT_EQ(s.m.expc, (std::vector<int32_t>{3, 0, 1, 0}));
+  expect_in_order(s.out, {"Is the closure on an ENVIRONMENT file [e],", "ENVIRONMENT FILE TO BE USED",
+                          "INFORMATION FROM THE OLD FILE IS AS FOLLOWS:", "there are 4 exogenous and 8 endogenous.]",
+                          "(Completed specifying a closure.)"});
+}
+
+TEST(ShockDialogue, ValuesFromTheTerminalAndFromFiles) {
+  cmdtest::CommandFile cf;
+  testing::TempDir d;
+  testing::put_text(d.file("p3.txt"), "3 real ;\n0.5 1.5 2.5\n");
+  testing::put_text(d.file("p6.txt"), "2 3 real ;\n1 2 3\n4 5 6\n");
+  struct Case {
+    std::string answers;
+    std::vector<float> values;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"y\n", {1, 1, 1, 1}, ""},
+      {"n\nn\nt\n1 2\n3\n7\n", {1, 2, 3, 7}, ""},
+      {"n\nn\nf\n" + d.file("p3.txt") + "\n7\n", {0.5f, 1.5f, 2.5f, 7}, ""},
+      {"n\nn\nf\n" + d.file("p6.txt") + "\n", {}, "E-Error reading shocks"},
+  };
+  for (const Case& c : cases) {
+    cstest::ShockRun r;
+    r.shptr = {3, 1, 0, 0};
+    r.tshock = 4;
+    cmdtest::answers_from(cf.dir().file("v.sti"), c.answers);
+    WQSREC(1);
+    testing_support::StdoutCapture cap;
+    PDSHK(r.S, r.e);
+    const std::string out = cap.text();
+    EXPECT_EQ(trimmed(r.e), c.error) << c.answers << out;
+    if (*c.error == '\0') {
+      EXPECT_EQ(r.values(), c.values) << c.answers << out;
+    } else {
+      EXPECT_NE(out.find("Expected 3 values but found 6."), std::string::npos) << out;
+    }
+    if (r.shkun > 0) host::close_unit(r.shkun, true);
+  }
+}
+
 TEST(ShockDialogue, QuitInNonRecoveryMode) {
   cmdtest::CommandFile cf;
   cstest::ShockRun r;
