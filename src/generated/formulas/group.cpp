@@ -204,5 +204,6 @@ void M00007(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00007", fm:
 void M00008(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00008", fm::group_blocks(8), A, ERRMES); }
 void M00009(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00009", fm::group_blocks(9), A, ERRMES); }
 void M00010(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00010", fm::group_blocks(10), A, ERRMES); }
+void M00011(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00011", fm::group_blocks(11), A, ERRMES); }
 
 }  // namespace novek

@@ -99,5 +99,6 @@ void M00007(DataPhaseArgs& A, std::string& ERRMES);
 void M00008(DataPhaseArgs& A, std::string& ERRMES);
 void M00009(DataPhaseArgs& A, std::string& ERRMES);
 void M00010(DataPhaseArgs& A, std::string& ERRMES);
+void M00011(DataPhaseArgs& A, std::string& ERRMES);
 
 }  // namespace novek

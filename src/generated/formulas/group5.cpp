@@ -2,7 +2,9 @@
 // investment ratios, import and transport-margin shares (MSHRS to
 // TRNSHR), the regional spending shares, taxes and the utility
 // parameters (XSHRPRIV to UTILPRIV).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "generated/formulas/group.h"
 #include "generated/formulas/routines.h"
@@ -217,13 +219,14 @@ void S00085(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
 
 void S00086(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
   run({"S00086", "MSHRS", divides}, F, FLAG, ERRMES, [](Guards& g) {
+    // The totals over the exporters do not depend on j: formed once per i.
     const In vims(C00020);
-    for (int32_t i : set(1))
+    std::vector<float> total(static_cast<size_t>(std::max(0, SSZ(2))));
+    for (int32_t i : set(1)) {
+      for (int32_t k : set(2)) total[static_cast<size_t>(k - 1)] = sum(1, [&](int32_t s) { return vims(k, s, i); });
       for (int32_t j : set(1))
-        for (int32_t k : set(2)) {
-          const float total = sum(1, [&](int32_t s) { return vims(k, s, i); });
-          C00112(k, j, i) = g.dive(vims(k, j, i), total);
-        }
+        for (int32_t k : set(2)) C00112(k, j, i) = g.dive(vims(k, j, i), total[static_cast<size_t>(k - 1)]);
+    }
   });
 }
 
@@ -402,13 +405,14 @@ void S00105(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
 
 void S00106(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
   run({"S00106", "REVSHR", divides}, F, FLAG, ERRMES, [](Guards& g) {
+    // The totals over the industries do not depend on j: formed once per i.
     const In vfm(C00016);
-    for (int32_t i : set(1))
+    std::vector<float> total(static_cast<size_t>(std::max(0, SSZ(6))));
+    for (int32_t i : set(1)) {
+      for (int32_t k : set(6)) total[static_cast<size_t>(k - 1)] = sum(7, [&](int32_t s) { return vfm(k, s, i); });
       for (int32_t j : set(7))
-        for (int32_t k : set(6)) {
-          const float total = sum(7, [&](int32_t s) { return vfm(k, s, i); });
-          C00130(k, j, i) = g.dive(vfm(k, j, i), total);
-        }
+        for (int32_t k : set(6)) C00130(k, j, i) = g.dive(vfm(k, j, i), total[static_cast<size_t>(k - 1)]);
+    }
   });
 }
 

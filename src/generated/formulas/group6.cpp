@@ -286,18 +286,18 @@ void S00139(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
   });
 }
 
-// The three sums are formed again for every j.
+// The three sums and the reciprocal do not depend on j: formed once per i
+// (the reciprocal's strict guard counts nothing).
 void S00140(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
   run({"S00140", "EYEV", divides}, F, FLAG, ERRMES, [](Guards& g) {
     const In alpha(C00087), c83(C00083), conshrev(C00164);
-    for (int32_t i : set(1))
-      for (int32_t j : set(2)) {
-        const float sd = sum(2, [&](int32_t s) { return c83(s, i) * conshrev(s, i); });
-        const double r = g.dive(1.0f, sd);
-        const double sn = sum(2, [&](int32_t s) { return c83(s, i) * conshrev(s, i) * alpha(s, i); });
-        const double sa = sum(2, [&](int32_t s) { return alpha(s, i) * conshrev(s, i); });
-        C00165(j, i) = store(((1.0 - alpha(j, i)) * c83(j, i) + sn) * r + alpha(j, i) - sa);
-      }
+    for (int32_t i : set(1)) {
+      const float sd = sum(2, [&](int32_t s) { return c83(s, i) * conshrev(s, i); });
+      const double r = g.dive(1.0f, sd);
+      const double sn = sum(2, [&](int32_t s) { return c83(s, i) * conshrev(s, i) * alpha(s, i); });
+      const double sa = sum(2, [&](int32_t s) { return alpha(s, i) * conshrev(s, i); });
+      for (int32_t j : set(2)) C00165(j, i) = store(((1.0 - alpha(j, i)) * c83(j, i) + sn) * r + alpha(j, i) - sa);
+    }
   });
 }
 

@@ -274,13 +274,15 @@ void S00173(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
   run({"S00173", "SX_IR", divides}, F, FLAG, ERRMES, [](Guards& g) {
     const Map m1 = map(1);
     const In vst(C00024), vxwd(C00022);
-    for (int32_t i : set(1))
+    for (int32_t i : set(1)) {
+      // The divisor depends on i only.
+      const double all = exports_of(vxwd, i);
+      const double st = sum(3, [&](int32_t s) { return vst(s, i); });
       for (int32_t j : set(3)) {
         const double x = sum(1, [&](int32_t s) { return vxwd(m1(j), i, s); });
-        const double all = exports_of(vxwd, i);
-        const double st = sum(3, [&](int32_t s) { return vst(s, i); });
         C00195(m1(j), i) = g.dive(vst(j, i) + x, all + st);
       }
+    }
   });
 }
 
@@ -288,11 +290,13 @@ void S00174(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
   run({"S00174", "SX_IR", divides}, F, FLAG, ERRMES, [](Guards& g) {
     const Map m2 = map(2);
     const In vxwd(C00022);
-    for (int32_t i : set(1))
+    for (int32_t i : set(1)) {
+      const float all = static_cast<float>(exports_of(vxwd, i));  // depends on i only
       for (int32_t j : set(4)) {
         const float x = sum(1, [&](int32_t s) { return vxwd(m2(j), i, s); });
-        C00195(m2(j), i) = g.dive(x, exports_of(vxwd, i));
+        C00195(m2(j), i) = g.dive(x, all);
       }
+    }
   });
 }
 

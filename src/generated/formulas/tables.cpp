@@ -2,9 +2,9 @@
 
 namespace novek::fm {
 
-extern const Block kGroup1[], kGroup2[], kGroup3[], kGroup4[], kGroup5[], kGroup6[], kGroup7[], kGroup8[], kGroup9[], kGroup10[];
+extern const Block kGroup1[], kGroup2[], kGroup3[], kGroup4[], kGroup5[], kGroup6[], kGroup7[], kGroup8[], kGroup9[], kGroup10[], kGroup11[];
 extern const size_t kGroup1Size, kGroup2Size, kGroup3Size, kGroup4Size, kGroup5Size, kGroup6Size, kGroup7Size,
-    kGroup8Size, kGroup9Size, kGroup10Size;
+    kGroup8Size, kGroup9Size, kGroup10Size, kGroup11Size;
 
 std::span<const Block> group_blocks(int32_t group) {
   switch (group) {
@@ -18,6 +18,7 @@ std::span<const Block> group_blocks(int32_t group) {
     case 8: return {kGroup8, kGroup8Size};
     case 9: return {kGroup9, kGroup9Size};
     case 10: return {kGroup10, kGroup10Size};
+    case 11: return {kGroup11, kGroup11Size};
     default: return {};
   }
 }

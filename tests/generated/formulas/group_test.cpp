@@ -376,7 +376,7 @@ TEST_F(LaterDrivers, InitialFormulasOnlyInTheFirstRealStep) {
   EXPECT_EQ(trim_right(e), "");
 }
 
-TEST_F(LaterDrivers, GroupsEightAndTenInBothKindsOfStep) {
+TEST_F(LaterDrivers, GroupsEightToElevenInBothKindsOfStep) {
   std::vector<std::string> ten;
   for (int32_t c = 278; c <= 327; ++c) ten.push_back("F:C00" + std::to_string(c));
   for (bool first : {true, false}) {
@@ -386,6 +386,9 @@ TEST_F(LaterDrivers, GroupsEightAndTenInBothKindsOfStep) {
     EXPECT_EQ(drive(M00008, e), in_step(kGroup8, first));
     EXPECT_EQ(run.ZDDEF, 0.0f) << "group 8 leaves the zero-divide default at 0";
     EXPECT_EQ(drive(M00010, e), ten);
+    std::vector<std::string> eleven;
+    for (int32_t c = 328; c <= 366; ++c) eleven.push_back("F:C00" + std::to_string(c));
+    EXPECT_EQ(drive(M00011, e), eleven);
     EXPECT_EQ(trim_right(e), "");
   }
 }

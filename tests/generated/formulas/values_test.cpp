@@ -102,6 +102,8 @@ void tweak8() {
   C00216(1, 1) = 0.0f;
 }
 
+const std::vector<int32_t> kInputs11 = {21, 25, 39, 42, 53, 93, 111, 112, 113, 119, 122, 125, 185, 256};
+
 const ScriptRun kRuns[] = {
     {"groups1to4_w1.txt", {2, 4}, inputs_g1to4(), 2, 1},
     {"groups1to4_w0.txt", {2, 4}, inputs_g1to4(), 2, 0},
@@ -113,6 +115,7 @@ const ScriptRun kRuns[] = {
     {"group9_w0.txt", {9}, kInputs9, 219, 0},
     {"group10_w1.txt", {10}, kInputs10, 233, 1},
     {"group10_w0.txt", {10}, kInputs10, 233, 0},
+    {"group11.txt", {11}, kInputs11, 283, 1},
 };
 
 class GroupValues : public FormulaTest, public ::testing::WithParamInterface<ScriptRun> {};
