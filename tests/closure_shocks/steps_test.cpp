@@ -313,6 +313,55 @@ TEST(StepVectors, ClosureShocksAndSubtotalsOfTheStep) {
   register_step_hooks(StepHooks{});
 }
 
+TEST(StepVectors, DamagedSubtotalsAndShockFilesRefusedCleanly) {
+  cmdtest::CommandFile cf;
+  testing::TempDir d;
+  register_step_hooks(StepHooks{split_by_steps, nullptr});
+  ShockRun r;
+  r.S.DOSIM = 1;
+  r.S.SWKUN = cstest::open_file(d.file("run.swk"), "new");
+  r.kmshk(cf, "shock p = 1 2 3 ;\nshock q 1 = 5 ;\n");
+  cstest::close_file(r.S.SWKUN);
+  Sbt b;
+  run_pduist(cf, r, b, "subtotal p = prices ;\nsubtotal q = quantities ;\n", d.file("sim") + sln_suffix());
+  host::close_unit(b.unit, true);
+  ASSERT_FALSE(is_error(b.e)) << b.e;
+  const auto sbt = testing::file_bytes(d.file("sim.sbt"));
+  const auto swk = testing::file_bytes(d.file("run.swk"));
+  auto step = [&](const std::vector<unsigned char>& sb, const std::vector<unsigned char>& sw) {
+    testing::put_bytes(d.file("t.sbt"), sb);
+    testing::put_bytes(d.file("t.swk"), sw);
+    Sbt bb;
+    bb.unit = cstest::open_file(d.file("t.sbt"), "old");
+    const int32_t su = cstest::open_file(d.file("t.swk"), "old");
+    Step s;
+    setup_step(s, r, bb, su, 2);
+    {
+      testing_support::StdoutCapture cap;
+      KMPRS(s.A, s.e);
+    }
+    cstest::close_file(bb.unit);
+    cstest::close_file(su);
+    return s.e;
+  };
+  ASSERT_FALSE(is_error(step(sbt, swk)));
+  for (size_t n = 1; n < sbt.size(); ++n)
+    EXPECT_TRUE(is_error(step(std::vector<unsigned char>(sbt.begin(), sbt.begin() + n), swk))) << n;
+  for (size_t n = 1; n < swk.size(); ++n)
+    EXPECT_TRUE(is_error(step(sbt, std::vector<unsigned char>(swk.begin(), swk.begin() + n)))) << n;
+  for (size_t i = 1; i < sbt.size(); ++i) {
+    auto f = sbt;
+    f[i] ^= 0xFF;
+    step(f, swk);  // refused or accepted, never out of bounds
+  }
+  for (size_t i = 1; i < swk.size(); ++i) {
+    auto f = swk;
+    f[i] ^= 0xFF;
+    step(sbt, f);
+  }
+  register_step_hooks(StepHooks{});
+}
+
 TEST(StepVectors, SubtotalFileOutOfOrderAndUnregisteredPartition) {
   cmdtest::CommandFile cf;
   testing::TempDir d;
