@@ -1,0 +1,576 @@
+#include "linsys/stepsolver.h"
+
+#include <cmath>
+#include <span>
+
+#include "files/datarecords.h"
+#include "files/headerarray/hafile.h"
+#include "files/openers.h"
+#include "files/openseq.h"
+#include "host/hostfile.h"
+#include "linsys/lhsfill.h"
+#include "linsys/scale.h"
+#include "linsys/solve.h"
+#include "linsys/status.h"
+#include "linsys/structure.h"
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/incpar.h"
+#include "runctl/messages.h"
+#include "runctl/text.h"
+#include "runctl/textutil.h"
+#include "sparselu/ma28.h"
+#include "sparselu/ma48.h"
+#include "sparselu/mc20.h"
+
+namespace novek {
+
+StepSolverState KMSIM_STATE;
+
+namespace {
+
+constexpr const char* kName = "KMSIM ";
+
+bool failed(std::string& ERRMES) {
+  if (!is_error(ERRMES)) return false;
+  PERET(kName);
+  return true;
+}
+
+bool say(std::string_view p1, std::string_view p2, std::string_view s1, int32_t i1, int32_t i2,
+         float r1, std::string& ERRMES) {
+  WQTOG('t', 0, p1, p2, "\\x", s1, " ", " ", i1, i2, r1, 0.0f, ERRMES);
+  return !failed(ERRMES);
+}
+
+void raise_big(StepSolverArgs& A, int32_t mnz, int32_t mnz1) {
+  if (A.BIGMNZ != nullptr) *A.BIGMNZ = std::max(*A.BIGMNZ, mnz);
+  if (A.BIGMNZ1 != nullptr) *A.BIGMNZ1 = std::max(*A.BIGMNZ1, mnz1);
+}
+
+// Sorts the NZ entries by column over N columns and puts the column numbers
+// back (the sort consumes them).
+void sort_by_column(int32_t N, int32_t NZ, float* A, int32_t* IRN, int32_t* JCN, int32_t* COLPTR) {
+  MC20A(N, NZ, A, IRN, COLPTR, JCN, 0);
+  COLPTR[N] = NZ + 1;
+  for (int32_t j = 1; j <= N; ++j) {
+    for (int32_t p = COLPTR[j - 1]; p < COLPTR[j]; ++p) JCN[p - 1] = j;
+  }
+}
+
+// The MA28 pivot block on the pivot work file.
+bool write_ma28_block(StepSolverArgs& A, int32_t n, std::string& ERRMES) {
+  StepSolverState& S = KMSIM_STATE;
+  const int32_t first = MA28P.IPART[0], last = MA28P.IPART[1];
+  WQREW(A.PWKUN, ERRMES);
+  if (failed(ERRMES)) return false;
+  auto tag = [&](const char* t) {
+    const int st = host::write_record(A.PWKUN, {{t, 4}});
+    if (st != 0) {
+      WQWERR(A.PWKUN, st, ERRMES);
+      PERETM(kName, ERRMES);
+    }
+    return st == 0;
+  };
+  if (A.KSTEP == 1) {
+    if (!tag("PIV1")) return false;
+    S.REUSE.PIVTAG = "PIV1";
+  } else {
+    POSFIL(A.PWKUN, "PIV2", ERRMES);
+    if (failed(ERRMES)) return false;
+    S.REUSE.PIVTAG = "PIV2";
+  }
+  if (!tag("MA28")) return false;
+  const int st = host::write_record(A.PWKUN, {{"    ", 4}, {&first, 4}});
+  if (st != 0) {
+    WQWERR(A.PWKUN, st, ERRMES);
+    PERETM(kName, ERRMES);
+    return false;
+  }
+  WR1I1B(A.PWKUN, std::max(last, 1), A.EQCOL, 1, last, 8000, "    ", ERRMES);
+  if (!is_error(ERRMES)) WR1I1B(A.PWKUN, 5 * n, A.IKEEP1, 1, 5 * n, 8000, "    ", ERRMES);
+  if (failed(ERRMES)) return false;
+  return A.KSTEP != 1 || tag("PIV2");
+}
+
+// Reads the MA28 pivot block of the current pivot tag.
+bool read_ma28_block(StepSolverArgs& A, int32_t n, std::string& ERRMES) {
+  StepSolverState& S = KMSIM_STATE;
+  WQREW(A.PWKUN, ERRMES);
+  if (!is_error(ERRMES)) POSFIL(A.PWKUN, S.REUSE.PIVTAG, ERRMES);
+  if (failed(ERRMES)) return false;
+  char head[4];
+  int32_t first = 0;
+  int st = host::read_record(A.PWKUN, {{head, 4}});
+  if (st == 0) {
+    char blank[4];
+    st = host::read_record(A.PWKUN, {{blank, 4}, {&first, 4}});
+  }
+  if (st != 0) {
+    WQRERR(A.PWKUN, st, ERRMES);
+    ERRMES = "E--READ ERROR";
+    PERETM(kName, ERRMES);
+    return false;
+  }
+  if (std::string_view(head, 4) != "MA28") {
+    internal_error(kName, "E-THEAD should be MA28", ERRMES);
+    return false;
+  }
+  std::string key = "    ";
+  int32_t l = 0, nk = 0;
+  R1I1BD(A.PWKUN, A.MMNZ1, "MMNZ1", A.EQCOL, 1, l, "    ", key, ERRMES);
+  if (!is_error(ERRMES)) R1I1BD(A.PWKUN, A.DKEEP1, "DKEEP1", A.IKEEP1, 1, nk, "    ", key, ERRMES);
+  if (failed(ERRMES)) return false;
+  TSTEQI(nk, 5 * n, "E 2 220", ERRMES);
+  if (is_error(ERRMES)) {
+    PERETM(kName, ERRMES);
+    return false;
+  }
+  MA28P.IPART = {first, l};
+  return true;
+}
+
+}  // namespace
+
+void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
+  StepSolverState& S = KMSIM_STATE;
+  auto dbg = [&](int k) { return A.DBGOPT != nullptr && A.DBGOPT[k - 1] != 0; };
+  const bool redo_entry = *A.MNZRDO == 1;
+  *A.MNZRDO = 0;
+  MA28H.IREFST = 0;
+  const int32_t n = A.NUMROW;
+  const bool use48 = *A.USE48 != 0;
+  const bool first_of_run = A.KSTEP == 1 && A.KMSTSL == 1 && A.KSUBIN == 1;
+  FactoredSystem f;
+  f.N = n;
+  f.USE48 = use48;
+  f.EQCOEF = A.EQCOEF;
+  f.EQROW = A.EQROW;
+  f.EQCOL = A.EQCOL;
+  f.MMNZ = A.MMNZ;
+  f.MMNZ1 = A.MMNZ1;
+  f.MMNZ48 = A.MMNZ48;
+  f.IKEEP1 = A.IKEEP1;
+  f.DKEEP1 = A.DKEEP1;
+  f.IWW = A.IWW;
+  f.SIMRW = A.SIMRW;
+  f.DSIMRW = A.DSIMRW;
+  f.ITREFY = A.ITREFY;
+  f.ITREFR = A.ITREFR;
+  f.ITRFAR = A.ITRFAR;
+  f.ITRFDR = A.ITRFDR;
+  f.LHSCST = use48 ? 1 : A.MMNZ1 + 1;
+  f.LHSRST = use48 ? 1 : A.MMNZ + 1;
+  if (use48) MA48I(f.CNTL.data(), f.ICNTL.data());
+  S.NEWTON = A.KIND == 'n' ? S.NEWTON + 1 : 0;
+  if (first_of_run && (A.REUSE != 0 || A.AUTACC != 0)) S.REUSE = ReuseState{};
+  if (A.KSTEP == 2 && A.REUSE != 0 && A.KMSTSL > 1) {
+    S.REUSE.PIVTAG = "PIV1";
+    S.REUSE.LHTAG = "LH1 ";
+    S.REUSE.NE = S.REUSE.NE1;
+  }
+  if (n > A.MMNROW || (A.NPASS > 1 && n > A.MBNCOL) || n + 1 > A.MMNCOL + 1) {
+    internal_error(kName, "E-System larger than its arrays", ERRMES);
+    return;
+  }
+
+  bool solve = true;
+  if (A.KSTEP == 1 && A.KMSTSL > 1) {
+    // The first step of a later pass was solved with the first step of pass 1.
+    const int64_t plane = static_cast<int64_t>(A.MBNCOL) * (A.MMSBT + 1) * (A.KMSTSL - 1);
+    for (int32_t j = 0; j <= A.NSUBTO; ++j) {
+      for (int32_t i = 0; i < n; ++i) {
+        A.CUMCOL[i + static_cast<int64_t>(A.MMNROW) * j] =
+            A.MSTSOL[plane + i + static_cast<int64_t>(A.MBNCOL) * j];
+      }
+    }
+    solve = false;
+  }
+  if (solve) {
+    if (A.KSTEP > 1 &&
+        !say(" (There are now %i nonzeros in those parts of\\n%s\\n", "\\x",
+             "   the equations calculated for this step.)", *A.EQNZ, 0, 0.0f, ERRMES)) {
+      return;
+    }
+    if (A.NSUBIN == 1) {
+      if (A.KSTEP == 1 && A.NSTEPS == 1) {
+        if (!say(R"(\n (Beginning a simulation.))", "\\x", " ", 0, 0, 0.0f, ERRMES)) return;
+      } else if (!say(R"(\n (Beginning pass number %i of a %i-pass simulation.))", "\\x", " ",
+                      A.KSTEP, A.NSTEPS, 0.0f, ERRMES)) {
+        return;
+      }
+    } else {
+      std::string digits = blanks(12);
+      int32_t nd = 0;
+      WQPITC(A.KSUBIN, digits, nd, ERRMES);
+      if (failed(ERRMES)) return;
+      WQTOG('t', 0, R"(\n (Beginning pass number %i of a %i-pass simulation, %s%t.))", "\\x", "\\x",
+            "subinterval ", digits.substr(0, static_cast<size_t>(nd)), " ", A.KSTEP, A.NSTEPS,
+            0.0f, 0.0f, ERRMES);
+      if (failed(ERRMES)) return;
+    }
+    if (A.NATT == 1 && first_of_run && A.MNZANO == 1 && !redo_entry && A.KMSSIM) {
+      A.KMSSIM(ERRMES);
+      if (failed(ERRMES)) return;
+      if (A.ENDRUN != nullptr && *A.ENDRUN != 0) return;
+    }
+    if (A.KMSIM1) {
+      A.KMSIM1(ERRMES);
+      if (failed(ERRMES)) return;
+    }
+
+    // The left-hand side of the closure.
+    int32_t nz = 0;
+    if (A.CLSMOD == 0) {
+      LhsFillArgs fa;
+      fa.NUMCVC = A.NUMCVC;
+      fa.NAMES = A.NAMES;
+      fa.SIZES = A.SIZES;
+      fa.ENDCNT = A.ENDCNT;
+      fa.MMLIST = A.MMLIST;
+      fa.TNDLST = A.TNDLST;
+      fa.ENDLST = A.ENDLST;
+      fa.NUMROW = n;
+      fa.MMNZ1 = A.MMNZ1;
+      fa.EQCOEF = A.EQCOEF;
+      fa.EQCOL = A.EQCOL;
+      fa.MMNZ = A.MMNZ;
+      fa.EQROW = A.EQROW;
+      fa.EQNZ = *A.EQNZ;
+      fa.DCOLPT = A.MMNCOL + 1;
+      fa.COLPTR = A.COLPTR;
+      fa.MMCOMP = A.MMCOMP;
+      fa.CMPWK1 = A.CMPWK1;
+      fa.DROWPT = A.MMNROW + 1;
+      fa.IWW = A.IWW;
+      static const LabelTables none;
+      PDFLHM("km", fa, A.TABLES != nullptr ? *A.TABLES : none, nz, ERRMES);
+      if (failed(ERRMES)) return;
+    } else {
+      nz = *A.EQNZ;
+      if (nz > A.MMNZ || nz > A.MMNZ1) {
+        internal_error(kName, "E-MMNZ,MMNZ1 problem", ERRMES);
+        return;
+      }
+      if (first_of_run &&
+          !say(R"(\n  (Total number of endogenous variables is %i.))", "\\x", " ", n, 0, 0.0f, ERRMES)) {
+        return;
+      }
+      if (!say("  (Total number of nonzero entries ", R"(\n   in the left hand side matrix is %i.))", " ",
+               nz, 0, 0.0f, ERRMES)) {
+        return;
+      }
+      ColumnDescription cols;
+      cols.NVAR = A.NUMCVC;
+      if (A.NAMES != nullptr) {
+        cols.NAMES = *A.NAMES;
+        cols.SIZES = *A.SIZES;
+        cols.COUNTS = *A.ENDCNT;
+        cols.LIST.assign(A.ENDLST->begin(), A.ENDLST->begin() + std::min<int64_t>(A.TNDLST, static_cast<int64_t>(A.ENDLST->size())));
+      }
+      static const LabelTables none;
+      StructureFlags fl;
+      // Leaves the entries sorted by column with their pointers, the order
+      // the structure slots of the pivot work file keep.
+      EQRCZ2(n, n, "lhs", std::min(A.MMNZ, A.MMNZ1), A.MMNZ1, nz, A.EQCOEF, A.EQROW, A.EQCOL, cols,
+             A.TABLES != nullptr ? *A.TABLES : none, A.MMNROW + 1, A.IWW, A.MMNCOL + 1, A.COLPTR, fl, ERRMES);
+      if (failed(ERRMES)) return;
+      if (fl.EMPROW != 0 || fl.EMPCOL != 0) {
+        WQTO(R"(\n  LHS matrix must be structurally singular, because )", ERRMES);
+        if (!is_error(ERRMES)) WQTO("   at least one row or column contains no entries.", ERRMES);
+        if (!is_error(ERRMES)) {
+          WQTOG('t', 0, "  See above for detailed information about which row(s)", " and/or column(s).",
+                "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, ERRMES);
+        }
+        if (failed(ERRMES)) return;
+        ERRMES = "E-One row or column of LHS matrix has no entries";
+        PERETM(kName, ERRMES);
+        return;
+      }
+    }
+    if (first_of_run) S.NZFIRST = nz;
+    if (*A.SCALEQ != 0) {
+      KMSIM2(100, A.DBGOPT, A.MMNROW, n, nz, A.DSIMRW, A.MMNZ, A.MMNZ1, A.KSTEP, A.KMSTSL, A.NATT,
+             A.RSCAL, A.CSCAL, A.EQCOEF, A.EQROW, A.EQCOL, A.SIMRW, ERRMES);
+      if (failed(ERRMES)) return;
+    }
+    if (!use48) {
+      // The copy of the left-hand side behind the factors: for the residuals
+      // and, with pivot reuse, for the refactorisation (its row and column
+      // numbers have no other source).
+      if (A.REFINE != 0 || A.WARN != 0 || A.REUSE != 0) {
+        if (A.MMNZ1 < A.MMNZ) {
+          internal_error(kName, "E-MMNZ,MMNZ1 problem", ERRMES);
+          return;
+        }
+        INCPAR(2 * static_cast<int64_t>(nz), A.MMNZ, "MMNZ", ERRMES);
+        if (failed(ERRMES)) return;
+        f.LHSCST = A.MMNZ1 - nz + 1;
+        f.LHSRST = A.MMNZ - nz + 1;
+        for (int32_t p = nz; p >= 1; --p) {
+          A.EQCOEF[f.LHSCST + p - 2] = A.EQCOEF[p - 1];
+          A.EQCOL[f.LHSCST + p - 2] = A.EQCOL[p - 1];
+          A.EQROW[f.LHSRST + p - 2] = A.EQROW[p - 1];
+        }
+      }
+      f.NZ = nz;
+    }
+
+    // Factorisation.
+    if (!say(R"(\n (Calculating the LU decomposition.))", "\\x", " ", 0, 0, 0.0f, ERRMES)) return;
+    ReuseArrays ra{n, A.MMNZ, A.MMNZ1, A.MMNZ48, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR, A.DKEEP1, A.IKEEP1};
+    if (use48) {
+      int32_t force = 0;
+      for (;;) {
+        Kmsim3Flags k3;
+        k3.REUSE = A.REUSE;
+        k3.NOTREDO = redo_entry ? 0 : 1;
+        k3.REBUILT = force;
+        k3.FROMLU = S.LUREAD;
+        k3.CPU = A.CPU;
+        k3.ISTEP = A.KSTEP;
+        k3.KSUBIN = A.KSUBIN;
+        k3.IPASS = A.KMSTSL;
+        k3.DBGOPT = A.DBGOPT;
+        int32_t newpiv = 1, lhsnz = nz;
+        KMSIM3(k3, lhsnz, S.REUSE, ra, A.PWKUN, newpiv, ERRMES);
+        if (failed(ERRMES)) return;
+        f.CNTL[1] = A.U;
+        Kmsim5Io io;
+        io.CPU = A.CPU;
+        io.REUSE = A.REUSE;
+        io.ISTEP = A.KSTEP;
+        io.DBGOPT = A.DBGOPT;
+        io.CNTL = &f.CNTL;
+        io.ICNTL = &f.ICNTL;
+        io.INFO = &f.INFO;
+        io.IWW = A.IWW;
+        io.BIGMNZ = A.BIGMNZ;
+        io.BIGMNZ1 = A.BIGMNZ1;
+        KMSIM5(newpiv, lhsnz, 1, S.REUSE, ra, A.PWKUN, io, ERRMES);
+        if (failed(ERRMES)) return;
+        if (io.MNZRDO != 0) {
+          *A.MNZRDO = 1;
+          *A.NWMNZ = io.NWMNZ;
+          *A.NWMNZ1 = io.NWMNZ1;
+          return;
+        }
+        const bool reused = newpiv == 0 && !dbg(53);
+        if (reused && !say(" (Calculating the LU decomposition reusing pivots.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) {
+          return;
+        }
+        float rinfo = 0.0f;
+        MA48B(n, n, lhsnz, reused ? 2 : 1, A.MMNZ48, A.EQCOEF, A.EQROW, A.EQCOL, A.IKEEP1,
+              f.CNTL.data(), f.ICNTL.data(), A.SIMRW, A.IWW, f.INFO.data(), &rinfo);
+        raise_big(A, f.INFO[3], f.INFO[3]);
+        if (f.INFO[0] == 0) {
+          nz = lhsnz;
+          if (reused && dbg(3) && !say("(Reusing pivots successful in MA48B.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) {
+            return;
+          }
+          if (!reused) {
+            if (!say(" (Minimum size of MMNZ and MMNZ1 to %s MA48 is %i.)", "\\x",
+                     "allow LU decomposition by", f.INFO[3], 0, 0.0f, ERRMES)) {
+              return;
+            }
+            if (!dbg(53) && (A.REUSE != 0 || (A.KSTEP == 1 && A.KMSTSL == 1 && A.AUTACC != 0))) {
+              const bool values = A.KSTEP == 1 && A.KMSTSL == 1 && A.AUTACC != 0;
+              write_ma48_block(A.PWKUN, A.KSTEP, A.REUSE, f.INFO[3], lhsnz, values, *A.SCALEQ != 0,
+                               A.RSCAL, A.CSCAL, S.REUSE, ra, ERRMES);
+              if (failed(ERRMES)) return;
+            }
+          }
+          S.BOUNDS = {1, f.INFO[3]};
+          break;
+        }
+        if (!reused) {
+          if (f.INFO[0] == -3) {
+            *A.NWMNZ = *A.NWMNZ1 = f.INFO[3];
+            if (f.INFO[3] > A.MMNZ1 || f.INFO[3] > A.MMNZ) {
+              *A.MNZRDO = 1;
+              return;
+            }
+            internal_error(kName, "E-NWMNZ,NWMNZ1 problem", ERRMES);
+            return;
+          }
+          PDIFLG("km", "ma48b", 0, f.INFO.data(), "m", A.MMNZ1, "MMNZ1 declared in the main program",
+                 A.MMNZ, "MMNZ", MA28F.MINICN, MA28F.MINIRN, ERRMES);
+          if (failed(ERRMES)) return;
+          nz = lhsnz;
+          break;
+        }
+        // The reuse failed: the entries back from the permuted storage, and
+        // a new analysis.
+        if (!say(" (For information only - reusing %s. INFO(1) = %i.)", "\\x", "pivots unsuccessful",
+                 f.INFO[0], 0, 0.0f, ERRMES) ||
+            !say(" (Although reusing pivots was unsuccessful, we can %s",
+                 "\\n  simulation by recomputing the LU decomposition %s.)", "continue the", 0, 0, 0.0f,
+                 ERRMES)) {
+          return;
+        }
+        KMOLHS(A.MMNZ, lhsnz, n, A.EQROW, A.EQCOL, A.DKEEP1, A.IKEEP1, ERRMES);
+        if (failed(ERRMES)) return;
+        sort_by_column(n, lhsnz, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR);
+        nz = lhsnz;
+        force = 1;
+      }
+      f.NZ = nz;
+    } else {
+      int32_t newpiv = 1, lend = 0;
+      std::array<int32_t, 2> bounds{0, 0};
+      KMSIM4(A.KSTEP, A.KMSTSL, A.REUSE, redo_entry ? 0 : 1, A.PWKUN, f.LHSCST, newpiv, bounds, lend,
+             S.REUSE, ERRMES);
+      if (failed(ERRMES)) return;
+      int32_t iflag = 0;
+      if (newpiv == 0) {
+        if (!read_ma28_block(A, n, ERRMES)) return;
+        if (!say(" (Calculating the LU decomposition reusing pivots.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) return;
+        MA28BX(n, nz, std::span<float>(A.EQCOEF, static_cast<size_t>(f.LICN())), f.LICN(),
+               std::span<const int32_t>(A.EQROW + f.LHSRST - 1, static_cast<size_t>(nz)),
+               std::span<const int32_t>(A.EQCOL + f.LHSCST - 1, static_cast<size_t>(nz)),
+               std::span<int32_t>(A.EQCOL, static_cast<size_t>(f.LICN())),
+               std::span<const int32_t>(A.IKEEP1, static_cast<size_t>(5) * n),
+               std::span<int32_t>(A.IWW, static_cast<size_t>(5) * n),
+               std::span<float>(A.SIMRW, static_cast<size_t>(n)), iflag, ERRMES);
+        if (failed(ERRMES)) return;
+        if (iflag < 0) {
+          if (!say(" (For information only - reusing %s. IFLAG = %i.)", "\\x", "pivots unsuccessful",
+                   iflag, 0, 0.0f, ERRMES) ||
+              !say(" (Although reusing pivots was unsuccessful, we can %s",
+                   "\\n  simulation by recomputing the LU decomposition %s", "continue the", 0, 0, 0.0f,
+                   ERRMES)) {
+            return;
+          }
+          for (int32_t p = 0; p < nz; ++p) {
+            A.EQCOEF[p] = A.EQCOEF[f.LHSCST - 1 + p];
+            A.EQCOL[p] = A.EQCOL[f.LHSCST - 1 + p];
+            A.EQROW[p] = A.EQROW[f.LHSRST - 1 + p];
+          }
+          newpiv = 1;
+        }
+      }
+      if (newpiv != 0) {
+        MA28AX(n, nz, std::span<float>(A.EQCOEF, static_cast<size_t>(f.LICN())), f.LICN(),
+               std::span<int32_t>(A.EQROW, static_cast<size_t>(f.LIRN())), f.LIRN(),
+               std::span<int32_t>(A.EQCOL, static_cast<size_t>(f.LICN())), A.U,
+               std::span<int32_t>(A.IKEEP1, static_cast<size_t>(5) * n),
+               std::span<int32_t>(A.IWW, static_cast<size_t>(8) * n),
+               std::span<float>(A.SIMRW, static_cast<size_t>(n)), iflag, ERRMES);
+        if (failed(ERRMES)) return;
+        const int32_t len = A.MMNZ1 - f.LHSCST + 1;
+        raise_big(A, len + MA28F.MINIRN, len + MA28F.MINICN);
+        if (iflag < 0 && iflag != -14) {
+          if (iflag >= -7 && iflag <= -3) {
+            if (iflag == -7) {
+              *A.NWMNZ = n + A.MMNZ;
+              *A.NWMNZ1 = n + A.MMNZ1;
+            } else {
+              *A.NWMNZ = iflag == -5 ? MA28F.MINICN + len : MA28F.MINIRN + len;
+              *A.NWMNZ1 = MA28F.MINICN + len;
+            }
+            if (*A.NWMNZ1 > A.MMNZ1 || *A.NWMNZ > A.MMNZ) {
+              raise_big(A, *A.NWMNZ, *A.NWMNZ1);
+              *A.MNZRDO = 1;
+              return;
+            }
+            internal_error(kName, "E-NWMNZ,NWMNZ1 problem", ERRMES);
+            return;
+          }
+          PDIFLG("km", "ma28a", iflag, f.INFO.data(), "m", A.MMNZ1, "MMNZ1 declared in main program",
+                 A.MMNZ, "MMNZ declared in the main program", MA28F.MINICN, MA28F.MINIRN, ERRMES);
+          if (failed(ERRMES)) return;
+        }
+        if (!say(R"(\n (After LU decomposition by MA28A, the total number of)",
+                 R"(\n   nonzero entries in the left hand side matrix is %i.))", " ", MA28P.IPART[1], 0,
+                 0.0f, ERRMES)) {
+          return;
+        }
+        if ((A.REUSE != 0 || (A.KSTEP == 1 && A.KMSTSL == 1 && A.AUTACC != 0)) &&
+            !write_ma28_block(A, n, ERRMES)) {
+          return;
+        }
+      }
+      S.BOUNDS = {MA28P.IPART[0], MA28P.IPART[1]};
+    }
+
+    // A new LU file receives the first factorisation of the run.
+    if (first_of_run && A.NEWLUF != nullptr && *A.NEWLUF != 0) {
+      PDWLU(A.NEWLU, use48 ? 1 : 0, A.U, n, S.BOUNDS, A.MMNZ1, A.EQCOEF, A.EQCOL, A.MMNZ48,
+            A.EQROW, A.MMNROW, A.IKEEP1, *A.SCALEQ, A.RSCAL, A.CSCAL, ERRMES);
+      if (!is_error(ERRMES)) WQIEFN(0, A.NEWLU, " New LU file is", ERRMES);
+      if (!is_error(ERRMES)) CLSEQ(A.NEWLU, "keep", ERRMES);
+      if (failed(ERRMES)) return;
+      *A.NEWLUF = 0;
+    }
+
+    // The right-hand sides.
+    StepSolve p;
+    p.REFINE = A.REFINE;
+    p.WARN = A.WARN;
+    p.CPU = A.CPU;
+    p.SCALE = *A.SCALEQ;
+    p.DBGOPT = A.DBGOPT;
+    p.KSTEPA = A.KSTEPA;
+    p.KMSTSL = A.KMSTSL;
+    p.NPASS = A.NPASS;
+    p.MMSBT = A.MMSBT;
+    p.NSUBTO = A.NSUBTO;
+    p.RHS = A.RHS;
+    p.RSCAL = A.RSCAL;
+    p.CSCAL = A.CSCAL;
+    KMS3C(f, p, A.CUMCOL, A.MMNROW, A.MSTSOL, A.MBNCOL, ERRMES);
+    if (failed(ERRMES)) return;
+  }
+
+  // The size of the step solution and its variation from the previous solve.
+  double sum = 0.0, sq = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    sum += std::fabs(static_cast<double>(A.CUMCOL[i]));
+    sq += static_cast<double>(A.CUMCOL[i]) * A.CUMCOL[i];
+  }
+  const float s1 = static_cast<float>(sum), norm = static_cast<float>(std::sqrt(sq));
+  if (A.KSTEP > 1) {
+    if (A.KIND == 'n') {
+      if (!say(R"(\n [Newton correction number %i after %i Euler steps.])", "\\x", " ", S.NEWTON,
+               A.KSTEPA, 0.0f, ERRMES)) {
+        return;
+      }
+      WQTOG('t', 0, " Sum of absolute values of the endogenous variables",
+            R"(\n  for this Newton correction is %r.)", R"(\n The norm of this vector is %r.\n)", " ", " ",
+            " ", 0, 0, s1, norm, ERRMES);
+      if (failed(ERRMES)) return;
+    } else if (s1 < 0.5f * S.PRVSUM || s1 > 2.0f * S.PRVSUM) {
+      WQTO1(R"(\n \%\%WARNING. Variation in endogenous values between this)", " ", 0, ERRMES);
+      if (!is_error(ERRMES)) {
+        WQTO1(R"(\n   and the previous pass may indicate nonconvergence %s.)", "of the solutions", 0, ERRMES);
+      }
+      if (!is_error(ERRMES)) {
+        WQTOG('t', 0, " Sum of absolute values of the endogenous variables", " on pass %i is %r",
+              R"(\n  while this sum was %r on the previous pass.)", " ", " ", " ", A.KSTEP, 0, s1,
+              S.PRVSUM, ERRMES);
+      }
+      if (failed(ERRMES)) return;
+      ERRMES = "W-Variation in solutions between passes";
+      WQWRN("in", 1);
+    }
+  }
+  S.PRVSUM = s1;
+  S.PRVNRM = norm;
+  if (A.KSTEP == 1 && (A.KIND == 'u' || A.KIND == 'c') && A.SHARE) {
+    std::string e = is_warning(ERRMES) ? blanks(70) : ERRMES;
+    A.SHARE(A.KIND, e);
+    if (is_error(e)) {
+      ERRMES = e;
+      PERET(kName);
+      return;
+    }
+  }
+  if (A.KMSTSL == A.NPASS && A.KSTEP == A.NSTEPS && A.KSUBIN == A.NSUBIN && A.REUSE != 0 &&
+      A.AUTACC == 0 && A.PWKOPN != nullptr && *A.PWKOPN != 0) {
+    std::string e = blanks(70);
+    CLSEQ(A.PWKUN, "delete", e);
+    *A.PWKOPN = 0;
+  }
+}
+
+}  // namespace novek

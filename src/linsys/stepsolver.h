@@ -1,0 +1,118 @@
+// The step solver: the linear system of one step obtained, structurally
+// checked, scaled, factorised with MA48 or MA28 (reusing the pivots of the
+// previous factorisation when it may), every right-hand side solved, the
+// step solution measured and compared with the previous one; the redo
+// handshake when the sparse store is too small.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "linsys/factored.h"
+#include "linsys/labels.h"
+#include "linsys/lufile.h"
+#include "linsys/reuse.h"
+
+namespace novek {
+
+// What the step solver keeps from one call to the next (zero at the start
+// of the run).
+struct StepSolverState {
+  int32_t NEWTON = 0;       // consecutive Newton-correction solves
+  float PRVSUM = 0.0f;      // the previous solve's sum of absolute values
+  float PRVNRM = 0.0f;      // and norm
+  ReuseState REUSE;         // tags and counts of the pivot work file
+  int32_t NZFIRST = 0;      // entries of the left-hand side of the first step
+  int32_t LUREAD = 0;       // the first decomposition came from an LU file
+  FactorBounds BOUNDS{0, 0};
+};
+extern StepSolverState KMSIM_STATE;
+
+// The arguments of a call, grouped: the store and the arrays, the closure
+// of the condensed system (for raw-column assemblies), the settings and
+// loop state, and the routines of the multi-step solution that the step
+// solver calls (the run driver supplies them).
+struct StepSolverArgs {
+  // The LHS triplet store.
+  float* EQCOEF = nullptr;
+  int32_t* EQROW = nullptr;
+  int32_t* EQCOL = nullptr;
+  int32_t* EQNZ = nullptr;
+  int32_t MMNZ = 0, MMNZ1 = 0, MMNZ48 = 0;
+  int32_t* COLPTR = nullptr;  // MMNCOL + 1
+  int32_t MMNCOL = 0;
+
+  // Size of the system.
+  int32_t NUMROW = 0, NUMCOL = 0;
+
+  // Row and column arrays.
+  int32_t MMNROW = 0;
+  float* CUMCOL = nullptr;   // MMNROW x (MMSBT + 1)
+  int32_t MBNCOL = 0;
+  float* MSTSOL = nullptr;   // MBNCOL x (MMSBT + 1) x 3
+  int32_t MMSBT = 0, NSUBTO = 0;
+  float *RHS = nullptr, *RSCAL = nullptr, *CSCAL = nullptr;
+  float *ITREFY = nullptr, *ITREFR = nullptr, *ITRFAR = nullptr;
+  double* ITRFDR = nullptr;
+  int32_t* IKEEP1 = nullptr;
+  int32_t DKEEP1 = 0;
+  int32_t* IWW = nullptr;    // 9 x MMNROW
+  float* SIMRW = nullptr;
+  int32_t DSIMRW = 0;
+
+  // The closure of the condensed system (raw-column assemblies).
+  int32_t NUMCVC = 0;
+  const std::vector<std::string>* NAMES = nullptr;
+  const std::vector<int32_t>* SIZES = nullptr;
+  const std::vector<int32_t>* ENDCNT = nullptr;
+  int32_t MMLIST = 0, TNDLST = 0;
+  const std::vector<int32_t>* ENDLST = nullptr;
+  int32_t MMCOMP = 0;
+  std::vector<int32_t>* CMPWK1 = nullptr;
+  const LabelTables* TABLES = nullptr;
+
+  // Settings and loop state.
+  int32_t* USE48 = nullptr;   // MA48 in use (else MA28)
+  int32_t* SCALEQ = nullptr;  // equations scaled
+  int32_t CLSMOD = 1;
+  int32_t AUTACC = 0;
+  char KIND = 'u';            // "u", "c" or "n"
+  int32_t KSTEP = 1;          // step counter (solves so far in the pass)
+  int32_t NSTEPS = 1;         // step total of the pass
+  int32_t NATT = 1;           // attempts so far in the run
+  int32_t KSUBIN = 1, NSUBIN = 1, KSTEPA = 1, KMSTSL = 1, NPASS = 1;
+  int32_t MNZANO = 1;
+  float U = 0.1f;
+  int32_t REUSE = 1, REFINE = 1, WARN = 1, CPU = 0;
+  const int32_t* DBGOPT = nullptr;
+  int32_t PWKUN = 0;
+  int32_t* PWKOPN = nullptr;  // the pivot work file flag
+  int32_t NEWLU = 0;          // new-LU-file unit
+  int32_t* NEWLUF = nullptr;  // new-LU-file flag
+  int32_t* ENDRUN = nullptr;  // end-run flag
+
+  // Outputs of the redo handshake and the closing advice.
+  int32_t* MNZRDO = nullptr;
+  int32_t* NWMNZ = nullptr;
+  int32_t* NWMNZ1 = nullptr;
+  int32_t* BIGMNZ = nullptr;
+  int32_t* BIGMNZ1 = nullptr;
+
+  // Routines of the multi-step solution: the Solution file set-up (once),
+  // the right-hand sides of the step, and, after the first step of a pass,
+  // the shocks of the remaining steps (with the Newton shock for kind "c").
+  std::function<void(std::string&)> KMSSIM;
+  std::function<void(std::string&)> KMSIM1;
+  std::function<void(char, std::string&)> SHARE;
+};
+
+// One call per step. The unfinished routes of this solver (an old LU file
+// supplying the first decomposition, the first step of a redone subinterval
+// read from the pivot work file and the shock-entry file, the left-hand
+// side read from an Equations file) are refused with an internal error.
+void KMSIM(StepSolverArgs& A, std::string& ERRMES);
+
+}  // namespace novek

@@ -1,0 +1,242 @@
+// The step solver over a sequence of steps: the same structure with new
+// values (pivots reused), a changed structure (reuse refused), either sparse
+// solver, scaling on and off, and the redo handshake of a small store; every
+// solution is compared with an independent solver (UMFPACK).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/tempdir.h"
+#include "host/hostfile.h"
+#include "linsys/stepsolver.h"
+#include "linsys/support.h"
+#include "linsys/system_fixture.h"
+#include "sparselu/ma48.h"
+#include "sparselu/matgen.h"
+#include "sparselu/peers.h"
+
+namespace novek {
+namespace {
+
+using sparsetest::Triplets;
+using test::Capture;
+using test::errmes;
+using test::trimmed;
+
+constexpr int kPwk = 73;
+
+struct StepRun {
+  int32_t n, room;
+  std::vector<float> a, cumcol, rhs, rscal, cscal, y, r, ar, simrw;
+  std::vector<int32_t> irn, jcn, colptr, keep, iww;
+  std::vector<double> dr;
+  int32_t eqnz = 0, use48, scaleq, mnzrdo = 0, nwmnz = 0, nwmnz1 = 0, big = 1, big1 = 1, pwkopn = 1;
+  std::vector<int32_t> dbg = std::vector<int32_t>(100, 0);
+  StepSolverArgs s;
+  StepRun(int32_t order, int32_t store, bool ma48, bool scale)
+      : n(order), room(store), use48(ma48 ? 1 : 0), scaleq(scale ? 1 : 0) {
+    a.assign(static_cast<size_t>(room), 0.0f);
+    irn.assign(static_cast<size_t>(room), 0);
+    jcn.assign(static_cast<size_t>(room), 0);
+    colptr.assign(static_cast<size_t>(n + 2), 0);
+    keep.assign(static_cast<size_t>(std::max<int64_t>(MA48KeepLength(n, n), 10 * n + 7)), 0);
+    iww.assign(static_cast<size_t>(9 * n + 9), 0);
+    for (auto* v : {&cumcol, &rhs, &rscal, &cscal, &y, &r, &ar}) v->assign(static_cast<size_t>(n), 0.0f);
+    simrw.assign(static_cast<size_t>(5 * n + 10), 0.0f);
+    dr.assign(static_cast<size_t>(n), 0.0);
+    s.EQCOEF = a.data();
+    s.EQROW = irn.data();
+    s.EQCOL = jcn.data();
+    s.EQNZ = &eqnz;
+    s.MMNZ = s.MMNZ1 = s.MMNZ48 = room;
+    s.COLPTR = colptr.data();
+    s.MMNCOL = n;
+    s.NUMROW = s.NUMCOL = n;
+    s.MMNROW = n;
+    s.CUMCOL = cumcol.data();
+    s.MBNCOL = n;
+    s.RHS = rhs.data();
+    s.RSCAL = rscal.data();
+    s.CSCAL = cscal.data();
+    s.ITREFY = y.data();
+    s.ITREFR = r.data();
+    s.ITRFAR = ar.data();
+    s.ITRFDR = dr.data();
+    s.IKEEP1 = keep.data();
+    s.DKEEP1 = static_cast<int32_t>(keep.size());
+    s.IWW = iww.data();
+    s.SIMRW = simrw.data();
+    s.DSIMRW = static_cast<int32_t>(simrw.size());
+    s.USE48 = &use48;
+    s.SCALEQ = &scaleq;
+    s.DBGOPT = dbg.data();
+    s.PWKUN = kPwk;
+    s.PWKOPN = &pwkopn;
+    s.MNZRDO = &mnzrdo;
+    s.NWMNZ = &nwmnz;
+    s.NWMNZ1 = &nwmnz1;
+    s.BIGMNZ = &big;
+    s.BIGMNZ1 = &big1;
+  }
+  // The assembly of a step in closure mode: the LHS triplets and the
+  // exogenous parts of the right-hand side.
+  void assemble(const Triplets& t, const std::vector<float>& c) {
+    eqnz = t.ne();
+    for (int32_t k = 0; k < t.ne(); ++k) {
+      a[static_cast<size_t>(k)] = t.a[static_cast<size_t>(k)];
+      irn[static_cast<size_t>(k)] = t.irn[static_cast<size_t>(k)];
+      jcn[static_cast<size_t>(k)] = t.jcn[static_cast<size_t>(k)];
+    }
+    cumcol = c;
+  }
+};
+
+std::vector<float> exogenous(int32_t n, int step) {
+  std::vector<float> c(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) c[static_cast<size_t>(i)] = static_cast<float>(std::sin(0.3 * i + step));
+  return c;
+}
+
+double rel_diff(const std::vector<float>& x, const std::vector<double>& ref) {
+  double big = 0, d = 0;
+  for (size_t i = 0; i < ref.size(); ++i) {
+    big = std::max(big, std::fabs(ref[i]));
+    d = std::max(d, std::fabs(x[i] - ref[i]));
+  }
+  return d / std::max(big, 1e-30);
+}
+
+struct Case {
+  bool ma48, scale;
+};
+
+class StepSolverTest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    test::start_terminal_only();
+    host::close_all_units();
+    KMSIM_STATE = StepSolverState{};
+  }
+  void TearDown() override { host::close_all_units(); }
+  novek::testing::TempDir dir;
+};
+
+TEST_P(StepSolverTest, StepAfterStepAgreesWithAnIndependentSolver) {
+  const Case c = GetParam();
+  ASSERT_TRUE(test::open_work(kPwk, dir.file("run.pwk")));
+  const Triplets base = sparsetest::cgeLike(500, 3, 7, 99);
+  StepRun run(base.n, 40 * base.ne(), c.ma48, c.scale);
+  const int steps = 5;
+  run.s.NSTEPS = steps;
+  for (int step = 1; step <= steps; ++step) {
+    // Step 4 moves one entry: the reuse is refused and the step analysed anew.
+    Triplets t = sparsetest::newValues(base, 0.3, 500 + step);
+    if (step == 4) t.irn[0] = t.irn[0] % t.n + 1;
+    const std::vector<float> ex = exogenous(t.n, step);
+    run.assemble(t, ex);
+    run.s.KSTEP = run.s.KSTEPA = step;
+    std::string e = errmes();
+    Capture cap;
+    KMSIM(run.s, e);
+    std::string out = cap.text();
+    ASSERT_FALSE(is_error(e)) << step << "\n" << out;
+    EXPECT_EQ(run.mnzrdo, 0);
+    if (c.ma48 && step >= 2) {
+      const bool reused = out.find("(Calculating the LU decomposition reusing pivots.)") != std::string::npos;
+      // Step 4 changed the structure; step 5 is compared with step 4's.
+      EXPECT_EQ(reused, step != 4 && step != 5) << step << out;
+    }
+    if (step == 4 && c.ma48) {
+      EXPECT_NE(out.find("(Unable to reuse pivots - one entry in new position)"), std::string::npos) << out;
+    }
+    sparsetest::Umfpack u(t);
+    ASSERT_TRUE(u.factor());
+    std::vector<double> b(ex.begin(), ex.end());
+    for (double& v : b) v = -v;
+    EXPECT_LT(rel_diff(run.cumcol, u.solve(b)), 5e-5) << "step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvers, StepSolverTest,
+                         ::testing::Values(Case{true, false}, Case{true, true}, Case{false, false},
+                                           Case{false, true}));
+
+TEST(StepSolverRedo, TooSmallAStoreAsksForARedoWithTheSizesNeeded) {
+  test::start_terminal_only();
+  host::close_all_units();
+  KMSIM_STATE = StepSolverState{};
+  novek::testing::TempDir dir;
+  ASSERT_TRUE(test::open_work(kPwk, dir.file("run.pwk")));
+  const Triplets t = sparsetest::cgeLike(400, 3, 7, 3);
+  StepRun run(t.n, 2 * t.ne() + 10, true, false);
+  run.assemble(t, exogenous(t.n, 1));
+  std::string e = errmes();
+  Capture cap;
+  KMSIM(run.s, e);
+  cap.text();
+  EXPECT_EQ(trimmed(e), "");
+  EXPECT_EQ(run.mnzrdo, 1);
+  EXPECT_GT(run.nwmnz, run.room);
+  EXPECT_EQ(run.nwmnz, run.nwmnz1);
+  // The main program enlarges the store and computes the step again, as
+  // often as the factorisation asks for more (an analysis that ran out of
+  // room reports a lower bound of what it needs).
+  int32_t size = run.nwmnz + run.nwmnz / 5, redos = 0;
+  std::unique_ptr<StepRun> again;
+  do {
+    again = std::make_unique<StepRun>(t.n, size, true, false);
+    again->mnzrdo = 1;
+    again->assemble(t, exogenous(t.n, 1));
+    e = errmes();
+    Capture cap2;
+    KMSIM(again->s, e);
+    cap2.text();
+    ASSERT_FALSE(is_error(e));
+    // The store grows with the margin of its allocation routine.
+    size = again->nwmnz + again->nwmnz / 5;
+  } while (again->mnzrdo != 0 && ++redos < 20);
+  EXPECT_EQ(again->mnzrdo, 0);
+  sparsetest::Umfpack u(t);
+  ASSERT_TRUE(u.factor());
+  std::vector<float> ex = exogenous(t.n, 1);
+  std::vector<double> b(ex.begin(), ex.end());
+  for (double& v : b) v = -v;
+  EXPECT_LT(rel_diff(again->cumcol, u.solve(b)), 5e-5);
+}
+
+TEST(StepSolverVariation, WarnsWhenTheSolutionJumps) {
+  test::start_terminal_only();
+  host::close_all_units();
+  KMSIM_STATE = StepSolverState{};
+  novek::testing::TempDir dir;
+  ASSERT_TRUE(test::open_work(kPwk, dir.file("run.pwk")));
+  // Identity: the solution is minus the right-hand side; its sum of absolute
+  // values is exactly 3 x the factor.
+  Triplets t;
+  t.n = 3;
+  for (int32_t i = 1; i <= 3; ++i) t.add(i, i, 1.0f);
+  StepRun run(3, 100, true, false);
+  run.s.NSTEPS = 3;
+  struct {
+    float factor;
+    bool warned;
+  } steps[] = {{1.0f, false}, {2.0f, false}, {4.5f, true}};
+  int k = 0;
+  for (const auto& st : steps) {
+    ++k;
+    run.assemble(t, std::vector<float>(3, st.factor));
+    run.s.KSTEP = run.s.KSTEPA = k;
+    std::string e = errmes();
+    Capture cap;
+    KMSIM(run.s, e);
+    std::string out = cap.text();
+    EXPECT_EQ(trimmed(e) == "W-Variation in solutions between passes", st.warned) << k << e;
+    EXPECT_EQ(run.cumcol[0], -st.factor);
+  }
+}
+
+}  // namespace
+}  // namespace novek
