@@ -7,6 +7,7 @@
 #include "extra/detail.h"
 #include "extra/emitters.h"
 #include "extra/statements.h"
+#include "extra/writestmt.h"
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "files/units.h"
@@ -174,15 +175,38 @@ void KMPETR(int32_t EXSUN, int32_t& EXSWRT, const ExtraTables& E, const StmtPlac
   EXSWRT = 1;
 }
 
-void KMPE3T(std::string_view PROG, std::string_view KIND, int32_t, int32_t&, const ExtraTables&, const StmtPlace& P,
-            std::string& ERRMES) {
+void KMPE3T(std::string_view PROG, std::string_view KIND, int32_t EXSUN, int32_t& EXSWRT, const ExtraTables& E,
+            IndexNames& IX, const StmtPlace& P, std::string& ERRMES) {
   const char* N = "KMPE3T";
+  Rxinc5& X = E.X;
   if (PROG != "km" && PROG != "rx") return xinternal(N, "E-unexpected caller", ERRMES);
   if (KIND != "wr" && KIND != "ds") return xinternal(N, "E-Unexpected IGTYPE", ERRMES);
   if (P.EXTRAS == 0) return xinternal(N, "E-Expect EXTRAS true", ERRMES);
-  // WRITE and DISPLAY statements are not carried out by this program yet:
-  // the statement is refused like any statement in error.
-  semantic(N, static_cast<int32_t>(std::abs(P.CM.CMST(P.K))), {" WRITE and DISPLAY \"extra\" statements are not yet available in this program."}, P, ERRMES);
+  if (KIND == "wr") {
+    INCPAR(X.NUMWR + 1, X.MMNWR, "MMNWR", ERRMES);
+    if (is_error(ERRMES)) return PERET(N);
+  }
+  TokenBuffer B;
+  WriteResult R;
+  KLSRWD(KIND, R, E, B, IX, P, ERRMES);
+  if (is_error(ERRMES)) return PERET(N);
+  if (R.EOT) return xinternal(N, "E-EOF encountered", ERRMES);
+  if (!KLXST.RUNOK) return;
+  if (KIND == "wr") {
+    X.WRFLN(X.NUMWR) = R.FILENO;
+    X.WRHD(X.NUMWR) = fixed(R.HEADER, 4);
+  }
+  const std::string keep = ERRMES;
+  ERRMES.clear();
+  grow_coefficient_list(E.T.NCSRI + 1, ERRMES);
+  if (is_error(ERRMES)) return PERET(N);
+  E.T.NCSRI += 1;
+  X.CSRIG(E.T.NCSRI) = R.CODE;
+  X.NCSRIG(X.NUMIG) = 1;
+  KLCD3T(X.NUMIG, EXSUN, KIND, B, R.FIRST, R.LAST, R.LABEL, E, ERRMES);
+  if (is_error(ERRMES)) return PERET(N);
+  EXSWRT = 1;
+  ERRMES = keep;
 }
 
 void KMPEBG(int32_t& EXSUN, int32_t& EXSOPN, int32_t& INFUN, int32_t& INFOPN, std::string& ERRMES) {
@@ -237,6 +261,7 @@ void KMPEAC(ExtraPhase& A, const ExtraTables& E, const Wqcm& CM, std::string& ER
   const char* N = "KMPEAC";
   Rxinc5& X = E.X;
   int32_t INFUN = 0, INFOPN = 0;
+  IndexNames IX;
   auto fatal = [&]() {
     PERET(N);
     if (INFOPN) {
@@ -302,10 +327,10 @@ void KMPEAC(ExtraPhase& A, const ExtraTables& E, const Wqcm& CM, std::string& ER
         if (!is_error(ERRMES)) KMPESS(A.EXSUN, A.EXSWRT, E, P, ERRMES);
         break;
       case 3:
-        KMPE3T("rx", "wr", A.EXSUN, A.EXSWRT, E, P, ERRMES);
+        KMPE3T("rx", "wr", A.EXSUN, A.EXSWRT, E, IX, P, ERRMES);
         break;
       case 4:
-        KMPE3T("rx", "ds", A.EXSUN, A.EXSWRT, E, P, ERRMES);
+        KMPE3T("rx", "ds", A.EXSUN, A.EXSWRT, E, IX, P, ERRMES);
         break;
       default:
         KMPETR(A.EXSUN, A.EXSWRT, E, P, ERRMES);

@@ -9,6 +9,7 @@
 
 #include "extra/context.h"
 #include "extra/reader.h"
+#include "extra/writestmt.h"
 
 namespace novek {
 
@@ -38,6 +39,6 @@ void KMPESS(int32_t EXSUN, int32_t& EXSWRT, const ExtraTables& E, const StmtPlac
 void KMPEST(int32_t EXSUN, int32_t& EXSWRT, const ExtraTables& E, const StmtPlace& P, std::string& ERRMES);
 void KMPETR(int32_t EXSUN, int32_t& EXSWRT, const ExtraTables& E, const StmtPlace& P, std::string& ERRMES);
 void KMPE3T(std::string_view PROG, std::string_view KIND, int32_t EXSUN, int32_t& EXSWRT, const ExtraTables& E,
-            const StmtPlace& P, std::string& ERRMES);
+            IndexNames& IX, const StmtPlace& P, std::string& ERRMES);
 
 }  // namespace novek

@@ -178,7 +178,10 @@ TEST_F(ExtraTest, CorruptedStatementsEndCleanly) {
                                          "xset t (t1 - t3);", "xsubset t is subset of reg;",
                                          "xset both = reg union t;",
                                          "xtransfer \"ABC\" from file basedata to file outhar;",
-                                         "xset (intertemporal) p size 3 (p[0] - p[2]);"};
+                                         "xset (intertemporal) p size 3 (p[0] - p[2]);",
+                                         "xdisplay (all,c,subc) v2(c) #shown#;",
+                                         "xwrite v1 to file outhar header \"V1X\" longname \"flows\";",
+                                         "xwrite (all,c,com) v2(c) to terminal;"};
   const std::string flips = "\"#;(-),=!$.[]x 9";
   for (size_t s = 0; s < base.size(); ++s) {
     for (size_t cut = 1; cut < base[s].size(); cut += 3) {
