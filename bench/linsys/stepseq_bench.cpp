@@ -28,6 +28,10 @@
 #include "sparselu/matgen.h"
 #include "sparselu/peers.h"
 
+// One BLAS thread: the dense kernels of these systems are small, and idle
+// BLAS threads spinning on a shared machine would be timed as well.
+extern "C" void openblas_set_num_threads(int);
+
 using namespace novek;
 using Clock = std::chrono::steady_clock;
 
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) orders.push_back(std::stoi(argv[i]));
   if (orders.empty()) orders = {10000, 100000};
   testing_common::set_terminal_run_settings();
+  openblas_set_num_threads(1);
   std::printf("%-10s %12s %12s %12s  %s\n", "order", "ours (s)", "UMFPACK (s)", "KLU (s)", "residual");
   for (int32_t n : orders) {
     const sparsetest::Triplets t = sparsetest::cgeLike(n, 3, 8, 2024);
