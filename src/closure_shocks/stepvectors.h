@@ -14,10 +14,10 @@ struct StepVectors {
   int32_t NROWS = 0, NCOMP = 0;
   int32_t SWKUN = 0;   // shock work file (SHOC record)
   int32_t PARTUN = 0;  // passed on to the shock partition
-  int32_t KSTEPA = 0, NSTEP = 0, KSUBIN = 1, NSUBIN = 1, NPASS = 1;
+  int32_t KSTEPA = 0, STEPCT = 0, NSTEP = 0, KSUBIN = 1, NSUBIN = 1, NPASS = 1;
   const int32_t* MSTSL = nullptr;  // steps of passes 1..3
   int32_t KMSTSL = 1;
-  char METHOD = ' ';
+  std::string METHOD;
   int32_t NVAR = 0;
   const std::vector<int32_t>* VARSIZ;
   const std::string* VARTYP;
@@ -45,7 +45,8 @@ struct StepVectors {
   const std::string* VCST;
   std::string* VARSTA;
   char KIND = 'u';             // 'u', 'c' or 'n'
-  int32_t AUTACC = 0, PART1 = 0, PART2 = 0;
+  int32_t AUTACC = 0;
+  double SUBS = 0.0, SUBL = 1.0;  // subinterval start and length (automatic accuracy)
   const std::vector<int32_t>* DEBUG = nullptr;
   int32_t MMSBT = 0, NSUBTO = 0;
   int32_t SBTUN = 0;           // subtotals file
