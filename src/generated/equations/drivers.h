@@ -40,8 +40,9 @@ struct Call {
 // submatrix that takes no coefficient.
 namespace table {
 constexpr Call G(int32_t v, Routine r) { return {v, r, 0, {}}; }
-constexpr Call I(int32_t v, int32_t coef = 0, int8_t s1 = 0, int8_t s2 = 0, int8_t s3 = 0) {
-  return {v, nullptr, coef, {s1, s2, s3, 0, 0, 0, 0}};
+constexpr Call I(int32_t v, int32_t coef = 0, int8_t s1 = 0, int8_t s2 = 0, int8_t s3 = 0,
+                 int8_t s4 = 0) {
+  return {v, nullptr, coef, {s1, s2, s3, s4, 0, 0, 0}};
 }
 }  // namespace table
 
@@ -61,11 +62,21 @@ std::span<const Equation> group_M00012();
 std::span<const Equation> group_M00013();
 std::span<const Equation> group_M00014();
 std::span<const Equation> group_M00015();
+std::span<const Equation> group_M00016();
+std::span<const Equation> group_M00017();
+std::span<const Equation> group_M00018();
+std::span<const Equation> group_M00019();
+std::span<const Equation> group_M00020();
 
 // The equation group drivers, in the order the run calls them.
 void M00012(EquationArgs& A, std::string& ERRMES);
 void M00013(EquationArgs& A, std::string& ERRMES);
 void M00014(EquationArgs& A, std::string& ERRMES);
 void M00015(EquationArgs& A, std::string& ERRMES);
+void M00016(EquationArgs& A, std::string& ERRMES);
+void M00017(EquationArgs& A, std::string& ERRMES);
+void M00018(EquationArgs& A, std::string& ERRMES);
+void M00019(EquationArgs& A, std::string& ERRMES);
+void M00020(EquationArgs& A, std::string& ERRMES);
 
 }  // namespace novek::eq
