@@ -1,4 +1,4 @@
-// Time of each equation group driver built here (M00012 to M00015) on
+// Time of each equation group driver built here (M00012 to M00020) on
 // synthetic sets: 65 commodities, regions R = 10, 40 and 140, in raw mode
 // and in closure mode, with the linear system's own KMANZ2 storing the
 // entries. Interpreted submatrices are left out (no Auxiliary Statement
@@ -42,7 +42,15 @@ void no_interpreted(EquationArgs&, const InterpretedCall&, std::string&) {}
 // Coefficients the generated routines of these groups read.
 const int32_t kCoefficients[] = {6,  10, 14, 15, 25, 27, 36, 38, 39, 41, 42, 45, 47, 49, 56, 57,
                                  58, 59, 72, 73, 74, 75, 76, 77, 79, 80, 81, 85, 91, 92, 93, 94,
-                                 280, 309};
+                                 280, 309,
+                                 // M00016 to M00020
+                                 3, 19, 23, 26, 29, 30, 32, 51, 53, 60, 61, 62, 63, 64, 65, 66,
+                                 68, 69, 70, 71, 82, 83, 89, 90, 96, 97, 98, 101, 102, 103, 105,
+                                 107, 111, 112, 120, 122, 124, 125, 127, 130, 131, 133, 135, 136,
+                                 137, 138, 139, 140, 141, 289, 336, 340, 344};
+
+// Rows of each equation, from the sizing pass.
+std::vector<int32_t> equation_rows;
 
 struct Bench {
   int32_t MMNST = 40, MMNSS = 40, DSSMP = 0;
@@ -87,11 +95,15 @@ struct Bench {
     set(19, 4);
     set(22, 4);
     set(23, 4);
+    set(3, 3);    // transport margins
+    set(5, 2);    // capital-goods sectors
+    set(18, commodities - 5);  // non-energy commodities
     // Maps: subset m of size n into a big set of size N, spread out.
     auto maps = std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>>{
         {3, {2, 7}},  {9, {7, 9}},   {5, {6, 8}},   {7, {8, 9}},   {10, {10, 6}},
         {11, {11, 6}}, {12, {12, 6}}, {16, {16, 2}}, {18, {17, 2}}, {21, {19, 16}},
-        {26, {22, 2}}, {28, {23, 2}}, {32, {24, 6}}, {33, {25, 6}}};
+        {26, {22, 2}}, {28, {23, 2}}, {32, {24, 6}}, {33, {25, 6}},
+        {1, {3, 2}},  {4, {5, 7}},   {6, {2, 8}},   {20, {18, 2}}};
     SSMPST.take(MMNSS, 1);
     std::vector<int32_t> flat;
     for (int32_t m = 1; m <= MMNSS; ++m) {
@@ -118,6 +130,8 @@ struct Bench {
       for (int64_t k = 0; k < c.count(); ++k) c.v[static_cast<size_t>(k)] = 0.01f * static_cast<float>(1 + (k * 7 + n) % 97);
     }
     NOVEK.CIS[55] = 0;
+    NOVEK.CIS[110] = 1;
+    NOVEK.CS[31] = 1000.0f;
 
     VCNM.assign(static_cast<size_t>(NUMVAR), "");
     VARSIZ.assign(static_cast<size_t>(NUMVAR), 0);
@@ -134,13 +148,6 @@ struct Bench {
     }
     EQSIZ.assign(static_cast<size_t>(NUMEQ), 0);
     ROWOFS.assign(static_cast<size_t>(NUMEQ), 0);
-    // No equation of these groups has more rows than R x 65 x 65: each gets
-    // a block of that many rows.
-    const int64_t stride = static_cast<int64_t>(SSZ(1)) * SSZ(2) * SSZ(7);
-    int64_t blocks = 0;
-    for (auto group : {eq::group_M00012, eq::group_M00013, eq::group_M00014, eq::group_M00015})
-      for (const eq::Equation& q : group())
-        ROWOFS[static_cast<size_t>(q.e - 1)] = static_cast<int32_t>(stride * blocks++);
     VARSTA.assign(static_cast<size_t>(NUMVAR), 'y');
     ENT.take(MCO);
     ICN.take(MCO);
@@ -154,19 +161,29 @@ struct Bench {
       if (k % 5 == 0) SHENV(k) = 's';
       if (k % 5 == 1) SHENV(k) = 'x';
     }
-    CUMCOL.take(stride * blocks, 0.0f);
     T.MMNCOL = static_cast<int32_t>(ncol);
     T.SHENV = SHENV.data();
     T.LHSMAP = LHSMAP.data();
     T.XSHOCK = XSHOCK.data();
     T.XSHOC2 = XSHOCK.data();
     T.XSHOC3 = XSHOCK.data();
-    T.MMNROW = static_cast<int32_t>(CUMCOL.extent());
-    T.CUMCOL = CUMCOL.data();
-    T.NUMROW = T.MMNROW;
     T.NUMCOL = static_cast<int32_t>(ncol);
     T.STRHNZ = &STRHNZ;
     T.EQNZ = &EQNZ;
+  }
+
+  // Row offsets and right-hand sides for the equations' row counts.
+  void layout(const std::vector<int32_t>& rows) {
+    int64_t total = 0;
+    for (size_t e = 0; e < rows.size(); ++e) {
+      EQSIZ[e] = rows[e];
+      ROWOFS[e] = static_cast<int32_t>(total);
+      total += rows[e];
+    }
+    CUMCOL.take(std::max<int64_t>(total, 1), 0.0f);
+    T.MMNROW = static_cast<int32_t>(CUMCOL.extent());
+    T.CUMCOL = CUMCOL.data();
+    T.NUMROW = T.MMNROW;
   }
 
   void store(int64_t n) {
@@ -184,8 +201,9 @@ struct Driver {
   const char* name;
   void (*run)(EquationArgs&, std::string&);
 };
-const Driver kDrivers[] = {{"M00012", eq::M00012}, {"M00013", eq::M00013},
-                           {"M00014", eq::M00014}, {"M00015", eq::M00015}};
+const Driver kDrivers[] = {{"M00012", eq::M00012}, {"M00013", eq::M00013}, {"M00014", eq::M00014},
+                           {"M00015", eq::M00015}, {"M00016", eq::M00016}, {"M00017", eq::M00017},
+                           {"M00018", eq::M00018}, {"M00019", eq::M00019}, {"M00020", eq::M00020}};
 
 }  // namespace
 
@@ -200,22 +218,27 @@ int main() {
               "entries/s", "KMANZ2");
   for (int32_t regions : {10, 40, 140}) {
     Bench b(regions);
-    // A first pass sizes the store for the largest driver.
+    // A first pass sizes the store for the largest driver and counts the
+    // rows of every equation.
     int64_t most = 0;
+    equation_rows.assign(static_cast<size_t>(b.NUMEQ), 0);
     for (const Driver& d : kDrivers) {
       b.store(1);
       b.EQNZ = 0;
       handed_entries = 0;
-      eq::services().hand_over = [](EquationArgs&, int32_t, int32_t, int32_t, int32_t& n, int32_t&,
-                                    int32_t&, std::string&) {
+      eq::services().hand_over = [](EquationArgs&, int32_t e, int32_t, int32_t row, int32_t& n,
+                                    int32_t&, int32_t&, std::string&) {
         handed_entries += n;
         n = 0;
+        int32_t& rows = equation_rows[static_cast<size_t>(e - 1)];
+        rows = std::max(rows, row);
       };
       std::string ERRMES;
       d.run(b.A, ERRMES);
       most = std::max(most, handed_entries);
     }
     eq::services().hand_over = timed_hand_over;
+    b.layout(equation_rows);
     b.store(most + 1);
     for (int32_t closure : {0, 1}) {
       b.T.CLSMOD = closure;

@@ -31,6 +31,11 @@ const Listing kListings[] = {
     {"M00013", eq::group_M00013, 53, 36, 12},
     {"M00014", eq::group_M00014, 65, 60, 5},
     {"M00015", eq::group_M00015, 59, 47, 6},
+    {"M00016", eq::group_M00016, 51, 43, 5},
+    {"M00017", eq::group_M00017, 52, 32, 15},
+    {"M00018", eq::group_M00018, 55, 24, 10},
+    {"M00019", eq::group_M00019, 51, 26, 10},
+    {"M00020", eq::group_M00020, 55, 10, 10},
 };
 
 TEST(Drivers, TablesFollowTheGroupListings) {

@@ -11,11 +11,12 @@ Run: python3 expected_entries.py > expected_entries.txt
 """
 import struct
 
-SIZES = {1: 2, 2: 3, 6: 4, 7: 4, 8: 5, 9: 5, 10: 2, 11: 2, 12: 2, 16: 2, 17: 2,
-         19: 1, 22: 2, 23: 2, 24: 2, 25: 2}
+SIZES = {1: 2, 2: 3, 3: 2, 5: 2, 6: 4, 7: 4, 8: 5, 9: 5, 10: 2, 11: 2, 12: 2, 16: 2,
+         17: 2, 18: 2, 19: 1, 22: 2, 23: 2, 24: 2, 25: 2}
 MAPS = {3: [2, 4, 1], 9: [3, 1, 5, 2], 5: [2, 5, 1, 4], 7: [4, 3, 1, 5, 2],
         10: [3, 4], 11: [1, 3], 12: [4, 1], 16: [3, 1], 18: [3, 2], 21: [2],
-        26: [1, 3], 28: [2, 3], 32: [2, 4], 33: [4, 1]}
+        26: [1, 3], 28: [2, 3], 32: [2, 4], 33: [4, 1],
+        1: [3, 1], 4: [4, 2], 6: [5, 2, 4], 20: [2, 3]}
 
 
 def f32(x):
@@ -34,9 +35,9 @@ def M(m, x):
     return MAPS[m][x - 1]
 
 
-def C(num, i, j=0, k=0):
-    """Fixture value of element (i, j, k) of coefficient num."""
-    return f32(num + (i + 10 * j + 100 * k) / 1000.0)
+def C(num, i, j=0, k=0, l=0):
+    """Fixture value of element (i, j, k, l) of coefficient num."""
+    return f32(num + (i + 10 * j + 100 * k + 1000 * l) / 1000.0)
 
 
 INT55 = 2  # the integer coefficient C00055 (2, so that no term of the nests vanishes)
@@ -361,5 +362,296 @@ def inputs(first, iset, imap, cn):
 
 inputs(511, 17, 18, 58)
 inputs(535, 22, 26, 59)
+
+# ---------------------------------------------------------------- M00016
+C110 = 2       # the integer coefficient C00110 (2: no term of the investment equations vanishes)
+W110 = float(1 - C110)
+C31 = 31.0     # the real scalar GLOBINV = C00031
+
+
+def col_2rs(i, a, b):
+    """Column (i, a, b) of a variable over (set 2, set 1, set 1)."""
+    return i + ((a - 1) + (b - 1) * n(1)) * n(2)
+
+
+def pm9(x, r):
+    return col2(x, r, 9)
+
+
+def div(num, den):
+    """Guarded quotient: the divisor rounded to single, 1.0 when it is 0.0."""
+    d = f32(den)
+    return 1.0 if d == 0.0 else num / d
+
+
+def rows_r():
+    return [(r,) for r in rng(1)]
+
+
+def rows_kr(kset):
+    return [(k, r) for r in rng(1) for k in rng(kset)]
+
+
+def g_qfb(i): return M(28, i)
+def g_id(i): return M(20, i)
+
+
+S_QFB = lambda j: K1 * c92(j) + K * C(60, j)
+qfb_dom = lambda g, j, r: (1.0 - C(93, g, j, r)) * S_QFB(j)
+qfb_imp = lambda g, j, r: S_QFB(j) * C(93, g, j, r)
+qfb_tech = lambda j: (1.0 - K * C(60, j)) - K1 * c92(j)
+
+
+def qfb(name, value, col):
+    routine(name, rows_xjr(23), lambda i, j, r: [(col(g_qfb(i), j, r), value(g_qfb(i), j, r))])
+
+
+at_pm = lambda g, j, r: pm9(M(9, M(3, g)), r)
+at_pim = lambda g, j, r: col2(g, r, 2)
+at_out = lambda g, j, r: pm9(M(9, j), r)
+at_gjr = lambda g, j, r: col3(g, j, r, 2)
+at_jr = lambda g, j, r: col2(j, r, 7)
+at_g = lambda g, j, r: g
+at_j = lambda g, j, r: j
+at_r = lambda g, j, r: r
+
+qfb('S00549', qfb_dom, at_pm)
+qfb('S00550', qfb_imp, at_pim)
+qfb('S00551', lambda g, j, r: -(K1 * c92(j)), at_out)
+qfb('S00552', lambda g, j, r: float(INT55 - 1), at_out)
+qfb('S00553', lambda g, j, r: float(-INT55), at_jr)
+qfb('S00554', lambda g, j, r: -(K * C(60, j)), at_jr)
+qfb('S00555', lambda g, j, r: 1.0, at_gjr)
+qfb('S00556', lambda g, j, r: K1, at_j)
+qfb('S00557', lambda g, j, r: K1, at_r)
+qfb('S00558', lambda g, j, r: qfb_tech(j), at_g)
+qfb('S00559', lambda g, j, r: qfb_tech(j), at_j)
+qfb('S00560', lambda g, j, r: qfb_tech(j), at_r)
+qfb('S00561', qfb_dom, at_gjr)
+qfb('S00562', qfb_imp, at_gjr)
+
+
+def idm(name, value, col):
+    routine(name, rows_xjr(18), lambda i, j, r: [(col(g_id(i), j, r), value(g_id(i), j, r))])
+
+
+id_dom = lambda g, j, r: (1.0 - C(93, g, j, r)) * c92(j)
+id_imp = lambda g, j, r: C(93, g, j, r) * c92(j)
+id_tech = lambda g, j, r: 1.0 - c92(j)
+idm('S00563', id_dom, at_pm)
+idm('S00564', id_imp, at_pim)
+idm('S00565', lambda g, j, r: -c92(j), at_out)
+idm('S00566', lambda g, j, r: -1.0, at_out)
+idm('S00567', lambda g, j, r: 1.0, at_gjr)
+idm('S00568', id_tech, at_j)
+idm('S00569', id_tech, at_r)
+idm('S00570', id_tech, at_g)
+idm('S00571', id_tech, at_j)
+idm('S00572', id_tech, at_r)
+idm('S00573', id_dom, at_gjr)
+idm('S00574', id_imp, at_gjr)
+
+# ZEROPROFITS: term (a) over the whole set with weight 1 - C00055, term (b)
+# over the subset (through its map) with weight C00055.
+vfa_c = lambda i, j, r: C(26, M(6, i), j, r)
+vfa_e = lambda i, j, r: C(26, M(5, i), j, r)
+zp_dom = lambda w, i, j, r: -((1.0 - C(93, i, j, r)) * (w * vfa_c(i, j, r)))
+zp_imp = lambda w, i, j, r: -((w * vfa_c(i, j, r)) * C(93, i, j, r))
+
+
+def zp_covers(name, whole, sub, submap, value, col):
+    accumulating(name, rows_jr(), lambda j, r: [
+        [(col(i, j, r), value(K1, i, j, r)) for i in rng(whole)],
+        [(col(M(submap, k), j, r), value(K, M(submap, k), j, r)) for k in rng(sub)]])
+
+
+def zp_one(name, value, col):
+    routine(name, rows_jr(), lambda j, r: [(col(j, r), value(j, r))])
+
+
+zp_covers('S00575', 2, 18, 20, zp_dom, lambda i, j, r: pm9(M(9, M(3, i)), r))
+zp_covers('S00576', 2, 18, 20, zp_imp, lambda i, j, r: col2(i, r, 2))
+zp_one('S00577', lambda j, r: C(27, M(9, j), r), lambda j, r: pm9(M(9, j), r))
+zp_covers('S00578', 6, 25, 33, lambda w, i, j, r: -(w * vfa_e(i, j, r)), lambda i, j, r: col3(i, j, r, 6))
+zp_one('S00579', lambda j, r: -(K * C(65, j, r)), ljr)
+zp_one('S00580', lambda j, r: -(K * C(66, j, r)), ljr)
+zp_one('S00581', lambda j, r: K * C(65, j, r), ljr)
+zp_one('S00582', lambda j, r: K * C(66, j, r), ljr)
+zp_one('S00583', lambda j, r: C(27, M(9, j), r), lambda j, r: j)
+zp_one('S00584', lambda j, r: C(27, M(9, j), r), lambda j, r: r)
+zp_covers('S00587', 2, 18, 20, lambda w, i, j, r: w * vfa_c(i, j, r), lambda i, j, r: i)
+zp_covers('S00590', 2, 18, 20, zp_dom, lambda i, j, r: col3(i, j, r, 2))
+zp_covers('S00591', 2, 18, 20, zp_imp, lambda i, j, r: col3(i, j, r, 2))
+zp_covers('S00592', 6, 25, 33, lambda w, i, j, r: w * vfa_e(i, j, r), lambda i, j, r: i)
+zp_one('S00595', lambda j, r: -C(27, M(9, j), r), ljr)
+routine('S00597', rows_r(), lambda r: [(col2(M(16, k), r, 2), div(-C(32, M(16, k), r), C(68, r))) for k in rng(16)])
+routine('S00599', rows_r(), lambda r: [(col2(M(20, k), r, 2), div(-C(32, M(20, k), r), C(69, r))) for k in rng(18)])
+
+# ---------------------------------------------------------------- M00017
+one_r = lambda name, value: routine(name, rows_r(), lambda r: [(r, value(r))])
+one_r('S00601', lambda r: (K * C(61, r)) * (1.0 - C(70, r)) + (1.0 - C(70, r)) * K1)
+one_r('S00602', lambda r: -((K * C(61, r)) * C(71, r) + K1 * C(71, r)))
+one_r('S00605', lambda r: -((K * C(61, r)) * C(70, r) + K1 * C(70, r)))
+one_r('S00606', lambda r: (K * C(61, r)) * (1.0 - C(71, r)) + (1.0 - C(71, r)) * K1)
+
+
+def kr(name, kset, kmap, value, col):
+    """Rows (k, r); value(k, g, r) at col(k, g, r), g = map of k."""
+    routine(name, rows_kr(kset), lambda k, r: [(col(k, M(kmap, k), r), value(k, M(kmap, k), r))])
+
+
+c_r = lambda k, g, r: r
+c_gr = lambda k, g, r: col2(g, r, 2)
+kr('S00609', 16, 16, lambda k, g, r: -((K * C(62, r) + 1.0) - K), c_r)
+kr('S00610', 16, 16, lambda k, g, r: K * C(62, r) + K1, c_gr)
+kr('S00611', 16, 16, lambda k, g, r: 1.0, c_gr)
+kr('S00613', 18, 20, lambda k, g, r: -((K * C(63, r) + 1.0) - K), c_r)
+kr('S00614', 18, 20, lambda k, g, r: K * C(63, r) + K1, c_gr)
+kr('S00615', 18, 20, lambda k, g, r: 1.0, c_gr)
+one_r('S00618', lambda r: -(K * C(97, r)))
+accumulating('S00619', rows_r(), lambda r: [
+    [(col2(M(20, k), r, 2), -C(82, M(20, k), r)) for k in rng(18)],
+    [(col2(M(16, k), r, 2), -(K1 * C(82, M(16, k), r))) for k in rng(16)]])
+
+
+def s00620(r):
+    sa = 0.0
+    for k in rng(18):
+        sa = f32(sa + C(83, M(20, k), r) * C(82, M(20, k), r))
+    sb = 0.0
+    for k in rng(16):
+        sb = f32(sb + C(83, M(16, k), r) * C(82, M(16, k), r))
+    return [(r, -(((K * C(97, r)) * C(96, r) + sa) + K1 * sb))]
+
+
+routine('S00620', rows_r(), s00620)
+kr('S00621', 18, 20, lambda k, g, r: -(1.0 - C(89, g, r)), c_r)
+kr('S00622', 18, 20, lambda k, g, r: -C(89, g, r), c_r)
+kr('S00623', 18, 20, lambda k, g, r: -(K * C(103, k, r)), c_r)
+accumulating('S00624', rows_kr(18), lambda k, r: [
+    [(col2(M(20, m), r, 2), -C(90, M(20, k), M(20, m), r)) for m in rng(18)],
+    [(col2(M(16, m), r, 2), -(K1 * C(90, M(20, k), M(16, m), r))) for m in rng(16)]])
+kr('S00625', 18, 20, lambda k, g, r: 1.0, c_gr)
+one_r('S00626', lambda r: -(1.0 - C(101, r)))
+routine('S00630', rows_r(), lambda r: [(col2(M(20, k), r, 2), -C(102, k, r)) for k in rng(18)])
+routine('S00632', rows_r(), lambda r: [(col2(M(16, k), r, 2), -C(98, k, r)) for k in rng(16)])
+kr('S00633', 16, 16, lambda k, g, r: -(K1 * (1.0 - C(89, g, r))), c_r)
+kr('S00634', 16, 16, lambda k, g, r: -(K1 * C(89, g, r)), c_r)
+kr('S00635', 16, 16, lambda k, g, r: float(-INT55), c_r)
+kr('S00636', 16, 16, lambda k, g, r: -(K * C(64, r)), c_r)
+accumulating('S00637', rows_kr(16), lambda k, r: [
+    [(col2(M(16, k), r, 2), K * C(64, r))],
+    [(col2(j, r, 2), -(K1 * C(90, M(16, k), j, r))) for j in rng(2)]])
+kr('S00638', 16, 16, lambda k, g, r: 1.0, c_gr)
+
+
+def service_shares(r):
+    xs = [M(7, M(5, M(12, k))) for k in rng(12)]
+    S = 0.0
+    for x in xs:
+        S = f32(S + C(27, x, r))
+    return [(pm9(x, r), div(-C(27, x, r), S)) for x in xs]
+
+
+def goods_shares(r):
+    xs = [M(9, M(4, k)) for k in rng(5)]
+    return [(pm9(x, r), div(-C(27, x, r), C(105, r))) for x in xs]
+
+
+routine('S00639', rows_r(), service_shares)
+routine('S00641', rows_r(), service_shares)
+routine('S00643', rows_r(), goods_shares)
+routine('S00645', rows_r(), goods_shares)
+one_r('S00649', lambda r: C(107, r) - 1.0)
+
+# ---------------------------------------------------------------- M00018
+routine('S00659', rows_kr(12), lambda i, r: [(pm9(M(7, M(5, M(12, i))), r), 1.0)])
+one_r('S00662', lambda r: div(-(W110 * C(19, r)), C(30, r)))
+routine('S00663', rows_r(), lambda r: [(1, float(-(1 - C110)))])
+one_r('S00664', lambda r: float(C110))
+one_r('S00665', lambda r: div(W110 * C(105, r), C(30, r)))
+routine('S00666', rows_r(), lambda r: [(1, float(-C110))])
+single = lambda name, entries: routine(name, [()], entries)
+single('S00668', lambda: [(r, div(float(C110) * C(19, r), C31)) for r in rng(1)])
+single('S00669', lambda: [(1, float(C110))])
+single('S00670', lambda: [(r, div(-(W110 * C(30, r)), C31)) for r in rng(1)])
+single('S00671', lambda: [(r, div(-(float(C110) * C(105, r)), C31)) for r in rng(1)])
+single('S00672', lambda: [(1, float(1 - C110))])
+single('S00673', lambda: [(r, div(-C(30, r), C31)) for r in rng(1)])
+accumulating('S00676', rows_r(), lambda r: [
+    [(r, -1.0)],
+    [(k, div(-(-C(3, k) + C(30, k)), C31)) for k in rng(1)]])
+routine('S00678', rows_kr(2), lambda i, r: [(pm9(M(9, M(3, i)), r), -1.0)])
+
+rows_is = [(i, s_) for s_ in rng(1) for i in rng(2)]
+rows_irs = [(i, r, s_) for s_ in rng(1) for r in rng(1) for i in rng(2)]
+fob_ms = lambda i, r, s_: C(124, i, r, s_) * C(112, i, r, s_)
+fob_111 = lambda i, r, s_: C(124, i, r, s_) * C(111, i)
+marg = lambda m, i, r, s_: (C(125, i, r, s_) * C(111, i)) * C(122, m, i, r, s_)
+routine('S00681', rows_is, lambda i, s_: [(pm9(M(9, M(3, i)), r), -fob_ms(i, r, s_)) for r in rng(1)])
+routine('S00684', rows_is, lambda i, s_: [(col2(i, r, 2), fob_ms(i, r, s_)) for r in rng(1)])
+routine('S00685', rows_is, lambda i, s_: [(col_2rs(i, r, s_), fob_ms(i, r, s_)) for r in rng(1)])
+routine('S00688', rows_is, lambda i, s_: [(M(1, m), C(336, m, i, s_)) for m in rng(3)])
+routine('S00693', rows_irs, lambda i, r, s_: [(pm9(M(9, M(3, i)), r), fob_111(i, r, s_))])
+routine('S00697', rows_irs, lambda i, r, s_: [(col_2rs(i, r, s_), -(C(111, i) - 1.0))])
+routine('S00698', rows_irs, lambda i, r, s_: [(col2(i, r, 2), -fob_111(i, r, s_))])
+routine('S00699', rows_irs, lambda i, r, s_: [(col_2rs(i, r, s_), -fob_111(i, r, s_))])
+routine('S00702', rows_irs, lambda i, r, s_: [(M(1, m), -marg(m, i, r, s_)) for m in rng(3)])
+routine('S00706', rows_irs, lambda i, r, s_: [(m, marg(m, i, r, s_)) for m in rng(3)])
+
+# ---------------------------------------------------------------- M00019
+com = lambda i: M(9, M(3, i))
+mrg = lambda m: com(M(1, m))
+endw = lambda e: M(7, M(5, e))
+slug = lambda e: endw(M(10, e))
+imptax = lambda i, s_, r: C(124, i, s_, r) * C(53, i, s_, r)
+routine('S00707', rows_r(), lambda r: [(pm9(com(i), s_), -imptax(i, s_, r)) for s_ in rng(1) for i in rng(2)])
+one_r('S00710', lambda r: C(36, r) * 100.0)
+routine('S00711', rows_r(), lambda r: [(col2(i, s_, 2), imptax(i, s_, r)) for s_ in rng(1) for i in rng(2)])
+routine('S00712', rows_r(), lambda r: [(col_2rs(i, s_, r), imptax(i, s_, r)) for s_ in rng(1) for i in rng(2)])
+routine('S00715', rows_r(), lambda r: [(M(1, m), C(340, m, r)) for m in rng(3)])
+routine('S00720', rows_r(), lambda r: [(pm9(com(i), r), C(289, i, r)) for i in rng(2)])
+one_r('S00723', lambda r: C(36, r) * 100.0)
+routine('S00725', rows_r(), lambda r: [(col_2rs(i, r, s_), C(51, i, r, s_) + C(23, i, r, s_))
+                                       for s_ in rng(1) for i in rng(2)])
+routine('S00727', [(m,) for m in rng(3)], lambda m: [(M(1, m), C(344, m))])
+routine('S00732', [(m,) for m in rng(3)], lambda m: [(pm9(mrg(m), r), -C(120, m, r)) for r in rng(1)])
+routine('S00734', rows_kr(3), lambda m, r: [(pm9(mrg(m), r), 1.0)])
+routine('S00738', rows_kr(6), lambda e, r: [(pm9(endw(e), r), -1.0)])
+routine('S00739', rows_kr(6), lambda e, r: [(pm9(endw(e), r), 1.0)])
+routine('S00740', rows_kr(6), lambda e, r: [(pm9(endw(e), r), -1.0)])
+routine('S00741', rows_r(), lambda r: [(pm9(endw(e), r), -C(49, endw(e), r)) for e in rng(6)])
+routine('S00742', rows_r(), lambda r: [(pm9(endw(e), r), -C(49, endw(e), r)) for e in rng(6)])
+routine('S00744', rows_r(), lambda r: [(pm9(endw(e), r), C(27, endw(e), r)) for e in rng(6)])
+one_r('S00745', lambda r: C(36, r) * 100.0)
+routine('S00746', rows_kr(10), lambda e, r: [(pm9(slug(e), r), 1.0)])
+routine('S00747', rows_kr(10), lambda e, r: [(col3(e, j, r, 10), -C(130, M(10, e), j, r)) for j in rng(7)])
+rows_ejr = [(e, j, r) for r in rng(1) for j in rng(7) for e in rng(10)]
+routine('S00748', rows_ejr, lambda e, j, r: [(pm9(slug(e), r), -C(131, M(10, e)))])
+routine('S00749', rows_ejr, lambda e, j, r: [(pm9(slug(e), r), -1.0)])
+routine('S00750', rows_ejr, lambda e, j, r: [(col3(e, j, r, 10), C(131, M(10, e)))])
+routine('S00752', rows_ejr, lambda e, j, r: [(col2(M(10, e), r, 6), 1.0)])
+routine('S00753', rows_r(), lambda r: [(pm9(endw(k), r), -C(29, endw(k), r)) for k in rng(6)])
+routine('S00754', rows_r(), lambda r: [(pm9(endw(k), r), -C(29, endw(k), r)) for k in rng(6)])
+
+# ---------------------------------------------------------------- M00020
+import math
+
+
+def lnf(x):
+    """The single-precision natural logarithm of a single-precision value."""
+    return f32(math.log(f32(x)))
+
+
+one_r('S00775', lambda r: C(36, r) - C(133, r))
+one_r('S00777', lambda r: -(C(36, r) * 100.0))
+one_r('S00802', lambda r: -(C(70, r) * C(127, r)))
+one_r('S00803', lambda r: -(C(71, r) * C(127, r)))
+one_r('S00805', lambda r: div(-1.0, C(135, r)))
+one_r('S00806', lambda r: div(1.0, C(135, r)))
+one_r('S00807', lambda r: -(lnf(C(139, r)) * C(136, r)))
+one_r('S00808', lambda r: -(lnf(C(140, r)) * C(137, r)))
+one_r('S00809', lambda r: -(lnf(C(141, r)) * C(138, r)))
+one_r('S00812', lambda r: div(1.0, C(135, r)))
 
 print('\n'.join(out))

@@ -118,6 +118,8 @@ Model::~Model() {
     NOVEK.C[static_cast<size_t>(n)].on = false;
   }
   NOVEK.CIS[55] = 0;
+  NOVEK.CIS[110] = 0;
+  NOVEK.CS[31] = 0.0f;
   current = nullptr;
 }
 
@@ -148,21 +150,24 @@ void Model::fill_coefficients() {
   for (const auto& [n, sets] : coefficient_sets()) {
     RealArray& c = NOVEK.C[static_cast<size_t>(n)];
     c.rank = static_cast<int>(sets.size());
-    int64_t ext[3] = {1, 1, 1};
+    int64_t ext[4] = {1, 1, 1, 1};
     for (size_t d = 0; d < sets.size(); ++d) {
       ext[d] = SSZ(sets[d]) < 0 ? 0 : SSZ(sets[d]);
       c.ext[d] = ext[d];
     }
-    c.v.assign(static_cast<size_t>(ext[0] * ext[1] * ext[2]), 0.0f);
+    c.v.assign(static_cast<size_t>(ext[0] * ext[1] * ext[2] * ext[3]), 0.0f);
     c.on = true;
-    for (int64_t k = 1; k <= ext[2]; ++k)
-      for (int64_t j = 1; j <= ext[1]; ++j)
-        for (int64_t i = 1; i <= ext[0]; ++i) {
-          const int32_t jj = sets.size() > 1 ? static_cast<int32_t>(j) : 0;
-          const int32_t kk = sets.size() > 2 ? static_cast<int32_t>(k) : 0;
-          c(i, j, k) = fixture_value(n, static_cast<int32_t>(i), jj, kk);
-        }
+    for (int64_t l = 1; l <= ext[3]; ++l)
+      for (int64_t k = 1; k <= ext[2]; ++k)
+        for (int64_t j = 1; j <= ext[1]; ++j)
+          for (int64_t i = 1; i <= ext[0]; ++i) {
+            const int32_t jj = sets.size() > 1 ? static_cast<int32_t>(j) : 0;
+            const int32_t kk = sets.size() > 2 ? static_cast<int32_t>(k) : 0;
+            const int32_t ll = sets.size() > 3 ? static_cast<int32_t>(l) : 0;
+            c(i, j, k, l) = fixture_value(n, static_cast<int32_t>(i), jj, kk, ll);
+          }
   }
+  NOVEK.CS[31] = fixture_value(31, 0, 0, 0);
   for (const auto& [v, sets] : variable_sets()) VARSIZ[static_cast<size_t>(v - 1)] = static_cast<int32_t>(var_size(v));
 }
 

@@ -1,7 +1,7 @@
 // A small model for the equation-phase tests: set sizes and subset maps
 // chosen so that transposed or shifted indices land on other values, every
 // coefficient the routines read filled with n + (i + 10 j + 100 k) / 1000
-// (n the coefficient number), offsets that tell equations and variables
+// (n the coefficient number; + 1000 l / 1000 for a fourth index l), offsets that tell equations and variables
 // apart (ROWOFS(e) = 1000 e, COLOFS(v) = 1000 v), and services that record
 // what the routines hand over instead of passing it to the linear system.
 #pragma once
@@ -22,8 +22,8 @@ inline constexpr int32_t kSets = 25;
 // Sizes of sets 1 to 25 (unused sets have size 1).
 inline const std::map<int32_t, int32_t>& fixture_sizes() {
   static const std::map<int32_t, int32_t> s = {
-      {1, 2}, {2, 3}, {6, 4}, {7, 4}, {8, 5}, {9, 5}, {10, 2}, {11, 2}, {12, 2},
-      {16, 2}, {17, 2}, {19, 1}, {22, 2}, {23, 2}, {24, 2}, {25, 2}};
+      {1, 2}, {2, 3}, {3, 2}, {5, 2}, {6, 4}, {7, 4}, {8, 5}, {9, 5}, {10, 2}, {11, 2},
+      {12, 2}, {16, 2}, {17, 2}, {18, 2}, {19, 1}, {22, 2}, {23, 2}, {24, 2}, {25, 2}};
   return s;
 }
 
@@ -31,7 +31,10 @@ inline const std::map<int32_t, int32_t>& fixture_sizes() {
 // of the small set.
 inline const std::map<int32_t, std::vector<int32_t>>& fixture_maps() {
   static const std::map<int32_t, std::vector<int32_t>> m = {
+      {1, {3, 1}},           // set 3 into set 2
       {3, {2, 4, 1}},        // set 2 into set 7
+      {4, {4, 2}},           // set 5 into set 7
+      {6, {5, 2, 4}},        // set 2 into set 8
       {9, {3, 1, 5, 2}},     // set 7 into set 9
       {5, {2, 5, 1, 4}},     // set 6 into set 8
       {7, {4, 3, 1, 5, 2}},  // set 8 into set 9
@@ -40,6 +43,7 @@ inline const std::map<int32_t, std::vector<int32_t>>& fixture_maps() {
       {12, {4, 1}},          // set 12 into set 6
       {16, {3, 1}},          // set 16 into set 2
       {18, {3, 2}},          // set 17 into set 2
+      {20, {2, 3}},          // set 18 into set 2 (meets map 16 at 3)
       {21, {2}},             // set 19 into set 16
       {26, {1, 3}},          // set 22 into set 2
       {28, {2, 3}},          // set 23 into set 2
@@ -61,7 +65,15 @@ inline const std::map<int32_t, std::vector<int32_t>>& variable_sets() {
       {76, {2, 1}},   {79, {2, 1}},   {82, {2, 1}},    {87, {2, 7, 1}}, {93, {7}},
       {94, {1}},      {96, {7}},      {97, {1}},       {99, {2}},       {100, {7}},
       {101, {1}},     {103, {2, 7, 1}}, {104, {2, 7, 1}}, {106, {6}},   {107, {7}},
-      {108, {1}}};
+      {108, {1}},
+      // M00016 to M00020
+      {22, {1}},      {23, {1}},      {29, {1}},       {30, {1}},       {32, {6, 1}},
+      {40, {}},       {47, {1}},      {48, {1}},       {49, {1}},       {54, {7, 1}},
+      {57, {1}},      {62, {7, 1}},   {63, {1}},       {64, {1}},       {65, {1}},
+      {72, {2, 1}},   {77, {2, 1}},   {78, {1}},       {92, {2, 1, 1}}, {110, {7, 1}},
+      {113, {1}},     {115, {1}},     {118, {}},       {121, {2, 1}},   {122, {2, 1, 1}},
+      {128, {2}},     {135, {3}},     {137, {1}},      {138, {1}},      {139, {1}},
+      {141, {1}},     {148, {1}}};
   return v;
 }
 
@@ -77,13 +89,26 @@ inline const std::map<int32_t, std::vector<int32_t>>& coefficient_sets() {
       {74, {7, 1}},    {75, {24, 7, 1}}, {76, {16, 7, 1}}, {77, {7, 1}},  {78, {7, 1}},
       {79, {19, 7, 1}}, {80, {23, 7, 1}}, {81, {2, 1}},  {82, {2, 1}},    {85, {2, 1}},
       {91, {2, 1}},    {92, {7}},       {93, {2, 7, 1}}, {94, {7}},       {280, {7, 1}},
-      {309, {2, 1}},   {310, {2, 1}}};
+      {309, {2, 1}},   {310, {2, 1}},
+      // M00016 to M00020
+      {3, {1}},        {19, {1}},       {23, {2, 1, 1}}, {26, {8, 7, 1}}, {29, {9, 1}},
+      {30, {1}},       {32, {2, 1}},    {51, {2, 1, 1}}, {53, {2, 1, 1}}, {60, {7}},
+      {61, {1}},       {62, {1}},       {63, {1}},       {64, {1}},       {65, {7, 1}},
+      {66, {7, 1}},    {68, {1}},       {69, {1}},       {83, {2, 1}},    {89, {2, 1}},
+      {90, {2, 2, 1}}, {96, {1}},       {97, {1}},       {98, {16, 1}},   {101, {1}},
+      {102, {18, 1}},  {103, {18, 1}},  {105, {1}},      {107, {1}},      {111, {2}},
+      {112, {2, 1, 1}}, {120, {3, 1}},  {122, {3, 2, 1, 1}}, {124, {2, 1, 1}}, {125, {2, 1, 1}},
+      {127, {1}},      {130, {6, 7, 1}}, {131, {6}},     {133, {1}},      {135, {1}},
+      {136, {1}},      {137, {1}},      {138, {1}},      {139, {1}},      {140, {1}},
+      {141, {1}},      {289, {2, 1}},   {336, {3, 2, 1}}, {340, {3, 1}},  {344, {3}}};
   return c;
 }
 
-// The fixture value of element (i, j, k) of coefficient n.
-inline float fixture_value(int32_t n, int32_t i, int32_t j, int32_t k) {
-  return static_cast<float>(static_cast<double>(n) + (i + 10 * j + 100 * k) / 1000.0);
+// The fixture value of element (i, j, k, l) of coefficient n (l only for
+// the coefficients of four arguments). The real scalar C00031 holds
+// fixture_value(31, 0, 0, 0).
+inline float fixture_value(int32_t n, int32_t i, int32_t j, int32_t k, int32_t l = 0) {
+  return static_cast<float>(static_cast<double>(n) + (i + 10 * j + 100 * k + 1000 * l) / 1000.0);
 }
 
 // One row as a routine handed it over.

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kAxs = 63;
 
-// Variable numbers of the interpreted submatrices of M00012 to M00015, in
+// Variable numbers of the interpreted submatrices of M00012 to M00020, in
 // the order the groups list them.
 const std::vector<int32_t> kInterpretedVariables = {
     // M00012
@@ -30,7 +30,21 @@ const std::vector<int32_t> kInterpretedVariables = {
     // M00014
     59, 60, 68, 50, 51,
     // M00015
-    51, 52, 59, 60, 52, 53, 60, 61, 53, 54, 61, 62};
+    51, 52, 59, 60, 52, 53, 60, 61, 53, 54, 61, 62,
+    // M00016
+    96, 97, 100, 101, 107, 108, 63, 64,
+    // M00017
+    55, 73, 56, 73, 55, 56, 30, 37, 37, 57, 65, 65, 116, 111, 115, 23, 22, 116, 112, 115,
+    // M00018
+    23, 111, 114, 22, 112, 113, 114, 115, 117, 119, 41, 1, 120, 8, 125, 8, 92, 123, 124, 129,
+    130, 131, 135, 8, 25, 39, 123, 124, 129, 130, 131,
+    // M00019
+    25, 29, 123, 124, 129, 130, 131, 135, 25, 29, 121, 25, 129, 130, 131, 134, 135, 28, 134, 135,
+    29, 31, 22, 23, 140,
+    // M00020
+    42, 43, 44, 45, 46, 47, 48, 141, 42, 43, 44, 45, 46, 47, 48, 49, 142, 140, 143, 137, 138,
+    139, 144, 36, 136, 144, 29, 36, 37, 136, 137, 29, 34, 136, 138, 1, 2, 29, 136, 139, 1, 35,
+    148, 145, 146};
 
 void put(std::vector<unsigned char>& b, const std::string& s, size_t n) {
   std::string t = s;
@@ -87,7 +101,8 @@ struct InterpretedOrder : ::testing::Test {
     m.AXSUN = kAxs;
     m.DOEQ = 0;
     testing::Capture out;
-    for (auto driver : {eq::M00012, eq::M00013, eq::M00014, eq::M00015}) {
+    for (auto driver : {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
+                        eq::M00018, eq::M00019, eq::M00020}) {
       driver(m.args, ERRMES);
       if (ERRMES.starts_with('E')) break;
     }
