@@ -146,6 +146,9 @@ struct State {
     file.clear(M);
     skip = true;
     if (!(A.NPASS > 1 || T == 't')) return true;
+    // With a single pass the updated data are written once, in the last
+    // subinterval.
+    if (A.NPASS == 1 && !last()) return true;
     if (A.NPASS == 1 && L == A.NFILE + 1 &&
         (!(A.TERMDT || A.SUIFLG) || (fludst(L) != 'y' && !A.SUIFLG)))
       return true;
@@ -210,7 +213,10 @@ struct State {
     StmtRecord r;
     if (!read(r, 5)) return false;
     const char act = r.text_at(4, 1)[0];
-    if (skip && !(curfl == A.NFILE + 1 && (A.SUIFLG || passopen))) return true;
+    const bool nothing = skip && !(curfl == A.NFILE + 1 && (A.SUIFLG || passopen));
+    // End-of-pass files opened for a file whose output was skipped are
+    // closed too, so that no unit is reused with a file still open on it.
+    if (nothing && !passopen) return true;
     if (act != 'd' && act != 'k') return fail("E-Unexpected EFACT");
     if (passopen) {
       for (int32_t k = 1; k <= A.NPASS; ++k) {
@@ -222,6 +228,7 @@ struct State {
       }
       passopen = false;
     }
+    if (nothing) return true;
     if (outfl != 0) {
       CLFILE(A.OUTUN, "keep", E);
       if (is_error(E)) return trace();

@@ -153,5 +153,50 @@ TEST_F(UpdexText, IntegersAreNeverUpdated) {
   EXPECT_EQ(e, "E-Cannot update integers");
 }
 
+
+TEST_F(UpdexText, SinglePassWritesOnlyInTheLastSubinterval) {
+  const int32_t u = open_binary("o.axs", true);
+  Rec().t("BUDX", 4).put(u);
+  fixture::write_marker(u, "sf");
+  Rec().t("    ", 4).i(1).i(1).c('t').put(u);
+  write_rec(u, "VALS", "VAL", 'r', 'n', 1);
+  fixture::write_marker(u, "ef");
+  Rec().t("    ", 4).c('d').put(u);
+  fixture::write_marker(u, "dn");
+  close(u);
+  A.AXSUN = open_binary("o.axs", false);
+  A.NPASS = 1;
+  A.KSUBIN = 1;
+  A.NSUBIN = 2;
+  std::string e;
+  Capture cap;
+  KMUDEX(A, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_FALSE(std::filesystem::exists(file("upd.txt")));
+  EXPECT_EQ(afs.v[2 * 4], 'n');  // the end-of-pass file was not even opened
+}
+
+TEST_F(UpdexText, EndOfPassFilesOfASkippedFileAreClosed) {
+  fludst.v[0] = 'n';  // data of this file are not updated: no output in the last subinterval
+  const int32_t u = open_binary("k.axs", true);
+  Rec().t("BUDX", 4).put(u);
+  fixture::write_marker(u, "sf");
+  Rec().t("    ", 4).i(1).i(1).c('h').put(u);
+  write_rec(u, "VALS", "VAL", 'r', 'n', 1);
+  fixture::write_marker(u, "ef");
+  Rec().t("    ", 4).c('d').put(u);
+  fixture::write_marker(u, "dn");
+  close(u);
+  A.AXSUN = open_binary("k.axs", false);
+  std::string e;
+  Capture cap;
+  KMUDEX(A, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(afs.v[2 * 4], 'd');
+  EXPECT_EQ(afs.v[2 * 5], 'k');  // keep setting "l"
+  EXPECT_EQ(afs.v[2 * 1], 'n');  // no updated data file
+  EXPECT_FALSE(host::unit_is_open(A.PASSUN[0]));
+}
+
 }  // namespace
 }  // namespace novek
