@@ -7,6 +7,7 @@
 #include "files/headerarray/hafile.h"
 #include "files/openers.h"
 #include "files/openseq.h"
+#include "linsys/lufile.h"
 #include "host/hostfile.h"
 #include "linsys/lhsfill.h"
 #include "linsys/scale.h"
@@ -139,8 +140,56 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
   *A.MNZRDO = 0;
   MA28H.IREFST = 0;
   const int32_t n = A.NUMROW;
-  const bool use48 = *A.USE48 != 0;
   const bool first_of_run = A.KSTEP == 1 && A.KMSTSL == 1 && A.KSUBIN == 1;
+  const bool lu_read = first_of_run && A.USELU != nullptr && *A.USELU != 0;
+  if (lu_read) {
+    // The old LU file decides the routines and the scaling.
+    int32_t found = 0;
+    WQREW(A.OLDLU, ERRMES);
+    if (!is_error(ERRMES)) PSFILS(A.OLDLU, "MA48", found, ERRMES);
+    if (failed(ERRMES)) return;
+    if (found != 0) {
+      if (*A.USE48 == 0 &&
+          !say(R"(\n %s\n)", "\\x", "(Will use MA48 routines since the LU file comes from MA48.)", 0, 0, 0.0f, ERRMES)) {
+        return;
+      }
+      *A.USE48 = 1;
+    } else {
+      WQREW(A.OLDLU, ERRMES);
+      if (!is_error(ERRMES)) PSFILS(A.OLDLU, "MA28", found, ERRMES);
+      if (failed(ERRMES)) return;
+      if (found == 0) {
+        internal_error(kName, "E-LU file problem", ERRMES);
+        return;
+      }
+      if (*A.USE48 != 0 &&
+          !say(R"(\n %s\n)", "\\x", "(Will use MA28 routines since the LU file comes from MA28.)", 0, 0, 0.0f, ERRMES)) {
+        return;
+      }
+      *A.USE48 = 0;
+    }
+    WQREW(A.OLDLU, ERRMES);
+    if (!is_error(ERRMES)) PSFILS(A.OLDLU, "SCAL", found, ERRMES);
+    if (failed(ERRMES)) return;
+    if (found != 0 && *A.SCALEQ == 0 &&
+        !say(R"(\n (Will scale the equations since %s.)\n)", "\\x",
+             "this was done when producing the LU file", 0, 0, 0.0f, ERRMES)) {
+      return;
+    }
+    if (found == 0 && *A.SCALEQ != 0 &&
+        !say(R"(\n (Will not scale the equations since %s.)\n)", "\\x",
+             "this happened when producing the LU file", 0, 0, 0.0f, ERRMES)) {
+      return;
+    }
+    *A.SCALEQ = found;
+  }
+  if (first_of_run) S.LUREAD = lu_read ? 1 : 0;
+  const bool use48 = *A.USE48 != 0;
+  const bool pwk_read = A.FSTREU != 0 && A.KSTEP == 1 && A.KMSTSL == 1 && !lu_read;
+  if (first_of_run && A.USOEBC != 0 && !lu_read) {
+    internal_error(kName, "E-Equations file start not built here", ERRMES);
+    return;
+  }
   FactoredSystem f;
   f.N = n;
   f.USE48 = use48;
@@ -219,9 +268,11 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       if (failed(ERRMES)) return;
     }
 
-    // The left-hand side of the closure.
+    // The left-hand side of the closure (not for a decomposition read from
+    // the pivot work file, which carries its own entries).
     int32_t nz = 0;
-    if (A.CLSMOD == 0) {
+    if (pwk_read) {
+    } else if (A.CLSMOD == 0) {
       LhsFillArgs fa;
       fa.NUMCVC = A.NUMCVC;
       fa.NAMES = A.NAMES;
@@ -289,12 +340,12 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       }
     }
     if (first_of_run) S.NZFIRST = nz;
-    if (*A.SCALEQ != 0) {
+    if (*A.SCALEQ != 0 && !pwk_read) {
       KMSIM2(100, A.DBGOPT, A.MMNROW, n, nz, A.DSIMRW, A.MMNZ, A.MMNZ1, A.KSTEP, A.KMSTSL, A.NATT,
              A.RSCAL, A.CSCAL, A.EQCOEF, A.EQROW, A.EQCOL, A.SIMRW, ERRMES);
       if (failed(ERRMES)) return;
     }
-    if (!use48) {
+    if (!use48 && !pwk_read) {
       // The copy of the left-hand side behind the factors: for the residuals
       // and, with pivot reuse, for the refactorisation (its row and column
       // numbers have no other source).
@@ -316,9 +367,129 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       f.NZ = nz;
     }
 
+    ReuseArrays ra{n, A.MMNZ, A.MMNZ1, A.MMNZ48, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR, A.DKEEP1, A.IKEEP1};
+    if (lu_read) {
+      // The first decomposition from the old LU file.
+      int32_t l48 = 0, need = 0;
+      PDRNLU(A.OLDLU, l48, need, ERRMES);
+      if (failed(ERRMES)) return;
+      const int32_t len = A.MMNZ1 - f.LHSCST + 1;
+      if (l48 != 0 && (need > A.MMNZ || need > A.MMNZ1)) {
+        *A.NWMNZ = *A.NWMNZ1 = need;
+      } else if (l48 == 0 && need + len > A.MMNZ1) {
+        *A.NWMNZ1 = need + len;
+        *A.NWMNZ = A.MMNZ;
+      } else {
+        need = -1;
+      }
+      if (need >= 0) {
+        raise_big(A, *A.NWMNZ, *A.NWMNZ1);
+        *A.MNZRDO = 1;
+        return;
+      }
+      LuReadArgs la;
+      la.N = n;
+      la.BOUNDS = &S.BOUNDS;
+      la.MMNZ1 = A.MMNZ1;
+      la.EQCOEF = A.EQCOEF;
+      la.EQCOL = A.EQCOL;
+      la.DKEEP1 = A.DKEEP1;
+      la.IKEEP1 = A.IKEEP1;
+      la.MMNZ48 = A.MMNZ48;
+      la.EQROW = A.EQROW;
+      la.MMNROW = A.MMNROW;
+      la.RSCAL = A.RSCAL;
+      la.CSCAL = A.CSCAL;
+      la.LHSCST = f.LHSCST;
+      la.LHSNZ = nz;
+      la.MODEL = A.MODEL;
+      int32_t lsc = 0;
+      PDRLU(A.OLDLU, "all", la, l48, lsc, ERRMES);
+      if (failed(ERRMES)) return;
+      if ((l48 != 0) != use48) {
+        internal_error(kName, "E-Expect LUSE48=USE48", ERRMES);
+        return;
+      }
+      if (lsc != *A.SCALEQ) {
+        internal_error(kName, "E-Expect LSCLEQ=SCALEQ", ERRMES);
+        return;
+      }
+      if (!use48) MA28P.IPART = {S.BOUNDS[0], S.BOUNDS[1]};
+      if (A.AUTACC == 0) {
+        CLSEQ(A.OLDLU, "keep", ERRMES);
+        if (failed(ERRMES)) return;
+        *A.USELU = 0;
+      }
+      if (use48 && A.REUSE != 0) {
+        WQREW(A.PWKUN, ERRMES);
+        if (failed(ERRMES)) return;
+        for (const char* t : {"LH1 ", "PIV1", "LH2 "}) {
+          const int st = host::write_record(A.PWKUN, {{t, 4}});
+          if (st != 0) {
+            WQWERR(A.PWKUN, st, ERRMES);
+            PERETM(kName, ERRMES);
+            return;
+          }
+        }
+        S.REUSE.LHTAG = "LH1 ";
+        S.REUSE.PIVTAG = "PIV1";
+      }
+      f.NZ = nz;
+    } else if (pwk_read) {
+      // The first step of a redone subinterval: its decomposition as the
+      // first attempt kept it.
+      if (!use48) {
+        internal_error(kName, "E-THEAD should be MA48", ERRMES);
+        return;
+      }
+      WQREW(A.PWKUN, ERRMES);
+      if (!is_error(ERRMES)) POSFIL(A.PWKUN, "PIV1", ERRMES);
+      if (failed(ERRMES)) return;
+      char head[4];
+      const int st = host::read_record(A.PWKUN, {{head, 4}});
+      if (st != 0) {
+        WQRERR(A.PWKUN, st, ERRMES);
+        ERRMES = "E--READ ERROR";
+        PERETM(kName, ERRMES);
+        return;
+      }
+      if (std::string_view(head, 4) != "MA48") {
+        internal_error(kName, "E-THEAD should be MA48", ERRMES);
+        return;
+      }
+      std::string key = "    ";
+      int32_t l = 0, nc = 0, nk = 0, nv = 0;
+      R1I1BD(A.PWKUN, A.MMNZ48, "MMNZ48", A.EQROW, 1, l, "    ", key, ERRMES);
+      if (!is_error(ERRMES)) R1I1BD(A.PWKUN, A.MMNZ48, "MMNZ48", A.EQCOL, 1, nc, "    ", key, ERRMES);
+      if (!is_error(ERRMES)) R1I1BD(A.PWKUN, A.DKEEP1, "DKEEP1", A.IKEEP1, 1, nk, "    ", key, ERRMES);
+      if (failed(ERRMES)) return;
+      if (nk < 6 * n + 5) {
+        internal_error(kName, "E-N1 problem", ERRMES);
+        return;
+      }
+      const int32_t nb = A.IKEEP1[6 * n + 4];
+      TSTEQI(nk, (nb < 0 || nb > n) ? -1 : 6 * n + 2 + 3 * nb, "E 1 844", ERRMES);
+      if (!is_error(ERRMES)) R1R1BD(A.PWKUN, A.MMNZ48, "MMNZ48", A.EQCOEF, 1, nv, "    ", key, ERRMES);
+      if (!is_error(ERRMES)) TSTEQI(nv, l, "E 1 8431", ERRMES);
+      if (!is_error(ERRMES) && *A.SCALEQ != 0) {
+        int32_t nr = 0, ncs = 0;
+        R1R1BD(A.PWKUN, A.MMNROW, "MMNROW", A.RSCAL, 1, nr, "    ", key, ERRMES);
+        if (!is_error(ERRMES)) R1R1BD(A.PWKUN, A.MMNROW, "MMNROW", A.CSCAL, 1, ncs, "    ", key, ERRMES);
+        if (!is_error(ERRMES)) TSTEQI(nr, n, "E 1 8432", ERRMES);
+        if (!is_error(ERRMES)) TSTEQI(ncs, n, "E 1 8432", ERRMES);
+      }
+      if (is_error(ERRMES)) {
+        PERETM(kName, ERRMES);
+        return;
+      }
+      S.REUSE.PIVTAG = "PIV1";
+      S.BOUNDS = {1, l};
+      nz = nc;
+      f.NZ = nz;
+      if (!say(" (Read LU decomposition from PWK file.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) return;
+    } else {
     // Factorisation.
     if (!say(R"(\n (Calculating the LU decomposition.))", "\\x", " ", 0, 0, 0.0f, ERRMES)) return;
-    ReuseArrays ra{n, A.MMNZ, A.MMNZ1, A.MMNZ48, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR, A.DKEEP1, A.IKEEP1};
     if (use48) {
       int32_t force = 0;
       for (;;) {
@@ -491,6 +662,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
         }
       }
       S.BOUNDS = {MA28P.IPART[0], MA28P.IPART[1]};
+    }
     }
 
     // A new LU file receives the first factorisation of the run.

@@ -90,6 +90,11 @@ struct StepSolverArgs {
   const int32_t* DBGOPT = nullptr;
   int32_t PWKUN = 0;
   int32_t* PWKOPN = nullptr;  // the pivot work file flag
+  int32_t OLDLU = 0;          // old-LU-file unit
+  int32_t* USELU = nullptr;   // the closure and first factors come from an old LU file
+  int32_t USOEBC = 0;         // the run starts from an Equations file and BCV file
+  const ModelId* MODEL = nullptr;  // the run's model (an old LU file must belong to it)
+  int32_t FSTREU = 0;         // first-step reuse: this attempt redoes a subinterval
   int32_t NEWLU = 0;          // new-LU-file unit
   int32_t* NEWLUF = nullptr;  // new-LU-file flag
   int32_t* ENDRUN = nullptr;  // end-run flag
@@ -109,10 +114,9 @@ struct StepSolverArgs {
   std::function<void(char, std::string&)> SHARE;
 };
 
-// One call per step. The unfinished routes of this solver (an old LU file
-// supplying the first decomposition, the first step of a redone subinterval
-// read from the pivot work file and the shock-entry file, the left-hand
-// side read from an Equations file) are refused with an internal error.
+// One call per step. Routes not built here (the left-hand side read from an
+// Equations file, the first step of a redone subinterval read from the
+// shock-entry file) are refused with an internal error.
 void KMSIM(StepSolverArgs& A, std::string& ERRMES);
 
 }  // namespace novek

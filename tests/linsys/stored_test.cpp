@@ -1,0 +1,189 @@
+// The stored decompositions of the step solver: the first factors of a run
+// saved in a new LU file and reused by a later run, and the first step of a
+// redone subinterval read back from the pivot work file; each gives the
+// solution of the step as first computed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "closure_shocks/environment.h"
+#include "common/tempdir.h"
+#include "host/hostfile.h"
+#include "linsys/stepsolver.h"
+#include "linsys/support.h"
+#include "linsys/system_fixture.h"
+#include "sparselu/ma48.h"
+#include "sparselu/matgen.h"
+
+namespace novek {
+namespace {
+
+using sparsetest::Triplets;
+using test::Capture;
+using test::errmes;
+using test::trimmed;
+
+const ModelId kId{"NOVEK", 7, "a test model"};
+
+// The arrays of one run of the step solver over a closure-mode store.
+struct Solver {
+  int32_t n, room;
+  std::vector<float> a, cumcol, rhs, rscal, cscal, y, r, ar, simrw;
+  std::vector<int32_t> irn, jcn, colptr, keep, iww;
+  std::vector<double> dr;
+  int32_t eqnz = 0, use48 = 1, scaleq, mnzrdo = 0, nwmnz = 0, nwmnz1 = 0, big = 1, big1 = 1,
+          pwkopn = 1, newluf = 0, uselu = 0;
+  std::vector<int32_t> dbg = std::vector<int32_t>(100, 0);
+  StepSolverArgs s;
+  Solver(int32_t order, int32_t store, bool scale) : n(order), room(store), scaleq(scale ? 1 : 0) {
+    a.assign(static_cast<size_t>(room), 0.0f);
+    irn.assign(static_cast<size_t>(room), 0);
+    jcn.assign(static_cast<size_t>(room), 0);
+    colptr.assign(static_cast<size_t>(n + 2), 0);
+    keep.assign(static_cast<size_t>(std::max<int64_t>(MA48KeepLength(n, n), 10 * n + 7)), 0);
+    iww.assign(static_cast<size_t>(9 * n + 9), 0);
+    for (auto* v : {&cumcol, &rhs, &rscal, &cscal, &y, &r, &ar}) v->assign(static_cast<size_t>(n), 0.0f);
+    simrw.assign(static_cast<size_t>(5 * n + 10), 0.0f);
+    dr.assign(static_cast<size_t>(n), 0.0);
+    s.EQCOEF = a.data();
+    s.EQROW = irn.data();
+    s.EQCOL = jcn.data();
+    s.EQNZ = &eqnz;
+    s.MMNZ = s.MMNZ1 = s.MMNZ48 = room;
+    s.COLPTR = colptr.data();
+    s.MMNCOL = n;
+    s.NUMROW = s.NUMCOL = n;
+    s.MMNROW = n;
+    s.CUMCOL = cumcol.data();
+    s.MBNCOL = n;
+    s.RHS = rhs.data();
+    s.RSCAL = rscal.data();
+    s.CSCAL = cscal.data();
+    s.ITREFY = y.data();
+    s.ITREFR = r.data();
+    s.ITRFAR = ar.data();
+    s.ITRFDR = dr.data();
+    s.IKEEP1 = keep.data();
+    s.DKEEP1 = static_cast<int32_t>(keep.size());
+    s.IWW = iww.data();
+    s.SIMRW = simrw.data();
+    s.DSIMRW = static_cast<int32_t>(simrw.size());
+    s.USE48 = &use48;
+    s.SCALEQ = &scaleq;
+    s.DBGOPT = dbg.data();
+    s.PWKOPN = &pwkopn;
+    s.MNZRDO = &mnzrdo;
+    s.NWMNZ = &nwmnz;
+    s.NWMNZ1 = &nwmnz1;
+    s.BIGMNZ = &big;
+    s.BIGMNZ1 = &big1;
+    s.NEWLUF = &newluf;
+    s.USELU = &uselu;
+    s.MODEL = &kId;
+  }
+  void assemble(const Triplets& t, const std::vector<float>& c) {
+    eqnz = t.ne();
+    for (int32_t k = 0; k < t.ne(); ++k) {
+      a[static_cast<size_t>(k)] = t.a[static_cast<size_t>(k)];
+      irn[static_cast<size_t>(k)] = t.irn[static_cast<size_t>(k)];
+      jcn[static_cast<size_t>(k)] = t.jcn[static_cast<size_t>(k)];
+    }
+    cumcol = c;
+  }
+  std::string step(std::string& e) {
+    Capture cap;
+    KMSIM(s, e);
+    return cap.text();
+  }
+};
+
+std::vector<float> exogenous(int32_t n) {
+  std::vector<float> c(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) c[static_cast<size_t>(i)] = static_cast<float>(std::cos(0.2 * i));
+  return c;
+}
+
+struct StoredTest : ::testing::Test {
+  void SetUp() override {
+    test::start_terminal_only();
+    host::close_all_units();
+    KMSIM_STATE = StepSolverState{};
+  }
+  void TearDown() override { host::close_all_units(); }
+  novek::testing::TempDir dir;
+};
+
+TEST_F(StoredTest, LuFileOfOneRunGivesTheNextTheSameSolution) {
+  const Triplets t = sparsetest::cgeLike(400, 3, 7, 13);
+  const std::vector<float> ex = exogenous(t.n);
+  std::string e = errmes();
+  // First run: a new LU file receives the first factors.
+  ASSERT_TRUE(test::open_work(76, dir.file("run1.pwk")));
+  ASSERT_TRUE(test::open_work(77, dir.file("saved.lu")));
+  WREN4(77, kId.MODEL, kId.VERSION, kId.IDENT, 1, {fixed("x", 15)}, {t.n}, {0}, {t.n}, 10, 0, {}, 0,
+        {}, 8000, 30000, e);
+  Solver one(t.n, 40 * t.ne(), true);
+  one.s.PWKUN = 76;
+  one.s.NEWLU = 77;
+  one.newluf = 1;
+  one.assemble(t, ex);
+  std::string out = one.step(e);
+  ASSERT_FALSE(is_error(e)) << out;
+  EXPECT_EQ(one.newluf, 0);
+  EXPECT_NE(out.find("New LU file is"), std::string::npos) << out;
+  // Second run: the closure and the factors from that file.
+  KMSIM_STATE = StepSolverState{};
+  host::close_all_units();
+  ASSERT_TRUE(test::open_work(78, dir.file("run2.pwk")));
+  host::OpenOptions o;
+  o.form = host::Form::binary;
+  ASSERT_EQ(host::open_unit(79, dir.file("saved.lu"), o), 0);
+  Solver two(t.n, 40 * t.ne(), false);  // the file decides the scaling
+  two.s.PWKUN = 78;
+  two.s.OLDLU = 79;
+  two.uselu = 1;
+  two.assemble(t, ex);
+  e = errmes();
+  out = two.step(e);
+  ASSERT_FALSE(is_error(e)) << out;
+  EXPECT_EQ(two.scaleq, 1);
+  EXPECT_NE(out.find("(Will scale the equations since this was done when producing the LU file.)"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("(Calculating the LU decomposition.)"), std::string::npos) << out;
+  EXPECT_NE(out.find("(Old LU decomposition read.)"), std::string::npos) << out;
+  EXPECT_EQ(two.cumcol, one.cumcol);
+  EXPECT_EQ(two.uselu, 0);  // closed after reading, without automatic accuracy
+}
+
+TEST_F(StoredTest, RedoneSubintervalReadsItsFirstStepFromThePivotWorkFile) {
+  const Triplets t = sparsetest::cgeLike(400, 3, 7, 21);
+  const std::vector<float> ex = exogenous(t.n);
+  ASSERT_TRUE(test::open_work(76, dir.file("run.pwk")));
+  std::string e = errmes();
+  Solver first(t.n, 40 * t.ne(), true);
+  first.s.PWKUN = 76;
+  first.s.AUTACC = 1;
+  first.assemble(t, ex);
+  std::string out = first.step(e);
+  ASSERT_FALSE(is_error(e)) << out;
+  // The redo: no assembly of this step, the decomposition from the file.
+  Solver redo(t.n, 40 * t.ne(), true);
+  redo.s.PWKUN = 76;
+  redo.s.AUTACC = 1;
+  redo.s.FSTREU = 1;
+  redo.s.NATT = 2;
+  redo.cumcol = ex;
+  e = errmes();
+  out = redo.step(e);
+  ASSERT_FALSE(is_error(e)) << out;
+  EXPECT_NE(out.find("(Read LU decomposition from PWK file.)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("(Calculating the LU decomposition.)"), std::string::npos) << out;
+  EXPECT_EQ(redo.cumcol, first.cumcol);
+  EXPECT_EQ(redo.rscal, first.rscal);
+}
+
+}  // namespace
+}  // namespace novek
