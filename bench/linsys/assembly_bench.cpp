@@ -1,5 +1,6 @@
-// Assembly throughput: 10 million entries handed to KMANZ2 row by row, in
-// raw mode and in closure mode, timed beside a plain append of the same
+// Assembly throughput: 10 million entries handed to KMANZ2 row by row (each
+// row over neighbouring components of a variable, rows at random places),
+// in raw mode and in closure mode, timed beside a plain append of the same
 // triplets into a reserved vector. Prints entries per second and the ratio
 // to the plain append (goal: at least 0.5).
 #include <chrono>
@@ -36,12 +37,18 @@ int main(int argc, char** argv) {
   std::uniform_real_distribution<float> val(-2.0f, 2.0f);
   std::uniform_int_distribution<int32_t> pct(0, 99);
 
-  // The rows of the submatrices: ENT and ICN per row.
+  // The rows of the submatrices: ENT and ICN per row. As in the model, a
+  // row of a submatrix runs over neighbouring components of one variable:
+  // each row starts at a random column and takes every other one from there.
   std::vector<float> ent(static_cast<size_t>(total));
   std::vector<int32_t> icn(static_cast<size_t>(total));
-  for (int64_t k = 0; k < total; ++k) {
-    ent[static_cast<size_t>(k)] = val(rng);
-    icn[static_cast<size_t>(k)] = col(rng);
+  for (int32_t r = 0; r < nrow; ++r) {
+    const int32_t base = col(rng);
+    for (int32_t k = 0; k < per_row; ++k) {
+      const int64_t q = static_cast<int64_t>(r) * per_row + k;
+      ent[static_cast<size_t>(q)] = val(rng);
+      icn[static_cast<size_t>(q)] = 1 + (base - 1 + 2 * k) % ncol;
+    }
   }
   // Closure: 90 per cent endogenous, 8 unshocked exogenous, 2 shocked.
   std::string shenv(static_cast<size_t>(ncol), 'n');
