@@ -184,6 +184,9 @@ struct Bench {
     T.MMNROW = static_cast<int32_t>(CUMCOL.extent());
     T.CUMCOL = CUMCOL.data();
     T.NUMROW = T.MMNROW;
+    // The left-hand side is square: endogenous components map onto its
+    // NUMROW columns.
+    for (int64_t k = 1; k <= LHSMAP.extent(); ++k) LHSMAP(k) = static_cast<int32_t>(1 + (k - 1) % T.NUMROW);
   }
 
   void store(int64_t n) {
