@@ -5,6 +5,7 @@
 #include "closure_shocks/stephooks.h"
 #include "closure_shocks/stepvectors.h"
 #include "closure_shocks/subtotals.h"
+#include "multistep/shocks.h"
 #include "shocks_support.h"
 
 namespace novek {
@@ -310,6 +311,52 @@ TEST(StepVectors, ClosureShocksAndSubtotalsOfTheStep) {
   EXPECT_EQ(later.col(2), "????????????");
   cstest::close_file(r.S.SWKUN);
   host::close_unit(b.unit, true);
+  register_step_hooks(StepHooks{});
+}
+
+// The multi-step library's partition behind the hook, as the run registers
+// it: the shock values move into a store and back without a copy.
+void real_partition(ShockPartitionArgs& A, std::string& E) {
+  Store<float> s;
+  s.v.swap(*A.SHOCK);
+  s.on = true;
+  KMPSHK(A.UNIT, A.STEP, A.STEPCT, A.NSTEP, A.KSUBIN, A.NSUBIN, A.NVAR, *A.SHPTR, *A.VARTYP, A.MMSHK, A.TSHOCK, s,
+         A.NPASS, std::span<const int32_t>(A.MSTSL, 3), A.PASS, A.METHOD, *A.VARNAM, A.AUTACC, A.SUBS, A.SUBL,
+         static_cast<int32_t>(A.DEBUG->size()), *A.DEBUG, E);
+  A.SHOCK->swap(s.v);
+}
+
+TEST(StepVectors, PartitionOfTheMultiStepLibraryBehindTheHook) {
+  cmdtest::CommandFile cf;
+  testing::TempDir d;
+  register_step_hooks(StepHooks{real_partition, nullptr});
+  ShockRun r;
+  r.S.VARTYP = "pcpc";  // the partition refuses unspecified types even unshocked
+  r.S.DOSIM = 1;
+  r.S.SWKUN = cstest::open_file(d.file("run.swk"), "new");
+  r.kmshk(cf, "shock p = 1 2 3 ;\nshock q 1 = 5 ;\n");
+  ASSERT_FALSE(is_error(r.e)) << r.e;
+  Sbt b;
+  std::vector<int32_t> debug(100, 0);
+  for (int32_t k : {1, 2}) {
+    Step s;
+    setup_step(s, r, b, r.S.SWKUN, 0);
+    s.A.KSTEPA = k;
+    s.A.STEPCT = k;
+    s.A.NPASS = 1;
+    s.A.METHOD = "euler";
+    s.A.DEBUG = &debug;
+    KMPRS(s.A, s.e);
+    ASSERT_FALSE(is_error(s.e)) << s.e;
+    // Percentage changes of p in equal levels increments of a two-step
+    // pass: 100 x / (200 + (k - 1) x); the change variable q in halves.
+    for (int32_t j = 0; j < 3; ++j) {
+      const double x = j + 1;
+      EXPECT_FLOAT_EQ(s.xs[static_cast<size_t>(j)], static_cast<float>(100.0 * x / (200.0 + (k - 1) * x))) << k << j;
+    }
+    EXPECT_FLOAT_EQ(s.xs[3], 2.5f);
+  }
+  cstest::close_file(r.S.SWKUN);
   register_step_hooks(StepHooks{});
 }
 
