@@ -179,6 +179,36 @@ TEST(Accumulating, ClosureDropsBothTermsOfAnExogenousColumn) {
   EXPECT_EQ(rows.at(2).entries, (E{{2, static_cast<float>(-1.0 + b2)}}));
 }
 
+// ZEROPROFITS' two covers of set 2 under the switch: with C00055 = 1 the
+// whole-set terms are 0.0 (kept only with KEEPZ, the subset's values then
+// added into them); with C00055 = 0 the subset's terms are 0.0 and add
+// nothing. afcom, row (j 1, r 1): VFA(map 6 of i, 1, 1) at column i, map 6
+// = (5, 2, 4), the subset reaching columns 2 and 3 through map 20.
+TEST(Accumulating, ZeroProfitCoversUnderTheSwitch) {
+  using E = std::vector<std::pair<int32_t, float>>;
+  const float v1 = fixture_value(26, 5, 1, 1), v2 = fixture_value(26, 2, 1, 1),
+              v3 = fixture_value(26, 4, 1, 1);
+  struct Case {
+    int32_t c55, keepz;
+    E want;
+  };
+  const Case cases[] = {
+      {1, 0, {{2, v2}, {3, v3}}},
+      {1, 1, {{1, 0.0f}, {2, v2}, {3, v3}}},
+      {0, 0, {{1, v1}, {2, v2}, {3, v3}}},
+      {0, 1, {{1, v1}, {2, v2}, {3, v3}}},
+  };
+  for (const Case& c : cases) {
+    Model m;
+    NOVEK.CIS[55] = c.c55;
+    m.T.KEEPZ = c.keepz;
+    EXPECT_EQ(run(m, eq::S00587), "");
+    const auto rows = rows_of(m, 52);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows.at(1).entries, c.want) << "C00055 " << c.c55 << " KEEPZ " << c.keepz;
+  }
+}
+
 // The capital-services shares of a row add up to -1.
 TEST(Shares, CapitalServiceRowsSumToMinusOne) {
   Model m;
