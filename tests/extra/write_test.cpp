@@ -163,5 +163,25 @@ TEST_F(ExtraTest, IntegerDisplayOfThreeDimensionsIsRefusedBeforeAnyRecord) {
   for (const auto& r : exs_records()) EXPECT_NE(r, action("3t"));
 }
 
+TEST_F(ExtraTest, DisplayWithoutQuantifiersAndWholeMappingWrite) {
+  const std::string e = run({"xdisplay v3;", "xwrite nt to terminal;"});
+  ASSERT_EQ(e, "") << out;
+  Recs want;
+  auto add = [&](const Recs& r) { want.insert(want.end(), r.begin(), r.end()); };
+  // A display without quantifiers: file 0, second file -2456, form "?".
+  Data d{'s', 4, {1}, 0, -2456, '?', "    ", 1, 'r', 0, 0, "V3"};
+  add(kind("ds", 13));
+  add({d.bytes()});
+  // NT has a domain and a codomain: a whole mapping, written as positions.
+  Data w{'s', 3, {}, -1, -1, ' ', "    ", 1, 'i', 0, 1, "NT"};
+  add(kind("wm", 14));
+  add({Bytes().c('i').i(3).t("NT", 12).i(1).i(1).i(1).b, w.bytes(), Bytes().t(" ", 1).b});
+  want.push_back(action("dn"));
+  const Recs got = exs_records();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(got[k], want[k]) << "record " << k;
+  EXPECT_EQ(want[5].size(), 33u);
+}
+
 }  // namespace
 }  // namespace novek::xtest
