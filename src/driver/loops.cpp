@@ -17,6 +17,10 @@ namespace {
 // ends below it is not the last one.
 constexpr double kLastEnd = 0.9999995231628418;
 
+// Redos of the sparse store in a row that leave it as it was before the
+// run stops.
+constexpr int32_t kStuckRedos = 3;
+
 // How a step or an attempt ended, beyond the outcomes of a phase.
 enum class StepEnd { Next, PassEnd, Abandon, EndOfRun, Error };
 
@@ -364,7 +368,18 @@ class Loops {
       for (;;) {
         if (call(P_.solve, R_, E_) == Outcome::Error) return StepEnd::Error;
         if (!L_.MNZRDO) break;
+        const int32_t before = KMMNZ.MMNZ, before1 = KMMNZ.MMNZ1;
         if (call(P_.reallocate, R_, E_) == Outcome::Error) return StepEnd::Error;
+        // A redo that does not enlarge the store would be repeated for
+        // ever: after a few the run stops, naming the store.
+        stuck_ = (KMMNZ.MMNZ > before || KMMNZ.MMNZ1 > before1) ? 0 : stuck_ + 1;
+        if (stuck_ >= kStuckRedos) {
+          WQTO1("\\n \\%\\% The sparse store (MMNZ) stays at %i places\\n  although the solve asks for more.", "",
+                KMMNZ.MMNZ, E_);
+          if (is_error(E_)) return StepEnd::Error;
+          raise(R_, E_, "E-Sparse store not enlarged", false);
+          return StepEnd::Error;
+        }
         ++L_.MNZANO;
         if (L_.FSTPAS && S_.USOEBC) {
           WQTO1("\\n (Redoing simulation with MMNZ allocation number %i.)\\n", "", L_.MNZANO, E_);
@@ -395,6 +410,7 @@ class Loops {
   const Phases& P_;
   std::string& E_;
   bool skipped_ = false;
+  int32_t stuck_ = 0;  // redos in a row that did not enlarge the sparse store
 };
 
 }  // namespace

@@ -165,10 +165,52 @@ struct EquationArgs {
   AssemblyTarget& T;
 };
 
-// Arguments of the backsolve group drivers M00036 to M00038.
-struct BacksolveArgs;
+// Arguments of the backsolve group drivers M00036 to M00038, built once by
+// the run driver and passed at all three call sites. The set, subset and
+// subset-map tables the backsolve routines read (MMNST, SSZ, STIST, MMNSS,
+// SSIOS, SSMPST, DSSMP, SSMP in RXINC5 and RXINC6) and the variable and
+// coefficient arrays they read and write (NOVEK) are reached where they
+// live.
+struct BacksolveArgs {
+  int32_t& ECHO1;   // echo of the column: the step's flag for the total column, 0 for a subtotal
+  int32_t& KBSCOL;  // the solution column: 1 the total, 1 + k subtotal k
+  int32_t& NSUBTO;  // subtotals of the run
+  int32_t& KSUBIN;  // current subinterval
+  int32_t& NSUBIN;  // subintervals
+  int32_t& KATTMP;  // attempts begun in the run
+  int32_t& FSTPAS;  // the first real step of the run
+  int32_t& CWKUN;   // unit of the coefficient work file
+};
 
-// Arguments of the update group drivers M00039 to M00041.
-struct UpdateArgs;
+// Arguments of the update group drivers M00039 to M00041, built once by
+// the run driver and passed at all three call sites. The READ, WRITE and
+// DISPLAY actions around the updates see the step through RW and RT as
+// the data-phase drivers do; the range checks of updated values read the
+// settings below; the update routines read the method and the step. The
+// module tables, the coefficient arrays and their update arrays are
+// reached where they live.
+struct UpdateArgs {
+  RwStep& RW;
+  RwTables& RT;
+  RunWords& RUN;
+  // Range checks of updated values.
+  int32_t& UPDRNG;  // every updated value of this attempt is in range (cleared by a failure)
+  int32_t& UPDOK;   // the attempt may go on (cleared when a shorter subinterval is wanted)
+  int32_t& KMSTSL;  // number of the current pass
+  int32_t& AUTACC;  // automatic accuracy is on
+  double& SBLEN;    // length of the current subinterval
+  float& MINSBL;    // minimum subinterval length
+  char& MINSBF;     // "s" stop or "c" continue when the minimum length fails
+  char& RTUPD;      // range test of updated values: u, e, b, n, w
+  char& RTINI;      // range test of initial values: y, n, w
+  std::vector<int32_t>& DBGOPT;  // the debug option list, DBGOPT[k - 1] for option k
+  // The update routines.
+  std::string& MTHNAM;  // method ("euler", "midpt", "gragg"), 6 characters
+  int32_t& DTWKUN;  // unit of the Data Work file (values of earlier steps)
+  int32_t& KSTEPA;  // step of the current pass
+  int32_t& NSTEP;   // steps of the current pass
+  int32_t& KSTEP;   // step counter of the pass, counting Newton corrections
+  int32_t& NITERC;  // steps of the pass with the Newton corrections
+};
 
 }  // namespace novek

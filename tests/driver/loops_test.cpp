@@ -416,6 +416,26 @@ TEST(LoopErrors, RaisedErrorsAndAbandonedAttempt) {
     EXPECT_EQ(rec.calls["extrapolated_update"], 1);
   }
   {
+    // A sparse store that the reallocation does not enlarge: the redo is
+    // not repeated for ever; one that grows goes on being redone.
+    driver::Run r = simulation("euler", 1, {1, 0, 0});
+    Recorder stuck;
+    stuck.actions["solve"] = [](driver::Run& R, int, std::string&) { R.ls.MNZRDO = 1; };
+    KMMNZ.MMNZ = KMMNZ.MMNZ1 = 100;
+    const Ran o = run(r, stuck);
+    EXPECT_EQ(o.errmes, "E-Sparse store not enlarged");
+    EXPECT_EQ(stuck.calls["reallocate"], 3);
+    EXPECT_NE(o.output.find("%% The sparse store (MMNZ) stays at 100 places\n   although the solve asks for more."), std::string::npos) << o.output;
+    Recorder grows;
+    grows.actions["solve"] = [](driver::Run& R, int n, std::string&) { R.ls.MNZRDO = n <= 5 ? 1 : 0; };
+    grows.actions["reallocate"] = [](driver::Run&, int, std::string&) { KMMNZ.MMNZ += 10; };
+    const Ran g = run(r, grows);
+    EXPECT_EQ(g.outcome, Outcome::EndOfRun) << g.errmes;
+    EXPECT_EQ(grows.calls["reallocate"], 5);
+    EXPECT_NE(g.output.find("(Redoing submatrices with MMNZ allocation number 6.)"), std::string::npos);
+    KMMNZ.MMNZ = 100;
+  }
+  {
     // The minimum subinterval length failed under "stop": the convergence
     // check ends the run with its error; under "continue" the run goes on.
     driver::Run r = simulation("euler", 2, {1, 2, 0});
