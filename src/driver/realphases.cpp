@@ -140,10 +140,8 @@ DataHooks data_hooks(Start& S) {
     return Outcome::GoOn;
   };
   H.groups = {group_driver(S, M00001), group_driver(S, M00002), group_driver(S, M00003), group_driver(S, M00004),
-              missing("compute the formulas of data-phase group 5"), missing("compute the formulas of data-phase group 6"),
-              group_driver(S, M00007), missing("compute the formulas of data-phase group 8"), group_driver(S, M00009),
-              missing("compute the formulas of data-phase group 10"),
-              missing("compute the formulas of data-phase group 11")};
+              group_driver(S, M00005), group_driver(S, M00006), group_driver(S, M00007), group_driver(S, M00008),
+              group_driver(S, M00009), group_driver(S, M00010), group_driver(S, M00011)};
   H.sizes = missing("size the variables and equations of the linear system");
   H.condensed = missing("list the variables of the condensed system");
   H.svi_file = missing("write the Set/Variable Information file");

@@ -15,6 +15,7 @@
 #include "modules/lhsstore.h"
 #include "modules/memprobe.h"
 #include "modules/stores.h"
+#include "multistep/assertions.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
 #include "runctl/logfiles.h"
@@ -398,6 +399,14 @@ void end_of_run(Start& S, Run& R, std::string& E) {
   if (!err(E) && R.sw.DOSIM)
     WQTO2("\\n (Minimum values for successful completion seem to be:", "\\n   MMNZ=%i and MMNZ1=%i.)\\n%s\\n%s",
           "  (But if you reset these parameters,", "   ideally set them a few percent higher.)", 1, 1, E);
+  if (err(E)) error_exit(S, R, E);
+  // The convergence warning of runs with several subintervals needs the
+  // movement statistics of the solve, which this build does not have yet.
+  if (R.ls.NSUBIN > 1 || R.sw.AUTACC) {
+    not_in_this_build(R, "report the convergence of the subintervals", E);
+    error_exit(S, R, E);
+  }
+  KMERWA(E);
   if (err(E)) error_exit(S, R, E);
   RunEnd end;
   end.USOEBC = R.sw.USOEBC;
