@@ -142,8 +142,24 @@ DataHooks data_hooks(Start& S) {
   H.groups = {group_driver(S, M00001), group_driver(S, M00002), group_driver(S, M00003), group_driver(S, M00004),
               group_driver(S, M00005), group_driver(S, M00006), group_driver(S, M00007), group_driver(S, M00008),
               group_driver(S, M00009), group_driver(S, M00010), group_driver(S, M00011)};
-  H.sizes = missing("size the variables and equations of the linear system");
-  H.condensed = missing("list the variables of the condensed system");
+  H.sizes = [&S](Run&, std::string& E) {
+    ModelTables& T = model_tables();
+    Rxinc5& X = RXINC5;
+    const size_t nv = static_cast<size_t>(std::max(0, T.NUMVC)), ne = static_cast<size_t>(std::max(0, T.NUMEQ));
+    S.VCSZ.assign(nv, 0);
+    S.COLOFS.assign(nv, 0);
+    S.EQSZ.assign(ne, 0);
+    S.ROWOFS.assign(ne, 0);
+    KMPREQ(T.NUMVC, T.VNIN.data(), T.VCPG, S.VCSZ.data(), T.VCST, T.MMVSTN, T.VSTN.data(), T.NUMEQ, T.ENIN.data(),
+           T.EQPG, S.EQSZ.data(), T.EQST, T.MMESTN, T.ESTN.data(), X.MMNST, X.SSZ.data(), X.MMNCOL, X.MMNROW,
+           S.COLOFS.data(), S.NCOLS, S.ROWOFS.data(), S.NROWS, E);
+    return Outcome::GoOn;
+  };
+  H.condensed = [&S](Run&, std::string& E) {
+    ModelTables& T = model_tables();
+    KMCVC("c", T.NUMVC, T.VCNM.data(), S.VCSZ.data(), T.VCST, T.NCVTP, S.CVNM, S.CVSZ, E);
+    return Outcome::GoOn;
+  };
   H.svi_file = missing("write the Set/Variable Information file");
   H.closure = missing("settle the closure");
   H.cli_file = missing("write the Closure Information file");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cmdfile/access.h"
 #include "cmdfile/auxfiles.h"
@@ -56,6 +57,12 @@ struct Start {
   int32_t NRCPOS = 0, NICPOS = 0;  // positions assigned in the real and integer value stores
   float CPU0 = 0.0f;
   std::string VARSTA;  // one letter per variable
+  // Sizes and offsets of the linear system (the closure part of the first
+  // real step): components of each variable and equation, their offsets,
+  // the totals, and the variables of the condensed system.
+  std::vector<int32_t> VCSZ, EQSZ, COLOFS, ROWOFS, CVSZ;
+  std::vector<std::string> CVNM;
+  int32_t NCOLS = 0, NROWS = 0;
 };
 
 // The model tables of the run.
