@@ -7,6 +7,7 @@
 #include "files/headerarray/hafile.h"
 #include "files/openers.h"
 #include "files/openseq.h"
+#include "linsys/eqfile.h"
 #include "linsys/lufile.h"
 #include "host/hostfile.h"
 #include "linsys/lhsfill.h"
@@ -139,7 +140,6 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
   const bool redo_entry = *A.MNZRDO == 1;
   *A.MNZRDO = 0;
   MA28H.IREFST = 0;
-  const int32_t n = A.NUMROW;
   const bool first_of_run = A.KSTEP == 1 && A.KMSTSL == 1 && A.KSUBIN == 1;
   const bool lu_read = first_of_run && A.USELU != nullptr && *A.USELU != 0;
   if (lu_read) {
@@ -186,10 +186,75 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
   if (first_of_run) S.LUREAD = lu_read ? 1 : 0;
   const bool use48 = *A.USE48 != 0;
   const bool pwk_read = A.FSTREU != 0 && A.KSTEP == 1 && A.KMSTSL == 1 && !lu_read;
-  if (first_of_run && A.USOEBC != 0 && !lu_read) {
-    internal_error(kName, "E-Equations file start not built here", ERRMES);
-    return;
+  // The left-hand side of a run that starts from an Equations file, or of a
+  // redone first step without stored shock entries: all columns from the
+  // file, as a raw-column assembly.
+  bool from_file = false;
+  if (A.KSUBIN == 1 && A.KSTEP == 1 && A.KMSTSL == 1 &&
+      (A.USOEBC != 0 || (A.FSTREU != 0 && A.SHSTRD == 0))) {
+    WQREW(A.EQUNIT, ERRMES);
+    if (failed(ERRMES)) return;
+    EquationsRoom room{A.NUMCVC, A.MMCOMP_EQ, A.MMNROW, A.MMNZ1, A.MMNZ, A.MMNCOL};
+    EquationsRead got;
+    static const std::vector<std::string> no_names;
+    static const std::vector<int32_t> no_sizes;
+    RDEQ4(A.EQUNIT, room, A.MODEL != nullptr ? *A.MODEL : ModelId{}, A.NAMES != nullptr ? *A.NAMES : no_names,
+          A.SIZES != nullptr ? *A.SIZES : no_sizes, got, A.EQCOEF, A.EQROW, A.COLPTR, ERRMES);
+    if (failed(ERRMES)) return;
+    TSTEQI(got.NVAR, A.NUMCVC, "E 1 130", ERRMES);
+    if (is_error(ERRMES)) {
+      PERETM(kName, ERRMES);
+      return;
+    }
+    A.NUMROW = got.NROW;
+    A.NUMCOL = got.NCOL;
+    *A.EQNZ = got.NNZ;
+    for (int32_t j = 1; j <= got.NCOL; ++j) {
+      for (int32_t p = A.COLPTR[j - 1]; p < A.COLPTR[j]; ++p) A.EQCOL[p - 1] = j;
+    }
+    from_file = true;
   }
+  // The shocked entries the first attempt stored, for the right-hand sides of
+  // a redone first step.
+  if (A.SHSTRD != 0 && A.FSTREU != 0 && A.KSTEP == 1 && A.KMSTSL == 1) {
+    WQREW(A.EWKUN, ERRMES);
+    if (failed(ERRMES)) return;
+    if (A.STRHNZ == 0) {
+      WQTO(R"(\n No entries on RHS seem to correspond to a shock.)", ERRMES);
+      if (!is_error(ERRMES)) WQTO(R"(\n Most likely this is an internal program error.)", ERRMES);
+      internal_error(kName, "E-STRHNZ=0", ERRMES);
+      return;
+    }
+    if (A.STRHNZ > A.MMNZ || A.STRHNZ > A.MMNZ1) {
+      internal_error(kName, "E-STRHNZ exceeds MMNZ", ERRMES);
+      return;
+    }
+    for (int32_t p = 0; p < A.STRHNZ; ++p) {
+      const int st = host::read_record(A.EWKUN, {{&A.EQCOEF[p], 4}, {&A.EQROW[p], 4}, {&A.EQCOL[p], 4}});
+      if (st != 0) {
+        std::string e;
+        if (st == host::kIoEndOfFile) {
+          WQTO1(R"(\n  **STOP since end of file reached during)", " ", 0, e);
+          WQTO1(R"(\n    a read statement from unit %t. )", "EWKUN", 0, e);
+          ERRMES = "E--END OF FILE DURING READ";
+        } else {
+          WQTO2(R"(\n  **STOP since error during read from unit %t.)", R"(\n     (IOSTAT value is %i.) )",
+                "EWKUN", " ", st, 0, e);
+          WQTIOS(st);
+          ERRMES = "E--READ ERROR";
+        }
+        PERETM(kName, ERRMES);
+        return;
+      }
+      if (A.EQCOL[p] < 1 || A.EQCOL[p] > A.NUMCOL) {
+        internal_error(kName, "E-Shock entry out of range", ERRMES);
+        return;
+      }
+    }
+    sort_by_column(A.NUMCOL, A.STRHNZ, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR);
+    *A.EQNZ = A.STRHNZ;
+  }
+  const int32_t n = A.NUMROW;
   FactoredSystem f;
   f.N = n;
   f.USE48 = use48;
@@ -272,7 +337,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
     // the pivot work file, which carries its own entries).
     int32_t nz = 0;
     if (pwk_read) {
-    } else if (A.CLSMOD == 0) {
+    } else if (A.CLSMOD == 0 || from_file) {
       LhsFillArgs fa;
       fa.NUMCVC = A.NUMCVC;
       fa.NAMES = A.NAMES;

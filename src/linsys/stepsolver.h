@@ -95,6 +95,11 @@ struct StepSolverArgs {
   int32_t USOEBC = 0;         // the run starts from an Equations file and BCV file
   const ModelId* MODEL = nullptr;  // the run's model (an old LU file must belong to it)
   int32_t FSTREU = 0;         // first-step reuse: this attempt redoes a subinterval
+  int32_t SHSTRD = 0;         // the first attempt stored its shocked entries (EWK)
+  int32_t EWKUN = 0;          // the shock-entry unit
+  int32_t STRHNZ = 0;         // shock-entry records stored
+  int32_t EQUNIT = 0;         // the Equations file (a run that starts from one)
+  int32_t MMCOMP_EQ = 0;      // largest variable the Equations file may hold
   int32_t NEWLU = 0;          // new-LU-file unit
   int32_t* NEWLUF = nullptr;  // new-LU-file flag
   int32_t* ENDRUN = nullptr;  // end-run flag
@@ -114,9 +119,7 @@ struct StepSolverArgs {
   std::function<void(char, std::string&)> SHARE;
 };
 
-// One call per step. Routes not built here (the left-hand side read from an
-// Equations file, the first step of a redone subinterval read from the
-// shock-entry file) are refused with an internal error.
+// One call per step.
 void KMSIM(StepSolverArgs& A, std::string& ERRMES);
 
 }  // namespace novek

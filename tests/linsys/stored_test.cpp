@@ -11,7 +11,10 @@
 #include "closure_shocks/environment.h"
 #include "common/tempdir.h"
 #include "host/hostfile.h"
+#include "linsys/eqfile.h"
+#include "linsys/lhsfill.h"
 #include "linsys/stepsolver.h"
+#include "sparselu/peers.h"
 #include "linsys/support.h"
 #include "linsys/system_fixture.h"
 #include "sparselu/ma48.h"
@@ -169,11 +172,21 @@ TEST_F(StoredTest, RedoneSubintervalReadsItsFirstStepFromThePivotWorkFile) {
   first.assemble(t, ex);
   std::string out = first.step(e);
   ASSERT_FALSE(is_error(e)) << out;
-  // The redo: no assembly of this step, the decomposition from the file.
+  // The redo: no assembly of this step, the decomposition from the file and
+  // the shocked entries of the first attempt from the shock-entry file.
+  ASSERT_TRUE(test::open_work(83, dir.file("run.ewk")));
+  for (int32_t k = 1; k <= 2; ++k) {
+    float v = 1.5f * k;
+    int32_t row = k, col = 3 * k;
+    ASSERT_EQ(host::write_record(83, {{&v, 4}, {&row, 4}, {&col, 4}}), 0);
+  }
   Solver redo(t.n, 40 * t.ne(), true);
   redo.s.PWKUN = 76;
   redo.s.AUTACC = 1;
   redo.s.FSTREU = 1;
+  redo.s.SHSTRD = 1;
+  redo.s.EWKUN = 83;
+  redo.s.STRHNZ = 2;
   redo.s.NATT = 2;
   redo.cumcol = ex;
   e = errmes();
@@ -183,6 +196,108 @@ TEST_F(StoredTest, RedoneSubintervalReadsItsFirstStepFromThePivotWorkFile) {
   EXPECT_EQ(out.find("(Calculating the LU decomposition.)"), std::string::npos) << out;
   EXPECT_EQ(redo.cumcol, first.cumcol);
   EXPECT_EQ(redo.rscal, first.rscal);
+  // The shocked entries stand in the store, sorted by column, for the
+  // right-hand sides of the step.
+  EXPECT_EQ(redo.eqnz, 2);
+}
+
+TEST_F(StoredTest, RunFromAnEquationsFileTakesItsLeftHandSideAndColumns) {
+  // Variables p (3, endogenous) and q (2, exogenous and shocked): raw
+  // columns 1..5; the right-hand side is built from q's columns.
+  const std::vector<std::tuple<int32_t, int32_t, float>> raw = {
+      {1, 1, 4.0f}, {2, 1, 1.0f}, {2, 2, 5.0f}, {3, 2, -1.0f}, {3, 3, 3.0f}, {1, 3, 0.5f},
+      {1, 4, 2.0f}, {3, 4, 1.0f}, {2, 5, -3.0f}};
+  const std::vector<std::string> names = {fixed("p", 15), fixed("q", 15)};
+  const std::vector<int32_t> sizes = {3, 2}, endcnt = {3, 0}, endlst = {}, shcnt = {0, 2}, shlst = {};
+  const std::vector<float> shock = {0.5f, 2.0f};
+  std::string e = errmes();
+  {
+    ASSERT_TRUE(test::open_work(80, dir.file("m.eq")));
+    std::vector<float> a(40);
+    std::vector<int32_t> r(40), c(40), rp(8), cp(8);
+    for (size_t k = 0; k < raw.size(); ++k) {
+      r[k] = std::get<0>(raw[k]);
+      c[k] = std::get<1>(raw[k]);
+      a[k] = std::get<2>(raw[k]);
+    }
+    EquationsMatrix x;
+    x.NUMCVC = 2;
+    x.NAMES = &names;
+    x.SIZES = &sizes;
+    x.NUMROW = 3;
+    x.NUMCOL = 5;
+    x.EQNZ = static_cast<int32_t>(raw.size());
+    x.MMNZ = 40;
+    x.EQCOEF = a.data();
+    x.EQROW = r.data();
+    x.EQCOL = c.data();
+    x.DROWPT = 8;
+    x.ROWPTR = rp.data();
+    x.DCOLPT = 8;
+    x.COLPTR = cp.data();
+    int32_t written = 0;
+    Capture cap;
+    KMOREQ(80, x, LabelTables{}, kId, RecordSizes{}, written, e);
+    cap.text();
+    ASSERT_EQ(trimmed(e), "");
+    host::close_unit(80, true);
+  }
+  host::OpenOptions o;
+  o.form = host::Form::binary;
+  ASSERT_EQ(host::open_unit(81, dir.file("m.eq"), o), 0);
+  ASSERT_TRUE(test::open_work(82, dir.file("run.pwk")));
+  Solver run(3, 200, false);
+  run.colptr.resize(8);
+  run.s.COLPTR = run.colptr.data();
+  run.s.MMNCOL = 5;
+  run.s.NUMROW = run.s.NUMCOL = 0;  // from the file
+  run.s.PWKUN = 82;
+  run.s.USOEBC = 1;
+  run.s.EQUNIT = 81;
+  run.s.MMCOMP_EQ = 10;
+  run.s.NUMCVC = 2;
+  run.s.NAMES = &names;
+  run.s.SIZES = &sizes;
+  run.s.ENDCNT = &endcnt;
+  run.s.ENDLST = &endlst;
+  std::vector<int32_t> wk(8);
+  run.s.MMCOMP = 8;
+  run.s.CMPWK1 = &wk;
+  run.s.KMSIM1 = [&](std::string& err) {
+    RhsFromColumnsArgs r;
+    r.NUMCVC = 2;
+    r.SIZES = &sizes;
+    r.NUMROW = run.s.NUMROW;
+    r.SHCNT = &shcnt;
+    r.SHLST = &shlst;
+    r.MMSHK = 2;
+    r.SHOCK = shock.data();
+    r.MMNZ1 = run.s.MMNZ1;
+    r.EQCOEF = run.s.EQCOEF;
+    r.MMNZ = run.s.MMNZ;
+    r.EQROW = run.s.EQROW;
+    r.NCOLPT = 6;
+    r.COLPTR = run.s.COLPTR;
+    r.MMCOMP = 8;
+    r.CMPWK1 = &wk;
+    int32_t nsh = 0;
+    PDCIRH(r, 3, run.s.CUMCOL, nsh, err);
+  };
+  e = errmes();
+  std::string out = run.step(e);
+  ASSERT_FALSE(is_error(e)) << out;
+  EXPECT_EQ(run.s.NUMROW, 3);
+  EXPECT_EQ(run.s.NUMCOL, 5);
+  // By hand: A_p x = -(0.5 x column 4 + 2 x column 5) = -(1, -6, 0.5).
+  sparsetest::Triplets t;
+  t.n = 3;
+  for (auto [row, col, v] : raw) {
+    if (col <= 3) t.add(row, col, v);
+  }
+  sparsetest::Umfpack u(t);
+  ASSERT_TRUE(u.factor());
+  const std::vector<double> x = u.solve({-1.0, 6.0, -0.5});
+  for (int32_t i = 0; i < 3; ++i) EXPECT_NEAR(run.cumcol[static_cast<size_t>(i)], x[static_cast<size_t>(i)], 1e-5);
 }
 
 }  // namespace
