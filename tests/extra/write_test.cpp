@@ -183,5 +183,19 @@ TEST_F(ExtraTest, DisplayWithoutQuantifiersAndWholeMappingWrite) {
   EXPECT_EQ(want[5].size(), 33u);
 }
 
+TEST_F(ExtraTest, MappingWrittenByElements) {
+  const std::string e = run({"xwrite (by_elements) nt to terminal;"});
+  ASSERT_EQ(e, "") << out;
+  // The code handed back is -1000 minus the mapping's number.
+  EXPECT_EQ(RXINC5.CSRIG(T.NCSRI), -1003);
+  Data w{'s', 3, {}, -1, -1, ' ', "    ", 1, 'i', 0, 1, "NT"};
+  Recs want = kind("wm", 13);
+  want.push_back(Bytes().c('c').i(3).t("NT", 12).i(1).i(1).i(1).b);
+  want.push_back(w.bytes());
+  want.push_back(Bytes().t(" ", 1).b);
+  want.push_back(action("dn"));
+  EXPECT_EQ(exs_records(), want);
+}
+
 }  // namespace
 }  // namespace novek::xtest
