@@ -190,10 +190,19 @@ bool fast_closure_row(int32_t NENT, int32_t row, const float* ENT, const int32_t
   }
   if (bad != 0) return false;
   if (shocked != 0) {
+    // The usual step (no subtotals, no second or third solution): only the
+    // total right-hand side.
+    const bool total_only = !sol2 && !sol3 && T.NSUBTO == 0;
+    float* total = T.CUMCOL + (row - 1);
     for (int32_t k = 0; k < NENT; ++k) {
       const float v = ENT[k];
       const int32_t col = COLOFS + ICN[k];
-      if (T.ROUTE[col - 1] == -1 && v != 0.0f) assembly_detail::add_rhs(T, v, row, col, sol2, sol3);
+      if (T.ROUTE[col - 1] != -1 || v == 0.0f) continue;
+      if (total_only) {
+        *total += v * T.XSHOCK[col - 1];
+      } else {
+        assembly_detail::add_rhs(T, v, row, col, sol2, sol3);
+      }
     }
   }
   NLHS += n - n0;
