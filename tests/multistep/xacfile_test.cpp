@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "msframe.h"
+#include "closure_shocks/ptrrecord.h"
 #include "multistep/accuracy.h"
 #include "multistep/solvec.h"
 
@@ -87,6 +88,30 @@ TEST_F(XacFile, DivergentResultsMarkedAndTheListChecked) {
   Capture cap;
   run(0, 3, {2, 4, 6}, 3, 1, 1, e);
   EXPECT_EQ(e.rfind("E--TYPE: 1", 0), 0u) << e;
+}
+
+
+TEST_F(XacFile, AutomaticAccuracyReadsTheRetainedListFromTheWorkFile) {
+  // The simulation work file holds the XAC-retained list: component 3 of v1
+  // only; the counts passed in are ignored.
+  const int32_t swk = open_binary("sim.swk", true);
+  std::string e;
+  const std::vector<int32_t> c = {1, 0}, l = {3};
+  WRPTR(swk, "SLXR", "    ", 8000, 2, 2, c, 1, 10, l, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  set(1, {1.0f, 2.0f, -0.5f}, 0.0f);
+  set(3, {1.0f, 1.5f, 1.666667f}, 2.0f);
+  int32_t rqf = 0, tsx = 2;
+  {
+    Capture cap;
+    KMEXSL(0, 0, 3, 3, std::vector<int32_t>{2, 4, 6}, MBNCOL, mst, ext, 2, sizes, names, "pc", cnt, 10, tsx, lst,
+           "euler ", rqf, swk, 1, 1, 2, 18, ncode, 20, nfigl, 1, mvx, 0, 0, 1, e);
+  }
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(tsx, 1);
+  EXPECT_EQ(ncode[2], 1);   // only v1(3), judged XMA
+  EXPECT_EQ(ncode[17], 0);
+  EXPECT_EQ(mvx(1), ' ');
 }
 
 }  // namespace
