@@ -398,7 +398,7 @@ void end_of_run(Start& S, Run& R, std::string& E) {
     WQTOG('t', 0, " [Total CPU is %r seconds.]", "\\x", "\\x", "", "", "", 0, 0, now - S.CPU0, 0.0f, E);
   if (!err(E) && R.sw.DOSIM)
     WQTO2("\\n (Minimum values for successful completion seem to be:", "\\n   MMNZ=%i and MMNZ1=%i.)\\n%s\\n%s",
-          "  (But if you reset these parameters,", "   ideally set them a few percent higher.)", 1, 1, E);
+          "  (But if you reset these parameters,", "   ideally set them a few percent higher.)", S.MINMNZ, S.MINMZ1, E);
   if (err(E)) error_exit(S, R, E);
   // The convergence warning of runs with several subintervals needs the
   // movement statistics of the solve, which this build does not have yet.

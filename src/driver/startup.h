@@ -54,6 +54,9 @@ struct Start {
   int32_t HASCLO = 0, HASSHK = 0, EXSWRT = 0;
   int32_t NIGMOD = 0;
   int32_t MMNZ_START = 1, MMNZ1_START = 1;
+  // Smallest MMNZ and MMNZ1 that would have sufficed, raised by the solve
+  // (the size advice at the end of a simulation).
+  int32_t MINMNZ = 1, MINMZ1 = 1;
   int32_t NRCPOS = 0, NICPOS = 0;  // positions assigned in the real and integer value stores
   float CPU0 = 0.0f;
   std::string VARSTA;  // one letter per variable
