@@ -4,6 +4,7 @@
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "storage/model.h"
+#include "storage/shapes.h"
 
 namespace novek::eq {
 
@@ -30,7 +31,13 @@ bool interpreted_call(std::string_view driver, const Equation& q, const Call& c,
     const int32_t s = c.sets[i];
     k.CFEXT[i] = s > 0 ? A.SSZ(s) : 1;
   }
-  k.COEF = c.coefficient > 0 ? NOVEK.C[static_cast<size_t>(c.coefficient)].data() : &A.PHARR1;
+  // A real scalar coefficient is passed as its single value.
+  if (c.coefficient <= 0)
+    k.COEF = &A.PHARR1;
+  else if (coefficient_shape(c.coefficient).form == Form::scalar)
+    k.COEF = &NOVEK.CS[static_cast<size_t>(c.coefficient)];
+  else
+    k.COEF = NOVEK.C[static_cast<size_t>(c.coefficient)].data();
   return true;
 }
 
