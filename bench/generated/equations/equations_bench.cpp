@@ -1,4 +1,4 @@
-// Time of each equation group driver built here (M00012 to M00020) on
+// Time of each equation group driver built here (M00012 to M00024) on
 // synthetic sets: 65 commodities, regions R = 10, 40 and 140, in raw mode
 // and in closure mode, with the linear system's own KMANZ2 storing the
 // entries. Interpreted submatrices are left out (no Auxiliary Statement
@@ -47,7 +47,11 @@ const int32_t kCoefficients[] = {6,  10, 14, 15, 25, 27, 36, 38, 39, 41, 42, 45,
                                  3, 19, 23, 26, 29, 30, 32, 51, 53, 60, 61, 62, 63, 64, 65, 66,
                                  68, 69, 70, 71, 82, 83, 89, 90, 96, 97, 98, 101, 102, 103, 105,
                                  107, 111, 112, 120, 122, 124, 125, 127, 130, 131, 133, 135, 136,
-                                 137, 138, 139, 140, 141, 289, 336, 340, 344};
+                                 137, 138, 139, 140, 141, 289, 336, 340, 344,
+                                 // M00021 to M00024
+                                 21, 22, 24, 124, 142, 144, 146, 147, 148, 152, 153, 159, 160, 161,
+                                 165, 167, 168, 175, 181, 291, 292, 293, 294, 295, 296, 307, 311,
+                                 312, 348, 352, 356};
 
 // Rows of each equation, from the sizing pass.
 std::vector<int32_t> equation_rows;
@@ -98,12 +102,13 @@ struct Bench {
     set(3, 3);    // transport margins
     set(5, 2);    // capital-goods sectors
     set(18, commodities - 5);  // non-energy commodities
+    set(4, commodities - 3);   // non-margin commodities
     // Maps: subset m of size n into a big set of size N, spread out.
     auto maps = std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>>{
         {3, {2, 7}},  {9, {7, 9}},   {5, {6, 8}},   {7, {8, 9}},   {10, {10, 6}},
         {11, {11, 6}}, {12, {12, 6}}, {16, {16, 2}}, {18, {17, 2}}, {21, {19, 16}},
         {26, {22, 2}}, {28, {23, 2}}, {32, {24, 6}}, {33, {25, 6}},
-        {1, {3, 2}},  {4, {5, 7}},   {6, {2, 8}},   {20, {18, 2}}};
+        {1, {3, 2}},  {4, {5, 7}},   {6, {2, 8}},   {20, {18, 2}},  {2, {4, 2}}};
     SSMPST.take(MMNSS, 1);
     std::vector<int32_t> flat;
     for (int32_t m = 1; m <= MMNSS; ++m) {
@@ -206,7 +211,9 @@ struct Driver {
 };
 const Driver kDrivers[] = {{"M00012", eq::M00012}, {"M00013", eq::M00013}, {"M00014", eq::M00014},
                            {"M00015", eq::M00015}, {"M00016", eq::M00016}, {"M00017", eq::M00017},
-                           {"M00018", eq::M00018}, {"M00019", eq::M00019}, {"M00020", eq::M00020}};
+                           {"M00018", eq::M00018}, {"M00019", eq::M00019}, {"M00020", eq::M00020},
+                           {"M00021", eq::M00021}, {"M00022", eq::M00022}, {"M00023", eq::M00023},
+                           {"M00024", eq::M00024}};
 
 }  // namespace
 

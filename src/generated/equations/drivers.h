@@ -67,6 +67,10 @@ std::span<const Equation> group_M00017();
 std::span<const Equation> group_M00018();
 std::span<const Equation> group_M00019();
 std::span<const Equation> group_M00020();
+std::span<const Equation> group_M00021();
+std::span<const Equation> group_M00022();
+std::span<const Equation> group_M00023();
+std::span<const Equation> group_M00024();
 
 // The equation group drivers, in the order the run calls them.
 void M00012(EquationArgs& A, std::string& ERRMES);
@@ -78,5 +82,9 @@ void M00017(EquationArgs& A, std::string& ERRMES);
 void M00018(EquationArgs& A, std::string& ERRMES);
 void M00019(EquationArgs& A, std::string& ERRMES);
 void M00020(EquationArgs& A, std::string& ERRMES);
+void M00021(EquationArgs& A, std::string& ERRMES);
+void M00022(EquationArgs& A, std::string& ERRMES);
+void M00023(EquationArgs& A, std::string& ERRMES);
+void M00024(EquationArgs& A, std::string& ERRMES);
 
 }  // namespace novek::eq

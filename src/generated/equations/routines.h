@@ -321,4 +321,87 @@ void S00808(EquationArgs& A, std::string& ERRMES);
 void S00809(EquationArgs& A, std::string& ERRMES);
 void S00812(EquationArgs& A, std::string& ERRMES);
 
+// Group M00021 (market_clearing.cpp).
+void S00817(EquationArgs& A, std::string& ERRMES);
+void S00818(EquationArgs& A, std::string& ERRMES);
+void S00820(EquationArgs& A, std::string& ERRMES);
+void S00821(EquationArgs& A, std::string& ERRMES);
+void S00822(EquationArgs& A, std::string& ERRMES);
+void S00823(EquationArgs& A, std::string& ERRMES);
+void S00824(EquationArgs& A, std::string& ERRMES);
+void S00825(EquationArgs& A, std::string& ERRMES);
+void S00826(EquationArgs& A, std::string& ERRMES);
+void S00827(EquationArgs& A, std::string& ERRMES);
+void S00829(EquationArgs& A, std::string& ERRMES);
+void S00831(EquationArgs& A, std::string& ERRMES);
+void S00832(EquationArgs& A, std::string& ERRMES);
+void S00834(EquationArgs& A, std::string& ERRMES);
+void S00836(EquationArgs& A, std::string& ERRMES);
+void S00837(EquationArgs& A, std::string& ERRMES);
+void S00842(EquationArgs& A, std::string& ERRMES);
+void S00843(EquationArgs& A, std::string& ERRMES);
+void S00844(EquationArgs& A, std::string& ERRMES);
+void S00845(EquationArgs& A, std::string& ERRMES);
+void S00856(EquationArgs& A, std::string& ERRMES);
+void S00859(EquationArgs& A, std::string& ERRMES);
+
+// Group M00022 (regional_prices_ev.cpp).
+void S00863(EquationArgs& A, std::string& ERRMES);
+void S00867(EquationArgs& A, std::string& ERRMES);
+void S00868(EquationArgs& A, std::string& ERRMES);
+void S00869(EquationArgs& A, std::string& ERRMES);
+void S00870(EquationArgs& A, std::string& ERRMES);
+void S00882(EquationArgs& A, std::string& ERRMES);
+void S00889(EquationArgs& A, std::string& ERRMES);
+
+// Group M00023 (ev_gdp.cpp, regional_export_values.cpp).
+void S00913(EquationArgs& A, std::string& ERRMES);
+void S00914(EquationArgs& A, std::string& ERRMES);
+void S00915(EquationArgs& A, std::string& ERRMES);
+void S00916(EquationArgs& A, std::string& ERRMES);
+void S00919(EquationArgs& A, std::string& ERRMES);
+void S00921(EquationArgs& A, std::string& ERRMES);
+void S00924(EquationArgs& A, std::string& ERRMES);
+void S00926(EquationArgs& A, std::string& ERRMES);
+void S00933(EquationArgs& A, std::string& ERRMES);
+void S00934(EquationArgs& A, std::string& ERRMES);
+void S00935(EquationArgs& A, std::string& ERRMES);
+void S00941(EquationArgs& A, std::string& ERRMES);
+void S00945(EquationArgs& A, std::string& ERRMES);
+void S00946(EquationArgs& A, std::string& ERRMES);
+void S00947(EquationArgs& A, std::string& ERRMES);
+void S00956(EquationArgs& A, std::string& ERRMES);
+void S00957(EquationArgs& A, std::string& ERRMES);
+void S00959(EquationArgs& A, std::string& ERRMES);
+void S00960(EquationArgs& A, std::string& ERRMES);
+void S00961(EquationArgs& A, std::string& ERRMES);
+void S00962(EquationArgs& A, std::string& ERRMES);
+void S00963(EquationArgs& A, std::string& ERRMES);
+void S00964(EquationArgs& A, std::string& ERRMES);
+void S00965(EquationArgs& A, std::string& ERRMES);
+void S00966(EquationArgs& A, std::string& ERRMES);
+
+// Group M00024 (trade_values.cpp).
+void S00967(EquationArgs& A, std::string& ERRMES);
+void S00969(EquationArgs& A, std::string& ERRMES);
+void S00970(EquationArgs& A, std::string& ERRMES);
+void S00971(EquationArgs& A, std::string& ERRMES);
+void S00987(EquationArgs& A, std::string& ERRMES);
+void S00990(EquationArgs& A, std::string& ERRMES);
+void S00996(EquationArgs& A, std::string& ERRMES);
+void S00997(EquationArgs& A, std::string& ERRMES);
+void S00998(EquationArgs& A, std::string& ERRMES);
+void S01000(EquationArgs& A, std::string& ERRMES);
+void S01001(EquationArgs& A, std::string& ERRMES);
+void S01002(EquationArgs& A, std::string& ERRMES);
+void S01003(EquationArgs& A, std::string& ERRMES);
+void S01004(EquationArgs& A, std::string& ERRMES);
+void S01005(EquationArgs& A, std::string& ERRMES);
+void S01006(EquationArgs& A, std::string& ERRMES);
+void S01007(EquationArgs& A, std::string& ERRMES);
+void S01008(EquationArgs& A, std::string& ERRMES);
+void S01009(EquationArgs& A, std::string& ERRMES);
+void S01010(EquationArgs& A, std::string& ERRMES);
+void S01011(EquationArgs& A, std::string& ERRMES);
+
 }  // namespace novek::eq

@@ -36,6 +36,10 @@ const Listing kListings[] = {
     {"M00018", eq::group_M00018, 55, 24, 10},
     {"M00019", eq::group_M00019, 51, 26, 10},
     {"M00020", eq::group_M00020, 55, 10, 10},
+    {"M00021", eq::group_M00021, 50, 22, 13},
+    {"M00022", eq::group_M00022, 50, 7, 13},
+    {"M00023", eq::group_M00023, 54, 25, 8},
+    {"M00024", eq::group_M00024, 50, 21, 11},
 };
 
 TEST(Drivers, TablesFollowTheGroupListings) {

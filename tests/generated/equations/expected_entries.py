@@ -11,12 +11,12 @@ Run: python3 expected_entries.py > expected_entries.txt
 """
 import struct
 
-SIZES = {1: 2, 2: 3, 3: 2, 5: 2, 6: 4, 7: 4, 8: 5, 9: 5, 10: 2, 11: 2, 12: 2, 16: 2,
+SIZES = {1: 2, 2: 3, 3: 2, 4: 1, 5: 2, 6: 4, 7: 4, 8: 5, 9: 5, 10: 2, 11: 2, 12: 2, 16: 2,
          17: 2, 18: 2, 19: 1, 22: 2, 23: 2, 24: 2, 25: 2}
 MAPS = {3: [2, 4, 1], 9: [3, 1, 5, 2], 5: [2, 5, 1, 4], 7: [4, 3, 1, 5, 2],
         10: [3, 4], 11: [1, 3], 12: [4, 1], 16: [3, 1], 18: [3, 2], 21: [2],
         26: [1, 3], 28: [2, 3], 32: [2, 4], 33: [4, 1],
-        1: [3, 1], 4: [4, 2], 6: [5, 2, 4], 20: [2, 3]}
+        1: [3, 1], 2: [2], 4: [4, 2], 6: [5, 2, 4], 20: [2, 3]}
 
 
 def f32(x):
@@ -653,5 +653,138 @@ one_r('S00807', lambda r: -(lnf(C(139, r)) * C(136, r)))
 one_r('S00808', lambda r: -(lnf(C(140, r)) * C(137, r)))
 one_r('S00809', lambda r: -(lnf(C(141, r)) * C(138, r)))
 one_r('S00812', lambda r: div(1.0, C(135, r)))
+
+# ---------------------------------------------------------------- M00021
+def i_col(x, a, b):
+    """Column (x, a, b) of a variable over (set 2, set 1, set 1)."""
+    return x + n(2) * ((a - 1) + n(1) * (b - 1))
+
+
+def P(x):
+    """Position in set 9 of element x of set 2."""
+    return M(9, M(3, x))
+
+
+def E9(x):
+    """Position in set 9 of element x of set 6."""
+    return M(7, M(5, x))
+
+
+rows_jr_of = lambda js: [(j, i) for i in rng(1) for j in rng(js)]
+for first, js, m in ((817, 3, 1), (822, 4, 2)):
+    nm = lambda k: 'S%05d' % (first + k)
+    routine(nm(0), rows_jr_of(js), lambda j, i: [((i - 1) * n(9) + P(M(m, j)), 1.0)])
+    routine(nm(1), rows_jr_of(js), lambda j, i: [
+        (((i - 1) + (k - 1) * n(1)) * n(2) + M(m, j), -C(144, M(m, j), i, k)) for k in rng(1)])
+    last = (3, 4) if first == 817 else (2, 3)
+    routine(nm(last[0]), rows_jr_of(js), lambda j, i: [((i - 1) * n(2) + M(m, j), -C(142, M(m, j), i))])
+    routine(nm(last[1]), rows_jr_of(js), lambda j, i: [((i - 1) * n(2) + M(m, j), -1.0)])
+
+imp = rows_jr_of(2)
+routine('S00826', imp, lambda j, i: [((i - 1) * n(9) + P(j), C(311, j, i))])
+routine('S00827', imp, lambda j, i: [((i - 1) * n(2) + j,
+                                      (C(25, j) * C(148, j, i) + C(312, j, i)) + C(25, j) * C(147, j, i))])
+routine('S00829', imp, lambda j, i: [((i - 1) * n(2) + j, -(C(25, j) * C(148, j, i)))])
+routine('S00831', imp, lambda j, i: [((i - 1) * n(2) + j, C(25, j) * C(148, j, i))])
+routine('S00832', imp, lambda j, i: [((i - 1) * n(2) + j, -(C(25, j) * C(147, j, i)))])
+routine('S00834', imp, lambda j, i: [((i - 1) * n(2) + j, C(25, j) * C(147, j, i))])
+routine('S00836', imp, lambda j, i: [(((k - 1) + (i - 1) * n(7)) * n(2) + j,
+                                      -((C(25, j) * C(146, j, k, i)) * (1.0 - C(93, j, k, i)))) for k in rng(7)])
+routine('S00837', imp, lambda j, i: [(((k - 1) + (i - 1) * n(7)) * n(2) + j,
+                                      ((-(C(93, j, k, i) * C(25, j))) + C(25, j)) * C(146, j, k, i)) for k in rng(7)])
+mob = rows_jr_of(11)
+routine('S00842', mob, lambda j, i: [((i - 1) * n(9) + E9(M(11, j)), 1.0)])
+routine('S00843', mob, lambda j, i: [(((k - 1) + (i - 1) * n(7)) * n(6) + M(11, j), -C(152, j, k, i)) for k in rng(7)])
+routine('S00844', mob, lambda j, i: [((i - 1) * n(6) + M(11, j), -1.0)])
+routine('S00845', [(j, k, i) for i in rng(1) for k in rng(7) for j in rng(10)],
+        lambda j, k, i: [(((k - 1) + (i - 1) * n(7)) * n(6) + M(10, j), -1.0)])
+routine('S00856', rows_jr_of(6), lambda j, i: [((i - 1) * n(9) + E9(j), -1.0)])
+routine('S00859', rows_a(), lambda i: [((i - 1) * n(9) + E9(j), -C(29, E9(j), i)) for j in rng(6)])
+
+# ---------------------------------------------------------------- M00022
+accumulating('S00863', rows_r(), lambda r: [
+    [((r - 1) * n(9) + P(i), C(291, i, r)) for i in rng(2)],
+    [((r - 1) * n(9) + P(M(1, j)), -C(24, j, r)) for j in rng(3)]])
+vv = lambda i, s, r: C(124, i, s, r) * C(21, i, s, r)
+routine('S00867', rows_r(), lambda r: [((s - 1) * n(9) + P(i), -vv(i, s, r)) for s in rng(1) for i in rng(2)])
+routine('S00868', rows_r(), lambda r: [((s - 1) * n(2) + i, vv(i, s, r)) for s in rng(1) for i in rng(2)])
+routine('S00869', rows_r(), lambda r: [(((r - 1) * n(1) + (s - 1)) * n(2) + i, vv(i, s, r))
+                                      for s in rng(1) for i in rng(2)])
+routine('S00870', rows_r(), lambda r: [(M(1, j), C(348, j, r)) for j in rng(3)])
+routine('S00882', [(i, r) for r in rng(1) for i in rng(2)], lambda i, r: [(r, C(165, i, r) - 1.0)])
+
+
+def sum_single(r):
+    acc = 0.0
+    for i in rng(2):
+        acc = f32(acc - C(167, i, r))
+    return -acc
+
+
+routine('S00889', rows_r(), lambda r: [(r, sum_single(r))])
+
+# ---------------------------------------------------------------- M00023
+one_r('S00913', lambda r: div(1.0, C(175, r)))
+one_r('S00914', lambda r: -(lnf(C(159, r)) * C(136, r)))
+one_r('S00915', lambda r: -(lnf(C(160, r)) * C(137, r)))
+one_r('S00916', lambda r: -(lnf(C(161, r)) * C(138, r)))
+one_r('S00919', lambda r: div(-1.0, C(175, r)))
+one_r('S00921', lambda r: -(C(168, r) / 100.0))
+pmc = lambda x, r: x + n(9) * (r - 1)
+tx_c = lambda x, r: x + n(2) * (r - 1)
+for nm in ('S00924', 'S00941'):
+    accumulating(nm, rows_r(), lambda r: [
+        [(pmc(P(i), r), C(291, i, r)) for i in rng(2)],
+        [(pmc(P(M(1, j)), r), -C(24, j, r)) for j in rng(3)],
+        [(pmc(P(i), s), C(124, i, s, r) * C(21, i, s, r)) for s in rng(1) for i in rng(2)]])
+accumulating('S00926', rows_r(), lambda r: [
+    [(i_col(i, r, s), -C(22, i, r, s)) for s in rng(1) for i in rng(2)],
+    [(i_col(i, s, r), C(21, i, s, r)) for s in rng(1) for i in rng(2)]])
+for nm in ('S00933', 'S00945'):
+    accumulating(nm, rows_r(), lambda r: [
+        [(tx_c(i, s), -(C(124, i, s, r) * C(21, i, s, r))) for s in rng(1) for i in rng(2)],
+        [(tx_c(i, r), C(292, i, r)) for i in rng(2)]])
+for nm in ('S00934', 'S00946'):
+    accumulating(nm, rows_r(), lambda r: [
+        [(i_col(i, s, r), -(C(124, i, s, r) * C(21, i, s, r))) for s in rng(1) for i in rng(2)],
+        [(i_col(i, r, s), C(22, i, r, s)) for s in rng(1) for i in rng(2)]])
+for nm in ('S00935', 'S00947'):
+    routine(nm, rows_r(), lambda r: [(M(1, m), C(352, m, r)) for m in rng(3)])
+
+for names, iset, imap, cpm, ctx in ((('S00956', 'S00957', 'S00959', 'S00960', 'S00961'), 3, 1, 293, 294),
+                                    (('S00962', 'S00963', 'S00964', 'S00965', 'S00966'), 4, 2, 295, 296)):
+    rows = [(i, r) for r in rng(1) for i in rng(iset)]
+    routine(names[0], rows, lambda i, r: [(pmc(P(M(imap, i)), r), C(cpm, i, r))])
+    routine(names[1], rows, lambda i, r: [(i_col(M(imap, i), r, s), -C(22, M(imap, i), r, s)) for s in rng(1)])
+    routine(names[2], rows, lambda i, r: [(tx_c(M(imap, i), r), C(ctx, i, r))])
+    routine(names[3], rows, lambda i, r: [(i_col(M(imap, i), r, s), C(22, M(imap, i), r, s)) for s in rng(1)])
+    routine(names[4], rows, lambda i, r: [(tx_c(M(imap, i), r), C(153, M(imap, i), r))])
+
+# ---------------------------------------------------------------- M00024
+rows_is = [(i, s) for s in rng(1) for i in rng(2)]
+vis = lambda i, r, s: C(124, i, r, s) * C(21, i, r, s)
+for pm_, tx_, txs_, atm_ in (('S00967', 'S00969', 'S00970', 'S00971'), ('S01008', 'S01009', 'S01010', 'S01011')):
+    routine(pm_, rows_is, lambda i, s: [(P(i) + n(9) * (r - 1), -vis(i, r, s)) for r in rng(1)])
+    routine(tx_, rows_is, lambda i, s: [(i + n(2) * (r - 1), vis(i, r, s)) for r in rng(1)])
+    routine(txs_, rows_is, lambda i, s: [(i + n(2) * ((r - 1) + n(1) * (s - 1)), vis(i, r, s)) for r in rng(1)])
+    routine(atm_, rows_is, lambda i, s: [(M(1, m), C(356, m, i, s)) for m in rng(3)])
+rows_i = [(i,) for i in rng(2)]
+routine('S00987', rows_i, lambda i: [(P(i) + n(9) * (r - 1), -C(181, i, r)) for r in rng(1)])
+routine('S00990', rows_i, lambda i: [(P(i) + n(9) * (r - 1), C(307, i, r)) for r in rng(1)])
+qf_c = lambda i, j, r: i + n(2) * ((j - 1) + n(7) * (r - 1))
+vfa6 = lambda i, j, r: C(26, M(6, i), j, r)
+routine('S00996', rows_i, lambda i: [(qf_c(i, j, r), -vfa6(i, j, r)) for r in rng(1) for j in rng(7)])
+routine('S00997', rows_i, lambda i: [(qf_c(i, j, r), -((-C(93, i, j, r) + 1.0) * vfa6(i, j, r)))
+                                     for r in rng(1) for j in rng(7)])
+routine('S00998', rows_i, lambda i: [(qf_c(i, j, r), -(C(93, i, j, r) * vfa6(i, j, r)))
+                                     for r in rng(1) for j in rng(7)])
+for names, mset, mmap, cpm, ctx in ((('S01000', 'S01001', 'S01002', 'S01003'), 3, 1, 293, 294),
+                                    (('S01004', 'S01005', 'S01006', 'S01007'), 4, 2, 295, 296)):
+    rows = [(m, r) for r in rng(1) for m in rng(mset)]
+    routine(names[0], rows, lambda m, r: [(P(M(mmap, m)) + n(9) * (r - 1), C(cpm, m, r))])
+    routine(names[1], rows, lambda m, r: [(M(mmap, m) + n(2) * (r - 1), C(ctx, m, r))])
+    routine(names[2], rows, lambda m, r: [(M(mmap, m) + n(2) * ((r - 1) + n(1) * (s - 1)), C(22, M(mmap, m), r, s))
+                                          for s in rng(1)])
+    routine(names[3], rows, lambda m, r: [(M(mmap, m) + n(2) * (r - 1), C(153, M(mmap, m), r))])
 
 print('\n'.join(out))
