@@ -1,6 +1,8 @@
 # Shared compiler settings and the helpers every folder uses to declare its
 # library, its tests and its benchmarks.
 
+include(${CMAKE_CURRENT_LIST_DIR}/NovekLayers.cmake)
+
 # Results must match single-precision arithmetic exactly: no contraction of
 # multiply-add, never -ffast-math.
 set(NOVEK_COMPILE_OPTIONS -O2 -ffp-contract=off -fno-fast-math -Wall -Wextra -Werror)
@@ -20,8 +22,11 @@ endfunction()
 # novek_library(<name> [DEPS <targets>...])
 # Builds every .cpp of the calling folder into the static library
 # novek_<name>; headers are included as "<folder>/<file>.h" from src/.
+# The library must have its place in NOVEK_LAYERS (NovekLayers.cmake), and
+# DEPS may name only libraries below it.
 function(novek_library name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  novek_require_layer(novek_${name} ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(novek_${name} STATIC ${srcs})
   target_include_directories(novek_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -29,15 +34,49 @@ function(novek_library name)
   novek_settings(novek_${name})
 endfunction()
 
+# Adds to a test or benchmark program the registration of the services its
+# libraries provide to the ones below them (tests/support/services_*.cpp),
+# for the highest library that provides any among those it links.
+function(novek_register_services target)
+  set(seen)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(l ${t} LINK_LIBRARIES)
+      if(l)
+        list(APPEND todo ${l})
+      endif()
+    endif()
+    get_target_property(l ${t} INTERFACE_LINK_LIBRARIES)
+    if(l)
+      list(APPEND todo ${l})
+    endif()
+  endwhile()
+  foreach(lib modeltables headerarray files)
+    if(novek_${lib} IN_LIST seen)
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/services_${lib}.cpp)
+      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # novek_test(<name> [LIBS <targets>...])
 # One GoogleTest executable test_<name> from every .cpp of the calling
-# folder. NOVEK_EXE (path of the novek program) and NOVEK_TEST_DATA (the
+# folder, with the registration of the library services. NOVEK_EXE (path of the novek program) and NOVEK_TEST_DATA (the
 # folder's source directory, for fixtures) are defined for the tests.
 function(novek_test name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  novek_register_services(test_${name} ${A_LIBS})
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE
     NOVEK_EXE="$<TARGET_FILE:novek>"
@@ -55,6 +94,7 @@ function(novek_bench name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   add_executable(bench_${name} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(bench_${name} PRIVATE ${A_LIBS})
+  novek_register_services(bench_${name} ${A_LIBS})
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   novek_settings(bench_${name})
 endfunction()

@@ -808,13 +808,12 @@ void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTP
 #include <map>
 #include <utility>
 
+#include "cmdfile/modelservices.h"
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
 #include "files/headerarray/creation.h"
 #include "files/units.h"
-#include "modeltables/hdtransfer.h"
-#include "modeltables/history.h"
 #include "runctl/logfiles.h"
 #include "runctl/runcontrol.h"
 #include "textdata/textdata.h"
@@ -863,7 +862,7 @@ void cut_before(int32_t UNIT, const std::string& HEADER, std::string& ERRMES) {
 void close_written(int32_t UNIT, char FMWR, char KEPT, char* LETTER, std::string& ERRMES) {
   const std::string name = host::unit_full_name(UNIT);
   if (FMWR == 'h') {
-    CLNWHF(UNIT, "keep", ERRMES);
+    model_table_services().CLNWHF(UNIT, "keep", ERRMES);
   } else {
     CLFILE(UNIT, "keep", ERRMES);
   }
@@ -1186,7 +1185,7 @@ void KMOCUF(Rxinc5& T, int32_t NUMFL, int32_t WRUN, int32_t WRFSNO, const std::s
       WRCREF(WRUN, PROGID, "header", ERRMES);
       if (!is_error(ERRMES)) {
         const std::vector<int32_t> steps(S.MSTSL.begin(), S.MSTSL.end());
-        KMWHS(WRUN, "header", PROGID, kMaxPasses, S.NPASS, steps, trimmed(S.METHOD), ERRMES);
+        model_table_services().KMWHS(WRUN, "header", PROGID, kMaxPasses, S.NPASS, steps, trimmed(S.METHOD), ERRMES);
       }
       if (is_error(ERRMES)) return PERET(kMe);
     } else {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cmdfile/access.h"
+#include "cmdfile/modelservices.h"
 #include "files/headerarray/creation.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
@@ -17,7 +18,6 @@
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "files/units.h"
-#include "modeltables/eqfileopen.h"
 #include "runctl/answers.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
@@ -275,7 +275,7 @@ bool Files::equations_terminal(std::string& ERRMES) {
   if (R.NEWEQ != 0) {
     std::string name = blanks(kNameLen);
     int32_t nlf = 0;
-    KLOPEQ(U.equations, ".eq4", name, nlf, N.MODEL, N.VERSION, N.IDENT, ERRMES);
+    model_table_services().KLOPEQ(U.equations, ".eq4", name, nlf, N.MODEL, N.VERSION, N.IDENT, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
     F.equations_opened = 1;
     N.EQFN = trimmed(name);

@@ -14,6 +14,7 @@
 #include "closure_shocks/shocks.h"
 #include "closure_shocks/subtotals.h"
 #include "host/environment.h"
+#include "modeltables/services.h"
 #include "modules/stores.h"
 #include "runctl/text.h"
 
@@ -26,6 +27,7 @@ Run R;
 }  // namespace
 
 int main(int argc, char** argv) {
+  novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
   std::string ERRMES = novek::blanks(70);
   novek::driver::StartHooks hooks;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/convert.h"
-#include "files/headerarray/creation.h"
+#include "files/creationreader.h"
 #include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
@@ -217,8 +217,10 @@ void OPSFPN(int32_t LUNIT, const std::string& NAME, const std::string& STATUS,
       WQIEFN(0, LUNIT, "Opened existing file", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
     }
+    const CreationReader read_creation = creation_reader();
+    if (read_creation == nullptr) return internal_error(kName, "E-Creation reader not registered", ERRMES);
     std::string scratch;
-    RCREPW(LUNIT, kind_type(kind), efo && eci ? 1 : 0, 0, scratch);
+    read_creation(LUNIT, kind_type(kind), efo && eci ? 1 : 0, 0, scratch);
     if (is_error(scratch)) {
       // Unreadable creation information is a warning: the file stays open
       // and usable, and is read from its start.

@@ -5,10 +5,9 @@
 #include <iostream>
 #include <string>
 
-#include "files/openers.h"
-#include "files/openseq.h"
 #include "host/hostfile.h"
 #include "runctl/errors.h"
+#include "runctl/fileservices.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
@@ -178,14 +177,14 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
           if (is_error(ERRMES)) return PERET(kName);
         }
         int32_t positioned = 0;
-        ENDSEQ(sunit, "formatted", positioned, ERRMES);
+        file_services().ENDSEQ(sunit, "formatted", positioned, ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
         if (!positioned) {
           ERRMES = "E-ENDSEQ failed";
           PERETM(kName, ERRMES);
           return;
         }
-        WQIEFN(0, sunit, "Finished reading incomplete Stored-input file", ERRMES);
+        file_services().WQIEFN(0, sunit, "Finished reading incomplete Stored-input file", ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
         WQTO2("\\n  Please respond to the previous prompt ", "and to all that follow.\\n%s",
               "  Your answers will be added to this Stored-input file.", " ", 0, 0, ERRMES);

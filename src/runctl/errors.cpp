@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "files/openers.h"
 #include "host/fpstatus.h"
 #include "runctl/constants.h"
+#include "runctl/fileservices.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
@@ -268,7 +268,7 @@ void WQSTOP(std::string& ERRMES) {
   int32_t sif = 0, sif_unit = 0;
   WQSIF(sif, sif_unit, ERRMES);
   if (sif != 0) {
-    WQIEFN(0, sif_unit, "Inputs are stored on file", ERRMES);
+    file_services().WQIEFN(0, sif_unit, "Inputs are stored on file", ERRMES);
     close_on_stop(sif_unit, "keep", ERRMES);
   }
 
@@ -326,7 +326,7 @@ void WQSTOP(std::string& ERRMES) {
   // 12. LOG file: the end line and the close.
   if (logmode == 'l' || logmode == 'b') {
     WQSLOG(0, logunit, 'n', ERRMES);
-    if (silent == 0) WQIEFN(0, logunit, "Output has also been written to log file", ERRMES);
+    if (silent == 0) file_services().WQIEFN(0, logunit, "Output has also been written to log file", ERRMES);
     std::string when = blanks(40);
     WQTDC(when, ERRMES);
     WQTOWE('f', logunit, 'x', " ");

@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
+#include "runctl/fileservices.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
 #include "runctl/textutil.h"
 #include "runctl/unitio.h"
-#include "files/openseq.h"
 
 namespace novek {
 
@@ -39,11 +38,11 @@ void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRM
 void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
   static const char* kName = "WQTLOG";
   int32_t unit = 0;
-  WQUNIT("new", unit, ERRMES);
+  file_services().WQUNIT("new", unit, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   std::string suffix = blanks(4);
   int32_t slen = 0;
-  WQSUF("log", suffix, slen, ERRMES);
+  file_services().WQSUF("log", suffix, slen, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   WQSEFO(0);
   // The first free name is created exclusively: when another run takes the
@@ -52,7 +51,7 @@ void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
   bool opened = false;
   for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
     std::string name = blanks(256);
-    WQTMPN(suffix.substr(0, static_cast<size_t>(slen)), name, ERRMES);
+    file_services().WQTMPN(suffix.substr(0, static_cast<size_t>(slen)), name, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
     host::OpenOptions o;
     o.status = host::OpenStatus::new_file;
@@ -94,7 +93,7 @@ void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
     PERETM(kName, ERRMES);
     return;
   }
-  WQREW(tunit, ERRMES);
+  file_services().WQREW(tunit, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   for (;;) {
     std::string line;
@@ -119,7 +118,7 @@ void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
     if (trim_right(line) == kMarker) {
       CLSEQ(tunit, "delete", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
-      WQUNIT("end", tunit, ERRMES);
+      file_services().WQUNIT("end", tunit, ERRMES);
       if (is_error(ERRMES)) PERET(kName);
       return;
     }
@@ -146,7 +145,7 @@ void WQTLG(int32_t& TLOGON, int32_t KEEP, std::string& ERRMES) {
       if (is_error(ERRMES)) return PERET(kName);
       WQSLOG(0, tunit, 'n', ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
-      WQUNIT("end", tunit, ERRMES);
+      file_services().WQUNIT("end", tunit, ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
     }
     TLOGON = 0;

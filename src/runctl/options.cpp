@@ -4,11 +4,10 @@
 #include <string>
 #include <system_error>
 
-#include "files/openers.h"
-#include "files/units.h"
 #include "host/environment.h"
 #include "runctl/answers.h"
 #include "runctl/errors.h"
+#include "runctl/fileservices.h"
 #include "runctl/logfiles.h"
 #include "runctl/messages.h"
 #include "runctl/names.h"
@@ -249,12 +248,12 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
     return !is_error(ERRMES);
   };
   auto new_unit = [&](int32_t& unit) -> bool {
-    WQUNIT("new", unit, ERRMES);
+    file_services().WQUNIT("new", unit, ERRMES);
     if (is_error(ERRMES)) PERET(kName);
     return !is_error(ERRMES);
   };
   auto end_unit = [&](int32_t unit) -> bool {
-    WQUNIT("end", unit, ERRMES);
+    file_services().WQUNIT("end", unit, ERRMES);
     if (is_error(ERRMES)) PERET(kName);
     return !is_error(ERRMES);
   };
@@ -267,7 +266,7 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
     if (!new_unit(unit)) return false;
     name = blanks(kNameLength);
     int32_t opened = 0;
-    OPFILE(unit, status, "formatted", name, opened, ERRMES);
+    file_services().OPFILE(unit, status, "formatted", name, opened, ERRMES);
     if (is_error(ERRMES)) {
       PERET(kName);
       return false;
@@ -328,10 +327,10 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
           WQSECI(1);
           return PERET(kName);
         }
-        OPFLPN(unit, sw.sti_name, "old", "formatted", opened, ERRMES);
+        file_services().OPFLPN(unit, sw.sti_name, "old", "formatted", opened, ERRMES);
       } else {
         std::string name = blanks(kNameLength);
-        OPFILE(unit, code == "sti" ? "old" : "wro", "formatted", name, opened, ERRMES);
+        file_services().OPFILE(unit, code == "sti" ? "old" : "wro", "formatted", name, opened, ERRMES);
         if (opened) store(sw.sti_name, name);
       }
       WQSECI(1);
@@ -413,12 +412,12 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
       if (!sw.log && !sw.lon) {
         if (!say("\\n FILE TO WRITE OUTPUT TO")) return;
         std::string name = blanks(kNameLength);
-        OPFILE(unit, "nwk", "formatted", name, opened, ERRMES);
+        file_services().OPFILE(unit, "nwk", "formatted", name, opened, ERRMES);
         if (opened) store(sw.log_name, name);
       } else {
         WQTO1("\\n (Opening log file '%t')", sw.log_name, 0, ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
-        OPFLPN(unit, sw.log_name, "nwk", "formatted", opened, ERRMES);
+        file_services().OPFLPN(unit, sw.log_name, "nwk", "formatted", opened, ERRMES);
       }
       if (is_error(ERRMES)) return PERET(kName);
       if (!opened) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "files/units.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
+#include "runctl/fileservices.h"
 #include "runctl/logfiles.h"
 #include "runctl/messages.h"
 #include "runctl/options.h"
@@ -64,7 +64,7 @@ void WQSTRT(const std::string& PROGID, const std::string& YEARS, int32_t NOTICE,
   WQSSTP(0);
   WQWRN("st", 0);
   int32_t unused = 0;
-  WQUNIT("begin", unused, ERRMES);
+  file_services().WQUNIT("begin", unused, ERRMES);
   if (failed()) return;
 
   WQSLOG(0, 0, 'n', ERRMES);

@@ -8,17 +8,16 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "files/openseq.h"
-#include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/errors.h"
+#include "runctl/fileservices.h"
 #include "runctl/text.h"
 
 namespace novek::unitio {
 
 void unit_width(int32_t unit, int32_t& width, std::string& ERRMES) {
   int32_t w = unit;
-  WQUNIT("width", w, ERRMES);
+  file_services().WQUNIT("width", w, ERRMES);
   if (!is_error(ERRMES)) width = w;
 }
 
@@ -37,9 +36,9 @@ bool full_name(int32_t unit, std::string& name) {
   return !name.empty();
 }
 
-void rewind_unit(int32_t unit, std::string& ERRMES) { WQREW(unit, ERRMES); }
+void rewind_unit(int32_t unit, std::string& ERRMES) { file_services().WQREW(unit, ERRMES); }
 
-void close_unit(int32_t unit, std::string_view status, std::string& ERRMES) { CLFILE(unit, status, ERRMES); }
+void close_unit(int32_t unit, std::string_view status, std::string& ERRMES) { file_services().CLFILE(unit, status, ERRMES); }
 
 std::string iostat_message(int32_t iostat) {
   if (iostat == 0) return std::string();

@@ -3,8 +3,28 @@
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hasupport.h"
 #include "host/hostfile.h"
+#include "runctl/errors.h"
 
 namespace novek {
+
+namespace {
+DirectRecords& installed_records() {
+  static DirectRecords r{
+      [](int32_t, int32_t, std::string&, std::string& E) {
+        internal_error("KLGTRC", "E-Direct records not registered", E);
+      },
+      [](int32_t, int32_t, const std::string&, std::string& E) {
+        internal_error("KLPTRC", "E-Direct records not registered", E);
+      },
+  };
+  return r;
+}
+}  // namespace
+
+void set_direct_records(const DirectRecords& records) { installed_records() = records; }
+
+const DirectRecords& direct_records() { return installed_records(); }
+
 
 using namespace ha;
 
@@ -99,7 +119,7 @@ void WQDT4B(const std::string& action, int32_t unit_a, int32_t unit_b, int32_t m
     if (dto4b) {
       for (int32_t k = 1; k <= nrec; ++k) {
         line.assign(static_cast<size_t>(maxl), ' ');
-        KLGTRC(unit_a, k, line, ERRMES);
+        direct_records().KLGTRC(unit_a, k, line, ERRMES);
         if (err(ERRMES)) return PERET(N);
         w = std::max(w, trimmed_length(line));
       }
@@ -125,7 +145,7 @@ void WQDT4B(const std::string& action, int32_t unit_a, int32_t unit_b, int32_t m
     for (int32_t k = 1; k <= nrec; ++k) {
       if (dto4b) {
         line.assign(static_cast<size_t>(maxl), ' ');
-        KLGTRC(unit_a, k, line, ERRMES);
+        direct_records().KLGTRC(unit_a, k, line, ERRMES);
         if (err(ERRMES)) return PERET(N);
       } else {
         int ios = host::read_line(unit_a, line);
@@ -165,7 +185,7 @@ void WQDT4B(const std::string& action, int32_t unit_a, int32_t unit_b, int32_t m
       if (!line_record(N, unit_b, line, w, ERRMES)) return;
     } else if (btod) {
       line.resize(static_cast<size_t>(maxl), ' ');
-      KLPTRC(unit_a, k, line, ERRMES);
+      direct_records().KLPTRC(unit_a, k, line, ERRMES);
       if (err(ERRMES)) return PERET(N);
     } else {
       line.resize(static_cast<size_t>(trimmed_length(line)));

@@ -24,9 +24,17 @@ namespace novek {
 void WQDT4B(const std::string& action, int32_t unit_a, int32_t unit_b, int32_t maxl, const std::string& header,
             int32_t& found, int32_t& nrec, std::string& ERRMES);
 
-// One record of a direct-access file (record length = the text's length):
-// provided by the model-tables subsystem.
-void KLGTRC(int32_t unit, int32_t recno, std::string& text, std::string& ERRMES);
-void KLPTRC(int32_t unit, int32_t recno, const std::string& text, std::string& ERRMES);
+// The routines that read and write one record of a direct-access file
+// (record length = the text's length) for the "dto4b" and "4btod" actions:
+// KLGTRC and KLPTRC of the model tables (modeltables/records.h), installed
+// at start-up by the model-tables library (register_modeltables_services).
+struct DirectRecords {
+  void (*KLGTRC)(int32_t UNIT, int32_t IREC, std::string& TEXT, std::string& ERRMES);
+  void (*KLPTRC)(int32_t UNIT, int32_t IREC, const std::string& TEXT, std::string& ERRMES);
+};
+void set_direct_records(const DirectRecords& records);
+// The routines installed; before set_direct_records each reports the
+// internal error "E-Direct records not registered" under its name.
+const DirectRecords& direct_records();
 
 }  // namespace novek

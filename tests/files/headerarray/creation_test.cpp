@@ -6,17 +6,6 @@
 
 namespace novek {
 
-// Test-only stand-ins for the direct-access record routines of the model
-// tables: one record of the unit's record length.
-void KLGTRC(int32_t unit, int32_t recno, std::string& text, std::string& ERRMES) {
-  int ios = host::read_direct(unit, recno, text.data(), text.size());
-  if (ios != 0) ERRMES = "E-Read error";
-}
-void KLPTRC(int32_t unit, int32_t recno, const std::string& text, std::string& ERRMES) {
-  int ios = host::write_direct(unit, recno, text.data(), text.size());
-  if (ios != 0) ERRMES = "E-WRITE ERROR";
-}
-
 namespace {
 
 using hatest::i32_at;
@@ -262,7 +251,7 @@ TEST_F(TextBlocks, DirectAccessRecordsAndBlankLines) {
   for (int k = 1; k <= 3; ++k) {
     std::string l = k == 2 ? std::string(20, ' ') : "line " + std::to_string(k);
     l.resize(20, ' ');
-    KLPTRC(d, k, l, e);
+    direct_records().KLPTRC(d, k, l, e);
   }
   int32_t b = open_binary("blk.bin", true);
   int32_t found = 0, n = 3;
@@ -286,7 +275,7 @@ TEST_F(TextBlocks, DirectAccessRecordsAndBlankLines) {
   ASSERT_FALSE(is_err(e)) << e;
   EXPECT_EQ(n, 3);
   std::string got(10, '?');
-  KLGTRC(d, 3, got, e);
+  direct_records().KLGTRC(d, 3, got, e);
   EXPECT_EQ(got, "line 3    ");
   close(d);
   close(b);
