@@ -14,7 +14,7 @@
 
 #include "files/units.h"
 #include "runctl/runcontrol.h"
-#include "textdata/services.h"
+#include "common/hostunits.h"
 #include "textdata/textdata.h"
 
 using namespace novek;
@@ -85,10 +85,10 @@ int main() {
     const std::string path = dir + "/" + opt + ".txt";
     std::string err;
     t0 = std::chrono::steady_clock::now();
-    tdsvc::attach_unit(unit, path, "w");
+    testing::attach_unit(unit, path, "w");
     R7Args w = args('w', unit, opt, v);
     RWR7TX(w, err);
-    tdsvc::detach_unit(unit);
+    testing::detach_unit(unit);
     const double tw = seconds_since(t0);
     if (!err.empty() || w.DONE != 1) {
       std::printf("%s: write failed %s\n", opt, err.c_str());
@@ -100,10 +100,10 @@ int main() {
     if (std::string(opt) == "sse") continue;  // no statement: not read back here
     std::fill(back.begin(), back.end(), 0.0f);
     t0 = std::chrono::steady_clock::now();
-    tdsvc::attach_unit(unit, path, "r");
+    testing::attach_unit(unit, path, "r");
     R7Args r = args('r', unit, "xxx", back);
     RWR7TX(r, err);
-    tdsvc::detach_unit(unit);
+    testing::detach_unit(unit);
     const double tr = seconds_since(t0);
     if (!err.empty() || r.DONE != 1) {
       std::printf("%s: read failed %s\n", opt, err.c_str());

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
 
 namespace novek {
@@ -16,7 +15,7 @@ int32_t free_read(int32_t unit, std::span<T> a, int64_t start, int64_t n,
   std::string line;
   while (got < n) {
     int32_t st = 0;
-    tdsvc::read_line(unit, line, st);
+    read_line(unit, line, st);
     if (st != 0) return st < 0 ? -1 : 1;
     size_t i = 0;
     const size_t L = line.size();

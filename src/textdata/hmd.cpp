@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
 #include "textdata/textdata.h"
+#include "runctl/answers.h"
+#include "runctl/arrays.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/runcontrol.h"
 
 namespace novek {
-
-using namespace tdsvc;
 
 namespace {
 
@@ -374,7 +376,7 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
   auto size_text = [&](const Dim7& s, int32_t n) {
     std::string t;
     int32_t len = 0, cnt = n;
-    WQCXSZ(cnt, s.data(), t, len, ERRMES);
+    WQCXSZ(cnt, s, t, len, ERRMES);
     return t.substr(0, static_cast<size_t>(len));
   };
   if (h.reading && h.terminal) {
@@ -405,7 +407,7 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
     if (h.KNOWSZ) {
       h.dimno = keep;
       int32_t match = 0;
-      WQCHMD(h.declared.data(), r.nsizes, r.sizes.data(), match, h.exact, ERRMES);
+      WQCHMD(h.declared, r.nsizes, r.sizes, match, h.exact, ERRMES);
       if (failed(ERRMES)) return PERET(me);
       if (!match) h.DONE = 0;
     }
@@ -416,7 +418,7 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
   if (h.showas) {
     std::string t = size_text(h.shown, h.nshown);
     if (failed(ERRMES)) return PERET(me);
-    WQTOG("u", h.IUNIT, "\\n%s", "\\x", "\\x", " ! Showing this as an array of size " + t,
+    WQTOG('u', h.IUNIT, "\\n%s", "\\x", "\\x", " ! Showing this as an array of size " + t,
           " ", " ", 0, 0, 0, 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
   }
@@ -436,7 +438,7 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
     else if (opt == "sso" && h.SOLFLG)
       c = " ! Solutions in columns - each row is a different component";
     if (!c.empty()) {
-      WQTOG("u", h.IUNIT, "\\n%t", "\\x", "\\x", c, " ", " ", 0, 0, 0, 0, ERRMES);
+      WQTOG('u', h.IUNIT, "\\n%t", "\\x", "\\x", c, " ", " ", 0, 0, 0, 0, ERRMES);
       if (failed(ERRMES)) return PERET(me);
     }
   }
@@ -446,7 +448,7 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
     std::string c = " ! (The next array is shown as " + std::to_string(n) +
                     " matrices - each of size " + std::to_string(h.shown[0]) + "x" +
                     std::to_string(h.shown[1]) + ".)";
-    WQTOG("u", h.IUNIT, "\\n%t", "\\x", "\\x", c, " ", " ", 0, 0, 0, 0, ERRMES);
+    WQTOG('u', h.IUNIT, "\\n%t", "\\x", "\\x", c, " ", " ", 0, 0, 0, 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
   }
   if (opt == "sse") return;
@@ -484,7 +486,7 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
   if (h.hdr.HASHDR) {
     std::string hd = pad(h.hdr.HEADER, 4).substr(0, 4);
     put(cursor + 1, " header \"" + hd + "\" longname");
-    WQTOG("u", h.IUNIT, "\\n%t", "\\x", "\\x", line, " ", " ", 0, 0, 0, 0, ERRMES);
+    WQTOG('u', h.IUNIT, "\\n%t", "\\x", "\\x", line, " ", " ", 0, 0, 0, 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
     std::string ln = h.hdr.LNAME.substr(0, sig_len(h.hdr.LNAME));
     if (ln.empty()) ln = " ";
@@ -492,11 +494,11 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
     line.resize(80, ' ');
     cursor = ln.size() + 4;
   } else {
-    WQTOG("u", h.IUNIT, "\\n", "\\x", "\\x", " ", " ", " ", 0, 0, 0, 0, ERRMES);
+    WQTOG('u', h.IUNIT, "\\n", "\\x", "\\x", " ", " ", " ", 0, 0, 0, 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
   }
   put(cursor + 1, ";");
-  WQTOG("u", h.IUNIT, "%t\\n", "\\x", "\\x", line, " ", " ", 0, 0, 0, 0, ERRMES);
+  WQTOG('u', h.IUNIT, "%t\\n", "\\x", "\\x", line, " ", " ", 0, 0, 0, 0, ERRMES);
   if (failed(ERRMES)) PERET(me);
 }
 

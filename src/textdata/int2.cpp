@@ -3,13 +3,15 @@
 #include <vector>
 
 #include "textdata/freeread.h"
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
 #include "textdata/textdata.h"
+#include "files/headerarray/hafile.h"
+#include "runctl/answers.h"
+#include "runctl/errors.h"
+#include "runctl/labelled.h"
+#include "runctl/messages.h"
 
 namespace novek {
-
-using namespace tdsvc;
 
 void TXWISS(int32_t IUNIT, std::span<const int32_t> IA, int64_t START, int64_t N,
             int64_t STEP, int32_t LINEW, char SEPCH, int32_t& DONE,
@@ -119,6 +121,13 @@ void RWI2TX(I2Args& a, std::string& ERRMES) {
     // The row writer takes the values from a vector of its own.
     std::vector<int32_t> work;
     if (a.DFTOPT != "sso") work.assign(a.IARRAY.begin(), a.IARRAY.end());
+    // One labelled row of the array through the labelled output of run
+    // control.
+    auto row = [&](int64_t start, int64_t n, int64_t step, const RowLabels& lab) {
+      WQOAIE('u', a.IUNIT, i32(static_cast<int64_t>(work.size())), work, i32(start), i32(n), i32(step), lab.LABELS,
+             lab.USENAMES, lab.FORCE, std::string(1, lab.DIMTAG), lab.CAPTION, lab.OTHERSET, lab.OTHERELEM, lab.SETNO,
+             a.sets.STELST, a.sets.elad(), a.sets.stel(), ERRMES);
+    };
     const int32_t S1 = a.SZ[0], S2 = a.SZ[1];
     if (a.DFTOPT == "sso") {
       int32_t done = 0;
@@ -145,10 +154,10 @@ void RWI2TX(I2Args& a, std::string& ERRMES) {
       rl.FORCE = 1;
       if (S1 == 1) {
         rl.SETNO = S2 >= 2 ? a.SETNO[1] : 0;
-        row_ints(a.IUNIT, work, first, S2, A1, rl, a.sets, ERRMES);
+        row(first, S2, A1, rl);
       } else if (S2 == 1) {
         rl.SETNO = a.SETNO[0];
-        row_ints(a.IUNIT, work, first, S1, 1, rl, a.sets, ERRMES);
+        row(first, S1, 1, rl);
       } else if (S1 > 0 && S2 > 0) {
         Dim7 pos{a.ASTART[0], a.ASTART[1], 0, 0, 0, 0, 0};
         Dim7 setno{a.SETNO[0], a.SETNO[1], 0, 0, 0, 0, 0};
@@ -166,9 +175,9 @@ void RWI2TX(I2Args& a, std::string& ERRMES) {
           rl.OTHERELEM = (col ? a.ASTART[1] : a.ASTART[0]) + r - 1;
           rl.SETNO = col ? a.SETNO[0] : a.SETNO[1];
           if (col)
-            row_ints(a.IUNIT, work, first + int64_t{r - 1} * A1, S1, 1, rl, a.sets, ERRMES);
+            row(first + int64_t{r - 1} * A1, S1, 1, rl);
           else
-            row_ints(a.IUNIT, work, first + r - 1, S2, A1, rl, a.sets, ERRMES);
+            row(first + r - 1, S2, A1, rl);
           if (failed(ERRMES)) break;
         }
       }
@@ -181,7 +190,7 @@ void RWI2TX(I2Args& a, std::string& ERRMES) {
     if (!a.DONE) return;
   }
   if (!h.terminal && a.REPRT) {
-    RPRWHS(write ? 'w' : 'r', 'i', h.nshown, h.shown.data(), ERRMES);
+    RPRWHS(write ? "w" : "r", "i", h.nshown, h.shown.data(), 0, "    ", 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
   }
 }
@@ -218,7 +227,7 @@ void R2IATX(int32_t IUNIT, const std::array<int32_t, 2>& ADIM, std::span<int32_t
   } copy_back{work, IARRAY};
   // One line-reader call or one free-format read.
   auto lr = [&](int64_t start, int64_t n, int64_t stride) {
-    read_ints(IUNIT, work, start, n, stride, DONE, ERRMES);
+    WQINI2(IUNIT, "wq", i32(static_cast<int64_t>(work.size())), work, i32(start), i32(n), i32(stride), DONE, ERRMES);
     if (failed(ERRMES)) return false;
     bool ok = DONE == 1;
     DONE = 0;

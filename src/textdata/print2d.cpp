@@ -5,12 +5,15 @@
 
 #include "textdata/editform.h"
 #include "textdata/printing.h"
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
+#include "runctl/answers.h"
+#include "runctl/constants.h"
+#include "runctl/errors.h"
+#include "runctl/incpar.h"
+#include "runctl/messages.h"
+#include "runctl/textutil.h"
 
 namespace novek {
-
-using namespace tdsvc;
 
 namespace {
 
@@ -83,7 +86,7 @@ struct Table {
       if (open && F.count > 0) {
         if (ps.unit != 0) {
           for (int32_t i = 0; i < A - U + 2; ++i) {
-            WQTOG("f", ps.unit, "%t", "\\x", "\\x", " ", " ", " ", 0, 0, 0, 0, ERRMES);
+            WQTOG('f', ps.unit, "%t", "\\x", "\\x", " ", " ", " ", 0, 0, 0, 0, ERRMES);
             if (failed(ERRMES)) return PERET(me);
           }
         } else {
@@ -99,9 +102,10 @@ struct Table {
       }
       ++ps.page[2];
       if (ps.unit == 0 && ps.pause) {
-        char resp = ' ';
-        WQPAUS(resp, ERRMES);
+        std::string answer(80, ' ');
+        WQPAUS(answer, ERRMES);
         if (failed(ERRMES)) return PERET(me);
+        const char resp = answer.empty() ? ' ' : answer[0];
         if (resp == 'f' || resp == 'F') {
           ps.answer = 'f';
           return;
@@ -114,7 +118,7 @@ struct Table {
       } else if (ps.unit == 0) {
         blank(ERRMES);
       } else {
-        WQTOG("f", ps.unit, "%s", "\\x", "\\x", std::string(1, ff), " ", " ", 0, 0, 0, 0,
+        WQTOG('f', ps.unit, "%s", "\\x", "\\x", std::string(1, ff), " ", " ", 0, 0, 0, 0,
               ERRMES);
       }
       if (failed(ERRMES)) return PERET(me);
@@ -252,7 +256,7 @@ void WR2DMT(const Table2D& t, PrintState& ps, std::string& ERRMES) {
     return internal_error(me, ERRMES);
   }
   if (t.N1 == 0 || t.N2 == 0) {
-    WQTOG("u", ps.unit, "\\n\\n %s%s\\n", "\\x", "\\x",
+    WQTOG('u', ps.unit, "\\n\\n %s%s\\n", "\\x", "\\x",
           "This array has a zero dimension and hence", " contains no data.", " ", 0, 0, 0, 0,
           ERRMES);
     if (failed(ERRMES)) PERET(me);
@@ -455,7 +459,7 @@ void WR2DMT(const Table2D& t, PrintState& ps, std::string& ERRMES) {
         }
       } else {
         std::string e;
-        WQTOG("u", ps.unit, "%s %i %s %i.", "\\x", "\\x",
+        WQTOG('u', ps.unit, "%s %i %s %i.", "\\x", "\\x",
               std::string(22, ' ') + "NEXT", "ROWS ARE IDENTICAL WITH ROW", " ", pending,
               rowpos(last_printed), 0, 0, ERRMES);
         if (failed(ERRMES)) return;

@@ -2,12 +2,13 @@
 #include <algorithm>
 
 #include "textdata/printing.h"
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
+#include "runctl/arglist.h"
+#include "runctl/errors.h"
+#include "runctl/incpar.h"
+#include "runctl/messages.h"
 
 namespace novek {
-
-using namespace tdsvc;
 
 void WR7DMT(const Print7& p, PrintState& ps, std::string& ERRMES) {
   static const char* me = "WR7DMT";
@@ -36,7 +37,7 @@ void WR7DMT(const Print7& p, PrintState& ps, std::string& ERRMES) {
   }
   for (int k = 0; k < 7; ++k)
     if (p.N[k] == 0) {
-      WQTOG("u", ps.unit, "\\n\\n %s%s\\n", "\\x", "\\x",
+      WQTOG('u', ps.unit, "\\n\\n %s%s\\n", "\\x", "\\x",
             "This array has a zero dimension and hence", " contains no data.", " ", 0, 0, 0,
             0, ERRMES);
       if (failed(ERRMES)) PERET(me);
@@ -56,11 +57,19 @@ void WR7DMT(const Print7& p, PrintState& ps, std::string& ERRMES) {
       if (p.N[k] > 1 || p.S[k] > 1) M = k + 1;
   }
   M = std::min(M, 7);
+  // The label of the element at positions pos of the array's sets, with
+  // commas between its items.
+  auto element_label = [&](const Dim7& pos, std::string& label, int32_t& llen) {
+    label.assign(80, ' ');
+    WQSES2(M, ",", std::vector<int32_t>(p.setno.begin(), p.setno.end()), std::vector<int32_t>(pos.begin(), pos.end()),
+           p.sets.stnm(), p.sets.STELST, p.sets.elad(), p.sets.stel(), label, llen, ERRMES);
+    if (llen >= 0 && static_cast<size_t>(llen) <= label.size()) label.resize(static_cast<size_t>(llen));
+  };
   std::string full;
   if (p.uselabels && M > 0) {  // only headings use the full label
     Dim7 zero{0, 0, 0, 0, 0, 0, 0};
     int32_t len = 0;
-    WQSES2(M, ',', p.setno.data(), zero.data(), p.sets, full, len, ERRMES);
+    element_label(zero, full, len);
     if (failed(ERRMES)) {
       restore();
       return PERET(me);
@@ -171,7 +180,7 @@ void WR7DMT(const Print7& p, PrintState& ps, std::string& ERRMES) {
           idx[k] = (p.N[k] >= 2 && k != rdim && k != cdim) ? cur[k] : p.dispos[k];
         std::string lab;
         int32_t llen = 0;
-        WQSES2(M, ',', p.setno.data(), idx.data(), p.sets, lab, llen, ERRMES);
+        element_label(idx, lab, llen);
         if (failed(ERRMES)) {
           restore();
           return PERET(me);

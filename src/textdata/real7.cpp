@@ -4,13 +4,16 @@
 
 #include "textdata/editform.h"
 #include "textdata/freeread.h"
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
 #include "textdata/textdata.h"
+#include "files/headerarray/hafile.h"
+#include "runctl/answers.h"
+#include "runctl/arrays.h"
+#include "runctl/errors.h"
+#include "runctl/labelled.h"
+#include "runctl/messages.h"
 
 namespace novek {
-
-using namespace tdsvc;
 
 namespace {
 
@@ -119,7 +122,7 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
       WQTO2("\\n For this to succeed, the value of the parameter '%s' %s", "\\x",
             rtrim(a.DVECNM), "would need to", 0, 0, ERRMES);
     if (!failed(ERRMES))
-      WQTOG("t", 0, "  be increased from its present value of %i %s %i.", "\\x", "\\x",
+      WQTOG('t', 0, "  be increased from its present value of %i %s %i.", "\\x", "\\x",
             "to at least", " ", " ", static_cast<int32_t>(std::min<int64_t>(a.DVEC, INT32_MAX)),
             static_cast<int32_t>(std::min<int64_t>(need, INT32_MAX)), 0, 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
@@ -194,12 +197,12 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
       for (int k = 2; k < nshown; ++k) nm *= N[k];
       std::string st;
       int32_t sl = 0, two = 2;
-      int32_t s2[7] = {N[0], N[1], 1, 1, 1, 1, 1};
+      const Extents7 s2{N[0], N[1], 1, 1, 1, 1, 1};
       WQCXSZ(two, s2, st, sl, ERRMES);
       if (failed(ERRMES)) return PERET(me);
       std::string line = " ! (This array is shown as " + std::to_string(nm) +
                          " matrices - each of size " + st.substr(0, sl) + ".)";
-      WQTOG("u", a.IUNIT, "%t\\n", "\\x", "\\x", line, " ", " ", 0, 0, 0, 0, ERRMES);
+      WQTOG('u', a.IUNIT, "%t\\n", "\\x", "\\x", line, " ", " ", 0, 0, 0, 0, ERRMES);
       if (failed(ERRMES)) return PERET(me);
     }
     const bool col_order = a.DFTOPT == "col" || (a.DFTOPT == "row" && nshown == 1 && !a.KEEP1);
@@ -243,6 +246,13 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
     // The row writer takes the values from a vector of its own.
     std::vector<float> work;
     if (!ss) work.assign(a.VEC.begin(), a.VEC.begin() + a.DVEC);
+    // One labelled row of the array through the labelled output of run
+    // control.
+    auto row = [&](int64_t start, int64_t n, int64_t step, const RowLabels& lab) {
+      WQOARE('u', a.IUNIT, i32(static_cast<int64_t>(work.size())), work, i32(start), i32(n), i32(step), lab.LABELS,
+             lab.USENAMES, lab.FORCE, std::string(1, lab.DIMTAG), lab.CAPTION, lab.OTHERSET, lab.OTHERELEM, lab.SETNO,
+             a.sets.STELST, a.sets.elad(), a.sets.stel(), ERRMES);
+    };
     const bool any = product7(N) > 0;
     std::string line;
     line.reserve(512);
@@ -266,7 +276,7 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
           rl.OTHERSET = set_of(D2);
           rl.OTHERELEM = D2 >= 1 ? start_of(D2) + j - 1 : 0;
           rl.SETNO = set_of(D1);
-          row_reals(a.IUNIT, work, base + int64_t{j - 1} * N1 + 1, N1, 1, rl, a.sets, ERRMES);
+          row(base + int64_t{j - 1} * N1 + 1, N1, 1, rl);
           if (failed(ERRMES)) return PERET(me);
         }
       } else if (!ss) {
@@ -280,7 +290,7 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
           rl.OTHERSET = set_of(D1);
           rl.OTHERELEM = start_of(D1) + i - 1;
           rl.SETNO = set_of(D2);
-          row_reals(a.IUNIT, work, base + i, N2, N1, rl, a.sets, ERRMES);
+          row(base + i, N2, N1, rl);
           if (failed(ERRMES)) return PERET(me);
         }
       } else {
@@ -331,7 +341,7 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
     if (a.AVCH == 'a') copy_section(false);
   }
   if (!h.terminal && a.REPRT) {
-    RPRWHS(write ? 'w' : 'r', 'r', nshown, N.data(), ERRMES);
+    RPRWHS(write ? "w" : "r", "r", nshown, N.data(), 0, "    ", 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
   }
 }
@@ -362,6 +372,10 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
     std::span<float> to;
     ~CopyBack() { std::copy(from.begin(), from.end(), to.begin()); }
   } copy_back{vec, VEC};
+  // One row of numbers read by the line reader of run control.
+  auto read_row = [&](int64_t start, int64_t n, int64_t step, int32_t& done, std::string& errmes) {
+    WQINRA(IUNIT, "wq", i32(static_cast<int64_t>(vec.size())), vec, i32(start), i32(n), i32(step), done, errmes);
+  };
   const bool terminal = IUNIT == 0;
   const int32_t N1 = RDSZ[0], N2 = RDSZ[1];
   auto free = [&](int64_t start, int64_t n, int64_t stride) {
@@ -385,7 +399,7 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
         return;
       }
     } else {
-      read_reals(IUNIT, vec, VSTART, N1, 1, DONE, ERRMES);
+      read_row(VSTART, N1, 1, DONE, ERRMES);
       if (failed(ERRMES)) return PERET(me);
       if (!DONE) return;
     }
@@ -413,7 +427,7 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
         cnt[0] = N1;
         if (!prompt(pos, cnt)) return PERET(me);
       }
-      read_reals(IUNIT, vec, VSTART + c * N1, N1, 1, DONE, ERRMES);
+      read_row(VSTART + c * N1, N1, 1, DONE, ERRMES);
       if (failed(ERRMES)) return PERET(me);
       if (!DONE) return;
       DONE = 0;
@@ -441,7 +455,7 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
             return;
           }
         } else {
-          read_reals(IUNIT, vec, base + i, N2, N1, DONE, ERRMES);
+          read_row(base + i, N2, N1, DONE, ERRMES);
           if (failed(ERRMES)) return PERET(me);
           if (!DONE) return;
           DONE = 0;

@@ -1,13 +1,12 @@
 // Strings and set mappings on text data files.
 #include <algorithm>
 
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
 #include "textdata/textdata.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
 
 namespace novek {
-
-using namespace tdsvc;
 
 void TXWCAR(int32_t IUNIT, std::span<const std::string> CARRAY, int32_t L,
             int32_t CSTART, int32_t NSTR, int32_t STRLEN, const HmdHeader& hdr,
@@ -31,19 +30,19 @@ void TXWCAR(int32_t IUNIT, std::span<const std::string> CARRAY, int32_t L,
     return PERETM(me, ERRMES);
   }
   if (!hdr.HASHDR) {
-    WQTOG("u", IUNIT, " %i strings length %i ;", "\\x", "\\x", " ", " ", " ", NSTR, STRLEN,
+    WQTOG('u', IUNIT, " %i strings length %i ;", "\\x", "\\x", " ", " ", " ", NSTR, STRLEN,
           0, 0, ERRMES);
   } else {
-    WQTOG("u", IUNIT, " %i strings length %i header \"%s\"  longname", "\\x", "\\x",
+    WQTOG('u', IUNIT, " %i strings length %i header \"%s\"  longname", "\\x", "\\x",
           pad(hdr.HEADER, 4), " ", " ", NSTR, STRLEN, 0, 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
-    WQTOG("u", IUNIT, "  \"%t\" ;", "\\x", "\\x", hdr.LNAME, " ", " ", 0, 0, 0, 0, ERRMES);
+    WQTOG('u', IUNIT, "  \"%t\" ;", "\\x", "\\x", hdr.LNAME, " ", " ", 0, 0, 0, 0, ERRMES);
   }
   if (failed(ERRMES)) return PERET(me);
   for (int32_t k = 0; k < NSTR; ++k) {
     std::string s = pad(CARRAY[static_cast<size_t>(CSTART - 1 + k)], static_cast<size_t>(L))
                         .substr(0, static_cast<size_t>(STRLEN));
-    WQTOG("u", IUNIT, "%s", "\\x", "\\x", s, " ", " ", 0, 0, 0, 0, ERRMES);
+    WQTOG('u', IUNIT, "%s", "\\x", "\\x", s, " ", " ", 0, 0, 0, 0, ERRMES);
     if (failed(ERRMES)) return PERET(me);
   }
 }

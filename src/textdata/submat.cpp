@@ -1,12 +1,13 @@
 // Submatrix comments, the preamble of files of the GAMS form and the order
 // question asked at the terminal.
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
 #include "textdata/textdata.h"
+#include "runctl/answers.h"
+#include "runctl/arglist.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
 
 namespace novek {
-
-using namespace tdsvc;
 
 void WQCPSZ(int32_t ACDIM, const Dim7& pos, const Dim7& N, std::string& CHAR,
             int32_t& len, std::string& ERRMES, size_t capacity) {
@@ -67,10 +68,13 @@ void TXSMHD(int32_t IUNIT, int32_t NDIM, int32_t labelled, const std::string& CN
     if (failed(ERRMES)) PERET(me);
     return;
   }
-  std::string label;
+  std::string label(80, ' ');
   int32_t llen = 0;
-  WQSES2(NDIM, sep, SETNO.data(), pos.data(), sets, label, llen, ERRMES);
+  WQSES2(NDIM, std::string(1, sep), std::vector<int32_t>(SETNO.begin(), SETNO.end()),
+         std::vector<int32_t>(pos.begin(), pos.end()), sets.stnm(), sets.STELST, sets.elad(), sets.stel(), label,
+         llen, ERRMES);
   if (failed(ERRMES)) return PERET(me);
+  if (llen >= 0 && static_cast<size_t>(llen) <= label.size()) label.resize(static_cast<size_t>(llen));
   std::string first = " ! The matrix " + rtrim(CNAME) + label;
   auto set_of = [&](int32_t d) {
     return (d >= 1 && d <= 7) ? sets.name(SETNO[d - 1]) : std::string();
@@ -123,10 +127,10 @@ void TXORTR(int32_t nshown, std::string& DFTOPT, std::string& ERRMES) {
         "                       or in column order     [c] ?", "  (the default)", " ", 0,
         0, ERRMES);
   if (failed(ERRMES)) return PERET(me);
-  char ans = ' ';
+  std::string ans(1, ' ');
   ANSCK(ans, "rc ", ERRMES);
   if (failed(ERRMES)) return PERET(me);
-  DFTOPT = ans == 'c' ? "col" : "row";
+  DFTOPT = !ans.empty() && ans[0] == 'c' ? "col" : "row";
 }
 
 }  // namespace novek

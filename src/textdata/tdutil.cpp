@@ -1,10 +1,15 @@
 // Small helpers shared by the routines of this folder.
 #include "textdata/tdutil.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 
-#include "textdata/services.h"
+#include "host/hostfile.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
 
 namespace novek {
 
@@ -16,9 +21,29 @@ std::string lower(const std::string& s) {
 }
 
 void internal_error(const char* name, std::string& ERRMES) {
-  std::string work;
-  tdsvc::WQPGER(work);
-  tdsvc::PERETM(name, ERRMES);
+  WQPGER(0);
+  PERETM(name, ERRMES);
+}
+
+int32_t i32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+void put_line(int32_t unit, const std::string& text, std::string& ERRMES) {
+  WQTOG('u', unit, "%t", "\\x", "\\x", text, " ", " ", 0, 0, 0.0f, 0.0f, ERRMES);
+}
+
+void read_line(int32_t unit, std::string& line, int32_t& status) {
+  line.clear();
+  int st = host::read_line(unit, line);
+  status = st == host::kIoOk ? 0 : st == host::kIoEndOfFile ? -1 : 1;
+}
+
+void write_record(int32_t unit, const std::string& text, int32_t& status) {
+  if (unit == 0) {
+    std::fprintf(stdout, "%s\n", text.c_str());
+    status = 0;
+    return;
+  }
+  status = host::write_line(unit, text);
 }
 
 bool next_word(const std::string& line, size_t pos, const std::string& seps,

@@ -34,6 +34,20 @@ std::string lower(const std::string& s);
 // Internal error: the banner, then the trace line with the message.
 void internal_error(const char* name, std::string& ERRMES);
 
+// A count or position as the 32-bit argument of a run-control routine.
+int32_t i32(int64_t v);
+
+// One text line to a unit through the message formatter (piece "%t", mode
+// "u": unit 0 is the terminal).
+void put_line(int32_t unit, const std::string& text, std::string& ERRMES);
+
+// Line I/O of text units. read_line: status 0 a line, -1 end of file, >0 a
+// read error. write_record writes the text exactly as given (a formatted
+// record straight to the unit, standard output for unit 0); status 0 when
+// written, else the I/O status.
+void read_line(int32_t unit, std::string& line, int32_t& status);
+void write_record(int32_t unit, const std::string& text, int32_t& status);
+
 // The next word of line from pos: blanks and tabs separate words, and each
 // character of seps is a word by itself. [ws, we) is the word.
 bool next_word(const std::string& line, size_t pos, const std::string& seps,

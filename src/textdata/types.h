@@ -38,6 +38,15 @@ struct SetTables {
   char kind(int32_t s) const;         // blank when s is out of the table
 };
 
+// The labels of one row of the labelled output of an array (the label
+// arguments of WQOARE and WQOAIE).
+struct RowLabels {
+  int32_t LABELS = 0, USENAMES = 0, FORCE = 0;
+  char DIMTAG = ' ';
+  std::string CAPTION = " ";
+  int32_t OTHERSET = 0, OTHERELEM = 0, SETNO = 0;
+};
+
 // Header flag, header and long name of a "how much data" statement.
 struct HmdHeader {
   int32_t HASHDR = 0;

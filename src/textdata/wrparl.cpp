@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "textdata/printing.h"
-#include "textdata/services.h"
 #include "textdata/tdutil.h"
+#include "runctl/errors.h"
 
 namespace novek {
-
-using namespace tdsvc;
 
 namespace {
 

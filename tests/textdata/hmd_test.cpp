@@ -20,7 +20,7 @@ Read read_statement(const std::string& text, char dtype, int32_t recovery = 1) {
   TmpDir d;
   tdtest::spit(d.file("a.txt"), text);
   UnitFile u(11, d.file("a.txt"), "r");
-  tdsvc::WQSREC(recovery);
+  WQSREC(recovery);
   Read res;
   ::testing::internal::CaptureStdout();
   TXHMDF(11, dtype, res.r, res.err);

@@ -175,7 +175,7 @@ TEST(IntegerArrays, HandWrittenFixtures) {
     a.SZ = c.sz;
     a.sets = s.t;
     std::string err;
-    tdsvc::WQSREC(1);
+    WQSREC(1);
     ::testing::internal::CaptureStdout();
     RWI2TX(a, err);
     std::string out = ::testing::internal::GetCapturedStdout();
@@ -235,7 +235,7 @@ TEST(Strings, Checks) {
     std::string out = ::testing::internal::GetCapturedStdout();
     std::string want;
     ::testing::internal::CaptureStdout();
-    tdsvc::TSTLEI(2, 1, c.code, want);
+    TSTLEI(2, 1, c.code, want);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, want);
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: TXWCAR)"), std::string::npos);
@@ -357,7 +357,7 @@ TEST(OrderQuestion, Answers) {
   tdtest::spit(d.file("a.txt"), "\nC\nx\nr\n");
   ASSERT_NE(std::freopen(d.file("a.txt").c_str(), "r", stdin), nullptr);
   std::cin.clear();
-  tdsvc::WQSREC(1);
+  WQSREC(1);
   std::string opt, err;
   ::testing::internal::CaptureStdout();
   TXORTR(1, opt, err);

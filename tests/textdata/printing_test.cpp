@@ -264,7 +264,7 @@ TEST(PrintedArrays, SubmatricesMatchGoldenFile) {
     const int32_t nt = ps.table.count;
     {
       UnitFile u(ps.unit, f, "w");
-      tdsvc::set_unit_width(ps.unit, ps.page[1]);
+      testing::set_unit_width(ps.unit, ps.page[1]);
       ::testing::internal::CaptureStdout();
       WR7DMT(p, ps, err);
       ::testing::internal::GetCapturedStdout();

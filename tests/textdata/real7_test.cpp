@@ -339,7 +339,7 @@ TEST(RealArrays, HandWrittenFixtures) {
     a.DVEC = 12;
     a.sets = s.t;
     std::string err;
-    tdsvc::WQSREC(1);
+    WQSREC(1);
     ::testing::internal::CaptureStdout();
     RWR7TX(a, err);
     std::string out = ::testing::internal::GetCapturedStdout();
@@ -368,7 +368,7 @@ TEST(RealArrays, NonRecoveryModeMakesBadLinesErrors) {
   a.DVEC = 12;
   a.sets = s.t;
   std::string err;
-  tdsvc::WQSREC(0);
+  WQSREC(0);
   ::testing::internal::CaptureStdout();
   RWR7TX(a, err);
   std::string out = ::testing::internal::GetCapturedStdout();

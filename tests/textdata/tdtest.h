@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "common/golden.h"
+#include "common/hostunits.h"
 #include "common/tempdir.h"
 #include "files/units.h"
-#include "textdata/services.h"
+#include "runctl/errors.h"
+#include "runctl/runcontrol.h"
 
 namespace novek::tdtest {
 
@@ -60,10 +62,10 @@ struct UnitFile {
   std::string path;
   UnitFile(int32_t u, const std::string& p, const char* how) : unit(u), path(p) {
     EXPECT_TRUE(take_unit(u)) << u;
-    EXPECT_TRUE(tdsvc::attach_unit(u, p, how)) << p;
+    EXPECT_TRUE(testing::attach_unit(u, p, how)) << p;
   }
   ~UnitFile() {
-    tdsvc::detach_unit(unit);
+    testing::detach_unit(unit);
     std::string e;
     WQUNIT("end", unit, e);
   }
