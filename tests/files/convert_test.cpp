@@ -59,8 +59,9 @@ TEST_F(Convert, CopiesWriteTheSmallestPrefix) {
   put_bytes(in, count_framed({{'A', 'B', 'C', 'D'}, {}, big}));
   EXPECT_EQ(engine(kCopyCountFramed, in, kWriteLengthFramed, out), std::make_pair(1, 1));
   Bytes want = {0xFD, 0x10, 'A', 'B', 'C', 'D', 0x14, 0x00, 0x04, 0x19, 0x01};
-  want.insert(want.end(), big.begin(), big.end());
-  want.insert(want.end(), {0x01, 0x21});  // L + n = 72
+  for (unsigned char b : big) want.push_back(b);
+  want.push_back(0x01);  // L + n = 72
+  want.push_back(0x21);
   EXPECT_EQ(file_bytes(out), want);
   // And back: the copy of the copy is the original.
   const std::string back = dir.file("b.har");
