@@ -1,0 +1,329 @@
+// Closing of data files between phases and on the error path.
+#include "cmdfile/datafiles.h"
+#include "cmdfile/datafiles_shared.h"
+
+#include <map>
+#include <utility>
+
+#include "cmdfile/modelservices.h"
+#include "files/openers.h"
+#include "files/openseq.h"
+#include "host/hostfile.h"
+#include "files/headerarray/creation.h"
+#include "files/units.h"
+#include "runctl/logfiles.h"
+#include "runctl/runcontrol.h"
+#include "textdata/textdata.h"
+
+namespace novek {
+
+std::map<std::pair<int32_t, int32_t>, int64_t>& dfiles::text_positions() {
+  static std::map<std::pair<int32_t, int32_t>, int64_t> positions;
+  return positions;
+}
+
+using namespace dfiles;
+
+namespace {
+
+// Rewinds the file on UNIT and cuts it just before the first record whose
+// first 4 characters are HEADER (letter case ignored), records beginning
+// with 4 blanks being skipped.
+void cut_before(int32_t UNIT, const std::string& HEADER, std::string& ERRMES) {
+  WQREW(UNIT, ERRMES);
+  if (is_error(ERRMES)) return PERET("KMCDF");
+  for (;;) {
+    char key[4] = {' ', ' ', ' ', ' '};
+    int64_t length = 0;
+    int status = host::begin_read_record(UNIT, length);
+    if (status == host::kIoEndOfFile) return WQEOFE(UNIT, ERRMES), PERET("KMCDF");
+    if (status == 0 && length >= 4) status = host::read_record_data(UNIT, key, 4);
+    if (status == 0) status = host::end_read_record(UNIT);
+    if (status != 0) {
+      WQRERR(UNIT, status, ERRMES);
+      return PERET("KMCDF");
+    }
+    const std::string k(key, 4);
+    if (length < 4 || k == "    ") continue;
+    if (same_name(k, HEADER, false)) break;
+  }
+  WQBSP(UNIT, 1, ERRMES);
+  if (!is_error(ERRMES)) WQWNDF(UNIT, ERRMES);
+  if (is_error(ERRMES)) PERET("KMCDF");
+}
+
+}  // namespace
+
+// Closes the file open for writing on UNIT with keep, a Header Array file
+// (FMWR "h") through the check for duplicate headers. LETTER becomes KEPT,
+// or "n" when the check deleted the file.
+void dfiles::close_written(int32_t UNIT, char FMWR, char KEPT, char* LETTER, std::string& ERRMES) {
+  const std::string name = host::unit_full_name(UNIT);
+  if (FMWR == 'h') {
+    model_table_services().CLNWHF(UNIT, "keep", ERRMES);
+  } else {
+    CLFILE(UNIT, "keep", ERRMES);
+  }
+  bool exists = true;
+  if (!name.empty()) host::file_exists(name, exists);
+  if (LETTER) *LETTER = exists ? KEPT : 'n';
+}
+
+namespace {
+
+// Opens the existing file of (I, J) on UNIT for writing; OPENED 0 when it
+// could not be opened.
+void open_existing(Rxinc5& T, int32_t I, int32_t J, int32_t UNIT, char FORM, int32_t& OPENED, std::string& ERRMES) {
+  OPENED = 0;
+  OPFLPN(UNIT, trimmed(afn(T, I, J)), "wro", FORM == 't' ? "formatted" : "unformatted", OPENED, ERRMES);
+}
+
+}  // namespace
+
+char closed_letter(int32_t FSNO) { return FSNO == 1 || FSNO == 2 || FSNO == 8 || FSNO == 9 ? 'k' : 'd'; }
+
+void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std::vector<int32_t>& DEBUG,
+           std::string& ERRMES) {
+  text_positions().clear();
+  if (U.LFNORD != 0) {
+    CLFILE(U.RDUN, "keep", ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+    afs(T, U.LFNORD, C.RDFSNO) = closed_letter(C.RDFSNO);
+    U.LFNORD = 0;
+  }
+  if (U.LFNOWR != 0) {
+    close_written(U.WRUN, U.FMWR, closed_letter(C.WRFSNO), &afs(T, U.LFNOWR, C.WRFSNO), ERRMES);
+    U.LFNOWR = 0;
+    U.FMWR = ' ';
+    if (is_error(ERRMES)) return PERET("KMCDF");
+  }
+  if (C.PHASE == 'e' && C.AUTACC == 0) return;
+  if (C.PHASE != 'c' && C.PHASE != 'u' && C.PHASE != 'e') return internal_error("KMCDF", "E-Unexpected PHASE", ERRMES);
+
+  int32_t set = 0;
+  if (C.PHASE == 'u' && C.UCS != 0 && (C.RDFSNO == 3 || C.RDFSNO == 4)) {
+    set = C.RDFSNO;
+  } else if (C.PHASE == 'c' && (C.RDFSNO == 8 || C.RDFSNO == 9) && C.AUTACC == 0) {
+    set = C.RDFSNO;
+  } else if (C.PHASE == 'e' && C.ACCEPTED != 0 && C.KSUBIN > 1) {
+    set = C.KSUBIN % 2 == 0 ? 8 : 9;
+  } else if (C.PHASE == 'e' && C.ACCEPTED == 0 && C.KSUBIN < C.NSUBIN) {
+    set = C.KSUBIN % 2 == 0 ? 9 : 8;
+  } else if (C.PHASE == 'e' && C.ACCEPTED == 0 && C.KSUBIN == C.NSUBIN) {
+    set = 2;
+  }
+  if (set == 0) return;
+  if ((C.PHASE == 'c' || C.PHASE == 'e') && DEBUG.size() >= 6 && DEBUG[5] != 0) return;
+
+  const bool extra = (C.EXTIF != 0 || text_file_in_use(T, NUMFL)) &&
+                     ((C.PHASE == 'u' && (C.RDFSNO == 3 || C.RDFSNO == 4) && C.UCS != 0) ||
+                      (C.PHASE == 'c' && (C.RDFSNO == 8 || C.RDFSNO == 9)) || C.PHASE == 'e');
+  if (extra) {
+    TSTLEI(NUMFL + 1, T.MMNFL, "E 1 430", ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+  }
+  int32_t echo = 0;
+  WQEFO(echo, ERRMES);
+  if (is_error(ERRMES)) return PERET("KMCDF");
+  const int32_t last = extra ? NUMFL + 1 : NUMFL;
+  for (int32_t i = 1; i <= last; ++i) {
+    const bool xrow = i == NUMFL + 1;
+    if (!xrow && (T.FLFM(i) != 'h' || !is_updated(T, i))) continue;
+    if (xrow && set == 2 && is_blank(afn(T, i, 2))) continue;
+    KMCFN(T.MMNFL, T.AFN, i, set, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+    int32_t opened = 0;
+    OPFLPN(U.WRUN, trimmed(afn(T, i, set)), "wro", "unformatted", opened, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCDF");
+    if (opened == 0) return raise("KMCDF", "E-Unable to open file", ERRMES);
+    if (set == 2 && !xrow && C.PHASE == 'e') {
+      cut_before(U.WRUN, T.FLUDH1(i), ERRMES);
+      if (is_error(ERRMES)) {
+        std::string ignored;
+        CLFILE(U.WRUN, "keep", ignored);
+        return;
+      }
+      CLFILE(U.WRUN, "keep", ERRMES);
+      // Until the subinterval is done again the file is incomplete.
+      afs(T, i, 2) = 'd';
+      if (!is_error(ERRMES))
+        WQTO1("[KMCDF. Repositioned final updated file number %i.]", " ", i, ERRMES);
+      if (is_error(ERRMES)) return PERET("KMCDF");
+    } else {
+      CLFILE(U.WRUN, "delete", ERRMES);
+      if (is_error(ERRMES)) return PERET("KMCDF");
+      afs(T, i, set) = 'n';
+      if (echo != 0) {
+        WQTO("      ... and has now been deleted.", ERRMES);
+        if (is_error(ERRMES)) return PERET("KMCDF");
+      }
+    }
+  }
+}
+
+void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
+            const std::array<int32_t, 4>& XUNITS, std::string& ERRMES) {
+  text_positions().clear();
+  const std::string saved = ERRMES;
+  if (!is_error(saved)) {
+    std::string e;
+    internal_error("KMCDFE", "E-Expect fatal error", e);
+  }
+  ERRMES.assign(ERRMES.size(), ' ');
+  WQSEFO(0);
+  auto clear = [&] { ERRMES.assign(ERRMES.size(), ' '); };
+  auto report = [&](int32_t unit, const char* caption) {
+    if (caption == nullptr) return;
+    WQIEFN(0, unit, caption, ERRMES);
+    clear();
+  };
+  const char* kRetained = "%%Information. Retained (possibly incomplete) file";
+  const char* kDeleted = "%%Information. Deleted incomplete final updated file";
+  const int32_t rows = std::min(NUMFL + 1, T.MMNFL);
+  auto in_table = [&](int32_t i, int32_t j) { return i >= 1 && i <= rows && j >= 1 && j <= kSets; };
+
+  // With extrapolation the passes' files may be open on their own units.
+  if (EXTRAP != 0) {
+    for (int32_t i = 1; i <= rows; ++i) {
+      for (const int32_t j : {2, 5, 6, 7, 8, 9}) {
+        char& letter = afs(T, i, j);
+        if (letter != 'r' && letter != 'w') continue;
+        const int32_t unit = j >= 5 && j <= 7 ? XUNITS[static_cast<size_t>(j - 5)] : XUNITS[3];
+        if (j == 2) report(unit, kDeleted);
+        CLFILE(unit, "delete", ERRMES);
+        clear();
+        letter = 'n';
+      }
+    }
+  }
+  if (U.LFNORD > 0) {
+    if (!in_table(U.LFNORD, RDFSNO) || afs(T, U.LFNORD, RDFSNO) != 'r') {
+      internal_error("KMCDFE", "E-Inconsistent LFNORD", ERRMES);
+      clear();
+    }
+    const bool original =
+        RDFSNO == 1 || ((RDFSNO == 8 || RDFSNO == 9) && U.LFNORD <= NUMFL && !is_updated(T, U.LFNORD));
+    CLFILE(U.RDUN, original ? "keep" : "delete", ERRMES);
+    clear();
+    if (in_table(U.LFNORD, RDFSNO)) afs(T, U.LFNORD, RDFSNO) = original ? 'k' : 'n';
+    U.LFNORD = 0;
+  }
+  if (U.LFNOWR > 0) {
+    if (!in_table(U.LFNOWR, WRFSNO) || afs(T, U.LFNOWR, WRFSNO) != 'w') {
+      internal_error("KMCDFE", "E-Inconsistent LFNOWR", ERRMES);
+      clear();
+    }
+    const bool keep = WRFSNO == 1;
+    report(U.WRUN, keep ? kRetained : WRFSNO == 2 ? kDeleted : nullptr);
+    if (keep) {
+      close_written(U.WRUN, U.FMWR, 'k', nullptr, ERRMES);
+    } else {
+      CLFILE(U.WRUN, "delete", ERRMES);
+    }
+    clear();
+    if (in_table(U.LFNOWR, WRFSNO)) afs(T, U.LFNOWR, WRFSNO) = keep ? 'k' : 'n';
+    U.LFNOWR = 0;
+    U.FMWR = ' ';
+  }
+  for (int32_t i = 1; i <= rows; ++i) {
+    const bool xrow = i == NUMFL + 1;
+    for (int32_t j = 1; j <= kSets; ++j) {
+      char& letter = afs(T, i, j);
+      // A final updated file made empty at the start and never completed.
+      bool created_empty = false;
+      if (j == 2 && !xrow && letter == 'n' && is_updated(T, i) && !is_blank(afn(T, i, 2))) {
+        bool exists = false;
+        created_empty = host::file_exists(trimmed(afn(T, i, 2)), exists) == 0 && exists;
+      }
+      // An intermediate file closed after use: this run's own, unless it is
+      // the original that a file not updated starts its subintervals from.
+      const bool used = j >= 3 && letter == 'k' && (xrow || is_updated(T, i)) && !is_blank(afn(T, i, j)) &&
+                        trimmed(afn(T, i, j)) != trimmed(afn(T, i, 1));
+      if (letter != 'd' && !created_empty && !used) continue;
+      if (xrow && EXTIF == 0 && letter == 'd') {
+        internal_error("KMCDFE", "E-EXTIF error", ERRMES);
+        clear();
+      }
+      const char form = xrow ? (j == 2 ? 't' : 'h') : (j <= 2 ? T.FLFM(i) : 'h');
+      int32_t opened = 0;
+      open_existing(T, i, j, U.RDUN, form, opened, ERRMES);
+      clear();
+      if (opened == 0) {
+        // A file too damaged to open is still not left behind.
+        if (j > 1) {
+          std::error_code ec;
+          if (std::filesystem::remove(trimmed(afn(T, i, j)), ec)) letter = 'n';
+        }
+        continue;
+      }
+      if (j == 1) report(U.RDUN, kRetained);
+      if (j == 2) report(U.RDUN, kDeleted);
+      CLFILE(U.RDUN, j == 1 ? "keep" : "delete", ERRMES);
+      clear();
+      letter = j == 1 ? 'k' : 'n';
+    }
+  }
+  ERRMES = saved;
+}
+
+void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, char DIRECTION, char FORM,
+            int32_t LFNO, int32_t FSNO, int32_t MMNFL, Store<char>& AFS, int32_t RECL, std::string& ERRMES) {
+  if (DIRECTION != 'r' && DIRECTION != 'w') return internal_error("KMCOFL", "E-Unexpected type", ERRMES);
+  if (FORM != 'h' && FORM != 't') return internal_error("KMCOFL", "E-Unexpected form", ERRMES);
+  auto letter = [&](int32_t i) -> char* {
+    const int64_t k = (i - 1) + static_cast<int64_t>(MMNFL) * (FSNO - 1) + 1;
+    return i >= 1 && i <= MMNFL && FSNO >= 1 && FSNO <= kSets && k <= AFS.extent() ? &AFS(k) : nullptr;
+  };
+  if (letter(LFNO) == nullptr) return internal_error("KMCOFL", "E-ARG1 problem", ERRMES);
+  if (LFNOUN != 0) {
+    // A text file read in part goes on from here when it is read again.
+    int64_t at = 0;
+    if (DIRECTION == 'r' && host::tell_text_unit(UNIT, at) == 0) text_positions()[{LFNOUN, FSNO}] = at;
+    close_written(UNIT, DIRECTION == 'w' ? FMWR : ' ', 'k', letter(LFNOUN), ERRMES);
+    LFNOUN = 0;
+    if (DIRECTION == 'w') FMWR = ' ';
+    if (is_error(ERRMES)) return PERET("KMCOFL");
+  }
+  const std::string status = DIRECTION == 'r' ? "OLD" : "WRO";
+  int32_t opened = 0;
+  if (FORM == 't') {
+    int32_t used = 0;
+    OPSFPN(UNIT, std::string(trim_right(NAME)), status, "formatted", RECL, used, opened, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCOFL");
+    if (opened != 0 && RECL > 0 && used != RECL) {
+      CLFILE(UNIT, "keep", ERRMES);
+      return internal_error("KMCOFL", "E-ACREC differs from RECL", ERRMES);
+    }
+  } else {
+    OPFLPN(UNIT, std::string(trim_right(NAME)), status, "HEADER", opened, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCOFL");
+  }
+  if (opened == 0) return raise("KMCOFL", "E-New file not opened", ERRMES);
+  LFNOUN = LFNO;
+  *letter(LFNO) = DIRECTION;
+  if (DIRECTION == 'r' && FORM == 't') {
+    auto& positions = text_positions();
+    const auto at = positions.find({LFNO, FSNO});
+    if (at != positions.end()) {
+      const int64_t position = at->second;
+      positions.erase(at);
+      const int status = host::seek_text_unit(UNIT, position);
+      if (status != 0) {
+        // The file changed while it was closed: its data cannot be read on.
+        WQTO1("\\n \\%\\% The text data file \\b'%t'\\b changed while the run was reading it.",
+              std::string(trim_right(NAME)), 0, ERRMES);
+        if (is_error(ERRMES)) return PERET("KMCOFL");
+        return raise("KMCOFL", "E-Text data file changed during the run", ERRMES);
+      }
+    }
+  }
+  if (DIRECTION == 'w') {
+    FMWR = FORM;
+    int32_t ok = 0;
+    ENDSEQ(UNIT, FORM == 't' ? "formatted" : "header", ok, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMCOFL");
+    if (ok == 0) return raise("KMCOFL", "E-Could not go to end of file", ERRMES);
+  }
+}
+
+}  // namespace novek
