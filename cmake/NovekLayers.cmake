@@ -1,5 +1,6 @@
 # The layering of the libraries: one direction of dependency, from the
-# host layer up to the novek program. A library may link, and include the
+# host layer up to the novek program (the run driver novek_driver and the
+# executable novek, both in src/driver). A library may link, and include the
 # headers of, only the libraries before it in this list. Where a lower
 # library must reach a higher one, the lower one owns a small interface
 # that the higher one fills in at start-up (see the register_*_services
@@ -24,6 +25,7 @@ set(NOVEK_LAYERS
   novek_formulas
   novek_equations
   novek_backsolve_update
+  novek_driver
   novek)
 
 set(NOVEK_LAYERS_WHERE
@@ -44,7 +46,7 @@ function(novek_library_of_header header out)
   elseif(header MATCHES "^generated/(formulas|equations|backsolve_update)/")
     set(lib novek_${CMAKE_MATCH_1})
   elseif(header MATCHES "^driver/")
-    set(lib novek)
+    set(lib novek_driver)
   elseif(header MATCHES "^([A-Za-z0-9_]+)/")
     if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${CMAKE_MATCH_1})
       set(lib novek_${CMAKE_MATCH_1})
