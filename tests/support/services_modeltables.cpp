@@ -2,6 +2,6 @@
 // them, as the program does at start-up. Added to every test and benchmark
 // program whose highest library with such services is novek_modeltables.
 #include "modeltables/services.h"
-#include "support/services.h"
+#include "services.h"  // beside this file
 
 NOVEK_TEST_SERVICES(novek::register_modeltables_services)
