@@ -402,7 +402,7 @@ void KLSXW(const Token& T, std::string_view WORD, int32_t& MISSING, const StmtPl
 
 namespace {
 
-void report(std::string_view NAME, int32_t POS, const StmtPlace& P, std::string& ERRMES) {
+void report(std::string_view NAME, std::string_view KIND, int32_t POS, const StmtPlace& P, std::string& ERRMES) {
   if (P.EXTRAS == 0) {
     ERRMES.clear();
     WQTO1("\\n Subroutine '%t' should not be called in this setting.", NAME == "KLSSE2" ? "KLSSE" : "KLSME", 0,
@@ -410,9 +410,9 @@ void report(std::string_view NAME, int32_t POS, const StmtPlace& P, std::string&
     internal_error("WQNCAL", "E-Routine should not be called", ERRMES);
     return PERET(NAME);
   }
-  // Errors of either kind are reported under the heading the store gives
-  // a semantic error; a position just past the end is shown at the end.
-  CMSEP("sm", P.K, POS, P.CM, ERRMES);
+  // A syntax error is reported as one ("sy"), a semantic error as a
+  // semantic one ("sm"); a position just past the end is shown at the end.
+  CMSEP(KIND, P.K, POS, P.CM, ERRMES);
   if (is_error(ERRMES)) return PERET(NAME);
   ERRMES.clear();
   KLXST.RUNOK = 0;
@@ -421,11 +421,11 @@ void report(std::string_view NAME, int32_t POS, const StmtPlace& P, std::string&
 
 }  // namespace
 
-void KLSSE2(int32_t POS, const StmtPlace& P, std::string& ERRMES) { report("KLSSE2", POS, P, ERRMES); }
+void KLSSE2(int32_t POS, const StmtPlace& P, std::string& ERRMES) { report("KLSSE2", "sy", POS, P, ERRMES); }
 
 void KLSME2(int32_t POS, const StmtPlace& P, std::string& ERRMES) {
   if (KLXST.SEMCHK == 0) return xinternal("KLSME2", "E-Cannot be semantic error if SEMCHK is FALSE", ERRMES);
-  report("KLSME2", POS, P, ERRMES);
+  report("KLSME2", "sm", POS, P, ERRMES);
 }
 
 void KLSMST(std::string_view NAME, int32_t POS, const Rxinc5& X, int32_t& SETNO, const StmtPlace& P,

@@ -84,7 +84,8 @@ TEST_F(ReaderTest, RefusedTokensAreSyntaxErrorsWithTheirMessage) {
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(v.back(), r.last) << r.input;
     EXPECT_NE(out.find(r.message), std::string::npos) << r.input << "\n" << out;
-    EXPECT_NE(out.find("Semantic error in Command file statement number 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("Syntax error in Command file statement number 1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Semantic error"), std::string::npos) << out;
     EXPECT_EQ(KLXST.RUNOK, 0);
     EXPECT_EQ(KLXST.STMTOK, 0);
   }
