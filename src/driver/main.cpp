@@ -10,6 +10,7 @@
 
 #include "driver/run.h"
 #include "driver/realphases.h"
+#include "driver/services.h"
 #include "driver/startup.h"
 #include "closure_shocks/shocks.h"
 #include "closure_shocks/subtotals.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
   std::string ERRMES = novek::blanks(70);
+  novek::driver::register_services();
   novek::driver::StartHooks hooks;
   hooks.closure_prescan = [](int32_t& HASCLO, int32_t& HASSHK, std::string& E) {
     novek::KMCLOS(HASCLO, HASSHK, novek::WQCM, E);
