@@ -1,6 +1,7 @@
 // The real phases of a run.
 #include "driver/realphases.h"
 
+#include "driver/closure.h"
 #include "driver/data.h"
 #include "driver/steps.h"
 #include "generated/arglists.h"
@@ -160,11 +161,11 @@ DataHooks data_hooks(Start& S) {
     KMCVC("c", T.NUMVC, T.VCNM.data(), S.VCSZ.data(), T.VCST, T.NCVTP, S.CVNM, S.CVSZ, E);
     return Outcome::GoOn;
   };
-  H.svi_file = missing("write the Set/Variable Information file");
-  H.closure = missing("settle the closure");
-  H.cli_file = missing("write the Closure Information file");
-  H.shocks = missing("read the shocks");
-  H.subtotals = missing("set up the subtotals");
+  H.svi_file = [&S](Run& R, std::string& E) { return information_file(S, R, "svi", E); };
+  H.closure = [&S](Run& R, std::string& E) { return settle_closure(S, R, E); };
+  H.cli_file = [&S](Run& R, std::string& E) { return information_file(S, R, "cli", E); };
+  H.shocks = [&S](Run& R, std::string& E) { return read_shocks(S, R, E); };
+  H.subtotals = [&S](Run& R, std::string& E) { return set_up_subtotals(S, R, E); };
   H.rewind_extra = missing("carry out extra statements");
   H.read_action = missing("carry out extra statements");
   H.subset_place = missing("carry out extra statements");

@@ -15,6 +15,7 @@
 #include "cmdfile/options.h"
 #include "cmdfile/runkinds.h"
 #include "cmdfile/runsettings.h"
+#include "driver/closure.h"
 #include "driver/run.h"
 #include "modeltables/tables.h"
 
@@ -66,6 +67,8 @@ struct Start {
   std::vector<int32_t> VCSZ, EQSZ, COLOFS, ROWOFS, CVSZ;
   std::vector<std::string> CVNM;
   int32_t NCOLS = 0, NROWS = 0;
+  // What the closure block builds.
+  ClosureRun closure;
 };
 
 // The model tables of the run.
