@@ -37,7 +37,8 @@ struct Call {
 
 // The two kinds of call as the tables write them: G(v, routine) and
 // I(v, coefficient number, its argument sets...), I(v) for an interpreted
-// submatrix that takes no coefficient.
+// submatrix that takes no coefficient; I(v, coefficient number) alone passes
+// the single value of a coefficient without arguments.
 namespace table {
 constexpr Call G(int32_t v, Routine r) { return {v, r, 0, {}}; }
 constexpr Call I(int32_t v, int32_t coef = 0, int8_t s1 = 0, int8_t s2 = 0, int8_t s3 = 0,
@@ -71,6 +72,10 @@ std::span<const Equation> group_M00021();
 std::span<const Equation> group_M00022();
 std::span<const Equation> group_M00023();
 std::span<const Equation> group_M00024();
+std::span<const Equation> group_M00029();
+std::span<const Equation> group_M00030();
+std::span<const Equation> group_M00031();
+std::span<const Equation> group_M00032();
 
 // The equation group drivers, in the order the run calls them.
 void M00012(EquationArgs& A, std::string& ERRMES);
@@ -86,5 +91,9 @@ void M00021(EquationArgs& A, std::string& ERRMES);
 void M00022(EquationArgs& A, std::string& ERRMES);
 void M00023(EquationArgs& A, std::string& ERRMES);
 void M00024(EquationArgs& A, std::string& ERRMES);
+void M00029(EquationArgs& A, std::string& ERRMES);
+void M00030(EquationArgs& A, std::string& ERRMES);
+void M00031(EquationArgs& A, std::string& ERRMES);
+void M00032(EquationArgs& A, std::string& ERRMES);
 
 }  // namespace novek::eq

@@ -40,6 +40,10 @@ const Listing kListings[] = {
     {"M00022", eq::group_M00022, 50, 7, 13},
     {"M00023", eq::group_M00023, 54, 25, 8},
     {"M00024", eq::group_M00024, 50, 21, 11},
+    {"M00029", eq::group_M00029, 50, 18, 14},
+    {"M00030", eq::group_M00030, 50, 17, 15},
+    {"M00031", eq::group_M00031, 53, 28, 17},
+    {"M00032", eq::group_M00032, 50, 18, 16},
 };
 
 TEST(Drivers, TablesFollowTheGroupListings) {

@@ -786,5 +786,200 @@ for names, mset, mmap, cpm, ctx in ((('S01000', 'S01001', 'S01002', 'S01003'), 3
     routine(names[2], rows, lambda m, r: [(M(mmap, m) + n(2) * ((r - 1) + n(1) * (s - 1)), C(22, M(mmap, m), r, s))
                                           for s in rng(1)])
     routine(names[3], rows, lambda m, r: [(M(mmap, m) + n(2) * (r - 1), C(153, M(mmap, m), r))])
+# ---------------------------------------------------------------- M00029 to M00032
+# a = sm16(i) in set 2, b = sm3(j) in set 7; rows with i fastest.
+rows_16r = [(i, r) for r in rng(1) for i in rng(16)]
+rows_162r = [(i, j, r) for r in rng(1) for j in rng(2) for i in rng(16)]
+A16 = lambda i: M(16, i)
+B3 = lambda j: M(3, j)
+c2r = lambda a, r: col2(a, r, 2)                   # over (set 2, set 1)
+c27r = lambda a, b, r: a + (b - 1) * n(2) + (r - 1) * n(2) * n(7)   # over (2, 7, 1)
+cpm = lambda a, r: col2(M(9, M(3, a)), r, 9)       # pm at the commodity of a
+c16r = lambda i, r: i + (r - 1) * n(16)
+c162r = lambda i, j, r: i + (j - 1) * n(16) + (r - 1) * n(16) * n(2)
+V25 = lambda a: C(25, a)
+formP = lambda a, b, r: -((1.0 - C(93, a, b, r)) * C(25, a))
+formQ = lambda a, b, r: C(25, a) - C(93, a, b, r) * C(25, a)
+
+# M00029
+routine('S01239', rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), -1.0)])
+routine('S01242', rows_162r, lambda i, j, r: [(cpm(A16(i), r), formP(A16(i), B3(j), r))])
+routine('S01243', rows_162r, lambda i, j, r: [(c2r(A16(i), r), formQ(A16(i), B3(j), r))])
+routine('S01244', rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), -1.0)])
+routine('S01245', rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), formP(A16(i), B3(j), r))])
+routine('S01246', rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), formQ(A16(i), B3(j), r))])
+for name, val in (('S01249', lambda a: -1.0), ('S01252', V25), ('S01253', lambda a: -V25(a)),
+                  ('S01254', lambda a: -1.0), ('S01255', V25), ('S01258', lambda a: -1.0),
+                  ('S01261', V25), ('S01262', lambda a: -V25(a)), ('S01263', lambda a: -1.0),
+                  ('S01264', V25)):
+    routine(name, rows_16r, lambda i, r, val=val: [(c2r(A16(i), r), val(A16(i)))])
+routine('S01267', rows_16r, lambda i, r: [(cpm(A16(i), r), -1.0)])
+routine('S01270', rows_16r, lambda i, r: [(cpm(A16(i), r), -1.0)])
+
+# M00030
+routine('S01273', rows_162r, lambda i, j, r: [(cpm(A16(i), r), -1.0)])
+routine('S01276', rows_16r, lambda i, r: [(c2r(A16(i), r), -1.0)])
+routine('S01279', rows_16r, lambda i, r: [(c2r(A16(i), r), -1.0)])
+routine('S01282', rows_162r, lambda i, j, r: [(c2r(A16(i), r), -1.0)])
+for name in ('S01285', 'S01288', 'S01294', 'S01297'):
+    routine(name, rows_16r, lambda i, r: [(c2r(A16(i), r), 1.0)])
+for name in ('S01291', 'S01300'):
+    routine(name, rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), 1.0)])
+routine('S01313', rows_162r, lambda i, j, r: [(cpm(A16(i), r), formP(A16(i), B3(j), r))])
+routine('S01314', rows_162r, lambda i, j, r: [(c2r(A16(i), r), formQ(A16(i), B3(j), r))])
+routine('S01315', rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), -1.0)])
+routine('S01316', rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), formP(A16(i), B3(j), r))])
+routine('S01317', rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), formQ(A16(i), B3(j), r))])
+routine('S01319', rows_162r, lambda i, j, r: [(c27r(A16(i), B3(j), r), -1.0)])
+routine('S01321', rows_16r, lambda i, r: [(c2r(A16(i), r), -1.0)])
+
+# M00031: E_p_QICON
+routine('S01323', rows_16r, lambda i, r: [(c2r(A16(i), r), V25(A16(i)))])
+routine('S01324', rows_16r, lambda i, r: [(c2r(A16(i), r), -V25(A16(i)))])
+routine('S01325', rows_16r, lambda i, r: [(c2r(A16(i), r), -1.0)])
+routine('S01326', rows_16r, lambda i, r: [(c2r(A16(i), r), V25(A16(i)))])
+
+
+def gpow(x, y):
+    """Guarded real power with the exponent 2.0 of these routines."""
+    x = f32(x)
+    return 0.0 if x == 0.0 else f32(x ** y)
+
+
+def tax_forms(B, Q, T, E):
+    """The value, carbon-tax and quantity entries of a row."""
+    if f32(B) == 0.0:
+        return 0.0, 0.0, 0.0
+    P = gpow(B, 2.0)
+    N = f32((Q * E) * T)
+    S = f32(div(N, P))
+    Rq = f32(div(-1.0, B))
+    return B * S, ((E * Rq) * Q) * 100.0, ((T * Rq) * E) * Q
+
+
+TAXES = [  # routines, B, Q, T coefficient numbers, over set 2 too
+    (1340, 200, 214, 206, True), (1344, 201, 215, 207, True),
+    (1348, 202, 216, 206, False), (1352, 203, 217, 207, False)]
+for first, b, q, t, firms in TAXES:
+    rows = rows_162r if firms else rows_16r
+    def xs(*idx, b=b, q=q, t=t):
+        i, r = idx[0], idx[-1]
+        return tax_forms(C(b, *idx), C(q, *idx), C(t, r), C(199, i))
+    own = (lambda i, j, r: c162r(i, j, r)) if firms else (lambda i, r: c16r(i, r))
+    routine('S%05d' % first, rows, lambda *idx, xs=xs, own=own: [(own(*idx), xs(*idx)[0])])
+    routine('S%05d' % (first + 1), rows, lambda *idx, xs=xs: [(idx[-1], xs(*idx)[1])])
+    routine('S%05d' % (first + 2), rows, lambda *idx, xs=xs, own=own: [(own(*idx), xs(*idx)[2])])
+
+# M00031: emissions and quantity aggregates
+routine('S01360', rows_r(), lambda r: [(c2r(A16(i), r), -C(224, i, r)) for i in rng(16)])
+routine('S01362', rows_r(), lambda r: [(c2r(A16(i), r), -C(225, i, r)) for i in rng(16)])
+routine('S01364', rows_16r, lambda i, r: [(c2r(A16(i), r), -C(229, i, r))])
+routine('S01365', rows_16r, lambda i, r: [(c27r(A16(i), B3(j), r), -C(228, i, j, r)) for j in rng(2)])
+routine('S01367', rows_16r, lambda i, r: [(cpm(A16(i), r), C(323, i, r))])
+routine('S01368', rows_16r, lambda i, r: [(c2r(A16(i), r), C(25, A16(i)) * C(231, i, r) + C(324, i, r))])
+routine('S01369', rows_16r, lambda i, r: [(c2r(A16(i), r), -(C(25, A16(i)) * C(231, i, r)))])
+routine('S01370', rows_16r, lambda i, r: [(c2r(A16(i), r), -C(231, i, r))])
+routine('S01371', rows_16r, lambda i, r: [(c2r(A16(i), r), C(25, A16(i)) * C(231, i, r))])
+routine('S01372', rows_16r, lambda i, r: [(c27r(A16(i), B3(j), r), -C(230, i, j, r)) for j in rng(2)])
+routine('S01373', rows_16r, lambda i, r: [
+    (c27r(A16(i), B3(j), r), -((C(25, A16(i)) * C(230, i, j, r)) * (1.0 - C(93, A16(i), B3(j), r))))
+    for j in rng(2)])
+routine('S01374', rows_16r, lambda i, r: [
+    (c27r(A16(i), B3(j), r), C(230, i, j, r) * (C(25, A16(i)) - C(93, A16(i), B3(j), r) * C(25, A16(i))))
+    for j in rng(2)])
+
+# M00032: CO2 totals
+routine('S01381', rows_r(), lambda r: [(r, -(1.0 - C(232, r)))])
+routine('S01384', rows_r(), lambda r: [(r, -(1.0 - C(232, r)))])
+one_row = lambda name, entries: routine(name, [()], entries)
+one_row('S01386', lambda: [(c2r(A16(i), r), -C(233, i, r)) for r in rng(1) for i in rng(16)])
+one_row('S01388', lambda: [(c2r(A16(i), r), -C(234, i, r)) for r in rng(1) for i in rng(16)])
+C235 = f32(235.0)
+one_row('S01395', lambda: [(1, -(1.0 - C235))])
+one_row('S01398', lambda: [(1, -(1.0 - C235))])
+
+
+# M00032: world carbon taxes. Sums with one single-precision accumulator
+# per loop level: r outermost, then e (set 16), then j (set 2).
+def s3(term):
+    sr = 0.0
+    for r in rng(1):
+        se = 0.0
+        for e in rng(16):
+            sj = 0.0
+            for j in rng(2):
+                sj = f32(sj + term(e, j, r))
+            se = f32(se + sj)
+        sr = f32(sr + se)
+    return sr
+
+
+def s2(term):
+    sr = 0.0
+    for r in rng(1):
+        se = 0.0
+        for e in rng(16):
+            se = f32(se + term(e, r))
+        sr = f32(sr + se)
+    return sr
+
+
+def g(INT, CON, r):
+    """G1(r) + G2(r): the use's weight in region r times 100."""
+    g1 = 0.0
+    for e in rng(16):
+        sj = 0.0
+        for j in rng(2):
+            sj = f32(sj + (C(INT, e, j, r) * C(199, e)) * 100.0)
+        g1 = f32(g1 + sj)
+    g2 = 0.0
+    for e in rng(16):
+        g2 = f32(g2 + (C(CON, e, r) * C(199, e)) * 100.0)
+    return g1 + g2
+
+
+wint = lambda INT: s3(lambda e, j, r: C(INT, e, j, r) * C(199, e))
+wcon = lambda CON: s2(lambda e, r: C(CON, e, r) * C(199, e))
+tint = lambda INT, T: s3(lambda e, j, r: (C(INT, e, j, r) * C(199, e)) * C(T, r))
+tcon = lambda CON, T: s2(lambda e, r: (C(CON, e, r) * C(199, e)) * C(T, r))
+
+
+def qty(T, Q1, Q2, E, x):
+    return -(((T * Q1) * E) * x - (Q2 * E) * x)
+
+
+def world(first, W, X, N, uses):
+    """The three or six routines of one equation: c_CO2TAX of each use,
+    then p_qINT of each use, then p_qCON of each use."""
+    k = first
+    for INT, CON, T in uses:
+        Q = f32(div(-1.0, W))
+        one_row('S%05d' % k, lambda INT=INT, CON=CON, Q=Q: [(r, g(INT, CON, r) * Q) for r in rng(1)])
+        k += 1
+    Q1 = f32(div(1.0, W))
+    P = gpow(X, 2.0)
+    Q2 = f32(div(N, P))
+    for INT, CON, T in uses:
+        one_row('S%05d' % k, lambda INT=INT, T=T: [
+            (c162r(e, j, r), qty(C(T, r), Q1, Q2, C(199, e), C(INT, e, j, r)))
+            for e in rng(16) for j in rng(2) for r in rng(1)])
+        k += 1
+    for INT, CON, T in uses:
+        one_row('S%05d' % k, lambda CON=CON, T=T: [
+            (c16r(e, r), qty(C(T, r), Q1, Q2, C(199, e), C(CON, e, r)))
+            for e in rng(16) for r in rng(1)])
+        k += 1
+
+
+DOM = (214, 216, 206)
+IMP = (215, 217, 207)
+for first, (INT, CON, T) in ((1400, DOM), (1404, IMP)):
+    W = f32(wint(INT) + wcon(CON))
+    X = f32(wint(INT) + wcon(CON))
+    N = f32(tint(INT, T) + tcon(CON, T))
+    world(first, W, X, N, [(INT, CON, T)])
+W = f32(wint(214) + wcon(216) + wint(215) + wcon(217))
+N = f32(tint(214, 206) + tcon(216, 206) + tint(215, 207) + tcon(217, 207))
+world(1408, W, W, N, [DOM, IMP])
 
 print('\n'.join(out))

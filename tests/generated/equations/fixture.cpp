@@ -120,6 +120,7 @@ Model::~Model() {
   NOVEK.CIS[55] = 0;
   NOVEK.CIS[110] = 0;
   NOVEK.CS[31] = 0.0f;
+  NOVEK.CS[235] = 0.0f;
   current = nullptr;
 }
 
@@ -168,6 +169,7 @@ void Model::fill_coefficients() {
           }
   }
   NOVEK.CS[31] = fixture_value(31, 0, 0, 0);
+  NOVEK.CS[235] = fixture_value(235, 0, 0, 0);
   for (const auto& [v, sets] : variable_sets()) VARSIZ[static_cast<size_t>(v - 1)] = static_cast<int32_t>(var_size(v));
 }
 
