@@ -37,6 +37,8 @@ TEST_P(BacksolveValues, EveryBacksolveGivesTheWorkedValues) {
   std::string e = blanks(70);
   Capture cap;
   M00036(bs.A, e);
+  M00037(bs.A, e);
+  M00038(bs.A, e);
   ASSERT_EQ(trim_right(e), "") << cap.text();
   size_t checked = 0;
   for (const Expected::Block& b : x.blocks) {
@@ -46,7 +48,7 @@ TEST_P(BacksolveValues, EveryBacksolveGivesTheWorkedValues) {
       ASSERT_EQ(bits(a.v[i]), b.bits[i]) << b.routine << " " << b.array << " element " << i + 1;
     ++checked;
   }
-  EXPECT_EQ(checked, 25u);
+  EXPECT_EQ(checked, 55u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, BacksolveValues,

@@ -215,6 +215,116 @@ def run(w55):
               + SUM(7, lambda x: F(x) * v(87)(b, x, a))
               + SUM(7, lambda x: v(103)(b, x, a) * (F(x) * c(25)(b) * (1.0 - c(93)(b, x, a))))
               - SUM(7, lambda x: v(104)(b, x, a) * (F(x) * (c(25)(b) - c(93)(b, x, a) * c(25)(b)))))
+    # ---- group M00037, in its order (later rows read earlier targets)
+    w = float(w55)
+    w1 = float(1 - w55)
+    t = target(216, 'S01613')
+    for (a,) in loops(1):
+        s1 = SUM(2, lambda b: v(5)(m93(b), a) * c(315)(b, a))
+        s2 = SUM(2, lambda b: v(8)(b, a) * c(316)(b, a))
+        s3 = SUM2(7, 2, lambda x, b: -(c(45)(b, x, a) * K01 * C185(a) * v(87)(b, x, a)))
+        s4 = SUM2(7, 2, lambda x, b: -(v(103)(b, x, a) * (c(45)(b, x, a) * K01 * C185(a) * c(25)(b) * (1.0 - c(93)(b, x, a)))))
+        s5 = SUM2(7, 2, lambda x, b: v(104)(b, x, a) * (c(45)(b, x, a) * K01 * C185(a) * (c(25)(b) - c(93)(b, x, a) * c(25)(b))))
+        t.set((a,), -(s1 + s2 + v(30)(a) * c(317)(a) + s3 + s4 + s5))
+    elem(215, 'S01614', 47, 16, (1, 7, 6), 2, 2)
+    t = target(214, 'S01615')
+    for a, b in loops(1, 6):
+        t.set((b, a), SUM(7, lambda x: c(47)(b, x, a) * K01 * C185(a) * (v(16)(b, x, a) - v(30)(a))))
+    t = target(213, 'S01616')
+    for (a,) in loops(1):
+        t.set((a,), SUM2(7, 6, lambda b, x: c(47)(x, b, a) * K01 * C185(a) * (v(16)(x, b, a) - v(30)(a))))
+    elem(212, 'S01617', 49, 14, (1, 9), 1, 1)
+    t = target(211, 'S01618')
+    for (a,) in loops(1):
+        t.set((a,), SUM(9, lambda b: C185(a) * K01 * c(49)(b, a) * (v(14)(b, a) - v(30)(a))))
+    t = target(127, 'S01619')
+    for a, b, x, d in loops(3, 2, 1, 1):
+        t.set((a, b, x, d), v(129)(b) + v(128)(m(1, a)) + v(130)(x) + v(131)(d))
+    t = target(133, 'S01620')
+    for a, b, x in loops(1, 1, 2):
+        t.set((x, b, a), SUM(3, lambda d: (v(135)(d) - v(127)(d, x, b, a)) * c(122)(d, x, b, a)))
+    t = target(126, 'S01621')
+    for a, b, x, d in loops(3, 2, 1, 1):
+        t.set((a, b, x, d), v(25)(b, x, d) - v(127)(a, b, x, d))
+    for num, routine, p, q, tt in ((12, 'S01622', 76, 77, 82), (7, 'S01623', 71, 72, 75)):
+        t = target(num, routine)
+        for a, b in loops(2, 1):
+            t.set((a, b), -(v(8)(a, b) * c(25)(a) - v(p)(a, b) * c(25)(a) - v(q)(a, b) * 1.0 + v(tt)(a, b) * c(25)(a)))
+    t = target(33, 'S01624')
+    for (a,) in loops(1):
+        t.set((a,), v(63)(a) * c(70)(a) + v(64)(a) * c(71)(a))
+    t = target(85, 'S01625')
+    for a, b in loops(1, 7):
+        g = c(92)(b)
+        s1 = SUM(25, lambda x: w * g * c(72)(m(33, x), b, a) * v(15)(m(33, x), b, a))
+        s2 = SUM(6, lambda x: w1 * g * c(72)(x, b, a) * v(15)(x, b, a))
+        T = f32(-(v(13)(m(9, b), a) * g) - v(14)(m(9, b), a) * 1.0 + s1 + s2 + c(73)(b, a) * (w * g) * v(58)(b, a)
+                + w * g * c(74)(b, a) * v(59)(b, a) - c(73)(b, a) * (w * g) * v(66)(b, a)
+                - w * g * c(74)(b, a) * v(67)(b, a) - (g - 1.0) * v(93)(b))
+        s3 = SUM(25, lambda x: -(w * g * c(72)(m(33, x), b, a) * v(106)(m(33, x))))
+        s4 = SUM(6, lambda x: -(w1 * g * c(72)(x, b, a) * v(106)(x)))
+        t.set((b, a), -(T - (g - 1.0) * v(94)(a) - (g - 1.0) * v(96)(b) - (g - 1.0) * v(97)(a) + s3 + s4
+                        - c(280)(b, a) * g * v(107)(b) - c(280)(b, a) * g * v(108)(a)))
+    t = target(84, 'S01626')
+    for a, b in loops(1, 7):
+        s1 = SUM(25, lambda x: -(w * c(72)(m(33, x), b, a) * v(15)(m(33, x), b, a)))
+        s2 = SUM(6, lambda x: -(w1 * c(72)(x, b, a) * v(15)(x, b, a)))
+        s3 = SUM(25, lambda x: w * c(72)(m(33, x), b, a) * v(106)(m(33, x)))
+        s4 = SUM(6, lambda x: w1 * c(72)(x, b, a) * v(106)(x))
+        t.set((b, a), -(s1 + s2 - w * c(73)(b, a) * v(58)(b, a) - w * c(74)(b, a) * v(59)(b, a)
+                        + c(73)(b, a) * w * v(66)(b, a) + w * c(74)(b, a) * v(67)(b, a) + s3 + s4
+                        + c(280)(b, a) * v(107)(b) + v(108)(a) * c(280)(b, a)))
+    t = target(20, 'S01627')
+    for a, b, x in loops(1, 7, 2):
+        f = c(93)(x, b, a)
+        k = c(25)(x)
+        t.set((x, b, a), -((k - k * f) * v(8)(x, a) - (1.0 - f) * k * v(5)(m93(x), a) - v(87)(x, b, a) * 1.0
+                           - (1.0 - f) * k * v(103)(x, b, a) + (k - f * k) * v(104)(x, b, a)))
+    for num, routine, first, second in ((3, 'S01628', 'pm', 74), (6, 'S01629', 8, 75), (9, 'S01630', 'pm', 79)):
+        t = target(num, routine)
+        for a, b in loops(2, 1):
+            base = v(5)(m93(a), b) if first == 'pm' else v(first)(a, b)
+            t.set((a, b), base + v(second)(a, b))
+    t = target(86, 'S01631')
+    for a, b, x in loops(1, 7, 2):
+        f = c(93)(x, b, a)
+        t.set((x, b, a), -(-(f * v(8)(x, a)) - (1.0 - f) * v(5)(m93(x), a) - (1.0 - f) * v(103)(x, b, a)
+                           - f * v(104)(x, b, a)))
+    t = target(26, 'S01632')
+    for a, b, x in loops(1, 1, 2):
+        k = c(124)(x, b, a)
+        t.set((x, b, a), -(v(121)(x, b) * k - v(5)(m93(x), b) * k + v(122)(x, b, a) * k - c(125)(x, b, a) * v(133)(x, b, a)))
+    t = target(27, 'S01633')
+    for a, b, x in loops(2, 1, 1):
+        t.set((a, b, x), v(5)(m93(a), b) - v(121)(a, b) - v(122)(a, b, x))
+    t = target(24, 'S01634')
+    for a, b, x in loops(2, 1, 1):
+        t.set((a, b, x), v(124)(a, b, x) + v(123)(a, x) + v(26)(a, b, x))
+    t = target(19, 'S01635')
+    for a, b, x in loops(2, 7, 1):
+        t.set((a, b, x), v(8)(a, x) + v(104)(a, b, x))
+    t = target(11, 'S01636')
+    for a, b in loops(2, 1):
+        t.set((a, b), v(8)(a, b) + v(82)(a, b))
+    t = target(91, 'S01637')
+    for a, b, x in loops(6, 7, 1):
+        t.set((a, b, x), v(107)(b) + v(106)(a) + v(108)(x))
+    # ---- group M00038
+    t = target(89, 'S01638')
+    for a, b in loops(7, 1):
+        t.set((a, b), v(97)(b) + v(96)(a))
+    t = target(88, 'S01639')
+    for a, b in loops(7, 1):
+        t.set((a, b), v(94)(b) + v(93)(a))
+    t = target(90, 'S01640')
+    for a, b, x in loops(2, 7, 1):
+        t.set((a, b, x), v(100)(b) + v(99)(a) + v(101)(x))
+    t = target(180, 'S01641')
+    for a, b in loops(7, 1):
+        t.set((a, b), v(14)(m(9, a), b) - v(179)(b))
+    t = target(17, 'S01642')
+    for a, b, x in loops(2, 7, 1):
+        t.set((a, b, x), v(5)(m93(a), x) + v(103)(a, b, x))
     return out
 
 def write(path, out):
