@@ -10,6 +10,7 @@
 
 #include "driver/run.h"
 #include "driver/realphases.h"
+#include "driver/extras.h"
 #include "driver/services.h"
 #include "driver/startup.h"
 #include "closure_shocks/shocks.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   std::string ERRMES = novek::blanks(70);
   novek::driver::register_services();
   novek::driver::StartHooks hooks;
+  hooks.parse_extra = [](int32_t& EXSWRT, std::string& E) { novek::driver::parse_extra_statements(S, EXSWRT, E); };
   hooks.closure_prescan = [](int32_t& HASCLO, int32_t& HASSHK, std::string& E) {
     novek::KMCLOS(HASCLO, HASSHK, novek::WQCM, E);
   };

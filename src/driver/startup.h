@@ -54,6 +54,7 @@ struct Start {
   int32_t TMPLOG = 1, LOGRPT = 0, FLTABL = 0;
   int32_t HASCLO = 0, HASSHK = 0, EXSWRT = 0;
   int32_t NIGMOD = 0;
+  int32_t NUMDS = 0;  // DISPLAY statements, the extra ones included
   int32_t MMNZ_START = 1, MMNZ1_START = 1;
   // Smallest MMNZ and MMNZ1 that would have sufficed, raised by the solve
   // (the size advice at the end of a simulation).

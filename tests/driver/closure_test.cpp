@@ -1,0 +1,116 @@
+// The closure block's routines as the run calls them, on a small model
+// whose closure, shocks and subtotals come from the Command file.
+#include "driver/closure.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "closure_shocks/model.h"
+#include "cmdfile/support.h"
+#include "driver/services.h"
+#include "driver/startup.h"
+#include "modules/simarrays.h"
+#include "modules/stores.h"
+#include "runctl/text.h"
+#include "runctl/textutil.h"
+
+namespace novek::driver {
+namespace {
+
+std::string name15(const char* n) { return fixed(n, 15); }
+
+int32_t open_new(const std::string& name) {
+  std::string e;
+  int32_t unit = 0, opened = 0, reclout = 0;
+  WQUNIT("new", unit, e);
+  OPSEQ2(unit, name, "new", "unformatted", 0, reclout, opened, 1, e);
+  EXPECT_EQ(opened, 1) << name;
+  return unit;
+}
+
+// Four condensed variables p(REG) 3, q(COM,REG) 6, a 1, t(COM) 2, the
+// simulation stores sized for them, and the run of a one-step simulation.
+struct Fixture {
+  Start S;
+  Run R;
+  std::string e = std::string(70, ' ');
+  explicit Fixture(const testing::TempDir& d) {
+    register_services();
+    cstest::fill_sets();
+    ModelTables& T = model_tables();
+    T = ModelTables{};
+    T.NUMVC = 4;
+    T.VCST = "cccc";
+    T.VNIN = {1, 2, 0, 1};
+    T.VSTN = {1, 2, 1, 2};
+    T.VCNM = {name15("p"), name15("q"), name15("a"), name15("t")};
+    T.VCLB = std::vector<std::string>(4, std::string(80, ' '));
+    T.CVTP = "pppp";
+    S.CVNM = T.VCNM;
+    S.CVSZ = {3, 6, 1, 2};
+    S.VCSZ = S.CVSZ;
+    S.NROWS = 8;
+    Rxinc5& X = RXINC5;
+    X.NSUBTO = 1;
+    std::string a;
+    ALLMLI(13, a);
+    ALLMCO(12, a);
+    ALLMNC(12, a);
+    ALLSH(20, a);
+    EXPECT_FALSE(is_error(a)) << a;
+    S.files.SLNFN = fixed(d.file("run.sl4"), 128);
+    S.OPT.svi_name = fixed(d.file("run.svi"), 128);
+    S.units.swk = open_new(d.file("run.swk"));
+    R.sw.USECMF = 1;
+    R.sw.DOSIM = 1;
+    R.sw.NSUBTO = 1;
+    R.ls.KATTMP = 1;
+  }
+};
+
+TEST(ClosureBlock, ClosureShocksSubtotalsAndInformationFileFromTheCommandFile) {
+  cmdtest::CommandFile cf;
+  const testing::TempDir& d = cf.dir();
+  cf.load("exogenous p a ;\nrest endogenous ;\nshock p = uniform 2 ;\nsubtotal p = prices of all ;\n");
+  WQSCMF(1);
+  WQSREC(0);
+  Fixture f(d);
+  testing_support::StdoutCapture cap;
+  // Closure: p (3) and a (1) exogenous, the 8 others endogenous; the pivot
+  // threshold is the default, the Command file naming none.
+  ASSERT_EQ(settle_closure(f.S, f.R, f.e), Outcome::GoOn) << f.e << cap.text();
+  EXPECT_EQ(f.S.closure.EXPTR, (std::vector<int32_t>{3, 0, 1, 0}));
+  EXPECT_EQ(f.S.closure.ENDPTR, (std::vector<int32_t>{0, 6, 0, 2}));
+  EXPECT_EQ(f.S.closure.U, 0.1f);
+  EXPECT_EQ(f.R.sw.SHKOFF, 0);
+  // Shocks: before the closure part has run, KMSHK itself refuses.
+  f.R.data.SZENDN = 0;
+  EXPECT_EQ(read_shocks(f.S, f.R, f.e), Outcome::Error);
+  EXPECT_EQ(std::string(trim_right(f.e)), "E-Expect SZENDN true");
+  f.e = std::string(70, ' ');
+  f.R.data.SZENDN = 1;
+  ASSERT_EQ(read_shocks(f.S, f.R, f.e), Outcome::GoOn) << f.e << cap.text();
+  EXPECT_EQ(f.S.closure.SHPTR, (std::vector<int32_t>{3, 0, 0, 0}));
+  ASSERT_EQ(RXINC5.TSHOCK, 3);
+  EXPECT_EQ(std::vector<float>(RXINC5.SHOCK.v.begin(), RXINC5.SHOCK.v.begin() + 3), (std::vector<float>{2, 2, 2}));
+  // Subtotals: the one statement, with p's three components.
+  ASSERT_EQ(set_up_subtotals(f.S, f.R, f.e), Outcome::GoOn) << f.e << cap.text();
+  EXPECT_EQ(f.R.data.NSBSET, 1);
+  EXPECT_EQ(f.S.closure.SBPTR, (std::vector<int32_t>{3, 0, 0, 0}));
+  // The Set/Variable Information file, with its block of the variables
+  // that are neither condensed nor backsolved (none here).
+  ASSERT_EQ(information_file(f.S, f.R, "svi", f.e), Outcome::GoOn) << f.e << cap.text();
+  std::ifstream in(d.file("run.svi"));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("#NCVARIABLES\n    0\n"), std::string::npos) << text.str();
+  std::string a;
+  WQUNIT("end", f.S.units.swk, a);
+}
+
+}  // namespace
+}  // namespace novek::driver
