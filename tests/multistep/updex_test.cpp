@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cmdfile/datafiles.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/realarrays.h"
 #include "files/openers.h"
@@ -245,6 +246,54 @@ TEST_F(Updex, StreamErrors) {
     EXPECT_EQ(e, c.err);
     close(A.AXSUN);
   }
+}
+
+// A failure half-way through the updated data file: the first array is
+// extrapolated and written, the second (copied from pass 1) is missing. KMUDEX stops
+// with the file still marked "w" (being written), and the run's error
+// path deletes it and the end-of-pass files, keeping the original data.
+TEST_F(Updex, FailureMidWriteLeavesNoPartialFinalFile) {
+  passes({1, 2, 3, 4, 5, 6});
+  header_file("p1.har", {6, 7, 8, 9, 10, 11}, {7, 8, 9, 10, 11, 12}, "OTHR");  // pass 1 lacks SAME
+  header_file("upd.har", {}, {1, 1, 1, 1, 1, 1}, "PREV");
+  header_file("base.har", {}, {1, 1, 1, 1, 1, 1}, "PREV");
+  afn.v[0] = pad(file("base.har"), 128);
+  stream(false);
+  std::string e;
+  {
+    Capture cap;
+    KMUDEX(A, e);
+    ASSERT_TRUE(is_err(e)) << cap.text();
+    EXPECT_NE(e.find("HEADER NOT FOUND"), std::string::npos) << e;
+  }
+  EXPECT_EQ(status(1, 2), 'w');
+  EXPECT_EQ(fludh1.v[0], "VALS");  // the first array went to the file
+  for (int32_t s : {5, 6, 7}) EXPECT_EQ(status(1, s), 'r');
+  // The run's file table as the error path sees it.
+  Rxinc5 T;
+  T.MMNFL = 2;
+  T.AFN = afn;
+  T.AFS = afs;
+  T.FLTYP.take(2), T.FLSM.take(2), T.FLUDST.take(2), T.FLFM.take(2);
+  T.FLTYP.v = {pad("old", 3), pad("", 3)};
+  T.FLSM.v = {1, 0};
+  T.FLUDST.v = {'y', 'n'};
+  T.FLFM.v = {'h', ' '};
+  DataUnits U;
+  const std::array<int32_t, 4> x = {A.PASSUN[0], A.PASSUN[1], A.PASSUN[2], A.OUTUN};
+  std::string out;
+  {
+    Capture cap;
+    KMCDFE(T, 1, U, 1, 2, 0, 1, x, e);
+    out = cap.text();
+  }
+  EXPECT_TRUE(is_err(e));  // the run's error stands
+  EXPECT_FALSE(std::filesystem::exists(file("upd.har")));
+  for (const char* n : {"p1.har", "p2.har", "p3.har"}) EXPECT_FALSE(std::filesystem::exists(file(n))) << n;
+  EXPECT_TRUE(std::filesystem::exists(file("base.har")));
+  EXPECT_EQ(read("base.har", "PREV"), std::vector<float>(6, 1.0f));
+  EXPECT_EQ(count_of(out, "Deleted incomplete final updated file"), 1) << out;
+  for (int32_t s : {2, 5, 6, 7}) EXPECT_EQ(T.AFS.v[static_cast<size_t>((s - 1) * 2)], 'n') << s;
 }
 
 }  // namespace
