@@ -1,0 +1,250 @@
+// The example generator: its command line, the determinism of its files,
+// and the Auxiliary files read back by the program's own readers, with the
+// model's structural facts checked against values written down here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "cmdfile/auxfiles.h"
+#include "common/runstart.h"
+#include "common/tempdir.h"
+#include "examplegen/model.h"
+#include "files/units.h"
+#include "generated/formulas/layout.h"
+#include "host/hostfile.h"
+#include "modeltables/axtable.h"
+#include "modeltables/tables.h"
+#include "modules/stores.h"
+#include "modules/workarrays.h"
+#include "runctl/text.h"
+
+namespace novek {
+namespace {
+
+using testing::TempDir;
+using testing::file_bytes;
+
+struct GenRun {
+  int rc = -1;
+  std::string out;
+};
+
+GenRun generator(const std::string& args) {
+  GenRun r;
+  const std::string cmd = std::string(NOVEK_EXAMPLE_EXE) + " " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p) != nullptr) r.out += buf;
+  const int st = ::pclose(p);
+  r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(ExampleGenerator, SameCommandWritesIdenticalFiles) {
+  TempDir a, b;
+  ASSERT_EQ(generator("--regions 4 --commodities 6 --seed 7 --out " + a.path()).rc, 0);
+  ASSERT_EQ(generator("--seed 7 --commodities 6 --regions 4 --out " + b.path()).rc, 0);
+  for (const char* f : {"novek.axs", "novek.axt"}) {
+    const auto x = file_bytes(a.file(f)), y = file_bytes(b.file(f));
+    EXPECT_FALSE(x.empty()) << f;
+    EXPECT_EQ(x, y) << f;
+  }
+  // Another size gives another Table file.
+  TempDir c;
+  ASSERT_EQ(generator("--regions 5 --commodities 6 --seed 7 --out " + c.path()).rc, 0);
+  EXPECT_NE(file_bytes(a.file("novek.axt")), file_bytes(c.file("novek.axt")));
+}
+
+TEST(ExampleGenerator, BadCommandLinesAreRefusedAndWriteNothing) {
+  const char* cases[] = {
+      "--regions 3 --commodities 5",                 // no --out
+      "--regions 1 --commodities 5 --out",           // value missing
+      "--regions 1 --commodities 5 --out D",         // too few regions
+      "--regions 141 --commodities 5 --out D",       // too many regions
+      "--regions 3 --commodities 2 --out D",         // too few commodities
+      "--regions 3x --commodities 5 --out D",        // not a number
+      "--regions 3 --regions 4 --out D",             // given twice
+      "--sectors 3 --out D",                         // unknown option
+      "--seed -1 --out D",                           // negative seed
+  };
+  for (const char* c : cases) {
+    TempDir t;
+    std::string args = c;
+    const auto at = args.find(" D");
+    if (at != std::string::npos && at + 2 == args.size()) args.replace(at + 1, 1, t.file("out"));
+    const GenRun r = generator(args);
+    EXPECT_EQ(r.rc, 1) << c;
+    EXPECT_NE(r.out.find(" %% "), std::string::npos) << c << "\n" << r.out;
+    EXPECT_FALSE(std::filesystem::exists(t.file("out"))) << c;
+  }
+}
+
+// The tables as the program reads them at start-up, from a generated
+// folder.
+class ReadBack : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    testing_common::set_terminal_run_settings();
+    std::string e;
+    WQSEHA("off", e);
+    int32_t u = 0;
+    WQUNIT("begin", u, e);
+    const auto [R, C] = GetParam();
+    ASSERT_EQ(generator("--regions " + std::to_string(R) + " --commodities " + std::to_string(C) +
+                        " --seed 3 --out " + dir.path())
+                  .rc,
+              0);
+  }
+  void TearDown() override { host::close_all_units(); }
+
+  int32_t open(const std::string& name) {
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("new", u, e);
+    host::OpenOptions o;
+    o.form = host::Form::binary;
+    o.read_only = true;
+    EXPECT_EQ(host::open_unit(u, dir.file(name), o), 0) << name;
+    return u;
+  }
+
+  // Head, consistency check and both Table readers, as the run's start-up
+  // calls them.
+  void read_all() {
+    std::string e;
+    const int32_t axs = open("novek.axs"), axt = open("novek.axt");
+    KMRAXS(axs, kAuxiliaryVersion, H, e);
+    ASSERT_EQ(e, "");
+    RXINC5 = Rxinc5{};
+    ALLIG(H.B3[0], e);
+    ALLRIG(std::max(H.B3[1], 1), e);
+    ALLST("p", H.g(5), e);
+    ALLSS("p", H.g(6), e);
+    ALLWR(std::max(H.g(8), 1), e);
+    ALLTR(std::max(H.g(14), 1), e);
+    ALLFL(H.g(4) + 3, e);
+    ASSERT_EQ(e, "");
+    T = ModelTables{};
+    T.allocate();
+    T.NUMCS = H.g(1);
+    T.NUMVC = H.g(2);
+    T.NUMEQ = H.g(3);
+    T.NUMFL = H.g(4);
+    T.NUMRD = H.g(7);
+    T.NVSTN = H.g(10);
+    T.NESTN = H.g(11);
+    T.NCSTN = H.g(12);
+    T.NCSRI = H.B3[1];
+    T.NCSMV = H.B3[2];
+    T.NCVTP = H.b(9);
+    T.NBVTP = H.b(11);
+    Rxinc5& x = RXINC5;
+    x.NUMST = H.g(5);
+    x.NUMSS = H.g(6);
+    x.NUMWR = H.g(8);
+    x.NUMTR = H.g(14);
+    x.NUMIG = H.B3[0];
+    KMCAXD("km", H.F5, T.DTXT, axt, program_creation_text(), e);
+    ASSERT_EQ(e, "");
+    KMRXT1(axt, "km", T, e);
+    ASSERT_EQ(e, "");
+    KMRXT2(axt, "km", H.f(2) != 0, H.f(5) != 0, T, e);
+    ASSERT_EQ(e, "");
+  }
+
+  TempDir dir;
+  AuxStatementHead H;
+  ModelTables T;
+};
+
+TEST_P(ReadBack, HeadAndTablesCarryTheModelsStructure) {
+  ASSERT_NO_FATAL_FAILURE(read_all());
+  const auto [R, C] = GetParam();
+  const Rxinc5& x = RXINC5;
+  // Counts: 366 coefficients, 362 variables, 323 equations, 25 sets, 33
+  // subsets, 4 assertions; every statement number up to the last formula of
+  // the last group (1522 + 2 * 39).
+  EXPECT_EQ(H.version, 30);
+  EXPECT_EQ(H.g(1), 366);
+  EXPECT_EQ(H.g(2), 362);
+  EXPECT_EQ(H.g(3), 323);
+  EXPECT_EQ(H.g(5), 25);
+  EXPECT_EQ(H.g(6), 33);
+  EXPECT_EQ(H.g(13), 4);
+  EXPECT_EQ(x.NUMIG, 1600);
+
+  // Set sizes: regions, commodities, and the fixed two elements of set 24.
+  EXPECT_EQ(x.SZUB(1), R);
+  EXPECT_EQ(x.SZUB(2), C);
+  EXPECT_EQ(x.SZUB(24), 2);
+  EXPECT_EQ(trim_right(x.STNM(10)), "ENDWS_COMM");
+
+  // Subsets whose own set and superset the formulas rely on.
+  const int32_t rel[][3] = {{1, 3, 2},   {2, 4, 2},   {3, 2, 7},   {4, 5, 7},   {5, 6, 8},   {6, 2, 8},
+                            {7, 8, 9},   {9, 7, 9},   {10, 10, 6}, {11, 11, 6}, {12, 12, 6}, {16, 16, 2},
+                            {20, 18, 2}, {21, 19, 16}, {28, 23, 2}, {32, 24, 6}, {33, 25, 6}};
+  for (const auto& r : rel) {
+    EXPECT_EQ(x.SSLTSN(r[0]), r[1]) << "subset " << r[0];
+    EXPECT_EQ(x.SSBGSN(r[0]), r[2]) << "subset " << r[0];
+  }
+
+  // Coefficients by number: argument sets and type.
+  struct Want {
+    int32_t n;
+    char type;
+    std::vector<int32_t> sets;
+  };
+  const Want want[] = {{1, 'r', {}}, {2, 'i', {6}}, {4, 'r', {2, 1}}, {13, 'r', {6, 7, 1}}, {75, 'r', {24, 7, 1}}};
+  for (const auto& w : want) {
+    EXPECT_EQ(T.CSTP[static_cast<size_t>(w.n - 1)], w.type) << w.n;
+    ASSERT_EQ(T.CNIN[static_cast<size_t>(w.n - 1)], static_cast<int32_t>(w.sets.size())) << w.n;
+    for (size_t k = 0; k < w.sets.size(); ++k) {
+      EXPECT_EQ(T.CSTN[static_cast<size_t>(T.CSTNPS[static_cast<size_t>(w.n - 1)] - 1) + k], w.sets[k]) << w.n;
+      EXPECT_EQ(T.csdm(w.n, static_cast<int32_t>(k + 1)), x.SZUB(w.sets[k])) << w.n;
+    }
+  }
+
+  // Statements: the set formula 28, the first formula of the last group
+  // (statement 1524 computes coefficient 328) and its last (1600, 366).
+  auto first_of = [&](int32_t s) {
+    int32_t p = 0;
+    for (int32_t k = 1; k < s; ++k) p += x.NCSRIG(k);
+    return x.CSRIG(p + 1);
+  };
+  EXPECT_EQ(x.IGTP(28), "fm");
+  EXPECT_EQ(first_of(28), -1);
+  EXPECT_EQ(x.IGTP(1524), "fm");
+  EXPECT_EQ(first_of(1524), 328);
+  EXPECT_EQ(first_of(1600), 366);
+
+  // The program's own check of the subset table against what its formula
+  // routines assume.
+  std::string e;
+  fm::check_subsets(e);
+  EXPECT_EQ(e, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ReadBack, ::testing::Values(std::pair{3, 5}, std::pair{12, 9}));
+
+// Every subset's elements lie in its superset, for a range of sizes.
+TEST(ExampleModel, SubsetElementsLieInTheirSupersets) {
+  for (const auto& [R, C] : {std::pair{2, 3}, std::pair{3, 5}, std::pair{140, 60}}) {
+    std::string e;
+    const example::Model m = example::build_model({R, C, 1}, e);
+    ASSERT_EQ(e, "");
+    for (size_t q = 0; q < m.subsets.size(); ++q) {
+      const auto& small = m.sets[static_cast<size_t>(m.subsets[q].small - 1)];
+      const auto& big = m.sets[static_cast<size_t>(m.subsets[q].big - 1)];
+      for (const auto& el : small.elements)
+        EXPECT_NE(std::find(big.elements.begin(), big.elements.end(), el), big.elements.end())
+            << "subset " << q + 1 << " element " << el << " R=" << R << " C=" << C;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace novek

@@ -1,0 +1,293 @@
+#include "examplegen/auxwrite.h"
+
+#include <cstdio>
+#include <span>
+
+#include "files/headerarray/haarrays.h"
+#include "files/units.h"
+#include "host/hostfile.h"
+#include "runctl/runcontrol.h"
+#include "runctl/text.h"
+
+namespace novek::example {
+
+namespace {
+
+std::string pad(const std::string& s, size_t n) {
+  std::string r = s.substr(0, n);
+  r.resize(n, ' ');
+  return r;
+}
+
+// A unit with PATH created anew as a binary sequential file.
+bool open_new(const std::string& path, int32_t& unit, std::string& ERRMES) {
+  WQUNIT("new", unit, ERRMES);
+  if (is_error(ERRMES)) return false;
+  host::OpenOptions o;
+  std::remove(path.c_str());  // a temporary file left by an earlier failed run
+  o.status = host::OpenStatus::new_file;
+  o.form = host::Form::binary;
+  if (host::open_unit(unit, path, o) != 0) {
+    ERRMES = "E-Cannot create " + path;
+    return false;
+  }
+  return true;
+}
+
+// Closes UNIT and moves TMP to PATH when all went well, else removes TMP.
+void finish(int32_t unit, const std::string& tmp, const std::string& path, std::string& ERRMES) {
+  const bool ok = !is_error(ERRMES);
+  host::close_unit(unit, ok);
+  std::string e;
+  WQUNIT("end", unit, e);
+  if (!ok) {
+    std::remove(tmp.c_str());
+    return;
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    ERRMES = "E-Cannot rename to " + path;
+  }
+}
+
+// Writers of the Table file's arrays.
+struct TableWriter {
+  int32_t unit;
+  std::string& ERRMES;
+
+  void strs(const char* tag, int32_t len, std::vector<std::string> s) {
+    if (is_error(ERRMES)) return;
+    const auto n = static_cast<int32_t>(s.size());
+    for (auto& x : s) x = pad(x, static_cast<size_t>(len));
+    if (s.empty()) s.push_back(pad("", static_cast<size_t>(len)));  // an empty list from a store of one
+    PUTCV(unit, tag, s, static_cast<int32_t>(s.size()), 1, n, len, std::string(tag) + " table", ERRMES);
+  }
+  void letters(const char* tag, const std::string& s) {
+    std::vector<std::string> v;
+    for (char c : s) v.emplace_back(1, c);
+    strs(tag, 1, v);
+  }
+  void ints(const char* tag, std::vector<int32_t> v, int32_t cols = 1) {
+    if (is_error(ERRMES)) return;
+    const auto rows = static_cast<int32_t>(v.size()) / cols;
+    if (v.empty()) v.push_back(0);
+    PUTIV(unit, tag, std::span<const int32_t>(v), static_cast<int32_t>(v.size()), 1, rows, cols,
+          std::string(tag) + " table", ERRMES);
+  }
+};
+
+template <class T, class F>
+auto column(const std::vector<T>& xs, F f) {
+  std::vector<decltype(f(xs.front()))> r;
+  for (const auto& x : xs) r.push_back(f(x));
+  return r;
+}
+template <class T, class F>
+std::string letter_column(const std::vector<T>& xs, F f) {
+  std::string r;
+  for (const auto& x : xs) r.push_back(f(x));
+  return r;
+}
+template <class T>
+std::vector<int32_t> by_columns(const std::vector<T>& xs, bool dims) {
+  std::vector<int32_t> r;
+  for (size_t j = 0; j < 7; ++j)
+    for (const auto& x : xs) {
+      const auto& v = dims ? x.dims : x.sets;
+      r.push_back(j < v.size() ? v[j] : 0);
+    }
+  return r;
+}
+
+// One binary record of the Statement file: a 4-character key and values.
+struct Rec {
+  std::vector<unsigned char> b;
+  Rec& t(const std::string& s, size_t n) {
+    const std::string p = pad(s, n);
+    b.insert(b.end(), p.begin(), p.end());
+    return *this;
+  }
+  Rec& i(int32_t v) {
+    unsigned char x[4];
+    for (int k = 0; k < 4; ++k) x[k] = static_cast<unsigned char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xffu);
+    b.insert(b.end(), x, x + 4);
+    return *this;
+  }
+  void put(int32_t unit, std::string& ERRMES) {
+    if (is_error(ERRMES)) return;
+    if (host::write_record(unit, {host::OutBytes{b.data(), b.size()}}) != 0) ERRMES = "E-Write error";
+  }
+};
+
+}  // namespace
+
+HeadCounts head_counts(const Model& m) {
+  HeadCounts h;
+  auto sz = [](const auto& v) { return static_cast<int32_t>(v.size()); };
+  int32_t condensed = 0, backsolved = 0, displays = 0;
+  for (const auto& v : m.vars) (v.condensed == 'b' ? backsolved : condensed) += 1;
+  for (const auto& s : m.stmts) displays += s.kind == "ds";
+  int32_t reads = 0, writes = 0;
+  for (const auto& s : m.stmts) {
+    reads += s.kind == "rd";
+    writes += s.kind == "wr";
+  }
+  h.B1[0] = m.subset_map_length();
+  h.B1[8] = condensed;
+  h.B1[10] = backsolved;
+  h.B3[0] = sz(m.stmts);
+  h.B3[1] = m.csri_length();
+  h.B3[2] = 0;  // no coefficient lists of the variables yet
+  // Capabilities: displays, equations, writes, updates, simulation, ...,
+  // assertions (the positions the program reads).
+  const int32_t flags[17] = {1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  for (int k = 0; k < 17; ++k) h.F1[k] = flags[k];
+  const int32_t f2[14] = {sz(m.coefs),    sz(m.vars),      sz(m.eqs),       sz(m.files),    sz(m.sets),
+                          sz(m.subsets),  reads,           writes,          displays,       m.vstn_length(),
+                          m.estn_length(), m.cstn_length(), m.assertions(), 0};
+  for (int k = 0; k < 14; ++k) h.F2[k] = f2[k];
+  h.F3[0] = sz(m.eqs);
+  h.F3[1] = displays;
+  h.F3[2] = writes;
+  h.F3[3] = sz(m.eqs);
+  return h;
+}
+
+void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
+  const std::string tmp = path + ".tmp";
+  int32_t u = 0;
+  if (!open_new(tmp, u, ERRMES)) return;
+  std::string echo, e;
+  WQEHA(echo, e);
+  WQSEHA("off", e);
+  TableWriter w{u, ERRMES};
+  const auto& S = m.stmts;
+  const auto& K = m.coefs;
+  w.strs("DTXT", 40, {m.stamp});
+  w.strs("90CD", 1, {"y"});
+  w.strs("IGTP", 2, column(S, [](const Stmt& s) { return s.kind; }));
+  w.ints("NCSR", column(S, [](const Stmt& s) { return static_cast<int32_t>(s.list.size()); }));
+  std::vector<int32_t> csri;
+  for (const auto& s : S) csri.insert(csri.end(), s.list.begin(), s.list.end());
+  w.ints("CSRI", csri);
+  w.strs("CSNM", 12, column(K, [](const Coef& c) { return c.name; }));
+  w.ints("CNIN", column(K, [](const Coef& c) { return static_cast<int32_t>(c.sets.size()); }));
+  std::vector<int32_t> cstn;
+  for (const auto& c : K) cstn.insert(cstn.end(), c.sets.begin(), c.sets.end());
+  w.ints("CSTN", cstn);
+  w.letters("CSOW", std::string(K.size(), 'n'));
+  w.letters("CSTP", letter_column(K, [](const Coef& c) { return c.type; }));
+  w.ints("CSPS", std::vector<int32_t>(K.size(), 1));
+  w.letters("CSAS", std::string(K.size(), 'a'));
+  w.letters("CSNU", std::string(K.size(), 'n'));
+  w.ints("CSMD", std::vector<int32_t>(K.size(), 0));
+  w.ints("CSMC", std::vector<int32_t>(K.size(), 0));
+  w.ints("CSDI", std::vector<int32_t>(K.size(), 0));
+  w.strs("CSLB", 80, column(K, [](const Coef& c) { return c.label; }));
+  w.letters("CSRC", std::string(K.size(), 'n'));
+  w.ints("DWKP", std::vector<int32_t>(K.size(), 0));
+
+  const auto& T = m.sets;
+  w.strs("STNM", 12, column(T, [](const Set& s) { return s.name; }));
+  w.ints("SZUB", column(T, [](const Set& s) { return s.bound; }));
+  w.ints("ELAD", std::vector<int32_t>(T.size(), 0));
+  w.strs("STLB", 80, column(T, [](const Set& s) { return s.label; }));
+  w.strs("STEH", 4, std::vector<std::string>(T.size(), "    "));
+  w.ints("STEF", std::vector<int32_t>(T.size(), 0));
+  w.letters("ELST", letter_column(T, [](const Set& s) { return s.source; }));
+  w.letters("STTP", std::string(T.size(), 'n'));
+  for (const char* tag : {"STIS", "STIE", "STSI", "STEI"}) w.ints(tag, std::vector<int32_t>(T.size(), 0));
+  w.strs("STTM", 6, std::vector<std::string>(T.size(), ""));
+
+  const auto& Q = m.subsets;
+  w.ints("SSLS", column(Q, [](const Subset& q) { return q.small; }));
+  w.ints("SSBS", column(Q, [](const Subset& q) { return q.big; }));
+  w.ints("SSEF", std::vector<int32_t>(Q.size(), 0));
+  w.strs("SSEH", 4, std::vector<std::string>(Q.size(), ""));
+  w.ints("SSMS", std::vector<int32_t>(Q.size() + 1, 0));
+
+  const auto& F = m.files;
+  w.letters("FLSM", std::string(F.size(), 'n'));
+  w.strs("FLTP", 3, column(F, [](const File& f) { return f.type; }));
+  w.letters("FLST", letter_column(F, [](const File& f) { return f.status; }));
+  w.letters("FLFM", letter_column(F, [](const File& f) { return f.form; }));
+  w.strs("FLLN", 20, column(F, [](const File& f) { return f.logical; }));
+  w.strs("FLAN", 40, column(F, [](const File& f) { return f.actual; }));
+  w.strs("FLTO", 3, std::vector<std::string>(F.size(), ""));
+  w.letters("FLSP", std::string(F.size(), 'n'));
+  w.ints("FLDR", std::vector<int32_t>(F.size(), 0));
+  w.letters("FLUS", std::string(F.size() + 1, 'n'));
+  w.ints("TRF1", {});
+  w.ints("TRF2", {});
+  w.strs("TRHD", 4, {});
+  w.ints("CSDM", by_columns(K, true), 7);
+  std::vector<int32_t> ucws(K.size() + 1, 0);
+  w.ints("UCWS", ucws);
+
+  const auto& V = m.vars;
+  w.strs("VCNM", 15, column(V, [](const Var& v) { return v.name; }));
+  w.letters("VCST", letter_column(V, [](const Var& v) { return v.condensed; }));
+  w.ints("VNIN", column(V, [](const Var& v) { return static_cast<int32_t>(v.sets.size()); }));
+  std::vector<int32_t> vstn;
+  for (const auto& v : V) vstn.insert(vstn.end(), v.sets.begin(), v.sets.end());
+  w.ints("VSTN", vstn);
+  w.letters("VCPG", letter_column(V, [](const Var& v) { return v.present; }));
+  w.strs("VCLB", 80, column(V, [](const Var& v) { return v.label; }));
+  w.ints("NCSV", std::vector<int32_t>(V.size(), 0));
+  w.ints("CSMV", {});
+  w.ints("VCLV", std::vector<int32_t>(V.size(), 0));
+  w.strs("VCLC", 16, std::vector<std::string>(V.size(), "0"));
+  std::string cvtp, bvtp;
+  for (const auto& v : V) (v.condensed == 'b' ? bvtp : cvtp) += v.condensed;
+  w.letters("CVTP", cvtp);
+  w.letters("BVTP", bvtp);
+  const auto& Eq_ = m.eqs;
+  w.strs("EQNM", 20, column(Eq_, [](const Eq& q) { return q.name; }));
+  w.strs("EQLB", 80, column(Eq_, [](const Eq& q) { return q.label; }));
+  w.letters("EQST", std::string(Eq_.size(), 'c'));
+  w.ints("ENIN", column(Eq_, [](const Eq& q) { return static_cast<int32_t>(q.sets.size()); }));
+  std::vector<int32_t> estn;
+  for (const auto& q : Eq_) estn.insert(estn.end(), q.sets.begin(), q.sets.end());
+  w.ints("ESTN", estn);
+  w.letters("EQPG", letter_column(Eq_, [](const Eq& q) { return q.present; }));
+  w.ints("VCDM", by_columns(V, true), 7);
+  w.ints("VCWS", std::vector<int32_t>(V.size() + 1, 1));
+  WQSEHA(echo, e);
+  finish(u, tmp, path, ERRMES);
+}
+
+void write_axs(const std::string& path, const Model& m, std::string& ERRMES) {
+  const std::string tmp = path + ".tmp";
+  int32_t u = 0;
+  if (!open_new(tmp, u, ERRMES)) return;
+  const HeadCounts h = head_counts(m);
+  auto group = [&](const char* key, const int32_t* v, int n) {
+    Rec r;
+    r.t(key, 4);
+    for (int k = 0; k < n; ++k) r.i(v[k]);
+    r.put(u, ERRMES);
+  };
+  Rec().t("XSVN", 4).put(u, ERRMES);
+  Rec().t("V1", 4).i(30).put(u, ERRMES);
+  Rec().t("BENF", 4).put(u, ERRMES);
+  group("B1", h.B1, 14);
+  group("B2", h.B2, 5);
+  group("B3", h.B3, 3);
+  Rec().t("RXEN", 4).put(u, ERRMES);
+  group("E1", h.E1, 8);
+  Rec().t("BPNF", 4).put(u, ERRMES);
+  group("F1", h.F1, 17);
+  group("F2", h.F2, 14);
+  group("F3", h.F3, 5);
+  Rec().t("F4", 4).t("Novek example model, " + std::to_string(m.size.regions) + " regions, " +
+                         std::to_string(m.size.commodities) + " commodities", 80).put(u, ERRMES);
+  Rec().t("F5", 4).t(m.stamp, 40).put(u, ERRMES);
+  Rec().t("BFE ", 4).put(u, ERRMES);
+  for (const auto& s : m.sets) {
+    if (s.source != 'f') continue;
+    for (const auto& el : s.elements) Rec().t("ELEM", 4).t(el, 12).put(u, ERRMES);
+  }
+  finish(u, tmp, path, ERRMES);
+}
+
+}  // namespace novek::example

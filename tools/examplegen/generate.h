@@ -1,0 +1,29 @@
+// The generator's entry: options from the command line, and the writing of
+// every file of the example into the output folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "examplegen/model.h"
+
+namespace novek::example {
+
+struct Options {
+  Size size;
+  std::string out;
+};
+
+// Parses "--regions N --commodities N --seed N --out DIR" (every option
+// once at most; --out required). False with a " %% " reason in WHY.
+bool parse_options(const std::vector<std::string>& args, Options& o, std::string& WHY);
+
+// Starts the run-control state the writers need (messages to the terminal,
+// no log, the unit pool).
+void start_generator();
+
+// Writes the example's files into o.out (created when missing). ERRMES "E-..."
+// on failure, after a " %% " message.
+void generate(const Options& o, std::string& ERRMES);
+
+}  // namespace novek::example

@@ -1,0 +1,88 @@
+// The example model's structure for a chosen number of regions and
+// commodities: its sets with their elements, subsets, logical files,
+// coefficients, statements, variables and equations, in the form the
+// Auxiliary files carry them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace novek::example {
+
+struct Size {
+  int32_t regions = 3;      // set 1
+  int32_t commodities = 5;  // set 2; the first energy_commodities() of them are energy
+  uint32_t seed = 1;
+};
+
+// Smallest and largest sizes the generator accepts.
+inline constexpr int32_t kMinRegions = 2, kMaxRegions = 140, kMinCommodities = 3, kMaxCommodities = 60;
+
+struct Set {
+  std::string name, label;          // 12 and 80 characters at most
+  std::vector<std::string> elements;  // listed in the model
+  int32_t bound = 0;                // upper bound of the size
+  char source = 'f';                // element source: "f" listed in the model
+};
+struct Subset {
+  int32_t small = 0, big = 0;
+};
+struct File {
+  std::string logical, actual;  // 20 and 40 characters at most
+  std::string type = "old";     // "old" read, "new" written
+  char status = 'o', form = 'h';
+};
+struct Coef {
+  std::string name, label;
+  std::vector<int32_t> sets;  // argument sets (0 for a fixed extent)
+  std::vector<int32_t> dims;  // their sizes
+  char type = 'r';            // "r" real, "i" integer
+};
+struct Stmt {
+  std::string kind;            // 2 characters
+  std::vector<int32_t> list;   // coefficient list
+};
+struct Var {
+  std::string name, label;
+  std::vector<int32_t> sets;
+  std::vector<int32_t> dims;
+  char condensed = 'c';  // "c" in the condensed system, "b" backsolved
+  char present = 'y';
+};
+struct Eq {
+  std::string name, label;
+  std::vector<int32_t> sets;
+  char present = 'y';
+};
+
+struct Model {
+  Size size;
+  std::string stamp;  // creation text of both Auxiliary files (40 characters)
+  std::vector<Set> sets;
+  std::vector<Subset> subsets;
+  std::vector<File> files;
+  std::vector<Coef> coefs;
+  std::vector<Stmt> stmts;
+  std::vector<Var> vars;
+  std::vector<Eq> eqs;
+
+  int32_t set_size(int32_t s) const;
+  int32_t formulas() const;    // statements of kind "fm" that compute a coefficient
+  int32_t assertions() const;  // "fm" statements with -100
+  int32_t csri_length() const;
+  int32_t cstn_length() const;
+  int32_t vstn_length() const;
+  int32_t estn_length() const;
+  int32_t subset_map_length() const;  // sum of the sizes of the subsets' own sets
+};
+
+// Number of energy commodities among C commodities.
+int32_t energy_commodities(int32_t C);
+
+// The model for the given size; ERRMES "E-..." with a " %% " message
+// printed when the size is outside the accepted range.
+Model build_model(const Size& size, std::string& ERRMES);
+
+}  // namespace novek::example
