@@ -14,3 +14,13 @@ void M00037(BacksolveArgs& A, std::string& ERRMES);
 void M00038(BacksolveArgs& A, std::string& ERRMES);
 
 }  // namespace novek
+
+namespace novek {
+
+// The update group drivers M00039, M00040 and M00041, called in this order
+// once per step after the Auxiliary Statement file has been positioned
+// after "BUPD" and the continue flag (UPDOK) set to 1. A driver returns at
+// once when a range test clears the flag.
+void M00039(UpdateArgs& A, std::string& ERRMES);
+
+}  // namespace novek

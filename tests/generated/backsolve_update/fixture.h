@@ -83,7 +83,7 @@ inline Expected read_expected(const std::string& file) {
 // The model array named "C00014" or "V00252".
 inline RealArray& array_named(const std::string& name) {
   const size_t n = static_cast<size_t>(std::stoi(name.substr(1)));
-  return name[0] == 'C' ? NOVEK.C[n] : NOVEK.V[n];
+  return name[0] == 'C' ? NOVEK.C[n] : name[0] == 'U' ? NOVEK.U[n] : NOVEK.V[n];
 }
 
 // The arguments of a backsolve driver call.
@@ -100,7 +100,10 @@ class BacksolveTest : public fmtest::FormulaTest {
     SSALVC(RXINC5.MMNST, RXINC5.SSZ.data(), e);
     ASSERT_EQ(e, "");
     for (int32_t n = 1; n <= kNumCoefficients; ++n)
-      if (NOVEK.C[static_cast<size_t>(n)].allocated()) fmtest::fill_data(n);
+      if (NOVEK.C[static_cast<size_t>(n)].allocated())
+        fmtest::fill_data(n);
+      else if (coefficient_shape(n).form == Form::scalar && coefficient_shape(n).elem == Elem::real)
+        NOVEK.CS[static_cast<size_t>(n)] = data_value(n, {});
     for (int32_t n = 1; n <= kNumVariables; ++n) fill_variable(n);
   }
   BacksolveObjects bs;

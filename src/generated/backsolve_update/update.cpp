@@ -1,0 +1,158 @@
+// The non-inline steps of the update frame and the update group runner.
+#include "generated/backsolve_update/update.h"
+
+#include <array>
+
+#include "modules/stores.h"
+#include "modules/workarrays.h"
+#include "multistep/kmuda.h"
+#include "multistep/rangetest.h"
+#include "runctl/arrays.h"
+#include "runctl/errors.h"
+#include "runctl/labelled.h"
+#include "runctl/messages.h"
+#include "storage/shapes.h"
+
+namespace novek::ud {
+
+namespace {
+
+std::string quoted(std::string_view piece, std::string_view name) {
+  std::string s(piece);
+  s += '"';
+  s += name;
+  s += '"';
+  return s;
+}
+
+// The coefficient's extents, the current sizes of its sets in argument
+// order (a fixed extent as it stands), padded with 1 to seven entries.
+std::array<int32_t, 7> extents_of(int32_t n) {
+  std::array<int32_t, 7> d{1, 1, 1, 1, 1, 1, 1};
+  const Shape& s = coefficient_shape(n);
+  for (int k = 0; k < s.rank; ++k) {
+    const int32_t set_no = s.dim[k];
+    const int32_t e = set_no > 0 ? RXINC5.SSZ(set_no) : -set_no;
+    d[static_cast<size_t>(k)] = e < 0 ? 0 : e;
+  }
+  return d;
+}
+
+void do_write(int32_t count, UpdateArgs& A, std::string& ERRMES) {
+  if (count < 1) return;  // a statement without records: nothing is read or written
+  A.RW.CALLER = "km";
+  A.RW.NSTMT = count;
+  SSSCRS(A.RW, A.RT, ERRMES);
+}
+
+void do_range(int32_t n, UpdateArgs& A, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  const auto k = static_cast<size_t>(n);
+  const int32_t nd = static_cast<int32_t>(A.DBGOPT.size());
+  if (coefficient_shape(n).form == Form::scalar) {
+    KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, 1, &NOVEK.US[k], 1, A.RT.T.CSPOS, m.MMNST, m.SSZ,
+           m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL, A.MINSBF,
+           A.RTUPD, A.RTINI, nd, A.DBGOPT, A.UPDRNG, A.UPDOK, ERRMES);
+    return;
+  }
+  KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, NOVEK.U[k], 1, A.RT.T.CSPOS, m.MMNST, m.SSZ,
+         m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL, A.MINSBF,
+         A.RTUPD, A.RTINI, nd, A.DBGOPT, A.UPDRNG, A.UPDOK, ERRMES);
+}
+
+UpdateServices g_services{do_write, do_range};
+
+}  // namespace
+
+const UpdateServices& default_update_services() {
+  static const UpdateServices s{do_write, do_range};
+  return s;
+}
+void set_update_services(const UpdateServices& s) { g_services = s; }
+
+void update(const Update& R, UpdateArgs& A, std::string& ERRMES) {
+  const auto k = static_cast<size_t>(R.n);
+  const bool scalar = coefficient_shape(R.n).form == Form::scalar;
+  WQAPRW(quoted(" before calculating update of coefficient ", R.coefficient), " ", ERRMES);
+  if (ERRMES.starts_with('E')) {
+    PERET(R.routine);
+    return;
+  }
+  const std::array<int32_t, 7> d = extents_of(R.n);
+  RealArray& c = NOVEK.C[k];
+  RealArray& u = NOVEK.U[k];
+  if (R.statements > 1) {
+    // Elements that none of the statements covers keep the change 0.0.
+    if (!u.allocated()) {
+      internal_error(R.routine, "E-Update array not allocated", ERRMES);
+      return;
+    }
+    WQCVAR(d, std::span<float>(u.data(), static_cast<size_t>(u.count())), 0.0f, d, {1, 1, 1, 1, 1, 1, 1},
+           ERRMES);
+    if (ERRMES.starts_with('E')) {
+      PERET(R.routine);
+      return;
+    }
+  }
+  R.loops();
+  if (!scalar && (!c.allocated() || !u.allocated())) {
+    internal_error(R.routine, "E-Coefficient or update array not allocated", ERRMES);
+    return;
+  }
+  int64_t count = 1;
+  if (!scalar) {
+    count = 1;
+    for (int dd = 0; dd < c.rank; ++dd) count *= c.ext[dd] < 0 ? 0 : c.ext[dd];
+  }
+  WQARW(static_cast<int32_t>(count), ERRMES);
+  if (ERRMES.starts_with('E')) {
+    PERET(R.routine);
+    return;
+  }
+  const int32_t pos = k - 1 < A.RT.T.DWKP.size() ? A.RT.T.DWKP[k - 1] : 0;
+  const float* cur = scalar ? &NOVEK.CS[k] : c.data();
+  float* chg = scalar ? &NOVEK.US[k] : u.data();
+  KMUDA(A.DTWKUN, pos, A.KSTEPA, A.NSTEP, A.MTHNAM, d, d, cur, chg, WQRWK.RWORK.v, 1, R.kind, ERRMES);
+  if (ERRMES.starts_with('E')) {
+    PERET(R.routine);
+    return;
+  }
+  WQDRW(ERRMES);
+  if (ERRMES.starts_with('E')) {
+    PERET(R.routine);
+    return;
+  }
+  WQAPRW(quoted(" while calculating update of coefficient ", R.coefficient), " ", ERRMES);
+  if (ERRMES.starts_with('E')) PERET(R.routine);
+}
+
+void run_group(const UpdateGroup& G, UpdateArgs& A, std::string& ERRMES) {
+  for (const Action& a : G.actions) {
+    switch (a.act) {
+      case Act::update:
+        if (A.RW.ECHO1 != 0)
+          for (int32_t s = 0; s < a.routine->statements; ++s) {
+            WQTO1(" Update of '%t'", a.routine->coefficient, 0, ERRMES);
+            if (ERRMES.starts_with('E')) {
+              PERET(G.driver);
+              return;
+            }
+          }
+        update(*a.routine, A, ERRMES);
+        break;
+      case Act::write:
+        g_services.write(a.n, A, ERRMES);
+        break;
+      case Act::range:
+        g_services.range(a.n, A, ERRMES);
+        if (!ERRMES.starts_with('E') && A.UPDOK == 0) return;
+        break;
+    }
+    if (ERRMES.starts_with('E')) {
+      PERET(G.driver);
+      return;
+    }
+  }
+}
+
+}  // namespace novek::ud

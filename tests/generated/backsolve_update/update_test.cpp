@@ -1,0 +1,149 @@
+// The update frame and group M00039 against values worked out by
+// updates.py, with the writes and range tests replaced by recorders.
+#include <vector>
+
+#include "generated/backsolve_update/drivers.h"
+#include "generated/backsolve_update/fixture.h"
+#include "generated/backsolve_update/update.h"
+#include "host/fpstatus.h"
+#include "modules/workarrays.h"
+#include "runctl/text.h"
+#include "storage/shapes.h"
+
+namespace novek::bstest {
+namespace {
+
+using testing::Capture;
+
+// What the recorders saw: "w1" a write of one record, "r4" the range test
+// of U00004.
+std::vector<std::string> g_seen;
+int32_t g_stop_at = 0;  // range test that clears the continue flag
+
+void record_write(int32_t count, UpdateArgs&, std::string&) { g_seen.push_back("w" + std::to_string(count)); }
+void record_range(int32_t n, UpdateArgs& A, std::string&) {
+  g_seen.push_back("r" + std::to_string(n));
+  A.UPDOK = n == g_stop_at ? 0 : 1;
+}
+
+class UpdateTest : public BacksolveTest {
+ protected:
+  void SetUp() override {
+    BacksolveTest::SetUp();
+    std::string e;
+    SSALUC(RXINC5.MMNST, RXINC5.SSZ.data(), e);
+    ASSERT_EQ(e, "");
+    g_seen.clear();
+    g_stop_at = 0;
+    ud::set_update_services({record_write, record_range});
+  }
+  void TearDown() override {
+    ud::set_update_services(ud::default_update_services());
+    BacksolveTest::TearDown();
+  }
+  int32_t UPDRNG = 1, UPDOK = 1, DTWKUN = 0, KSTEPA = 1, NSTEP = 4, KSTEP = 1, NITERC = 4;
+  std::string MTHNAM = "euler ";
+  UpdateArgs U{run.RW,   run.RT,   KMRUN,    UPDRNG, UPDOK,  run.KMSTSL, run.AUTACC, run.SBLEN, run.MINSBL, run.MINSBF,
+               run.RTUPD, run.RTINI, run.DBGOPT, MTHNAM, DTWKUN, KSTEPA,     NSTEP,      KSTEP,     NITERC};
+};
+
+float new_value(const std::string& array, size_t i) {
+  const auto n = static_cast<size_t>(std::stoi(array.substr(1)));
+  if (coefficient_shape(static_cast<int32_t>(n)).form == Form::scalar) return NOVEK.US[n];
+  return NOVEK.U[n].v[i];
+}
+
+// Euler: every update array holds c + change, the coefficient keeps its
+// values, VFM's elements outside both subsets keep theirs; the writes and
+// range tests come in the statements' order (24 records, 21 tests).
+TEST_F(UpdateTest, EulerGivesTheWorkedValuesInStatementOrder) {
+  const Expected x = read_expected("updates_m00039.txt");
+  ASSERT_EQ(x.blocks.size(), 23u);
+  for (const auto& [name, ext] : x.shapes) {
+    if (ext.empty()) continue;
+    const RealArray& a = array_named(name);
+    ASSERT_TRUE(a.allocated()) << name;
+    for (size_t d = 0; d < ext.size(); ++d) ASSERT_EQ(a.ext[d], ext[d]) << name;
+  }
+  const float c16 = C00016(1, 1, 1);
+  std::string e = blanks(70);
+  run.RW.ECHO1 = 1;
+  Capture cap;
+  M00039(U, e);
+  const std::string out = cap.text();
+  ASSERT_EQ(trim_right(e), "") << out;
+  for (const Expected::Block& b : x.blocks)
+    for (size_t i = 0; i < b.bits.size(); ++i)
+      ASSERT_EQ(bits(new_value(b.array, i)), b.bits[i]) << b.routine << " element " << i + 1;
+  EXPECT_EQ(bits(C00016(1, 1, 1)), bits(c16));
+  EXPECT_EQ(bits(U00016(1, 1, 1)), bits(c16)) << "outside both subsets: unchanged";
+  EXPECT_EQ(U00001, C00001);
+  int writes = 0, records = 0, tests = 0;
+  for (const std::string& s : g_seen) {
+    if (s[0] == 'w') ++writes, records += std::stoi(s.substr(1));
+    if (s[0] == 'r') ++tests;
+  }
+  EXPECT_EQ(writes, 27);
+  EXPECT_EQ(records, 24);
+  EXPECT_EQ(tests, 21);
+  const std::vector<std::string> head = {"w1", "w0", "w1", "w1", "r4", "w1", "r5"};
+  ASSERT_GE(g_seen.size(), head.size());
+  EXPECT_EQ(std::vector<std::string>(g_seen.begin(), g_seen.begin() + 7), head);
+  EXPECT_EQ(g_seen.back(), "w0");
+  size_t echoes = 0, vfm = 0;
+  for (size_t p = out.find(" Update of '"); p != std::string::npos; p = out.find(" Update of '", p + 1)) ++echoes;
+  for (size_t p = out.find(" Update of 'VFM'"); p != std::string::npos; p = out.find(" Update of 'VFM'", p + 1)) ++vfm;
+  EXPECT_EQ(echoes, 24u);
+  EXPECT_EQ(vfm, 2u);
+  EXPECT_EQ(WQRWK.RWORK.extent(), 0) << "work array left allocated";
+}
+
+// A range test that clears the continue flag ends the group there quietly.
+TEST_F(UpdateTest, ContinueFlagStopsAtTheRangeTest) {
+  for (int32_t stop : {4, 16, 24}) {
+    SCOPED_TRACE(stop);
+    g_seen.clear();
+    g_stop_at = stop;
+    UPDOK = 1;
+    std::string e = blanks(70);
+    M00039(U, e);
+    EXPECT_EQ(trim_right(e), "");
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.back(), "r" + std::to_string(stop));
+  }
+  // Nothing after VDGA ran: VDGM keeps what the previous call left, and a
+  // marker placed there survives.
+  g_seen.clear();
+  g_stop_at = 4;
+  U00005(1, 1) = -1.0f;
+  std::string e = blanks(70);
+  M00039(U, e);
+  EXPECT_EQ(U00005(1, 1), -1.0f);
+}
+
+// A problem left raised before the update is reported by the first routine,
+// which computes nothing; the driver stops with its trace.
+TEST_F(UpdateTest, PendingProblemStopsBeforeTheFirstUpdate) {
+  U00001 = -5.0f;
+  host::read_fp_flags(true);
+  host::FpFlags f;
+  f.divide_by_zero = true;
+  host::raise_fp_flags(f);
+  std::string e = blanks(70);
+  Capture cap;
+  M00039(U, e);
+  const std::string out = cap.text();
+  EXPECT_TRUE(e.starts_with("E-Arithmetic problem -")) << e;
+  EXPECT_NE(out.find("before calculating update of coefficient \"VERNUM\""), std::string::npos) << out;
+  const size_t r = out.find("(ERROR RETURN FROM ROUTINE: S01643)");
+  const size_t d = out.find("(ERROR RETURN FROM ROUTINE: M00039)");
+  ASSERT_NE(r, std::string::npos) << out;
+  ASSERT_NE(d, std::string::npos) << out;
+  EXPECT_LT(r, d);
+  EXPECT_EQ(U00001, -5.0f);
+  EXPECT_TRUE(g_seen.empty());
+  host::read_fp_flags(true);
+}
+
+}  // namespace
+}  // namespace novek::bstest
