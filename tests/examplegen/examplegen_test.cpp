@@ -16,6 +16,7 @@
 #include "generated/formulas/layout.h"
 #include "host/hostfile.h"
 #include "modeltables/axtable.h"
+#include "modeltables/records.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
 #include "modules/workarrays.h"
@@ -116,10 +117,13 @@ class ReadBack : public ::testing::TestWithParam<std::pair<int, int>> {
   // calls them.
   void read_all() {
     std::string e;
-    const int32_t axs = open("novek.axs"), axt = open("novek.axt");
+    axs = open("novek.axs");
+    const int32_t axt = open("novek.axt");
     KMRAXS(axs, kAuxiliaryVersion, H, e);
     ASSERT_EQ(e, "");
+    RXINC3 = Rxinc3{};
     RXINC5 = Rxinc5{};
+    KMRUN = RunWords{};
     ALLIG(H.B3[0], e);
     ALLRIG(std::max(H.B3[1], 1), e);
     ALLST("p", H.g(5), e);
@@ -157,6 +161,7 @@ class ReadBack : public ::testing::TestWithParam<std::pair<int, int>> {
   }
 
   TempDir dir;
+  int32_t axs = 0;
   AuxStatementHead H;
   ModelTables T;
 };
@@ -226,6 +231,41 @@ TEST_P(ReadBack, HeadAndTablesCarryTheModelsStructure) {
   std::string e;
   fm::check_subsets(e);
   EXPECT_EQ(e, "");
+}
+
+TEST_P(ReadBack, ElementNamesOfTheListedSetsReachTheElementStore) {
+  ASSERT_NO_FATAL_FAILURE(read_all());
+  const auto [R, C] = GetParam();
+  std::string e;
+  int32_t el2 = 0;
+  KMRFE(axs, el2, e);
+  ASSERT_EQ(e, "");
+  KMTEM(el2, e);
+  ASSERT_EQ(e, "");
+  const Rxinc5& x = RXINC5;
+  auto name = [&](int32_t s, int32_t j) { return std::string(trim_right(RXINC3.STEL(x.ELAD(s) + j - 1))); };
+  // Regions rg001 .., commodities: the energy ones first (C / 2, between 2
+  // and 5), then the goods; endowments in their fixed order.
+  const int32_t energy = std::min(std::max(C / 2, 2), 5);
+  char buf[16];
+  for (int32_t r = 1; r <= R; ++r) {
+    std::snprintf(buf, sizeof buf, "rg%03d", r);
+    EXPECT_EQ(name(1, r), buf);
+  }
+  EXPECT_EQ(name(2, 1), "enrg01");
+  std::snprintf(buf, sizeof buf, "good%02d", C - energy);
+  EXPECT_EQ(name(2, C), buf);
+  EXPECT_EQ(x.SZUB(3), energy);
+  EXPECT_EQ(name(6, 1), "land");
+  EXPECT_EQ(name(6, 4), "natres");
+  EXPECT_EQ(name(24, 1), "land");
+  EXPECT_EQ(name(24, 2), "natres");
+  // The set the formula defines has no listed elements.
+  EXPECT_EQ(x.ELAD(10), 0);
+  int32_t listed = 0;
+  for (int32_t s = 1; s <= x.NUMST; ++s)
+    if (s != 10) listed += x.SZUB(s);
+  EXPECT_EQ(KMRUN.NSTEL, listed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadBack, ::testing::Values(std::pair{3, 5}, std::pair{12, 9}));
