@@ -5,7 +5,11 @@
 #include "generated/backsolve_update/drivers.h"
 #include "generated/backsolve_update/fixture.h"
 #include "generated/backsolve_update/update.h"
+#include "common/tempdir.h"
+#include "files/headerarray/realarrays.h"
+#include "files/units.h"
 #include "host/fpstatus.h"
+#include "host/hostfile.h"
 #include "modules/workarrays.h"
 #include "runctl/text.h"
 #include "storage/shapes.h"
@@ -58,7 +62,7 @@ float new_value(const std::string& array, size_t i) {
 // range tests come in the statements' order (24 records, 21 tests).
 TEST_F(UpdateTest, EulerGivesTheWorkedValuesInStatementOrder) {
   const Expected x = read_expected("updates_m00039.txt");
-  ASSERT_EQ(x.blocks.size(), 23u);
+  ASSERT_EQ(x.blocks.size(), 25u);
   for (const auto& [name, ext] : x.shapes) {
     if (ext.empty()) continue;
     const RealArray& a = array_named(name);
@@ -73,8 +77,10 @@ TEST_F(UpdateTest, EulerGivesTheWorkedValuesInStatementOrder) {
   const std::string out = cap.text();
   ASSERT_EQ(trim_right(e), "") << out;
   for (const Expected::Block& b : x.blocks)
-    for (size_t i = 0; i < b.bits.size(); ++i)
-      ASSERT_EQ(bits(new_value(b.array, i)), b.bits[i]) << b.routine << " element " << i + 1;
+    if (b.routine.starts_with('S')) {
+      for (size_t i = 0; i < b.bits.size(); ++i)
+        ASSERT_EQ(bits(new_value(b.array, i)), b.bits[i]) << b.routine << " element " << i + 1;
+    }
   EXPECT_EQ(bits(C00016(1, 1, 1)), bits(c16));
   EXPECT_EQ(bits(U00016(1, 1, 1)), bits(c16)) << "outside both subsets: unchanged";
   EXPECT_EQ(U00001, C00001);
@@ -96,6 +102,55 @@ TEST_F(UpdateTest, EulerGivesTheWorkedValuesInStatementOrder) {
   EXPECT_EQ(echoes, 24u);
   EXPECT_EQ(vfm, 2u);
   EXPECT_EQ(WQRWK.RWORK.extent(), 0) << "work array left allocated";
+}
+
+// The midpoint rule at step 2 and Gragg's extra step read the values two
+// steps back from the coefficient's record of the Data Work file.
+TEST_F(UpdateTest, LeapfrogStepsUseTheDataWorkFile) {
+  const Expected x = read_expected("updates_m00039.txt");
+  testing::TempDir tmp;
+  int32_t unit = 0;
+  std::string e;
+  WQUNIT("new", unit, e);
+  ASSERT_EQ(e, "");
+  host::OpenOptions o;
+  o.status = host::OpenStatus::new_file;
+  o.form = host::Form::binary;
+  o.access = host::Access::direct;
+  o.record_length = 4 * (60 - 5);
+  ASSERT_EQ(host::open_unit(unit, tmp.path() + "/t.dwk", o), 0);
+  std::vector<float> w(15);
+  for (int32_t a = 1; a <= 3; ++a)
+    for (int32_t b = 1; b <= 5; ++b) w[static_cast<size_t>((b - 1) + 5 * (a - 1))] = static_cast<float>(5000 + b + 16 * a);
+  const Ext7 d{5, 3, 1, 1, 1, 1, 1}, s{1, 1, 1, 1, 1, 1, 1};
+  WR7RM(unit, "dir", " ", 5, d, w, s, d, 60, e);
+  ASSERT_EQ(e, "");
+  run.T.DWKP.assign(kNumCoefficients, 0);
+  run.T.DWKP[3] = 5;
+  DTWKUN = unit;
+  const ud::Update& vdga = *ud::group_m00039().actions[5].routine;
+  ASSERT_EQ(vdga.routine, "S01646");
+  struct Case {
+    const char* method;
+    int32_t step;
+  };
+  for (const Case& c : {Case{"midpt ", 2}, Case{"gragg ", 5}}) {
+    SCOPED_TRACE(c.method);
+    MTHNAM = c.method;
+    KSTEPA = c.step;
+    e = blanks(70);
+    ud::update(vdga, U, e);
+    ASSERT_EQ(trim_right(e), "");
+    const std::string want = std::string(c.method).substr(0, 5);
+    const Expected::Block* blk = nullptr;
+    for (const Expected::Block& b : x.blocks)
+      if (b.routine == want) blk = &b;
+    ASSERT_NE(blk, nullptr);
+    ASSERT_EQ(blk->bits.size(), 15u);
+    for (size_t i = 0; i < 15; ++i) EXPECT_EQ(bits(U00004.v[i]), blk->bits[i]) << "element " << i + 1;
+  }
+  host::close_unit(unit, true);
+  WQUNIT("end", unit, e);
 }
 
 // A range test that clears the continue flag ends the group there quietly.

@@ -94,7 +94,18 @@ def run():
     for a in rng(1):
         for b in rng(3):
             u.set((b, a), (v(5)(m93(m(1, b)), a) / K100 + v(28)(b, a) / K100) * c(24)(b, a))
-    out = []
+    # VDGA under the leapfrog rules, with w(b, a) = 5000 + b + 16a as the
+    # values two steps back: midpoint step 2 gives 2 x change + w, Gragg's
+    # extra step (w + c + change) / 2.
+    w = Coef(4, C_SETS[4])
+    for a in rng(1):
+        for b in rng(2):
+            w.set((b, a), 5000 + b + 16 * a)
+    mid = Coef(4, C_SETS[4])
+    mid.v = [f32(uv * 2.0 + wv) for uv, wv in zip(U[4].v, w.v)]
+    gragg = Coef(4, C_SETS[4])
+    gragg.v = [f32((wv + cv + uv) / 2.0) for cv, uv, wv in zip(C[4].v, U[4].v, w.v)]
+    out = [('midpt', 4, mid), ('gragg', 4, gragg)]
     for n in sorted(U):
         new = Coef(n, C_SETS[n])
         new.v = [f32(cv + uv) for cv, uv in zip(C[n].v, U[n].v)]
