@@ -12,6 +12,7 @@
 #include "common/tempdir.h"
 #include "host/hostfile.h"
 #include "linsys/stepsolver.h"
+#include "linsys/step_fixture.h"
 #include "linsys/support.h"
 #include "linsys/system_fixture.h"
 #include "sparselu/ma48.h"
@@ -28,69 +29,10 @@ using test::trimmed;
 
 constexpr int kPwk = 73;
 
-struct StepRun {
-  int32_t n, room;
-  std::vector<float> a, cumcol, rhs, rscal, cscal, y, r, ar, simrw;
-  std::vector<int32_t> irn, jcn, colptr, keep, iww;
-  std::vector<double> dr;
-  int32_t eqnz = 0, use48, scaleq, mnzrdo = 0, nwmnz = 0, nwmnz1 = 0, big = 1, big1 = 1, pwkopn = 1;
-  std::vector<int32_t> dbg = std::vector<int32_t>(100, 0);
-  StepSolverArgs s;
-  StepRun(int32_t order, int32_t store, bool ma48, bool scale)
-      : n(order), room(store), use48(ma48 ? 1 : 0), scaleq(scale ? 1 : 0) {
-    a.assign(static_cast<size_t>(room), 0.0f);
-    irn.assign(static_cast<size_t>(room), 0);
-    jcn.assign(static_cast<size_t>(room), 0);
-    colptr.assign(static_cast<size_t>(n + 2), 0);
-    keep.assign(static_cast<size_t>(std::max<int64_t>(MA48KeepLength(n, n), 10 * n + 7)), 0);
-    iww.assign(static_cast<size_t>(9 * n + 9), 0);
-    for (auto* v : {&cumcol, &rhs, &rscal, &cscal, &y, &r, &ar}) v->assign(static_cast<size_t>(n), 0.0f);
-    simrw.assign(static_cast<size_t>(5 * n + 10), 0.0f);
-    dr.assign(static_cast<size_t>(n), 0.0);
-    s.EQCOEF = a.data();
-    s.EQROW = irn.data();
-    s.EQCOL = jcn.data();
-    s.EQNZ = &eqnz;
-    s.MMNZ = s.MMNZ1 = s.MMNZ48 = room;
-    s.COLPTR = colptr.data();
-    s.MMNCOL = n;
-    s.NUMROW = s.NUMCOL = n;
-    s.MMNROW = n;
-    s.CUMCOL = cumcol.data();
-    s.MBNCOL = n;
-    s.RHS = rhs.data();
-    s.RSCAL = rscal.data();
-    s.CSCAL = cscal.data();
-    s.ITREFY = y.data();
-    s.ITREFR = r.data();
-    s.ITRFAR = ar.data();
-    s.ITRFDR = dr.data();
-    s.IKEEP1 = keep.data();
-    s.DKEEP1 = static_cast<int32_t>(keep.size());
-    s.IWW = iww.data();
-    s.SIMRW = simrw.data();
-    s.DSIMRW = static_cast<int32_t>(simrw.size());
-    s.USE48 = &use48;
-    s.SCALEQ = &scaleq;
-    s.DBGOPT = dbg.data();
+// The step solver's arrays with the pivot work file on its own unit.
+struct StepRun : test::StepArrays {
+  StepRun(int32_t order, int32_t store, bool ma48, bool scale) : StepArrays(order, store, ma48, scale) {
     s.PWKUN = kPwk;
-    s.PWKOPN = &pwkopn;
-    s.MNZRDO = &mnzrdo;
-    s.NWMNZ = &nwmnz;
-    s.NWMNZ1 = &nwmnz1;
-    s.BIGMNZ = &big;
-    s.BIGMNZ1 = &big1;
-  }
-  // The assembly of a step in closure mode: the LHS triplets and the
-  // exogenous parts of the right-hand side.
-  void assemble(const Triplets& t, const std::vector<float>& c) {
-    eqnz = t.ne();
-    for (int32_t k = 0; k < t.ne(); ++k) {
-      a[static_cast<size_t>(k)] = t.a[static_cast<size_t>(k)];
-      irn[static_cast<size_t>(k)] = t.irn[static_cast<size_t>(k)];
-      jcn[static_cast<size_t>(k)] = t.jcn[static_cast<size_t>(k)];
-    }
-    cumcol = c;
   }
 };
 
