@@ -26,6 +26,7 @@
 #include <string>
 
 #include "generated/guards.h"
+#include "generated/range.h"
 #include "modules/stores.h"
 #include "storage/model.h"
 
@@ -51,22 +52,8 @@ struct Desc {
   Division division;    // a routine that divides takes the zero-divide arguments
 };
 
-// The loop range 1 .. SSZ(k) of set k, read once when the loop starts; a
-// size of 0 or less gives no element.
-struct Elements {
-  int32_t n;
-  struct It {
-    int32_t i;
-    int32_t operator*() const { return i; }
-    It& operator++() {
-      ++i;
-      return *this;
-    }
-    bool operator!=(const It& o) const { return i != o.i; }
-  };
-  It begin() const { return {1}; }
-  It end() const { return {n < 0 ? 1 : n + 1}; }
-};
+// The loop range 1 .. SSZ(k) of set k.
+using Elements = gen::IndexRange;
 
 inline int32_t SSZ(int32_t k) { return RXINC5.SSZ(k); }
 inline Elements set(int32_t k) { return {SSZ(k)}; }
