@@ -206,6 +206,17 @@ void KLSNT2(Token& T, const StmtPlace& P, std::string& ERRMES) {
     refuse(T, KLXST.RDCPOS, " The word beginning '%s' is longer than", " %i characters.", w.substr(0, 20),
            int32_t{kTokLen}, P, ERRMES);
   };
+  // The character read joins the word or number; one that would make it
+  // longer than the token text refuses it instead.
+  auto append = [&]() {
+    if (w.size() >= kTokLen) {
+      --KLXST.RDCPOS;
+      too_long();
+      return false;
+    }
+    w.push_back(c);
+    return true;
+  };
   while (true) {
     if (!next()) return PERET(N);
     if (state == Start) {
@@ -292,21 +303,11 @@ void KLSNT2(Token& T, const StmtPlace& P, std::string& ERRMES) {
     }
     if (state == Word) {
       if (!eot && is_word_char(c)) {
-        if (w.size() >= kTokLen) {
-          --KLXST.RDCPOS;
-          too_long();
-          return finish();
-        }
-        w.push_back(c);
+        if (!append()) return finish();
         continue;
       }
       if (!eot && c == '.' && all_digits(w)) {
-        if (w.size() >= kTokLen) {
-          --KLXST.RDCPOS;
-          too_long();
-          return finish();
-        }
-        w.push_back(c);
+        if (!append()) return finish();
         state = Real;
         continue;
       }
@@ -333,12 +334,7 @@ void KLSNT2(Token& T, const StmtPlace& P, std::string& ERRMES) {
     }
     // Real.
     if (!eot && is_digit(c)) {
-      if (w.size() >= kTokLen) {
-        --KLXST.RDCPOS;
-        too_long();
-        return finish();
-      }
-      w.push_back(c);
+      if (!append()) return finish();
       continue;
     }
     if (!eot && c == '.') {
