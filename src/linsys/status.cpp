@@ -89,20 +89,25 @@ void PDIFLG(std::string_view CALLER, std::string_view WHICHR, int32_t IFLAG, con
     w.two(R"(\n  \%\% Not enough memory has been allocated to carry out)",
           R"(\n    the LU decomposition of the left-hand-side matrix.)");
   };
-  if ((ma28a && IFLAG == -5) || (ma48b && info1 == -3)) {
+  // The first parameter is too small: the report with the solver's status
+  // line, and the value it needs (MINICN, or the INFO entry at need_at).
+  auto short_of = [&](std::string_view iflag_line, std::string_view info_line, int need_at) {
     not_enough();
-    int32_t need = 0;
     if (ma28a) {
-      w.one("    (IFLAG returned from MA28A has the value %i.)", " ", IFLAG);
-      need = MINICN;
+      w.one(iflag_line, " ", IFLAG);
       w.g(R"(\n  The parameter %t must be increased)", R"(\n   from its present value of %i to %i.)",
-          "\\x", n1, " ", NOW1, need);
-    } else {
-      w.one("    (INFO(1) returned from MA48B has the value %i.)", " ", info1);
-      need = INFO[3];
-      w.g(R"(\n  The parameters %t and %t\n   must be increased from their present value to %i.)",
-          "\\x", "\\x", n2, n1, need, 0);
+          "\\x", n1, " ", NOW1, MINICN);
+      return MINICN;
     }
+    w.one(info_line, " ", info1);
+    const int32_t need = INFO[need_at];
+    w.g(R"(\n  The parameters %t and %t\n   must be increased from their present value to %i.)",
+        "\\x", "\\x", n2, n1, need, 0);
+    return need;
+  };
+  if ((ma28a && IFLAG == -5) || (ma48b && info1 == -3)) {
+    short_of("    (IFLAG returned from MA28A has the value %i.)",
+             "    (INFO(1) returned from MA48B has the value %i.)", 3);
     if (multi) {
       w.one("  (Increasing to this value will ensure completion of %s", "the LU decomposition");
       w.two("   for the current step of your multi-step ",
@@ -120,20 +125,8 @@ void PDIFLG(std::string_view CALLER, std::string_view WHICHR, int32_t IFLAG, con
     bool wrote = false;
     if (ma48a || NOW1 < MINICN) {
       wrote = true;
-      not_enough();
-      int32_t need = 0;
-      if (ma28a) {
-        w.one("   (IFLAG returned from MA28A has the value %i.)", " ", IFLAG);
-        need = MINICN;
-        w.g(R"(\n  The parameter %t must be increased)", R"(\n   from its present value of %i to %i.)",
-            "\\x", n1, " ", NOW1, need);
-      } else {
-        w.one("   (INFO(1) returned from MA48A has the value %i.)", " ", info1);
-        need = INFO[2];
-        w.g(R"(\n  The parameters %t and %t\n   must be increased from their present value to %i.)",
-            "\\x", "\\x", n2, n1, need, 0);
-      }
-      larger(need);
+      larger(short_of("   (IFLAG returned from MA28A has the value %i.)",
+                      "   (INFO(1) returned from MA48A has the value %i.)", 2));
     }
     if (ma28a && NOW2 < MINIRN) {
       wrote = true;
