@@ -18,6 +18,7 @@
 #include "closure_shocks/statements.h"
 #include "closure_shocks/support.h"
 #include "cmdfile/reader.h"
+#include "common/runstart.h"
 #include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
@@ -31,28 +32,13 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The common terminal-only start, run as a batch (no recovery) with a
+// Command file in use.
 void start_run() {
-  std::string e;
-  reset_run_control();
-  WQSAPN(" ");
-  WQSPRN("KMPROG", e);
-  WQSSTP(0);
-  WQSSIL(0);
-  WQWRN("st", 0);
-  WQSLOG(0, 0, 'n', e);
+  testing_common::set_terminal_run_settings();
   WQSREC(0);
-  WQSSCC(0);
-  WQSFPR(1);
   WQSCMF(1);
-  WQSSTI('n', 0, e);
-  WQSSIF(0, 0);
-  WQSEHA("on", e);
-  WQSEFO(1);
-  WQSECI(1);
-  WQSRPT(0, 0);
-  WQSWER(0);
-  WQSTXC(1);
-  WQSCXC(1, 1);
+  std::string e;
   int32_t unit = 0;
   WQUNIT("begin", unit, e);
 }
