@@ -1,4 +1,5 @@
-// Time of each equation group driver built here (M00012 to M00024) on
+// Time of each equation group driver built here (M00012 to M00024 and
+// M00029 to M00032) on
 // synthetic sets: 65 commodities, regions R = 10, 40 and 140, in raw mode
 // and in closure mode, with the linear system's own KMANZ2 storing the
 // entries. Interpreted submatrices are left out (no Auxiliary Statement
@@ -51,7 +52,10 @@ const int32_t kCoefficients[] = {6,  10, 14, 15, 25, 27, 36, 38, 39, 41, 42, 45,
                                  // M00021 to M00024
                                  21, 22, 24, 124, 142, 144, 146, 147, 148, 152, 153, 159, 160, 161,
                                  165, 167, 168, 175, 181, 291, 292, 293, 294, 295, 296, 307, 311,
-                                 312, 348, 352, 356};
+                                 312, 348, 352, 356,
+                                 // M00029 to M00032
+                                 199, 200, 201, 202, 203, 206, 207, 214, 215, 216, 217, 224, 225,
+                                 228, 229, 230, 231, 232, 233, 234, 323, 324};
 
 // Rows of each equation, from the sizing pass.
 std::vector<int32_t> equation_rows;
@@ -213,7 +217,8 @@ const Driver kDrivers[] = {{"M00012", eq::M00012}, {"M00013", eq::M00013}, {"M00
                            {"M00015", eq::M00015}, {"M00016", eq::M00016}, {"M00017", eq::M00017},
                            {"M00018", eq::M00018}, {"M00019", eq::M00019}, {"M00020", eq::M00020},
                            {"M00021", eq::M00021}, {"M00022", eq::M00022}, {"M00023", eq::M00023},
-                           {"M00024", eq::M00024}};
+                           {"M00024", eq::M00024}, {"M00029", eq::M00029}, {"M00030", eq::M00030},
+                           {"M00031", eq::M00031}, {"M00032", eq::M00032}};
 
 }  // namespace
 
