@@ -2,7 +2,7 @@
 fixture of model.py, from the group's two formula tables: after each
 routine, the coefficient it writes. Writes group10_w1.txt (C00055 = 1) and
 group10_w0.txt (C00055 = 0)."""
-from model import Coef, SUM, m, rng, f32, write_snapshots
+from model import start, SUM, m, rng, f32, write_snapshots
 
 K = f32(0.01)
 
@@ -29,19 +29,13 @@ for n in range(323, 328):
     SHAPES[n] = [16, 1]
 
 def run(w55):
-    c = {n: Coef(n, s) for n, s in SHAPES.items()}
-    for n in INPUTS:
-        c[n].fill()
-    steps = []
+    c, steps, done = start(SHAPES, INPUTS)
     W, W1 = float(w55), float(1 - w55)
     E = lambda i: c[185](i) * K
     k = [277]
     def out(r):
         k[0] += 1
-        n = k[0]
-        snap = Coef(n, c[n].sets)
-        snap.v = list(c[n].v)
-        steps.append((r, snap))
+        done(r, k[0])
     def setall(n, loops, f):
         if loops == 1:
             for i in rng(1): c[n].set((i,), f(i))

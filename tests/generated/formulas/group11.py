@@ -1,7 +1,7 @@
 """Expected values of the 39 formulas of group 11 (C00328 to C00366) on the
 fixture of model.py, from the group's formula table: after each routine,
 the coefficient it writes. Writes group11.txt."""
-from model import Coef, SUM, m, rng, f32, write_snapshots
+from model import start, SUM, m, rng, f32, write_snapshots
 
 K = f32(0.01)
 
@@ -25,16 +25,11 @@ for n in (338, 339, 358):
     SHAPES[n] = [2, 1, 1]
 
 def run():
-    c = {n: Coef(n, s) for n, s in SHAPES.items()}
-    for n in INPUTS:
-        c[n].fill()
-    steps = []
+    c, steps, done = start(SHAPES, INPUTS)
     k = [327]
     def out(r):
         k[0] += 1
-        snap = Coef(k[0], c[k[0]].sets)
-        snap.v = list(c[k[0]].v)
-        steps.append((r, snap))
+        done(r, k[0])
     E = lambda i: c[185](i) * K
     T, MS, MT, VI, F, U, Q = (lambda *a: c[125](*a)), (lambda *a: c[112](*a)), (lambda *a: c[53](*a)), \
         (lambda *a: c[21](*a)), (lambda *a: c[122](*a)), (lambda *a: c[119](*a)), (lambda *a: c[113](*a))

@@ -6,7 +6,7 @@ default are met: margin 2 is used nowhere (VTMFSD(2, ...) = 0), the route
 VXWD(3, 1, 2) = 0) and margin 1 is provided nowhere (VST(1, .) = 0).
 Writes group5.txt."""
 import math
-from model import Coef, SUM, Guards, m, rng, f32, write_snapshots
+from model import start, SUM, Guards, m, rng, f32, write_snapshots
 
 SHAPES = {
     3: [1], 16: [6, 7, 1], 19: [1], 20: [2, 1, 1], 22: [2, 1, 1], 24: [3, 1], 27: [9, 1], 29: [9, 1],
@@ -37,15 +37,8 @@ def tweak(c):
         c[24].set((1, s), 0.0)
 
 def run():
-    c = {n: Coef(n, s) for n, s in SHAPES.items()}
-    for n in INPUTS:
-        c[n].fill()
+    c, steps, done = start(SHAPES, INPUTS)
     tweak(c)
-    steps = []
-    def done(r, n):
-        snap = Coef(n, c[n].sets)
-        snap.v = list(c[n].v)
-        steps.append((r, snap))
     g = Guards()
     a18 = lambda i: SUM(18, lambda s: c[87](m(20, s), i) * c[82](m(20, s), i))
     for i in rng(1):

@@ -1,7 +1,7 @@
 """Expected values of the 39 formulas of group 6 on the fixture of model.py,
 from the group's formula table: after each routine, the coefficient it
 writes. Writes group6.txt."""
-from model import Coef, SUM, Guards, m, rng, write_snapshots
+from model import start, SUM, Guards, m, rng, write_snapshots
 
 SHAPES = {
     3: [1], 5: [2, 1], 7: [2, 1], 9: [2, 1], 11: [2, 1], 16: [6, 7, 1], 17: [2, 7, 1], 18: [2, 7, 1],
@@ -16,14 +16,7 @@ SHAPES = {
 INPUTS = [3, 5, 7, 9, 11, 16, 17, 18, 21, 22, 23, 24, 27, 28, 29, 32, 33, 34, 35, 36, 83, 87, 135, 139]
 
 def run():
-    c = {n: Coef(n, s) for n, s in SHAPES.items()}
-    for n in INPUTS:
-        c[n].fill()
-    steps = []
-    def done(r, n):
-        snap = Coef(n, c[n].sets)
-        snap.v = list(c[n].v)
-        steps.append((r, snap))
+    c, steps, done = start(SHAPES, INPUTS)
     g = Guards()
     def copy1(w, x, r):
         for i in rng(1): c[w].set((i,), c[x](i))

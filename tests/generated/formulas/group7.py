@@ -1,7 +1,7 @@
 """Expected values of the 27 formulas of group 7 on the fixture of
 model.py, from the group's formula table: after each routine, the
 coefficient it writes. Writes group7.txt."""
-from model import Coef, SUM, Guards, m, rng, f32, write_snapshots
+from model import start, SUM, SUMV, Guards, m, rng, write_snapshots
 
 SHAPES = {
     22: [2, 1, 1], 23: [2, 1, 1], 24: [3, 1], 26: [8, 7, 1], 28: [2, 1], 32: [2, 1], 34: [2, 1], 36: [1],
@@ -13,25 +13,8 @@ SHAPES = {
 }
 INPUTS = [22, 23, 24, 26, 28, 32, 34, 36, 65, 66, 113, 135, 154, 155, 156, 168, 175]
 
-def SUMV(k, terms):
-    """Each term's parts added to the total one after the other in double precision."""
-    total = 0.0
-    for s in rng(k):
-        v = total
-        for x in terms(s):
-            v = v + x
-        total = f32(v)
-    return total
-
 def run():
-    c = {n: Coef(n, s) for n, s in SHAPES.items()}
-    for n in INPUTS:
-        c[n].fill()
-    steps = []
-    def done(r, n):
-        snap = Coef(n, c[n].sets)
-        snap.v = list(c[n].v)
-        steps.append((r, snap))
+    c, steps, done = start(SHAPES, INPUTS)
     g = Guards()
     for i in rng(2): c[178].set((i,), SUM(1, lambda s: c[155](i, s)))
     done('S00153', 178)

@@ -5,7 +5,7 @@ S00190 on. Some data are zero: VDFA_NT(1, 1, 1) and the VDFA element it
 divides (a zero over zero under the default 1.0), and every domestic
 quantity of energy 1 in region 1 (zero shares of a zero total under 0.0).
 Writes group8.txt."""
-from model import Coef, SUM, Guards, m, rng, f32, write_snapshots
+from model import start, SUM, SUMV, Guards, m, rng, write_snapshots
 
 SHAPES = {
     4: [2, 1], 5: [2, 1], 6: [2, 1], 7: [2, 1], 8: [2, 1], 9: [2, 1], 10: [2, 1], 11: [2, 1],
@@ -27,25 +27,9 @@ def tweak(c):
         c[214].set((1, s, 1), 0.0)
     c[216].set((1, 1), 0.0)
 
-def SUMV(k, terms):
-    total = 0.0
-    for s in rng(k):
-        v = total
-        for x in terms(s):
-            v = v + x
-        total = f32(v)
-    return total
-
 def run():
-    c = {n: Coef(n, s) for n, s in SHAPES.items()}
-    for n in INPUTS:
-        c[n].fill()
+    c, steps, done = start(SHAPES, INPUTS)
     tweak(c)
-    steps = []
-    def done(r, n):
-        snap = Coef(n, c[n].sets)
-        snap.v = list(c[n].v)
-        steps.append((r, snap))
     g = Guards(1.0)
     def r1621(w, x, y, r):
         for i in rng(1):

@@ -2,7 +2,7 @@
 C00277) on the fixture of model.py, from the group's formula table: after
 each routine, the coefficient it writes. Writes group9_w1.txt (C00055 = 1)
 and group9_w0.txt (C00055 = 0)."""
-from model import Coef, SUM, m, rng, f32, write_snapshots
+from model import start, SUM, m, rng, f32, write_snapshots
 
 K001 = f32(0.01)
 
@@ -24,14 +24,7 @@ def SUM2(k, terms):
     return total
 
 def run(w55):
-    c = {n: Coef(n, s) for n, s in SHAPES.items()}
-    for n in INPUTS:
-        c[n].fill()
-    steps = []
-    def done(r, n):
-        snap = Coef(n, c[n].sets)
-        snap.v = list(c[n].v)
-        steps.append((r, snap))
+    c, steps, done = start(SHAPES, INPUTS)
     W, W1 = float(w55), float(1 - w55)
     E = lambda i: c[185](i) * K001
     for i in rng(1):

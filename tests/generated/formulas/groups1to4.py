@@ -3,7 +3,7 @@ model.py, from the member tables of the two groups: after each routine, the
 coefficient it writes. Writes groups1to4_w1.txt (C00055 = 1) and
 groups1to4_w0.txt (C00055 = 0)."""
 import sys
-from model import Coef, SUM, Guards, m, rng, write_snapshots
+from model import start, SUM, Guards, m, rng, write_snapshots
 
 SHAPES = {
     3: [1], 12: [6, 1], 13: [6, 7, 1], 14: [2, 7, 1], 15: [2, 7, 1], 16: [6, 7, 1], 17: [2, 7, 1],
@@ -23,15 +23,7 @@ for n in (20, 21, 22, 23):
 DATA = [3] + list(range(4, 25)) + [83, 86]
 
 def run(w55):
-    C = {n: Coef(n, s) for n, s in SHAPES.items()}
-    for n in DATA:
-        C[n].fill()
-    steps = []
-    def done(routine, n):
-        c = C[n]
-        snap = Coef(n, c.sets)
-        snap.v = list(c.v)
-        steps.append((routine, snap))
+    C, steps, done = start(SHAPES, DATA)
     R1, R2, R3, R4, R5, R6, R7, R8, R9 = (rng(k) for k in range(1, 10))
     c = C
     for a in rng(1):

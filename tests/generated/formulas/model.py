@@ -75,6 +75,30 @@ def SUM(k, term):
         total = f32(total + term(s))
     return total
 
+def SUMV(k, terms):
+    """Each term's parts added to the total one after the other in double precision."""
+    total = 0.0
+    for s in rng(k):
+        v = total
+        for x in terms(s):
+            v = v + x
+        total = f32(v)
+    return total
+
+def start(shapes, inputs):
+    """The coefficients of a run with the inputs' data filled in, the list
+    of snapshots, and done(routine, n), which keeps a copy of coefficient n
+    as the routine left it."""
+    c = {n: Coef(n, s) for n, s in shapes.items()}
+    for n in inputs:
+        c[n].fill()
+    steps = []
+    def done(routine, n):
+        snap = Coef(n, c[n].sets)
+        snap.v = list(c[n].v)
+        steps.append((routine, snap))
+    return c, steps, done
+
 def zero_like(x):
     return x == 0.0 or x != x
 
