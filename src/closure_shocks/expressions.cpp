@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "closure_shocks/stmtwords.h"
 #include "closure_shocks/support.h"
 #include "cmdfile/access.h"
 #include "runctl/arglist.h"
@@ -9,13 +10,6 @@
 #include "runctl/subsets.h"
 
 namespace novek {
-
-namespace {
-int64_t absolute(const Wqcm& CM, int32_t K, int32_t P) {
-  const int32_t s = CM.CMST(K) < 0 ? -CM.CMST(K) : CM.CMST(K);
-  return static_cast<int64_t>(s) + P - 1;
-}
-}  // namespace
 
 void CMGAS(int32_t K, int32_t FROM, int32_t& NEXT, ArgList& A, const Wqcm& CM, std::string& ERRMES) {
   const char* NM = "CMGAS";
@@ -59,7 +53,7 @@ void CMGVCL(int32_t K, int32_t FROM, int32_t& NEXT, std::string& NAME, char& KIN
   if (cs::err(ERRMES)) return PERET(NM);
   const int32_t v = cs::find_name(NAME, *T.VCNM, T.NVAR);
   if (v == 0) {
-    CMSEP("sm", K, absolute(CM, K, FROM), CM, ERRMES);
+    CMSEP("sm", K, cs::absolute(CM, K, FROM), CM, ERRMES);
     if (cs::err(ERRMES)) return PERET(NM);
     if (!cs::say(NM, ERRMES, " '%t' is not one of the variables.", "\\x", trim_right(NAME))) return;
     return cs::raise(NM, "E-Unknown variable", ERRMES);

@@ -5,6 +5,7 @@
 #include "closure_shocks/complists.h"
 #include "closure_shocks/dialogue.h"
 #include "closure_shocks/marking.h"
+#include "closure_shocks/stmtwords.h"
 #include "closure_shocks/support.h"
 #include "cmdfile/access.h"
 #include "files/datarecords.h"
@@ -23,19 +24,6 @@ namespace {
 
 const char* NC = "CMCHSH";
 
-int64_t absolute(const Wqcm& CM, int32_t K, int32_t P) {
-  const int32_t s = CM.CMST(K) < 0 ? -CM.CMST(K) : CM.CMST(K);
-  return static_cast<int64_t>(s) + P - 1;
-}
-
-bool word_at(const Wqcm& CM, int32_t K, int32_t FROM, std::string& w, int32_t& next, std::string& E) {
-  w.clear();
-  CMGNWC(w, K, FROM, next, 0, CM, E);
-  if (cs::err(E)) return PERET(NC), false;
-  w = std::string(trim_right(w));
-  return true;
-}
-
 struct Statement {
   char kind = 's';  // 's' shock, 'a' ashock, 't' tshock
   int32_t K = 0;
@@ -47,9 +35,9 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
   const int32_t K = st.K;
   std::string w;
   int32_t pos = 0, nx = 0;
-  if (!word_at(CM, K, 1, w, pos, E)) return false;  // keyword
+  if (!cs::word_at(CM, K, 1, w, pos, NC, E)) return false;  // keyword
   const int32_t expr_pos = pos;
-  if (!word_at(CM, K, pos, w, nx, E)) return false;
+  if (!cs::word_at(CM, K, pos, w, nx, NC, E)) return false;
   const bool args = w.find('(') != std::string::npos;
   std::string name;
   char which = 'a';
@@ -57,7 +45,7 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
   std::vector<int32_t>& WK = *S.CMPWK1;
   if (args) {
     if (w[0] == '(') {
-      CMSEP("sm", K, absolute(CM, K, pos), CM, E);
+      CMSEP("sm", K, cs::absolute(CM, K, pos), CM, E);
       if (cs::err(E)) return PERET(NC), false;
       cs::raise(NC, "E-No variable name before '('", E);
       return false;
@@ -112,7 +100,7 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
   }
   const int32_t n = nnew + notnew;
   if (notnew > 0) {
-    CMSEP("sm", K, absolute(CM, K, expr_pos), CM, E);
+    CMSEP("sm", K, cs::absolute(CM, K, expr_pos), CM, E);
     if (cs::err(E)) return PERET(NC), false;
     if (st.kind == 's') {
       if (cs::say(NC, E, "\\n Some components of '%t' have been specified ", "more than once.", vname))
@@ -132,7 +120,7 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
   }
   CMEXWD("=", pos, pos, 0, K, CM, E);
   if (cs::err(E)) return PERET(NC), false;
-  if (!word_at(CM, K, pos, w, nx, E)) return false;
+  if (!cs::word_at(CM, K, pos, w, nx, NC, E)) return false;
   bool select = false;
   if (cs::same_word(w, "select")) {
     select = true;
@@ -162,15 +150,15 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
   if (cs::err(E)) return PERET(NC), false;
   std::vector<float>& SH = *S.SHOCK;
   const int64_t stage = T0 + n;  // values at SH[stage .. stage + m - 1] (0-based)
-  if (!word_at(CM, K, pos, w, nx, E)) return false;
+  if (!cs::word_at(CM, K, pos, w, nx, NC, E)) return false;
   const std::string lw = cs::lower(w);
   auto show = [&]() {
-    CMSEP("sm", K, absolute(CM, K, expr_pos), CM, E);
+    CMSEP("sm", K, cs::absolute(CM, K, expr_pos), CM, E);
     return !cs::err(E) || (PERET(NC), false);
   };
   if (lw == "uniform" && !select) {
     pos = nx;
-    if (!word_at(CM, K, pos, w, nx, E)) return false;
+    if (!cs::word_at(CM, K, pos, w, nx, NC, E)) return false;
     int32_t valid = 0;
     float r = 0;
     WQCHTR(w, valid, r, E);
@@ -196,7 +184,7 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
     if (lw == "file") {
       pos = nx;
       std::string fname;
-      if (!word_at(CM, K, pos, fname, nx, E)) return false;
+      if (!cs::word_at(CM, K, pos, fname, nx, NC, E)) return false;
       pos = nx;
       WQOMQ(fname, E);
       if (cs::err(E)) return PERET(NC), false;
@@ -206,11 +194,11 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
           cs::raise(NC, "E-File name too long", E);
         return false;
       }
-      if (!word_at(CM, K, pos, w, nx, E)) return false;
+      if (!cs::word_at(CM, K, pos, w, nx, NC, E)) return false;
       std::string header;
       if (cs::same_word(w, "header")) {
         pos = nx;
-        if (!word_at(CM, K, pos, w, nx, E)) return false;
+        if (!cs::word_at(CM, K, pos, w, nx, NC, E)) return false;
         pos = nx;
         if (w.size() < 3 || w.size() > 6 || w.front() != '"' || w.back() != '"') {
           if (!show()) return false;
@@ -286,7 +274,7 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
     } else {
       int64_t got = 0;
       for (;;) {
-        if (!word_at(CM, K, pos, w, nx, E)) return false;
+        if (!cs::word_at(CM, K, pos, w, nx, NC, E)) return false;
         pos = nx;
         if (w == ";") break;
         int32_t valid = 0, k = 1, p = 0;

@@ -4,6 +4,7 @@
 
 #include "closure_shocks/complists.h"
 #include "closure_shocks/marking.h"
+#include "closure_shocks/stmtwords.h"
 #include "closure_shocks/support.h"
 #include "closure_shocks/swap.h"
 #include "cmdfile/access.h"
@@ -14,34 +15,17 @@ namespace {
 
 const char* NM = "ENINCF";
 
-int64_t absolute(const Wqcm& CM, int32_t K, int32_t P) {
-  const int32_t s = CM.CMST(K) < 0 ? -CM.CMST(K) : CM.CMST(K);
-  return static_cast<int64_t>(s) + P - 1;
-}
-
-// The word at FROM (whole, however long) and the position after it.
-bool word_at(const Wqcm& CM, int32_t K, int32_t FROM, std::string& w, int32_t& next, std::string& E) {
-  w.clear();
-  CMGNWC(w, K, FROM, next, 0, CM, E);
-  if (cs::err(E)) {
-    PERET(NM);
-    return false;
-  }
-  w = std::string(trim_right(w));
-  return true;
-}
-
 // One variable expression at POS into LIST: NAME, COUNT (0 all).
 bool expression(ClosureWork& W, int32_t K, int32_t& pos, std::vector<int32_t>& LIST, std::string& name,
                 int32_t& count, std::string& E) {
   std::string w;
   int32_t nx = 0;
-  if (!word_at(*W.CM, K, pos, w, nx, E)) return false;
+  if (!cs::word_at(*W.CM, K, pos, w, nx, NM, E)) return false;
   const size_t lp = w.find('(');
   count = 0;
   if (lp != std::string::npos) {
     if (W.ARGINFO == 0) {
-      CMSEP("sm", K, absolute(*W.CM, K, pos), *W.CM, E);
+      CMSEP("sm", K, cs::absolute(*W.CM, K, pos), *W.CM, E);
       if (!cs::err(E) && cs::say(NM, E, "Cannot process '%t'.", "\\n Set,subset and/or variable argument info is not available.", w))
         cs::raise(NM, "E-Set or variable info not available", E);
       else if (cs::err(E))
@@ -49,7 +33,7 @@ bool expression(ClosureWork& W, int32_t K, int32_t& pos, std::vector<int32_t>& L
       return false;
     }
     if (lp == 0) {
-      CMSEP("sm", K, absolute(*W.CM, K, pos), *W.CM, E);
+      CMSEP("sm", K, cs::absolute(*W.CM, K, pos), *W.CM, E);
       if (cs::err(E)) return PERET(NM), false;
       WQTOG('t', 0, "\\n Variable name expected immediately before '('.",
             "\\n  (Check that you have not unintentionally left a \\n%s\\n%s", "\\x",
@@ -120,7 +104,7 @@ bool apply(ClosureWork& W, int32_t K, int64_t at, char letter, const std::string
 // The value form: NAME = zero|nonzero|positive|negative value on file F ;
 bool value_form(ClosureWork& W, int32_t K, int32_t pos, char letter, const std::string& name, int32_t modify,
                 std::string& E) {
-  const int64_t at = absolute(*W.CM, K, pos);
+  const int64_t at = cs::absolute(*W.CM, K, pos);
   const int32_t v = cs::find_name(name, *W.VARNAM, W.NVAR);
   if (v == 0) {
     CMSEP("sm", K, at, *W.CM, E);
@@ -130,16 +114,16 @@ bool value_form(ClosureWork& W, int32_t K, int32_t pos, char letter, const std::
   }
   std::string w;
   int32_t nx = 0;
-  if (!word_at(*W.CM, K, pos, w, nx, E)) return false;  // the name
+  if (!cs::word_at(*W.CM, K, pos, w, nx, NM, E)) return false;  // the name
   pos = nx;
-  if (!word_at(*W.CM, K, pos, w, nx, E)) return false;  // "="
+  if (!cs::word_at(*W.CM, K, pos, w, nx, NM, E)) return false;  // "="
   pos = nx;
   const int32_t cpos = pos;
-  if (!word_at(*W.CM, K, pos, w, nx, E)) return false;
+  if (!cs::word_at(*W.CM, K, pos, w, nx, NM, E)) return false;
   pos = nx;
   const std::string cond = cs::lower(w);
   if (cond != "zero" && cond != "nonzero" && cond != "positive" && cond != "negative") {
-    CMSEP("sm", K, absolute(*W.CM, K, cpos), *W.CM, E);
+    CMSEP("sm", K, cs::absolute(*W.CM, K, cpos), *W.CM, E);
     if (cs::err(E)) return PERET(NM), false;
     if (cs::say(NM, E, "\\n \\%\\% Expected 'zero', 'nonzero', 'positive' or", "\\n   'negative' but found '%t'.", w))
       cs::raise(NM, "E-Expected zero/nonzero etc", E);
@@ -151,12 +135,12 @@ bool value_form(ClosureWork& W, int32_t K, int32_t pos, char letter, const std::
   }
   const int32_t fpos = pos;
   std::string fname;
-  if (!word_at(*W.CM, K, pos, fname, nx, E)) return false;
+  if (!cs::word_at(*W.CM, K, pos, fname, nx, NM, E)) return false;
   pos = nx;
   WQOMQ(fname, E);
   if (cs::err(E)) return PERET(NM), false;
   if (fname.size() > 80) {
-    CMSEP("sm", K, absolute(*W.CM, K, fpos), *W.CM, E);
+    CMSEP("sm", K, cs::absolute(*W.CM, K, fpos), *W.CM, E);
     if (cs::err(E)) return PERET(NM), false;
     if (cs::say(NM, E, "\\n File name too long: at most %i characters are allowed.", "\\x", " ", " ", 80))
       cs::raise(NM, "E-File name too long", E);
@@ -217,16 +201,16 @@ bool value_form(ClosureWork& W, int32_t K, int32_t pos, char letter, const std::
 bool exo_endo(ClosureWork& W, int32_t K, char letter, int32_t modify, std::string& E) {
   std::string w;
   int32_t pos = 0;
-  if (!word_at(*W.CM, K, 1, w, pos, E)) return false;  // the keyword
+  if (!cs::word_at(*W.CM, K, 1, w, pos, NM, E)) return false;  // the keyword
   for (;;) {
     int32_t nx = 0;
-    if (!word_at(*W.CM, K, pos, w, nx, E)) return false;
+    if (!cs::word_at(*W.CM, K, pos, w, nx, NM, E)) return false;
     if (w == ";") return true;
-    const int64_t at = absolute(*W.CM, K, pos);
+    const int64_t at = cs::absolute(*W.CM, K, pos);
     if (w.find('(') == std::string::npos) {
       std::string w2;
       int32_t nx2 = 0;
-      if (!word_at(*W.CM, K, nx, w2, nx2, E)) return false;
+      if (!cs::word_at(*W.CM, K, nx, w2, nx2, NM, E)) return false;
       if (w2 == "=") return value_form(W, K, pos, letter, w, modify, E);
     }
     std::string name;
@@ -267,7 +251,7 @@ bool rest(ClosureWork& W, int32_t K, std::string& E) {
 bool swap(ClosureWork& W, int32_t K, std::string& E) {
   std::string w;
   int32_t pos = 0;
-  if (!word_at(*W.CM, K, 1, w, pos, E)) return false;
+  if (!cs::word_at(*W.CM, K, 1, w, pos, NM, E)) return false;
   std::string n1, n2;
   int32_t c1 = 0, c2 = 0;
   if (!expression(W, K, pos, *W.CMPWK1, n1, c1, E)) return false;

@@ -5,6 +5,7 @@
 #include "closure_shocks/choosers.h"
 #include "closure_shocks/complists.h"
 #include "closure_shocks/marking.h"
+#include "closure_shocks/stmtwords.h"
 #include "closure_shocks/support.h"
 #include "cmdfile/access.h"
 #include "files/datarecords.h"
@@ -14,15 +15,6 @@
 #include "runctl/arglist.h"
 
 namespace novek {
-
-namespace {
-
-int64_t absolute(const Wqcm& CM, int32_t K, int32_t P) {
-  const int32_t s = CM.CMST(K) < 0 ? -CM.CMST(K) : CM.CMST(K);
-  return static_cast<int64_t>(s) + P - 1;
-}
-
-}  // namespace
 
 void KMCSBT(int32_t CMFSW, int32_t DOSIM, Wqcm& CM, const std::vector<int32_t>& DEBUG, int32_t& NSUBTO,
             std::string& ERRMES) {
@@ -116,7 +108,7 @@ void CMCHSS(StatementChoice& A, std::string& ERRMES) {
       CMGNWC(w, K, pos, nx, 0, CM, E);
       if (cs::err(E)) return PERET(NM);
       w = std::string(trim_right(w));
-      const int64_t at = absolute(CM, K, pos);
+      const int64_t at = cs::absolute(CM, K, pos);
       if (w == endword) {
         pos = nx;
         ended = true;
@@ -229,7 +221,7 @@ void CMCHSS(StatementChoice& A, std::string& ERRMES) {
       d = d.substr(b);
       const int32_t endpos = CM.CMEN(K) - std::abs(CM.CMST(K)) + 1;
       if (d.size() > 77 || static_cast<int32_t>(endpos - pos) > 600) {
-        CMSEP("sm", K, absolute(CM, K, pos), CM, E);
+        CMSEP("sm", K, cs::absolute(CM, K, pos), CM, E);
         if (cs::err(E)) return PERET(NM);
         if (cs::say(NM, E, "\\n Subtotal description is too long.", "\\n  (Subtotal descriptions cannot exceed %i characters.) ",
                     " ", " ", 77))
