@@ -3,8 +3,10 @@
 
 #include "driver/closure.h"
 #include "driver/data.h"
+#include "driver/equations.h"
 #include "driver/steps.h"
 #include "generated/arglists.h"
+#include "generated/equations/drivers.h"
 #include "generated/formulas/group.h"
 
 #include <algorithm>
@@ -192,12 +194,27 @@ DataHooks data_hooks(Start& S) {
 
 EquationHooks equation_hooks(Start& S) {
   EquationHooks H;
-  H.closure_vectors = missing("prepare the closure and shock vectors of a step");
-  H.position = [&S](Run&, std::string& E) {
+  H.closure_vectors = [&S](Run& R, std::string& E) { return step_vectors(S, R, E); };
+  H.position = [&S](Run& R, std::string& E) {
     POSFIL(S.units.axs, "BEQS", E);
+    begin_assembly(S, R);
     return Outcome::GoOn;
   };
-  for (int g = 12; g <= 35; ++g) H.groups.push_back(missing("compute the submatrices of the equations"));
+  using Driver = void (*)(EquationArgs&, std::string&);
+  const Driver drivers[] = {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
+                            eq::M00018, eq::M00019, eq::M00020, eq::M00021, eq::M00022, eq::M00023,
+                            eq::M00024, nullptr,    nullptr,    nullptr,    nullptr,    eq::M00029,
+                            eq::M00030, eq::M00031, eq::M00032, nullptr,    nullptr,    nullptr};
+  for (Driver d : drivers) {
+    if (!d) {
+      H.groups.push_back(missing("compute the submatrices of the equations"));
+      continue;
+    }
+    H.groups.push_back([&S, d](Run& R, std::string& E) {
+      d(equation_args(S, R), E);
+      return Outcome::GoOn;
+    });
+  }
   H.write_values = missing("write the coefficient values of the first step");
   return H;
 }

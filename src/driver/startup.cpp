@@ -279,6 +279,8 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
     H.count_subtotals(W.DOSIM, W.NSUBTO, E);
     if (err(E)) return Outcome::Error;
   }
+  // The simulation arrays take their subtotal layers from the count.
+  RXINC5.NSUBTO = W.NSUBTO;
 
   // Banner and what the run can carry out.
   WQTOG('t', 0, "\\n++++++++++++++++++++++++++++++++++++++++++++++++++",

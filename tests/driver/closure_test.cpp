@@ -1,6 +1,7 @@
 // The closure block's routines as the run calls them, on a small model
 // whose closure, shocks and subtotals come from the Command file.
 #include "driver/closure.h"
+#include "driver/equations.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "cmdfile/support.h"
 #include "driver/services.h"
 #include "driver/startup.h"
+#include "modules/lhsstore.h"
 #include "modules/simarrays.h"
 #include "modules/stores.h"
 #include "runctl/text.h"
@@ -108,7 +110,38 @@ TEST(ClosureBlock, ClosureShocksSubtotalsAndInformationFileFromTheCommandFile) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("#NCVARIABLES\n    0\n"), std::string::npos) << text.str();
+  // The step vectors of step 1 of a one-step Euler run: p's components
+  // shocked by their whole shock, a exogenous, q and t endogenous and
+  // numbered in order on the left-hand side.
   std::string a;
+  ALLMNR(8, a);
+  ALLBNC(12, a);
+  ASSERT_FALSE(is_error(a)) << a;
+  f.S.NCOLS = 12;
+  f.R.sw.MTHNAM = "euler ";
+  f.R.sw.MSTSL = {1, 0, 0};
+  f.R.ls.KSUBIN = f.R.ls.NSUBIN = 1;
+  f.R.ls.KSTEPA = f.R.ls.KSTEP = f.R.ls.NSTEP = 1;
+  ASSERT_EQ(step_vectors(f.S, f.R, f.e), Outcome::GoOn) << f.e << cap.text();
+  EXPECT_EQ(std::string(RXINC5.SHENV.v.begin(), RXINC5.SHENV.v.begin() + 12), "sssnnnnnnxnn");
+  EXPECT_EQ(std::vector<float>(RXINC5.XSHOCK.v.begin(), RXINC5.XSHOCK.v.begin() + 3), (std::vector<float>{2, 2, 2}));
+  EXPECT_EQ(std::vector<int32_t>(RXINC5.LHSMAP.v.begin() + 3, RXINC5.LHSMAP.v.begin() + 12),
+            (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 0, 7, 8}));
+  // The equation drivers' list refers to the run's own words, and each
+  // assembly gets a target made from the store as it then stands.
+  EquationArgs& A = equation_args(f.S, f.R);
+  EXPECT_EQ(&A.VARSIZ, &f.S.VCSZ);
+  EXPECT_EQ(&A.KSTEP, &f.R.ls.KSTEP);
+  EXPECT_EQ(&A.AXSUN, &f.S.units.axs);
+  ALLMNZ("p", 20, 20, a);
+  begin_assembly(f.S, f.R);
+  EXPECT_EQ(A.T.NUMROW, 8);
+  EXPECT_EQ(A.T.NUMCOL, 12);
+  EXPECT_EQ(A.T.MMNZ, 20);
+  ALLMNZ("d", 40, 40, a);
+  begin_assembly(f.S, f.R);
+  EXPECT_EQ(A.T.MMNZ, 40);
+  EXPECT_EQ(A.T.EQCOEF, KMMNZ.EQCOEF.data());
   WQUNIT("end", f.S.units.swk, a);
 }
 
