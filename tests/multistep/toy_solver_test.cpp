@@ -16,6 +16,7 @@
 #include "modules/stores.h"
 #include "msframe.h"
 #include "multistep/accumulate.h"
+#include "multistep/extrapolate.h"
 #include "multistep/levels.h"
 #include "multistep/results.h"
 #include "multistep/shocks.h"
@@ -181,184 +182,229 @@ Bytes cdata(const std::vector<std::string>& v, size_t len) {
   for (const std::string& x : v) r.t(x, len);
   return r.b;
 }
+Bytes text77(const std::string& s) { return Rec().t("    ", 4).t(s, 77).b; }
 
-// The Solution file of the toy run: the description part, the cumulative
-// solution and the three levels blocks written by the program's writers
-// after a Gragg pass through the step solver. The file is compared with
-// records assembled here, read back through the file layer, and its
-// levels values checked against the closed form: xa 100 -> 150, xb 2 ->
-// 1.6, y = xa^0.5 xb^2 from 40 to sqrt(150) 1.6^2, z = Xa from 100 to 150.
-TEST_F(ToySolver, SolutionFileOfTheToyRun) {
-  std::string e;
-  run_pass("gragg", 16, e);
-  ASSERT_FALSE(is_err(e)) << e;
-  // The set tables of the description part: every toy variable is defined
-  // over the one-element set ONE.
-  const Rxinc5 saved5 = RXINC5;
-  const Rxinc3 saved3 = RXINC3;
-  Rxinc5& m = RXINC5;
-  m.NUMST = m.MMNST = 1;
-  for (auto* st : {&m.SSZ, &m.SZUB}) st->take(1);
-  m.SSZ(1) = m.SZUB(1) = 1;
-  m.STNM.take(1);
-  m.STNM(1) = pad("ONE", 12);
-  m.STLB.take(1);
-  m.STLB(1) = pad("the whole economy", 80);
-  m.STELST.take(1);
-  m.STELST(1) = 'k';
-  m.STTP.take(1);
-  m.STTP(1) = 'n';
-  m.NUMSS = 0;
-  m.MMNSS = 1;
-  for (auto* st : {&m.SSLTSN, &m.SSBGSN, &m.SSIOS, &m.SSMPST}) st->take(1);
-  RXINC3.MMEL = 1;
-  RXINC3.STEL.take(1);
-  RXINC3.STEL.v = {pad("all", 12)};
-  RXINC6.DSSMP = 1;
-  RXINC6.SSMP.take(1);
-  WQSCMF(1);
-  set_command_file_name("toy.cmf");
-  const std::string stmt = "verbal description =Toy run ;";
+// The toy run's Solution file: the set tables, Command file and shock work
+// file KMSSIM reads, its description part, the levels values and their
+// STLV group. Every toy variable is defined over the one-element set ONE;
+// xa and xb are exogenous and shocked (50 and -20 per cent), y and z
+// endogenous, so every component list is whole and its list empty.
+class ToySolution : public ToySolver {
+ protected:
+  Rxinc5 saved5;
+  Rxinc3 saved3;
   Wqcm cm;
-  cm.CMCH.take(static_cast<int64_t>(stmt.size()));
-  std::copy(stmt.begin(), stmt.end(), cm.CMCH.v.begin());
-  cm.CMST.take(1);
-  cm.CMEN.take(1);
-  cm.CMST(1) = 1;
-  cm.CMEN(1) = static_cast<int32_t>(stmt.size());
-  cm.NCM = cm.MMCM = 1;
-  cm.MMCMCH = static_cast<int32_t>(stmt.size());
-  // The shock work file with the whole-simulation shocks of xa and xb.
-  const int32_t swk = open_binary("toy.swk", true);
-  Rec().t("SHOC", 4).put(swk);
-  const float x[2] = {50.0f, -20.0f};
-  WR1R1B(swk, 2, x, 1, 2, 8000, "    ", e);
-  const int32_t sln = open_binary("toy.sl4", true);
-
-  // Closure: xa and xb exogenous and shocked, y and z endogenous; all
-  // of one component, so every list is whole and its component list empty.
   std::vector<int32_t> vnin = {1, 1, 1, 1}, vstn = {1, 1, 1, 1}, sizes = {1, 1, 1, 1};
   std::vector<std::string> vclb = {pad("xa", 80), pad("xb", 80), pad("y", 80), pad("z", 80)};
   std::vector<int32_t> excnt = {1, 1, 0, 0}, endcnt = {0, 0, 1, 1}, shcnt2 = {1, 1, 0, 0}, none;
-  Store<float> shock;
-  shock.take(2);
+  Store<float> shock, levres, prelev, pstlev, rcmem, simrw;
+  Store<char> levok;
   std::string varsta;
   SolutionSetup A;
-  A.CM = &cm;
-  A.MODEL = "TOY     ";
-  A.VERSION = 1;
-  A.IDENT = pad("toy model", 60);
-  A.NVAR = 4;
-  A.VCST = "cccc";
-  A.VNIN = &vnin;
-  A.MMVSTN = 4;
-  A.VSTN = &vstn;
-  A.VCLB = &vclb;
-  A.VARSTA = &varsta;
-  A.NBVC = 4;
-  A.BVNAME = &names;
-  A.BVSIZE = &sizes;
-  A.EXCNT = &excnt, A.ENDCNT = &endcnt, A.SHCNT = &shcnt2;
-  A.TEXLST = A.TNDLST = A.TSHLST = 0;
-  A.EXLST = &none, A.ENDLST = &none, A.SHLST = &none;
-  A.MMLIST = 4, A.MMCOMP = 4, A.MBNCOL = MBNCOL;
-  A.TSHOCK = 2;
-  A.SHOCK = &shock;
-  A.METHOD = "gragg ";
-  A.MSTSL = {16, 0, 0};
-  A.U = 0.1f;
-  A.SLNUN = sln;
-  A.SWKUN = swk;
-  {
+  int32_t sln = 0, swk = 0;
+  std::vector<int32_t> wk1, wk3;
+
+  void SetUp() override {
+    ToySolver::SetUp();
+    saved5 = RXINC5;
+    saved3 = RXINC3;
+  }
+  void TearDown() override {
+    RXINC5 = saved5;
+    RXINC3 = saved3;
+    WQSCMF(0);
+    set_command_file_name("");
+    ToySolver::TearDown();
+  }
+
+  void describe(const std::string& method, const std::vector<int32_t>& mstsl, int32_t npass, char ssl) {
+    Rxinc5& m = RXINC5;
+    m.NUMST = m.MMNST = 1;
+    for (auto* st : {&m.SSZ, &m.SZUB}) st->take(1);
+    m.SSZ(1) = m.SZUB(1) = 1;
+    m.STNM.take(1);
+    m.STNM(1) = pad("ONE", 12);
+    m.STLB.take(1);
+    m.STLB(1) = pad("the whole economy", 80);
+    m.STELST.take(1);
+    m.STELST(1) = 'k';
+    m.STTP.take(1);
+    m.STTP(1) = 'n';
+    m.NUMSS = 0;
+    m.MMNSS = 1;
+    for (auto* st : {&m.SSLTSN, &m.SSBGSN, &m.SSIOS, &m.SSMPST}) st->take(1);
+    RXINC3.MMEL = 1;
+    RXINC3.STEL.take(1);
+    RXINC3.STEL.v = {pad("all", 12)};
+    RXINC6.DSSMP = 1;
+    RXINC6.SSMP.take(1);
+    WQSCMF(1);
+    set_command_file_name("toy.cmf");
+    const std::string stmt = "verbal description =Toy run ;";
+    cm.CMCH.take(static_cast<int64_t>(stmt.size()));
+    std::copy(stmt.begin(), stmt.end(), cm.CMCH.v.begin());
+    cm.CMST.take(1);
+    cm.CMEN.take(1);
+    cm.CMST(1) = 1;
+    cm.CMEN(1) = static_cast<int32_t>(stmt.size());
+    cm.NCM = cm.MMCM = 1;
+    cm.MMCMCH = static_cast<int32_t>(stmt.size());
+    std::string e;
+    swk = open_binary("toy.swk", true);
+    Rec().t("SHOC", 4).put(swk);
+    const float x[2] = {50.0f, -20.0f};
+    WR1R1B(swk, 2, x, 1, 2, 8000, "    ", e);
+    sln = open_binary("toy.sl4", true);
+    shock.take(2);
+    simrw.take(MBNCOL);
+    A.CM = &cm;
+    A.MODEL = "TOY     ";
+    A.VERSION = 1;
+    A.IDENT = pad("toy model", 60);
+    A.NVAR = 4;
+    A.VCST = "cccc";
+    A.VNIN = &vnin;
+    A.MMVSTN = 4;
+    A.VSTN = &vstn;
+    A.VCLB = &vclb;
+    A.VARSTA = &varsta;
+    A.NBVC = 4;
+    A.BVNAME = &names;
+    A.BVSIZE = &sizes;
+    A.EXCNT = &excnt, A.ENDCNT = &endcnt, A.SHCNT = &shcnt2;
+    A.TEXLST = A.TNDLST = A.TSHLST = 0;
+    A.EXLST = &none, A.ENDLST = &none, A.SHLST = &none;
+    A.MMLIST = 4, A.MMCOMP = 4, A.MBNCOL = MBNCOL;
+    A.TSHOCK = 2;
+    A.SHOCK = &shock;
+    A.METHOD = method;
+    A.MSTSL = mstsl;
+    A.NPASS = npass;
+    A.SSL = ssl;
+    A.U = 0.1f;
+    A.SLNUN = sln;
+    A.SWKUN = swk;
     Capture cap;
     KMSSIM(A, e);
     ASSERT_FALSE(is_err(e)) << e << cap.text();
+    EXPECT_EQ(varsta, "yyyy");  // shocked or endogenous: every submatrix is needed
   }
-  EXPECT_EQ(varsta, "yyyy");  // shocked or endogenous: every submatrix is needed
-  // Levels: constants for all four variables.
-  std::vector<int32_t> vclv = {-1, -1, -1, -1};
-  std::vector<std::string> vclc = {pad("100", 16), pad("2", 16), pad("40", 16), pad("100", 16)};
-  std::string lflags;
-  int32_t tlval = 0;
-  KMLEVC(4, 4, A.VCST, sizes, vclv, 4, 4, lflags, tlval, e);
-  ASSERT_FALSE(is_err(e)) << e;
-  EXPECT_EQ(lflags, "yyyy");
-  Store<float> levres, prelev, pstlev, rcmem, endsol, simrw;
-  Store<char> levok;
-  levres.take(MBNCOL * 3);
-  levok.take(MBNCOL);
-  prelev.take(tlval);
-  pstlev.take(tlval);
-  rcmem.take(1);
-  endsol.take(MBNCOL);
-  simrw.take(MBNCOL);
-  const float big = 1.0e10f;
-  for (int32_t v = 1; v <= 4; ++v)
-    KMORLV("1", v, 4, 4, sizes, A.VCST, vclv, vclc, MBNCOL, levres, levok, tlval, prelev, 1, rcmem, big, e);
-  ASSERT_FALSE(is_err(e)) << e;
-  for (int32_t k = 1; k <= MBNCOL; ++k) endsol(k) = mst(k);
-  KMFNLV(4, 4, sizes, A.VCST, vclv, 4, types, MBNCOL, endsol, levres, levok, tlval, prelev, pstlev, big, e);
-  ASSERT_FALSE(is_err(e)) << e;
-  std::vector<int32_t> wk1, wk3;
-  int32_t nsubco = 0;
-  {
-    Capture cap;
-    KMWCNS(sln, MBNCOL, endsol.v, 4, sizes, 4, A.CNDCNT, A.TCNLST, A.CNDLST, MBNCOL, simrw, 4, wk1, wk3, 8000, swk, 0,
-           ' ', "CUMS", 0, " ", 0, nsubco, e);
+
+  // The description part as the format lays it out.
+  std::vector<Bytes> description(const std::string& method_line, const std::string& cina) const {
+    const Bytes empty = idata({});
+    return {tag("MODL"), Rec().t("    ", 4).t("TOY", 8).i(1).t("toy model", 60).b, tag("VDSC"),
+            cdata({"Toy run", method_line, "[CMF file: toy.cmf]"}, 79),
+            tag("VARS"), cdata({"xa", "xb", "y", "z"}, 15), idata({1, 1, 1, 1}),
+            tag("OREX"), idata({1, 1, 0, 0}), empty,
+            tag("ORND"), idata({0, 0, 1, 1}), empty,
+            tag("UVAL"), Rec().t("    ", 4).i(bits_of(0.1f)).b,
+            tag("SHCK"), idata({1, 1, 0, 0}), empty, rdata({50.0f, -20.0f}),
+            tag("CINA"), Rec().t("    " + cina, 6).b,
+            tag("CMND"), idata({0, 0, 1, 1}), empty,
+            tag("STNM"), cdata({"ONE"}, 12), tag("STSZ"), idata({1}), tag("STLB"), cdata({"the whole economy"}, 80),
+            tag("ELST"), cdata({"k"}, 1), tag("E001"), cdata({"all"}, 12),
+            tag("VCNA"), idata({1, 1, 1, 1}), tag("VCAR"), idata({1, 1, 1, 1}), tag("VCLB"),
+            cdata({"xa", "xb", "y", "z"}, 80), tag("VCST"), cdata({"c", "c", "c", "c"}, 1), tag("STTP"),
+            cdata({"n"}, 1), tag("SSI1"), empty, empty, empty, empty, tag("SSMP"), empty};
+  }
+
+  // One block of the cumulatively-retained components (y and z).
+  void block(std::span<const float> source, char kind, const std::string& t, int32_t nsteps, int32_t nsep,
+             int32_t& nsubco) {
+    std::string e, out;
+    {
+      Capture cap;
+      KMWCNS(sln, MBNCOL, source, 4, sizes, 4, A.CNDCNT, A.TCNLST, A.CNDLST, MBNCOL, simrw, 4, wk1, wk3, 8000, swk, 0,
+             kind, t, nsteps, A.METHOD, nsep, nsubco, e);
+      out = cap.text();
+    }
+    ASSERT_FALSE(is_err(e)) << e << out;
+  }
+
+  // Levels values of the constants 100, 2, 40 and 100 from the cumulative
+  // solution ENDSOL, written as the STLV group.
+  void levels(const Store<float>& endsol) {
+    std::vector<int32_t> vclv = {-1, -1, -1, -1};
+    std::vector<std::string> vclc = {pad("100", 16), pad("2", 16), pad("40", 16), pad("100", 16)};
+    std::string lflags, e;
+    int32_t tlval = 0;
+    KMLEVC(4, 4, A.VCST, sizes, vclv, 4, 4, lflags, tlval, e);
+    ASSERT_FALSE(is_err(e)) << e;
+    EXPECT_EQ(lflags, "yyyy");
+    levres.take(MBNCOL * 3);
+    levok.take(MBNCOL);
+    prelev.take(tlval);
+    pstlev.take(tlval);
+    rcmem.take(1);
+    const float big = 1.0e10f;
+    for (int32_t v = 1; v <= 4; ++v)
+      KMORLV("1", v, 4, 4, sizes, A.VCST, vclv, vclc, MBNCOL, levres, levok, tlval, prelev, 1, rcmem, big, e);
+    ASSERT_FALSE(is_err(e)) << e;
+    KMFNLV(4, 4, sizes, A.VCST, vclv, 4, types, MBNCOL, endsol, levres, levok, tlval, prelev, pstlev, big, e);
     ASSERT_FALSE(is_err(e)) << e;
     for (int32_t k = 1; k <= 3; ++k) {
-      nsubco = k;
-      std::span<const float> col(levres.v.data() + (k - 1) * MBNCOL, MBNCOL);
-      KMWCNS(sln, MBNCOL, col, 4, sizes, 4, A.CNDCNT, A.TCNLST, A.CNDLST, MBNCOL, simrw, 4, wk1, wk3, 8000, swk, 0,
-             'L', "STLV", 0, " ", 3, nsubco, e);
-      ASSERT_FALSE(is_err(e)) << e;
+      int32_t nsubco = k;
+      block(std::span<const float>(levres.v.data() + (k - 1) * MBNCOL, MBNCOL), 'L', "STLV", 0, 3, nsubco);
     }
   }
+  float L(int32_t row, int32_t c) { return levres((c - 1) * MBNCOL + row); }
+  // The STLV group as the format lays it out.
+  std::vector<Bytes> levels_records() {
+    const Bytes cnd = idata({0, 0, 1, 1}), empty = idata({});
+    return {tag("STLV"), ints({3}), ints({2}),
+            ints({0, 1}), text77("Original (that is, pre-simulation) levels values"), cnd, empty,
+            rdata({L(3, 1), L(4, 1)}),
+            ints({0, 2}), text77("Final (that is, post-simulation) levels values"), cnd, empty,
+            rdata({L(3, 2), L(4, 2)}),
+            ints({0, 3}), text77("Changes in levels values"), cnd, empty, rdata({L(3, 3), L(4, 3)})};
+  }
+  // The levels against the closed form: xa 100 -> 150, xb 2 -> 1.6,
+  // y = xa^0.5 xb^2 from 40 to sqrt(150) 1.6^2, z = Xa from 100 to 150.
+  void levels_agree(double rel) {
+    const double ypost = std::sqrt(150.0) * 1.6 * 1.6;
+    const double want[4][3] = {{100, 150, 50}, {2, 1.6, -0.4}, {40, ypost, ypost - 40}, {100, 150, 50}};
+    for (int32_t r = 1; r <= 4; ++r)
+      for (int32_t c = 1; c <= 3; ++c)
+        EXPECT_NEAR(L(r, c), want[r - 1][c - 1], rel * std::abs(want[r - 1][c - 1])) << r << " " << c;
+  }
+  void compare(const std::vector<Bytes>& want) {
+    const std::vector<Bytes> got = records("toy.sl4");
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], want[k]) << "record " << k + 1;
+  }
+};
+
+const double kExactYpost = std::sqrt(150.0) * 1.6 * 1.6;
+
+// One Gragg pass of 16 steps through the step solver: the description
+// part, the cumulative solution and the levels blocks, compared with
+// records assembled here, read back through the file layer, and the
+// levels checked against the closed form (the Gragg error of 16 steps is
+// far below the bound; the change of z is its result exactly).
+TEST_F(ToySolution, OnePassSolutionFile) {
+  std::string e;
+  run_pass("gragg", 16, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  describe("gragg ", {16, 0, 0}, 1, 'n');
+  Store<float> endsol;
+  endsol.take(MBNCOL);
+  for (int32_t k = 1; k <= MBNCOL; ++k) endsol(k) = mst(k);
+  int32_t nsubco = 0;
+  block(endsol.v, ' ', "CUMS", 0, 0, nsubco);
+  levels(endsol);
   close(sln);
   close(swk);
-
-  // Levels against the closed form (the Gragg error of 16 steps is far
-  // below these bounds; the change of z is its result exactly).
-  const double ypost = std::sqrt(150.0) * 1.6 * 1.6;
-  auto L = [&](int32_t row, int32_t c) { return levres((c - 1) * MBNCOL + row); };
-  const double want[4][3] = {{100, 150, 50}, {2, 1.6, -0.4}, {40, ypost, ypost - 40}, {100, 150, 50}};
-  for (int32_t r = 1; r <= 4; ++r)
-    for (int32_t c = 1; c <= 3; ++c) EXPECT_NEAR(L(r, c), want[r - 1][c - 1], 2e-3 * std::abs(want[r - 1][c - 1])) << r << c;
+  levels_agree(2e-3);
   EXPECT_EQ(L(4, 3), mst(4));
 
-  // The whole file against the records the format asks for.
-  const Bytes empty = idata({}), cnd = idata({0, 0, 1, 1});
-  const std::vector<float> y_z = {mst(3), mst(4)};
-  std::vector<Bytes> want_recs = {
-      tag("MODL"), Rec().t("    ", 4).t("TOY", 8).i(1).t("toy model", 60).b, tag("VDSC"),
-      cdata({"Toy run", "[Solution method is gragg. Steps = 16.]", "[CMF file: toy.cmf]"}, 79),
-      tag("VARS"), cdata({"xa", "xb", "y", "z"}, 15), idata({1, 1, 1, 1}),
-      tag("OREX"), idata({1, 1, 0, 0}), empty,
-      tag("ORND"), idata({0, 0, 1, 1}), empty,
-      tag("UVAL"), Rec().t("    ", 4).i(bits_of(0.1f)).b,
-      tag("SHCK"), idata({1, 1, 0, 0}), empty, rdata({50.0f, -20.0f}),
-      tag("CINA"), Rec().t("    yn", 6).b,
-      tag("CMND"), cnd, empty,
-      tag("STNM"), cdata({"ONE"}, 12), tag("STSZ"), idata({1}), tag("STLB"), cdata({"the whole economy"}, 80),
-      tag("ELST"), cdata({"k"}, 1), tag("E001"), cdata({"all"}, 12),
-      tag("VCNA"), idata({1, 1, 1, 1}), tag("VCAR"), idata({1, 1, 1, 1}), tag("VCLB"), cdata({"xa", "xb", "y", "z"}, 80),
-      tag("VCST"), cdata({"c", "c", "c", "c"}, 1), tag("STTP"), cdata({"n"}, 1),
-      tag("SSI1"), empty, empty, empty, empty, tag("SSMP"), empty,
-      tag("CUMS"), ints({2}), ints({0, 0}), rdata(y_z),
-      tag("STLV"), ints({3}), ints({2}),
-      ints({0, 1}), Rec().t("    ", 4).t("Original (that is, pre-simulation) levels values", 77).b, cnd, empty,
-      rdata({L(3, 1), L(4, 1)}),
-      ints({0, 2}), Rec().t("    ", 4).t("Final (that is, post-simulation) levels values", 77).b, cnd, empty,
-      rdata({L(3, 2), L(4, 2)}),
-      ints({0, 3}), Rec().t("    ", 4).t("Changes in levels values", 77).b, cnd, empty,
-      rdata({L(3, 3), L(4, 3)}),
-  };
-  const std::vector<Bytes> got = records("toy.sl4");
-  ASSERT_EQ(got.size(), want_recs.size());
-  for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], want_recs[k]) << "record " << k + 1;
+  std::vector<Bytes> want = description("[Solution method is gragg. Steps = 16.]", "yn");
+  for (const Bytes& b : {tag("CUMS"), ints({2}), ints({0, 0}), rdata({mst(3), mst(4)})}) want.push_back(b);
+  for (const Bytes& b : levels_records()) want.push_back(b);
+  compare(want);
 
   // Read back through the file layer: the retained counts after CMND, the
-  // cumulative results after CUMS, the final levels after STLV.
+  // cumulative results after CUMS.
   const int32_t in = open_binary("toy.sl4", false);
   std::string key(4, ' ');
   POSFIL(in, "CMND", e);
@@ -381,13 +427,71 @@ TEST_F(ToySolver, SolutionFileOfTheToyRun) {
   float cums[2] = {0, 0};
   R1R1BD(in, 2, "NCOMP", cums, 1, n, "    ", key, e);
   ASSERT_FALSE(is_err(e)) << e;
-  EXPECT_NEAR(cums[0], (ypost / 40.0 - 1.0) * 100.0, 0.05);
+  EXPECT_NEAR(cums[0], kExactY, 0.05);
   EXPECT_NEAR(cums[1], 50.0, 1e-3);
   close(in);
-  RXINC5 = saved5;
-  RXINC3 = saved3;
-  WQSCMF(0);
-  set_command_file_name("");
+}
+
+// Three Gragg passes of 2, 4 and 6 steps, SSL all: the step solutions of
+// the passes as the STLS group, the extrapolated cumulative solution and
+// the levels from it. The extrapolation is checked against the value at
+// zero of the Lagrange polynomial in 1/m^2 through the three passes,
+// worked here, and the levels against the closed form.
+TEST_F(ToySolution, ThreePassExtrapolatedSolutionFile) {
+  const int32_t steps[3] = {2, 4, 6};
+  Store<float> passes;
+  passes.take(MBNCOL * 3);
+  std::string e;
+  for (int32_t p = 0; p < 3; ++p) {
+    run_pass("gragg", steps[p], e);
+    ASSERT_FALSE(is_err(e)) << e;
+    for (int32_t k = 1; k <= MBNCOL; ++k) passes(p * MBNCOL + k) = mst(k);
+  }
+  describe("gragg ", {2, 4, 6}, 3, 'a');
+  int32_t nsubco = 0;
+  for (int32_t p = 0; p < 3; ++p)
+    block(std::span<const float>(passes.v.data() + p * MBNCOL, MBNCOL), 'a', "STLS", steps[p], 3, nsubco);
+  EXPECT_EQ(nsubco, 3);
+  Store<float> ext;
+  ext.take(MBNCOL);
+  {
+    Capture cap;
+    KMREXT(3, std::vector<int32_t>{2, 4, 6}, MBNCOL, 4, passes, ext, 0, 1, "gragg", 4, names, counts, NT, e);
+    ASSERT_FALSE(is_err(e)) << e << cap.text();
+  }
+  for (int32_t k = 1; k <= MBNCOL; ++k) {
+    double lag = 0;
+    for (int p = 0; p < 3; ++p) {
+      double w = 1;
+      const double hp = 1.0 / (steps[p] * steps[p]);
+      for (int q = 0; q < 3; ++q)
+        if (q != p) {
+          const double hq = 1.0 / (steps[q] * steps[q]);
+          w *= hq / (hq - hp);
+        }
+      lag += w * passes(p * MBNCOL + k);
+    }
+    EXPECT_NEAR(ext(k), lag, 1e-4 * std::max(1.0, std::abs(lag))) << k;
+  }
+  EXPECT_NEAR(ext(3), kExactY, 2e-3);  // far closer than any of the passes
+  EXPECT_GT(std::abs(passes(2 * MBNCOL + 3) - kExactY), 10 * std::abs(ext(3) - kExactY));
+  int32_t none0 = 0;
+  block(ext.v, ' ', "CUMS", 0, 0, none0);
+  levels(ext);
+  close(sln);
+  close(swk);
+  levels_agree(1e-4);
+
+  std::vector<Bytes> want = description("[Solution method is gragg. Steps = 2,4,6.]", "bn");
+  const Bytes cnd = idata({0, 0, 1, 1}), empty = idata({});
+  for (const Bytes& b : {tag("STLS"), ints({3}), ints({2})}) want.push_back(b);
+  for (int32_t p = 0; p < 3; ++p)
+    for (const Bytes& b : {ints({0, p + 1}), text77(std::to_string(steps[p]) + "-step gragg "), cnd, empty,
+                           rdata({passes(p * MBNCOL + 3), passes(p * MBNCOL + 4)})})
+      want.push_back(b);
+  for (const Bytes& b : {tag("CUMS"), ints({2}), ints({0, 0}), rdata({ext(3), ext(4)})}) want.push_back(b);
+  for (const Bytes& b : levels_records()) want.push_back(b);
+  compare(want);
 }
 
 }  // namespace
