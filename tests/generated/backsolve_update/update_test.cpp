@@ -1,5 +1,7 @@
 // The update frame and group M00039 against values worked out by
 // updates.py, with the writes and range tests replaced by recorders.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "generated/backsolve_update/drivers.h"
@@ -151,6 +153,38 @@ TEST_F(UpdateTest, LeapfrogStepsUseTheDataWorkFile) {
   }
   host::close_unit(unit, true);
   WQUNIT("end", unit, e);
+}
+
+// Every price up by x% and no quantity changed: every value coefficient
+// of the group grows by the factor 1 + x/100 under Euler's method (to
+// rounding), VERNUM and the elements of VFM outside both subsets stay.
+TEST_F(UpdateTest, UniformPriceChangeScalesEveryValue) {
+  const float x = 3.0f;
+  // Prices psave, pgd, pm, pgm, pim, ppd, ppm, ps, pfe, pfd, pfm, pmes,
+  // pcgds, pms, pcif, pfob; every other variable read here is a quantity.
+  const std::vector<int32_t> prices = {1, 3, 5, 6, 8, 9, 11, 13, 15, 17, 19, 21, 23, 24, 26, 27};
+  for (int32_t v = 1; v <= 28; ++v) {
+    const bool price = std::find(prices.begin(), prices.end(), v) != prices.end();
+    for (float& y : NOVEK.V[static_cast<size_t>(v)].v) y = price ? x : 0.0f;
+  }
+  std::vector<std::vector<float>> before(25);
+  for (int32_t n = 3; n <= 24; ++n) before[static_cast<size_t>(n)] = NOVEK.C[static_cast<size_t>(n)].v;
+  const float vernum = C00001;
+  std::string e = blanks(70);
+  M00039(U, e);
+  ASSERT_EQ(trim_right(e), "");
+  EXPECT_EQ(U00001, vernum);
+  for (int32_t n = 3; n <= 24; ++n) {
+    const std::vector<float>& c = before[static_cast<size_t>(n)];
+    const RealArray& u = NOVEK.U[static_cast<size_t>(n)];
+    ASSERT_EQ(u.v.size(), c.size()) << n;
+    for (size_t i = 0; i < c.size(); ++i) {
+      // VFM (16): elements 1 and 4 of set 6 lie in neither subset.
+      const bool kept = n == 16 && (i % 4 == 0 || i % 4 == 3);
+      const double want = kept ? c[i] : c[i] * (1.0 + x / 100.0);
+      EXPECT_NEAR(u.v[i], want, 2e-6 * std::abs(want)) << "C" << n << " element " << i + 1;
+    }
+  }
 }
 
 // A range test that clears the continue flag ends the group there quietly.
