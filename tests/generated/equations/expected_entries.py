@@ -982,4 +982,153 @@ W = f32(wint(214) + wcon(216) + wint(215) + wcon(217))
 N = f32(tint(214, 206) + tcon(216, 206) + tint(215, 207) + tcon(217, 207))
 world(1408, W, W, N, [DOM, IMP])
 
+# ---------------------------------------------------------------- M00025
+H = f32(0.01)      # the constant 0.01 as stored
+
+
+def sc(r):
+    """EVSCALFACT(r) x 0.01."""
+    return C(185, r) * H
+
+
+routine('S01029', rows_i, lambda i: [(P(i) + n(9) * (j - 1), C(307, i, j)) for j in rng(1)])
+routine('S01033', rows_i, lambda i: [(qf_c(i, k, j), -((1.0 - C(93, i, k, j)) * vfa6(i, k, j)))
+                                     for j in rng(1) for k in rng(7)])
+routine('S01034', rows_i, lambda i: [(qf_c(i, k, j), -(C(93, i, k, j) * vfa6(i, k, j)))
+                                     for j in rng(1) for k in rng(7)])
+rows_ir = [(i, r) for r in rng(1) for i in rng(2)]
+routine('S01063', rows_ir, lambda i, r: [(tx_c(i, r), -(C(153, i, r) / 100.0))])
+routine('S01064', rows_ir, lambda i, r: [(tx_c(i, r), C(155, i, r) / 100.0)])
+one_r('S01066', lambda r: -(C(154, r) / 100.0))
+one_r('S01067', lambda r: C(156, r) / 100.0)
+
+# ---------------------------------------------------------------- M00026
+one_r('S01071', lambda r: C(36, r) * 100.0)
+one_r('S01072', lambda r: sc(r) * C(3, r))
+per_i = lambda name, val: routine(name, rows_r(), lambda r: [(tx_c(i, r), val(i, r)) for i in rng(2)])
+per_i('S01073', lambda i, r: -(sc(r) * C(38, i, r)))
+accumulating('S01074', rows_r(), lambda r: [
+    [(pmc(P(M(1, k)), r), -(sc(r) * C(24, k, r))) for k in rng(3)],
+    [(pmc(P(j), r), C(313, j, r)) for j in rng(2)],
+    [(pmc(P(j), s), sc(r) * C(22, j, s, r)) for s in rng(1) for j in rng(2)]])
+per_i('S01075', lambda i, r: (sc(r) * C(39, i, r) * C(25, i) + C(314, i, r)) + C(25, i) * (sc(r) * C(42, i, r)))
+per_i('S01076', lambda i, r: -(sc(r) * C(41, i, r)))
+accumulating('S01077', rows_r(), lambda r: [
+    [(pmc(j, r), -(sc(r) * C(49, j, r))) for j in rng(9)],
+    [(pmc(E9(k), r), -(sc(r) * C(27, E9(k), r))) for k in rng(6)]])
+routine('S01078', rows_r(), lambda r: [(col3(e, j, r, 6), -(sc(r) * C(47, e, j, r))) for j in rng(7) for e in rng(6)])
+routine('S01079', rows_r(), lambda r: [(col3(i, j, r, 2), -(sc(r) * C(44, i, j, r))) for j in rng(7) for i in rng(2)])
+one_r('S01080', lambda r: sc(r) * C(19, r))
+one_r('S01081', lambda r: -(sc(r) * C(30, r)))
+accumulating('S01082', rows_r(), lambda r: [
+    [(i_col(i, r, s), -(sc(r) * C(51, i, r, s))) for s in rng(1) for i in rng(2)],
+    [(i_col(i, s, r), -(sc(r) * C(53, i, s, r))) for s in rng(1) for i in rng(2)]])
+per_i('S01084', lambda i, r: -(sc(r) * C(39, i, r) * C(25, i)))
+per_i('S01085', lambda i, r: -(sc(r) * C(39, i, r)))
+per_i('S01086', lambda i, r: sc(r) * C(39, i, r) * C(25, i))
+per_i('S01087', lambda i, r: -(sc(r) * C(42, i, r) * C(25, i)))
+per_i('S01088', lambda i, r: -(sc(r) * C(42, i, r)))
+per_i('S01089', lambda j, r: sc(r) * C(42, j, r) * C(25, j))
+routine('S01090', rows_r(), lambda r: [(col3(j, k, r, 2), -(sc(r) * C(45, j, k, r))) for k in rng(7) for j in rng(2)])
+routine('S01091', rows_r(), lambda r: [(i_col(j, k, r), -(sc(r) * C(20, j, k, r))) for k in rng(1) for j in rng(2)])
+routine('S01092', rows_r(), lambda r: [(k, -(sc(r) * C(27, M(9, k), r))) for k in rng(7)])
+routine('S01094', rows_r(), lambda r: [(k, -(sc(r) * C(186, k, r))) for k in rng(7)])
+routine('S01099', rows_r(), lambda r: [(col3(j, k, r, 2), -(sc(r) * C(45, j, k, r) * C(25, j) * (1.0 - C(93, j, k, r))))
+                                       for k in rng(7) for j in rng(2)])
+routine('S01100', rows_r(), lambda r: [(col3(j, k, r, 2), sc(r) * C(45, j, k, r) * (C(25, j) - C(93, j, k, r) * C(25, j)))
+                                       for k in rng(7) for j in rng(2)])
+accumulating('S01104', rows_r(), lambda r: [
+    [(tx_c(j, r), C(298, j, r)) for j in rng(2)],
+    [(tx_c(j, k), -(sc(r) * C(22, j, k, r))) for k in rng(1) for j in rng(2)]])
+accumulating('S01105', rows_r(), lambda r: [
+    [(i_col(j, r, s), sc(r) * C(22, j, r, s)) for s in rng(1) for j in rng(2)],
+    [(i_col(j, s, r), -(sc(r) * C(22, j, s, r))) for s in rng(1) for j in rng(2)]])
+routine('S01106', rows_r(), lambda r: [(M(1, k), C(359, k, r)) for k in rng(3)])
+routine('S01110', rows_r(), lambda r: [(k, sc(r) * C(187, k, r)) for k in rng(3)])
+
+
+def dist(u, u0, dp, r):
+    q = f32(div(C(u, r), C(u0, r)))
+    return -(lnf(q) * (C(175, r) * H * C(168, r) * C(dp, r)))
+
+
+for names in (('S01111', 'S01112', 'S01113'), ('S01117', 'S01118', 'S01119')):
+    for nm, (u, u0, dp) in zip(names, ((159, 139, 136), (160, 140, 137), (161, 141, 138))):
+        one_r(nm, lambda r: dist(u, u0, dp, r))
+
+# ---------------------------------------------------------------- M00027
+one_r('S01121', lambda r: -(C(168, r) * H))
+routine('S01123', rows_ir, lambda i, r: [(tx_c(i, r), -(sc(r) * C(38, i, r)))])
+routine('S01124', rows_ir, lambda i, r: [(pmc(P(i), r), C(319, i, r))])
+routine('S01125', rows_ir, lambda i, r: [(tx_c(i, r), (sc(r) * C(39, i, r) * C(25, i) + C(320, i, r))
+                                          + C(25, i) * (sc(r) * C(42, i, r)))])
+routine('S01126', rows_ir, lambda i, r: [(tx_c(i, r), -(sc(r) * C(41, i, r)))])
+routine('S01127', rows_ir, lambda i, r: [(pmc(P(i), r), -(sc(r) * C(49, P(i), r)))])
+routine('S01128', rows_ir, lambda i, r: [(col3(i, j, r, 2), -(sc(r) * C(44, i, j, r))) for j in rng(7)])
+accumulating('S01129', rows_ir, lambda i, r: [
+    [(i_col(i, r, s), -(sc(r) * C(51, i, r, s))) for s in rng(1)],
+    [(i_col(i, s, r), -(sc(r) * C(53, i, s, r))) for s in rng(1)]])
+routine('S01131', rows_ir, lambda i, r: [(tx_c(i, r), -(sc(r) * C(39, i, r) * C(25, i)))])
+routine('S01132', rows_ir, lambda i, r: [(tx_c(i, r), -(sc(r) * C(39, i, r)))])
+routine('S01133', rows_ir, lambda i, r: [(tx_c(i, r), sc(r) * C(39, i, r) * C(25, i))])
+routine('S01134', rows_ir, lambda i, r: [(tx_c(i, r), -(sc(r) * C(42, i, r) * C(25, i)))])
+routine('S01135', rows_ir, lambda i, r: [(tx_c(i, r), -(sc(r) * C(42, i, r)))])
+routine('S01136', rows_ir, lambda i, r: [(tx_c(i, r), sc(r) * C(42, i, r) * C(25, i))])
+routine('S01137', rows_ir, lambda i, r: [(col3(i, j, r, 2), -(sc(r) * C(45, i, j, r))) for j in rng(7)])
+routine('S01138', rows_ir, lambda i, r: [(col3(i, j, r, 2), -(sc(r) * C(45, i, j, r) * C(25, i) * (1.0 - C(93, i, j, r))))
+                                         for j in rng(7)])
+routine('S01139', rows_ir, lambda i, r: [(col3(i, j, r, 2), sc(r) * C(45, i, j, r) * (C(25, i) - C(93, i, j, r) * C(25, i)))
+                                         for j in rng(7)])
+one_r('S01141', lambda r: sc(r) * C(3, r))
+one_r('S01142', lambda r: -(sc(r) * C(30, r)))
+routine('S01143', rows_r(), lambda r: [(1, -((C(3, r) - C(30, r)) * C(185, r) * H))])
+routine('S01145', rows_r(), lambda r: [(pmc(E9(j), r), -(sc(r) * C(27, E9(j), r))) for j in rng(6)])
+one_r('S01146', lambda r: sc(r) * C(19, r))
+
+
+def endw_sum(r):
+    acc = 0.0
+    for j in rng(6):
+        acc = f32(acc - C(27, E9(j), r))
+    return acc
+
+
+one_r('S01147', lambda r: -((C(19, r) + endw_sum(r)) * C(185, r) * H))
+rows_jr6 = [(j, r) for r in rng(1) for j in rng(6)]
+routine('S01149', rows_jr6, lambda j, r: [(pmc(E9(j), r), -(sc(r) * C(27, E9(j), r)))])
+routine('S01150', rows_jr6, lambda j, r: [(r, sc(r) * C(27, E9(j), r))])
+for nm, cn in (('S01152', 65), ('S01153', 66)):
+    routine(nm, rows_r(), lambda r: [(j + n(7) * (r - 1), -(sc(r) * C(cn, j, r))) for j in rng(7)])
+routine('S01157', rows_r(), lambda r: [(i_col(i, s, r), -(sc(r) * C(20, i, s, r))) for s in rng(1) for i in rng(2)])
+routine('S01158', rows_r(), lambda r: [(j, -(sc(r) * C(27, M(9, j), r))) for j in rng(7)])
+routine('S01160', rows_r(), lambda r: [(j, -(sc(r) * C(186, j, r))) for j in rng(7)])
+routine('S01168', rows_r(), lambda r: [(M(1, k), C(359, k, r)) for k in rng(3)])
+
+# ---------------------------------------------------------------- M00028
+routine('S01173', rows_r(), lambda r: [(j, -(sc(r) * C(27, M(9, j), r))) for j in rng(7)])
+for nm, cn in (('S01176', 65), ('S01177', 66)):
+    routine(nm, rows_r(), lambda r: [(j + n(7) * (r - 1), -(sc(r) * C(cn, j, r))) for j in rng(7)])
+routine('S01182', rows_r(), lambda r: [(j, -(sc(r) * C(186, j, r))) for j in rng(7)])
+routine('S01189', rows_r(), lambda r: [(M(1, k), C(363, k, r)) for k in rng(3)])
+routine('S01194', rows_r(), lambda r: [(i_col(i, s, r), -(sc(r) * C(20, i, s, r))) for s in rng(1) for i in rng(2)])
+one_r('S01196', lambda r: sc(r) * C(19, r))
+one_r('S01197', lambda r: -(sc(r) * C(19, r)))
+for names, jset, jmap, cpm, ctx in ((('S01199', 'S01200', 'S01201', 'S01202'), 3, 1, 302, 303),
+                                    (('S01203', 'S01204', 'S01205', 'S01206'), 4, 2, 304, 305)):
+    rows = [(j, i) for i in rng(1) for j in rng(jset)]
+    routine(names[0], rows, lambda j, i: [(pmc(P(M(jmap, j)), i), C(cpm, j, i))])
+    routine(names[1], rows, lambda j, i: [(tx_c(M(jmap, j), i), C(ctx, j, i))])
+    routine(names[2], rows, lambda j, i: [(i_col(M(jmap, j), i, s), C(188, M(jmap, j), i, s)) for s in rng(1)])
+    routine(names[3], rows, lambda j, i: [(tx_c(M(jmap, j), i), 1.0)])
+for names, jset, jmap in ((('S01207', 'S01208', 'S01209', 'S01211'), 3, 1),
+                          (('S01212', 'S01213', 'S01214', 'S01215'), 4, 2)):
+    rows = [(j, i) for i in rng(1) for j in rng(jset)]
+    routine(names[0], rows, lambda j, i: [(pmc(P(M(jmap, j)), s), -C(193, M(jmap, j), s, i)) for s in rng(1)])
+    routine(names[1], rows, lambda j, i: [(tx_c(M(jmap, j), s), C(193, M(jmap, j), s, i)) for s in rng(1)])
+    routine(names[2], rows, lambda j, i: [(i_col(M(jmap, j), s, i), C(193, M(jmap, j), s, i)) for s in rng(1)])
+    routine(names[3], rows, lambda j, i: [(tx_c(M(jmap, j), i), 1.0)])
+rows_ji2 = [(j, i) for i in rng(1) for j in rng(2)]
+routine('S01220', rows_ji2, lambda j, i: [(j, -f32(-C(196, j, i) + C(195, j, i)))])
+routine('S01221', rows_ji2, lambda j, i: [(1, f32(-C(196, j, i) + C(195, j, i)))])
+
 print('\n'.join(out))

@@ -1,9 +1,10 @@
-// The routines and drivers of groups M00021 to M00024 beyond the worked
-// rows: the twins that must agree, the accumulated rows of REGSUPRICE, the
-// guarded divisions and logarithms of INCOME_EQUIV, the interpreted calls
-// with scalar and three-set coefficients, a driver stopped at each of its
-// calls, and the entries of groups M00012 to M00024 across a redo after the
-// triplet store was too small.
+// The routines and drivers of groups M00021 to M00028 beyond the worked
+// rows: the twins that must agree, the accumulated rows of REGSUPRICE and of
+// the welfare decomposition, the guarded divisions and logarithms of
+// INCOME_EQUIV and of the distribution parameters' welfare terms, the
+// interpreted calls with scalar and three-set coefficients, a driver
+// stopped at each of its calls, and the entries of groups M00012 to M00028
+// across a redo after the triplet store was too small.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -56,6 +57,16 @@ TEST(Twins, IdenticalEntriesInTheirOwnEquations) {
       {eq::S00970, eq::S01010, 142, 152}, {eq::S00971, eq::S01011, 142, 152},
       {eq::S00924, eq::S00941, 136, 137}, {eq::S00933, eq::S00945, 136, 137},
       {eq::S00934, eq::S00946, 136, 137}, {eq::S00935, eq::S00947, 136, 137},
+      // World uses in VWLDOUTUSE and PWLDUSE.
+      {eq::S00990, eq::S01029, 149, 159}, {eq::S00997, eq::S01033, 149, 159},
+      {eq::S00998, eq::S01034, 149, 159},
+      // Distribution parameters in EV_DECOMPOSITION and CNT_WEV_dpar.
+      {eq::S01111, eq::S01117, 172, 174}, {eq::S01112, eq::S01118, 172, 174},
+      {eq::S01113, eq::S01119, 172, 174},
+      // Technology in CONT_EV_techr and the contributions by kind.
+      {eq::S01158, eq::S01173, 205, 206}, {eq::S01152, eq::S01176, 205, 208},
+      {eq::S01153, eq::S01177, 205, 208}, {eq::S01160, eq::S01182, 205, 210},
+      {eq::S01157, eq::S01194, 205, 216},
   };
   for (const Pair& p : pairs) {
     Model m;
@@ -222,7 +233,11 @@ TEST(Drivers, ErrorAtTheKthCallEndsTheDriverAfterKCalls) {
   const Group groups[] = {{"M00021", eq::group_M00021, eq::M00021},
                           {"M00022", eq::group_M00022, eq::M00022},
                           {"M00023", eq::group_M00023, eq::M00023},
-                          {"M00024", eq::group_M00024, eq::M00024}};
+                          {"M00024", eq::group_M00024, eq::M00024},
+                          {"M00025", eq::group_M00025, eq::M00025},
+                          {"M00026", eq::group_M00026, eq::M00026},
+                          {"M00027", eq::group_M00027, eq::M00027},
+                          {"M00028", eq::group_M00028, eq::M00028}};
   for (const Group& g : groups) {
     std::vector<std::tuple<int32_t, int32_t, bool>> calls;  // e, v, generated
     for (const eq::Equation& q : g.table())
@@ -261,14 +276,15 @@ TEST(Drivers, ErrorAtTheKthCallEndsTheDriverAfterKCalls) {
   }
 }
 
-// Groups M00012 to M00024 through the linear system: a store too small
+// Groups M00012 to M00028 through the linear system: a store too small
 // keeps the first entries, writes the others to the overflow file and
 // counts them all, and the redo with a store of that size gives the
 // triplets of a run with a large store, in the same order.
 TEST(Drivers, SameTripletsAfterARedoWithALargerStore) {
   void (*const drivers[])(EquationArgs&, std::string&) = {
       eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017, eq::M00018,
-      eq::M00019, eq::M00020, eq::M00021, eq::M00022, eq::M00023, eq::M00024};
+      eq::M00019, eq::M00020, eq::M00021, eq::M00022, eq::M00023, eq::M00024, eq::M00025,
+      eq::M00026, eq::M00027, eq::M00028};
   auto all = [&](Model& m, int32_t store) {
     m.use_linear_system(store);
     eq::services().interpreted = [](EquationArgs&, const InterpretedCall&, std::string&) {};
@@ -310,6 +326,75 @@ TEST(Drivers, SameTripletsAfterARedoWithALargerStore) {
     ASSERT_EQ(m.EQROW(k), big.EQROW(k)) << k;
     ASSERT_EQ(m.EQCOL(k), big.EQCOL(k)) << k;
     ASSERT_EQ(m.EQCOEF(k), big.EQCOEF(k)) << k;
+  }
+}
+
+// Opposite twins: the capital contribution's kb and pop entries, and the
+// world price gap of c1_irEQ in px_i and px_.
+TEST(Twins, OppositeEntriesOfOneRow) {
+  struct Pair {
+    eq::Routine a, b;
+    int32_t e;
+  };
+  for (const Pair& p : {Pair{eq::S01196, eq::S01197, 218}, Pair{eq::S01220, eq::S01221, 225}}) {
+    Model m;
+    ASSERT_EQ(run(m, p.a), "");
+    const auto a = rows_of(m, p.e);
+    m.rows.clear();
+    ASSERT_EQ(run(m, p.b), "");
+    const auto b = rows_of(m, p.e);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [row, r] : a) {
+      ASSERT_EQ(r.entries.size(), 1u);
+      ASSERT_EQ(b.at(row).entries.size(), 1u);
+      EXPECT_EQ(r.entries[0].second, -b.at(row).entries[0].second) << p.e << " row " << row;
+    }
+  }
+}
+
+// EV_DECOMPOSITION, txs: the terms meet at (j, r, r) and cancel exactly; the
+// entry 0.0 stays in the row, at term 1's place.
+TEST(Accumulating, ExportTaxTermsCancelAtTheOwnRegion) {
+  Model m;
+  ASSERT_EQ(run(m, eq::S01105), "");
+  const auto rows = rows_of(m, 172);
+  ASSERT_EQ(rows.size(), 2u);
+  const int32_t n2 = m.size(2), n1 = m.size(1);
+  for (const auto& [r, row] : rows) {
+    ASSERT_EQ(row.entries.size(), static_cast<size_t>(2 * n1 * n2 - n2));
+    for (int32_t j = 1; j <= n2; ++j) {
+      const int32_t own = j + n2 * ((r - 1) + n1 * (r - 1));
+      const int32_t place = j - 1 + n2 * (r - 1);  // term 1 runs s outer, j inner
+      EXPECT_EQ(row.entries[static_cast<size_t>(place)], (std::pair<int32_t, float>{own, 0.0f})) << r;
+    }
+  }
+}
+
+// The distribution parameters' welfare terms: a zero UTILPRIV gives q = 1
+// and no entry, all rows are handed over and code 2 follows; a later ratio
+// not above 0 stops at its row with code 32, and the division is never
+// reported.
+TEST(GuardedDivision, DistributionTermsQuotientAndLogarithm) {
+  for (eq::Routine r : {eq::S01111, eq::S01117}) {
+    const int32_t e = r == eq::S01111 ? 172 : 174;
+    {
+      Model m;
+      C(139)(1) = 0.0f;
+      EXPECT_EQ(run(m, r), "E-Arithmetic code 2");
+      EXPECT_EQ(m.events, std::vector<std::string>{"arith 'eq' 2"});
+      const auto rows = rows_of(m, e);
+      ASSERT_EQ(rows.size(), 2u);
+      EXPECT_TRUE(rows.at(1).entries.empty());
+      EXPECT_EQ(rows.at(2).entries.size(), 1u);
+    }
+    {
+      Model m;
+      C(139)(1) = 0.0f;
+      C(159)(2) = -1.0f;
+      EXPECT_EQ(run(m, r), "E-Arithmetic code 32");
+      EXPECT_EQ(m.events, std::vector<std::string>{"arith ' ' 32"});
+      EXPECT_EQ(rows_of(m, e).size(), 1u);
+    }
   }
 }
 
