@@ -398,5 +398,67 @@ TEST(GuardedDivision, DistributionTermsQuotientAndLogarithm) {
   }
 }
 
+// With DOEQ off every driver makes all its calls, writes no echo and hands
+// over no row; with DOEQ and ECHO1 on the equations are echoed in order,
+// each before its own submatrices, also those that are all interpreted.
+TEST(Drivers, DoeqOffAndEchoesOfTheGroups) {
+  struct Group {
+    const char* name;
+    std::span<const eq::Equation> (*table)();
+    void (*driver)(EquationArgs&, std::string&);
+    size_t interpreted;
+  };
+  const Group groups[] = {{"M00021", eq::group_M00021, eq::M00021, 28}, {"M00022", eq::group_M00022, eq::M00022, 43},
+                          {"M00023", eq::group_M00023, eq::M00023, 29}, {"M00024", eq::group_M00024, eq::M00024, 29},
+                          {"M00025", eq::group_M00025, eq::M00025, 45}, {"M00026", eq::group_M00026, eq::M00026, 18},
+                          {"M00027", eq::group_M00027, eq::M00027, 21}, {"M00028", eq::group_M00028, eq::M00028, 24}};
+  for (const Group& g : groups) {
+    {
+      Model m;
+      m.ECHO1 = 1;
+      m.DOEQ = 0;
+      std::string ERRMES;
+      testing::Capture out;
+      g.driver(m.args, ERRMES);
+      EXPECT_EQ(out.text(), "") << g.name;
+      EXPECT_EQ(ERRMES, "") << g.name;
+      EXPECT_EQ(m.interpreted.size(), g.interpreted) << g.name;
+      EXPECT_TRUE(m.rows.empty()) << g.name;
+    }
+    Model m;
+    m.ECHO1 = 1;
+    std::string ERRMES;
+    testing::Capture out;
+    g.driver(m.args, ERRMES);
+    const std::string text = out.text();
+    ASSERT_EQ(ERRMES, "") << g.name;
+    size_t at = 0;
+    for (const eq::Equation& q : g.table()) {
+      const size_t p = text.find(" Equation '" + std::string(q.name) + "'", at);
+      ASSERT_NE(p, std::string::npos) << g.name << " " << q.name;
+      at = p + 1;
+    }
+    size_t n = 0;
+    for (size_t p = text.find(" Equation '"); p != std::string::npos; p = text.find(" Equation '", p + 1)) ++n;
+    EXPECT_EQ(n, g.table().size()) << g.name;
+  }
+}
+
+// A variable not needed gets no rows from any of its routines, while its
+// interpreted submatrices are still asked for with its letter.
+TEST(Drivers, PmNotNeededInTheTradeValueGroup) {
+  Model m;
+  m.VARSTA[5 - 1] = 'n';
+  std::string ERRMES;
+  testing::Capture out;
+  eq::M00024(m.args, ERRMES);
+  eq::M00021(m.args, ERRMES);
+  out.text();
+  EXPECT_EQ(ERRMES, "");
+  for (const HandedRow& r : m.rows) EXPECT_NE(r.v, 5);
+  EXPECT_FALSE(m.rows.empty());
+  EXPECT_EQ(m.interpreted.size(), 29u + 28u);
+}
+
 }  // namespace
 }  // namespace novek::eqtest
