@@ -102,6 +102,25 @@ TEST_F(InfoTest, VariablesOfTheSystemOrWithResults) {
   }
 }
 
+TEST_F(InfoTest, VariablesAndEquationsWithoutArgumentsWriteEmptyArgumentLists) {
+  // Two scalar variables of the system and one scalar equation of size 1:
+  // the argument lists are empty and are written as such.
+  std::string e = errmes();
+  KMWCVA("c", kUnit, 2, "cc", {0, 0}, 4, {}, {"s1", "s2"}, 8000, 30000, e);
+  ASSERT_EQ(trimmed(e), "");
+  EXPECT_EQ(read_ints("VCNA"), (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(read_ints("VCAR"), std::vector<int32_t>{});
+  EXPECT_EQ(read_texts("VCLB", 80), (std::vector<std::string>{"s1", "s2"}));
+  host::close_all_units();
+  ASSERT_TRUE(test::open_work(kUnit, dir.file("eqs.bin")));
+  std::vector<int32_t> eqsz = {1};
+  e = errmes();
+  KMWCEI(kUnit, 1, "c", {"e"}, eqsz, {0}, 4, {}, {"l"}, 8000, 30000, e);
+  ASSERT_EQ(trimmed(e), "");
+  EXPECT_EQ(read_ints("EQNA"), (std::vector<int32_t>{0}));
+  EXPECT_EQ(read_ints("EQAR"), std::vector<int32_t>{});
+}
+
 TEST_F(InfoTest, EquationsOfTheSystemWithTheirSizesKept) {
   // Equations: e1(1) c size 3, e2 b (size not tested), e3() x size 0,
   // e4(2,1) c size 6.

@@ -33,7 +33,14 @@ bool chars(const char* N, int32_t unit, const std::vector<std::string>& v, int32
 
 bool ints(const char* N, int32_t unit, std::span<const int32_t> v, int32_t dim, int32_t n, int32_t mmrli,
           std::string& ERRMES) {
-  WR1I1B(unit, clamp_dim(dim, v.size()), v.data(), 1, n, mmrli, "    ", ERRMES);
+  // An empty list (no variable or equation with arguments) still has room
+  // for one entry, as the array writer expects of every array.
+  static const int32_t kNone = 0;
+  if (v.empty()) {
+    WR1I1B(unit, 1, &kNone, 1, n, mmrli, "    ", ERRMES);
+  } else {
+    WR1I1B(unit, clamp_dim(dim, v.size()), v.data(), 1, n, mmrli, "    ", ERRMES);
+  }
   if (err(ERRMES)) PERET(N);
   return !err(ERRMES);
 }
