@@ -1,4 +1,4 @@
-// Time of each equation group driver built here (M00012 to M00032) on
+// Time of each equation group driver built here (M00012 to M00033) on
 // synthetic sets: 65 commodities, regions R = 10, 40 and 140, in raw mode
 // and in closure mode, with the linear system's own KMANZ2 storing the
 // entries. Interpreted submatrices are left out (no Auxiliary Statement
@@ -59,7 +59,10 @@ const int32_t kCoefficients[] = {6,  10, 14, 15, 25, 27, 36, 38, 39, 41, 42, 45,
                                  359, 363,
                                  // M00029 to M00032
                                  199, 200, 201, 202, 203, 206, 207, 214, 215, 216, 217, 224, 225,
-                                 228, 229, 230, 231, 232, 233, 234, 323, 324};
+                                 228, 229, 230, 231, 232, 233, 234, 323, 324,
+                                 // M00033 to M00035
+                                 185, 247, 248, 249, 251, 252, 253, 256,
+                                 325, 326};
 
 // Rows of each equation, from the sizing pass.
 std::vector<int32_t> equation_rows;
@@ -145,6 +148,8 @@ struct Bench {
     NOVEK.CIS[55] = 0;
     NOVEK.CIS[110] = 1;
     NOVEK.CS[31] = 1000.0f;
+    NOVEK.CS[250] = 1000.0f;  // world CO2 and energy levels
+    NOVEK.CS[254] = 1000.0f;
 
     VCNM.assign(static_cast<size_t>(NUMVAR), "");
     VARSIZ.assign(static_cast<size_t>(NUMVAR), 0);
@@ -223,7 +228,8 @@ const Driver kDrivers[] = {{"M00012", eq::M00012}, {"M00013", eq::M00013}, {"M00
                            {"M00021", eq::M00021}, {"M00022", eq::M00022}, {"M00023", eq::M00023},
                            {"M00024", eq::M00024}, {"M00025", eq::M00025}, {"M00026", eq::M00026},
                            {"M00027", eq::M00027}, {"M00028", eq::M00028}, {"M00029", eq::M00029},
-                           {"M00030", eq::M00030}, {"M00031", eq::M00031}, {"M00032", eq::M00032}};
+                           {"M00030", eq::M00030}, {"M00031", eq::M00031}, {"M00032", eq::M00032},
+                           {"M00033", eq::M00033}};
 
 }  // namespace
 

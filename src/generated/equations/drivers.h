@@ -80,6 +80,7 @@ std::span<const Equation> group_M00029();
 std::span<const Equation> group_M00030();
 std::span<const Equation> group_M00031();
 std::span<const Equation> group_M00032();
+std::span<const Equation> group_M00033();
 
 // The equation group drivers, in the order the run calls them.
 void M00012(EquationArgs& A, std::string& ERRMES);
@@ -103,5 +104,6 @@ void M00029(EquationArgs& A, std::string& ERRMES);
 void M00030(EquationArgs& A, std::string& ERRMES);
 void M00031(EquationArgs& A, std::string& ERRMES);
 void M00032(EquationArgs& A, std::string& ERRMES);
+void M00033(EquationArgs& A, std::string& ERRMES);
 
 }  // namespace novek::eq

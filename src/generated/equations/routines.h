@@ -491,6 +491,33 @@ void S01410(EquationArgs& A, std::string& ERRMES);
 void S01411(EquationArgs& A, std::string& ERRMES);
 void S01412(EquationArgs& A, std::string& ERRMES);
 void S01413(EquationArgs& A, std::string& ERRMES);
+// Group M00033 (co2_energy_changes.cpp, import_contributions.cpp).
+void S01428(EquationArgs& A, std::string& ERRMES);
+void S01429(EquationArgs& A, std::string& ERRMES);
+void S01431(EquationArgs& A, std::string& ERRMES);
+void S01432(EquationArgs& A, std::string& ERRMES);
+void S01434(EquationArgs& A, std::string& ERRMES);
+void S01435(EquationArgs& A, std::string& ERRMES);
+void S01436(EquationArgs& A, std::string& ERRMES);
+void S01437(EquationArgs& A, std::string& ERRMES);
+void S01441(EquationArgs& A, std::string& ERRMES);
+void S01443(EquationArgs& A, std::string& ERRMES);
+void S01445(EquationArgs& A, std::string& ERRMES);
+void S01447(EquationArgs& A, std::string& ERRMES);
+void S01449(EquationArgs& A, std::string& ERRMES);
+void S01451(EquationArgs& A, std::string& ERRMES);
+void S01453(EquationArgs& A, std::string& ERRMES);
+void S01455(EquationArgs& A, std::string& ERRMES);
+void S01464(EquationArgs& A, std::string& ERRMES);
+void S01465(EquationArgs& A, std::string& ERRMES);
+void S01466(EquationArgs& A, std::string& ERRMES);
+void S01467(EquationArgs& A, std::string& ERRMES);
+void S01468(EquationArgs& A, std::string& ERRMES);
+void S01470(EquationArgs& A, std::string& ERRMES);
+void S01471(EquationArgs& A, std::string& ERRMES);
+void S01472(EquationArgs& A, std::string& ERRMES);
+void S01473(EquationArgs& A, std::string& ERRMES);
+void S01474(EquationArgs& A, std::string& ERRMES);
 
 // Group M00025 (trade_aggregates.cpp).
 void S01029(EquationArgs& A, std::string& ERRMES);

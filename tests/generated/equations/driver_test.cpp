@@ -48,6 +48,7 @@ const Listing kListings[] = {
     {"M00030", eq::group_M00030, 50, 17, 15},
     {"M00031", eq::group_M00031, 53, 28, 17},
     {"M00032", eq::group_M00032, 50, 18, 16},
+    {"M00033", eq::group_M00033, 50, 26, 18},
 };
 
 TEST(Drivers, TablesFollowTheGroupListings) {

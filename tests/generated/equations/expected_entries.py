@@ -1130,5 +1130,65 @@ for names, jset, jmap in ((('S01207', 'S01208', 'S01209', 'S01211'), 3, 1),
 rows_ji2 = [(j, i) for i in rng(1) for j in rng(2)]
 routine('S01220', rows_ji2, lambda j, i: [(j, -f32(-C(196, j, i) + C(195, j, i)))])
 routine('S01221', rows_ji2, lambda j, i: [(1, f32(-C(196, j, i) + C(195, j, i)))])
+# ---------------------------------------------------------------- M00033
+def fuel_by_use(name, q):
+    routine(name, rows_r(), lambda r: [
+        (i + (j - 1) * n(16) + (r - 1) * n(16) * n(2), -(C(q, i, j, r) * C(199, i)))
+        for j in rng(2) for i in rng(16)])
+
+
+def fuel_total(name, q):
+    routine(name, rows_r(), lambda r: [(i + (r - 1) * n(16), -(C(q, i, r) * C(199, i))) for i in rng(16)])
+
+
+fuel_by_use('S01428', 214)
+fuel_total('S01429', 216)
+fuel_by_use('S01431', 215)
+fuel_total('S01432', 217)
+fuel_by_use('S01434', 214)
+fuel_by_use('S01435', 215)
+fuel_total('S01436', 216)
+fuel_total('S01437', 217)
+for name, lvl in [('S01441', 247), ('S01443', 248), ('S01445', 249),
+                  ('S01449', 251), ('S01451', 252), ('S01453', 253)]:
+    one_r(name, lambda r, lvl=lvl: div(-100.0, C(lvl, r)))
+for name, lvl in [('S01447', 250), ('S01455', 254)]:
+    single(name, lambda lvl=lvl: [(1, div(-100.0, f32(lvl)))])
+
+
+# The firms' import-tax weights: k over set 16, g = map16(k) in set 2,
+# j over set 2, map3(j) in set 7.
+def w_kjr(k, j, r):
+    return C(256, k, j, r) * f32(0.01) * C(185, r)
+
+
+def col_kjr(k, j, r):
+    return M(16, k) + n(2) * ((M(3, j) - 1) + n(7) * (r - 1))
+
+
+cnt_pm = lambda k, r: (pm9(M(9, M(3, M(16, k))), r), C(325, k, r))
+cnt_pim = lambda k, r: (col2(M(16, k), r, 2), C(326, k, r))
+cnt_qf = lambda k, j, r: -w_kjr(k, j, r)
+cnt_tfd = lambda k, j, r: -((w_kjr(k, j, r) * C(25, M(16, k))) * (1.0 - C(93, M(16, k), M(3, j), r)))
+cnt_tfm = lambda k, j, r: (C(25, M(16, k)) - C(93, M(16, k), M(3, j), r) * C(25, M(16, k))) * w_kjr(k, j, r)
+
+
+def contributions_by_region(names, terms):
+    """One row per r (j outside k) and one row per (k, r) (j inside)."""
+    by_r, by_kr = names
+    routine(by_r[0], rows_r(), lambda r: [cnt_pm(k, r) for k in rng(16)])
+    routine(by_r[1], rows_r(), lambda r: [cnt_pim(k, r) for k in rng(16)])
+    routine(by_kr[0], rows_kr(16), lambda k, r: [cnt_pm(k, r)])
+    routine(by_kr[1], rows_kr(16), lambda k, r: [cnt_pim(k, r)])
+    for t, value in enumerate(terms):
+        routine(by_r[2 + t], rows_r(), lambda r, value=value: [
+            (col_kjr(k, j, r), value(k, j, r)) for j in rng(2) for k in rng(16)])
+        routine(by_kr[2 + t], rows_kr(16), lambda k, r, value=value: [
+            (col_kjr(k, j, r), value(k, j, r)) for j in rng(2)])
+
+
+contributions_by_region((['S01464', 'S01465', 'S01466', 'S01467', 'S01468'],
+                         ['S01470', 'S01471', 'S01472', 'S01473', 'S01474']),
+                        [cnt_qf, cnt_tfd, cnt_tfm])
 
 print('\n'.join(out))

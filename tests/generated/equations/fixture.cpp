@@ -121,6 +121,7 @@ Model::~Model() {
   NOVEK.CIS[110] = 0;
   NOVEK.CS[31] = 0.0f;
   NOVEK.CS[235] = 0.0f;
+  for (int32_t n : scalar_coefficients()) NOVEK.CS[static_cast<size_t>(n)] = 0.0f;
   current = nullptr;
 }
 
@@ -170,6 +171,7 @@ void Model::fill_coefficients() {
   }
   NOVEK.CS[31] = fixture_value(31, 0, 0, 0);
   NOVEK.CS[235] = fixture_value(235, 0, 0, 0);
+  for (int32_t n : scalar_coefficients()) NOVEK.CS[static_cast<size_t>(n)] = fixture_value(n, 0, 0, 0);
   for (const auto& [v, sets] : variable_sets()) VARSIZ[static_cast<size_t>(v - 1)] = static_cast<int32_t>(var_size(v));
 }
 

@@ -86,7 +86,10 @@ inline const std::map<int32_t, std::vector<int32_t>>& variable_sets() {
       {318, {}},
       // M00025 to M00028
       {1, {1}}, {155, {2, 1}}, {156, {1}}, {157, {1}},
-      {192, {}}, {206, {1}}, {254, {2, 1}}, {255, {2}}, {256, {}}, {257, {2, 1}}};
+      {192, {}}, {206, {1}}, {254, {2, 1}}, {255, {2}}, {256, {}}, {257, {2, 1}},
+      // M00033 to M00035 (297 to 300 above)
+      {324, {1}},     {325, {1}},     {326, {1}},     {327, {}},       {328, {1}},      {329, {1}},
+      {330, {1}},     {331, {}}};
   return v;
 }
 
@@ -131,13 +134,22 @@ inline const std::map<int32_t, std::vector<int32_t>>& coefficient_sets() {
       {20, {2, 1, 1}}, {154, {1}}, {155, {2, 1}}, {156, {1}}, {185, {1}}, {186, {7, 1}},
       {187, {3, 1}}, {188, {2, 1, 1}}, {193, {2, 1, 1}}, {195, {2, 1}}, {196, {2, 1}},
       {298, {2, 1}}, {302, {3, 1}}, {303, {3, 1}}, {304, {4, 1}}, {305, {4, 1}}, {313, {2, 1}},
-      {314, {2, 1}}, {319, {2, 1}}, {320, {2, 1}}, {359, {3, 1}}, {363, {3, 1}}};
+      {314, {2, 1}}, {319, {2, 1}}, {320, {2, 1}}, {359, {3, 1}}, {363, {3, 1}},
+      // M00033 to M00035 (214 to 217 above)
+      {185, {1}},      {247, {1}},      {248, {1}},      {249, {1}},      {251, {1}},
+      {252, {1}},      {253, {1}},      {256, {16, 2, 1}}, {325, {16, 1}}, {326, {16, 1}}};
+  return c;
+}
+
+// Real scalar coefficients the routines read (besides C00031 and C00235).
+inline const std::vector<int32_t>& scalar_coefficients() {
+  static const std::vector<int32_t> c = {250, 254};
   return c;
 }
 
 // The fixture value of element (i, j, k, l) of coefficient n (l only for
-// the coefficients of four arguments). The real scalars C00031 and C00235
-// hold fixture_value(31, 0, 0, 0) and fixture_value(235, 0, 0, 0).
+// the coefficients of four arguments). The real scalars C00031, C00235 and
+// those of scalar_coefficients() hold fixture_value(n, 0, 0, 0).
 inline float fixture_value(int32_t n, int32_t i, int32_t j, int32_t k, int32_t l = 0) {
   return static_cast<float>(static_cast<double>(n) + (i + 10 * j + 100 * k + 1000 * l) / 1000.0);
 }

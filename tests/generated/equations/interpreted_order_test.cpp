@@ -44,7 +44,10 @@ const std::vector<int32_t> kInterpretedVariables = {
     // M00020
     42, 43, 44, 45, 46, 47, 48, 141, 42, 43, 44, 45, 46, 47, 48, 49, 142, 140, 143, 137, 138,
     139, 144, 36, 136, 144, 29, 36, 37, 136, 137, 29, 34, 136, 138, 1, 2, 29, 136, 139, 1, 35,
-    148, 145, 146};
+    148, 145, 146,
+    // M00033
+    326, 327, 328, 329, 330, 330, 331, 332, 333, 334, 335, 336, 337, 338, 339, 177, 342, 178,
+    341, 340, 341, 342, 343, 344};
 
 void put(std::vector<unsigned char>& b, const std::string& s, size_t n) {
   std::string t = s;
@@ -102,7 +105,7 @@ struct InterpretedOrder : ::testing::Test {
     m.DOEQ = 0;
     testing::Capture out;
     for (auto driver : {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
-                        eq::M00018, eq::M00019, eq::M00020}) {
+                        eq::M00018, eq::M00019, eq::M00020, eq::M00033}) {
       driver(m.args, ERRMES);
       if (ERRMES.starts_with('E')) break;
     }
