@@ -1,4 +1,4 @@
-// Time of each equation group driver built here (M00012 to M00033) on
+// Time of each equation group driver built here (M00012 to M00035) on
 // synthetic sets: 65 commodities, regions R = 10, 40 and 140, in raw mode
 // and in closure mode, with the linear system's own KMANZ2 storing the
 // entries. Interpreted submatrices are left out (no Auxiliary Statement
@@ -62,7 +62,8 @@ const int32_t kCoefficients[] = {6,  10, 14, 15, 25, 27, 36, 38, 39, 41, 42, 45,
                                  228, 229, 230, 231, 232, 233, 234, 323, 324,
                                  // M00033 to M00035
                                  185, 247, 248, 249, 251, 252, 253, 256,
-                                 325, 326};
+                                 325, 326, 257, 258, 259, 260, 261, 327, 328,
+                                 37, 187, 262, 263, 299, 300, 301, 319, 320, 321};
 
 // Rows of each equation, from the sizing pass.
 std::vector<int32_t> equation_rows;
@@ -229,7 +230,7 @@ const Driver kDrivers[] = {{"M00012", eq::M00012}, {"M00013", eq::M00013}, {"M00
                            {"M00024", eq::M00024}, {"M00025", eq::M00025}, {"M00026", eq::M00026},
                            {"M00027", eq::M00027}, {"M00028", eq::M00028}, {"M00029", eq::M00029},
                            {"M00030", eq::M00030}, {"M00031", eq::M00031}, {"M00032", eq::M00032},
-                           {"M00033", eq::M00033}};
+                           {"M00033", eq::M00033}, {"M00034", eq::M00034}, {"M00035", eq::M00035}};
 
 }  // namespace
 
@@ -268,6 +269,8 @@ int main() {
     b.store(most + 1);
     for (int32_t closure : {0, 1}) {
       b.T.CLSMOD = closure;
+      double phase = 0.0;  // the whole equation phase: every driver built here
+      int64_t phase_entries = 0;
       for (const Driver& d : kDrivers) {
         double best = 1e30, share = 0.0;
         int64_t entries = 0;
@@ -292,7 +295,11 @@ int main() {
         std::printf("%-7s %4d %-8s %12lld %10.4f %14.0f %8.1f%%\n", d.name, regions,
                     closure ? "closure" : "raw", static_cast<long long>(entries), best,
                     static_cast<double>(entries) / best, 100.0 * share);
+        phase += best;
+        phase_entries += entries;
       }
+      std::printf("%-7s %4d %-8s %12lld %10.4f %14.0f\n", "phase", regions, closure ? "closure" : "raw",
+                  static_cast<long long>(phase_entries), phase, static_cast<double>(phase_entries) / phase);
     }
   }
   return 0;

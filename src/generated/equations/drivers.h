@@ -81,6 +81,8 @@ std::span<const Equation> group_M00030();
 std::span<const Equation> group_M00031();
 std::span<const Equation> group_M00032();
 std::span<const Equation> group_M00033();
+std::span<const Equation> group_M00034();
+std::span<const Equation> group_M00035();
 
 // The equation group drivers, in the order the run calls them.
 void M00012(EquationArgs& A, std::string& ERRMES);
@@ -105,5 +107,7 @@ void M00030(EquationArgs& A, std::string& ERRMES);
 void M00031(EquationArgs& A, std::string& ERRMES);
 void M00032(EquationArgs& A, std::string& ERRMES);
 void M00033(EquationArgs& A, std::string& ERRMES);
+void M00034(EquationArgs& A, std::string& ERRMES);
+void M00035(EquationArgs& A, std::string& ERRMES);
 
 }  // namespace novek::eq

@@ -49,6 +49,8 @@ const Listing kListings[] = {
     {"M00031", eq::group_M00031, 53, 28, 17},
     {"M00032", eq::group_M00032, 50, 18, 16},
     {"M00033", eq::group_M00033, 50, 26, 18},
+    {"M00034", eq::group_M00034, 66, 51, 15},
+    {"M00035", eq::group_M00035, 46, 38, 3},
 };
 
 TEST(Drivers, TablesFollowTheGroupListings) {

@@ -1191,4 +1191,148 @@ contributions_by_region((['S01464', 'S01465', 'S01466', 'S01467', 'S01468'],
                          ['S01470', 'S01471', 'S01472', 'S01473', 'S01474']),
                         [cnt_qf, cnt_tfd, cnt_tfm])
 
+# ---------------------------------------------------------------- M00034
+K001 = f32(0.01)
+S16 = lambda i: C(25, M(16, i))
+F16 = lambda i, j, r: C(93, M(16, i), M(3, j), r)
+Wf = lambda i, j, r: C(256, i, j, r) * K001 * C(185, r)
+col_ir = lambda i, r: col2(M(16, i), r, 2)
+col_pm = lambda i, r: pm9(M(9, M(3, M(16, i))), r)
+col_ijr = lambda i, j, r: M(16, i) + n(2) * ((M(3, j) - 1) + n(7) * (r - 1))
+dom_price = lambda i, j, r: -(Wf(i, j, r) * S16(i) * (1.0 - F16(i, j, r)))
+imp_price = lambda i, j, r: (S16(i) - S16(i) * F16(i, j, r)) * Wf(i, j, r)
+rows_jr = [(j, r) for r in rng(1) for j in rng(2)]
+rows_ijr = [(i, j, r) for r in rng(1) for j in rng(2) for i in rng(16)]
+by_user = [(col_pm, dom_price), (col_ir, imp_price), (col_ijr, lambda i, j, r: -Wf(i, j, r)),
+           (col_ijr, dom_price), (col_ijr, imp_price)]
+
+
+def cols(col, i, j, r):
+    return col(i, r) if col in (col_pm, col_ir) else col(i, j, r)
+
+
+for t, (col, value) in enumerate(by_user):
+    routine('S%05d' % (1476 + t), rows_jr, lambda j, r, col=col, value=value: [
+        (cols(col, i, j, r), value(i, j, r)) for i in rng(16)])
+    routine('S%05d' % (1482 + t), rows_ijr, lambda i, j, r, col=col, value=value: [
+        (cols(col, i, j, r), value(i, j, r))])
+
+qfd_term = lambda i, j, r: (col_ijr(i, j, r), -(C(257, i, j, r) * K001 * C(185, r)))
+routine('S01488', rows_r(), lambda r: [qfd_term(i, j, r) for j in rng(2) for i in rng(16)])
+routine('S01490', rows_kr(16), lambda i, r: [qfd_term(i, j, r) for j in rng(2)])
+routine('S01492', rows_jr, lambda j, r: [qfd_term(i, j, r) for i in rng(16)])
+routine('S01494', rows_ijr, lambda i, j, r: [qfd_term(i, j, r)])
+
+# Households (IPTAX_NT 258, DPTAX_NT 259) and government (IGTAX_NT 260,
+# DGTAX_NT 261): weight (TAX(i, r) x 0.01) x EVSCALFACT(r).
+wt = lambda c, i, r: C(c, i, r) * K001 * C(185, r)
+fprice = lambda c, sign: (lambda i, r: sign * (wt(c, i, r) * S16(i)))
+fqty = lambda c: (lambda i, r: -wt(c, i, r))
+
+
+def final(names, value):
+    by_r, by_ir = names
+    routine(by_r, rows_r(), lambda r: [(col_ir(i, r), value(i, r)) for i in rng(16)])
+    routine(by_ir, rows_kr(16), lambda i, r: [(col_ir(i, r), value(i, r))])
+
+
+for c, first, second in [(258, 1496, 1501), (260, 1510, 1515)]:
+    for t, value in enumerate([fprice(c, 1.0), fprice(c, -1.0), fqty(c), fprice(c, 1.0)]):
+        final(('S%05d' % (first + t), 'S%05d' % (second + t)), value)
+final(('S01506', 'S01508'), fqty(259))
+final(('S01520', 'S01522'), fqty(261))
+
+# E_CNTalleffr_NT: w = EVSCALFACT(r) x 0.01 first.
+w = lambda r: C(185, r) * K001
+per_i = lambda name, col, value: routine(name, rows_r(), lambda r: [(col(i, r), value(i, r)) for i in rng(16)])
+per_ji = lambda name, value: routine(name, rows_r(), lambda r: [
+    (col_ijr(i, j, r), value(i, j, r)) for j in rng(2) for i in rng(16)])
+per_i('S01524', col_ir, lambda i, r: -(w(r) * C(261, i, r)))
+per_i('S01525', col_pm, lambda i, r: C(327, i, r))
+per_i('S01526', col_ir, lambda i, r: (C(258, i, r) * w(r)) * S16(i) + ((w(r) * C(260, i, r)) * S16(i) + C(328, i, r)))
+per_i('S01527', col_ir, lambda i, r: -(w(r) * C(259, i, r)))
+routine('S01528', rows_r(), lambda r: [(col2(k, r, 9), -(w(r) * C(49, k, r))) for k in rng(9)])
+routine('S01529', rows_r(), lambda r: [(col3(k, M(3, j), r, 6), -(w(r) * C(47, k, M(3, j), r)))
+                                      for j in rng(2) for k in rng(6)])
+per_ji('S01530', lambda i, j, r: -(w(r) * C(257, i, j, r)))
+qxs = lambda j, a, b: j + n(2) * ((a - 1) + n(1) * (b - 1))
+accumulating('S01531', rows_r(), lambda r: [
+    [(qxs(j, r, s), -(w(r) * C(51, j, r, s))) for s in rng(1) for j in rng(2)],
+    [(qxs(j, s, r), -(w(r) * C(53, j, s, r))) for s in rng(1) for j in rng(2)]])
+per_i('S01532', col_ir, lambda i, r: -((w(r) * C(260, i, r)) * S16(i)))
+per_i('S01533', col_ir, lambda i, r: -(w(r) * C(260, i, r)))
+per_i('S01534', col_ir, lambda i, r: (w(r) * C(260, i, r)) * S16(i))
+per_i('S01535', col_ir, lambda i, r: -((w(r) * C(258, i, r)) * S16(i)))
+per_i('S01536', col_ir, lambda i, r: -(w(r) * C(258, i, r)))
+per_i('S01537', col_ir, lambda i, r: (w(r) * C(258, i, r)) * S16(i))
+per_ji('S01538', lambda i, j, r: -(w(r) * C(256, i, j, r)))
+per_ji('S01539', lambda i, j, r: -(((w(r) * C(256, i, j, r)) * S16(i)) * (1.0 - F16(i, j, r))))
+per_ji('S01540', lambda i, j, r: (S16(i) - F16(i, j, r) * S16(i)) * (w(r) * C(256, i, j, r)))
+
+# ---------------------------------------------------------------- M00035
+rows_ir = rows_kr(16)
+g16 = lambda i: M(16, i)
+per_ir = lambda name, col, value: routine(name, rows_ir, lambda i, r: [(col(i, r), value(i, r))])
+per_ir_j = lambda name, value: routine(name, rows_ir, lambda i, r: [
+    (col_ijr(i, j, r), value(i, j, r)) for j in rng(2)])
+per_ir('S01542', col_ir, lambda i, r: -(w(r) * C(261, i, r)))
+per_ir('S01543', col_pm, lambda i, r: C(327, i, r))
+per_ir('S01544', col_ir, lambda i, r: (C(258, i, r) * w(r)) * S16(i) + ((w(r) * C(260, i, r)) * S16(i) + C(328, i, r)))
+per_ir('S01545', col_ir, lambda i, r: -(w(r) * C(259, i, r)))
+per_ir('S01546', col_pm, lambda i, r: -(w(r) * C(49, M(9, M(3, g16(i))), r)))
+per_ir_j('S01547', lambda i, j, r: -(w(r) * C(257, i, j, r)))
+accumulating('S01548', rows_ir, lambda i, r: [
+    [(qxs(g16(i), r, s), -(w(r) * C(51, g16(i), r, s))) for s in rng(1)],
+    [(qxs(g16(i), s, r), -(w(r) * C(53, g16(i), s, r))) for s in rng(1)]])
+per_ir('S01549', col_ir, lambda i, r: -((w(r) * C(260, i, r)) * S16(i)))
+per_ir('S01550', col_ir, lambda i, r: -(w(r) * C(260, i, r)))
+per_ir('S01551', col_ir, lambda i, r: (w(r) * C(260, i, r)) * S16(i))
+per_ir('S01552', col_ir, lambda i, r: -((w(r) * C(258, i, r)) * S16(i)))
+per_ir('S01553', col_ir, lambda i, r: -(w(r) * C(258, i, r)))
+per_ir('S01554', col_ir, lambda i, r: (w(r) * C(258, i, r)) * S16(i))
+per_ir_j('S01555', lambda i, j, r: -(w(r) * C(256, i, j, r)))
+per_ir_j('S01556', lambda i, j, r: -(((w(r) * C(256, i, j, r)) * S16(i)) * (1.0 - F16(i, j, r))))
+per_ir_j('S01557', lambda i, j, r: (S16(i) - F16(i, j, r) * S16(i)) * (w(r) * C(256, i, j, r)))
+
+# Etech_EQ: the full tax values over set 2 (DGTAX 38, IGTAX 39, DPTAX 41,
+# IPTAX 42) and (2, 7, 1) (DFTAX 44, IFTAX 45), ETAX 47 over (6, 7, 1).
+over2 = lambda name, value: routine(name, rows_r(), lambda r: [(col2(i, r, 2), value(i, r)) for i in rng(2)])
+over7 = lambda name, iset, value: routine(name, rows_r(), lambda r: [
+    (col3(i, j, r, iset), value(i, j, r)) for j in rng(7) for i in rng(iset)])
+over2('S01559', lambda i, r: -(w(r) * C(38, i, r)))
+pm_at = lambda i, region: pm9(M(9, M(3, i)), region)
+accumulating('S01560', rows_r(), lambda r: [
+    [(pm_at(i, r), C(299, i, r) + C(319, i, r)) for i in rng(2)],
+    [(pm_at(M(1, k), r), -(w(r) * C(24, k, r))) for k in rng(3)],
+    [(pm_at(i, j), w(r) * C(22, i, j, r)) for j in rng(1) for i in rng(2)]])
+over2('S01561', lambda i, r: C(25, i) * (w(r) * C(42, i, r)) + ((w(r) * C(39, i, r)) * C(25, i) + C(320, i, r)))
+over2('S01562', lambda i, r: -(w(r) * C(41, i, r)))
+routine('S01563', rows_r(), lambda r: [(col2(i, r, 9), -(w(r) * C(49, i, r))) for i in rng(9)])
+over7('S01564', 6, lambda i, j, r: -(w(r) * C(47, i, j, r)))
+over7('S01565', 2, lambda i, j, r: -(w(r) * C(44, i, j, r)))
+accumulating('S01566', rows_r(), lambda r: [
+    [(qxs(i, r, s), -(w(r) * C(51, i, r, s))) for s in rng(1) for i in rng(2)],
+    [(qxs(i, s, r), -(w(r) * C(53, i, s, r))) for s in rng(1) for i in rng(2)]])
+over2('S01568', lambda i, r: -((w(r) * C(39, i, r)) * C(25, i)))
+over2('S01569', lambda i, r: -(w(r) * C(39, i, r)))
+over2('S01570', lambda i, r: (w(r) * C(39, i, r)) * C(25, i))
+over2('S01571', lambda i, r: -((w(r) * C(42, i, r)) * C(25, i)))
+over2('S01572', lambda i, r: -(w(r) * C(42, i, r)))
+over2('S01573', lambda i, r: (w(r) * C(42, i, r)) * C(25, i))
+over7('S01574', 2, lambda i, j, r: -(w(r) * C(45, i, j, r)))
+over7('S01575', 2, lambda i, j, r: -(((w(r) * C(45, i, j, r)) * C(25, i)) * (1.0 - C(93, i, j, r))))
+over7('S01576', 2, lambda i, j, r: (w(r) * C(45, i, j, r)) * (C(25, i) - C(93, i, j, r) * C(25, i)))
+accumulating('S01577', rows_r(), lambda r: [
+    [(col2(i, r, 2), C(300, i, r)) for i in rng(2)],
+    [(col2(i, s, 2), -(w(r) * C(22, i, s, r))) for s in rng(1) for i in rng(2)]])
+accumulating('S01578', rows_r(), lambda r: [
+    [(qxs(i, r, s), w(r) * C(22, i, r, s)) for s in rng(1) for i in rng(2)],
+    [(qxs(i, s, r), -(w(r) * C(22, i, s, r))) for s in rng(1) for i in rng(2)]])
+routine('S01579', rows_r(), lambda r: [(m, w(r) * C(187, m, r)) for m in rng(3)])
+
+# utech_EQ: (-(INC / 100) x URATIO) x POPRATIO, INC = C00037, URATIO =
+# C00262, POPRATIO = C00263.
+for name in ('S01585', 'S01586'):
+    one_r(name, lambda r: (-(C(37, r) / 100.0) * C(262, r)) * C(263, r))
+
 print('\n'.join(out))

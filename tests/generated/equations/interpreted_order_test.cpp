@@ -47,7 +47,11 @@ const std::vector<int32_t> kInterpretedVariables = {
     148, 145, 146,
     // M00033
     326, 327, 328, 329, 330, 330, 331, 332, 333, 334, 335, 336, 337, 338, 339, 177, 342, 178,
-    341, 340, 341, 342, 343, 344};
+    341, 340, 341, 342, 343, 344,
+    // M00034
+    345, 346, 347, 348, 349, 350, 351, 352, 353, 354, 355, 356, 357, 358, 359,
+    // M00035
+    360, 30, 192, 237, 238, 240, 362, 362};
 
 void put(std::vector<unsigned char>& b, const std::string& s, size_t n) {
   std::string t = s;
@@ -105,7 +109,7 @@ struct InterpretedOrder : ::testing::Test {
     m.DOEQ = 0;
     testing::Capture out;
     for (auto driver : {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
-                        eq::M00018, eq::M00019, eq::M00020, eq::M00033}) {
+                        eq::M00018, eq::M00019, eq::M00020, eq::M00033, eq::M00034, eq::M00035}) {
       driver(m.args, ERRMES);
       if (ERRMES.starts_with('E')) break;
     }
