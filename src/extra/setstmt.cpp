@@ -1,5 +1,5 @@
 // The SET statement: size, element lists with ranges, intertemporal
-// element specifications, READ ELEMENTS and set expressions.
+// element lists, READ ELEMENTS and set expressions.
 #include <string>
 #include <vector>
 
@@ -589,7 +589,7 @@ void KLSST(SetResult& R, const ExtraTables& E, int32_t NUMFL, const StmtPlace& P
         st = OpenBr;
         break;
       case OpenBr:
-        if (!t.op("[")) return hint("Expecting '[' as part of intertemporal element specification.");
+        if (!t.op("[")) return hint("Expecting '[' as part of intertemporal element.");
         coefmark = intmark = minusmark = false;
         sign = 1;
         st = Bound;
@@ -634,7 +634,7 @@ void KLSST(SetResult& R, const ExtraTables& E, int32_t NUMFL, const StmtPlace& P
           sign = t.op("+") ? 1 : -1;
           st = Bound;
         } else {
-          return hint(intmark ? "Expecting ']' as part of intertemporal element specification."
+          return hint(intmark ? "Expecting ']' as part of intertemporal element."
                               : "Expecting '+', '-' or ']' as part of intertemporal element.");
         }
         break;
@@ -646,8 +646,8 @@ void KLSST(SetResult& R, const ExtraTables& E, int32_t NUMFL, const StmtPlace& P
           if (!close_spec() && is_error(ERRMES)) return;
           st = End;
         } else {
-          return hint(firstbound ? "Expecting '-' or ')' as part of intertemporal element specification."
-                                 : "Expecting ')' as part of intertemporal element specification.");
+          return hint(firstbound ? "Expecting '-' or ')' as part of intertemporal element."
+                                 : "Expecting ')' as part of intertemporal element.");
         }
         break;
       case FirstOp:

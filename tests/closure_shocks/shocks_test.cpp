@@ -15,7 +15,7 @@ namespace {
 using cstest::ShockRun;
 using cstest::trimmed;
 
-TEST(ShockStatements, ListsAndValuesWorkedByHand) {
+TEST(ShockStatements, ListsAndValuesOfEachForm) {
   cmdtest::CommandFile cf;
   testing::TempDir d;
   testing::put_text(d.file("q.txt"), "3 real ;\n7 8 9\n");

@@ -35,7 +35,7 @@ Result run_statements(cmdtest::CommandFile& cf, const std::string& text, int32_t
   return r;
 }
 
-TEST(ClosureStatements, FormsGiveTheListsWorkedByHand) {
+TEST(ClosureStatements, FormsGiveTheirComponentLists) {
   cmdtest::CommandFile cf;
   testing::TempDir d;
   testing::put_text(d.file("vals.txt"), "2 real ;\n-1 3\n");

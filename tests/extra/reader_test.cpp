@@ -37,7 +37,7 @@ class ReaderTest : public ExtraTest {
   }
 };
 
-TEST_F(ReaderTest, TokensOfHandWorkedInputs) {
+TEST_F(ReaderTest, TokensOfEachInputForm) {
   const struct {
     std::string input;
     std::vector<Tok> want;

@@ -52,7 +52,7 @@ TEST_F(TokensTest, CellsOfOneToken) {
   EXPECT_EQ(e, "E-Unexpected TKTP");
 }
 
-TEST_F(TokensTest, WorkedStatementStreamAndItsDecoding) {
+TEST_F(TokensTest, StatementStreamAndItsDecoding) {
   // WRITE (all,i,COM) X(i) to file 2 header "ABCD", empty long name; X is
   // coefficient 17, i index 1, COM set 3.
   TokenBuffer b;

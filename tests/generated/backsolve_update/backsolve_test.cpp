@@ -23,7 +23,7 @@ class BacksolveValues : public BacksolveTest, public ::testing::WithParamInterfa
 
 // Every target against the script after one call of each driver; the
 // shapes the script assumed are those the program allocates.
-TEST_P(BacksolveValues, EveryBacksolveGivesTheWorkedValues) {
+TEST_P(BacksolveValues, EveryBacksolveGivesTheIndependentValues) {
   C00055 = GetParam().w55;
   const Expected x = read_expected(GetParam().file);
   ASSERT_FALSE(x.blocks.empty());

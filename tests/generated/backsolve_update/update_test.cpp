@@ -62,7 +62,7 @@ float new_value(const std::string& array, size_t i) {
 // Euler: every update array holds c + change, the coefficient keeps its
 // values, VFM's elements outside both subsets keep theirs; the writes and
 // range tests come in the statements' order (24 records, 21 tests).
-TEST_F(UpdateTest, EulerGivesTheWorkedValuesInStatementOrder) {
+TEST_F(UpdateTest, EulerGivesTheIndependentValuesInStatementOrder) {
   const Expected x = read_expected("updates_m00039.txt");
   ASSERT_EQ(x.blocks.size(), 25u);
   for (const auto& [name, ext] : x.shapes) {
