@@ -22,5 +22,7 @@ namespace novek {
 // after "BUPD" and the continue flag (UPDOK) set to 1. A driver returns at
 // once when a range test clears the flag.
 void M00039(UpdateArgs& A, std::string& ERRMES);
+void M00040(UpdateArgs& A, std::string& ERRMES);
+void M00041(UpdateArgs& A, std::string& ERRMES);
 
 }  // namespace novek

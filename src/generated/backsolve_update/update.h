@@ -94,5 +94,7 @@ void set_update_services(const UpdateServices& s);
 void run_group(const UpdateGroup& G, UpdateArgs& A, std::string& ERRMES);
 
 const UpdateGroup& group_m00039();
+const UpdateGroup& group_m00040();
+const UpdateGroup& group_m00041();
 
 }  // namespace novek::ud

@@ -1,7 +1,11 @@
-// The update frame and group M00039 against values worked out by
-// updates.py, with the writes and range tests replaced by recorders.
+// The update frame and the update groups M00039, M00040 and M00041 against
+// values worked out by updates.py, with the writes and range tests
+// replaced by recorders.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <sstream>
 #include <vector>
 
 #include "generated/backsolve_update/drivers.h"
@@ -21,13 +25,118 @@ namespace {
 
 using testing::Capture;
 
-// What the recorders saw: "w1" a write of one record, "r4" the range test
-// of U00004.
+// The script's values: shapes, then per rule ("euler", "midpt", "gragg")
+// and routine the new values of the update array.
+struct Values {
+  std::map<std::string, std::vector<int64_t>> shapes;
+  struct Block {
+    std::string rule, routine;
+    int32_t n = 0;  // coefficient number
+    std::vector<uint32_t> bits;
+  };
+  std::vector<Block> blocks;
+};
+
+const Values& script_values() {
+  static const Values x = [] {
+    Values x;
+    std::ifstream in(std::string(NOVEK_TEST_DATA) + "/updates.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream s(line);
+      std::string w;
+      s >> w;
+      if (w == "shape") {
+        std::string name;
+        s >> name;
+        auto& e = x.shapes[name];
+        for (int64_t k; s >> k;) e.push_back(k);
+        continue;
+      }
+      Values::Block b;
+      b.rule = w;
+      std::string array;
+      size_t count = 0;
+      s >> b.routine >> array >> count;
+      b.n = std::stoi(array.substr(1));
+      while (b.bits.size() < count && std::getline(in, line)) {
+        std::istringstream v(line);
+        for (std::string h; v >> h;) b.bits.push_back(static_cast<uint32_t>(std::stoul(h, nullptr, 16)));
+      }
+      x.blocks.push_back(std::move(b));
+    }
+    return x;
+  }();
+  return x;
+}
+
+bool is_scalar(int32_t n) { return coefficient_shape(n).form == Form::scalar; }
+
+// Element i of the new values of coefficient n (its update array).
+float& new_value(int32_t n, size_t i) {
+  if (is_scalar(n)) return NOVEK.US[static_cast<size_t>(n)];
+  return NOVEK.U[static_cast<size_t>(n)].v[i];
+}
+size_t element_count(int32_t n) { return is_scalar(n) ? 1 : NOVEK.U[static_cast<size_t>(n)].v.size(); }
+
+// The updated coefficients of each group in statement order.
+const std::vector<int32_t> kGroup39 = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+const std::vector<int32_t> kGroup40 = {106, 113, 134, 139, 140, 141, 159, 160, 161, 162, 168, 169, 170, 171, 175, 201};
+const std::vector<int32_t> kGroup41 = {200, 203, 202, 205, 204, 206, 207, 208, 209, 211, 212, 213,
+                                       214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 262, 263};
+
+// The sequence of each group's actions as its statements give it: "u" an
+// update, "w1" a write of one record, "r4" the range test of U00004.
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) v.push_back(w);
+  return v;
+}
+const std::vector<std::string>& sequence_of(int group) {
+  static const std::vector<std::string> s39 = words(
+      "u w1 w0 u w1 u w1 r4 u w1 r5 u w1 r6 u w1 r7 u w1 r8 u w1 r9 u w1 r10 u w1 r11 u w1 r12 "
+      "u w1 r13 u w1 r14 u w1 r15 u w1 r16 u w1 r17 u w1 r18 u w1 r19 u w1 r20 u w1 r21 u w1 r22 "
+      "u w1 r23 u w1 r24 w0 w1 w0");
+  static const std::vector<std::string> s40 = words(
+      "w0 w0 w0 w0 w0 w0 w0 w0 w0 w0 w0 w0 w0 u w1 r106 w0 w0 w0 u w1 r113 w0 "
+      "u w1 u w1 u w1 u w1 u w1 u w1 u w1 u w1 u w1 u w1 u w1 u w1 u w1 w1 u w1");
+  static const std::vector<std::string> s41 = words(
+      "r201 u w1 r200 u w1 r203 u w1 r202 u w1 r205 u w1 r204 u w1 r206 u w1 r207 u w1 u w2 "
+      "u w1 u w1 u w1 u w1 r214 u w1 r215 u w1 r216 u w1 r217 "
+      "u w1 u w1 u w1 u w1 u w1 u w1 u w1 u w1");
+  return group == 39 ? s39 : group == 40 ? s40 : s41;
+}
+const std::vector<int32_t>& coefficients_of(int group) {
+  return group == 39 ? kGroup39 : group == 40 ? kGroup40 : kGroup41;
+}
+void run_driver(int group, UpdateArgs& A, std::string& e) {
+  if (group == 39) M00039(A, e);
+  if (group == 40) M00040(A, e);
+  if (group == 41) M00041(A, e);
+}
+
+// The recorders. Before a driver runs, the first element of every update
+// array of its group holds a marker; at each write and range test the
+// recorder first notes a "u" for every update array that has lost its
+// marker since the last event, so that the updates appear in their places.
+constexpr uint32_t kMarker = 0x7fc0beefu;
 std::vector<std::string> g_seen;
+std::vector<int32_t> g_watch;
+size_t g_updated = 0;
 int32_t g_stop_at = 0;  // range test that clears the continue flag
 
-void record_write(int32_t count, UpdateArgs&, std::string&) { g_seen.push_back("w" + std::to_string(count)); }
+void note_updates() {
+  size_t now = 0;
+  for (int32_t n : g_watch) now += bits(new_value(n, 0)) != kMarker;
+  for (; g_updated < now; ++g_updated) g_seen.push_back("u");
+}
+void record_write(int32_t count, UpdateArgs&, std::string&) {
+  note_updates();
+  g_seen.push_back("w" + std::to_string(count));
+}
 void record_range(int32_t n, UpdateArgs& A, std::string&) {
+  note_updates();
   g_seen.push_back("r" + std::to_string(n));
   A.UPDOK = n == g_stop_at ? 0 : 1;
 }
@@ -47,191 +156,337 @@ class UpdateTest : public BacksolveTest {
     ud::set_update_services(ud::default_update_services());
     BacksolveTest::TearDown();
   }
+  // Places the markers of a group and runs its driver with the recorders.
+  void run_marked(int group, std::string& e) {
+    g_seen.clear();
+    g_watch = coefficients_of(group);
+    g_updated = 0;
+    float m;
+    std::memcpy(&m, &kMarker, sizeof m);
+    for (int32_t n : g_watch) new_value(n, 0) = m;
+    UPDOK = 1;
+    run_driver(group, U, e);
+    note_updates();
+  }
+  // A Data Work file holding w(k) = 5000 + 3n + k for element k of every
+  // updated coefficient n, at the places DWKP gives.
+  void write_data_work(const std::string& path) {
+    std::string e;
+    WQUNIT("new", DTWKUN, e);
+    ASSERT_EQ(e, "");
+    host::OpenOptions o;
+    o.status = host::OpenStatus::new_file;
+    o.form = host::Form::binary;
+    o.access = host::Access::direct;
+    o.record_length = 4 * (60 - 5);
+    ASSERT_EQ(host::open_unit(DTWKUN, path, o), 0);
+    run.T.DWKP.assign(kNumCoefficients, 0);
+    int32_t rec = 1;
+    for (int group : {39, 40, 41})
+      for (int32_t n : coefficients_of(group)) {
+        Ext7 d{1, 1, 1, 1, 1, 1, 1};
+        if (!is_scalar(n)) {
+          const RealArray& c = NOVEK.C[static_cast<size_t>(n)];
+          for (int k = 0; k < c.rank; ++k) d[static_cast<size_t>(k)] = static_cast<int32_t>(c.ext[k]);
+        }
+        std::vector<float> w(element_count(n));
+        for (size_t k = 0; k < w.size(); ++k) w[k] = static_cast<float>(5000 + 3 * n + static_cast<int32_t>(k) + 1);
+        run.T.DWKP[static_cast<size_t>(n - 1)] = rec;
+        WR7RM(DTWKUN, "dir", " ", rec, d, w, Ext7{1, 1, 1, 1, 1, 1, 1}, d, 60, e);
+        ASSERT_EQ(e, "") << n;
+        rec += static_cast<int32_t>(w.size()) + 2;  // a piece per value at most
+      }
+  }
+  void close_data_work() {
+    std::string e;
+    host::close_unit(DTWKUN, true);
+    WQUNIT("end", DTWKUN, e);
+    DTWKUN = 0;
+  }
+  // Every new value of the three groups against the script's rule.
+  void expect_rule(const std::string& rule) {
+    size_t checked = 0;
+    for (const Values::Block& b : script_values().blocks) {
+      if (b.rule != rule) continue;
+      ASSERT_EQ(element_count(b.n), b.bits.size()) << b.routine;
+      for (size_t i = 0; i < b.bits.size(); ++i)
+        ASSERT_EQ(bits(new_value(b.n, i)), b.bits[i]) << rule << " " << b.routine << " element " << i + 1;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 63u);
+  }
   int32_t UPDRNG = 1, UPDOK = 1, DTWKUN = 0, KSTEPA = 1, NSTEP = 4, KSTEP = 1, NITERC = 4;
   std::string MTHNAM = "euler ";
   UpdateArgs U{run.RW,   run.RT,   KMRUN,    UPDRNG, UPDOK,  run.KMSTSL, run.AUTACC, run.SBLEN, run.MINSBL, run.MINSBF,
                run.RTUPD, run.RTINI, run.DBGOPT, MTHNAM, DTWKUN, KSTEPA,     NSTEP,      KSTEP,     NITERC};
 };
 
-float new_value(const std::string& array, size_t i) {
-  const auto n = static_cast<size_t>(std::stoi(array.substr(1)));
-  if (coefficient_shape(static_cast<int32_t>(n)).form == Form::scalar) return NOVEK.US[n];
-  return NOVEK.U[n].v[i];
-}
-
-// Euler: every update array holds c + change, the coefficient keeps its
-// values, VFM's elements outside both subsets keep theirs; the writes and
-// range tests come in the statements' order (24 records, 21 tests).
-TEST_F(UpdateTest, EulerGivesTheIndependentValuesInStatementOrder) {
-  const Expected x = read_expected("updates_m00039.txt");
-  ASSERT_EQ(x.blocks.size(), 25u);
+// The shapes the script assumed are the shapes of the model's arrays.
+TEST_F(UpdateTest, ScriptShapesAreTheModelShapes) {
+  const Values& x = script_values();
+  ASSERT_EQ(x.blocks.size(), 3u * 63u);
   for (const auto& [name, ext] : x.shapes) {
-    if (ext.empty()) continue;
+    const int32_t n = std::stoi(name.substr(1));
+    const Shape& s = name[0] == 'C' ? coefficient_shape(n) : variable_shape(n);
+    if (ext.empty()) {
+      EXPECT_EQ(s.form, Form::scalar) << name;
+      continue;
+    }
     const RealArray& a = array_named(name);
     ASSERT_TRUE(a.allocated()) << name;
-    for (size_t d = 0; d < ext.size(); ++d) ASSERT_EQ(a.ext[d], ext[d]) << name;
+    ASSERT_EQ(a.rank, static_cast<int>(ext.size())) << name;
+    for (size_t d = 0; d < ext.size(); ++d) EXPECT_EQ(a.ext[d], ext[d]) << name;
   }
-  const float c16 = C00016(1, 1, 1);
+}
+
+// Euler: every update array holds c + change, the coefficients keep their
+// values, VFM's elements outside both subsets keep theirs, VERNUM stays;
+// the echo lines name the coefficients in statement order, two for VFM.
+TEST_F(UpdateTest, EulerGivesTheIndependentValuesOfAllThreeGroups) {
+  std::vector<std::vector<float>> before(kNumCoefficients + 1);
+  for (int g : {39, 40, 41})
+    for (int32_t n : coefficients_of(g))
+      before[static_cast<size_t>(n)] = is_scalar(n) ? std::vector<float>{NOVEK.CS[static_cast<size_t>(n)]}
+                                                    : NOVEK.C[static_cast<size_t>(n)].v;
   std::string e = blanks(70);
   run.RW.ECHO1 = 1;
   Capture cap;
   M00039(U, e);
-  const std::string out = cap.text();
+  M00040(U, e);
+  M00041(U, e);
+  std::string out = cap.text();
   ASSERT_EQ(trim_right(e), "") << out;
-  for (const Expected::Block& b : x.blocks)
-    if (b.routine.starts_with('S')) {
-      for (size_t i = 0; i < b.bits.size(); ++i)
-        ASSERT_EQ(bits(new_value(b.array, i)), b.bits[i]) << b.routine << " element " << i + 1;
+  expect_rule("euler");
+  for (int g : {39, 40, 41})
+    for (int32_t n : coefficients_of(g)) {
+      const std::vector<float> now = is_scalar(n) ? std::vector<float>{NOVEK.CS[static_cast<size_t>(n)]}
+                                                  : NOVEK.C[static_cast<size_t>(n)].v;
+      EXPECT_EQ(now, before[static_cast<size_t>(n)]) << "coefficient " << n << " changed";
     }
-  EXPECT_EQ(bits(C00016(1, 1, 1)), bits(c16));
-  EXPECT_EQ(bits(U00016(1, 1, 1)), bits(c16)) << "outside both subsets: unchanged";
+  EXPECT_EQ(bits(U00016(1, 1, 1)), bits(C00016(1, 1, 1))) << "outside both subsets: unchanged";
   EXPECT_EQ(U00001, C00001);
-  int writes = 0, records = 0, tests = 0;
-  for (const std::string& s : g_seen) {
-    if (s[0] == 'w') ++writes, records += std::stoi(s.substr(1));
-    if (s[0] == 'r') ++tests;
-  }
-  EXPECT_EQ(writes, 27);
-  EXPECT_EQ(records, 24);
-  EXPECT_EQ(tests, 21);
-  const std::vector<std::string> head = {"w1", "w0", "w1", "w1", "r4", "w1", "r5"};
-  ASSERT_GE(g_seen.size(), head.size());
-  EXPECT_EQ(std::vector<std::string>(g_seen.begin(), g_seen.begin() + 7), head);
-  EXPECT_EQ(g_seen.back(), "w0");
-  size_t echoes = 0, vfm = 0;
-  for (size_t p = out.find(" Update of '"); p != std::string::npos; p = out.find(" Update of '", p + 1)) ++echoes;
-  for (size_t p = out.find(" Update of 'VFM'"); p != std::string::npos; p = out.find(" Update of 'VFM'", p + 1)) ++vfm;
-  EXPECT_EQ(echoes, 24u);
-  EXPECT_EQ(vfm, 2u);
   EXPECT_EQ(WQRWK.RWORK.extent(), 0) << "work array left allocated";
+  // The echoes, blanks and line breaks taken out (long lines wrap).
+  std::erase_if(out, [](char ch) { return ch == ' ' || ch == '\n'; });
+  std::string want;
+  for (const char* name :
+       {"VERNUM", "SAVE", "VDGA", "VDGM", "VIGA", "VIGM", "VDPA", "VDPM", "VIPA", "VIPM", "EVOA", "EVFA", "VDFA",
+        "VIFA", "VFM", "VFM", "VIFM", "VDFM", "VDEP", "VIMS", "VIWS", "VXWD", "VXMD", "VST", "VKB", "VTMFSD",
+        "DPARSUM", "UTILPRIV", "UTILGOV", "UTILSAVE", "UTILPRIVEV", "UTILGOVEV", "UTILSAVEEV", "VPAEV", "INCOMEEV",
+        "PRIVEXPEV", "GOVEXPEV", "SAVEEV", "UTILELASEV", "VIFA_NT", "VDFA_NT", "VIPA_NT", "VDPA_NT", "VIGA_NT",
+        "VDGA_NT", "CO2TAXD", "CO2TAXM", "REGCTAXD", "REGCTAXM", "UCO2TAXD", "UCO2TAXM", "UCO2TAX", "qDINT",
+        "qIINT", "qDCON", "qICON", "TFD_CT_L", "TFM_CT_L", "TPD_CT_L", "TPM_CT_L", "TGD_CT_L", "TGM_CT_L",
+        "URATIO", "POPRATIO"})
+    want += std::string("Updateof'") + name + "'";
+  EXPECT_EQ(out, want);
 }
 
-// The midpoint rule at step 2 and Gragg's extra step read the values two
-// steps back from the coefficient's record of the Data Work file.
+// The updates, writes and range tests of each group in the statements'
+// order, with the records the writes read: 24, 17 and 25.
+TEST_F(UpdateTest, EachGroupRunsItsStatementsInOrder) {
+  struct Case {
+    int group;
+    int writes, records, tests, updates;
+  };
+  for (const Case& c : {Case{39, 27, 24, 21, 23}, Case{40, 34, 17, 2, 16}, Case{41, 24, 25, 12, 24}}) {
+    SCOPED_TRACE(c.group);
+    std::string e = blanks(70);
+    run_marked(c.group, e);
+    ASSERT_EQ(trim_right(e), "");
+    EXPECT_EQ(g_seen, sequence_of(c.group));
+    int writes = 0, records = 0, tests = 0, updates = 0;
+    for (const std::string& s : g_seen) {
+      if (s[0] == 'w') ++writes, records += std::stoi(s.substr(1));
+      if (s[0] == 'r') ++tests;
+      if (s[0] == 'u') ++updates;
+    }
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(tests, c.tests);
+    EXPECT_EQ(updates, c.updates);
+  }
+}
+
+// A range test that clears the continue flag ends its group there quietly:
+// every action up to the test has been carried out, none after it.
+TEST_F(UpdateTest, ContinueFlagStopsAtEachRangeTest) {
+  int stops = 0;
+  for (int group : {39, 40, 41}) {
+    const std::vector<std::string>& seq = sequence_of(group);
+    for (size_t k = 0; k < seq.size(); ++k) {
+      if (seq[k][0] != 'r') continue;
+      g_stop_at = std::stoi(seq[k].substr(1));
+      SCOPED_TRACE(seq[k]);
+      std::string e = blanks(70);
+      run_marked(group, e);
+      EXPECT_EQ(trim_right(e), "");
+      EXPECT_EQ(g_seen, std::vector<std::string>(seq.begin(), seq.begin() + static_cast<long>(k) + 1));
+      ++stops;
+    }
+  }
+  EXPECT_EQ(stops, 21 + 2 + 12);
+}
+
+// The leapfrog rules read the values two steps back from each
+// coefficient's record of the Data Work file: steps 2 to NSTEP of the
+// midpoint and Gragg methods give change * 2 + w, Gragg's extra step
+// (w + c + change) / 2; the first step of either is Euler's.
 TEST_F(UpdateTest, LeapfrogStepsUseTheDataWorkFile) {
-  const Expected x = read_expected("updates_m00039.txt");
   testing::TempDir tmp;
-  int32_t unit = 0;
-  std::string e;
-  WQUNIT("new", unit, e);
-  ASSERT_EQ(e, "");
-  host::OpenOptions o;
-  o.status = host::OpenStatus::new_file;
-  o.form = host::Form::binary;
-  o.access = host::Access::direct;
-  o.record_length = 4 * (60 - 5);
-  ASSERT_EQ(host::open_unit(unit, tmp.path() + "/t.dwk", o), 0);
-  std::vector<float> w(15);
-  for (int32_t a = 1; a <= 3; ++a)
-    for (int32_t b = 1; b <= 5; ++b) w[static_cast<size_t>((b - 1) + 5 * (a - 1))] = static_cast<float>(5000 + b + 16 * a);
-  const Ext7 d{5, 3, 1, 1, 1, 1, 1}, s{1, 1, 1, 1, 1, 1, 1};
-  WR7RM(unit, "dir", " ", 5, d, w, s, d, 60, e);
-  ASSERT_EQ(e, "");
-  run.T.DWKP.assign(kNumCoefficients, 0);
-  run.T.DWKP[3] = 5;
-  DTWKUN = unit;
-  const ud::Update& vdga = *ud::group_m00039().actions[5].routine;
-  ASSERT_EQ(vdga.routine, "S01646");
+  write_data_work(tmp.path() + "/t.dwk");
   struct Case {
     const char* method;
     int32_t step;
+    const char* rule;
   };
-  for (const Case& c : {Case{"midpt ", 2}, Case{"gragg ", 5}}) {
-    SCOPED_TRACE(c.method);
+  for (const Case& c : {Case{"midpt ", 1, "euler"}, Case{"midpt ", 2, "midpt"}, Case{"midpt ", 4, "midpt"},
+                        Case{"gragg ", 1, "euler"}, Case{"gragg ", 3, "midpt"}, Case{"gragg ", 5, "gragg"}}) {
+    SCOPED_TRACE(std::string(c.method) + std::to_string(c.step));
     MTHNAM = c.method;
     KSTEPA = c.step;
-    e = blanks(70);
-    ud::update(vdga, U, e);
+    std::string e = blanks(70);
+    M00039(U, e);
     ASSERT_EQ(trim_right(e), "");
-    const std::string want = std::string(c.method).substr(0, 5);
-    const Expected::Block* blk = nullptr;
-    for (const Expected::Block& b : x.blocks)
-      if (b.routine == want) blk = &b;
-    ASSERT_NE(blk, nullptr);
-    ASSERT_EQ(blk->bits.size(), 15u);
-    for (size_t i = 0; i < 15; ++i) EXPECT_EQ(bits(U00004.v[i]), blk->bits[i]) << "element " << i + 1;
+    M00040(U, e);
+    ASSERT_EQ(trim_right(e), "");
+    M00041(U, e);
+    ASSERT_EQ(trim_right(e), "");
+    expect_rule(c.rule);
+    EXPECT_EQ(WQRWK.RWORK.extent(), 0);
   }
-  host::close_unit(unit, true);
-  WQUNIT("end", unit, e);
+  close_data_work();
 }
 
 // Every price up by x% and no quantity changed: every value coefficient
-// of the group grows by the factor 1 + x/100 under Euler's method (to
-// rounding), VERNUM and the elements of VFM outside both subsets stay.
+// grows by the factor 1 + x/100 under Euler's method (to rounding), so
+// that any sum of values balanced before stays balanced; quantities,
+// shares, ratios, tax levels, VERNUM and the elements of VFM outside both
+// subsets stay as they were.
 TEST_F(UpdateTest, UniformPriceChangeScalesEveryValue) {
   const float x = 3.0f;
   // Prices psave, pgd, pm, pgm, pim, ppd, ppm, ps, pfe, pfd, pfm, pmes,
-  // pcgds, pms, pcif, pfob; every other variable read here is a quantity.
-  const std::vector<int32_t> prices = {1, 3, 5, 6, 8, 9, 11, 13, 15, 17, 19, 21, 23, 24, 26, 27};
-  for (int32_t v = 1; v <= 28; ++v) {
-    const bool price = std::find(prices.begin(), prices.end(), v) != prices.end();
+  // pcgds, pms, pcif, pfob, pt; the percentage changes of values of the
+  // non-traded energy flows (p_VIFA_NT, p_VDFA_NT, p_VDPA_NT, p_VIPA_NT
+  // and the two of government purchases, 287 and 288). Every other
+  // variable read is a quantity, a share or a change of a tax or ratio.
+  const std::vector<int32_t> moved = {1,  3,  5,  6,  8,  9,  11,  13,  15,  17,  19, 21,
+                                      23, 24, 26, 27, 135, 283, 284, 285, 286, 287, 288};
+  for (int32_t v = 1; v <= kNumVariables; ++v) {
+    const bool price = std::find(moved.begin(), moved.end(), v) != moved.end();
     for (float& y : NOVEK.V[static_cast<size_t>(v)].v) y = price ? x : 0.0f;
+    NOVEK.VS[static_cast<size_t>(v)] = 0.0f;
   }
-  std::vector<std::vector<float>> before(25);
-  for (int32_t n = 3; n <= 24; ++n) before[static_cast<size_t>(n)] = NOVEK.C[static_cast<size_t>(n)].v;
-  const float vernum = C00001;
+  // Value coefficients of groups 40 and 41 (VKB, VTMFSD and the
+  // non-traded energy flows).
+  const std::vector<int32_t> values40_41 = {106, 113, 201, 200, 203, 202, 205, 204};
   std::string e = blanks(70);
   M00039(U, e);
+  M00040(U, e);
+  M00041(U, e);
   ASSERT_EQ(trim_right(e), "");
-  EXPECT_EQ(U00001, vernum);
-  for (int32_t n = 3; n <= 24; ++n) {
-    const std::vector<float>& c = before[static_cast<size_t>(n)];
-    const RealArray& u = NOVEK.U[static_cast<size_t>(n)];
-    ASSERT_EQ(u.v.size(), c.size()) << n;
-    for (size_t i = 0; i < c.size(); ++i) {
-      // VFM (16): elements 1 and 4 of set 6 lie in neither subset.
-      const bool kept = n == 16 && (i % 4 == 0 || i % 4 == 3);
-      const double want = kept ? c[i] : c[i] * (1.0 + x / 100.0);
-      EXPECT_NEAR(u.v[i], want, 2e-6 * std::abs(want)) << "C" << n << " element " << i + 1;
+  EXPECT_EQ(U00001, C00001);
+  for (int g : {39, 40, 41})
+    for (int32_t n : coefficients_of(g)) {
+      if (is_scalar(n)) {
+        EXPECT_EQ(NOVEK.US[static_cast<size_t>(n)], NOVEK.CS[static_cast<size_t>(n)]) << n;
+        continue;
+      }
+      const bool value = g == 39 || std::find(values40_41.begin(), values40_41.end(), n) != values40_41.end();
+      const std::vector<float>& c = NOVEK.C[static_cast<size_t>(n)].v;
+      const RealArray& u = NOVEK.U[static_cast<size_t>(n)];
+      ASSERT_EQ(u.v.size(), c.size()) << n;
+      for (size_t i = 0; i < c.size(); ++i) {
+        // VFM (16): elements 1 and 4 of set 6 lie in neither subset.
+        const bool kept = !value || (n == 16 && (i % 4 == 0 || i % 4 == 3));
+        if (kept) {
+          EXPECT_EQ(u.v[i], c[i]) << "C" << n << " element " << i + 1;
+          continue;
+        }
+        const double want = c[i] * (1.0 + x / 100.0);
+        EXPECT_NEAR(u.v[i], want, 2e-6 * std::abs(want)) << "C" << n << " element " << i + 1;
+      }
     }
-  }
 }
 
-// A range test that clears the continue flag ends the group there quietly.
-TEST_F(UpdateTest, ContinueFlagStopsAtTheRangeTest) {
-  for (int32_t stop : {4, 16, 24}) {
-    SCOPED_TRACE(stop);
-    g_seen.clear();
-    g_stop_at = stop;
-    UPDOK = 1;
+// The changes the routines store, before KMUDA turns them into new values:
+// a copy moves the variable's bits unchanged (-0.0, the smallest
+// subnormal, a signalling NaN), scalars included; an ordinary change
+// whose two percentage changes are equal is exactly 0.0.
+TEST_F(UpdateTest, CopiesMoveBitsAndEqualChangesCancel) {
+  auto routine = [](const ud::UpdateGroup& g, std::string_view name) -> const ud::Update& {
+    for (const ud::Action& a : g.actions)
+      if (a.act == ud::Act::update && a.routine->routine == name) return *a.routine;
+    ADD_FAILURE() << name;
+    return *g.actions[0].routine;
+  };
+  const uint32_t patterns[] = {0x80000000u, 0x00000001u, 0x7f801234u};
+  for (uint32_t p : patterns) {
+    SCOPED_TRACE(p);
+    float f;
+    std::memcpy(&f, &p, sizeof f);
+    V00289(2) = f;
+    V00292(3) = f;
+    V00294 = f;
+    V00296 = f;
+    routine(ud::group_m00041(), "S01709").loops();
+    routine(ud::group_m00041(), "S01712").loops();
+    routine(ud::group_m00041(), "S01713").loops();
+    routine(ud::group_m00041(), "S01715").loops();
+    EXPECT_EQ(bits(U00206(2)), p);
+    EXPECT_EQ(bits(U00209(3)), p);
+    EXPECT_EQ(bits(U00211), p);
+    EXPECT_EQ(bits(U00213), p);
+    EXPECT_EQ(bits(U00206(1)), bits(V00289(1)));
+  }
+  host::read_fp_flags(true);
+  // UTILSAVE and UTILSAVEEV: the other variable equal to pop in region 2.
+  V00002(2) = V00030(2);
+  V00170(2) = V00030(2);
+  routine(ud::group_m00040(), "S01692").loops();
+  routine(ud::group_m00040(), "S01695").loops();
+  EXPECT_EQ(bits(U00141(2)), 0u);
+  EXPECT_EQ(bits(U00161(2)), 0u);
+  EXPECT_NE(U00141(1), 0.0f);
+  // The change of region 1 by hand: (-pop + V00002) / 100 x share, from
+  // the fixture's values n x 20000 + (1 + n mod 4) x i.
+  const double pop1 = 430 * 20000 + 3 * 1, v2 = 402 * 20000 + 3 * 1, share = 141 * 20000 + 2 * 1;
+  EXPECT_EQ(U00141(1), static_cast<float>((-pop1 + v2) / 100.0 * share));
+}
+
+// A problem left raised before the update is reported by each group's
+// first routine, which computes nothing; the driver stops with its trace
+// after the actions before that routine.
+TEST_F(UpdateTest, PendingProblemStopsAtTheFirstUpdate) {
+  struct Case {
+    int group;
+    const char* routine;
+    const char* coefficient;
+    size_t actions_before;
+  };
+  for (const Case& c : {Case{39, "S01643", "VERNUM", 0}, Case{40, "S01683", "VKB", 13}, Case{41, "S01704", "VDFA_NT", 1}}) {
+    SCOPED_TRACE(c.group);
+    host::read_fp_flags(true);
+    host::FpFlags f;
+    f.divide_by_zero = true;
+    host::raise_fp_flags(f);
     std::string e = blanks(70);
-    M00039(U, e);
-    EXPECT_EQ(trim_right(e), "");
-    ASSERT_FALSE(g_seen.empty());
-    EXPECT_EQ(g_seen.back(), "r" + std::to_string(stop));
+    Capture cap;
+    run_marked(c.group, e);
+    const std::string out = cap.text();
+    EXPECT_TRUE(e.starts_with("E-Arithmetic problem -")) << e;
+    EXPECT_NE(out.find(std::string("before calculating update of coefficient \"") + c.coefficient + "\""),
+              std::string::npos)
+        << out;
+    const size_t r = out.find(std::string("(ERROR RETURN FROM ROUTINE: ") + c.routine + ")");
+    const size_t d = out.find("(ERROR RETURN FROM ROUTINE: M000" + std::to_string(c.group) + ")");
+    ASSERT_NE(r, std::string::npos) << out;
+    ASSERT_NE(d, std::string::npos) << out;
+    EXPECT_LT(r, d);
+    EXPECT_EQ(g_seen, std::vector<std::string>(sequence_of(c.group).begin(),
+                                               sequence_of(c.group).begin() + static_cast<long>(c.actions_before)));
+    EXPECT_EQ(WQRWK.RWORK.extent(), 0);
+    host::read_fp_flags(true);
   }
-  // Nothing after VDGA ran: VDGM keeps what the previous call left, and a
-  // marker placed there survives.
-  g_seen.clear();
-  g_stop_at = 4;
-  U00005(1, 1) = -1.0f;
-  std::string e = blanks(70);
-  M00039(U, e);
-  EXPECT_EQ(U00005(1, 1), -1.0f);
-}
-
-// A problem left raised before the update is reported by the first routine,
-// which computes nothing; the driver stops with its trace.
-TEST_F(UpdateTest, PendingProblemStopsBeforeTheFirstUpdate) {
-  U00001 = -5.0f;
-  host::read_fp_flags(true);
-  host::FpFlags f;
-  f.divide_by_zero = true;
-  host::raise_fp_flags(f);
-  std::string e = blanks(70);
-  Capture cap;
-  M00039(U, e);
-  const std::string out = cap.text();
-  EXPECT_TRUE(e.starts_with("E-Arithmetic problem -")) << e;
-  EXPECT_NE(out.find("before calculating update of coefficient \"VERNUM\""), std::string::npos) << out;
-  const size_t r = out.find("(ERROR RETURN FROM ROUTINE: S01643)");
-  const size_t d = out.find("(ERROR RETURN FROM ROUTINE: M00039)");
-  ASSERT_NE(r, std::string::npos) << out;
-  ASSERT_NE(d, std::string::npos) << out;
-  EXPECT_LT(r, d);
-  EXPECT_EQ(U00001, -5.0f);
-  EXPECT_TRUE(g_seen.empty());
-  host::read_fp_flags(true);
 }
 
 }  // namespace
