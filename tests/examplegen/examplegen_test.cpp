@@ -12,7 +12,9 @@
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
+#include "files/headerarray/hafile.h"
 #include "files/units.h"
+#include "generated/formulas/group.h"
 #include "generated/formulas/layout.h"
 #include "host/hostfile.h"
 #include "modeltables/axtable.h"
@@ -266,6 +268,94 @@ TEST_P(ReadBack, ElementNamesOfTheListedSetsReachTheElementStore) {
   for (int32_t s = 1; s <= x.NUMST; ++s)
     if (s != 10) listed += x.SZUB(s);
   EXPECT_EQ(KMRUN.NSTEL, listed);
+}
+
+// After "BCBC" the records of the data-phase statements stand in the order
+// in which the group drivers call their executors: each block of the
+// drivers' tables finds the record it reads, with the set or subset number
+// it expects, and every READ, WRITE or DISPLAY record names a statement of
+// its own kind in the statement table.
+TEST_P(ReadBack, DataStatementRecordsFollowTheGroupDriversOrder) {
+  ASSERT_NO_FATAL_FAILURE(read_all());
+  const Rxinc5& x = RXINC5;
+  std::string e;
+  POSFIL(axs, "BCBC", e);
+  ASSERT_EQ(e, "");
+  int32_t sets = 0, subsets = 0, actions = 0, ranges = 0, reads = 0;
+  for (int32_t g = 1; g <= 11; ++g)
+    for (const auto& b : fm::group_blocks(g)) {
+      SCOPED_TRACE("group " + std::to_string(g) + " block n=" + std::to_string(b.n));
+      StmtRecord r;
+      switch (b.kind) {
+        case fm::Kind::set: {
+          int32_t setno = 0, szcn = -1, iscn = -1, iecn = -1;
+          KMRSTI("km", axs, setno, szcn, iscn, iecn, e);
+          ASSERT_EQ(e, "");
+          EXPECT_EQ(setno, b.n);
+          EXPECT_EQ(szcn + iscn + iecn, 0);
+          ASSERT_TRUE(read_marker(axs, "st", "E-Expected ST", "test", e)) << e;
+          ASSERT_TRUE(read_stmt_record(axs, r, 74, "test", e)) << e;
+          EXPECT_EQ(r.i4_at(20), x.SZUB(b.n));  // the size bound the executor compares
+          ++sets;
+          break;
+        }
+        case fm::Kind::subset: {
+          ASSERT_TRUE(read_marker(axs, "ss", "E-Expected SS", "test", e)) << e;
+          int32_t q = 0, small = 0;
+          char c1 = ' ', c2 = ' ';
+          KMRSSI(axs, 1, q, c1, small, c2, e);
+          ASSERT_EQ(e, "");
+          EXPECT_EQ(q, b.n);
+          ASSERT_TRUE(read_stmt_record(axs, r, 49, "test", e)) << e;
+          EXPECT_EQ(r.i4_at(8), b.t);   // the subset's own set, as the driver holds it
+          EXPECT_EQ(r.i4_at(12), x.SSBGSN(b.n));
+          EXPECT_EQ(r.text_at(16, 1), "e");
+          ++subsets;
+          break;
+        }
+        case fm::Kind::action: {
+          std::string kind;
+          int32_t csno = 0, updmod = -1;
+          char actp = ' ', cstp = ' ', csupd = ' ';
+          KMR3TI(axs, kind, csno, actp, updmod, cstp, csupd, e);
+          ASSERT_EQ(e, "");
+          ASSERT_TRUE(read_stmt_record(axs, r, 10, "test", e)) << e;
+          const int32_t ig = r.i4_at(6);
+          ASSERT_GE(ig, 1);
+          ASSERT_LE(ig, x.NUMIG);
+          EXPECT_EQ(x.IGTP(ig), kind);
+          EXPECT_EQ(updmod, 0);
+          EXPECT_EQ(actp, 's');
+          EXPECT_EQ(cstp, T.CSTP[static_cast<size_t>(csno - 1)]);
+          ASSERT_TRUE(read_stmt_record(axs, r, 13, "test", e)) << e;
+          if (kind == "wr") {
+            ASSERT_TRUE(read_stmt_record(axs, r, 4, "test", e)) << e;
+          }
+          if (kind == "rd") {
+            ++reads;
+            EXPECT_EQ(T.RDCSNO[static_cast<size_t>(reads - 1)], csno);
+          }
+          ++actions;
+          break;
+        }
+        case fm::Kind::range_check: {
+          ASSERT_TRUE(read_marker(axs, "cv", "E-Unexpected ACTP", "test", e)) << e;
+          ASSERT_TRUE(read_stmt_record(axs, r, 35, "test", e)) << e;
+          EXPECT_EQ(r.i4_at(27), b.n);
+          ++ranges;
+          break;
+        }
+        default: break;
+      }
+    }
+  // 25 SET and 33 SUBSET statements, 93 READ, WRITE and DISPLAY statements
+  // and 35 range tests in the drivers; the READs are those the tables count.
+  EXPECT_EQ(sets, 25);
+  EXPECT_EQ(subsets, 33);
+  EXPECT_EQ(actions, 93);
+  EXPECT_EQ(ranges, 35);
+  EXPECT_EQ(reads, T.NUMRD);
+  EXPECT_EQ(reads + x.NUMWR + H.g(9), 93);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadBack, ::testing::Values(std::pair{3, 5}, std::pair{12, 9}));

@@ -99,26 +99,6 @@ std::vector<int32_t> by_columns(const std::vector<T>& xs, bool dims) {
   return r;
 }
 
-// One binary record of the Statement file: a 4-character key and values.
-struct Rec {
-  std::vector<unsigned char> b;
-  Rec& t(const std::string& s, size_t n) {
-    const std::string p = pad(s, n);
-    b.insert(b.end(), p.begin(), p.end());
-    return *this;
-  }
-  Rec& i(int32_t v) {
-    unsigned char x[4];
-    for (int k = 0; k < 4; ++k) x[k] = static_cast<unsigned char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xffu);
-    b.insert(b.end(), x, x + 4);
-    return *this;
-  }
-  void put(int32_t unit, std::string& ERRMES) {
-    if (is_error(ERRMES)) return;
-    if (host::write_record(unit, {host::OutBytes{b.data(), b.size()}}) != 0) ERRMES = "E-Write error";
-  }
-};
-
 }  // namespace
 
 HeadCounts head_counts(const Model& m) {
@@ -179,12 +159,12 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.letters("CSTP", letter_column(K, [](const Coef& c) { return c.type; }));
   w.ints("CSPS", std::vector<int32_t>(K.size(), 1));
   w.letters("CSAS", std::string(K.size(), 'a'));
-  w.letters("CSNU", std::string(K.size(), 'n'));
+  w.letters("CSNU", letter_column(K, [](const Coef& c) { return c.storage ? 'y' : 'n'; }));
   w.ints("CSMD", std::vector<int32_t>(K.size(), 0));
   w.ints("CSMC", std::vector<int32_t>(K.size(), 0));
   w.ints("CSDI", std::vector<int32_t>(K.size(), 0));
   w.strs("CSLB", 80, column(K, [](const Coef& c) { return c.label; }));
-  w.letters("CSRC", std::string(K.size(), 'n'));
+  w.letters("CSRC", letter_column(K, [](const Coef& c) { return c.csrc; }));
   w.ints("DWKP", std::vector<int32_t>(K.size(), 0));
 
   const auto& T = m.sets;
@@ -217,6 +197,30 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.letters("FLSP", std::string(F.size(), 'n'));
   w.ints("FLDR", std::vector<int32_t>(F.size(), 0));
   w.letters("FLUS", std::string(F.size() + 1, 'n'));
+  // The READ tables, one row per READ in statement order, and the WRITE
+  // tables.
+  std::vector<const Action*> rd, wr;
+  for (const auto& a : m.actions) {
+    if (a.kind == "rd") rd.push_back(&a);
+    if (a.kind == "wr") wr.push_back(&a);
+  }
+  if (!rd.empty()) {
+    w.ints("RDDR", std::vector<int32_t>(rd.size(), 0));
+    w.ints("RDFN", column(rd, [](const Action* a) { return a->file; }));
+    std::vector<int32_t> rdag;
+    for (size_t j = 0; j < 7; ++j)
+      for (const Action* a : rd) {
+        const auto& sets = m.coef(a->coef).sets;
+        rdag.push_back(j < sets.size() ? sets[j] : 0);
+      }
+    w.ints("RDAG", rdag, 7);
+    w.letters("RDIN", std::string(rd.size(), 'y'));
+    w.strs("RDHD", 4, column(rd, [&](const Action* a) { return m.coef(a->coef).header; }));
+  }
+  if (!wr.empty()) {
+    w.ints("WRFN", column(wr, [](const Action* a) { return a->file; }));
+    w.strs("WRHD", 4, column(wr, [&](const Action* a) { return m.coef(a->coef).header; }));
+  }
   w.ints("TRF1", {});
   w.ints("TRF2", {});
   w.strs("TRHD", 4, {});
@@ -256,36 +260,126 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   finish(u, tmp, path, ERRMES);
 }
 
-void write_axs(const std::string& path, const Model& m, std::string& ERRMES) {
-  const std::string tmp = path + ".tmp";
-  int32_t u = 0;
-  if (!open_new(tmp, u, ERRMES)) return;
+AxsRecord& AxsRecord::t(const std::string& s, size_t n) {
+  const std::string p = pad(s, n);
+  b.insert(b.end(), p.begin(), p.end());
+  return *this;
+}
+AxsRecord& AxsRecord::c(char v) {
+  b.push_back(static_cast<unsigned char>(v));
+  return *this;
+}
+AxsRecord& AxsRecord::i(int32_t v) {
+  for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xffu));
+  return *this;
+}
+AxsRecord& AxsFile::add() { return records.emplace_back(); }
+void AxsFile::marker(const std::string& key) { add().t(key, 4); }
+void AxsFile::statement_marker(const std::string& code) { add().t("", 4).t(code, 2); }
+
+namespace {
+
+// Record 1 and the main record of a READ, WRITE or DISPLAY, and the long
+// name of a WRITE.
+void action_records(const Model& m, const Action& a, AxsFile& f) {
+  const Coef& k = m.coef(a.coef);
+  f.add().t("", 4).t(a.kind, 2).i(a.stmt);
+  AxsRecord& r = f.add();
+  r.t("", 4).c('s').i(a.coef).i(static_cast<int32_t>(k.sets.size()));
+  for (int32_t s : k.sets) r.i(s);
+  r.i(a.file).i(0).c(a.kind == "ds" ? 't' : 'h').t(k.header, 4).t("", 4).i(0);
+  r.c(k.type).i(0).i(1).t(k.name, 12).i(0).c('y').t("row", 3).c(' ');
+  r.i(a.readno).c(k.updated ? 'y' : 'n').i(1).t(a.text, 80);
+  if (a.kind == "wr") f.add().t("", 4);  // a blank long name: the program derives one
+}
+
+void set_records(const Model& m, int32_t s, AxsFile& f) {
+  const Set& t = m.sets[static_cast<size_t>(s - 1)];
+  const bool cond = t.source == 'c';  // the flagged elements of a set of the model
+  f.statement_marker("st");
+  AxsRecord& r = f.add();
+  r.t("", 4).i(s).t(t.name, 12).i(t.bound).c('n').c('f').c(cond ? 'F' : 'f').i(0).t("", 4).i(0).i(0);
+  r.i(0).i(0).i(0).t("", 6).c(' ');
+  // A condition set takes its marks from the map of the subset whose own
+  // set it is, inside the set of its elements.
+  int32_t from = 0, mark = 0;
+  if (cond)
+    for (size_t q = 0; q < m.subsets.size(); ++q)
+      if (m.subsets[q].small == s) {
+        from = m.subsets[q].big;
+        mark = static_cast<int32_t>(q) + 1;
+        break;
+      }
+  r.i(from).i(mark).i(cond ? 1 : 0);
+}
+
+void subset_records(const Model& m, int32_t q, AxsFile& f) {
+  const Subset& u = m.subsets[static_cast<size_t>(q - 1)];
+  f.statement_marker("ss");
+  f.add().t("", 4).i(q).i(u.small).i(u.big).c('e').i(0).t("", 4)
+      .t(m.sets[static_cast<size_t>(u.small - 1)].name, 12).t(m.sets[static_cast<size_t>(u.big - 1)].name, 12);
+}
+
+void range_records(const Model& m, const RangeCheck& g, AxsFile& f) {
+  const Coef& k = m.coef(g.coef);
+  f.statement_marker("cv");
+  AxsRecord& r = f.add();
+  r.t("", 4).c('s').t(g.op, 2).t(g.bound, 20).i(g.coef).i(static_cast<int32_t>(k.sets.size()));
+  for (int32_t s : k.sets) r.i(s);
+  r.i(1).t(k.name, 12).i(0);
+}
+
+}  // namespace
+
+AxsFile statement_file(const Model& m) {
+  AxsFile f;
   const HeadCounts h = head_counts(m);
   auto group = [&](const char* key, const int32_t* v, int n) {
-    Rec r;
+    AxsRecord& r = f.add();
     r.t(key, 4);
     for (int k = 0; k < n; ++k) r.i(v[k]);
-    r.put(u, ERRMES);
   };
-  Rec().t("XSVN", 4).put(u, ERRMES);
-  Rec().t("V1", 4).i(30).put(u, ERRMES);
-  Rec().t("BENF", 4).put(u, ERRMES);
+  f.marker("XSVN");
+  f.add().t("V1", 4).i(30);
+  f.marker("BENF");
   group("B1", h.B1, 14);
   group("B2", h.B2, 5);
   group("B3", h.B3, 3);
-  Rec().t("RXEN", 4).put(u, ERRMES);
+  f.marker("RXEN");
   group("E1", h.E1, 8);
-  Rec().t("BPNF", 4).put(u, ERRMES);
+  f.marker("BPNF");
   group("F1", h.F1, 17);
   group("F2", h.F2, 14);
   group("F3", h.F3, 5);
-  Rec().t("F4", 4).t("Novek example model, " + std::to_string(m.size.regions) + " regions, " +
-                         std::to_string(m.size.commodities) + " commodities", 80).put(u, ERRMES);
-  Rec().t("F5", 4).t(m.stamp, 40).put(u, ERRMES);
-  Rec().t("BFE ", 4).put(u, ERRMES);
+  f.add().t("F4", 4).t("Novek example model, " + std::to_string(m.size.regions) + " regions, " +
+                         std::to_string(m.size.commodities) + " commodities", 80);
+  f.add().t("F5", 4).t(m.stamp, 40);
+  f.marker("BFE ");
   for (const auto& s : m.sets) {
     if (s.source != 'f') continue;
-    for (const auto& el : s.elements) Rec().t("ELEM", 4).t(el, 12).put(u, ERRMES);
+    for (const auto& el : s.elements) f.add().t("ELEM", 4).t(el, 12);
+  }
+  f.marker("BCBC");
+  for (const DataRecord& d : m.records) {
+    switch (d.kind) {
+      case DataRecord::action: action_records(m, m.actions[static_cast<size_t>(d.index)], f); break;
+      case DataRecord::set: set_records(m, d.index, f); break;
+      case DataRecord::subset: subset_records(m, d.index, f); break;
+      case DataRecord::range: range_records(m, m.ranges[static_cast<size_t>(d.index)], f); break;
+    }
+  }
+  return f;
+}
+
+void write_axs(const std::string& path, const AxsFile& f, std::string& ERRMES) {
+  const std::string tmp = path + ".tmp";
+  int32_t u = 0;
+  if (!open_new(tmp, u, ERRMES)) return;
+  for (const AxsRecord& r : f.records) {
+    if (host::write_record(u, {host::OutBytes{r.b.data(), r.b.size()}}) != 0) {
+      ERRMES = "E-Write error on " + tmp;
+      break;
+    }
   }
   finish(u, tmp, path, ERRMES);
 }

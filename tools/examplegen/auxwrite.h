@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "examplegen/model.h"
 
@@ -20,6 +21,26 @@ HeadCounts head_counts(const Model& m);
 // Each writes to PATH + ".tmp" and renames it to PATH once complete; on a
 // failure the temporary file is removed and ERRMES starts with "E".
 void write_axt(const std::string& path, const Model& m, std::string& ERRMES);
-void write_axs(const std::string& path, const Model& m, std::string& ERRMES);
+
+// One binary record of the Statement file, built field by field: text
+// blank-padded to n characters, one letter, a 32-bit integer.
+struct AxsRecord {
+  std::vector<unsigned char> b;
+  AxsRecord& t(const std::string& s, size_t n);
+  AxsRecord& c(char v);
+  AxsRecord& i(int32_t v);
+};
+// The Statement file as a list of records, written in this order.
+struct AxsFile {
+  std::vector<AxsRecord> records;
+  AxsRecord& add();                           // appends an empty record
+  void marker(const std::string& key);        // a record of a 4-character key alone ("BEQS")
+  void statement_marker(const std::string& code);  // four blanks and a 2-character code ("st")
+};
+// The head, the element names after "BFE " and, after "BCBC", the records of
+// the data-phase statements in the order the group drivers read them. The
+// equation and update records are appended after these.
+AxsFile statement_file(const Model& m);
+void write_axs(const std::string& path, const AxsFile& f, std::string& ERRMES);
 
 }  // namespace novek::example

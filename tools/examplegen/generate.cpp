@@ -91,7 +91,11 @@ void generate(const Options& o, std::string& ERRMES) {
   if (is_error(ERRMES)) return;
   const std::string base = (std::filesystem::path(o.out) / kAuxName).string();
   write_axt(base + ".axt", m, ERRMES);
-  if (!is_error(ERRMES)) write_axs(base + ".axs", m, ERRMES);
+  if (!is_error(ERRMES)) {
+    AxsFile axs = statement_file(m);
+    // The equation-phase and update records follow the data statements here.
+    write_axs(base + ".axs", axs, ERRMES);
+  }
   if (is_error(ERRMES)) {
     std::string e;
     WQTO1("\\n \\%\\% Writing the Auxiliary files failed: %t", ERRMES, 0, e);

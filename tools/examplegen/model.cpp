@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "generated/formulas/group.h"
 #include "modeltables/axtable.h"
@@ -29,6 +30,199 @@ std::vector<std::string> join(std::initializer_list<const std::vector<std::strin
 // The set holding the fixed extent of a dimension (the program's only fixed
 // extent, 2, is the size of set 24).
 int32_t dim_set(int16_t d) { return d > 0 ? d : 24; }
+
+struct FormulaUse {
+  int32_t stmt, coef;  // coefficient computed; 0 for an assertion or the set formula
+  std::vector<int32_t> uses;
+};
+
+// The coefficients each formula and assertion routine reads.
+const std::vector<FormulaUse>& formula_uses() {
+  static const std::vector<FormulaUse> t = {
+#include "examplegen/formula_uses.inc"
+  };
+  return t;
+}
+
+bool fail(const std::string& why, std::string& ERRMES) {
+  WQTO1("\\n \\%\\% The example's statements cannot be laid out: %t", why, 0, ERRMES);
+  if (!is_error(ERRMES)) ERRMES = "E-Example statements";
+  return false;
+}
+
+// Coefficients written to the summary file and shown on the Display file
+// once they are known, in this order of preference: the flows whose sums
+// the accounting identities compare.
+constexpr int32_t kWrites[] = {26, 27, 29, 28, 36, 35, 33, 3, 30, 22, 21, 20, 23, 12, 13, 16, 24, 34, 32, 19};
+constexpr int32_t kDisplays[] = {31, 37};
+
+// Statement numbers, kinds and coefficient lists of every data-phase
+// statement; the READs placed in the action slots of the group drivers
+// before the first formula that uses them and after the sets they range
+// over; WRITEs and DISPLAYs in the slots left.
+bool place_statements(Model& m, const std::vector<FormulaUse>& uses, std::string& ERRMES) {
+  struct Slot {
+    fm::Kind kind;
+    int32_t n, stmt;
+  };
+  std::vector<Slot> blocks;
+  for (int32_t g = 1; g <= 11; ++g)
+    for (const auto& b : fm::group_blocks(g))
+      if (b.kind != fm::Kind::zero_divide) blocks.push_back({b.kind, b.n, 0});
+  auto is_formula = [](fm::Kind k) {
+    return k == fm::Kind::formula || k == fm::Kind::initial || k == fm::Kind::set_formula ||
+           k == fm::Kind::assertion;
+  };
+  std::map<int32_t, const FormulaUse*> by_stmt;
+  for (const auto& u : uses) by_stmt[u.stmt] = &u;
+
+  // Statement numbers: formulas keep theirs; sets, subsets and actions take
+  // the next free numbers after the statement before them.
+  int32_t next = 1, last = 0;
+  for (auto& b : blocks) {
+    if (is_formula(b.kind)) {
+      if (b.n < next) return fail("statement " + std::to_string(b.n) + " is out of order", ERRMES);
+      b.stmt = b.n;
+      next = b.n + 1;
+    } else if (b.kind != fm::Kind::range_check) {
+      b.stmt = next++;
+    }
+    last = std::max(last, b.stmt);
+  }
+  m.stmts.assign(static_cast<size_t>(last), Stmt{"zz", {}});
+
+  // When each coefficient is first needed, and from which block on its
+  // sets are known.
+  const size_t NB = blocks.size();
+  std::vector<size_t> set_at(26, NB);
+  std::vector<size_t> first_use(static_cast<size_t>(kNumCoefficients) + 1, NB);
+  for (size_t i = 0; i < NB; ++i) {
+    const Slot& b = blocks[i];
+    if (b.kind == fm::Kind::set && b.n >= 1 && b.n <= 25) set_at[static_cast<size_t>(b.n)] = i;
+    if (b.kind == fm::Kind::range_check) first_use[static_cast<size_t>(b.n)] =
+        std::min(first_use[static_cast<size_t>(b.n)], i);
+    if (is_formula(b.kind)) {
+      const auto it = by_stmt.find(b.n);
+      if (it == by_stmt.end()) return fail("no coefficient list for statement " + std::to_string(b.n), ERRMES);
+      for (int32_t c : it->second->uses) first_use[static_cast<size_t>(c)] =
+          std::min(first_use[static_cast<size_t>(c)], i);
+    }
+  }
+  auto known_after = [&](const Coef& c) {
+    size_t at = 0;
+    for (int32_t s : c.sets) at = std::max(at, set_at[static_cast<size_t>(s)] + 1);
+    return at;
+  };
+
+  // The slots, in order.
+  std::vector<char> read(static_cast<size_t>(kNumCoefficients) + 1, 0), shown(read);
+  std::vector<size_t> ready(read.size(), NB);  // block from which a computed coefficient has values
+  for (size_t i = 0; i < NB; ++i) {
+    const Slot& b = blocks[i];
+    if (b.kind == fm::Kind::formula || b.kind == fm::Kind::initial) {
+      const int32_t c = by_stmt[b.n]->coef;
+      if (ready[static_cast<size_t>(c)] == NB) ready[static_cast<size_t>(c)] = i + 1;
+    }
+  }
+  int32_t reads = 0;
+  for (size_t i = 0; i < NB; ++i) {
+    Slot& b = blocks[i];
+    Stmt& st = b.stmt > 0 ? m.stmts[static_cast<size_t>(b.stmt - 1)] : m.stmts[0];
+    switch (b.kind) {
+      case fm::Kind::set:
+        st = {"st", {}};
+        m.records.push_back({DataRecord::set, b.n});
+        break;
+      case fm::Kind::subset:
+        st = {"ss", {}};
+        m.records.push_back({DataRecord::subset, b.n});
+        break;
+      case fm::Kind::range_check:
+        m.records.push_back({DataRecord::range, static_cast<int32_t>(m.ranges.size())});
+        m.coefs[static_cast<size_t>(b.n - 1)].csrc = 'y';
+        m.ranges.push_back({b.n, "GE", "0"});
+        break;
+      case fm::Kind::formula:
+      case fm::Kind::initial:
+      case fm::Kind::set_formula:
+      case fm::Kind::assertion: {
+        const FormulaUse& u = *by_stmt[b.n];
+        st.kind = "fm";
+        st.list = {b.kind == fm::Kind::set_formula ? -1 : b.kind == fm::Kind::assertion ? -100 : u.coef};
+        st.list.insert(st.list.end(), u.uses.begin(), u.uses.end());
+        break;
+      }
+      case fm::Kind::action: {
+        // The data coefficient known here that is needed soonest.
+        int32_t best = 0;
+        for (int32_t c = 1; c <= kNumCoefficients; ++c) {
+          const Coef& k = m.coef(c);
+          if (!k.data || read[static_cast<size_t>(c)] || known_after(k) > i) continue;
+          if (best == 0 || first_use[static_cast<size_t>(c)] < first_use[static_cast<size_t>(best)]) best = c;
+        }
+        Action a;
+        a.stmt = b.stmt;
+        if (best > 0) {
+          read[static_cast<size_t>(best)] = 1;
+          a.kind = "rd";
+          a.coef = best;
+          a.file = m.coef(best).file;
+          a.readno = ++reads;
+          st = {"rd", {best}};
+          if (best == 2) st.list.push_back(-1);  // the set formula needs it in the preliminary step
+        } else {
+          // A write or display of a coefficient known by now.
+          auto known = [&](int32_t c) {
+            const Coef& k = m.coef(c);
+            return k.data ? read[static_cast<size_t>(c)] != 0 : ready[static_cast<size_t>(c)] <= i;
+          };
+          for (int32_t c : kDisplays)
+            if (!shown[static_cast<size_t>(c)] && known(c)) {
+              a.kind = "ds";
+              a.coef = c;
+              break;
+            }
+          if (a.kind.empty())
+            for (int32_t c : kWrites)
+              if (!shown[static_cast<size_t>(c)] && known(c)) {
+                a.kind = "wr";
+                a.coef = c;
+                a.file = kFileSummary;
+                break;
+              }
+          if (a.kind.empty())
+            for (int32_t c = kNumCoefficients; c >= 1; --c)
+              if (m.coef(c).storage && !shown[static_cast<size_t>(c)] && known(c)) {
+                a.kind = "wr";
+                a.coef = c;
+                a.file = kFileSummary;
+                break;
+              }
+          if (a.kind.empty()) return fail("nothing to write at statement " + std::to_string(b.stmt), ERRMES);
+          shown[static_cast<size_t>(a.coef)] = 1;
+          st = {a.kind, {a.coef}};
+          a.text = a.kind == "ds" ? "Example display of " + m.coef(a.coef).name : "";
+        }
+        m.records.push_back({DataRecord::action, static_cast<int32_t>(m.actions.size())});
+        m.actions.push_back(a);
+        break;
+      }
+      default: break;
+    }
+  }
+  for (int32_t c = 1; c <= kNumCoefficients; ++c)
+    if (m.coef(c).data && !read[static_cast<size_t>(c)])
+      return fail("no READ for coefficient " + std::to_string(c), ERRMES);
+  for (const Action& a : m.actions)
+    if (a.kind == "rd" && first_use[static_cast<size_t>(a.coef)] < NB) {
+      size_t at = 0;
+      for (size_t i = 0; i < NB; ++i)
+        if (blocks[i].kind == fm::Kind::action && blocks[i].stmt == a.stmt) at = i;
+      if (at > first_use[static_cast<size_t>(a.coef)])
+        return fail("coefficient " + std::to_string(a.coef) + " is used before its READ", ERRMES);
+    }
+  return true;
+}
 
 }  // namespace
 
@@ -65,6 +259,11 @@ int32_t Model::vstn_length() const {
 int32_t Model::estn_length() const {
   int32_t n = 0;
   for (const auto& q : eqs) n += static_cast<int32_t>(q.sets.size());
+  return n;
+}
+int32_t Model::count(const char* kind) const {
+  int32_t n = 0;
+  for (const auto& s : stmts) n += s.kind == kind;
   return n;
 }
 int32_t Model::subset_map_length() const {
@@ -155,31 +354,22 @@ Model build_model(const Size& size, std::string& ERRMES) {
     m.coefs.push_back(c);
   }
 
-  // Statements: the data-phase drivers' formula and assertion statements at
-  // their numbers; the numbers between them are data statements of the next
-  // stage and are marked as statements without code.
-  int32_t last = 0;
-  for (int32_t g = 1; g <= 11; ++g)
-    for (const auto& b : fm::group_blocks(g))
-      if (b.kind == fm::Kind::formula || b.kind == fm::Kind::initial || b.kind == fm::Kind::set_formula ||
-          b.kind == fm::Kind::assertion)
-        last = std::max(last, b.n);
-  m.stmts.assign(static_cast<size_t>(last), Stmt{"zz", {}});
-  for (int32_t g = 1; g <= 11; ++g)
-    for (const auto& b : fm::group_blocks(g)) {
-      if (b.n < 1) continue;
-      Stmt& st = m.stmts[static_cast<size_t>(b.n - 1)];
-      switch (b.kind) {
-        case fm::Kind::formula:
-        case fm::Kind::initial:
-          st = {"fm", {std::atoi(b.text + 1)}};
-          break;
-        case fm::Kind::set_formula: st = {"fm", {-1}}; break;
-        case fm::Kind::assertion: st = {"fm", {-100}}; break;
-        default: break;
-      }
-    }
+  // Coefficients' data: those with storage that no formula computes are
+  // read, updated ones from the base data, the others from the parameters.
+  const auto& uses = formula_uses();
+  std::vector<char> computed(static_cast<size_t>(kNumCoefficients) + 1, 0);
+  for (const auto& u : uses)
+    if (u.coef > 0) computed[static_cast<size_t>(u.coef)] = 1;
+  for (int32_t n = 1; n <= kNumCoefficients; ++n) {
+    Coef& c = m.coefs[static_cast<size_t>(n - 1)];
+    c.storage = coefficient_shape(n).form != Form::none;
+    c.updated = update_shape(n).form != Form::none;
+    c.data = c.storage && !computed[static_cast<size_t>(n)];
+    c.header = numbered("C", n, 3);
+    if (c.data) c.file = c.updated ? kFileData : kFilePar;
+  }
 
+  if (!place_statements(m, uses, ERRMES)) return m;
   // Variables and equations.
   for (int32_t n = 1; n <= kNumVariables; ++n) {
     const Shape& s = variable_shape(n);

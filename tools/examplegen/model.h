@@ -39,11 +39,40 @@ struct Coef {
   std::vector<int32_t> sets;  // argument sets (0 for a fixed extent)
   std::vector<int32_t> dims;  // their sizes
   char type = 'r';            // "r" real, "i" integer
+  bool storage = false;       // the program holds its values
+  bool updated = false;       // updated between steps
+  bool data = false;          // read, not computed by a formula
+  int32_t file = 0;           // logical file of its READ (data coefficients)
+  std::string header;         // header of its READ and of its WRITE (4 characters)
+  char csrc = 'n';            // range-tested initial values
 };
 struct Stmt {
   std::string kind;            // 2 characters
   std::vector<int32_t> list;   // coefficient list
 };
+// A READ, WRITE or DISPLAY statement.
+struct Action {
+  std::string kind;     // "rd", "wr" or "ds"
+  int32_t stmt = 0;     // statement number
+  int32_t coef = 0;
+  int32_t file = 0;     // logical file (0 for a display)
+  int32_t readno = 0;   // number of the READ among the READs (1 up)
+  std::string text;     // display text, long name of a write
+};
+// A range test of a coefficient's initial values: every value OP BOUND.
+struct RangeCheck {
+  int32_t coef = 0;
+  std::string op;     // "GE", "GT", "LE" or "LT"
+  std::string bound;  // a real as text
+};
+// The records of the data-phase statements in the order the group drivers
+// read them: index into Model::actions, a set number, a subset number or an
+// index into Model::ranges.
+struct DataRecord {
+  enum Kind : uint8_t { action, set, subset, range } kind;
+  int32_t index;
+};
+
 struct Var {
   std::string name, label;
   std::vector<int32_t> sets;
@@ -67,6 +96,9 @@ struct Model {
   std::vector<Stmt> stmts;
   std::vector<Var> vars;
   std::vector<Eq> eqs;
+  std::vector<Action> actions;      // in statement order
+  std::vector<RangeCheck> ranges;   // in record order
+  std::vector<DataRecord> records;  // data-phase records in file order
 
   int32_t set_size(int32_t s) const;
   int32_t formulas() const;    // statements of kind "fm" that compute a coefficient
@@ -76,7 +108,12 @@ struct Model {
   int32_t vstn_length() const;
   int32_t estn_length() const;
   int32_t subset_map_length() const;  // sum of the sizes of the subsets' own sets
+  int32_t count(const char* kind) const;  // statements of a kind
+  const Coef& coef(int32_t n) const { return coefs[static_cast<size_t>(n - 1)]; }
 };
+
+// Logical files of the example, by number.
+inline constexpr int32_t kFileData = 1, kFilePar = 2, kFileSets = 3, kFileSummary = 4;
 
 // Number of energy commodities among C commodities.
 int32_t energy_commodities(int32_t C);
