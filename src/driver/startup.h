@@ -18,6 +18,8 @@
 #include "driver/closure.h"
 #include "driver/run.h"
 #include "modeltables/tables.h"
+#include "multistep/extrapolate.h"
+#include "multistep/solsetup.h"
 
 namespace novek::driver {
 
@@ -70,6 +72,14 @@ struct Start {
   int32_t NCOLS = 0, NROWS = 0;
   // What the closure block builds.
   ClosureRun closure;
+  // The Solution file's set-up, made by the first solve of the run: the
+  // Solution variables and their cumulatively-retained components, which
+  // every results block reads.
+  SolutionSetup solution;
+  // The Extrapolation Accuracy state that the extrapolation of the result
+  // pass leaves: its counts per code and per figure count are what the
+  // accuracy of a subinterval is judged by.
+  XacState xac;
 };
 
 // The model tables of the run.
