@@ -24,7 +24,10 @@ void KMIRWA() { warning_counters() = WarningCounters{}; }
 void KMMELS(int32_t MMNST, int32_t NUMST, Store<char>& STELST, std::string& /*ERRMES*/) {
   const int64_t n = std::min<int64_t>(NUMST, std::min<int64_t>(MMNST, STELST.extent()));
   for (int64_t k = 1; k <= n; ++k)
-    if (STELST(k) == 'u') STELST(k) = 'k';
+    // A set whose names are listed in the model has them in the element
+    // store by now (start-up reads them first), so it is labelled by its
+    // names like every other set with known elements.
+    if (STELST(k) == 'u' || STELST(k) == 'f') STELST(k) = 'k';
 }
 
 void KMPOP(RunActions& A, OptionFlags& O) {

@@ -63,7 +63,8 @@ void KMPOP(RunActions& A, OptionFlags& O);
 void KLCDPD(int32_t UNIT, int32_t NEQCNT, int32_t NEQBEF, int32_t NEQSYS, int32_t NDSACT, int32_t NWRACT,
             int32_t NASACT, int32_t NUMTR, int32_t EQFCAP, int32_t DOSIM, int32_t STOP, std::string& ERRMES);
 
-// Every element-source letter "u" of sets 1 to NUMST becomes "k".
+// Every element-source letter "u" of sets 1 to NUMST becomes "k", and so
+// does "f" (names listed in the model, already in the element store).
 void KMMELS(int32_t MMNST, int32_t NUMST, Store<char>& STELST, std::string& ERRMES);
 
 // Clears the file-flag block.

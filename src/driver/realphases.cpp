@@ -5,6 +5,7 @@
 #include "driver/data.h"
 #include "driver/equations.h"
 #include "driver/steps.h"
+#include "driver/wiredata.h"
 #include "generated/arglists.h"
 #include "generated/equations/drivers.h"
 #include "generated/formulas/group.h"
@@ -168,12 +169,12 @@ DataHooks data_hooks(Start& S) {
   H.cli_file = [&S](Run& R, std::string& E) { return information_file(S, R, "cli", E); };
   H.shocks = [&S](Run& R, std::string& E) { return read_shocks(S, R, E); };
   H.subtotals = [&S](Run& R, std::string& E) { return set_up_subtotals(S, R, E); };
-  H.rewind_extra = missing("carry out extra statements");
-  H.read_action = missing("carry out extra statements");
-  H.subset_place = missing("carry out extra statements");
-  H.extra_action = missing("carry out extra statements");
-  H.rwd_action = missing("carry out extra statements");
-  H.set_action = missing("carry out extra statements");
+  H.rewind_extra = [&S](Run& R, std::string& E) { return rewind_extra_actions(S, R, E); };
+  H.read_action = [&S](Run& R, std::string& E) { return read_extra_action(S, R, E); };
+  H.subset_place = [&S](Run& R, std::string& E) { return place_extra_subset(S, R, E); };
+  H.extra_action = [&S](Run& R, std::string& E) { return extra_subset_or_transfer(S, R, data_args(S, R), E); };
+  H.rwd_action = [&S](Run& R, std::string& E) { return extra_read_write_display(S, R, data_args(S, R), E); };
+  H.set_action = [&S](Run& R, std::string& E) { return extra_set(S, R, data_args(S, R), E); };
   H.close_files = [&S](Run& R, std::string& E) {
     CloseStep c;
     c.PHASE = 'c';
@@ -187,8 +188,8 @@ DataHooks data_hooks(Start& S) {
     KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
     return Outcome::GoOn;
   };
-  H.write_values = missing("write the coefficient values to their work file");
-  H.bcv_sets = missing("take the sets from an existing BCV file");
+  H.write_values = [&S](Run& R, std::string& E) { return write_all_coefficient_values(S, R, data_args(S, R), E); };
+  H.bcv_sets = [&S](Run& R, std::string& E) { return sets_from_existing_bcv(S, R, E); };
   return H;
 }
 
@@ -203,8 +204,8 @@ EquationHooks equation_hooks(Start& S) {
   using Driver = void (*)(EquationArgs&, std::string&);
   const Driver drivers[] = {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
                             eq::M00018, eq::M00019, eq::M00020, eq::M00021, eq::M00022, eq::M00023,
-                            eq::M00024, nullptr,    nullptr,    nullptr,    nullptr,    eq::M00029,
-                            eq::M00030, eq::M00031, eq::M00032, nullptr,    nullptr,    nullptr};
+                            eq::M00024, eq::M00025, eq::M00026, eq::M00027, eq::M00028, eq::M00029,
+                            eq::M00030, eq::M00031, eq::M00032, eq::M00033, eq::M00034, eq::M00035};
   for (Driver d : drivers) {
     if (!d) {
       H.groups.push_back(missing("compute the submatrices of the equations"));
@@ -215,7 +216,7 @@ EquationHooks equation_hooks(Start& S) {
       return Outcome::GoOn;
     });
   }
-  H.write_values = missing("write the coefficient values of the first step");
+  H.write_values = [&S](Run& R, std::string& E) { return write_step_coefficient_values(S, R, data_args(S, R), E); };
   return H;
 }
 
@@ -483,7 +484,7 @@ Phases real_phases(Start& S) {
   };
   P.bcv_branch = [](Run& R, std::string& E) { return bcv_branch(R, data, E); };
   P.storage_layout = [&S](Run& R, std::string& E) { return storage_layout(S, R, E); };
-  P.levels_values = missing("take the levels values of the variables");
+  P.levels_values = [&S](Run& R, std::string& E) { return take_levels_values(S, R, E); };
   P.first_store = [&S](Run& R, std::string& E) {
     if (R.sw.debug(95)) {
       float mb = 0.0f;

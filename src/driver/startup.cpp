@@ -9,6 +9,9 @@
 
 #include "cmdfile/autacc.h"
 #include "cmdfile/reader.h"
+#include "closure_shocks/shocks.h"
+#include "closure_shocks/subtotals.h"
+#include "driver/extras.h"
 #include "files/units.h"
 #include "modeltables/axtable.h"
 #include "modeltables/records.h"
@@ -216,11 +219,10 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   S.EXSWRT = 0;
   if (W.USECMF) {
     if (S.extra.NEXIG > 0) {
-      if (!H.parse_extra) {
-        not_in_this_build(R, "carry out extra statements of the Command file", E);
-        return Outcome::Error;
-      }
-      H.parse_extra(S.EXSWRT, E);
+      if (H.parse_extra)
+        H.parse_extra(S.EXSWRT, E);
+      else
+        parse_extra_statements(S, S.EXSWRT, E);
       if (err(E)) return Outcome::Error;
     }
     if (X.SSMPST.allocated() && numss_model + 1 <= X.SSMPST.extent())
@@ -263,20 +265,18 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   const int32_t nasact = act.assertions ? act.assertion_actions : 0;
   S.HASCLO = S.HASSHK = 0;
   if (T.NUMEQ > 0 && W.USECMF && T.NUMVC > 0) {
-    if (!H.closure_prescan) {
-      not_in_this_build(R, "read the closure and shocks of a model with equations", E);
-      return Outcome::Error;
-    }
-    H.closure_prescan(S.HASCLO, S.HASSHK, E);
+    if (H.closure_prescan)
+      H.closure_prescan(S.HASCLO, S.HASSHK, E);
+    else
+      KMCLOS(S.HASCLO, S.HASSHK, WQCM, E);
     if (err(E)) return Outcome::Error;
   }
   W.NSUBTO = 0;
   if (W.USECMF && W.DOSIM) {
-    if (!H.count_subtotals) {
-      not_in_this_build(R, "count the subtotal statements of a simulation", E);
-      return Outcome::Error;
-    }
-    H.count_subtotals(W.DOSIM, W.NSUBTO, E);
+    if (H.count_subtotals)
+      H.count_subtotals(W.DOSIM, W.NSUBTO, E);
+    else
+      KMCSBT(W.USECMF, W.DOSIM, WQCM, O.debug, W.NSUBTO, E);
     if (err(E)) return Outcome::Error;
   }
   // The simulation arrays take their subtotal layers from the count.

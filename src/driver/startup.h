@@ -27,8 +27,8 @@ namespace novek::driver {
 std::string program_title();        // 70 characters
 inline constexpr int32_t kProgramVersion = 20000;
 
-// Routines of start-up that other libraries provide; an empty entry is one
-// this build does not have yet.
+// Routines of start-up that other libraries provide; an empty entry calls
+// the program's own routine (the tests put doubles there).
 struct StartHooks {
   // Parses the extra statements onto the extra-statement work file (EXSWRT).
   std::function<void(int32_t& EXSWRT, std::string& ERRMES)> parse_extra;
@@ -64,6 +64,9 @@ struct Start {
   int32_t NRCPOS = 0, NICPOS = 0;  // positions assigned in the real and integer value stores
   float CPU0 = 0.0f;
   std::string VARSTA;  // one letter per variable
+  // One letter per Solution variable: "y" when it has levels values (taken
+  // at the first real step).
+  std::string LEVFLG;
   // Sizes and offsets of the linear system (the closure part of the first
   // real step): components of each variable and equation, their offsets,
   // the totals, and the variables of the condensed system.

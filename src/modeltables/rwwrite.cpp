@@ -162,7 +162,10 @@ void display(Stmt& x, std::span<const float> rval, std::span<const int32_t> ival
 
 void set_write(Stmt& x, std::string& ERRMES) {
   const DataStmt& st = x.st;
-  KMWSE(st.FLFORM, x.medium == 'h' ? x.hunit : x.unit, -st.CSNO, set_tables(), x.header, x.longname, ERRMES);
+  // A write to the terminal carries a blank file form: its elements go out
+  // as text.
+  const char form = st.FLFORM == ' ' ? 't' : st.FLFORM;
+  KMWSE(form, x.medium == 'h' ? x.hunit : x.unit, -st.CSNO, set_tables(), x.header, x.longname, ERRMES);
   failed_here(ERRMES);
 }
 

@@ -137,11 +137,15 @@ TEST(RunKinds, Resets) {
   EXPECT_EQ(warning_counters().range_count[1], 0);
   EXPECT_EQ(warning_counters().assertion_limit, 5);
   Store<char> letters;
-  letters.take(4, 'u');
-  letters(4) = 'n';
+  // Sets 1 to 4 in use: "u" and "f" become "k", a read set keeps "r";
+  // set 5 beyond the count keeps its letter.
+  letters.take(5, 'u');
+  letters(2) = 'f';
+  letters(3) = 'r';
+  letters(5) = 'f';
   std::string e = errmes();
-  KMMELS(4, 3, letters, e);
-  EXPECT_EQ(std::string(letters.v.begin(), letters.v.end()), "kkkn");
+  KMMELS(5, 4, letters, e);
+  EXPECT_EQ(std::string(letters.v.begin(), letters.v.end()), "kkrkf");
 }
 
 TEST(AutomaticAccuracy, Refusals) {

@@ -1,0 +1,284 @@
+// The data phase's own work: the actions of the extra-statement work file
+// carried out by the real executors through the data phase's loop, in the
+// preliminary step and again in the first real step, with the closure and
+// shock parts placed after the last set and the last terminal write; the
+// place of an extra subset's map; a work file that ends early or holds an
+// unknown action; and the levels values of the first real step.
+#include "driver/wiredata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "cmdfile/datafiles.h"
+#include "cmdfile/runkinds.h"
+#include "driver/data.h"
+#include "extra/xtest.h"
+#include "modules/simarrays.h"
+#include "modules/stores.h"
+#include "runctl/runcontrol.h"
+#include "storage/model.h"
+#include "support/fixture.h"
+
+namespace novek::driver {
+namespace {
+
+// The argument list of the data-phase drivers over the test's own words.
+struct Args {
+  std::vector<std::string> RDLNM = std::vector<std::string>(static_cast<size_t>(kMMNRD), std::string(70, ' '));
+  RwStep W;
+  DataUnits U;
+  RwTables tables;
+  int32_t SERTAB = 0, RNGOK = 1, KMSTSL = 1, AUTACC = 0, UPDOK = 1;
+  float ZDDEF = 0.0f, NZDDEF = 0.0f, MINSBL = 1.0e-6f;
+  double SBLEN = 1.0;
+  char MINSBF = 's', RTUPD = 'b', RTINI = 'y';
+  std::vector<int32_t> DBGOPT = std::vector<int32_t>(100, 0);
+  DataPhaseArgs A;
+  explicit Args(ModelTables& T)
+      : tables{T, RDLNM, U},
+        A{W,      tables, KMRUN,  SERTAB, ZDDEF,  NZDDEF, RNGOK,  KMSTSL, AUTACC,
+          SBLEN,  MINSBL, MINSBF, RTUPD,  RTINI,  DBGOPT, UPDOK} {}
+};
+
+class ExtraLoop : public xtest::ExtraTest {
+ protected:
+  // The state the model's own statements leave before the extra ones: the
+  // sizes of COM, IND, SUBC and TIME, SUBC's map (c1 c3) in COM, the
+  // element names known.
+  void model_state() {
+    Rxinc5& X = RXINC5;
+    const int32_t sizes[] = {3, 2, 2, 3};
+    for (int32_t s = 1; s <= 4; ++s) X.SSZ(s) = sizes[s - 1];
+    for (int32_t q = 2; q <= X.NUMSS; ++q) X.SSMPST(q) = 0;
+    X.SSMPST(1) = 1;
+    KMRUN.NSSMP = 2;
+    std::string e;
+    ALLSSM("p", 2, e);
+    ASSERT_EQ(e, "");
+    RXINC6.SSMP(1) = 1;
+    RXINC6.SSMP(2) = 3;
+    KMTEM(el2, e);
+    ASSERT_EQ(e, "");
+    X.DOIG.take(X.MMNIG, 'y');
+    // As start-up leaves the element-source letters.
+    KMMELS(X.MMNST, X.NUMST, X.STELST, e);
+    ASSERT_EQ(e, "");
+  }
+
+  // The data-phase entries of the extra-statement loop, the closure and
+  // shock parts recorded with the last action they saw.
+  DataHooks hooks(Args& a) {
+    DataHooks H;
+    auto note = [this](const char* what) {
+      return [this, what](driver::Run& R, std::string&) {
+        events.push_back(std::string(what) + "@" + R.data.LSTACT + std::to_string(R.data.LSTNUM));
+        if (std::string(what) == "sizes") rest_size_at_closure = RXINC5.SSZ(8);
+        return Outcome::GoOn;
+      };
+    };
+    H.sizes = note("sizes");
+    H.shocks = note("shocks");
+    H.rewind_extra = [this](driver::Run& R, std::string& E) { return rewind_extra_actions(S, R, E); };
+    H.read_action = [this](driver::Run& R, std::string& E) {
+      const Outcome o = read_extra_action(S, R, E);
+      codes.push_back(R.data.ACTP);
+      return o;
+    };
+    H.subset_place = [this](driver::Run& R, std::string& E) { return place_extra_subset(S, R, E); };
+    H.extra_action = [this, &a](driver::Run& R, std::string& E) { return extra_subset_or_transfer(S, R, a.A, E); };
+    H.rwd_action = [this, &a](driver::Run& R, std::string& E) { return extra_read_write_display(S, R, a.A, E); };
+    H.set_action = [this, &a](driver::Run& R, std::string& E) { return extra_set(S, R, a.A, E); };
+    return H;
+  }
+
+  // One data phase of the preliminary step (prelim) or the first real step.
+  std::string phase_of(bool prelim, Args& a) {
+    R.ls.PRELIM = prelim ? 1 : 0;
+    R.ls.FSTPAS = prelim ? 0 : 1;
+    R.ls.KATTMP = 1;
+    R.ls.DODATA = 1;
+    KMRUN.PRELIM = prelim;
+    KMRUN.FSTPAS = !prelim;
+    a.W.FSTSTP = prelim ? 0 : 1;
+    a.W.DOWR = a.W.DODS = 1;
+    a.W.ECHO1 = 0;
+    codes.clear();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    set_start_date(local.tm_yday + 1, local.tm_year + 1900);
+    const DataHooks H = hooks(a);
+    std::string e;
+    xtest::Capture cap;
+    const Outcome o = data_phase(R, H, e);
+    out = cap.text();
+    EXPECT_EQ(o, is_error(e) ? Outcome::Error : Outcome::GoOn);
+    return e;
+  }
+
+  std::vector<int32_t> map(int32_t q) const {
+    std::vector<int32_t> v;
+    for (int32_t k = 0; k < RXINC5.SSZ(RXINC5.SSLTSN(q)); ++k) v.push_back(RXINC6.SSMP(RXINC5.SSMPST(q) + k));
+    return v;
+  }
+
+  Start S;
+  driver::Run R;
+  std::vector<std::string> events, codes;
+  int32_t rest_size_at_closure = -1;
+};
+
+TEST_F(ExtraLoop, ActionsRunThroughTheExecutorsAndPlaceTheClosureAndShocks) {
+  const std::string e = run({"xset reg (usa, eu, row);", "xset eu2 (EU);", "xsubset eu2 is subset of reg;",
+                             "xset both = reg union eu2;", "xset rest = reg - eu2;", "xwrite (set) com to terminal;"});
+  ASSERT_EQ(e, "") << out;
+  ASSERT_EQ(phase.EXSOPN, 1);
+  Rxinc5& X = RXINC5;
+  ASSERT_EQ(X.NUMST, 8);
+  ASSERT_EQ(X.NUMSS, 5);
+  model_state();
+  model_tables() = T;
+  S.units.extra_work = phase.EXSUN;
+  R.data.EXSWRT = 1;
+  // A simulation with equations: the closure part waits for the last set
+  // (rest, set 8), the shock part for the terminal write, the last
+  // statement of the table.
+  R.sw.DOEQ = R.sw.DOSIM = 1;
+  R.data.CLAFT3 = R.data.SHAFT3 = 0;
+  R.data.LSSKND = "st";
+  R.data.LSSNUM = 8;
+  R.data.LSWKND = "wr";
+  R.data.LSWNUM = X.NUMIG;
+  ASSERT_EQ(xtest::trim(X.IGTP(X.NUMIG)), "wr");
+  Args a(T);
+
+  ASSERT_EQ(phase_of(true, a), "") << out;
+  const std::vector<std::string> order = {"st", "st", "ss", "st", "ss", "ss", "st", "ss", "3t", "dn"};
+  EXPECT_EQ(codes, order);
+  // Sizes: reg 3, eu2 1, both = reg union eu2 = (usa eu row) 3, rest = reg
+  // - eu2 = (usa row) 2. The maps (worked from the element names) follow
+  // SUBC's two places: eu2 in reg at 3, reg in both at 4-6, eu2 in both at
+  // 7, rest in reg at 8-9.
+  const int32_t sizes[] = {3, 1, 3, 2};
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(X.SSZ(5 + k), sizes[k]) << 5 + k;
+  const int32_t starts[] = {3, 4, 7, 8};
+  for (int32_t q = 2; q <= 5; ++q) EXPECT_EQ(X.SSMPST(q), starts[q - 2]) << q;
+  EXPECT_EQ(KMRUN.NSSMP, 9);
+  EXPECT_EQ(map(2), (std::vector<int32_t>{2}));
+  EXPECT_EQ(map(3), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(map(4), (std::vector<int32_t>{2}));
+  EXPECT_EQ(map(5), (std::vector<int32_t>{1, 3}));
+  // The preliminary step runs neither part.
+  EXPECT_TRUE(events.empty());
+
+  // The first real step reads the file again from its start; the maps keep
+  // their places.
+  ASSERT_EQ(phase_of(false, a), "") << out;
+  EXPECT_EQ(codes, order);
+  for (int32_t q = 2; q <= 5; ++q) EXPECT_EQ(X.SSMPST(q), starts[q - 2]) << q;
+  EXPECT_EQ(map(5), (std::vector<int32_t>{1, 3}));
+  // The closure part right after the set statement of rest (set 8), which
+  // is sized by then; the shock part right after the write.
+  EXPECT_EQ(events, (std::vector<std::string>{"sizes@st8", "shocks@wr" + std::to_string(X.NUMIG)}));
+  EXPECT_EQ(rest_size_at_closure, 2);
+  EXPECT_EQ(R.data.SZENDN, 1);
+  EXPECT_EQ(R.data.SHDONE, 1);
+  // The write shows the elements of COM on the terminal.
+  for (const char* el : {"c1", "c2", "c3"}) EXPECT_NE(out.find(el), std::string::npos) << out;
+}
+
+// A work file of hand-made records, positioned at its start.
+int32_t work_file(const std::string& name, const std::vector<fixture::Rec>& records) {
+  const int32_t u = fixture::open_binary(name, true);
+  for (fixture::Rec r : records) r.put(u);
+  fixture::close_unit(u);
+  return fixture::open_binary(name, false);
+}
+
+fixture::Rec action_rec(const std::string& code) { return fixture::Rec().t("    ", 4).t(code, 2); }
+
+TEST_F(ExtraLoop, AWorkFileThatEndsEarlyOrHoldsAnUnknownActionStopsTheRun) {
+  struct Case {
+    const char* code;
+    const char* status;
+    const char* message;
+    bool internal;
+  };
+  const Case cases[] = {
+      {"", "E-END OF FILE DURING READ", "**STOP since end of file reached during",
+       false},
+      {"zz", "E-Unexpected ACTP on extra (EXS) file", "", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::vector<fixture::Rec> recs;
+    if (*c.code) recs.push_back(action_rec(c.code));
+    S.units.extra_work = work_file(file("w" + std::to_string(++n) + ".exs"), recs);
+    R = driver::Run{};
+    R.data.EXSWRT = 1;
+    R.ls.DODATA = 1;
+    Args a(T);
+    const std::string e = phase_of(false, a);
+    EXPECT_EQ(e, c.status);
+    EXPECT_EQ(R.internal, c.internal);
+    EXPECT_TRUE(R.raised);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    fixture::close_unit(S.units.extra_work);
+  }
+}
+
+TEST_F(ExtraLoop, AnExtraSubsetTakesTheNextPlacesOfTheMapStore) {
+  // Subset record: subset number, kind letter, the set whose size is the
+  // map's length, check letter.
+  struct Case {
+    const char* title;
+    char kind, check;
+    int32_t set_size, start_before;
+    int32_t start, nssmp, store_at_least;
+  };
+  // Five places in use before the subset; the store holds at least one
+  // place for a subset of an empty set.
+  const Case cases[] = {
+      {"ordinary", 'n', ' ', 4, 0, 6, 9, 9},
+      {"ordinary, a start left from before", 'n', ' ', 4, 2, 6, 9, 9},
+      {"ordinary of an empty set", 'n', ' ', 0, 0, 6, 5, 6},
+      {"complement", 'i', 'C', 3, 0, 6, 8, 8},
+      {"intertemporal", 'i', ' ', 3, -9653, -9653, 5, 5},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Rxinc5& X = RXINC5;
+    X.NUMSS = std::max(X.NUMSS, 2);
+    X.SSZ(3) = c.set_size;
+    X.SSMPST(2) = c.start_before;
+    KMRUN.NSSMP = 5;
+    std::string e;
+    ALLSSM(RXINC6.SSMP.allocated() ? "d" : "p", 5, e);
+    ASSERT_EQ(e, "");
+    S.units.extra_work = work_file(file("ss" + std::to_string(++n) + ".exs"),
+                                   {fixture::Rec().t("    ", 4).i(2).c(c.kind).i(3).c(c.check), action_rec("dn")});
+    R = driver::Run{};
+    e.clear();
+    EXPECT_EQ(place_extra_subset(S, R, e), Outcome::GoOn);
+    ASSERT_EQ(e, "");
+    EXPECT_EQ(X.SSMPST(2), c.start);
+    EXPECT_EQ(KMRUN.NSSMP, c.nssmp);
+    EXPECT_GE(RXINC6.DSSMP, c.store_at_least);
+    // The record is stepped back over: the executor reads it next.
+    int32_t ssno = 0, set = 0;
+    char k1 = ' ', k2 = ' ';
+    KMRSSI(S.units.extra_work, 0, ssno, k1, set, k2, e);
+    EXPECT_EQ(ssno, 2);
+    EXPECT_EQ(set, 3);
+    fixture::close_unit(S.units.extra_work);
+  }
+}
+
+}  // namespace
+}  // namespace novek::driver
