@@ -22,6 +22,8 @@
 #include "modules/stores.h"
 #include "runctl/runcontrol.h"
 #include "storage/model.h"
+#include "storage/shapes.h"
+#include "runctl/text.h"
 #include "support/fixture.h"
 
 namespace novek::driver {
@@ -278,6 +280,83 @@ TEST_F(ExtraLoop, AnExtraSubsetTakesTheNextPlacesOfTheMapStore) {
     EXPECT_EQ(set, 3);
     fixture::close_unit(S.units.extra_work);
   }
+}
+
+}  // namespace
+}  // namespace novek::driver
+
+namespace novek::driver {
+namespace {
+
+// The first real coefficient of the program that is an array.
+int32_t real_array_coefficient() {
+  for (int32_t n = 1; n <= kNumCoefficients; ++n) {
+    const Shape& s = coefficient_shape(n);
+    if (s.form == Form::array && s.elem == Elem::real) return n;
+  }
+  return 0;
+}
+
+TEST(LevelsValues, FirstRealStepTakesEachSolutionVariablesLevels) {
+  // Four variables: 1 "c" with its levels in a coefficient (2 components),
+  // 2 "b" without levels (3), 3 not in the solution (4), 4 "c" with the
+  // constant 2.5 (1). Solution columns: v1 at 1-2, v2 at 3-5, v4 at 6;
+  // levels values: v1 at 1-2, v4 at 3.
+  const int32_t c = real_array_coefficient();
+  ASSERT_GT(c, 0);
+  RealArray saved = NOVEK.C[static_cast<size_t>(c)];
+  RealArray& a = NOVEK.C[static_cast<size_t>(c)];
+  a.v = {7.5f, -1.25f};
+  a.on = true;
+  a.rank = 1;
+  a.ext[0] = 2;
+  struct Case {
+    const char* title;
+    int32_t nbvc;
+    bool sizes_known;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"levels taken", 3, true, ""},
+      {"count of Solution variables differs", 2, true, "E-Unexpected KBVC"},
+      {"closure part has not sized the variables", 3, false, "E-Variable sizes not known before the levels values"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.title);
+    ModelTables& T = model_tables();
+    T = ModelTables{};
+    T.allocate();
+    T.NUMVC = 4;
+    T.VCST.replace(0, 4, "cbxc");
+    T.VCLV[0] = c;
+    T.VCLV[2] = c;
+    T.VCLV[3] = -1;
+    T.VCLC[3] = fixed("2.5", 16);
+    T.NBVTP = k.nbvc;
+    Start S;
+    if (k.sizes_known) S.VCSZ = {2, 3, 4, 1};
+    Rxinc5& X = RXINC5;
+    X.MBNCOL = 6;
+    X.LEVRES.take(18, 0.0f);
+    X.LEVOK.take(6, ' ');
+    driver::Run R;
+    std::string e;
+    {
+      xtest::Capture cap;
+      EXPECT_EQ(take_levels_values(S, R, e), *k.status ? Outcome::Error : Outcome::GoOn);
+    }
+    EXPECT_EQ(e, k.status);
+    if (*k.status) continue;
+    EXPECT_EQ(S.LEVFLG, "yny");
+    EXPECT_EQ(X.TLVAL, 3);
+    EXPECT_EQ(X.MMLVAL, 3);
+    const float big = 1.0e10f;
+    const std::vector<float> pre = {X.LEVRES(1), X.LEVRES(2), X.LEVRES(3), X.LEVRES(4), X.LEVRES(5), X.LEVRES(6)};
+    EXPECT_EQ(pre, (std::vector<float>{7.5f, -1.25f, big, big, big, 2.5f}));
+    EXPECT_EQ(std::string(X.LEVOK.v.begin(), X.LEVOK.v.end()), "yynnny");
+    EXPECT_EQ((std::vector<float>{X.PRELEV(1), X.PRELEV(2), X.PRELEV(3)}), (std::vector<float>{7.5f, -1.25f, 2.5f}));
+  }
+  NOVEK.C[static_cast<size_t>(c)] = saved;
 }
 
 }  // namespace
