@@ -1,19 +1,25 @@
 // Time of the backsolves per solution column (the three backsolve group
-// drivers, and each group) and of the updates of group M00039 per step
-// under Euler's method, on synthetic sets: 65 commodities and R = 10, 40
-// and 140 regions (or the region counts given on the command line). The
-// writes and range tests of the update drivers are left out (they are the
-// library's): only the update routines are timed.
+// drivers, and each group) and of the updates per step (each update group
+// and all three) under Euler's method and at a Gragg step after the first,
+// which reads every coefficient's values two steps back from the Data Work
+// file, on synthetic sets: 65 commodities and R = 10, 40 and 140 regions
+// (or the region counts given on the command line). The writes and range
+// tests of the update drivers are left out (they are the library's): only
+// the update routines are timed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "generated/backsolve_update/drivers.h"
 #include "generated/backsolve_update/frame.h"
 #include "generated/backsolve_update/update.h"
+#include "files/headerarray/realarrays.h"
+#include "files/units.h"
+#include "host/hostfile.h"
 #include "modules/stores.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
@@ -135,6 +141,39 @@ double best_of(int n, F&& f) {
   return best;
 }
 
+// The Data Work file of the updated coefficients at their current sizes,
+// the values two steps back those of the coefficient, with DWKP set.
+bool write_data_work(int32_t unit, const std::string& path, std::vector<int32_t>& DWKP) {
+  constexpr int32_t kMmrdr = 200;
+  host::OpenOptions o;
+  std::filesystem::remove(path);
+  o.status = host::OpenStatus::new_file;
+  o.form = host::Form::binary;
+  o.access = host::Access::direct;
+  o.record_length = 4 * (kMmrdr - 5);
+  if (host::open_unit(unit, path, o) != 0) return false;
+  DWKP.assign(kNumCoefficients, 0);
+  std::string e;
+  int32_t rec = 1;
+  for (const ud::UpdateGroup* g : {&ud::group_m00039(), &ud::group_m00040(), &ud::group_m00041()})
+    for (const ud::Action& a : g->actions) {
+      if (a.act != ud::Act::update) continue;
+      const int32_t n = a.routine->n;
+      Ext7 d{1, 1, 1, 1, 1, 1, 1};
+      std::vector<float> w{NOVEK.CS[static_cast<size_t>(n)]};
+      const RealArray& c = NOVEK.C[static_cast<size_t>(n)];
+      if (coefficient_shape(n).form != Form::scalar) {
+        for (int k = 0; k < c.rank; ++k) d[static_cast<size_t>(k)] = static_cast<int32_t>(c.ext[k]);
+        w = c.v;
+      }
+      DWKP[static_cast<size_t>(n - 1)] = rec;
+      WR7RM(unit, "dir", " ", rec, d, w, Ext7{1, 1, 1, 1, 1, 1, 1}, d, kMmrdr, e);
+      if (e[0] == 'E') return false;
+      rec += static_cast<int32_t>(w.size()) + 2;
+    }
+  return true;
+}
+
 void no_write(int32_t, UpdateArgs&, std::string&) {}
 void no_range(int32_t, UpdateArgs& A, std::string&) { A.UPDOK = 1; }
 
@@ -181,12 +220,37 @@ int main(int argc, char** argv) {
       M00038(B, e);
     });
     std::printf("  all 55 backsolves: %10.6f s per column\n", col);
-    const double upd = best_of(5, [&] { M00039(A, e); });
-    std::printf("  M00039 updates (Euler): %10.6f s per step\n", upd);
-    if (e[0] == 'E') {
-      std::printf("  failed: %s\n", e.c_str());
+    const std::string dwk = (std::filesystem::temp_directory_path() / "novek_bench_updates.dwk").string();
+    if (DTWKUN == 0) WQUNIT("new", DTWKUN, e);
+    if (!write_data_work(DTWKUN, dwk, T.DWKP)) {
+      std::printf("  failed to write the Data Work file\n");
       return 1;
     }
+    struct Rule {
+      const char* label;
+      const char* method;
+      int32_t step;
+    };
+    for (const Rule& r : {Rule{"Euler", "euler ", 1}, Rule{"Gragg step 2", "gragg ", 2}}) {
+      MTHNAM = r.method;
+      KSTEPA = r.step;
+      for (const ud::UpdateGroup* g : {&ud::group_m00039(), &ud::group_m00040(), &ud::group_m00041()}) {
+        const double t = best_of(5, [&] { ud::run_group(*g, A, e); });
+        std::printf("  %.*s updates (%s): %10.6f s per step\n", static_cast<int>(g->driver.size()), g->driver.data(),
+                    r.label, t);
+      }
+      const double all = best_of(5, [&] {
+        M00039(A, e);
+        M00040(A, e);
+        M00041(A, e);
+      });
+      std::printf("  all 63 updates (%s): %10.6f s per step\n", r.label, all);
+      if (e[0] == 'E') {
+        std::printf("  failed: %s\n", e.c_str());
+        return 1;
+      }
+    }
+    host::close_unit(DTWKUN, false);
   }
   return 0;
 }

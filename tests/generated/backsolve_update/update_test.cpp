@@ -70,6 +70,15 @@ const Values& script_values() {
   return x;
 }
 
+// The update routine of the given name in a group.
+const ud::Update& group_routine(const ud::UpdateGroup& g, std::string_view name) {
+  for (const ud::Action& a : g.actions)
+    if (a.act == ud::Act::update && a.routine->routine == name) return *a.routine;
+  ADD_FAILURE() << name;
+  static const ud::Update none{"", "", 0, 'p', [] {}};
+  return none;
+}
+
 bool is_scalar(int32_t n) { return coefficient_shape(n).form == Form::scalar; }
 
 // Element i of the new values of coefficient n (its update array).
@@ -357,6 +366,66 @@ TEST_F(UpdateTest, LeapfrogStepsUseTheDataWorkFile) {
   close_data_work();
 }
 
+// A Data Work record whose sizes are not those of its coefficient stops
+// the update before any new value is formed: the update array keeps the
+// step's change, nothing after the routine runs, and the trace reads the
+// reader, KMUDA, the routine and the driver.
+TEST_F(UpdateTest, DataWorkRecordOfOtherSizesStopsTheUpdate) {
+  testing::TempDir tmp;
+  write_data_work(tmp.path() + "/t.dwk");
+  std::string e;
+  const Ext7 wrong{5, 2, 1, 1, 1, 1, 1}, ones{1, 1, 1, 1, 1, 1, 1};
+  const std::vector<float> w(10, 1.0f);
+  WR7RM(DTWKUN, "dir", " ", run.T.DWKP[3], wrong, w, ones, wrong, 60, e);
+  ASSERT_EQ(e, "");
+  MTHNAM = "midpt ";
+  KSTEPA = 2;
+  e = blanks(70);
+  Capture cap;
+  run_marked(39, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(trim_right(e), "E-Sizes not as expected");
+  size_t at = 0;
+  for (const char* r : {"R7RDC", "KMUDA", "S01646", "M00039"}) {
+    const size_t p = out.find(std::string("(ERROR RETURN FROM ROUTINE: ") + r);
+    ASSERT_NE(p, std::string::npos) << r << "\n" << out;
+    EXPECT_GE(p, at) << r;
+    at = p;
+  }
+  const auto& seq = sequence_of(39);
+  EXPECT_EQ(g_seen, std::vector<std::string>(seq.begin(), seq.begin() + 6));
+  const std::vector<float> kept = U00004.v;
+  group_routine(ud::group_m00039(), "S01646").loops();
+  EXPECT_EQ(U00004.v, kept) << "the update array holds the change, not a new value";
+  WQDRW(e);
+  close_data_work();
+}
+
+// With the energy commodities (set 16) empty the routines over them store
+// nothing and still hand their empty lists to KMUDA; the other updates of
+// the group are made as usual.
+TEST_F(UpdateTest, EmptySetLeavesItsUpdatesUntouched) {
+  RXINC5.SSZ(16) = 0;
+  float m;
+  std::memcpy(&m, &kMarker, sizeof m);
+  for (int32_t n : kGroup41)
+    for (size_t i = 0; i < element_count(n); ++i) new_value(n, i) = m;
+  std::string e = blanks(70);
+  M00041(U, e);
+  ASSERT_EQ(trim_right(e), "");
+  const std::vector<int32_t> energy = {200, 203, 202, 205, 204, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223};
+  size_t checked = 0;
+  for (const Values::Block& b : script_values().blocks) {
+    if (b.rule != "euler" || std::find(kGroup41.begin(), kGroup41.end(), b.n) == kGroup41.end()) continue;
+    const bool empty = std::find(energy.begin(), energy.end(), b.n) != energy.end();
+    for (size_t i = 0; i < element_count(b.n); ++i)
+      ASSERT_EQ(bits(new_value(b.n, i)), empty ? kMarker : b.bits[i]) << b.routine << " element " << i + 1;
+    ++checked;
+  }
+  EXPECT_EQ(checked, kGroup41.size());
+  EXPECT_EQ(WQRWK.RWORK.extent(), 0);
+}
+
 // Every price up by x% and no quantity changed: every value coefficient
 // grows by the factor 1 + x/100 under Euler's method (to rounding), so
 // that any sum of values balanced before stays balanced; quantities,
@@ -413,12 +482,7 @@ TEST_F(UpdateTest, UniformPriceChangeScalesEveryValue) {
 // subnormal, a signalling NaN), scalars included; an ordinary change
 // whose two percentage changes are equal is exactly 0.0.
 TEST_F(UpdateTest, CopiesMoveBitsAndEqualChangesCancel) {
-  auto routine = [](const ud::UpdateGroup& g, std::string_view name) -> const ud::Update& {
-    for (const ud::Action& a : g.actions)
-      if (a.act == ud::Act::update && a.routine->routine == name) return *a.routine;
-    ADD_FAILURE() << name;
-    return *g.actions[0].routine;
-  };
+  const auto& routine = group_routine;
   const uint32_t patterns[] = {0x80000000u, 0x00000001u, 0x7f801234u};
   for (uint32_t p : patterns) {
     SCOPED_TRACE(p);
