@@ -4,6 +4,7 @@
 #include "driver/closure.h"
 #include "driver/data.h"
 #include "driver/equations.h"
+#include "driver/results.h"
 #include "driver/steps.h"
 #include "driver/wiredata.h"
 #include "generated/arglists.h"
@@ -109,8 +110,7 @@ RwStep& rw_step(Start& S, Run& R) {
 // The argument list of the data-phase group drivers, made once; every
 // member refers to the run's own word.
 DataPhaseArgs& data_args(Start& S, Run& R) {
-  static std::vector<std::string> RDLNM(static_cast<size_t>(kMMNRD), std::string(70, ' '));
-  static RwTables tables{model_tables(), RDLNM, S.data_units};
+  static RwTables tables{model_tables(), S.RDLNM, S.data_units};
   static DataPhaseArgs A{rw_step(S, R), tables, KMRUN, S.OPT.SERKEL, R.data.ZDDEF, R.data.NZDDEF, R.data.RNGOK,
                          R.ls.KMSTSL, R.sw.AUTACC, R.ls.SBLEN, S.method.MINSUB, S.method.MSFAIL, S.method.RTUPD,
                          S.method.RTINI, R.sw.DBGOPT, R.ls.UPDOK};
@@ -501,16 +501,16 @@ Phases real_phases(Start& S) {
   };
   static const EquationHooks equations = equation_hooks(S);
   P.equation_phase = [](Run& R, std::string& E) { return equation_phase(R, equations, E); };
-  P.extrapolation_open = missing("prepare the end-of-subinterval solution files");
+  P.extrapolation_open = [&S](Run& R, std::string& E) { return extrapolation_open(S, R, E); };
   P.solve = missing("solve the linear system of a step");
   P.reallocate = missing("enlarge the sparse store for a redo");
   static const BacksolveHooks backsolves = backsolve_hooks(S);
   P.backsolve = [](Run& R, std::string& E) { return backsolve(R, backsolves, E); };
   static const UpdateHooks updates = update_hooks(S);
   P.update = [](Run& R, std::string& E) { return update(R, updates, E); };
-  P.step_solution = missing("write a step solution to the Solution file");
-  P.extrapolated_update = missing("update the data with the extrapolated solution");
-  P.accuracy = missing("judge the accuracy of a subinterval");
+  P.step_solution = [&S](Run& R, std::string& E) { return step_solution(S, R, E); };
+  P.extrapolated_update = [&S](Run& R, std::string& E) { return extrapolated_update(S, R, E); };
+  P.accuracy = [&S](Run& R, std::string& E) { return accuracy(S, R, E); };
   P.convergence = missing("check the convergence of a subinterval");
   P.close_subinterval = [&S](Run& R, std::string& E) {
     CloseStep c;
@@ -526,7 +526,7 @@ Phases real_phases(Start& S) {
     KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
     return Outcome::GoOn;
   };
-  P.results = missing("write the results to the Solution file");
+  P.results = [&S](Run& R, std::string& E) { return results(S, R, E); };
   return P;
 }
 

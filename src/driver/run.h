@@ -115,6 +115,7 @@ struct Run {
   int32_t KBSCOL = 1;       // the solution column the backsolve handles
   int32_t BCVWRT = 0;       // the coefficient values of a first step have been written
   int32_t BCVTMP = 0;       // the BCV file was named by the program, for this run only
+  int32_t SUBNO = 0;        // blocks of the step-solution group written to the Solution file
   // An error the loops raised themselves: printed with its text, after the
   // internal-error banner when internal.
   bool raised = false, internal = false;

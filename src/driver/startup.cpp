@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cmdfile/autacc.h"
+#include "driver/results.h"
 #include "cmdfile/reader.h"
 #include "closure_shocks/shocks.h"
 #include "closure_shocks/subtotals.h"
@@ -422,6 +423,12 @@ void end_of_run(Start& S, Run& R, std::string& E) {
   end.NSUBTO = R.sw.NSUBTO;
   end.DEBUG = R.sw.DBGOPT;
   KMCMF(end, file_flags(), S.units, E);
+  // Every output file is complete: the report on the equations may still
+  // turn the run into an error, which the stop then reports; an error the
+  // files report left stays the run's error.
+  const std::string reported = E;
+  equations_report(S, R, E);
+  if (err(reported)) E = reported;
   if (R.sw.debug(95)) {
     float mb = 0.0f;
     WQHMEM("at the end", mb, E);

@@ -20,6 +20,7 @@
 #include "modeltables/tables.h"
 #include "multistep/extrapolate.h"
 #include "multistep/solsetup.h"
+#include "multistep/updex.h"
 
 namespace novek::driver {
 
@@ -83,6 +84,13 @@ struct Start {
   // pass leaves: its counts per code and per figure count are what the
   // accuracy of a subinterval is judged by.
   XacState xac;
+  // The argument list of the update after extrapolation; its counts per
+  // accuracy code and per figure count of the updated data are the other
+  // half of what the accuracy of a subinterval is judged by.
+  UpdexArgs updex;
+  // The long name held for each READ statement (70 characters), filled by
+  // the READs of the data phase and written with the updated arrays.
+  std::vector<std::string> RDLNM = std::vector<std::string>(static_cast<size_t>(kMMNRD), std::string(70, ' '));
 };
 
 // The model tables of the run.
