@@ -12,6 +12,7 @@
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
+#include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
 #include "files/units.h"
 #include "generated/formulas/group.h"
@@ -51,7 +52,7 @@ TEST(ExampleGenerator, SameCommandWritesIdenticalFiles) {
   TempDir a, b;
   ASSERT_EQ(generator("--regions 4 --commodities 6 --seed 7 --out " + a.path()).rc, 0);
   ASSERT_EQ(generator("--seed 7 --commodities 6 --regions 4 --out " + b.path()).rc, 0);
-  for (const char* f : {"novek.axs", "novek.axt"}) {
+  for (const char* f : {"novek.axs", "novek.axt", "basedata.har", "baseparm.har", "basesets.har", "novek.cmf"}) {
     const auto x = file_bytes(a.file(f)), y = file_bytes(b.file(f));
     EXPECT_FALSE(x.empty()) << f;
     EXPECT_EQ(x, y) << f;
@@ -60,6 +61,11 @@ TEST(ExampleGenerator, SameCommandWritesIdenticalFiles) {
   TempDir c;
   ASSERT_EQ(generator("--regions 5 --commodities 6 --seed 7 --out " + c.path()).rc, 0);
   EXPECT_NE(file_bytes(a.file("novek.axt")), file_bytes(c.file("novek.axt")));
+  // Another seed gives other data for the same model.
+  TempDir d;
+  ASSERT_EQ(generator("--regions 4 --commodities 6 --seed 8 --out " + d.path()).rc, 0);
+  EXPECT_EQ(file_bytes(a.file("novek.axt")), file_bytes(d.file("novek.axt")));
+  EXPECT_NE(file_bytes(a.file("basedata.har")), file_bytes(d.file("basedata.har")));
 }
 
 TEST(ExampleGenerator, BadCommandLinesAreRefusedAndWriteNothing) {
@@ -235,39 +241,55 @@ TEST_P(ReadBack, HeadAndTablesCarryTheModelsStructure) {
   EXPECT_EQ(e, "");
 }
 
-TEST_P(ReadBack, ElementNamesOfTheListedSetsReachTheElementStore) {
+TEST_P(ReadBack, SetElementNamesStandOnTheSetFile) {
   ASSERT_NO_FATAL_FAILURE(read_all());
   const auto [R, C] = GetParam();
   std::string e;
+  // No set lists its elements in the model: the set-element work file
+  // stays empty.
   int32_t el2 = 0;
   KMRFE(axs, el2, e);
   ASSERT_EQ(e, "");
   KMTEM(el2, e);
   ASSERT_EQ(e, "");
+  EXPECT_EQ(KMRUN.NSTEL, 0);
   const Rxinc5& x = RXINC5;
-  auto name = [&](int32_t s, int32_t j) { return std::string(trim_right(RXINC3.STEL(x.ELAD(s) + j - 1))); };
+  // Every set but the one its formula makes is read from the header of the
+  // set file that its row of the set table names.
+  const int32_t sets = open("basesets.har");
+  auto names = [&](int32_t s) {
+    std::vector<std::string> v(200, std::string(12, ' '));
+    int32_t n = 0, len = 0;
+    std::string ln, err;
+    GETCVN(sets, std::string(x.STELHD(s)), v, 200, 1, n, len, ln, err);
+    EXPECT_EQ(err, "") << "set " << s;
+    v.resize(static_cast<size_t>(std::max(n, 0)));
+    for (auto& t : v) t = std::string(trim_right(t));
+    return v;
+  };
   // Regions rg001 .., commodities: the energy ones first (C / 2, between 2
   // and 5), then the goods; endowments in their fixed order.
   const int32_t energy = std::min(std::max(C / 2, 2), 5);
   char buf[16];
+  const auto reg = names(1), comm = names(2), endw = names(6), natural = names(24);
+  ASSERT_EQ(static_cast<int32_t>(reg.size()), R);
   for (int32_t r = 1; r <= R; ++r) {
     std::snprintf(buf, sizeof buf, "rg%03d", r);
-    EXPECT_EQ(name(1, r), buf);
+    EXPECT_EQ(reg[static_cast<size_t>(r - 1)], buf);
   }
-  EXPECT_EQ(name(2, 1), "enrg01");
+  ASSERT_EQ(static_cast<int32_t>(comm.size()), C);
+  EXPECT_EQ(comm[0], "enrg01");
   std::snprintf(buf, sizeof buf, "good%02d", C - energy);
-  EXPECT_EQ(name(2, C), buf);
-  EXPECT_EQ(x.SZUB(3), energy);
-  EXPECT_EQ(name(6, 1), "land");
-  EXPECT_EQ(name(6, 4), "natres");
-  EXPECT_EQ(name(24, 1), "land");
-  EXPECT_EQ(name(24, 2), "natres");
-  // The set the formula defines has no listed elements.
-  EXPECT_EQ(x.ELAD(10), 0);
-  int32_t listed = 0;
-  for (int32_t s = 1; s <= x.NUMST; ++s)
-    if (s != 10) listed += x.SZUB(s);
-  EXPECT_EQ(KMRUN.NSTEL, listed);
+  EXPECT_EQ(comm.back(), buf);
+  EXPECT_EQ(static_cast<int32_t>(names(3).size()), energy);
+  EXPECT_EQ(endw, (std::vector<std::string>{"land", "labour", "capital", "natres"}));
+  EXPECT_EQ(natural, (std::vector<std::string>{"land", "natres"}));
+  for (int32_t s = 1; s <= x.NUMST; ++s) {
+    if (s == 10) continue;
+    EXPECT_EQ(static_cast<int32_t>(names(s).size()), x.SZUB(s)) << "set " << s;
+    EXPECT_EQ(x.STELFN(s), 3) << "set " << s;
+  }
+  EXPECT_EQ(x.STELFN(10), 0);
 }
 
 // After "BCBC" the records of the data-phase statements stand in the order

@@ -19,7 +19,8 @@ std::string pad(const std::string& s, size_t n) {
   return r;
 }
 
-// A unit with PATH created anew as a binary sequential file.
+}  // namespace
+
 bool open_new(const std::string& path, int32_t& unit, std::string& ERRMES) {
   WQUNIT("new", unit, ERRMES);
   if (is_error(ERRMES)) return false;
@@ -49,6 +50,8 @@ void finish(int32_t unit, const std::string& tmp, const std::string& path, std::
     ERRMES = "E-Cannot rename to " + path;
   }
 }
+
+namespace {
 
 // Writers of the Table file's arrays.
 struct TableWriter {
@@ -172,9 +175,11 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.ints("SZUB", column(T, [](const Set& s) { return s.bound; }));
   w.ints("ELAD", std::vector<int32_t>(T.size(), 0));
   w.strs("STLB", 80, column(T, [](const Set& s) { return s.label; }));
-  w.strs("STEH", 4, std::vector<std::string>(T.size(), "    "));
-  w.ints("STEF", std::vector<int32_t>(T.size(), 0));
-  w.letters("ELST", letter_column(T, [](const Set& s) { return s.source; }));
+  // Element names come at run time: from the set file, or from the flags
+  // of a formula.
+  w.strs("STEH", 4, column(T, [](const Set& s) { return s.condition ? std::string("    ") : s.header; }));
+  w.ints("STEF", column(T, [](const Set& s) { return s.condition ? 0 : kFileSets; }));
+  w.letters("ELST", std::string(T.size(), 'u'));
   w.letters("STTP", std::string(T.size(), 'n'));
   for (const char* tag : {"STIS", "STIE", "STSI", "STEI"}) w.ints(tag, std::vector<int32_t>(T.size(), 0));
   w.strs("STTM", 6, std::vector<std::string>(T.size(), ""));
@@ -187,7 +192,7 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.ints("SSMS", std::vector<int32_t>(Q.size() + 1, 0));
 
   const auto& F = m.files;
-  w.letters("FLSM", std::string(F.size(), 'n'));
+  w.letters("FLSM", std::string(F.size(), 'y'));
   w.strs("FLTP", 3, column(F, [](const File& f) { return f.type; }));
   w.letters("FLST", letter_column(F, [](const File& f) { return f.status; }));
   w.letters("FLFM", letter_column(F, [](const File& f) { return f.form; }));
@@ -295,10 +300,11 @@ void action_records(const Model& m, const Action& a, AxsFile& f) {
 
 void set_records(const Model& m, int32_t s, AxsFile& f) {
   const Set& t = m.sets[static_cast<size_t>(s - 1)];
-  const bool cond = t.source == 'c';  // the flagged elements of a set of the model
+  const bool cond = t.condition;
   f.statement_marker("st");
   AxsRecord& r = f.add();
-  r.t("", 4).i(s).t(t.name, 12).i(t.bound).c('n').c('f').c(cond ? 'F' : 'f').i(0).t("", 4).i(0).i(0);
+  r.t("", 4).i(s).t(t.name, 12).i(t.bound).c('n').c('f').c(cond ? 'F' : 'r').i(cond ? 0 : kFileSets);
+  r.t(cond ? "" : t.header, 4).i(0).i(0);
   r.i(0).i(0).i(0).t("", 6).c(' ');
   // A condition set takes its marks from the map of the subset whose own
   // set it is, inside the set of its elements.
@@ -355,10 +361,7 @@ AxsFile statement_file(const Model& m) {
                          std::to_string(m.size.commodities) + " commodities", 80);
   f.add().t("F5", 4).t(m.stamp, 40);
   f.marker("BFE ");
-  for (const auto& s : m.sets) {
-    if (s.source != 'f') continue;
-    for (const auto& el : s.elements) f.add().t("ELEM", 4).t(el, 12);
-  }
+  // No set's elements are listed in the model: all come from the set file.
   f.marker("BCBC");
   for (const DataRecord& d : m.records) {
     switch (d.kind) {

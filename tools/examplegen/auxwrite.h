@@ -18,6 +18,12 @@ struct HeadCounts {
 };
 HeadCounts head_counts(const Model& m);
 
+// A unit with PATH created anew as a binary sequential file (false after
+// ERRMES was set), and its closing: kept under its final name FINAL when
+// all went well, removed otherwise.
+bool open_new(const std::string& path, int32_t& unit, std::string& ERRMES);
+void finish(int32_t unit, const std::string& tmp, const std::string& final_path, std::string& ERRMES);
+
 // Each writes to PATH + ".tmp" and renames it to PATH once complete; on a
 // failure the temporary file is removed and ERRMES starts with "E".
 void write_axt(const std::string& path, const Model& m, std::string& ERRMES);

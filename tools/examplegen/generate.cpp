@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "examplegen/auxwrite.h"
+#include "examplegen/values.h"
 #include "files/units.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
@@ -96,9 +97,11 @@ void generate(const Options& o, std::string& ERRMES) {
     // The equation-phase and update records follow the data statements here.
     write_axs(base + ".axs", axs, ERRMES);
   }
+  if (!is_error(ERRMES)) write_database(o.out, m, base_values(m), ERRMES);
+  if (!is_error(ERRMES)) write_command_file(o.out, m, ERRMES);
   if (is_error(ERRMES)) {
     std::string e;
-    WQTO1("\\n \\%\\% Writing the Auxiliary files failed: %t", ERRMES, 0, e);
+    WQTO1("\\n \\%\\% Writing the example failed: %t", ERRMES, 0, e);
   }
 }
 

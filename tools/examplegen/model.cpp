@@ -298,20 +298,21 @@ Model build_model(const Size& size, std::string& ERRMES) {
   const std::vector<std::string> annex(regions.begin(), regions.begin() + half),
       others(regions.begin() + half, regions.end());
 
-  auto set = [&](const char* name, const char* label, std::vector<std::string> el, char source = 'f') {
-    Set s{name, label, el, static_cast<int32_t>(el.size()), source};
+  auto set = [&](const char* name, const char* label, std::vector<std::string> el, bool condition = false) {
+    Set s{name, label, el, static_cast<int32_t>(el.size()), condition,
+          numbered("S", static_cast<int32_t>(m.sets.size()) + 1, 3)};
     m.sets.push_back(s);
   };
   set("REG", "regions", regions);                                            // 1
   set("COMM", "traded commodities", comm);                                   // 2
-  set("ENERGY", "energy commodities", energy);                               // 3
-  set("NONENERGY", "non-energy commodities", goods);                         // 4
+  set("MARGCOMM", "margin commodities", energy);                             // 3
+  set("NMRGCOMM", "non-margin commodities", goods);                          // 4
   set("CGDS", "capital goods", cgds);                                        // 5
   set("ENDW", "endowments", endw);                                           // 6
   set("PROD", "produced commodities", join({&comm, &cgds}));                 // 7
   set("DEMD", "demanded commodities", join({&endw, &comm}));                 // 8
   set("ALLC", "all commodities", join({&endw, &comm, &cgds}));               // 9
-  set("ENDWS_COMM", "endowments with positive flag", {}, 'c');               // 10
+  set("ENDWS_COMM", "endowments with positive flag", {}, true);               // 10
   m.sets.back().bound = static_cast<int32_t>(endw.size());
   set("ENDWM", "mobile endowments", mobile);                                 // 11
   set("ENDWSL", "sluggish endowments", sluggish);                            // 12
@@ -335,10 +336,10 @@ Model build_model(const Size& size, std::string& ERRMES) {
                {17, 9},  {18, 2},  {19, 16}, {20, 1},  {20, 13}, {21, 1},  {22, 2},  {22, 7},  {23, 7},
                {23, 2},  {22, 8},  {22, 9},  {23, 9},  {24, 6},  {25, 6}};
 
-  m.files = {{"BASEDATA", "basedata", "old", 'o', 'h'},
-             {"BASEPAR", "baseparm", "old", 'o', 'h'},
-             {"BASESETS", "basesets", "old", 'o', 'h'},
-             {"SUMMARY", "summary", "new", 'n', 'h'}};
+  m.files = {{"BASEDATA", "basedata.har", "old", 'o', 'h'},
+             {"BASEPAR", "baseparm.har", "old", 'o', 'h'},
+             {"BASESETS", "basesets.har", "old", 'o', 'h'},
+             {"SUMMARY", "summary.har", "new", 'n', 'h'}};
 
   // Coefficients: numbers, shapes and types as the program holds them.
   for (int32_t n = 1; n <= kNumCoefficients; ++n) {

@@ -22,9 +22,10 @@ inline constexpr int32_t kMinRegions = 2, kMaxRegions = 140, kMinCommodities = 3
 
 struct Set {
   std::string name, label;          // 12 and 80 characters at most
-  std::vector<std::string> elements;  // listed in the model
+  std::vector<std::string> elements;  // read from the set file (none for a condition set)
   int32_t bound = 0;                // upper bound of the size
-  char source = 'f';                // element source: "f" listed in the model
+  bool condition = false;           // the elements of another set that a formula flags
+  std::string header;               // header of its names on the set file
 };
 struct Subset {
   int32_t small = 0, big = 0;
