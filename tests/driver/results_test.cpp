@@ -1,7 +1,8 @@
 // The end of a subinterval and of a simulation as the run driver does it:
 // the Solution file's results blocks written through the driver's entries
-// and read back record by record, the accuracy judgement of a subinterval
-// and the report on the equations at the end of a simulation.
+// and read back record by record, the data updated with the extrapolated
+// solution, the accuracy judgement of a subinterval and the report on the
+// equations at the end of a simulation.
 //
 // The model: three Solution variables p(3) ("c", percentage change,
 // levels 50), d(1) ("b", change, levels 10) and n(1) ("c", neither, no
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hatest.h"
+#include "files/headerarray/realarrays.h"
+#include "files/openers.h"
 #include "host/hostfile.h"
 #include "linsys/residual.h"
 #include "modules/simarrays.h"
@@ -412,6 +416,244 @@ TEST_F(Results, EquationsReportAtTheEndOfASimulation) {
     }
     EXPECT_EQ(out.find("equations not being satisfied very accurately") != std::string::npos, c.warned) << out;
   }
+}
+
+
+// The data updated with the extrapolated solution through the driver's
+// entry, in a run of two subintervals of three Euler passes (2, 4, 6
+// steps): the first subinterval writes the data the second starts from
+// (set 8), and only the last one writes the user's updated data file, once.
+// The pass values are a + 10 / m, whose extrapolation is exactly a.
+class UpdateAfterExtrapolation : public hatest::HaTest {
+ protected:
+  Start S;
+  driver::Run R;
+  std::string e = blanks(70);
+  std::vector<std::string> stel = {pad("r1", 12), pad("r2", 12)};
+
+  void SetUp() override {
+    hatest::HaTest::SetUp();
+    KMIRWA();
+    Rxinc5& X = RXINC5;
+    X.MMNST = 2;
+    X.SSZ.take(2), X.ELAD.take(2), X.STNM.take(2), X.STELST.take(2);
+    X.SSZ.v = {2, 3};
+    X.ELAD.v = {1, 0};
+    X.STNM.v = {pad("REG", 12), pad("COM", 12)};
+    X.STELST.v = {'k', 'u'};
+    RXINC3.MMEL = 2;
+    RXINC3.STEL.take(2);
+    RXINC3.STEL.v = stel;
+    X.MMNFL = 2;
+    X.AFN.take(18), X.AFS.take(18), X.FLRLS.take(2), X.FLLNAM.take(2), X.FLUDH1.take(2), X.FLUDST.take(2);
+    X.AFS.v.assign(18, 'n');
+    X.FLUDST.v = {'y', 'n'};
+    X.FLLNAM.v = {pad("basedata", 20), pad("", 20)};
+    X.FLUDH1.v = {"    ", "    "};
+    name(2, "upd.har");
+    name(8, "s8.har");
+    name(8, "x8.har", 2);  // the extra data's start of the next subinterval
+    for (int32_t k = 1; k <= 3; ++k) name(4 + k, "p" + std::to_string(k) + ".har");
+    X.RUX.take(64), X.IUX.take(64);
+    ModelTables& T = model_tables();
+    T = ModelTables{};
+    T.NUMCS = 2;
+    T.CSNM = {pad("VAL", 12), pad("SAME", 12)};
+    T.NUMFL = 1;
+    T.NUMRD = 86;
+    T.RDTXOR = std::string(86, 'c');
+    for (int32_t& u : S.files.SPARE) WQUNIT("new", u, e);
+    R.ls.NPASS = 3;
+    R.ls.EXTRAP = 1;
+    R.sw.MSTSL = {2, 4, 6};
+    R.sw.MTHNAM = "euler ";
+    R.sw.DOUD = 1;
+    R.ls.NSUBIN = 2;
+    R.ls.SBLEN = 0.5;
+    S.method.RTUPD = 'b';
+    stream();
+  }
+  void name(int32_t set, const std::string& n, int32_t l = 1) {
+    RXINC5.AFN.v[static_cast<size_t>((l - 1) + 2 * (set - 1))] = pad(file(n), 128);
+  }
+  char status(int32_t set) const { return RXINC5.AFS.v[static_cast<size_t>(2 * (set - 1))]; }
+  // A new Header Array file with arrays VAL (REG x COM) under VALS and
+  // SAME under SAME (either left out when empty).
+  void header_file(const std::string& n, const std::vector<float>& val, const std::vector<float>& same) {
+    int32_t u = 0, opened = 0;
+    WQUNIT("new", u, e);
+    OPFLPN(u, file(n), "new", "header", opened, e);
+    ASSERT_EQ(opened, 1) << e;
+    if (!val.empty()) put(u, "VALS", "VAL", val);
+    if (!same.empty()) put(u, "SAME", "SAME", same);
+    CLFILE(u, "keep", e);
+    WQUNIT("end", u, e);
+  }
+  void put(int32_t u, const std::string& h, const std::string& c, const std::vector<float>& v) {
+    SetInfo info;
+    info.acdim = 2;
+    info.coefficient_name = pad(c, 12);
+    info.element_names = true;
+    info.set_names = {pad("REG", 12), pad("COM", 12), pad("", 12), pad("", 12), pad("", 12), pad("", 12), pad("", 12)};
+    info.letters = {"k", "u", " ", " ", " ", " ", " "};
+    info.set_sizes = {2, 3, 0, 0, 0, 0, 0};
+    info.elad = {1, 0, 0, 0, 0, 0, 0};
+    ElementStore store;
+    store.stel = stel;
+    store.mmel = 2;
+    Ext7 n = {2, 3, 1, 1, 1, 1, 1}, s{1, 1, 1, 1, 1, 1, 1};
+    PUT7RE(u, h, v, n, s, n, true, info, store, "values of " + c, 8000, false, e);
+    ASSERT_FALSE(is_error(e)) << e;
+  }
+  // The end-of-pass files of the three passes: VAL = a + 10 / m with
+  // a = 1 .. 6 + SHIFT, SAME the same in every pass.
+  void passes(float shift) {
+    const int m[3] = {2, 4, 6};
+    for (int p = 0; p < 3; ++p) {
+      std::vector<float> v;
+      for (int a = 1; a <= 6; ++a) v.push_back(static_cast<float>(a) + shift + 10.0f / static_cast<float>(m[p]));
+      header_file("p" + std::to_string(p + 1) + ".har", v, {7, 8, 9, 10, 11, 12});
+    }
+  }
+  // The Auxiliary Statement file's stream: one Header Array logical file
+  // with the updated array VAL and the array SAME.
+  void stream() {
+    const int32_t u = open_binary("s.axs", true);
+    Rec().t("BUDX", 4).put(u);
+    fixture::write_marker(u, "st");
+    fixture::write_marker(u, "sf");
+    Rec().t("    ", 4).i(1).i(1).c('h').put(u);
+    for (const char* h : {"VALS", "SAME"}) {
+      const std::string c = h[0] == 'V' ? "VAL" : "SAME";
+      fixture::write_marker(u, "wr");
+      Rec r;
+      r.t("    ", 4).c('s').i(0).i(2).i(1).i(2).i(-1).i(0).c(' ').t(h, 4).t("    ", 4).i(8).c('r').i(0).i(0).t(c, 12);
+      r.i(0).c('f').t("col", 3).c(' ').i(h[0] == 'V' ? 1 : 2).c(h[0] == 'V' ? 'n' : 'y').i(0).t("", 80);
+      r.put(u);
+      Rec().t("    ", 4).t("long " + c, 8).put(u);
+    }
+    fixture::write_marker(u, "ef");
+    Rec().t("    ", 4).c('d').put(u);
+    fixture::write_marker(u, "dn");
+    close(u);
+    S.units.axs = open_binary("s.axs", false);
+  }
+  std::vector<float> read(const std::string& n, const std::string& h) {
+    int32_t u = 0, opened = 0;
+    std::string ln(70, ' ');
+    WQUNIT("new", u, e);
+    OPFLPN(u, file(n), "old", "header", opened, e);
+    std::vector<float> v(6, -99.0f);
+    Ext7 got{};
+    GTRVAD(u, h, v, 6, "X", 1, got, 7, ln, false, e);
+    CLFILE(u, "keep", e);
+    WQUNIT("end", u, e);
+    return v;
+  }
+  // A stream with a range test of VAL (VAL >= 0), the passes holding
+  // a - 3 (the first value -2), and the update after extrapolation of
+  // subinterval 1.
+  std::string out_of_range(int32_t autacc) {
+    close(S.units.axs);
+    std::filesystem::remove(file("s.axs"));
+    const int32_t u = open_binary("s.axs", true);
+    Rec().t("BUDX", 4).put(u);
+    fixture::write_marker(u, "st");
+    fixture::write_marker(u, "sf");
+    Rec().t("    ", 4).i(1).i(1).c('h').put(u);
+    fixture::write_marker(u, "cv");
+    Rec().t("    ", 4).t("GE", 2).t("0.0", 20).put(u);
+    fixture::write_marker(u, "wr");
+    Rec r;
+    r.t("    ", 4).c('s').i(0).i(2).i(1).i(2).i(-1).i(0).c(' ').t("VALS", 4).t("    ", 4).i(8).c('r').i(0).i(0);
+    r.t("VAL", 12).i(0).c('f').t("col", 3).c(' ').i(1).c('n').i(0).t("", 80);
+    r.put(u);
+    Rec().t("    ", 4).t("long VAL", 8).put(u);
+    fixture::write_marker(u, "ef");
+    Rec().t("    ", 4).c('d').put(u);
+    fixture::write_marker(u, "dn");
+    close(u);
+    S.units.axs = open_binary("s.axs", false);
+    passes(-3.0f);
+    R.sw.AUTACC = autacc;
+    R.ls.KSUBIN = 1;
+    R.ls.UPDRNG = 1;
+    testing::Capture cap;
+    extrapolated_update(S, R, e);
+    return cap.text();
+  }
+  bool has(const std::string& n, const std::string& h) {
+    read(n, h);
+    const bool found = !is_error(e);
+    e = blanks(70);
+    return found;
+  }
+};
+
+TEST_F(UpdateAfterExtrapolation, EarlierSubintervalsFeedTheNextAndTheLastWritesTheUpdatedFileOnce) {
+  header_file("upd.har", {}, {});
+  // Subinterval 1: the extrapolated values 1 .. 6 go to set 8 only.
+  passes(0.0f);
+  R.ls.KSUBIN = 1;
+  R.ls.UPDRNG = 1;
+  std::string out;
+  {
+    testing::Capture cap;
+    ASSERT_EQ(extrapolated_update(S, R, e), Outcome::GoOn);
+    out = cap.text();
+  }
+  ASSERT_FALSE(is_error(e)) << e << out;
+  const std::vector<float> s8 = read("s8.har", "VALS");
+  for (int a = 0; a < 6; ++a) EXPECT_NEAR(s8[static_cast<size_t>(a)], a + 1.0f, 1e-4) << a;
+  EXPECT_EQ(status(8), 'k');
+  EXPECT_EQ(status(2), 'n');
+  EXPECT_FALSE(has("upd.har", "VALS"));
+  for (int32_t s : {5, 6, 7}) EXPECT_EQ(status(s), 'd');
+  EXPECT_EQ(R.ls.UPDRNG, 1);
+  // Every value judged in three passes: the counts the accuracy reads.
+  int32_t judged = 0;
+  for (int32_t n : S.updex.NFIG) judged += n;
+  EXPECT_EQ(judged, 6);
+  EXPECT_EQ(count_of(out, "(Beginning the update after the extrapolation.)"), 1);
+
+  // Subinterval 2, the last: the values 11 .. 16 go to the updated file.
+  passes(10.0f);
+  R.ls.KSUBIN = 2;
+  {
+    testing::Capture cap;
+    ASSERT_EQ(extrapolated_update(S, R, e), Outcome::GoOn);
+    out = cap.text();
+  }
+  ASSERT_FALSE(is_error(e)) << e << out;
+  const std::vector<float> upd = read("upd.har", "VALS");
+  for (int a = 0; a < 6; ++a) EXPECT_NEAR(upd[static_cast<size_t>(a)], a + 11.0f, 1e-4) << a;
+  EXPECT_EQ(read("upd.har", "SAME"), (std::vector<float>{7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(status(2), 'k');
+  // Set 8 still holds what the first subinterval wrote.
+  EXPECT_NEAR(read("s8.har", "VALS")[0], 1.0f, 1e-4);
+}
+
+// An extrapolated value out of its range without automatic accuracy ends
+// the run; under automatic accuracy it clears the range flag, which makes
+// the accuracy judgement redo the subinterval.
+TEST_F(UpdateAfterExtrapolation, ValueOutOfRangeStopsARunWithoutAutomaticAccuracy) {
+  const std::string out = out_of_range(0);
+  EXPECT_EQ(e.rfind("E-Extrap value out of range", 0), 0u) << e << out;
+}
+
+TEST_F(UpdateAfterExtrapolation, ValueOutOfRangeUnderAutomaticAccuracyAsksForARedo) {
+  const std::string out = out_of_range(1);
+  EXPECT_FALSE(is_error(e)) << e << out;
+  EXPECT_EQ(R.ls.UPDRNG, 0);
+  EXPECT_EQ(S.updex.ACCEPT, 0);
+  // The judgement then shortens the subinterval to 0.6 of its length.
+  R.ls.SUBBEG = 0.0, R.ls.SBLEN = 0.5, R.ls.SUBEND = 0.5;
+  RXINC5.MBNCOL = 0;
+  testing::Capture cap;
+  ASSERT_EQ(accuracy(S, R, e), Outcome::GoOn);
+  EXPECT_FALSE(is_error(e)) << e << cap.text();
+  EXPECT_EQ(R.ls.SUBACC, 0);
+  EXPECT_NEAR(R.ls.SBLEN, 0.6000000238418579 * 0.5, 1e-12);
 }
 
 }  // namespace
