@@ -246,14 +246,14 @@ Outcome results(Start& S, Run& R, std::string& E) {
       block(S, s, 'L', "STLV", 0, " ", 3, level, E);
       if (err(E)) return Outcome::Error;
     }
-    // The levels flags of the Solution variables, as the levels values
-    // were taken.
-    std::string flags;
-    int32_t tlval = 0;
-    KMLEVC(T.MMNVC, T.NUMVC, T.VCST, S.VCSZ, T.VCLV, Q.NBVC, Q.NBVC, flags, tlval, E);
-    if (err(E)) return Outcome::Error;
+    // The levels flags of the Solution variables, as the first real step
+    // took the levels values.
+    if (S.LEVFLG.size() < static_cast<size_t>(std::max(Q.NBVC, 0))) {
+      internal_error(kMain, "E-Expect the levels flags of the Solution variables", E);
+      return Outcome::Error;
+    }
     std::vector<std::string> available;
-    for (char c : flags) available.emplace_back(1, c);
+    for (int32_t v = 0; v < Q.NBVC; ++v) available.emplace_back(1, S.LEVFLG[static_cast<size_t>(v)]);
     WRLSL4(S.units.solution, Q.NBVC, available, X.MBNCOL, X.TBCOL, X.ENDSOL.v, X.MMLVAL, X.TLVAL, X.PRELEV.v,
            X.PSTLEV.v, E);
     if (err(E)) return Outcome::Error;

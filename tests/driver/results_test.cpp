@@ -97,6 +97,7 @@ class Results : public hatest::HaTest {
   void pre_levels() {
     ModelTables& T = model_tables();
     Rxinc5& X = RXINC5;
+    S.LEVFLG = "yyn";
     Store<float> rcmem;
     rcmem.take(1);
     for (int32_t v = 1; v <= 3; ++v)
