@@ -1,0 +1,227 @@
+// The generated example run end to end: novek carries out the data
+// statements of the data-only Command file at two sizes, and the values it
+// writes satisfy the accounting identities, which are worked out here from
+// the base data independently of the program's formulas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "common/runstart.h"
+#include "common/tempdir.h"
+#include "files/headerarray/realarrays.h"
+#include "files/units.h"
+#include "host/hostfile.h"
+#include "runctl/text.h"
+
+namespace novek {
+namespace {
+
+using testing::TempDir;
+
+struct Ran {
+  int rc = -1;
+  std::string out;
+};
+
+Ran run_in(const std::string& dir, const std::string& command) {
+  Ran r;
+  const std::string cmd = "cd '" + dir + "' && " + command + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p) != nullptr) r.out += buf;
+  const int st = ::pclose(p);
+  r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    testing_common::set_terminal_run_settings();
+    std::string e;
+    int32_t u = 0;
+    WQUNIT("begin", u, e);
+  }
+  void TearDown() override { host::close_all_units(); }
+
+  int32_t open(const std::string& name) {
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("new", u, e);
+    host::OpenOptions o;
+    o.form = host::Form::binary;
+    o.read_only = true;
+    EXPECT_EQ(host::open_unit(u, dir.file(name), o), 0) << name;
+    return u;
+  }
+
+  // The N values of coefficient number C at its header on UNIT.
+  std::vector<double> values(int32_t unit, int c, size_t n) {
+    char h[8];
+    std::snprintf(h, sizeof h, "C%03d", c);
+    std::vector<float> b(n + 1, 0.0f);
+    Ext7 sizes{};
+    std::string ln, e;
+    GTRVAD(unit, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
+    EXPECT_EQ(e, "") << h;
+    int64_t got = 1;
+    for (int32_t s : sizes) got *= s;
+    EXPECT_EQ(got, static_cast<int64_t>(n)) << h;
+    return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+
+  TempDir dir;
+};
+
+// Equal to a relative 1e-4 of the larger magnitude (the values are single
+// precision sums of up to a few thousand terms).
+#define EXPECT_CLOSE(a, b, what)                                                     \
+  do {                                                                               \
+    const double x_ = (a), y_ = (b);                                                 \
+    EXPECT_NEAR(x_, y_, 1e-4 * std::max({std::fabs(x_), std::fabs(y_), 1e-3})) << what; \
+  } while (0)
+
+TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
+  const auto [R, C] = GetParam();
+  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
+                                         " --commodities " + std::to_string(C) + " --seed 5 --out .");
+  ASSERT_EQ(gen.rc, 0) << gen.out;
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+  ASSERT_EQ(run.rc, 0) << run.out;
+  EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
+  // No error or warning line; the four assertions tested, the 35 range
+  // tests made; the displays and the summary file written.
+  EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
+  for (const char* a : {"QDINT is zero if VDFA_NT is zero", "QIINT is zero if VIFA_NT is zero",
+                        "QDCON is zero if VDPA_NT is zero", "QICON is zero if VIPA_NT is zero"})
+    EXPECT_EQ(count_of(run.out, std::string(" Assertion '") + a + "'"), 1u) << a;
+  EXPECT_EQ(count_of(run.out, "are in the required range.)"), 35u);
+  EXPECT_EQ(count_of(run.out, "not in the required range"), 0u);
+  const std::string dis = testing::file_text(dir.file("novek.dis"));
+  EXPECT_NE(dis.find("Display of (all of) 'C00031'"), std::string::npos);
+  EXPECT_NE(dis.find("Display of (all of) 'C00037(REG)'"), std::string::npos);
+  ASSERT_TRUE(std::filesystem::exists(dir.file("summary.har")));
+
+  const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), E = 4, P = c_ + 1;
+  const size_t NE = static_cast<size_t>(std::clamp(C / 2, 2, 5));
+  const int32_t base = open("basedata.har"), out = open("summary.har");
+  auto data = [&](int c, size_t n) { return values(base, c, n); };
+  auto written = [&](int c, size_t n) { return values(out, c, n); };
+  const auto VDGA = data(4, c_ * r_), VDGM = data(5, c_ * r_), VIGA = data(6, c_ * r_), VIGM = data(7, c_ * r_);
+  const auto VDPA = data(8, c_ * r_), VDPM = data(9, c_ * r_), VIPA = data(10, c_ * r_), VIPM = data(11, c_ * r_);
+  const auto EVOA = data(12, E * r_), EVFA = data(13, E * P * r_), VDFA = data(14, c_ * P * r_),
+             VIFA = data(15, c_ * P * r_), VFM = data(16, E * P * r_), VIFM = data(17, c_ * P * r_),
+             VDFM = data(18, c_ * P * r_), VDEP = data(19, r_), VIMS = data(20, c_ * r_ * r_),
+             VIWS = data(21, c_ * r_ * r_), VXWD = data(22, c_ * r_ * r_), VXMD = data(23, c_ * r_ * r_),
+             VST = data(24, NE * r_), VTM = data(113, NE * c_ * r_ * r_), SAVE = data(3, r_);
+  const auto VFA = written(26, (E + c_) * P * r_), VOA = written(27, (E + P) * r_), VOM = written(29, (E + P) * r_),
+             INCOME = written(36, r_), PRIVEXP = written(35, r_), GOVEXP = written(33, r_),
+             NETINV = written(30, r_);
+  auto ijr = [&](size_t i, size_t j, size_t r) { return i + c_ * (j + P * r); };
+  auto ejr = [&](size_t e, size_t j, size_t r) { return e + E * (j + P * r); };
+  auto irs = [&](size_t i, size_t r, size_t s) { return i + c_ * (r + r_ * s); };
+  auto ir = [&](size_t i, size_t r) { return i + c_ * r; };
+  const size_t A = E + P;  // the all-commodities set: endowments, commodities, capital goods
+
+  double world_save = 0.0, world_inv = 0.0, margin_use = 0.0, margin_supply = 0.0;
+  for (size_t r = 0; r < r_; ++r) {
+    // Costs: every producer's output at agent prices is the cost of its
+    // inputs and endowments; its value at market prices is no lower, and
+    // the capital good carries no output tax.
+    for (size_t j = 0; j < P; ++j) {
+      double cost = 0.0, vfa = 0.0;
+      for (size_t e = 0; e < E; ++e) cost += EVFA[ejr(e, j, r)];
+      for (size_t i = 0; i < c_; ++i) cost += VDFA[ijr(i, j, r)] + VIFA[ijr(i, j, r)];
+      for (size_t k = 0; k < E + c_; ++k) vfa += VFA[k + (E + c_) * (j + P * r)];
+      EXPECT_CLOSE(VOA[E + j + A * r], cost, "costs of producer " << j << " in region " << r);
+      EXPECT_CLOSE(vfa, cost, "purchases of producer " << j << " in region " << r);
+      EXPECT_GE(VOM[E + j + A * r], VOA[E + j + A * r] * (1 - 1e-6));
+    }
+    EXPECT_CLOSE(VOM[E + c_ + A * r], VOA[E + c_ + A * r], "capital goods in region " << r);
+    // Markets: domestic output is domestic use, exports and margin supply;
+    // composite imports are the bilateral imports at market prices.
+    for (size_t i = 0; i < c_; ++i) {
+      double use = VDPM[ir(i, r)] + VDGM[ir(i, r)] + (i < NE ? VST[i + NE * r] : 0.0), imp = 0.0, flows = 0.0;
+      for (size_t j = 0; j < P; ++j) {
+        use += VDFM[ijr(i, j, r)];
+        imp += VIFM[ijr(i, j, r)];
+      }
+      for (size_t s = 0; s < r_; ++s) {
+        use += VXMD[irs(i, r, s)];
+        flows += VIMS[irs(i, s, r)];
+      }
+      EXPECT_CLOSE(VOM[E + i + A * r], use, "sales of " << i << " in region " << r);
+      EXPECT_CLOSE(flows, imp + VIPM[ir(i, r)] + VIGM[ir(i, r)], "imports of " << i << " in region " << r);
+    }
+    for (size_t e = 0; e < E; ++e) {
+      double uses = 0.0;
+      for (size_t j = 0; j < P; ++j) uses += VFM[ejr(e, j, r)];
+      EXPECT_CLOSE(VOM[e + A * r], uses, "endowment " << e << " in region " << r);
+      EXPECT_LE(EVOA[e + E * r], VOM[e + A * r] * (1 + 1e-6));
+    }
+    // Incomes: endowment income less depreciation plus every tax the region
+    // collects is what it spends and saves.
+    double income = -VDEP[r];
+    for (size_t e = 0; e < E; ++e) income += VOM[e + A * r];
+    for (size_t i = 0; i < c_; ++i) {
+      income += VOM[E + i + A * r] - VOA[E + i + A * r];
+      income += VDPA[ir(i, r)] - VDPM[ir(i, r)] + VIPA[ir(i, r)] - VIPM[ir(i, r)];
+      income += VDGA[ir(i, r)] - VDGM[ir(i, r)] + VIGA[ir(i, r)] - VIGM[ir(i, r)];
+      for (size_t j = 0; j < P; ++j)
+        income += VDFA[ijr(i, j, r)] - VDFM[ijr(i, j, r)] + VIFA[ijr(i, j, r)] - VIFM[ijr(i, j, r)];
+      for (size_t s = 0; s < r_; ++s)
+        income += VXWD[irs(i, r, s)] - VXMD[irs(i, r, s)] + VIMS[irs(i, s, r)] - VIWS[irs(i, s, r)];
+    }
+    for (size_t e = 0; e < E; ++e)
+      for (size_t j = 0; j < P; ++j) income += EVFA[ejr(e, j, r)] - VFM[ejr(e, j, r)];
+    EXPECT_CLOSE(INCOME[r], income, "income of region " << r);
+    EXPECT_CLOSE(INCOME[r], PRIVEXP[r] + GOVEXP[r] + SAVE[r], "spending of region " << r);
+    EXPECT_GT(SAVE[r], 0.0);
+    EXPECT_GT(NETINV[r], 0.0);
+    world_save += SAVE[r];
+    world_inv += NETINV[r];
+    // Trade: an importer's flow at world prices is the exporter's plus the
+    // margins used on it.
+    for (size_t i = 0; i < c_; ++i)
+      for (size_t s = 0; s < r_; ++s) {
+        double m = 0.0;
+        for (size_t q = 0; q < NE; ++q) m += VTM[q + NE * irs(i, r, s)];
+        EXPECT_CLOSE(VIWS[irs(i, r, s)] - VXWD[irs(i, r, s)], m, "margins on " << i << " from " << r << " to " << s);
+        margin_use += m;
+      }
+    for (size_t q = 0; q < NE; ++q) margin_supply += VST[q + NE * r];
+  }
+  EXPECT_CLOSE(world_save, world_inv, "world saving and net investment");
+  EXPECT_CLOSE(margin_use, margin_supply, "world margins");
+
+  // Energy: the fuels' values net of the (zero) carbon taxes are the
+  // purchase values, and their quantities are the values at one price per
+  // fuel.
+  const auto VDFANT = data(200, NE * c_ * r_), QD = data(214, NE * c_ * r_);
+  for (size_t q = 0; q < NE; ++q) {
+    const double price = VDFANT[q] / QD[q];
+    for (size_t r = 0; r < r_; ++r)
+      for (size_t j = 0; j < c_; ++j) {
+        const size_t x = q + NE * (j + c_ * r);
+        EXPECT_CLOSE(VDFANT[x], VDFA[ijr(q, j, r)], "fuel " << q << " in " << j << ", " << r);
+        EXPECT_CLOSE(VDFANT[x] / QD[x], price, "price of fuel " << q);
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ExampleRun, ::testing::Values(std::pair{3, 5}, std::pair{12, 9}));
+
+}  // namespace
+}  // namespace novek
