@@ -1,0 +1,164 @@
+// Damaged copies of the generated inputs are refused: the run ends with a
+// " %% " message and exit code 1, and no input file is changed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "common/tempdir.h"
+
+namespace novek {
+namespace {
+
+using testing::TempDir;
+using testing::file_bytes;
+using testing::put_bytes;
+using Bytes = std::vector<unsigned char>;
+
+struct Ran {
+  int rc = -1;
+  std::string out;
+};
+
+Ran run_in(const std::string& dir, const std::string& command) {
+  Ran r;
+  const std::string cmd = "cd '" + dir + "' && " + command + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p) != nullptr) r.out += buf;
+  const int st = ::pclose(p);
+  r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+Ran generate(const std::string& dir, int R, int C) {
+  return run_in(dir, std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) + " --commodities " +
+                         std::to_string(C) + " --out .");
+}
+
+// The records of a binary file after its one-byte mark: each framed by its
+// length in 1 to 4 bytes before it (the length times 4 plus the byte count
+// less one, low byte first) and, after it, the length of record and prefix
+// in as few bytes as hold it, high byte first.
+struct Record {
+  size_t at, size;  // whole record with its framing
+  size_t frame;     // length of the prefix: the data start at at + frame
+  size_t length;    // of the data
+};
+std::vector<Record> records(const Bytes& b) {
+  std::vector<Record> r;
+  size_t at = 1;
+  while (at < b.size()) {
+    const size_t n = (b[at] & 3u) + 1;
+    if (at + n > b.size()) break;
+    uint32_t w = 0;
+    for (size_t k = 0; k < n; ++k) w |= static_cast<uint32_t>(b[at + k]) << (8 * k);
+    const size_t len = w >> 2, back = len + n;
+    const size_t m = back < 64 ? 1 : back < 16384 ? 2 : back < 4194304 ? 3 : 4;
+    if (at + n + len + m > b.size()) break;
+    r.push_back({at, n + len + m, n, len});
+    at += n + len + m;
+  }
+  return r;
+}
+bool holds(const Bytes& b, const Record& r, const std::string& text) {
+  return r.length == text.size() && std::memcmp(&b[r.at + r.frame], text.data(), text.size()) == 0;
+}
+
+// Removes the record that holds TEXT alone and, for a Header Array file,
+// the records of its array up to the next header (a record of 4 bytes).
+Bytes without_header(const Bytes& b, const std::string& text, bool whole_array) {
+  const auto rs = records(b);
+  for (size_t k = 0; k < rs.size(); ++k) {
+    if (!holds(b, rs[k], text)) continue;
+    size_t end = k + 1;
+    while (whole_array && end < rs.size() && rs[end].length != 4) ++end;
+    Bytes out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(rs[k].at));
+    const size_t tail = end < rs.size() ? rs[end].at : b.size();
+    out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(tail), b.end());
+    return out;
+  }
+  ADD_FAILURE() << "no record '" << text << "'";
+  return b;
+}
+
+// Adds ONE to the N-th 32-bit integer after the 4-character key KEY of the
+// record that starts with it.
+Bytes count_changed(const Bytes& b, const std::string& key, size_t n) {
+  Bytes out = b;
+  for (const Record& r : records(b)) {
+    const size_t d = r.at + r.frame;
+    if (r.length >= 4 + 4 * (n + 1) && std::memcmp(&b[d], key.data(), 4) == 0) {
+      out[d + 4 + 4 * n] = static_cast<unsigned char>(out[d + 4 + 4 * n] + 1);
+      return out;
+    }
+  }
+  ADD_FAILURE() << "no record '" << key << "'";
+  return b;
+}
+
+struct Damage {
+  const char* name;
+  const char* file;
+  // The damaged bytes from the good ones, and the same file of the example
+  // one region larger.
+  std::function<Bytes(const Bytes& good, const Bytes& larger)> make;
+};
+
+class DamagedInput : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedInput, IsRefusedAndNoInputChanges) {
+  const Damage& d = GetParam();
+  TempDir dir, larger;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  ASSERT_EQ(generate(larger.path(), 4, 5).rc, 0);
+  const Bytes damaged = d.make(file_bytes(dir.file(d.file)), file_bytes(larger.file(d.file)));
+  ASSERT_NE(damaged, file_bytes(dir.file(d.file)));
+  put_bytes(dir.file(d.file), damaged);
+  const char* inputs[] = {"novek.cmf", "novek.axs", "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+  std::vector<Bytes> before;
+  for (const char* f : inputs) before.push_back(file_bytes(dir.file(f)));
+
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+  EXPECT_EQ(run.rc, 1) << run.out;
+  EXPECT_NE(run.out.find(" %% "), std::string::npos) << run.out;
+  for (size_t k = 0; k < std::size(inputs); ++k) EXPECT_EQ(file_bytes(dir.file(inputs[k])), before[k]) << inputs[k];
+}
+
+Bytes half(const Bytes& b, const Bytes&) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2)); }
+Bytes other(const Bytes&, const Bytes& larger) { return larger; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, DamagedInput,
+    ::testing::Values(
+        Damage{"TruncatedCommandFile", "novek.cmf", half}, Damage{"TruncatedStatementFile", "novek.axs", half},
+        Damage{"TruncatedTableFile", "novek.axt", half}, Damage{"TruncatedBaseData", "basedata.har", half},
+        Damage{"TruncatedParameters", "baseparm.har", half}, Damage{"TruncatedSetFile", "basesets.har", half},
+        // One header removed.
+        Damage{"StatementFileWithoutDataMarker", "novek.axs",
+               [](const Bytes& b, const Bytes&) { return without_header(b, "BCBC", false); }},
+        Damage{"TableFileWithoutStatementList", "novek.axt",
+               [](const Bytes& b, const Bytes&) { return without_header(b, "CSRI", true); }},
+        Damage{"BaseDataWithoutEndowmentPurchases", "basedata.har",
+               [](const Bytes& b, const Bytes&) { return without_header(b, "C013", true); }},
+        Damage{"ParametersWithoutEndowmentFlags", "baseparm.har",
+               [](const Bytes& b, const Bytes&) { return without_header(b, "C002", true); }},
+        Damage{"SetFileWithoutRegions", "basesets.har",
+               [](const Bytes& b, const Bytes&) { return without_header(b, "S001", true); }},
+        // One count changed: the number of READs in the Statement file's
+        // head; every array of the base data one region larger.
+        Damage{"StatementFileReadCount", "novek.axs",
+               [](const Bytes& b, const Bytes&) { return count_changed(b, "F2  ", 6); }},
+        Damage{"BaseDataOfAnotherSize", "basedata.har", other},
+        // A set size changed: one region more on the set file.
+        Damage{"SetFileWithAnotherRegionCount", "basesets.har", other}),
+    [](const ::testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace novek
