@@ -311,6 +311,60 @@ TEST_F(Results, SubtotalsAndCumulativeFromEndSolutionsUnderAutomaticAccuracy) {
   EXPECT_EQ(RXINC5.ENDSOL.v, cols[2]);  // the cumulative column is left in ENDSOL
 }
 
+// The head of the result pass keeps the previous end solutions: zeros for
+// every solution column in the first subinterval; in a later one (fixed
+// subintervals) the end solutions of the last, the cumulative column last;
+// under automatic accuracy only an accepted subinterval moves them, so the
+// head leaves them alone; without their file nothing is done.
+TEST_F(Results, ResultPassHeadKeepsThePreviousEndSolutions) {
+  model(1);
+  Rxinc5& X = RXINC5;
+  S.units.en_work = open_binary("run.ens", true);
+  S.units.pn_work = open_binary("run.pns", true);
+  FileFlagBlock& F = file_flags();
+  F.en_work_opened = F.pn_work_opened = 1;
+  const std::vector<float> sub = {1, 2, 3, 4, 5}, cum = {6, 7, 8, 9, 10};
+  auto pn = [&] {
+    std::vector<std::vector<float>> cols;
+    WQREW(S.units.pn_work, e);
+    for (int k = 0; k < 2; ++k) {
+      std::vector<float> v(MBNCOL, -1.0f);
+      int32_t n = 0;
+      std::string kb(4, ' ');
+      R1R1BD(S.units.pn_work, MBNCOL, "X", v.data(), 1, n, "    ", kb, e);
+      cols.push_back(v);
+    }
+    return cols;
+  };
+  // Subinterval 1: two columns of zeros.
+  X.PNDSOL.v.assign(MBNCOL, 9.0f);
+  R.ls.KSUBIN = 1;
+  call(extrapolation_open);
+  EXPECT_EQ(X.PNDSOL.v, std::vector<float>(MBNCOL, 0.0f));
+  EXPECT_EQ(pn(), (std::vector<std::vector<float>>{std::vector<float>(MBNCOL, 0.0f), std::vector<float>(MBNCOL, 0.0f)}));
+  // Subinterval 2: the end solutions of subinterval 1 become the previous.
+  WQREW(S.units.en_work, e);
+  WR1R1B(S.units.en_work, MBNCOL, sub.data(), 1, MBNCOL, 8000, "    ", e);
+  WR1R1B(S.units.en_work, MBNCOL, cum.data(), 1, MBNCOL, 8000, "    ", e);
+  ASSERT_FALSE(is_error(e)) << e;
+  R.ls.KSUBIN = 2;
+  call(extrapolation_open);
+  EXPECT_EQ(X.PNDSOL.v, cum);
+  EXPECT_EQ(pn(), (std::vector<std::vector<float>>{sub, cum}));
+  // Under automatic accuracy the head of a later subinterval changes nothing.
+  R.sw.AUTACC = 1;
+  X.PNDSOL.v.assign(MBNCOL, 9.0f);
+  R.ls.KSUBIN = 3;
+  call(extrapolation_open);
+  EXPECT_EQ(X.PNDSOL.v, std::vector<float>(MBNCOL, 9.0f));
+  // Without the file of previous end solutions nothing at all.
+  R.sw.AUTACC = 0;
+  F.pn_work_opened = 0;
+  R.ls.KSUBIN = 1;
+  call(extrapolation_open);
+  EXPECT_EQ(X.PNDSOL.v, std::vector<float>(MBNCOL, 9.0f));
+}
+
 // A results block before the Solution file was set up is an internal
 // error of the run, not a crash.
 TEST_F(Results, BlockWithoutSolutionSetUpIsAnInternalError) {
