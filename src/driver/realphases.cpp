@@ -5,6 +5,7 @@
 #include "driver/data.h"
 #include "driver/equations.h"
 #include "driver/results.h"
+#include "driver/solve.h"
 #include "driver/steps.h"
 #include "driver/wiredata.h"
 #include "generated/arglists.h"
@@ -238,7 +239,7 @@ BacksolveHooks backsolve_hooks(Start& S) {
   H.from_variables = missing("move the backsolved variables into the solution");
   H.gather = missing("gather the retained components");
   H.movement = missing("keep the movement statistics");
-  H.accumulate = missing("accumulate the step solutions");
+  H.accumulate = [&S](Run& R, std::string& E) { return accumulate_column(S, R, E); };
   return H;
 }
 
@@ -502,8 +503,8 @@ Phases real_phases(Start& S) {
   static const EquationHooks equations = equation_hooks(S);
   P.equation_phase = [](Run& R, std::string& E) { return equation_phase(R, equations, E); };
   P.extrapolation_open = [&S](Run& R, std::string& E) { return extrapolation_open(S, R, E); };
-  P.solve = missing("solve the linear system of a step");
-  P.reallocate = missing("enlarge the sparse store for a redo");
+  P.solve = [&S](Run& R, std::string& E) { return solve_step(S, R, E); };
+  P.reallocate = [&S](Run& R, std::string& E) { return enlarge_store(S, R, E); };
   static const BacksolveHooks backsolves = backsolve_hooks(S);
   P.backsolve = [](Run& R, std::string& E) { return backsolve(R, backsolves, E); };
   static const UpdateHooks updates = update_hooks(S);
@@ -511,7 +512,7 @@ Phases real_phases(Start& S) {
   P.step_solution = [&S](Run& R, std::string& E) { return step_solution(S, R, E); };
   P.extrapolated_update = [&S](Run& R, std::string& E) { return extrapolated_update(S, R, E); };
   P.accuracy = [&S](Run& R, std::string& E) { return accuracy(S, R, E); };
-  P.convergence = missing("check the convergence of a subinterval");
+  P.convergence = [&S](Run& R, std::string& E) { return check_convergence(S, R, E); };
   P.close_subinterval = [&S](Run& R, std::string& E) {
     CloseStep c;
     c.PHASE = 'e';

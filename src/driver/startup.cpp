@@ -3,6 +3,7 @@
 // run's actions and method settled, its files named and opened; and the
 // two ways a run ends.
 #include "driver/startup.h"
+#include "driver/solve.h"
 
 #include <algorithm>
 #include <string>
@@ -403,12 +404,7 @@ void end_of_run(Start& S, Run& R, std::string& E) {
     WQTO2("\\n (Minimum values for successful completion seem to be:", "\\n   MMNZ=%i and MMNZ1=%i.)\\n%s\\n%s",
           "  (But if you reset these parameters,", "   ideally set them a few percent higher.)", S.MINMNZ, S.MINMZ1, E);
   if (err(E)) error_exit(S, R, E);
-  // The convergence warning of runs with several subintervals needs the
-  // movement statistics of the solve, which this build does not have yet.
-  if (R.ls.NSUBIN > 1 || R.sw.AUTACC) {
-    not_in_this_build(R, "report the convergence of the subintervals", E);
-    error_exit(S, R, E);
-  }
+  if ((R.ls.NSUBIN > 1 || R.sw.AUTACC) && convergence_warning(S, R, E) == Outcome::Error) error_exit(S, R, E);
   KMERWA(E);
   if (err(E)) error_exit(S, R, E);
   RunEnd end;

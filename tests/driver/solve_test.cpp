@@ -1,0 +1,388 @@
+// The solve block of the run on a small model: the closure and shocks come
+// from the Command file through the real closure routines, the equation
+// phase is a double that stores a known left-hand side and right-hand side
+// for each step, and the run's loops call the real solve and the real
+// enlargement of the sparse store. Every step's solution is compared with
+// the vector the step's system was built from.
+#include "driver/solve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "closure_shocks/model.h"
+#include "cmdfile/runkinds.h"
+#include "cmdfile/support.h"
+#include "driver/closure.h"
+#include "driver/equations.h"
+#include "driver/services.h"
+#include "driver/startup.h"
+#include "linsys/stepsolver.h"
+#include "modules/lhsstore.h"
+#include "modules/simarrays.h"
+#include "modules/stores.h"
+#include "multistep/solvec.h"
+#include "runctl/text.h"
+#include "runctl/textutil.h"
+
+namespace novek::driver {
+namespace {
+
+constexpr int32_t kRows = 8;
+
+std::string name15(const char* n) { return fixed(n, 15); }
+
+int32_t open_new(const std::string& name) {
+  std::string e;
+  int32_t unit = 0, opened = 0, reclout = 0;
+  WQUNIT("new", unit, e);
+  OPSEQ2(unit, name, "new", "unformatted", 0, reclout, opened, 1, e);
+  EXPECT_EQ(opened, 1) << name;
+  return unit;
+}
+
+
+// The left-hand side of step k: an 8 x 8 matrix whose values change from
+// step to step (its structure does not), strongly diagonal.
+double lhs(int32_t i, int32_t j, int32_t k) {
+  if (i == j) return 10.0 + i + 0.5 * k;
+  return std::sin(1.0 + i * 0.7 + j * 1.3 + 0.1 * k);
+}
+
+// Where the left-hand side has entries: the diagonal, the first row and
+// column, and the anti-diagonal bands i + j = 3, 6, ...; its factors fill
+// in well beyond the entries themselves.
+bool present(int32_t i, int32_t j) { return i == j || i == 1 || j == 1 || (i + j) % 3 == 0; }
+
+int32_t entries() {
+  int32_t n = 0;
+  for (int32_t i = 1; i <= kRows; ++i)
+    for (int32_t j = 1; j <= kRows; ++j) n += present(i, j) ? 1 : 0;
+  return n;
+}
+
+// The solution the right-hand side of step k is built from.
+double wanted(int32_t i, int32_t k) { return 0.25 * i - 1.0 + 0.5 * k; }
+
+// Four condensed variables p(REG) 3, q(COM,REG) 6, a 1, t(COM) 2 with p and
+// a exogenous: q and t make the 8 rows of the left-hand side.
+struct Fixture {
+  Start S;
+  Run R;
+  std::string e = std::string(70, ' ');
+  std::vector<std::vector<float>> solutions;  // column 1 of each solve that reached the backsolve
+  int32_t assemblies = 0;
+
+  explicit Fixture(const testing::TempDir& d) {
+    reset_solver_run();
+    KMSIM_STATE = StepSolverState{};
+    RXINC5 = Rxinc5{};
+    KMMNZ = Kmmnz{};
+    file_flags() = FileFlagBlock{};
+    register_services();
+    cstest::fill_sets();
+    ModelTables& T = model_tables();
+    T = ModelTables{};
+    T.NUMVC = 4;
+    T.VCST = "cccc";
+    T.VNIN = {1, 2, 0, 1};
+    T.VSTN = {1, 2, 1, 2};
+    T.VCNM = {name15("p"), name15("q"), name15("a"), name15("t")};
+    T.VCLB = std::vector<std::string>(4, std::string(80, ' '));
+    T.CVTP = "pppp";
+    T.BVTP = "pppp";
+    T.NCVTP = T.NBVTP = 4;
+    S.CVNM = T.VCNM;
+    S.CVSZ = {3, 6, 1, 2};
+    S.VCSZ = S.CVSZ;
+    S.NROWS = kRows;
+    S.NCOLS = 12;
+    S.VARSTA = "yyyy";
+    Rxinc5& X = RXINC5;
+    X.NSUBTO = 0;
+    std::string a;
+    ALLMLI(13, a);
+    ALLMCO(12, a);
+    ALLMNC(13, a);
+    ALLSH(20, a);
+    ALLMNR(kRows + 1, a);
+    ALLBNC(13, a);
+    ALLSRW(5 * kRows + 10, a);
+    EXPECT_FALSE(is_error(a)) << a;
+    S.files.SLNFN = fixed(d.file("run.sl4"), 128);
+    S.files.MODEL = fixed("small", 8);
+    S.units.swk = open_new(d.file("run.swk"));
+    S.units.pwk = open_new(d.file("run.pwk"));
+    S.units.e2k = open_new(d.file("run.e2k"));
+    S.units.solution = open_new(d.file("run.sl4"));
+    file_flags().pwk_opened = 1;
+    R.sw.USECMF = 1;
+    R.sw.DOEQ = R.sw.DOSIM = 1;
+    R.sw.PRLWNT = 0;
+    R.sw.LEVWNT = 0;
+    R.sw.MTHNAM = "euler ";
+    R.ls.NPASS = 1;
+    S.OPT.reuse_pivots = 1;
+  }
+  ~Fixture() {
+    std::string a;
+    for (int32_t u : {S.units.swk, S.units.pwk, S.units.e2k, S.units.solution}) WQUNIT("end", u, a);
+  }
+
+  // The closure part of the first real step.
+  void closure(testing_support::StdoutCapture& cap) {
+    ASSERT_EQ(settle_closure(S, R, e), Outcome::GoOn) << e << cap.text();
+    R.data.SZENDN = 1;
+    ASSERT_EQ(read_shocks(S, R, e), Outcome::GoOn) << e << cap.text();
+    ASSERT_EQ(S.closure.ENDPTR, (std::vector<int32_t>{0, 6, 0, 2}));
+  }
+
+  // What the submatrices of step k store in closure mode: the left-hand
+  // side in the endogenous columns and, in CUMCOL, the exogenous terms,
+  // here chosen as -A x with x the wanted solution.
+  void assemble() {
+    ++assemblies;
+    const int32_t k = R.ls.KSTEP;
+    Kmmnz& M = KMMNZ;
+    Rxinc5& X = RXINC5;
+    M.EQNZ = 0;
+    for (int32_t j = 1; j <= kRows; ++j) {
+      for (int32_t i = 1; i <= kRows; ++i) {
+        if (!present(i, j)) continue;
+        ASSERT_LT(M.EQNZ, M.MMNZ) << "the double stores only what fits";
+        M.EQCOEF(M.EQNZ + 1) = static_cast<float>(lhs(i, j, k));
+        M.EQROW(M.EQNZ + 1) = i;
+        M.EQCOL(M.EQNZ + 1) = j;
+        ++M.EQNZ;
+      }
+    }
+    for (int32_t i = 1; i <= kRows; ++i) {
+      double b = 0.0;
+      for (int32_t j = 1; j <= kRows; ++j) if (present(i, j)) b += static_cast<double>(static_cast<float>(lhs(i, j, k))) * wanted(j, k);
+      X.CUMCOL(i) = static_cast<float>(-b);
+    }
+  }
+
+  Phases phases(int32_t first_store) {
+    Phases P;
+    P.first_store = [first_store](Run&, std::string& E) {
+      ALLMNZ("p", first_store, first_store, E);
+      return Outcome::GoOn;
+    };
+    P.equation_phase = [this](Run&, std::string&) {
+      assemble();
+      return Outcome::GoOn;
+    };
+    P.solve = [this](Run& r, std::string& E) { return solve_step(S, r, E); };
+    P.reallocate = [this](Run& r, std::string& E) { return enlarge_store(S, r, E); };
+    P.backsolve = [this](Run& r, std::string&) {
+      if (!r.closing) solutions.emplace_back(RXINC5.CUMCOL.v.begin(), RXINC5.CUMCOL.v.begin() + kRows);
+      return Outcome::GoOn;
+    };
+    return P;
+  }
+};
+
+size_t count_of(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
+  return n;
+}
+
+struct Case {
+  const char* what;
+  int32_t steps;
+  int32_t first_store;  // places of the first sparse store
+  bool redo;            // the first factorisation finds the store too small
+};
+
+class SolveBlock : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SolveBlock, EverySolveGivesTheSolutionItsSystemWasBuiltFrom) {
+  const Case c = GetParam();
+  cmdtest::CommandFile cf;
+  cf.load("exogenous p a ;\nrest endogenous ;\nshock p = uniform 2 ;\nverbal description =Small system ;\n");
+  WQSCMF(1);
+  WQSREC(0);
+  Fixture f(cf.dir());
+  testing_support::StdoutCapture cap;
+  f.closure(cap);
+  f.R.sw.MSTSL = {c.steps, 0, 0};
+  prepare_loops(f.R);
+  const Phases P = f.phases(c.first_store);
+  const Outcome o = run_loops(f.R, P, f.e);
+  const std::string out = cap.text();
+  ASSERT_EQ(o, Outcome::EndOfRun) << f.e << out;
+  ASSERT_EQ(f.solutions.size(), static_cast<size_t>(c.steps)) << out;
+  for (int32_t k = 1; k <= c.steps; ++k) {
+    for (int32_t i = 1; i <= kRows; ++i)
+      EXPECT_NEAR(f.solutions[static_cast<size_t>(k - 1)][static_cast<size_t>(i - 1)], wanted(i, k), 2e-5)
+          << "step " << k << " row " << i;
+  }
+  // One assembly per step, and a second one for the redone first step.
+  EXPECT_EQ(f.assemblies, c.steps + (c.redo ? 1 : 0)) << out;
+  EXPECT_EQ(count_of(out, "(Redoing submatrices with MMNZ allocation number 2.)"), c.redo ? 1u : 0u) << out;
+  EXPECT_EQ(count_of(out, "allocation number 3"), 0u) << out;
+  // The Solution file's description part is written once, at the first
+  // solve, whatever the redo.
+  EXPECT_EQ(solver_run().setup_done, 1);
+  EXPECT_EQ(count_of(out, "(Total number of endogenous variables is 8.)"), c.redo ? 2u : 1u) << out;
+  if (c.redo) {
+    // The store that succeeded holds at least what the factorisation asked
+    // for, and the size advice is at least that much too.
+    EXPECT_GE(KMMNZ.MMNZ, solver_run().NWMNZ);
+    EXPECT_GE(f.S.MINMNZ, solver_run().NWMNZ);
+    // More than the organisation's own room for the entries (twice the
+    // entries and a row's worth more).
+    EXPECT_GT(solver_run().NWMNZ, 2 * entries() + kRows);
+  }
+  // Later steps reuse the pivots of the step before.
+  EXPECT_EQ(count_of(out, "(Calculating the LU decomposition reusing pivots.)"), static_cast<size_t>(c.steps - 1))
+      << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SolveBlock,
+                         ::testing::Values(Case{"one step, room enough", 1, 400, false},
+                                           Case{"three steps, room enough", 3, 400, false},
+                                           Case{"three steps, first store too small", 3, 64, true}),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace novek::driver
+
+namespace novek::driver {
+namespace {
+
+// The Solution variables as the organisation of a step lists them.
+void solution_variables() {
+  SolverRun& V = solver_run();
+  V.organise.BVCNAM = {name15("p"), name15("q"), name15("a"), name15("t")};
+  V.organise.BVCSIZ = {3, 6, 1, 2};
+}
+
+void fresh_solution_arrays() {
+  testing_support::start_terminal_only();
+  reset_solver_run();
+  RXINC5 = Rxinc5{};
+  KMMNZ = Kmmnz{};
+  std::string a;
+  ALLBNC(13, a);
+  ASSERT_FALSE(is_error(a)) << a;
+  solution_variables();
+}
+
+TEST(SparseStoreRedo, TheStoreGrowsToWhatTheFactorisationAskedForAndNeverShrinks) {
+  fresh_solution_arrays();
+  Start S;
+  driver::Run R;
+  std::string e(70, ' ');
+  testing_support::StdoutCapture cap;
+  ALLMNZ("p", 100, 100, e);
+  struct Ask {
+    int32_t mnz, mnz1;
+  } asks[] = {{150, 120}, {120, 260}, {50, 50}};
+  int32_t before = KMMNZ.MMNZ, before1 = KMMNZ.MMNZ1;
+  std::vector<int32_t> got;
+  for (const Ask& a : asks) {
+    solver_run().NWMNZ = a.mnz;
+    solver_run().NWMNZ1 = a.mnz1;
+    ASSERT_EQ(enlarge_store(S, R, e), Outcome::GoOn) << e;
+    got.insert(got.end(), {before, before1, KMMNZ.MMNZ, KMMNZ.MMNZ1});
+    before = KMMNZ.MMNZ;
+    before1 = KMMNZ.MMNZ1;
+  }
+  cap.text();
+  for (size_t k = 0; k < 3; ++k) {
+    const int32_t* g = &got[4 * k];
+    EXPECT_GE(g[2], std::max(asks[k].mnz, g[0])) << k;
+    EXPECT_GE(g[3], std::max(asks[k].mnz1, g[1])) << k;
+    EXPECT_LE(g[2], g[3]) << k;
+  }
+}
+
+TEST(ConvergenceCheck, ReportsAFlaggedComponentMovingMoreThanTwentyTimesFasterAndWarnsAtTheEnd) {
+  fresh_solution_arrays();
+  Start S;
+  S.NCOLS = 12;
+  driver::Run R;
+  Rxinc5& X = RXINC5;
+  // Subinterval 2 of 3, S already moved to its end.
+  R.ls.NSUBIN = 3;
+  R.ls.KSUBIN = 2;
+  R.ls.SUBBEG = 2.0 / 3.0;
+  R.ls.SBLEN = 1.0 / 3.0;
+  for (int64_t i = 1; i <= 12; ++i) {
+    X.MVXTPC(i) = ' ';
+    X.MVMAXC(i) = 1.0f;
+    X.MVMEAC(i) = 1.0f;
+    X.MVMEAP(i) = 1.0f;
+    X.MVSINT(i) = 0.0f;
+  }
+  // q's second component: flagged, 21 times its past mean; q's third:
+  // flagged, exactly 20 times; q's fourth: 400 times but not flagged.
+  X.MVXTPC(5) = 'b';
+  X.MVMAXC(5) = 5.25f;
+  X.MVMEAP(5) = 0.25f;
+  X.MVMEAC(5) = 3.0f;
+  X.MVXTPC(6) = 'b';
+  X.MVMAXC(6) = 5.0f;
+  X.MVMEAP(6) = 0.25f;
+  X.MVMAXC(7) = 100.0f;
+  X.MVMEAP(7) = 0.25f;
+  std::string e(70, ' ');
+  testing_support::StdoutCapture cap;
+  ASSERT_EQ(check_convergence(S, R, e), Outcome::GoOn) << e;
+  EXPECT_EQ(X.MVSINT(5), 2.0f);
+  EXPECT_EQ(X.MVSINT(6), 0.0f);
+  EXPECT_EQ(X.MVSINT(7), 0.0f);
+  // The past mean rolls forward: (3 x 1/3 + 0.25 x 2/3) / 1.
+  EXPECT_NEAR(X.MVMEAP(5), 1.0 + 0.5 / 3.0, 1e-6);
+  ASSERT_EQ(convergence_warning(S, R, e), Outcome::GoOn) << e;
+  EXPECT_EQ(std::string(trim_right(e)), "W-Convergence problems");
+  const std::string out = cap.text();
+  EXPECT_EQ(count_of(out, "Convergence problem with component"), 1u) << out;
+  EXPECT_NE(out.find("number 2 of variable 'q"), std::string::npos) << out;
+  EXPECT_NE(out.find("Component number 2 of variable 'q"), std::string::npos) << out;
+  // Under automatic accuracy a subinterval that failed at its minimum
+  // length under "stop" ends the run.
+  R.sw.AUTACC = 1;
+  R.minimum_length = 1;
+  R.ls.SUBACC = 0;
+  e = std::string(70, ' ');
+  testing_support::StdoutCapture cap2;
+  EXPECT_EQ(check_convergence(S, R, e), Outcome::Error);
+  EXPECT_EQ(std::string(trim_right(e)), "E-Insufficient accuracy");
+  cap2.text();
+}
+
+TEST(StepAccumulation, EulerCompoundsPercentageChangesAndAddsChanges) {
+  fresh_solution_arrays();
+  model_tables() = ModelTables{};
+  model_tables().BVTP = "pppc";
+  Start S;
+  driver::Run R;
+  R.sw.MTHNAM = "euler ";
+  R.ls.KMSTSL = 1;
+  R.ls.NSTEP = 2;
+  R.KBSCOL = 1;
+  Rxinc5& X = RXINC5;
+  std::string e(70, ' ');
+  for (int32_t k = 1; k <= 2; ++k) {
+    R.ls.KSTEPA = R.ls.KSTEP = k;
+    for (int64_t i = 1; i <= 12; ++i) X.FULSOL(i) = 10.0f;
+    ASSERT_EQ(accumulate_column(S, R, e), Outcome::GoOn) << e;
+  }
+  EXPECT_EQ(X.TBCOL, 12);
+  // p, q and a: 1.1 x 1.1 - 1 = 21 per cent; t, a change: 10 + 10.
+  for (int64_t i = 1; i <= 10; ++i) EXPECT_NEAR(X.MSTSOL(i), 21.0f, 1e-4) << i;
+  for (int64_t i = 11; i <= 12; ++i) EXPECT_NEAR(X.MSTSOL(i), 20.0f, 1e-5) << i;
+}
+
+}  // namespace
+}  // namespace novek::driver
