@@ -82,12 +82,12 @@ void name_tables(Start& S, SolverRun& V) {
 
 // The Solution variables' names for the component messages, once the
 // organisation has listed them and the set-up counted their arguments.
-void name_solution_variables(SolverRun& V) {
+void name_solution_variables(const Start& S, SolverRun& V) {
   NamingTables& N = V.naming;
   N.NVC = static_cast<int32_t>(V.organise.BVCNAM.size());
   N.VCNAME = V.organise.BVCNAM;
-  N.VCNARG = V.setup.BVNIN;
-  N.VCARGS = V.setup.BVSTN;
+  N.VCNARG = S.solution.BVNIN;
+  N.VCARGS = S.solution.BVSTN;
 }
 
 // The run's settings the solve takes once: the factorisation routines, the
@@ -107,7 +107,7 @@ void solution_setup(Start& S, Run& R, SolverRun& V, std::string& E) {
   ModelTables& T = model_tables();
   Rxinc5& X = RXINC5;
   ClosureRun& C = S.closure;
-  SolutionSetup& A = V.setup;
+  SolutionSetup& A = S.solution;
   A.CM = &WQCM;
   A.MODEL = S.files.MODEL;
   A.VERSION = S.files.VERSION;
@@ -165,7 +165,7 @@ void solution_setup(Start& S, Run& R, SolverRun& V, std::string& E) {
   X.TCNLST = A.TCNLST;
   X.TSXLST = A.TSXLST;
   V.setup_done = 1;
-  name_solution_variables(V);
+  name_solution_variables(S, V);
 }
 
 // The right-hand sides of the solve (built from the stored columns when
@@ -397,7 +397,7 @@ Outcome solve_step(Start& S, Run& R, std::string& E) {
   O.XACWRT = &V.XACWRT;
   SSEQB(O, E);
   if (err(E)) return Outcome::Error;
-  if (V.naming.NVC == 0 && !O.BVCNAM.empty()) name_solution_variables(V);
+  if (V.naming.NVC == 0 && !O.BVCNAM.empty()) name_solution_variables(S, V);
   return Outcome::GoOn;
 }
 

@@ -14,7 +14,6 @@
 #include "linsys/labels.h"
 #include "linsys/organise.h"
 #include "linsys/stepsolver.h"
-#include "multistep/solsetup.h"
 #include "multistep/solvec.h"
 #include "multistep/steprhs.h"
 
@@ -36,7 +35,6 @@ struct SolverRun {
   NamingTables naming;            // names of the Solution variables' components
   StepSolverArgs solver;          // the step solver's arguments of the last solve
   OrganiseArgs organise;          // the organisation's arguments (the variable lists it fills)
-  SolutionSetup setup;            // the Solution file set-up and the results lists it settles
   StepRhsArgs rhs;                // the right-hand sides of a solve
 };
 
