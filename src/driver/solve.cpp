@@ -408,8 +408,11 @@ Outcome enlarge_store(Start&, Run& R, std::string& E) {
     WQHMEM("before reallocation of MMNZ,MMNZ1", mb, E);
     if (err(E)) return Outcome::Error;
   }
-  // The store keeps its capacities' order (MMNZ, the row numbers, never
-  // above MMNZ1) and never shrinks.
+  // A request within the store as it stands is left alone (the loops stop
+  // after a few redos that do not enlarge it); otherwise the store keeps its
+  // capacities' order (MMNZ, the row numbers, never above MMNZ1) and never
+  // shrinks.
+  if (V.NWMNZ <= KMMNZ.MMNZ && V.NWMNZ1 <= KMMNZ.MMNZ1) return Outcome::GoOn;
   const int32_t mnz = std::max(V.NWMNZ, KMMNZ.MMNZ), mnz1 = std::max({V.NWMNZ1, KMMNZ.MMNZ1, mnz});
   ALLMNZ("e", mnz, mnz1, E);
   if (err(E)) return Outcome::Error;

@@ -298,12 +298,16 @@ TEST(SparseStoreRedo, TheStoreGrowsToWhatTheFactorisationAskedForAndNeverShrinks
     before1 = KMMNZ.MMNZ1;
   }
   cap.text();
-  for (size_t k = 0; k < 3; ++k) {
+  for (size_t k = 0; k < 2; ++k) {
     const int32_t* g = &got[4 * k];
     EXPECT_GE(g[2], std::max(asks[k].mnz, g[0])) << k;
     EXPECT_GE(g[3], std::max(asks[k].mnz1, g[1])) << k;
     EXPECT_LE(g[2], g[3]) << k;
   }
+  // A request the store already meets leaves it as it was, so that the
+  // loops' bound on redos that do not enlarge it can act.
+  EXPECT_EQ(got[10], got[8]);
+  EXPECT_EQ(got[11], got[9]);
 }
 
 TEST(ConvergenceCheck, ReportsAFlaggedComponentMovingMoreThanTwentyTimesFasterAndWarnsAtTheEnd) {
