@@ -25,16 +25,19 @@ inline double now() {
   return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
 }
 
-// Best of `reps` runs of f(), in seconds.
+// Median of `reps` runs of f(), in seconds (the machine may be shared: the
+// median is steadier than the best or the mean).
 template <typename F>
-double timeBest(int reps, F&& f) {
-  double best = 1e300;
+double timeMedian(int reps, F&& f) {
+  std::vector<double> t;
   for (int r = 0; r < reps; ++r) {
     const double t0 = now();
     f();
-    best = std::min(best, now() - t0);
+    t.push_back(now() - t0);
   }
-  return best;
+  std::sort(t.begin(), t.end());
+  const size_t h = t.size() / 2;
+  return t.size() % 2 ? t[h] : 0.5 * (t[h - 1] + t[h]);
 }
 
 struct NamedMatrix {
@@ -85,17 +88,23 @@ inline bool readMatrixMarket(const std::string& path, Triplets& t, std::string& 
 }
 
 // The standard set: model-like matrices of N = 1,000 to 100,000 with 10 to
-// 20 entries per column, then any Matrix Market files named on the command
-// line. "--max N" limits the generated sizes, "--sizes N1,N2,..." chooses
-// them ("--sizes 0" none).
+// 20 entries per column, the fill-heavy family (regions of 200 variables
+// along a trade chain, dense price-index rows and columns) of N = 10,000 to
+// 100,000, then any Matrix Market files named on the command line.
+// "--max N" limits the generated sizes, "--sizes N1,N2,..." chooses them
+// ("--sizes 0" none), "--family cge|fill|both" the families.
 inline std::vector<NamedMatrix> benchMatrices(int argc, char** argv) {
   std::vector<NamedMatrix> out;
   int64_t maxN = 100000;
   std::vector<int32_t> sizes = {1000, 3000, 10000, 30000, 100000};
+  std::vector<int32_t> fillSizes = {10000, 30000, 100000};
+  std::string family = "both";
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
-    if (a == "--max" && k + 1 < argc) {
+    if (a == "--family" && k + 1 < argc) {
+      family = argv[++k];
+    } else if (a == "--max" && k + 1 < argc) {
       maxN = std::atoll(argv[++k]);
     } else if (a == "--sizes" && k + 1 < argc) {
       sizes.clear();
@@ -104,14 +113,21 @@ inline std::vector<NamedMatrix> benchMatrices(int argc, char** argv) {
       while (std::getline(ss, item, ','))
         if (std::atoll(item.c_str()) > 0 && std::atoll(item.c_str()) <= 10000000)
           sizes.push_back(int32_t(std::atoll(item.c_str())));
+      fillSizes = sizes;
     } else {
       files.push_back(a);
     }
   }
-  for (int32_t n : sizes) {
-    if (n > maxN) continue;
-    out.push_back({"cge-" + std::to_string(n), sparsetest::cgeLike(n, 10, 20, 1000 + n)});
-  }
+  if (family != "fill")
+    for (int32_t n : sizes) {
+      if (n > maxN) continue;
+      out.push_back({"cge-" + std::to_string(n), sparsetest::cgeLike(n, 10, 20, 1000 + n)});
+    }
+  if (family != "cge")
+    for (int32_t n : fillSizes) {
+      if (n > maxN) continue;
+      out.push_back({"fill-" + std::to_string(n), sparsetest::fillHeavyCge(n, 200, 5000 + n)});
+    }
   for (const auto& f : files) {
     NamedMatrix nm;
     nm.name = f;

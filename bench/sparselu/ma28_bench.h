@@ -58,11 +58,11 @@ inline Figures ma28Figures(const Triplets& t, const Triplets& t2, const std::vec
     lirn = std::max<int64_t>(2 * lirn, MA28F.MINIRN);
     if (licn > maxLen || lirn > maxLen) return f;
   }
-  f.factor = timeBest(reps, analyse);
+  f.factor = timeMedian(reps, analyse);
   if (!ok()) return f;
   f.lu = int64_t(MA28P.IPART[1]);
   std::vector<int32_t> rows(t2.irn), cols(t2.jcn);
-  f.refactor = timeBest(reps, [&] {
+  f.refactor = timeMedian(reps, [&] {
     std::copy(t2.a.begin(), t2.a.end(), a.begin());
     err.clear();
     MA28BX(n, nz, a, int32_t(licn), rows, cols, icn, ikeep, iw, w, iflag, err);
@@ -77,7 +77,7 @@ inline Figures ma28Figures(const Triplets& t, const Triplets& t2, const std::vec
     if (!ok()) return f;
   }
   std::vector<float> x(n), wk(n);
-  f.solve = timeBest(reps, [&] {
+  f.solve = timeMedian(reps, [&] {
     for (int32_t i = 0; i < n; ++i) x[i] = float(b[i]);
     MA28C(n, a, int32_t(licn), icn, ikeep, x, wk, 1);
   });

@@ -3,10 +3,12 @@
 // the entries in the factors, and compares with UMFPACK, KLU and SuperLU's
 // single-precision driver, printing the ratios.
 //
-//   bench_sparselu [--max N] [--reps R] [--ma28-max N] [file.mtx ...]
+//   bench_sparselu [--max N] [--sizes N1,N2,...] [--family cge|fill|both]
+//                  [--reps R] [--ma28-max N] [file.mtx ...]
 //
-// The MA28 family runs beside it on matrices of order up to --ma28-max
-// (30,000 by default).
+// The MA28 family runs beside it on the model-like matrices of order up to
+// --ma28-max (30,000 by default); it has no dense switch, so it is left out
+// on the fill-heavy family.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,7 @@ Figures runOurs(const Triplets& t, const Triplets& t2, const std::vector<double>
   Ma48Run r(t);
   if (r.analyseFactorise() < 0) return f;
   const int32_t la = r.la;
-  f.factor = timeBest(reps, [&] {
+  f.factor = timeMedian(reps, [&] {
     Ma48Run q(t, la);
     q.analyse(1, false);
     q.factorise(1, t.a);
@@ -46,11 +48,11 @@ Figures runOurs(const Triplets& t, const Triplets& t2, const std::vector<double>
   // factors, full parts held dense) less the entries of the non-triangular
   // diagonal blocks, which the factors of those blocks replace.
   f.lu = int64_t(r.info[3]) - r.info[8];
-  f.refactor = timeBest(reps, [&] { r.factorise(2, t2.a); });
+  f.refactor = timeMedian(reps, [&] { r.factorise(2, t2.a); });
   if (r.info[0] < 0) f.refactor = -1;
   const std::vector<float> bf(b.begin(), b.end());
   Ma48Run::Solution s;
-  f.solve = timeBest(reps, [&] { s = r.solve(bf, 1); });
+  f.solve = timeMedian(reps, [&] { s = r.solve(bf, 1); });
   std::vector<double> x(s.x.begin(), s.x.end());
   const auto b2 = std::vector<double>(bf.begin(), bf.end());
   f.resid = sparsetest::scaledResidual(t2, x, b2);
@@ -64,7 +66,7 @@ Figures runPeer(const char* name, const Triplets& t, const Triplets& t2,
   f.solver = name;
   {
     bool ok = true;
-    f.factor = timeBest(reps, [&] {
+    f.factor = timeMedian(reps, [&] {
       Solver s(t);
       ok = s.factor();
     });
@@ -74,10 +76,10 @@ Figures runPeer(const char* name, const Triplets& t, const Triplets& t2,
   if (!s.factor()) return f;
   f.lu = s.luEntries();
   bool ok = true;
-  f.refactor = timeBest(reps, [&] { ok = s.refactor(t2.a); });
+  f.refactor = timeMedian(reps, [&] { ok = s.refactor(t2.a); });
   if (!ok) f.refactor = -1;
   std::vector<double> x;
-  f.solve = timeBest(reps, [&] { x = s.solve(b); });
+  f.solve = timeMedian(reps, [&] { x = s.solve(b); });
   f.resid = sparsetest::scaledResidual(t2, x, b);
   return f;
 }
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
     rest.push_back(argv[k]);
   }
   const char* threads = std::getenv("OPENBLAS_NUM_THREADS");
-  std::printf("sparse LU benchmark, best of %d, OPENBLAS_NUM_THREADS=%s\n", reps,
+  std::printf("sparse LU benchmark, median of %d, OPENBLAS_NUM_THREADS=%s\n", reps,
               threads ? threads : "(unset)");
   const auto mats = benchMatrices(int(rest.size()), rest.data());
   for (const auto& m : mats) {
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
     for (const auto& p : peers) printRow(p);
     printRatios(ours, peers);
     // The alternative family beside the default one.
-    if (m.t.n <= ma28Max) {
+    if (m.t.n <= ma28Max && m.name.rfind("fill-", 0) != 0) {
       const Figures m28 = ma28Figures(m.t, t2, b, reps);
       printRow(m28);
       printRatios(m28, peers);

@@ -244,6 +244,84 @@ inline Triplets cgeLike(int32_t n, int32_t perColMin, int32_t perColMax, uint64_
   return u;
 }
 
+// A left-hand side with heavy fill, shaped like a multi-region model with
+// input-output detail: every region holds `regionSize` variables coupled
+// among themselves through input-output shares (entries spread over the
+// whole region, so a region's block fills in almost completely), each
+// region trades with its neighbours along a chain (links into the matching
+// rows of the regions on both sides, so the whole matrix is one strongly
+// connected block of band-like shape), and a few price-index rows and
+// columns sum over a tenth of all variables. Not diagonally dominant, so
+// the pivoting matters; duplicates summed; rows and columns scrambled.
+inline Triplets fillHeavyCge(int32_t n, int32_t regionSize, uint64_t seed) {
+  Rng r(seed);
+  Triplets t;
+  t.n = n;
+  const int32_t nGlobal = std::min<int32_t>(6, std::max<int32_t>(1, n / 5000));
+  const int32_t nLocal = n - nGlobal;
+  const int32_t size = std::max<int32_t>(2, std::min(regionSize, nLocal));
+  const int32_t nRegions = std::max<int32_t>(1, nLocal / size);
+  auto lo = [&](int32_t g) { return g * size + 1; };
+  auto hi = [&](int32_t g) { return g == nRegions - 1 ? nLocal : (g + 1) * size; };
+  std::vector<int32_t> rows;
+  for (int32_t j = 1; j <= nLocal; ++j) {
+    const int32_t g = std::min((j - 1) / size, nRegions - 1);
+    const int32_t l = lo(g), h = hi(g);
+    // Input-output shares: 6 to 10 other rows of the region.
+    pickRows(n, j, r.range(6, 10), r, rows, l, h);
+    double sum = 0;
+    for (int32_t i : rows) {
+      const double v = r.sign() * std::pow(10.0, r.uniform(-2.0, 0.0));
+      sum += std::fabs(v);
+      t.add(i, j, float(v));
+    }
+    t.add(j, j, float(r.sign() * (0.4 * sum + r.uniform(0.1, 1.0))));
+    // Trade with both neighbours: rows near the same offset in their regions.
+    for (int32_t side = -1; side <= 1; side += 2) {
+      const int32_t gn = g + side;
+      if (gn < 0 || gn >= nRegions) continue;
+      const int32_t off = j - l;
+      for (int32_t k = 0; k < 2; ++k) {
+        const int32_t i = std::min(hi(gn), lo(gn) + std::max(0, off + r.range(-size / 8, size / 8)));
+        t.add(i, j, float(r.sign() * std::pow(10.0, r.uniform(-2.0, -0.5))));
+      }
+    }
+  }
+  // Price indices: dense rows and columns over a tenth of the variables.
+  for (int32_t g = 1; g <= nGlobal; ++g) {
+    const int32_t v = nLocal + g;
+    t.add(v, v, float(r.sign() * r.uniform(1.0, 2.0)));
+    const int32_t cnt = std::max<int32_t>(1, nLocal / 10);
+    for (int32_t k = 0; k < cnt; ++k) {
+      t.add(v, r.range(1, nLocal), float(r.uniform(0.001, 0.05)));
+      t.add(r.range(1, nLocal), v, float(r.sign() * r.uniform(0.001, 0.05)));
+    }
+  }
+  // Sum entries generated twice at one position, then scramble.
+  std::vector<int64_t> key(t.ne());
+  for (int32_t k = 0; k < t.ne(); ++k) key[k] = int64_t(t.jcn[k]) * (n + 1) + t.irn[k];
+  std::vector<int32_t> ord(t.ne());
+  std::iota(ord.begin(), ord.end(), 0);
+  std::sort(ord.begin(), ord.end(), [&](int32_t x, int32_t y) { return key[x] < key[y]; });
+  Triplets u;
+  u.n = n;
+  for (int32_t k = 0; k < int32_t(ord.size()); ++k) {
+    const int32_t e = ord[k];
+    if (k > 0 && key[e] == key[ord[k - 1]]) {
+      u.a.back() += t.a[e];
+      continue;
+    }
+    u.add(t.irn[e], t.jcn[e], t.a[e]);
+  }
+  shuffleEntries(u, seed ^ 0x2545f4914f6cdd1dull);
+  const std::vector<int32_t> pr = randomPermutation(n, r), pc = randomPermutation(n, r);
+  for (int32_t k = 0; k < u.ne(); ++k) {
+    u.irn[k] = pr[u.irn[k] - 1];
+    u.jcn[k] = pc[u.jcn[k] - 1];
+  }
+  return u;
+}
+
 // y = A x (or A^T x) in double precision.
 inline std::vector<double> multiply(const Triplets& t, const std::vector<double>& x,
                                     bool trans = false) {

@@ -1,0 +1,274 @@
+// The default sparse solver's outputs pinned on fill-heavy and model-like
+// matrices: digests of everything the analysis and the factorisations
+// return (INFO, RINFO, KEEP, the stored pattern and entry map, the factors
+// of every block and their pivot records) for a first factorisation, a
+// refactorisation with the pivots kept and one with the pivot order of the
+// stored factors, under the default and other controls. The digests were
+// taken from the code as it stood when first written; the solutions from
+// those same factors are checked here against an independent solver, so a
+// digest stands for factors that solve the system, and any change in the
+// way the routines work inside must leave every bit of their output as it
+// was.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sparselu/ma48.h"
+#include "sparselu/ma48run.h"
+#include "sparselu/matgen.h"
+#include "sparselu/peers.h"
+
+// The blocked dense kernels' products are summed in an order that depends
+// on the number of BLAS threads: the digests hold for one thread.
+extern "C" void openblas_set_num_threads(int);
+
+namespace novek {
+namespace {
+
+using sparsetest::Ma48Run;
+using sparsetest::Triplets;
+
+// 64-bit FNV-1a over the bytes of what is added.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    const auto* c = static_cast<const unsigned char*>(p);
+    for (size_t k = 0; k < n; ++k) {
+      h ^= c[k];
+      h *= 1099511628211ull;
+    }
+  }
+  template <typename T>
+  void range(const T* p, int64_t n) {
+    if (n > 0) bytes(p, size_t(n) * sizeof(T));
+  }
+};
+
+// Digest of the results of MA48A and MA48B held in a run: INFO, RINFO, the
+// used part of KEEP, the entry map, the stored entries and, block by block,
+// the meaningful positions of the factors (their two leading positions, the
+// sparse L and U parts, the full part's row list, pivot record and dense
+// factors). With `withFactors` false only the analysis' results.
+uint64_t digestOf(const Ma48Run& r, bool withFactors) {
+  Digest d;
+  d.range(r.info, 12);
+  d.range(&r.rinfo, 1);
+  const int32_t n = r.n, m = r.m;
+  const MA48Keep K(m, n);
+  const int32_t nb = r.keep[K.KBLOCK + 2];
+  d.range(r.keep.data(), int64_t(m) + 5 * int64_t(n) + 2 + 3 * int64_t(nb));
+  d.range(r.jcn.data(), r.ne);
+  const int32_t ns = r.keep[K.IPTRO + n] - 1;
+  d.range(r.irn.data(), ns);
+  if (!withFactors) return d.h;
+  d.range(r.a.data(), ns);
+  int32_t j1 = 1;
+  for (int32_t b = 1; b <= nb; ++b) {
+    const int32_t nc = r.keep[K.NBLOCK + 3 * b - 1];
+    const int32_t np = r.keep[K.MBLOCK + 3 * b - 1];
+    const int32_t j2 = j1 + nc - 1;
+    if (np >= 0) {
+      const int64_t off = b == 1 ? 1 : r.keep[K.KBLOCK + 3 * b - 1];
+      const float* fv = r.a.data() + ns + off - 1;  // FVAL(1) at fv[0]
+      const int32_t* fi = r.irn.data() + ns + off - 1;
+      const int32_t lend = r.keep[K.IPTRL + j2 - 1];
+      d.range(fv, lend);
+      d.range(fi, lend);
+      const int32_t mfull = fi[1], nfull = nc - np;
+      if (mfull > 0 && nfull > 0) {
+        d.range(fi + lend, int64_t(mfull) + nfull);
+        d.range(fv + lend, int64_t(mfull) * nfull);
+      } else {
+        d.range(fi + lend, mfull);
+      }
+    }
+    j1 = j2 + 1;
+  }
+  return d.h;
+}
+
+uint64_t digestOf(const std::vector<float>& x) {
+  Digest d;
+  d.range(x.data(), int64_t(x.size()));
+  return d.h;
+}
+
+// Largest |x - y| relative to |y| at that component, with a floor of 1e-3
+// times the largest |y|.
+double disagreement(const std::vector<float>& x, const std::vector<double>& y) {
+  double ymax = 0, dis = 0;
+  for (double v : y) ymax = std::max(ymax, std::fabs(v));
+  for (size_t i = 0; i < y.size(); ++i)
+    dis = std::max(dis, std::fabs(x[i] - y[i]) / (std::fabs(y[i]) + 1e-3 * ymax));
+  return dis;
+}
+
+// Solves with the factors in `r` (no refinement) and checks the solution
+// against UMFPACK in double precision on the same single-precision system.
+// Returns the digest of the solution.
+uint64_t checkedSolve(const std::string& what, const Triplets& t, Ma48Run& r, double resTol) {
+  std::vector<double> xt(t.n);
+  for (int32_t i = 0; i < t.n; ++i) xt[i] = 1.0 + 0.5 * std::cos(0.21 * i);
+  const auto bd = sparsetest::multiply(t, xt);
+  const std::vector<float> b(bd.begin(), bd.end());
+  const std::vector<double> bf(b.begin(), b.end());
+  sparsetest::Umfpack u(t);
+  EXPECT_TRUE(u.factor()) << what;
+  const std::vector<double> xu = u.solve(bf);
+  EXPECT_LT(sparsetest::scaledResidual(t, xu, bf), 1e-12) << what;
+  const auto s = r.solve(b, 1);
+  EXPECT_EQ(s.info, 0) << what;
+  const std::vector<double> x(s.x.begin(), s.x.end());
+  EXPECT_LT(sparsetest::scaledResidual(t, x, bf), resTol) << what;
+  EXPECT_LT(disagreement(s.x, xu), 2e-2) << what;
+  return digestOf(s.x);
+}
+
+struct Pinned {
+  const char* name;
+  std::function<Triplets()> matrix;
+  std::function<void(Ma48Run&)> controls;
+  // Analysis; JOB 1; solve; JOB 2 on new values; solve; JOB 3 on those.
+  uint64_t analysed, job1, x1, job2, x2, job3;
+};
+
+const Triplets& fill1200() {
+  static const Triplets t = sparsetest::fillHeavyCge(1200, 100, 31);
+  return t;
+}
+
+std::vector<Pinned> pinnedCases() {
+  auto none = [](Ma48Run&) {};
+  return {
+      {"fill-1200", fill1200, none, 0x6db072004df095ee, 0x7fe4afb957ca9f50, 0x7440861e2ff770b8,
+       0xc0fb63e65cec3c65, 0xc04aeb254e4f6455, 0x6ebe0a6d3d343763},
+      {"fill-2500", [] { return sparsetest::fillHeavyCge(2500, 160, 32); }, none,
+       0xc2cef6c7265f0a51, 0x7b6698c84d6951a3, 0xcf36a3e6dc213681, 0x4865fb8cbd2ffa68,
+       0x11c68127d0cd0fc9, 0xe31b0da7f5451afb},
+      {"fill-3000-small-regions", [] { return sparsetest::fillHeavyCge(3000, 40, 33); }, none,
+       0x7013a4ad5afbe9c9, 0xf997ca7f4a97a953, 0x955eb2d7ee82e9a8, 0xc689ecf369f6be5e,
+       0x558338b8ddb28250, 0xf4368ad90dee988e},
+      {"cge-3000", [] { return sparsetest::cgeLike(3000, 10, 20, 34); }, none, 0xf6bc6f6d7c60e499,
+       0x76451eadddccb24f, 0xcc9c28ea52b2bfe0, 0xaced7b85184205b5, 0xa017ef2c390ba1e1,
+       0xbb1018bc45c99707},
+      {"fill-1200 full search", fill1200, [](Ma48Run& r) { r.icntl[3] = 0; }, 0x66ceab1d135ef889,
+       0x3a0b6772022430b1, 0x411ff8d62e93812f, 0x17433bfa27fd4de7, 0x9baa619e7e58f21f,
+       0x577f147738956e5a},
+      {"fill-1200 first column", fill1200, [](Ma48Run& r) { r.icntl[3] = -1; }, 0x70e63db814845a8c,
+       0xa3614cbe97759fbf, 0x0e0d91a5880bcec9, 0x958e4b49b5166150, 0x430e917efc41cd0a,
+       0x86bf05282cd59727},
+      {"fill-1200 search 10 u 1", fill1200,
+       [](Ma48Run& r) {
+         r.icntl[3] = 10;
+         r.cntl[1] = 1.0f;
+       },
+       0x9e8b9b32ebf437a2, 0x8cad9194ec0e6f5a, 0x5bfc22ba03b6a74a, 0x8af60515c185730f,
+       0x81e49a04744272bf, 0xfdbc30ac8a1fcec3},
+      {"fill-1200 vector kernel", fill1200, [](Ma48Run& r) { r.icntl[4] = 0; }, 0x6db072004df095ee,
+       0xa0fff95d869c031c, 0xb3552c43f40b574a, 0x2eb7c1482f11f697, 0xb712942e81c8e574,
+       0x6f8cc90f933ca88a},
+      {"fill-1200 matrix-vector kernel", fill1200, [](Ma48Run& r) { r.icntl[4] = 1; },
+       0x6db072004df095ee, 0x82f6cbdde7cd8543, 0x9acca2ab8ae078e6, 0x0f32b7498f0ae1ba,
+       0x273e615048b66d8b, 0x9ed3574e0390ab26},
+      {"fill-1200 blocks of 7", fill1200, [](Ma48Run& r) { r.icntl[4] = 7; }, 0x6db072004df095ee,
+       0xd3fcdd671975e0a4, 0xcad85151c9dfdf1e, 0x6f3bc746e77bf697, 0x62cb2ed73687f0d4,
+       0x481ceace0f50f05c},
+      {"fill-1200 late switch", fill1200, [](Ma48Run& r) { r.cntl[0] = 1.0f; }, 0x39d1f227ca01b9fc,
+       0xd5f1a78426dc0286, 0x5398bc82da47c1b7, 0x85b243f35291f178, 0xd4b6a29574f263ed,
+       0x82747017f7f12549},
+      {"fill-1200 early switch", fill1200, [](Ma48Run& r) { r.cntl[0] = 0.05f; },
+       0x173e27c8be5a47f0, 0xe46c7cf39b7bf3f8, 0xd7e9664da593367a, 0xb9221c619c64b74a,
+       0xbcfde256d7001582, 0x1c53ff0a844635a9},
+      {"fill-1200 dropping", fill1200, [](Ma48Run& r) { r.cntl[2] = 1e-4f; }, 0x24ee8ef9f15a908b,
+       0xc85e44788c6a1b47, 0xcf800972e49bbc26, 0x61a1889eca283a6d, 0x0000000000000000,
+       0x0000000000000000},
+  };
+}
+
+TEST(Ma48Pinned, OutputsOnFillHeavyMatricesStayBitForBit) {
+  openblas_set_num_threads(1);
+  std::string table;
+  for (const Pinned& c : pinnedCases()) {
+    const Triplets t = c.matrix();
+    Ma48Run r(t);
+    c.controls(r);
+    ASSERT_GE(r.analyse(), 0) << c.name;
+    const uint64_t analysed = digestOf(r, false);
+    // Room for the factors of all three factorisations (JOB 3 on new values
+    // may choose other pivots and need more than JOB 1).
+    r.la = std::max(r.la, r.info[3] + r.info[3] / 2);
+    r.resize();
+    ASSERT_GE(r.analyseFactorise(), 0) << c.name;
+    const uint64_t job1 = digestOf(r, true);
+    // Dropping small entries costs accuracy.
+    const double resTol = r.cntl[2] > 0 ? 2e-2 : 1e-3;
+    const uint64_t x1 = checkedSolve(std::string(c.name) + " JOB 1", t, r, resTol);
+    const Triplets t2 = sparsetest::newValues(t, 0.1, 77);
+    const int32_t s2 = r.factorise(2, t2.a);
+    const uint64_t job2 = digestOf(r, s2 == 0);
+    uint64_t x2 = 0;
+    if (r.cntl[2] > 0) {
+      EXPECT_EQ(s2, -6) << c.name << ": factors made with dropping are not reused";
+    } else {
+      EXPECT_EQ(s2, 0) << c.name;
+      x2 = checkedSolve(std::string(c.name) + " JOB 2", t2, r, resTol);
+    }
+    // After a refused refactorisation neither the factors nor KEEP may be
+    // used again.
+    uint64_t job3 = 0;
+    if (s2 == 0) {
+      const int32_t s3 = r.factorise(3, t2.a);
+      EXPECT_EQ(s3, 0) << c.name;
+      job3 = digestOf(r, s3 >= 0);
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%s: 0x%016" PRIx64 ", 0x%016" PRIx64 ", 0x%016" PRIx64 ", 0x%016" PRIx64
+                  ", 0x%016" PRIx64 ", 0x%016" PRIx64 "\n",
+                  c.name, analysed, job1, x1, job2, x2, job3);
+    table += line;
+    EXPECT_EQ(analysed, c.analysed) << c.name << " analysis";
+    EXPECT_EQ(job1, c.job1) << c.name << " JOB 1";
+    EXPECT_EQ(x1, c.x1) << c.name << " solution after JOB 1";
+    EXPECT_EQ(job2, c.job2) << c.name << " JOB 2";
+    EXPECT_EQ(x2, c.x2) << c.name << " solution after JOB 2";
+    EXPECT_EQ(job3, c.job3) << c.name << " JOB 3";
+  }
+  if (HasFailure()) std::printf("%s", table.c_str());
+}
+
+
+TEST(Ma48Pinned, TightStorageWithLeftoversBeyondTheEntries) {
+  // Just enough room for the analysis, and the arrays beyond the entries
+  // full of what an earlier use left there: the working area of the block
+  // then runs up to the end of the arrays, and its compressions go through
+  // positions that belong to no column.
+  openblas_set_num_threads(1);
+  const Triplets t = sparsetest::fillHeavyCge(800, 50, 5);
+  Ma48Run probe(t, 40 * int64_t(t.ne()));
+  ASSERT_EQ(probe.analyse(1, false), 0);
+  Ma48Run r(t, int64_t(probe.info[2]) + 100);
+  std::fill(r.irn.begin(), r.irn.end(), 1);
+  std::fill(r.a.begin(), r.a.end(), 1.0f);
+  ASSERT_EQ(r.analyse(1, false), 0);
+  EXPECT_GT(r.info[1], 0);  // compressions
+  const uint64_t analysed = digestOf(r, false);
+  // Factorised with room, the pivot order solves the system.
+  Ma48Run f(t, 40 * int64_t(t.ne()));
+  f.keep = r.keep;
+  f.jcn = r.jcn;
+  std::copy(r.irn.begin(), r.irn.begin() + r.ne, f.irn.begin());
+  ASSERT_EQ(f.factorise(1, t.a), 0);
+  const uint64_t x = checkedSolve("tight storage", t, f, 1e-3);
+  EXPECT_EQ(analysed, 0x1cb98e7f140697f5ull) << std::hex << analysed;
+  EXPECT_EQ(x, 0x4a399978b63e66daull) << std::hex << x;
+}
+
+}  // namespace
+}  // namespace novek
