@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "sparselu/blas.h"
 #include "sparselu/index1.h"
@@ -42,6 +46,38 @@ void MA50D(int32_t LA, float* A, int32_t* IND, int32_t* LSTART, const int32_t* L
   for (int32_t k = kn + 1; k < FREE; ++k) ind(k) = 0;
   FREE = kn + 1;
 }
+
+namespace {
+
+// The compression of MA50D for an area in which every nonzero index below
+// FREE belongs to a list (each list's entries contiguous from its start):
+// the lists are then met in the order of their starts, and each one moves
+// down as one block. Gives exactly MA50D's result (positions, starts, the
+// freed indices cleared) while reading only the entries kept. `order` is
+// scratch space kept between calls.
+void compressLists(float* A, int32_t* IND, int32_t* LSTART, const int32_t* LCOUNT,
+                   int32_t NLIST, int32_t& FREE, bool MOVEVALUES, std::vector<int64_t>& order) {
+  order.clear();
+  for (int32_t j = 0; j < NLIST; ++j)
+    if (LSTART[j] > 0 && LCOUNT[j] != 0) order.push_back((int64_t(LSTART[j]) << 32) | j);
+  std::sort(order.begin(), order.end());
+  int64_t kn = 0;  // positions filled, counting from 0
+  for (const int64_t key : order) {
+    const int32_t j = int32_t(key & 0xffffffff);
+    const int64_t from = (key >> 32) - 1;
+    const int32_t cnt = LCOUNT[j];
+    if (from != kn) {
+      std::memmove(IND + kn, IND + from, size_t(cnt) * sizeof(int32_t));
+      if (MOVEVALUES) std::memmove(A + kn, A + from, size_t(cnt) * sizeof(float));
+    }
+    LSTART[j] = int32_t(kn + 1);
+    kn += cnt;
+  }
+  if (FREE - 1 > kn) std::memset(IND + kn, 0, size_t(FREE - 1 - kn) * sizeof(int32_t));
+  FREE = int32_t(kn + 1);
+}
+
+}  // namespace
 
 void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN_,
            int32_t* JCN_, int32_t* IQ_, const float* CNTL_, const int32_t* ICNTL_,
@@ -210,6 +246,29 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     return std::fabs(a(iq(j) + sparse::isamax(ccount(j), a.ptr(iq(j))) - 1));
   };
 
+  // Compression of an area. While every index in use below its end belongs
+  // to a list, the lists are moved as blocks; otherwise position by
+  // position.
+  bool colsByLists = true;
+  std::vector<int64_t> order;
+  auto compress = [&](float* A, int32_t* IND, int32_t* LSTART, const int32_t* LCOUNT,
+                      int32_t NLIST, int32_t& FREE, bool MOVEVALUES, bool byLists) {
+    if (!byLists) {
+      MA50D(LA, A, IND, LSTART, LCOUNT, NLIST, FREE, MOVEVALUES);
+      return;
+    }
+#ifndef NDEBUG
+    int64_t used = 0, listed = 0;
+    for (int32_t k = 0; k < FREE - 1; ++k) used += IND[k] != 0;
+    for (int32_t j = 0; j < NLIST; ++j)
+      if (LSTART[j] > 0) listed += LCOUNT[j];
+    if (used != listed) {
+      std::fprintf(stderr, "MA50A: an index outside the lists below the area end\n");
+      std::abort();
+    }
+#endif
+    compressLists(A, IND, LSTART, LCOUNT, NLIST, FREE, MOVEVALUES, order);
+  };
   bool failed = false;  // −3 set
   // Room for F more entries in column j (storage rules); false on −3.
   auto growColumn = [&](int32_t j, int32_t F) {
@@ -231,6 +290,14 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     for (int32_t k = last + 1; k <= LA && freeAt(k); ++k) ++run;
     if (run > 0 && last + run == LA) {
       --run;
+      // The area now reaches LA with whatever its far end holds: an index
+      // left there belongs to no column, and the compressions keep it.
+      if (colsByLists)
+        for (int32_t k = colEnd; k <= LA; ++k)
+          if (irn(k) != 0) {
+            colsByLists = false;
+            break;
+          }
       colEnd = LA + 1;
     }
     const int32_t s = F - run;
@@ -252,7 +319,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       }
     }
     if (int64_t(cnt) + colEnd + F > int64_t(LA) + 1) {
-      MA50D(LA, a.ptr(1), irn.ptr(1), iq.ptr(1), ccount.ptr(1), N, colEnd, true);
+      compress(a.ptr(1), irn.ptr(1), iq.ptr(1), ccount.ptr(1), N, colEnd, true, colsByLists);
       ++info(2);
       if (int64_t(ccount(j)) + colEnd + F > int64_t(LA) + 1) {
         info(1) = -3;
@@ -285,7 +352,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       return true;
     }
     if (int64_t(rowEnd) + cnt > LA) {
-      MA50D(LA, a.ptr(1), jcn.ptr(1), ip.ptr(1), rcount.ptr(1), M, rowEnd, false);
+      compress(a.ptr(1), jcn.ptr(1), ip.ptr(1), rcount.ptr(1), M, rowEnd, false, true);
       ++info(2);
       if (int64_t(rowEnd) + rcount(i) > LA) {
         info(1) = -3;
