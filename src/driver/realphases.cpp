@@ -128,7 +128,7 @@ Entry group_driver(Start& S, void (*driver)(DataPhaseArgs&, std::string&)) {
 }
 
 // The data phase's callees in this build.
-DataHooks data_hooks(Start& S) {
+DataHooks data_hooks(Start& S, const std::vector<DataGroupDriver>& groups) {
   DataHooks H;
   H.position = [&S](Run&, std::string& E) {
     POSFIL(S.units.axs, "BCBC", E);
@@ -144,9 +144,7 @@ DataHooks data_hooks(Start& S) {
     D.SHAFT3 = early;
     return Outcome::GoOn;
   };
-  H.groups = {group_driver(S, M00001), group_driver(S, M00002), group_driver(S, M00003), group_driver(S, M00004),
-              group_driver(S, M00005), group_driver(S, M00006), group_driver(S, M00007), group_driver(S, M00008),
-              group_driver(S, M00009), group_driver(S, M00010), group_driver(S, M00011)};
+  for (DataGroupDriver g : groups) H.groups.push_back(group_driver(S, g));
   H.sizes = [&S](Run&, std::string& E) {
     ModelTables& T = model_tables();
     Rxinc5& X = RXINC5;
@@ -400,6 +398,10 @@ Outcome storage_layout(Start& S, Run& R, std::string& E) {
 }
 
 Phases real_phases(Start& S) {
+  return real_phases(S, {M00001, M00002, M00003, M00004, M00005, M00006, M00007, M00008, M00009, M00010, M00011});
+}
+
+Phases real_phases(Start& S, const std::vector<DataGroupDriver>& data_groups) {
   Phases P;
   P.step_head = [&S](Run& R, std::string& E) {
     ModelTables& T = model_tables();
@@ -476,7 +478,7 @@ Phases real_phases(Start& S) {
     KMRFTD(F, S.units.axt, S.VARSTA, model_tables(), E);
     return Outcome::GoOn;
   };
-  static const DataHooks data = data_hooks(S);
+  static const DataHooks data = data_hooks(S, data_groups);
   P.data_phase = [](Run& R, std::string& E) {
     // The set and subset executors read the step kind there.
     KMRUN.PRELIM = R.ls.PRELIM != 0;

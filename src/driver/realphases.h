@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "driver/run.h"
 #include "driver/startup.h"
+#include "generated/arglists.h"
 
 namespace novek::driver {
 
@@ -19,5 +21,13 @@ Outcome storage_layout(Start& S, Run& R, std::string& ERRMES);
 // The phases with the routines of this build; a phase it does not have
 // ends the run through the error exit, saying so.
 Phases real_phases(Start& S);
+
+// A data-phase group driver.
+using DataGroupDriver = void (*)(DataPhaseArgs& A, std::string& ERRMES);
+
+// The same with the given data-phase group drivers in place of M00001 to
+// M00011 (the statements of another model's Auxiliary files, in the tests).
+// The phases are made once in a run: the first call's drivers stay.
+Phases real_phases(Start& S, const std::vector<DataGroupDriver>& data_groups);
 
 }  // namespace novek::driver

@@ -432,7 +432,8 @@ void write_axs(const std::string& path, const Model& m, const Options& o) {
   {
     Rec f1;
     f1.t("F1  ", 4);
-    const int32_t flags[17] = {1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    std::vector<int32_t> flags = {1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    if (o.capabilities.size() == flags.size()) flags = o.capabilities;
     for (int32_t f : flags) f1.i(f);
     f1.put(u);
     Rec f2;
@@ -448,6 +449,10 @@ void write_axs(const std::string& path, const Model& m, const Options& o) {
     if (s.elst != 'f') continue;
     for (int32_t j = 0; j < s.szub; ++j)
       Rec().t("ELEM", 4).t(j < sz(s.elements) ? s.elements[static_cast<size_t>(j)] : "", 12).put(u);
+  }
+  if (o.data_records) {
+    marker("BCBC");
+    o.data_records(u);
   }
   close_unit(u);
 }

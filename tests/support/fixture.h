@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,12 @@ struct Options {
   std::string axt_stamp;      // creation text of the Table file when not empty
   std::string axs_stamp;      // creation text of the Statement file when not empty
   std::vector<std::string> omit;  // Table-file headers left out
+  // The 17 capability flags of the Statement file's head (empty: those of
+  // the tiny model, which computes equations and simulates).
+  std::vector<int32_t> capabilities;
+  // When set, writes the data-phase statement records after the element
+  // names; the Statement file then holds the "BCBC" record before them.
+  std::function<void(int32_t unit)> data_records;
 };
 
 void write_axt(const std::string& path, const Model& m, const Options& o = {});
