@@ -24,6 +24,7 @@
 #include "modules/stores.h"
 #include "modules/workarrays.h"
 #include "runctl/text.h"
+#include "storage/shapes.h"
 
 namespace novek {
 namespace {
@@ -233,6 +234,19 @@ TEST_P(ReadBack, HeadAndTablesCarryTheModelsStructure) {
   EXPECT_EQ(x.IGTP(1524), "fm");
   EXPECT_EQ(first_of(1524), 328);
   EXPECT_EQ(first_of(1600), 366);
+
+  // The coefficient lists of the variables' submatrices: read back whole,
+  // each entry a coefficient the program holds values of.
+  ASSERT_GT(T.NCSMV, 0);
+  int64_t listed = 0;
+  for (int32_t v = 1; v <= T.NUMVC; ++v) listed += T.NCSV[static_cast<size_t>(v - 1)];
+  EXPECT_EQ(listed, T.NCSMV);
+  for (int32_t k = 0; k < T.NCSMV; ++k) {
+    const int32_t c = T.CSMV[static_cast<size_t>(k)];
+    ASSERT_GE(c, 1);
+    ASSERT_LE(c, 366);
+    EXPECT_NE(coefficient_shape(c).form, Form::none) << c;
+  }
 
   // The program's own check of the subset table against what its formula
   // routines assume.

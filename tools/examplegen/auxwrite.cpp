@@ -120,7 +120,7 @@ HeadCounts head_counts(const Model& m) {
   h.B1[10] = backsolved;
   h.B3[0] = sz(m.stmts);
   h.B3[1] = m.csri_length();
-  h.B3[2] = 0;  // no coefficient lists of the variables yet
+  h.B3[2] = m.csmv_length();
   // Capabilities: displays, equations, writes, updates, simulation, ...,
   // assertions (the positions the program reads).
   const int32_t flags[17] = {1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
@@ -242,8 +242,10 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.ints("VSTN", vstn);
   w.letters("VCPG", letter_column(V, [](const Var& v) { return v.present; }));
   w.strs("VCLB", 80, column(V, [](const Var& v) { return v.label; }));
-  w.ints("NCSV", std::vector<int32_t>(V.size(), 0));
-  w.ints("CSMV", {});
+  w.ints("NCSV", column(V, [](const Var& v) { return static_cast<int32_t>(v.coefs.size()); }));
+  std::vector<int32_t> csmv;
+  for (const auto& v : V) csmv.insert(csmv.end(), v.coefs.begin(), v.coefs.end());
+  w.ints("CSMV", csmv);
   w.ints("VCLV", std::vector<int32_t>(V.size(), 0));
   w.strs("VCLC", 16, std::vector<std::string>(V.size(), "0"));
   std::string cvtp, bvtp;

@@ -44,6 +44,19 @@ const std::vector<FormulaUse>& formula_uses() {
   return t;
 }
 
+struct VariableUse {
+  int32_t var;
+  std::vector<int32_t> coefs;
+};
+
+// The coefficients the submatrix routines of each variable read.
+const std::vector<VariableUse>& variable_uses() {
+  static const std::vector<VariableUse> t = {
+#include "examplegen/variable_uses.inc"
+  };
+  return t;
+}
+
 bool fail(const std::string& why, std::string& ERRMES) {
   WQTO1("\\n \\%\\% The example's statements cannot be laid out: %t", why, 0, ERRMES);
   if (!is_error(ERRMES)) ERRMES = "E-Example statements";
@@ -266,6 +279,11 @@ int32_t Model::count(const char* kind) const {
   for (const auto& s : stmts) n += s.kind == kind;
   return n;
 }
+int32_t Model::csmv_length() const {
+  int32_t n = 0;
+  for (const auto& v : vars) n += static_cast<int32_t>(v.coefs.size());
+  return n;
+}
 int32_t Model::subset_map_length() const {
   int32_t n = 0;
   for (const auto& q : subsets) n += set_size(q.small);
@@ -385,6 +403,8 @@ Model build_model(const Size& size, std::string& ERRMES) {
     }
     m.vars.push_back(v);
   }
+  for (const auto& u : variable_uses())
+    if (u.var >= 1 && u.var <= kNumVariables) m.vars[static_cast<size_t>(u.var - 1)].coefs = u.coefs;
   for (int32_t n = 1; n <= kMMNEQ; ++n) m.eqs.push_back({numbered("E_", n, 5), "equation " + std::to_string(n), {}});
   return m;
 }

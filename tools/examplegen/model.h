@@ -80,6 +80,7 @@ struct Var {
   std::vector<int32_t> dims;
   char condensed = 'c';  // "c" in the condensed system, "b" backsolved
   char present = 'y';
+  std::vector<int32_t> coefs;  // coefficients its submatrices read
 };
 struct Eq {
   std::string name, label;
@@ -108,6 +109,7 @@ struct Model {
   int32_t cstn_length() const;
   int32_t vstn_length() const;
   int32_t estn_length() const;
+  int32_t csmv_length() const;  // entries of the variables' coefficient lists
   int32_t subset_map_length() const;  // sum of the sizes of the subsets' own sets
   int32_t count(const char* kind) const;  // statements of a kind
   const Coef& coef(int32_t n) const { return coefs[static_cast<size_t>(n - 1)]; }

@@ -86,3 +86,29 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'formula_uses
     for n, t, u in rows:
         out.write('{%d, %d, {%s}},\n' % (n, t, ', '.join(str(x) for x in u)))
 print(len(rows), 'statements')
+
+# The coefficients each variable's submatrix routines read (the variable's
+# coefficient list in the Table file).
+folder = os.path.join(root, 'src', 'generated', 'equations')
+src = ''
+for f in sorted(glob.glob(os.path.join(folder, '*.cpp')) + glob.glob(os.path.join(folder, '*.h'))):
+    src += open(f).read() + '\n'
+src = re.sub(r'//[^\n]*', '', src)
+bodies = {m.group(1): m.group(2)
+          for m in re.finditer(r'\nvoid (S\d{5})\(EquationArgs[^)]*\)\s*\{(.*?)\n\}', src, re.S)}
+helpers = {}
+for m in re.finditer(r'\n(?:static |inline |template <[^>]*>\s*)?[\w:<>,\s\*&]+?\b(\w+)\(([^;{]*?)\)\s*(?:const\s*)?\{(.*?)\n\}',
+                     src, re.S):
+    if not re.match(r'S\d{5}$', m.group(1)):
+        helpers[m.group(1)] = helpers.get(m.group(1), '') + m.group(3)
+per = {}
+for routine, body in bodies.items():
+    m = re.search(r'\{"' + routine + r'",\s*"[^"]*",\s*"[^"]*",\s*(\d+),\s*(\d+)', body)
+    if m:
+        per.setdefault(int(m.group(1)), set()).update(int(t[1:]) for t in tokens(body, set()))
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'variable_uses.inc'), 'w') as out:
+    out.write('// Made by scan_formulas.py from the submatrix routines: variable number,\n'
+              '// coefficients its submatrices read.\n')
+    for v in sorted(per):
+        out.write('{%d, {%s}},\n' % (v, ', '.join(str(x) for x in sorted(per[v]))))
+print(len(per), 'variables')
