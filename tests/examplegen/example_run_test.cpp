@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
 #include "common/runstart.h"
 #include "common/tempdir.h"
+#include "examplegen/model.h"
 #include "files/headerarray/realarrays.h"
 #include "files/units.h"
 #include "host/hostfile.h"
@@ -219,6 +221,49 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
         EXPECT_CLOSE(VDFANT[x] / QD[x], price, "price of fuel " << q);
       }
   }
+}
+
+// With extra WRITE statements of every coefficient a formula computes, the
+// data-only run evaluates every formula of the eleven groups on the
+// generated data, and every value is a finite number; the world's net
+// investment (GLOBINV) is its saving.
+TEST_P(ExampleRun, EveryFormulaGivesFiniteValues) {
+  const auto [R, C] = GetParam();
+  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
+                                         " --commodities " + std::to_string(C) + " --seed 2 --out .");
+  ASSERT_EQ(gen.rc, 0) << gen.out;
+  std::string e;
+  const example::Model m = example::build_model({R, C, 2}, e);
+  ASSERT_EQ(e, "");
+  std::string extra = "xfile (new) allout \"allcoef.har\" ;\nfile allout = allcoef.har ;\n";
+  std::vector<int> computed;
+  for (int n = 1; n <= static_cast<int>(m.coefs.size()); ++n)
+    if (m.coef(n).storage && !m.coef(n).data) computed.push_back(n);
+  char line[96];
+  for (int n : computed) {
+    std::snprintf(line, sizeof line, "xwrite C%05d to file allout header \"C%03d\" ;\n", n, n);
+    extra += line;
+  }
+  {
+    std::ofstream f(dir.file("novek.cmf"), std::ios::app);
+    f << extra;
+  }
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+  ASSERT_EQ(run.rc, 0) << run.out;
+  EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
+  // 316 formulas and the set formula, each echoed once.
+  EXPECT_EQ(count_of(run.out, "  Formula for "), 317u);
+  const int32_t all = open("allcoef.har");
+  for (int n : computed) {
+    size_t size = 1;
+    for (int32_t d : m.coef(n).dims) size *= static_cast<size_t>(d);
+    const auto v = values(all, n, size);
+    for (size_t k = 0; k < v.size(); ++k) ASSERT_TRUE(std::isfinite(v[k])) << "C" << n << " at " << k;
+  }
+  const auto SAVE = values(open("basedata.har"), 3, static_cast<size_t>(R));
+  double world = 0.0;
+  for (double x : SAVE) world += x;
+  EXPECT_CLOSE(values(all, 31, 1)[0], world, "GLOBINV");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ExampleRun, ::testing::Values(std::pair{3, 5}, std::pair{12, 9}));
