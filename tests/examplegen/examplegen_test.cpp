@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 
@@ -234,6 +235,17 @@ TEST_P(ReadBack, HeadAndTablesCarryTheModelsStructure) {
   EXPECT_EQ(x.IGTP(1524), "fm");
   EXPECT_EQ(first_of(1524), 328);
   EXPECT_EQ(first_of(1600), 366);
+  // Statement kinds: 25 SET and 33 SUBSET statements, 93 READ, WRITE and
+  // DISPLAY statements, 317 formulas (the set formula among them) and 4
+  // assertions, the two default values of zero divisions.
+  std::map<std::string, int32_t> kinds;
+  for (int32_t k = 1; k <= x.NUMIG; ++k) ++kinds[std::string(x.IGTP(k))];
+  EXPECT_EQ(kinds["st"], 25);
+  EXPECT_EQ(kinds["ss"], 33);
+  EXPECT_EQ(kinds["rd"] + kinds["wr"] + kinds["ds"], 93);
+  EXPECT_EQ(kinds["fm"], 321);
+  EXPECT_EQ(kinds["zd"], 2);
+  EXPECT_EQ(kinds["rd"], T.NUMRD);
 
   // The coefficient lists of the variables' submatrices: read back whole,
   // each entry a coefficient the program holds values of.

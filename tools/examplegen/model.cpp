@@ -80,8 +80,7 @@ bool place_statements(Model& m, const std::vector<FormulaUse>& uses, std::string
   };
   std::vector<Slot> blocks;
   for (int32_t g = 1; g <= 11; ++g)
-    for (const auto& b : fm::group_blocks(g))
-      if (b.kind != fm::Kind::zero_divide) blocks.push_back({b.kind, b.n, 0});
+    for (const auto& b : fm::group_blocks(g)) blocks.push_back({b.kind, b.n, 0});
   auto is_formula = [](fm::Kind k) {
     return k == fm::Kind::formula || k == fm::Kind::initial || k == fm::Kind::set_formula ||
            k == fm::Kind::assertion;
@@ -89,8 +88,9 @@ bool place_statements(Model& m, const std::vector<FormulaUse>& uses, std::string
   std::map<int32_t, const FormulaUse*> by_stmt;
   for (const auto& u : uses) by_stmt[u.stmt] = &u;
 
-  // Statement numbers: formulas keep theirs; sets, subsets and actions take
-  // the next free numbers after the statement before them.
+  // Statement numbers: formulas keep theirs; sets, subsets, actions and the
+  // default values of zero divisions take the next free numbers after the
+  // statement before them.
   int32_t next = 1, last = 0;
   for (auto& b : blocks) {
     if (is_formula(b.kind)) {
@@ -149,6 +149,9 @@ bool place_statements(Model& m, const std::vector<FormulaUse>& uses, std::string
       case fm::Kind::subset:
         st = {"ss", {}};
         m.records.push_back({DataRecord::subset, b.n});
+        break;
+      case fm::Kind::zero_divide:
+        st = {"zd", {}};  // a constant default: no coefficient, no record
         break;
       case fm::Kind::range_check:
         m.records.push_back({DataRecord::range, static_cast<int32_t>(m.ranges.size())});
