@@ -390,3 +390,100 @@ TEST(StepAccumulation, EulerCompoundsPercentageChangesAndAddsChanges) {
 
 }  // namespace
 }  // namespace novek::driver
+
+namespace novek::driver {
+namespace {
+
+// Solves the dense system M y = b (n unknowns, M by rows) by Gaussian
+// elimination with partial pivoting in double precision.
+std::vector<double> dense_solve(std::vector<std::vector<double>> M, std::vector<double> b) {
+  const size_t n = b.size();
+  for (size_t c = 0; c < n; ++c) {
+    size_t p = c;
+    for (size_t r = c + 1; r < n; ++r)
+      if (std::fabs(M[r][c]) > std::fabs(M[p][c])) p = r;
+    std::swap(M[c], M[p]);
+    std::swap(b[c], b[p]);
+    for (size_t r = c + 1; r < n; ++r) {
+      const double f = M[r][c] / M[c][c];
+      for (size_t k = c; k < n; ++k) M[r][k] -= f * M[c][k];
+      b[r] -= f * b[c];
+    }
+  }
+  std::vector<double> y(n);
+  for (size_t c = n; c-- > 0;) {
+    double s = b[c];
+    for (size_t k = c + 1; k < n; ++k) s -= M[c][k] * y[k];
+    y[c] = s / M[c][c];
+  }
+  return y;
+}
+
+// The entry of raw column j (1 .. 12, the components of p, q, a and t) in
+// row i at step k: the endogenous columns of q and t as the left-hand
+// side above, p's and a's columns one entry in each of a few rows.
+double raw(int32_t i, int32_t j, int32_t k) {
+  static const int32_t lhs_column[13] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 7, 8};
+  if (lhs_column[j] > 0) return present(i, lhs_column[j]) ? lhs(i, lhs_column[j], k) : 0.0;
+  if (j == 10) return i == 3 ? 5.0 : 0.0;  // a: exogenous, not shocked
+  return (i + j) % 2 == 0 ? 1.0 + 0.25 * i + 0.1 * k : (i == j ? -2.0 : 0.0);
+}
+
+TEST(SolveBlockRawColumns, RightHandSidesFromTheStoredColumnsOfTheShockedComponents) {
+  cmdtest::CommandFile cf;
+  cf.load("exogenous p a ;\nrest endogenous ;\nshock p = uniform 2 ;\nverbal description =Small system ;\n");
+  WQSCMF(1);
+  WQSREC(0);
+  Fixture f(cf.dir());
+  testing_support::StdoutCapture cap;
+  f.closure(cap);
+  const int32_t steps = 2;
+  f.R.sw.MSTSL = {steps, 0, 0};
+  f.R.sw.DBGOPT[11] = 1;  // every step's store holds the raw columns
+  prepare_loops(f.R);
+  Phases P = f.phases(400);
+  P.equation_phase = [&f](driver::Run& r, std::string&) {
+    ++f.assemblies;
+    Kmmnz& M = KMMNZ;
+    M.EQNZ = 0;
+    EXPECT_EQ(r.ls.CLSMOD, 0);
+    for (int32_t j = 1; j <= 12; ++j) {
+      for (int32_t i = 1; i <= kRows; ++i) {
+        const double v = raw(i, j, r.ls.KSTEP);
+        if (v == 0.0) continue;
+        M.EQCOEF(M.EQNZ + 1) = static_cast<float>(v);
+        M.EQROW(M.EQNZ + 1) = i;
+        M.EQCOL(M.EQNZ + 1) = j;
+        ++M.EQNZ;
+      }
+    }
+    return Outcome::GoOn;
+  };
+  const Outcome o = run_loops(f.R, P, f.e);
+  const std::string out = cap.text();
+  ASSERT_EQ(o, Outcome::EndOfRun) << f.e << out;
+  ASSERT_EQ(f.solutions.size(), static_cast<size_t>(steps)) << out;
+  for (int32_t k = 1; k <= steps; ++k) {
+    // The step shock of a 2 per cent change in equal levels increments over
+    // two steps: 100 x / (100 T + (k - 1) x).
+    const double shock = 100.0 * 2.0 / (100.0 * steps + (k - 1) * 2.0);
+    std::vector<std::vector<double>> M(kRows, std::vector<double>(kRows));
+    std::vector<double> b(kRows, 0.0);
+    static const int32_t endogenous[8] = {4, 5, 6, 7, 8, 9, 11, 12};
+    for (int32_t i = 1; i <= kRows; ++i) {
+      for (int32_t c = 0; c < kRows; ++c)
+        M[static_cast<size_t>(i - 1)][static_cast<size_t>(c)] = static_cast<float>(raw(i, endogenous[c], k));
+      for (int32_t j = 1; j <= 3; ++j)
+        b[static_cast<size_t>(i - 1)] -= static_cast<float>(raw(i, j, k)) * static_cast<float>(shock);
+    }
+    const std::vector<double> y = dense_solve(M, b);
+    for (int32_t i = 1; i <= kRows; ++i)
+      EXPECT_NEAR(f.solutions[static_cast<size_t>(k - 1)][static_cast<size_t>(i - 1)], y[static_cast<size_t>(i - 1)],
+                  2e-5 * (1.0 + std::fabs(y[static_cast<size_t>(i - 1)])))
+          << "step " << k << " row " << i;
+  }
+  EXPECT_EQ(f.assemblies, steps);
+}
+
+}  // namespace
+}  // namespace novek::driver
