@@ -81,12 +81,14 @@ void update(const Update& R, UpdateArgs& A, std::string& ERRMES) {
   const std::array<int32_t, 7> d = extents_of(R.n);
   RealArray& c = NOVEK.C[k];
   RealArray& u = NOVEK.U[k];
+  // The loops read the coefficient and write the update array, so both
+  // must exist before they run.
+  if (!scalar && (!c.allocated() || !u.allocated())) {
+    internal_error(R.routine, "E-Coefficient or update array not allocated", ERRMES);
+    return;
+  }
   if (R.statements > 1) {
     // Elements that none of the statements covers keep the change 0.0.
-    if (!u.allocated()) {
-      internal_error(R.routine, "E-Update array not allocated", ERRMES);
-      return;
-    }
     WQCVAR(d, std::span<float>(u.data(), static_cast<size_t>(u.count())), 0.0f, d, {1, 1, 1, 1, 1, 1, 1},
            ERRMES);
     if (ERRMES.starts_with('E')) {
@@ -95,10 +97,6 @@ void update(const Update& R, UpdateArgs& A, std::string& ERRMES) {
     }
   }
   R.loops();
-  if (!scalar && (!c.allocated() || !u.allocated())) {
-    internal_error(R.routine, "E-Coefficient or update array not allocated", ERRMES);
-    return;
-  }
   int64_t count = 1;
   if (!scalar) {
     count = 1;

@@ -7,10 +7,11 @@
 // does what all of them do, in order:
 //   1. the arithmetic check before (a problem left by earlier work is
 //      reported here and nothing is computed);
-//   2. for a coefficient with two update statements over two parts of its
+//   2. the check that the coefficient and update arrays are allocated
+//      (before the loops, which read and write them);
+//   3. for a coefficient with two update statements over two parts of its
 //      elements, every change set to 0.0 first (WQCVAR);
-//   3. the routine's loops, which store the changes;
-//   4. the check that the coefficient array is allocated;
+//   4. the routine's loops, which store the changes;
 //   5. the work array of the coefficient's size (WQARW), KMUDA with the
 //      coefficient's extents as both dimension lists, and the work array
 //      freed (WQDRW);

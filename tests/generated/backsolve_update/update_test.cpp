@@ -17,6 +17,7 @@
 #include "host/fpstatus.h"
 #include "host/hostfile.h"
 #include "modules/workarrays.h"
+#include "multistep/kmuda.h"
 #include "runctl/text.h"
 #include "storage/shapes.h"
 
@@ -158,6 +159,8 @@ class UpdateTest : public BacksolveTest {
     SSALUC(RXINC5.MMNST, RXINC5.SSZ.data(), e);
     ASSERT_EQ(e, "");
     g_seen.clear();
+    g_watch.clear();
+    g_updated = 0;
     g_stop_at = 0;
     ud::set_update_services({record_write, record_range});
   }
@@ -424,6 +427,83 @@ TEST_F(UpdateTest, EmptySetLeavesItsUpdatesUntouched) {
   }
   EXPECT_EQ(checked, kGroup41.size());
   EXPECT_EQ(WQRWK.RWORK.extent(), 0);
+}
+
+// Each routine hands KMUDA its update kind: under debug option 11 a
+// percentage-change update that would turn an element negative gives it
+// c / 100 instead, while an ordinary-change update (the two utility shares
+// of saving, the carbon taxes and their uniform rates) keeps its negative
+// value. Every variable is -200% (pop +200%), the copied changes -1e8.
+TEST_F(UpdateTest, DebugOption11GuardsOnlyPercentageChanges) {
+  const std::vector<int32_t> ordinary = {141, 161, 206, 207, 208, 209, 211, 212, 213};
+  const std::vector<int32_t> copied = {289, 290, 291, 292, 294, 295, 296};
+  for (int32_t v = 1; v <= kNumVariables; ++v) {
+    const bool copy = std::find(copied.begin(), copied.end(), v) != copied.end();
+    const float y = copy ? -1.0e8f : v == 30 ? 200.0f : -200.0f;
+    for (float& z : NOVEK.V[static_cast<size_t>(v)].v) z = y;
+    NOVEK.VS[static_cast<size_t>(v)] = y;
+  }
+  run.DBGOPT[10] = 1;
+  set_update_debug_options(run.DBGOPT);
+  std::string e = blanks(70);
+  M00039(U, e);
+  M00040(U, e);
+  M00041(U, e);
+  set_update_debug_options(std::vector<int32_t>(100, 0));
+  ASSERT_EQ(trim_right(e), "");
+  for (int g : {39, 40, 41})
+    for (int32_t n : coefficients_of(g)) {
+      const bool kind_c = std::find(ordinary.begin(), ordinary.end(), n) != ordinary.end();
+      for (size_t i = 0; i < element_count(n); ++i) {
+        const float c = is_scalar(n) ? NOVEK.CS[static_cast<size_t>(n)] : NOVEK.C[static_cast<size_t>(n)].v[i];
+        const float u = new_value(n, i);
+        if (kind_c) {
+          EXPECT_LT(u, 0.0f) << "C" << n << " element " << i + 1;
+        } else if (n == 1 || n == 263 || (n == 16 && (i % 4 == 0 || i % 4 == 3))) {
+          // VERNUM (change 0), POPRATIO (pop up), VFM outside its subsets.
+          EXPECT_GE(u, c) << "C" << n << " element " << i + 1;
+        } else {
+          EXPECT_FLOAT_EQ(u, c / 100.0f) << "C" << n << " element " << i + 1;
+        }
+      }
+    }
+}
+
+// A coefficient or update array that is not allocated stops the run at
+// the routine that needs it, before its loops touch either array; the
+// actions before it have been carried out.
+TEST_F(UpdateTest, ArrayNotAllocatedStopsBeforeTheLoops) {
+  struct Case {
+    int group;
+    const char* routine;
+    bool coefficient;  // free the coefficient array, else the update array
+    int32_t n;
+    size_t actions_before;
+  };
+  for (const Case& c : {Case{40, "S01683", true, 106, 13}, Case{40, "S01703", false, 201, 50},
+                        Case{39, "S01658", false, 16, 41}, Case{41, "S01716", true, 214, 32}}) {
+    SCOPED_TRACE(c.routine);
+    SetUp();
+    (c.coefficient ? NOVEK.C : NOVEK.U)[static_cast<size_t>(c.n)] = RealArray{};
+    std::string e = blanks(70);
+    Capture cap;
+    g_seen.clear();
+    UPDOK = 1;
+    run_driver(c.group, U, e);
+    const std::string out = cap.text();
+    EXPECT_EQ(trim_right(e), "E-Coefficient or update array not allocated") << out;
+    const size_t r = out.find(std::string("(ERROR RETURN FROM ROUTINE: ") + c.routine + ")");
+    const size_t d = out.find("(ERROR RETURN FROM ROUTINE: M000" + std::to_string(c.group) + ")");
+    ASSERT_NE(r, std::string::npos) << out;
+    ASSERT_NE(d, std::string::npos) << out;
+    EXPECT_LT(r, d);
+    std::vector<std::string> writes_and_tests;
+    for (size_t k = 0; k < c.actions_before; ++k)
+      if (sequence_of(c.group)[k] != "u") writes_and_tests.push_back(sequence_of(c.group)[k]);
+    EXPECT_EQ(g_seen, writes_and_tests);
+    EXPECT_EQ(WQRWK.RWORK.extent(), 0);
+    TearDown();
+  }
 }
 
 // Every price up by x% and no quantity changed: every value coefficient
