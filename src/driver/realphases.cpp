@@ -1,6 +1,7 @@
 // The real phases of a run.
 #include "driver/realphases.h"
 
+#include "driver/backsolves.h"
 #include "driver/closure.h"
 #include "driver/data.h"
 #include "driver/equations.h"
@@ -8,6 +9,7 @@
 #include "driver/solve.h"
 #include "driver/steps.h"
 #include "driver/wiredata.h"
+#include "driver/updates.h"
 #include "generated/arglists.h"
 #include "generated/equations/drivers.h"
 #include "generated/formulas/group.h"
@@ -227,17 +229,10 @@ BacksolveHooks backsolve_hooks(Start& S) {
     if (!err(E)) WQREW(S.units.en_work, E);
     return Outcome::GoOn;
   };
-  H.full_solution = missing("form the solution of the condensed system");
-  H.to_variables = missing("move the solution into the variables");
   H.extrapolate = missing("extrapolate the solutions of the passes");
   H.subtotal_results = missing("write the subtotal results");
   H.cumulative_results = missing("write the cumulative results");
-  H.read_values = missing("read back the coefficient values of the first step");
-  for (int g = 36; g <= 38; ++g) H.groups.push_back(missing("backsolve the condensed variables"));
-  H.from_variables = missing("move the backsolved variables into the solution");
-  H.gather = missing("gather the retained components");
-  H.movement = missing("keep the movement statistics");
-  H.accumulate = [&S](Run& R, std::string& E) { return accumulate_column(S, R, E); };
+  fill_backsolve_hooks(S, H, [](Start& s, Run& r) -> RwTables& { return data_args(s, r).RT; });
   return H;
 }
 
@@ -256,8 +251,7 @@ UpdateHooks update_hooks(Start& S) {
     POSFIL(S.units.axs, "BUPD", E);
     return Outcome::GoOn;
   };
-  for (int g = 39; g <= 41; ++g) H.groups.push_back(missing("update the data coefficients"));
-  H.data_work = missing("write the Data Work file");
+  fill_update_hooks(S, H, rw_step, [](Start& s, Run& r) -> RwTables& { return data_args(s, r).RT; });
   H.delete_bcv = [&S](Run&, std::string& E) {
     WQIEFN(0, S.units.bcv, "Deleted new Base Coefficient Values file", E);
     if (err(E)) return Outcome::Error;

@@ -1,0 +1,193 @@
+// The backsolve phase's callees.
+#include "driver/backsolves.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "cmdfile/runkinds.h"
+#include "driver/startup.h"
+#include "generated/backsolve_update/drivers.h"
+#include "linsys/fullsol.h"
+#include "linsys/layout.h"
+#include "modeltables/bcv.h"
+#include "modules/stores.h"
+#include "multistep/accumulate.h"
+#include "multistep/convergence.h"
+#include "multistep/levels.h"
+#include "runctl/errors.h"
+#include "runctl/text.h"
+#include "storage/model.h"
+
+namespace novek::driver {
+namespace {
+
+Outcome status(const std::string& E) { return is_error(E) ? Outcome::Error : Outcome::GoOn; }
+
+// Which run the Solution variables were settled for.
+const Start* g_settled_for = nullptr;
+
+// The Solution variables, settled when this run has not settled them yet.
+Outcome ensure_solution_vars(Start& S, Run& R, std::string& E) {
+  if (g_settled_for == &S && !R.ls.FSTPAS) return Outcome::GoOn;
+  return settle_solution_vars(S, R, E);
+}
+
+}  // namespace
+
+SolutionVars& solution_vars() {
+  static SolutionVars V;
+  return V;
+}
+
+Outcome settle_solution_vars(Start& S, Run&, std::string& E) {
+  ModelTables& T = model_tables();
+  SolutionVars& V = solution_vars();
+  if (S.VCSZ.size() < static_cast<size_t>(std::max(0, T.NUMVC))) S.VCSZ.resize(static_cast<size_t>(T.NUMVC), 0);
+  KMCVC("b", T.NUMVC, T.VCNM.data(), S.VCSZ.data(), T.VCST, T.NBVTP, V.BVNAME, V.RTNCMP, E);
+  if (is_error(E)) return Outcome::Error;
+  V.KBVC = static_cast<int32_t>(V.RTNCMP.size());
+  g_settled_for = &S;
+  return Outcome::GoOn;
+}
+
+BacksolveArgs& backsolve_args(Start& S, Run& R) {
+  static std::optional<BacksolveArgs> A;
+  static const Start* s0 = nullptr;
+  static const Run* r0 = nullptr;
+  if (!A || s0 != &S || r0 != &R) {
+    A.emplace(BacksolveArgs{R.ls.ECHO1, R.KBSCOL, R.sw.NSUBTO, R.ls.KSUBIN, R.ls.NSUBIN, R.ls.KATTMP, R.ls.FSTPAS,
+                            S.units.cwk});
+    s0 = &S;
+    r0 = &R;
+  }
+  return *A;
+}
+
+Outcome full_solution(Start& S, Run& R, std::string& E) {
+  ModelTables& T = model_tables();
+  Rxinc5& X = RXINC5;
+  ClosureRun& K = S.closure;
+  const LoopState& L = R.ls;
+  ClosureLists C;
+  C.NVAR = static_cast<int32_t>(S.CVSZ.size());
+  C.NAMES = &S.CVNM;
+  C.SIZES = &S.CVSZ;
+  C.ENDCNT = &K.ENDPTR;
+  C.EXCNT = &K.EXPTR;
+  C.SHCNT = &K.SHPTR;
+  C.ENDLST = &X.ENDLST.v;
+  C.EXLST = &X.EXLST.v;
+  C.SHLST = &X.SHLST.v;
+  if (K.ENDPTR.size() < S.CVSZ.size() || K.EXPTR.size() < S.CVSZ.size() || K.SHPTR.size() < S.CVSZ.size()) {
+    internal_error("Main Program", "E-Expect closure counts of every condensed variable", E);
+    return Outcome::Error;
+  }
+  FullSolutionArgs A;
+  A.CUMCOL = X.CUMCOL.data();
+  A.MMNROW = X.MMNROW;
+  A.N = S.NROWS;
+  A.MMSBT = X.MMSBT;
+  A.NSUBTO = R.sw.NSUBTO;
+  A.FULSOL = X.FULSOL.data();
+  A.MBNCOL = X.MBNCOL;
+  A.MSTSOL = X.MSTSOL.data();
+  A.SHOCK = X.SHOCK.data();
+  A.TSHOCK = X.TSHOCK;
+  A.MMNCOL = X.MMNCOL;
+  A.SHENV = X.SHENV.data();
+  A.MMNST = X.MMNST;
+  A.NUMST = X.NUMST;
+  A.SSZ = X.SSZ.data();
+  A.SZUB = X.SZUB.data();
+  A.NUMVAR = T.NUMVC;
+  A.VCST = &T.VCST;
+  A.VNIN = T.VNIN.data();
+  A.MMVSTN = T.MMVSTN;
+  A.VSTN = T.VSTN.data();
+  A.DSMRES = NOVEK.DSMRES;
+  A.SIMRES = NOVEK.SIMRES.data();
+  A.DBGOPT = R.sw.DBGOPT.data();
+  A.KSTEP = L.KSTEP;
+  A.NSTEP = L.NSTEP;
+  A.KMSTSL = L.KMSTSL;
+  A.XACUN = S.units.xac;
+  A.XACOPN = file_flags().xac_opened;
+  A.XACWRT = &solution_vars().XAC.XACWRT;
+  KMPBU(R.KBSCOL, C, A, E);
+  return status(E);
+}
+
+Outcome to_variables(Start&, Run&, std::string& E) {
+  ModelTables& T = model_tables();
+  SSVFTS("f", T.NUMVC, T.VCST, E);
+  return status(E);
+}
+
+Outcome read_back_values(Start& S, Run& R, RwTables& RT, std::string& E) {
+  CvFiles F;
+  F.BCVUN = S.units.bcv;
+  F.IWKUN = S.units.iwk;
+  F.KSUBIN = R.ls.KSUBIN;
+  F.ECHO1 = R.ls.ECHO1 != 0;
+  if (S.files.MMRLR > 0) F.MMRLR = S.files.MMRLR;
+  if (S.files.MMRLCH > 0) F.MMRLCH = S.files.MMRLCH;
+  SSRWCV("r", "b", F, RT.T, RT.RDLNM, E);
+  return status(E);
+}
+
+std::vector<Entry> backsolve_groups(Start& S) {
+  using Driver = void (*)(BacksolveArgs&, std::string&);
+  std::vector<Entry> groups;
+  for (Driver d : {M00036, M00037, M00038})
+    groups.push_back([&S, d](Run& R, std::string& E) {
+      d(backsolve_args(S, R), E);
+      return status(E);
+    });
+  return groups;
+}
+
+Outcome from_variables(Start&, Run&, std::string& E) {
+  ModelTables& T = model_tables();
+  SSVFTS("t", T.NUMVC, T.VCST, E);
+  return status(E);
+}
+
+Outcome gather(Start&, Run&, std::string& E) {
+  ModelTables& T = model_tables();
+  Rxinc5& X = RXINC5;
+  KMCMPV(X.MMNST, X.NUMST, X.SSZ.data(), X.SZUB.data(), T.NUMVC, T.VCST, T.VNIN, T.MMVSTN, T.VSTN, NOVEK.DSMRES,
+         NOVEK.SIMRES.data(), X.MBNCOL, X.FULSOL, E);
+  return status(E);
+}
+
+Outcome movement(Start& S, Run& R, std::string& E) {
+  Rxinc5& X = RXINC5;
+  const LoopState& L = R.ls;
+  KMSMV(X.MBNCOL, S.NCOLS, X.FULSOL, X.MVMAXC, X.MVMEAC, X.MVXTPC, X.MVSINT, L.SBLEN, L.NSTEP, L.KSTEPA, L.KMSTSL,
+        L.KATTMP, E);
+  return status(E);
+}
+
+Outcome accumulate(Start& S, Run& R, std::string& E) {
+  if (ensure_solution_vars(S, R, E) == Outcome::Error) return Outcome::Error;
+  ModelTables& T = model_tables();
+  Rxinc5& X = RXINC5;
+  const LoopState& L = R.ls;
+  SolutionVars& V = solution_vars();
+  KMCBSL(X.MBNCOL, X.TBCOL, 3, X.MSTSOL, L.KMSTSL, X.FULSOL, X.LSTSOL, V.KBVC, V.RTNCMP, T.BVTP, V.BVNAME, V.NT,
+         R.sw.MTHNAM, L.KSTEPA, L.KSTEP, L.NSTEP, 0, R.NPLEV, X.MMSBT, R.sw.NSUBTO, R.KBSCOL, E);
+  return status(E);
+}
+
+void fill_backsolve_hooks(Start& S, BacksolveHooks& H, RwTables& (*TABLES)(Start&, Run&)) {
+  H.full_solution = [&S](Run& R, std::string& E) { return full_solution(S, R, E); };
+  H.to_variables = [&S](Run& R, std::string& E) { return to_variables(S, R, E); };
+  H.read_values = [&S, TABLES](Run& R, std::string& E) { return read_back_values(S, R, TABLES(S, R), E); };
+  H.groups = backsolve_groups(S);
+  H.from_variables = [&S](Run& R, std::string& E) { return from_variables(S, R, E); };
+  H.gather = [&S](Run& R, std::string& E) { return gather(S, R, E); };
+  H.movement = [&S](Run& R, std::string& E) { return movement(S, R, E); };
+  H.accumulate = [&S](Run& R, std::string& E) { return accumulate(S, R, E); };
+}
+
+}  // namespace novek::driver
