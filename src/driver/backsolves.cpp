@@ -5,13 +5,12 @@
 #include <optional>
 
 #include "cmdfile/runkinds.h"
+#include "driver/solve.h"
 #include "driver/startup.h"
 #include "generated/backsolve_update/drivers.h"
 #include "linsys/fullsol.h"
-#include "linsys/layout.h"
 #include "modeltables/bcv.h"
 #include "modules/stores.h"
-#include "multistep/accumulate.h"
 #include "multistep/convergence.h"
 #include "multistep/levels.h"
 #include "runctl/errors.h"
@@ -23,32 +22,7 @@ namespace {
 
 Outcome status(const std::string& E) { return is_error(E) ? Outcome::Error : Outcome::GoOn; }
 
-// Which run the Solution variables were settled for.
-const Start* g_settled_for = nullptr;
-
-// The Solution variables, settled when this run has not settled them yet.
-Outcome ensure_solution_vars(Start& S, Run& R, std::string& E) {
-  if (g_settled_for == &S && !R.ls.FSTPAS) return Outcome::GoOn;
-  return settle_solution_vars(S, R, E);
-}
-
 }  // namespace
-
-SolutionVars& solution_vars() {
-  static SolutionVars V;
-  return V;
-}
-
-Outcome settle_solution_vars(Start& S, Run&, std::string& E) {
-  ModelTables& T = model_tables();
-  SolutionVars& V = solution_vars();
-  if (S.VCSZ.size() < static_cast<size_t>(std::max(0, T.NUMVC))) S.VCSZ.resize(static_cast<size_t>(T.NUMVC), 0);
-  KMCVC("b", T.NUMVC, T.VCNM.data(), S.VCSZ.data(), T.VCST, T.NBVTP, V.BVNAME, V.RTNCMP, E);
-  if (is_error(E)) return Outcome::Error;
-  V.KBVC = static_cast<int32_t>(V.RTNCMP.size());
-  g_settled_for = &S;
-  return Outcome::GoOn;
-}
 
 BacksolveArgs& backsolve_args(Start& S, Run& R) {
   static std::optional<BacksolveArgs> A;
@@ -112,7 +86,7 @@ Outcome full_solution(Start& S, Run& R, std::string& E) {
   A.KMSTSL = L.KMSTSL;
   A.XACUN = S.units.xac;
   A.XACOPN = file_flags().xac_opened;
-  A.XACWRT = &solution_vars().XAC.XACWRT;
+  A.XACWRT = &solver_run().XACWRT;
   KMPBU(R.KBSCOL, C, A, E);
   return status(E);
 }
@@ -168,17 +142,6 @@ Outcome movement(Start& S, Run& R, std::string& E) {
   return status(E);
 }
 
-Outcome accumulate(Start& S, Run& R, std::string& E) {
-  if (ensure_solution_vars(S, R, E) == Outcome::Error) return Outcome::Error;
-  ModelTables& T = model_tables();
-  Rxinc5& X = RXINC5;
-  const LoopState& L = R.ls;
-  SolutionVars& V = solution_vars();
-  KMCBSL(X.MBNCOL, X.TBCOL, 3, X.MSTSOL, L.KMSTSL, X.FULSOL, X.LSTSOL, V.KBVC, V.RTNCMP, T.BVTP, V.BVNAME, V.NT,
-         R.sw.MTHNAM, L.KSTEPA, L.KSTEP, L.NSTEP, 0, R.NPLEV, X.MMSBT, R.sw.NSUBTO, R.KBSCOL, E);
-  return status(E);
-}
-
 void fill_backsolve_hooks(Start& S, BacksolveHooks& H, RwTables& (*TABLES)(Start&, Run&)) {
   H.full_solution = [&S](Run& R, std::string& E) { return full_solution(S, R, E); };
   H.to_variables = [&S](Run& R, std::string& E) { return to_variables(S, R, E); };
@@ -187,7 +150,7 @@ void fill_backsolve_hooks(Start& S, BacksolveHooks& H, RwTables& (*TABLES)(Start
   H.from_variables = [&S](Run& R, std::string& E) { return from_variables(S, R, E); };
   H.gather = [&S](Run& R, std::string& E) { return gather(S, R, E); };
   H.movement = [&S](Run& R, std::string& E) { return movement(S, R, E); };
-  H.accumulate = [&S](Run& R, std::string& E) { return accumulate(S, R, E); };
+  H.accumulate = [&S](Run& R, std::string& E) { return accumulate_column(S, R, E); };
 }
 
 }  // namespace novek::driver

@@ -1,8 +1,7 @@
 // The backsolve phase's callees: for each solution column the full solution
 // spread into the packed vector and the condensed variables, the backsolve
 // group drivers with their argument list, the backsolved variables moved
-// back, the retained components gathered, the movement statistics and the
-// accumulation into the cumulative solution of the pass.
+// back, the retained components gathered and the movement statistics.
 #pragma once
 
 #include <cstdint>
@@ -13,33 +12,10 @@
 #include "driver/steps.h"
 #include "generated/arglists.h"
 #include "modeltables/rwstmt.h"
-#include "multistep/extrapolate.h"
-#include "multistep/solvec.h"
 
 namespace novek::driver {
 
 struct Start;
-
-// The Solution variables (status letter "c" or "b"), in model order, as the
-// accumulation and the extrapolation walk the solution vectors: their names
-// and retained component counts (RTNCMP, KBVC of them), and the tables that
-// name a component in the reports of arithmetic problems (left empty: the
-// reports then name the component by its numbers).
-struct SolutionVars {
-  int32_t KBVC = 0;
-  std::vector<std::string> BVNAME;
-  std::vector<int32_t> RTNCMP;
-  NamingTables NT;
-  // What the extrapolation of a column hands on; XAC.XACWRT is set when a
-  // step's full solution went to the Extrapolation Accuracy file.
-  XacState XAC;
-};
-
-// The Solution variables of the run, settled from the variable sizes of the
-// closure part (KMCVC "b" against the count of the Auxiliary Table file);
-// made again at the first real step of a run.
-SolutionVars& solution_vars();
-Outcome settle_solution_vars(Start& S, Run& R, std::string& ERRMES);
 
 // The argument list of the backsolve group drivers, made once for the run;
 // every member refers to the run's own word.
@@ -61,11 +37,9 @@ Outcome from_variables(Start& S, Run& R, std::string& ERRMES);
 Outcome gather(Start& S, Run& R, std::string& ERRMES);
 // The movement statistics of the step (KMSMV).
 Outcome movement(Start& S, Run& R, std::string& ERRMES);
-// The step added into the cumulative solution of the pass (KMCBSL).
-Outcome accumulate(Start& S, Run& R, std::string& ERRMES);
-
 // The entries above in the backsolve's hooks (the per-column calls of a
-// normal pass); TABLES gives the READ tables of the run.
+// normal pass), with the accumulation of the solve's (accumulate_column);
+// TABLES gives the READ tables of the run.
 void fill_backsolve_hooks(Start& S, BacksolveHooks& H, RwTables& (*TABLES)(Start&, Run&));
 
 }  // namespace novek::driver

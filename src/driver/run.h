@@ -116,7 +116,6 @@ struct Run {
   int32_t BCVWRT = 0;       // the coefficient values of a first step have been written
   int32_t BCVTMP = 0;       // the BCV file was named by the program, for this run only
   int32_t SUBNO = 0;        // blocks of the step-solution group written to the Solution file
-  int32_t NPLEV = 0;        // a percentage-change result reached -100 or less (levels not positive)
   // An error the loops raised themselves: printed with its text, after the
   // internal-error banner when internal.
   bool raised = false, internal = false;

@@ -18,8 +18,8 @@ using UpdateDriver = void (*)(UpdateArgs&, std::string&);
 // build does not have yet.
 const UpdateDriver kUpdateDrivers[] = {
     M00039,
-    nullptr,  // M00040
-    nullptr,  // M00041
+    M00040,
+    M00041,
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/solve.h"
 #include "driver/startup.h"
 #include "driver/steps.h"
 #include "generated/backsolve_update/fixture.h"
@@ -99,6 +100,10 @@ class StepPhases : public bstest::BacksolveTest {
     T.NBVTP = 3;
     T.BVTP = "cpc";  // V00001 change, V00092 percentage change, V00252 change
     S.CVNM = {T.VCNM[0], T.VCNM[91]};
+    // The Solution variables as the first solve lists them.
+    reset_solver_run();
+    solver_run().organise.BVCNAM = {T.VCNM[0], T.VCNM[91], T.VCNM[251]};
+    solver_run().organise.BVCSIZ = {kV1, kV92, kV252};
     S.CVSZ = {kV1, kV92};
     S.closure.EXPTR = {kV1, 0};
     S.closure.ENDPTR = {0, kV92};
@@ -140,6 +145,7 @@ class StepPhases : public bstest::BacksolveTest {
     RXINC6 = {};
     NOVEK = {};
     KMRUN = {};
+    reset_solver_run();
     bstest::BacksolveTest::TearDown();
   }
 
@@ -189,8 +195,6 @@ TEST_F(StepPhases, EulerStepsBacksolveAndAccumulateEveryColumn) {
   ASSERT_EQ(backsolve(R, H, e), Outcome::GoOn) << e << cap.text();
   EXPECT_EQ(R.ls.ECHO1, 1) << "the step's echo flag is restored";
   EXPECT_EQ(RXINC5.TBCOL, kRetained);
-  EXPECT_EQ(solution_vars().KBVC, 3);
-  EXPECT_EQ(solution_vars().RTNCMP, (std::vector<int32_t>{kV1, kV92, kV252}));
   // The arrays hold the total column, the last one handled.
   EXPECT_EQ(V00001(1), 2.0f);
   EXPECT_EQ(V00001(3), 6.0f);
@@ -238,7 +242,7 @@ TEST_F(StepPhases, EulerStepsBacksolveAndAccumulateEveryColumn) {
   for (const Case& c : cases) EXPECT_FLOAT_EQ(cumulative(c.i, c.k), c.want) << c.i << " column " << c.k;
   EXPECT_EQ(RXINC5.MVMAXC(kV1 + 1), 40.0f);   // max(4, 40)
   EXPECT_EQ(RXINC5.MVMAXC(kV1 + 45), 180.0f); // max(180, 40)
-  EXPECT_EQ(R.NPLEV, 0);
+  EXPECT_EQ(solver_run().NPLEV, 0);
 }
 
 // One Gragg pass of 2 steps and its smoothing step: the leapfrog rule and
@@ -281,7 +285,8 @@ void count_write(int32_t, UpdateArgs&, std::string&) { ++g_writes; }
 void count_range(int32_t, UpdateArgs&, std::string&) { ++g_ranges; }
 
 // A Gragg pass of 2 steps and its smoothing step, each step backsolved and
-// then updated by group M00039 with the variables of the total column.
+// then updated by the three update groups with the variables of the total
+// column.
 // SAVE (coefficient 3 over set 1) changes by (V00001 + V00002) / 100 of its
 // value, V00001 = 2a from the shocks and V00002 = a set here, so by 0.03a of
 // it; with X0 = 60000 + 4a the fixture's value, the Data Work file carries
@@ -326,7 +331,14 @@ TEST_F(StepPhases, GraggUpdatesReadTheValuesTwoStepsBackFromTheDataWorkFile) {
   UpdateHooks H;
   fill_update_hooks(S, H, step_of, tables_of);
   ASSERT_EQ(H.groups.size(), 3u);
-  H.groups.resize(1);  // the group on main
+  // Every write and range test of the three groups, at each step.
+  int writes = 0, ranges = 0;
+  for (const ud::UpdateGroup* g : {&ud::group_m00039(), &ud::group_m00040(), &ud::group_m00041()})
+    for (const ud::Action& act : g->actions) {
+      writes += act.act == ud::Act::write;
+      ranges += act.act == ud::Act::range;
+    }
+  ASSERT_GT(writes, 27);
   const BacksolveHooks B = hooks();
   R.sw.MTHNAM = "gragg ";
   R.sw.DOSIM = 1;
@@ -361,8 +373,8 @@ TEST_F(StepPhases, GraggUpdatesReadTheValuesTwoStepsBackFromTheDataWorkFile) {
   }
   EXPECT_NE(cap.text().find("(Beginning the update after pass 3 of this 3-pass calculation.)"), std::string::npos)
       << cap.text();
-  EXPECT_EQ(g_writes, 3 * 27);
-  EXPECT_EQ(g_ranges, 3 * 21);
+  EXPECT_EQ(g_writes, 3 * writes);
+  EXPECT_EQ(g_ranges, 3 * ranges);
   WQUNIT("end", S.units.dwk, a);
 }
 
