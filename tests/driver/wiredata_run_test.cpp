@@ -1,10 +1,11 @@
-// A data-only run of a small model from its Command file to the normal end:
-// start-up reads the Command file (with extra statements) and the Auxiliary
-// files, the preliminary step and the first real step carry out the
-// model's SET, SUBSET, READ, WRITE and DISPLAY statements and the extra
-// ones with the real executors, the storage is laid out, and the run ends
-// with exit code 0. The Header Array file it writes and its Display file
-// hold the values the base data gave, as worked by hand.
+// Whole runs of a small model from its Command file: a data-only run
+// carries out the model's SET, SUBSET, READ, WRITE and DISPLAY statements
+// and the extra ones with the real executors in the preliminary and the
+// first real step, lays out the storage and ends with exit code 0, the
+// Header Array file it writes and its Display file holding the values the
+// base data gave, as worked by hand; a simulation gets past the data phase,
+// the closure and shock parts and the levels values into the equation
+// phase.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,21 +35,33 @@ namespace {
 
 using fixture::Rec;
 
-// The small model's data statements in the order of its Statement file:
-// the six sets (the coefficients allocated after the last), the subset
-// SUBC of COM, the four READs, the three WRITEs and the DISPLAY.
-constexpr fm::Block kBlocks[] = {
-    fm::set_stmt(1), fm::set_stmt(2), fm::set_stmt(3), fm::set_stmt(4), fm::set_stmt(5), fm::set_stmt(6, "1-4"),
-    fm::subset_stmt(1, 3), fm::action(), fm::action(), fm::action(), fm::action(), fm::action(), fm::action(),
-    fm::action(), fm::action()};
+// Sets of the small model beyond its own six, each of one element, so that
+// the set table covers every set the program's variable and update arrays
+// are dimensioned by.
+constexpr int32_t kSimulationSets = 25;
 
-void small_model_group(DataPhaseArgs& A, std::string& E) { fm::run_group("T00001", kBlocks, A, E); }
+// The small model's data statements in the order of its Statement file:
+// the sets (the coefficients allocated after the sixth), the subset SUBC of
+// COM, the four READs, the three WRITEs and the DISPLAY.
+std::vector<fm::Block>& blocks() {
+  static std::vector<fm::Block> b;
+  return b;
+}
+void make_blocks(int32_t nsets) {
+  std::vector<fm::Block>& b = blocks();
+  b.clear();
+  for (int32_t s = 1; s <= nsets; ++s) b.push_back(fm::set_stmt(s, s == 6 ? "1-4" : ""));
+  b.push_back(fm::subset_stmt(1, 3));
+  for (int k = 0; k < 8; ++k) b.push_back(fm::action());
+}
+
+void small_model_group(DataPhaseArgs& A, std::string& E) { fm::run_group("T00001", blocks(), A, E); }
 
 // Sets COM (c1 c2 c3), IND (i1 i2), SUBC (its elements read from the base
 // file), S4, S5 and ENDW (e1 e2); the coefficients take the program's
 // storage of numbers 1 to 4: SC a real scalar, NE integers over ENDW, POP
 // reals over COM, FLOW reals over IND x COM.
-fixture::Model small_model() {
+fixture::Model small_model(bool simulation) {
   fixture::Model m = fixture::tiny_model();
   using fixture::Set;
   Set subc{"SUBC", "sub commodities", 2, 'n', 'r', {}};
@@ -89,18 +102,32 @@ fixture::Model small_model() {
   m.eqs.clear();
   m.cvtp.clear();
   m.bvtp.clear();
+  if (!simulation) return m;
+  for (int32_t s = 7; s <= kSimulationSets; ++s) {
+    m.sets.push_back(Set{"S" + std::to_string(s), "one element", 1, 'n', 'f', {"s" + std::to_string(s)}});
+    m.stmts.insert(m.stmts.begin() + (s - 1), fixture::Stmt{"st", {}});
+  }
+  // p (COM) and q (IND) in the condensed system, x backsolved; one
+  // equation E1 over IND. The levels of p are POP's values; q and x have
+  // none.
+  m.vars = {{"p", "prices", {1}, 'c', 'y', {}, 3, "0"},
+            {"q", "quantities", {2}, 'c', 'y', {}, 0, "0"},
+            {"x", "backsolved", {}, 'b', 'y', {}, 0, "0"}};
+  m.eqs = {{"E1", "eq one", {2}, 'c', 'y'}};
+  m.cvtp = "pp";
+  m.bvtp = "ppp";  // one letter per Solution variable (p, q, x)
   return m;
 }
 
 // The data-phase records of the Statement file.
-void data_records(int32_t u) {
+void data_records(int32_t u, int32_t nsets) {
   const char* names[] = {"COM", "IND", "SUBC", "S4", "S5", "ENDW"};
   const int32_t bounds[] = {3, 2, 2, 1, 1, 2};
-  for (int32_t s = 1; s <= 6; ++s) {
+  for (int32_t s = 1; s <= nsets; ++s) {
     fixture::SetRecord r;
     r.n1 = s;
-    r.name = names[s - 1];
-    r.bound = bounds[s - 1];
+    r.name = s <= 6 ? names[s - 1] : "S" + std::to_string(s);
+    r.bound = s <= 6 ? bounds[s - 1] : 1;
     if (s == 3) {
       r.szst = 'e';
       r.elst = 'r';
@@ -129,10 +156,11 @@ void data_records(int32_t u) {
     s.cstp = csno == 2 ? 'i' : 'r';
     return s;
   };
-  std::vector<St> sts = {stmt("rd", 8, 1, {}, 1, "SC  ", 1),         stmt("rd", 9, 2, {6}, 1, "NE  ", 2),
-                         stmt("rd", 10, 3, {1}, 1, "POP ", 3),       stmt("rd", 11, 4, {2, 1}, 1, "FLOW", 4),
-                         stmt("wr", 12, 4, {2, 1}, 2, "FLOW", 0),    stmt("wr", 13, 1, {}, 2, "SC  ", 0),
-                         stmt("wr", 14, 2, {6}, 2, "NE  ", 0),       stmt("ds", 15, 3, {1}, 0, "    ", 0)};
+  const int32_t n = nsets + 1;  // statement number of the subset
+  std::vector<St> sts = {stmt("rd", n + 1, 1, {}, 1, "SC  ", 1),      stmt("rd", n + 2, 2, {6}, 1, "NE  ", 2),
+                         stmt("rd", n + 3, 3, {1}, 1, "POP ", 3),     stmt("rd", n + 4, 4, {2, 1}, 1, "FLOW", 4),
+                         stmt("wr", n + 5, 4, {2, 1}, 2, "FLOW", 0),  stmt("wr", n + 6, 1, {}, 2, "SC  ", 0),
+                         stmt("wr", n + 7, 2, {6}, 2, "NE  ", 0),     stmt("ds", n + 8, 3, {1}, 0, "    ", 0)};
   sts.back().dstext = "population";
   for (const St& s : sts) rwtest::put_statement(u, s);
 }
@@ -145,18 +173,26 @@ std::string read_file(const std::string& path) {
 }
 
 // The run's folder: the same for the test and the process it starts.
-std::string run_dir() {
-  return "/tmp/novek_dataonly_" + std::to_string(std::hash<std::string>{}(NOVEK_TEST_DATA)) + "_" +
+std::string run_dir(const char* kind) {
+  return std::string("/tmp/novek_") + kind + "_" + std::to_string(std::hash<std::string>{}(NOVEK_TEST_DATA)) + "_" +
          std::to_string(::getuid());
 }
 
-void write_inputs(const std::string& dir) {
+// The inputs of a run; SIMULATION: a model with equations that simulates,
+// else a data-only model. CMF holds the Command file's own statements.
+void write_inputs(const std::string& dir, bool simulation, const std::string& cmf) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  const fixture::Model m = small_model();
+  const fixture::Model m = small_model(simulation);
+  const int32_t nsets = static_cast<int32_t>(m.sets.size());
+  make_blocks(nsets);
   fixture::Options o;
-  o.capabilities = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  o.data_records = data_records;
+  o.nucs = simulation;
+  if (simulation)
+    o.capabilities = {1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  else
+    o.capabilities = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  o.data_records = [nsets](int32_t u) { data_records(u, nsets); };
   fixture::write_axs(dir + "/Novek.axs", m, o);
   fixture::write_axt(dir + "/Novek.axt", m, o);
   // The base data: SUBC (c1 c3), SC 2.5, NE (4 7), POP (10 20 30) and FLOW
@@ -174,18 +210,33 @@ void write_inputs(const std::string& dir) {
   PUTRV(u, "FLOW", flow, 6, 1, 2, 3, "flows", e);
   fixture::close_unit(u);
   ASSERT_EQ(e, "");
-  std::ofstream(dir + "/run.cmf") << "! A data-only run of the small model\n"
+  std::ofstream(dir + "/run.cmf") << "! A run of the small model\n"
                                      "file basedata = base.har ;\n"
                                      "file output = out.har ;\n"
-                                     "xset big (c1, c2, c3, c4) ;\n"
-                                     "xsubset COM is subset of big ;\n"
-                                     "xwrite POP to file output header \"XPOP\" ;\n"
-                                     "xwrite (set) big to terminal ;\n";
+                                  << cmf;
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> left;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) left.push_back(f.path().filename().string());
+  std::sort(left.begin(), left.end());
+  return left;
+}
+
+// The lines in this order in the text.
+void expect_in_order(const std::string& text, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t p = text.find(line, at);
+    EXPECT_NE(p, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    if (p != std::string::npos) at = p;
+  }
 }
 
 // The whole run as the program's main carries it out, its terminal output
-// to run.out; never returns.
-[[noreturn]] void whole_run(const std::string& dir) {
+// to run.out; never returns. When the loops stop with an error, AT_ERROR
+// first writes what the test looks at.
+[[noreturn]] void whole_run(const std::string& dir, void (*at_error)() = nullptr) {
   if (::chdir(dir.c_str()) != 0) std::_Exit(3);
   if (!std::freopen("run.out", "w", stdout)) std::_Exit(4);
   static Start S;
@@ -196,27 +247,45 @@ void write_inputs(const std::string& dir) {
   register_services();
   if (start_up(S, R, StartHooks{}, E) == Outcome::Error) error_exit(S, R, E);
   const Phases P = real_phases(S, {small_model_group});
-  if (run_loops(R, P, E) == Outcome::Error) error_exit(S, R, E);
+  if (run_loops(R, P, E) == Outcome::Error) {
+    if (at_error) at_error();
+    error_exit(S, R, E);
+  }
   end_of_run(S, R, E);
+}
+
+// The levels values, the closure's shock letters and the places of the
+// endogenous columns as the run left them.
+void state_after_equations() {
+  const Rxinc5& X = RXINC5;
+  std::printf("\n[state] TLVAL %d MBNCOL %d PRELEV", X.TLVAL, X.MBNCOL);
+  for (int64_t k = 1; k <= X.TLVAL && k <= X.PRELEV.extent(); ++k) std::printf(" %g", X.PRELEV(k));
+  std::printf(" LEVRES");
+  for (int64_t k = 1; k <= 6 && k <= X.LEVRES.extent(); ++k) std::printf(" %g", X.LEVRES(k));
+  std::printf(" SHENV ");
+  for (int64_t k = 1; k <= 5 && k <= X.SHENV.extent(); ++k) std::printf("%c", X.SHENV(k));
+  std::printf(" LHSMAP");
+  for (int64_t k = 4; k <= 5 && k <= X.LHSMAP.extent(); ++k) std::printf(" %d", X.LHSMAP(k));
+  std::printf("\n");
+  std::fflush(stdout);
 }
 
 TEST(DataOnlyRun, SmallModelRunsItsDataStatementsAndEndsNormally) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   testing_common::set_terminal_run_settings();
-  const std::string dir = run_dir();
-  write_inputs(dir);
+  const std::string dir = run_dir("dataonly");
+  write_inputs(dir, false,
+               "xset big (c1, c2, c3, c4) ;\n"
+               "xsubset COM is subset of big ;\n"
+               "xwrite POP to file output header \"XPOP\" ;\n"
+               "xwrite (set) big to terminal ;\n");
   const std::string axs = read_file(dir + "/Novek.axs"), base = read_file(dir + "/base.har");
   EXPECT_EXIT(whole_run(dir), ::testing::ExitedWithCode(0), "");
   const std::string out = read_file(dir + "/run.out");
-  size_t at = 0;
-  for (const char* line : {"--->  Beginning the preliminary pass (aimed at sets and subsets).", " Set 'big'",
-                           "(Written real array, size 2x3, header 'FLOW'.)", "Displaying 'POP'",
-                           "(Written real array, size 3, header 'XPOP'.)", "! Elements of the set 'big'",
-                           "4 strings length 12 ;", " c4", "(The program has completed without error.)"}) {
-    const size_t p = out.find(line, at);
-    EXPECT_NE(p, std::string::npos) << "missing or out of order: " << line << "\n" << out;
-    if (p != std::string::npos) at = p;
-  }
+  expect_in_order(out, {"--->  Beginning the preliminary pass (aimed at sets and subsets).", " Set 'big'",
+                        "(Written real array, size 2x3, header 'FLOW'.)", "Displaying 'POP'",
+                        "(Written real array, size 3, header 'XPOP'.)", "! Elements of the set 'big'",
+                        "4 strings length 12 ;", " c4", "(The program has completed without error.)"});
   // The inputs are unchanged.
   EXPECT_EQ(read_file(dir + "/Novek.axs"), axs);
   EXPECT_EQ(read_file(dir + "/base.har"), base);
@@ -251,11 +320,42 @@ TEST(DataOnlyRun, SmallModelRunsItsDataStatementsAndEndsNormally) {
     EXPECT_NE(dis.find(v), std::string::npos) << dis;
   // Nothing is left beside the inputs and the outputs: the work files of
   // the extra statements are gone.
-  std::vector<std::string> left;
-  for (const auto& f : std::filesystem::directory_iterator(dir)) left.push_back(f.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"Novek.axs", "Novek.axt", "base.har", "out.har", "run.cmf", "run.dis",
+  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"Novek.axs", "Novek.axt", "base.har", "out.har", "run.cmf", "run.dis",
                                             "run.out"}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SimulationRun, GetsPastTheDataPhaseClosureAndLevelsIntoTheEquations) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing_common::set_terminal_run_settings();
+  const std::string dir = run_dir("simulation");
+  write_inputs(dir, true,
+               "steps = 2 ;\n"
+               "exogenous p ;\n"
+               "rest endogenous ;\n"
+               "shock p = uniform 1 ;\n");
+  const std::string axs = read_file(dir + "/Novek.axs"), base = read_file(dir + "/base.har");
+  EXPECT_EXIT(whole_run(dir, state_after_equations), ::testing::ExitedWithCode(1), "");
+  const std::string out = read_file(dir + "/run.out");
+  // The small model's Statement file ends with its data statements: the
+  // equation phase, which has prepared the step's closure and shock vectors,
+  // finds no "BEQS" record. Until then: the preliminary step, the first
+  // real step's data statements, the closure and shocks.
+  expect_in_order(out, {"--->  Beginning the preliminary pass (aimed at sets and subsets).",
+                        "(Written real array, size 2x3, header 'FLOW'.)", "Displaying 'POP'",
+                        "unable to find header 'BEQS'.", "(ERROR RETURN FROM ROUTINE: POSFIL)", "[state]",
+                        "(ERROR RETURN FROM ROUTINE: Main Program)", "(The program terminated with an error.)"});
+  // Levels (Solution variables p, q, x): p from POP (10 20 30), q and x
+  // none; three values, six Solution components (the store has room for
+  // one more). Shock letters
+  // of the condensed columns: p exogenous and shocked, q endogenous in
+  // rows 1 and 2 of the system.
+  EXPECT_NE(out.find("[state] TLVAL 3 MBNCOL 7 PRELEV 10 20 30 LEVRES 10 20 30 1e+10 1e+10 1e+10 SHENV sssnn "
+                     "LHSMAP 1 2\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(read_file(dir + "/Novek.axs"), axs);
+  EXPECT_EQ(read_file(dir + "/base.har"), base);
   std::filesystem::remove_all(dir);
 }
 

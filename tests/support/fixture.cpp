@@ -218,6 +218,7 @@ void write_axt(const std::string& path, const Model& m, const Options& o) {
     es.push_back(letters("CSRC", m.csrc));
   }
   es.push_back(ints("DWKP", col_i(m.coefs, [](const Coef& c) { return c.dwkp; })));
+  if (o.nucs) es.push_back(ints("NUCS", {ncs}));
   if (nst > 0) {
     es.push_back(strs("STNM", 12, col_s(m.sets, [](const Set& s) { return s.name; })));
     es.push_back(ints("SZUB", col_i(m.sets, [](const Set& s) { return s.szub; })));

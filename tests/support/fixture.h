@@ -119,6 +119,9 @@ struct Options {
   // When set, writes the data-phase statement records after the element
   // names; the Statement file then holds the "BCBC" record before them.
   std::function<void(int32_t unit)> data_records;
+  // The Table file holds NUCS, the number of coefficients whose values the
+  // SLC file takes (all of them).
+  bool nucs = false;
 };
 
 void write_axt(const std::string& path, const Model& m, const Options& o = {});
