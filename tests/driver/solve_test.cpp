@@ -73,9 +73,10 @@ struct Fixture {
   Run R;
   std::string e = std::string(70, ' ');
   std::vector<std::vector<float>> solutions;  // column 1 of each solve that reached the backsolve
+  std::vector<std::vector<float>> subtotals;  // and column 2, with a subtotal
   int32_t assemblies = 0;
 
-  explicit Fixture(const testing::TempDir& d) {
+  explicit Fixture(const testing::TempDir& d, int32_t nsubto = 0) {
     reset_solver_run();
     KMSIM_STATE = StepSolverState{};
     RXINC5 = Rxinc5{};
@@ -101,7 +102,8 @@ struct Fixture {
     S.NCOLS = 12;
     S.VARSTA = "yyyy";
     Rxinc5& X = RXINC5;
-    X.NSUBTO = 0;
+    X.NSUBTO = nsubto;
+    R.sw.NSUBTO = nsubto;
     std::string a;
     ALLMLI(13, a);
     ALLMCO(12, a);
@@ -162,6 +164,8 @@ struct Fixture {
       double b = 0.0;
       for (int32_t j = 1; j <= kRows; ++j) if (present(i, j)) b += static_cast<double>(static_cast<float>(lhs(i, j, k))) * wanted(j, k);
       X.CUMCOL(i) = static_cast<float>(-b);
+      // A subtotal of half the shocks: half the exogenous terms.
+      if (R.sw.NSUBTO > 0) X.CUMCOL(i + X.MMNROW) = 0.5f * X.CUMCOL(i);
     }
   }
 
@@ -178,7 +182,9 @@ struct Fixture {
     P.solve = [this](Run& r, std::string& E) { return solve_step(S, r, E); };
     P.reallocate = [this](Run& r, std::string& E) { return enlarge_store(S, r, E); };
     P.backsolve = [this](Run& r, std::string&) {
-      if (!r.closing) solutions.emplace_back(RXINC5.CUMCOL.v.begin(), RXINC5.CUMCOL.v.begin() + kRows);
+      const auto c = RXINC5.CUMCOL.v.begin();
+      if (!r.closing) solutions.emplace_back(c, c + kRows);
+      if (!r.closing && r.sw.NSUBTO > 0) subtotals.emplace_back(c + RXINC5.MMNROW, c + RXINC5.MMNROW + kRows);
       return Outcome::GoOn;
     };
     return P;
@@ -241,6 +247,29 @@ TEST_P(SolveBlock, EverySolveGivesTheSolutionItsSystemWasBuiltFrom) {
   // Later steps reuse the pivots of the step before.
   EXPECT_EQ(count_of(out, "(Calculating the LU decomposition reusing pivots.)"), static_cast<size_t>(c.steps - 1))
       << out;
+}
+
+TEST(SolveBlockSubtotals, TheSubtotalColumnIsSolvedWithTheSameFactors) {
+  cmdtest::CommandFile cf;
+  cf.load("exogenous p a ;\nrest endogenous ;\nshock p = uniform 2 ;\nverbal description =Small system ;\n");
+  WQSCMF(1);
+  WQSREC(0);
+  Fixture f(cf.dir(), 1);
+  testing_support::StdoutCapture cap;
+  f.closure(cap);
+  f.R.sw.MSTSL = {2, 0, 0};
+  prepare_loops(f.R);
+  const Outcome o = run_loops(f.R, f.phases(400), f.e);
+  const std::string out = cap.text();
+  ASSERT_EQ(o, Outcome::EndOfRun) << f.e << out;
+  ASSERT_EQ(f.subtotals.size(), 2u) << out;
+  for (int32_t k = 1; k <= 2; ++k) {
+    for (int32_t i = 1; i <= kRows; ++i) {
+      EXPECT_NEAR(f.solutions[static_cast<size_t>(k - 1)][static_cast<size_t>(i - 1)], wanted(i, k), 2e-5);
+      EXPECT_NEAR(f.subtotals[static_cast<size_t>(k - 1)][static_cast<size_t>(i - 1)], 0.5 * wanted(i, k), 2e-5)
+          << "step " << k << " row " << i;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SolveBlock,
