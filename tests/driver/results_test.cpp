@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cmdfile/runkinds.h"
+#include "common/runstart.h"
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hatest.h"
@@ -31,6 +33,7 @@
 #include "modules/simarrays.h"
 #include "modules/stores.h"
 #include "multistep/levels.h"
+#include "runctl/runcontrol.h"
 #include "runctl/text.h"
 #include "support/fixture.h"
 
@@ -709,6 +712,36 @@ TEST_F(UpdateAfterExtrapolation, ValueOutOfRangeUnderAutomaticAccuracyAsksForARe
   EXPECT_FALSE(is_error(e)) << e << cap.text();
   EXPECT_EQ(R.ls.SUBACC, 0);
   EXPECT_NEAR(R.ls.SBLEN, 0.6000000238418579 * 0.5, 1e-12);
+}
+
+
+// The normal end of a simulation, as the stop leaves it: with a few
+// equations not satisfied very accurately the run still ends with code 0;
+// above 100 the report's error, raised after every output file was
+// reported, ends it with code 1. Without a simulation there is no report.
+TEST(EndOfRun, TooManyEquationWarningsEndTheRunWithCode1) {
+  struct Case {
+    int32_t notsat, dosim, code;
+  };
+  for (const Case& c : {Case{7, 1, 0}, Case{101, 1, 1}, Case{101, 0, 0}}) {
+    SCOPED_TRACE(c.notsat * 10 + c.dosim);
+    EXPECT_EXIT(
+        {
+          testing_common::set_terminal_run_settings();
+          // The elapsed-time clock counts from the start date of the run.
+          const std::time_t now = std::time(nullptr);
+          std::tm local{};
+          localtime_r(&now, &local);
+          set_start_date(local.tm_yday + 1, local.tm_year + 1900);
+          Start S;
+          driver::Run R;
+          R.sw.DOSIM = c.dosim;
+          SOLVE_COUNTS.NOTSAT = c.notsat;
+          std::string e = blanks(70);
+          end_of_run(S, R, e);
+        },
+        ::testing::ExitedWithCode(c.code), "");
+  }
 }
 
 }  // namespace
