@@ -263,7 +263,13 @@ Outcome results(Start& S, Run& R, std::string& E) {
     for (int32_t v = 0; v < T.NBVTP; ++v)
       types.emplace_back(1, static_cast<size_t>(v) < T.BVTP.size() ? T.BVTP[static_cast<size_t>(v)] : ' ');
     WRVCTP(S.units.solution, T.NBVTP, types, E);
+    if (err(E)) return Outcome::Error;
   }
+  // Everything the simulation writes to the Solution file and the
+  // Extrapolation Accuracy file is there: both are kept at the end.
+  FileFlagBlock& F = file_flags();
+  F.solution_complete = 1;
+  if (F.xac_opened) F.xac_complete = 1;
   return Outcome::GoOn;
 }
 

@@ -200,7 +200,9 @@ TEST_F(Results, StepSolutionsCumulativeAndLevelsBlocks) {
   R.ls.KMSTSL = 2, R.ls.KSTEPA = 4;
   out += call(step_solution);
   out += call(cumulative_block);
+  EXPECT_EQ(file_flags().solution_complete, 0);
   out += call(results);
+  EXPECT_EQ(file_flags().solution_complete, 1);  // kept at the end of the run
   EXPECT_EQ(R.SUBNO, 2);
   EXPECT_EQ(R.sw.SOLWRT, 1);
   EXPECT_EQ(count_of(out, "(Multistep solution written to Solution file.)"), 2) << out;
@@ -369,11 +371,17 @@ TEST_F(Results, ResultPassHeadKeepsThePreviousEndSolutions) {
 }
 
 // A results block before the Solution file was set up is an internal
-// error of the run, not a crash.
+// error of the run, not a crash, and the file is not taken as complete.
 TEST_F(Results, BlockWithoutSolutionSetUpIsAnInternalError) {
   testing::Capture cap;
   EXPECT_EQ(step_solution(S, R, e), Outcome::Error);
   EXPECT_EQ(e.rfind("E-Expect the Solution file set up", 0), 0u) << e;
+  // Results that could not be written leave the Solution file incomplete,
+  // for the error path to delete.
+  e = blanks(70);
+  R.sw.LEVWNT = 1;
+  EXPECT_EQ(results(S, R, e), Outcome::Error);
+  EXPECT_EQ(file_flags().solution_complete, 0);
 }
 
 
