@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cmdfile/runkinds.h"
+#include "driver/results.h"
 #include "driver/solve.h"
 #include "driver/startup.h"
 #include "generated/backsolve_update/drivers.h"
@@ -12,6 +13,7 @@
 #include "modeltables/bcv.h"
 #include "modules/stores.h"
 #include "multistep/convergence.h"
+#include "multistep/extrapolate.h"
 #include "multistep/levels.h"
 #include "runctl/errors.h"
 #include "runctl/text.h"
@@ -142,9 +144,55 @@ Outcome movement(Start& S, Run& R, std::string& E) {
   return status(E);
 }
 
+Outcome extrapolate_column(Start& S, Run& R, std::string& E) {
+  ModelTables& T = model_tables();
+  Rxinc5& X = RXINC5;
+  SolverRun& V = solver_run();
+  const LoopState& L = R.ls;
+  const FileFlagBlock& F = file_flags();
+  const SolutionSetup& Q = S.solution;
+  if (V.organise.BVCSIZ.size() < V.organise.BVCNAM.size()) {
+    internal_error("Main Program", "E-Expect the Solution variables listed", E);
+    return Outcome::Error;
+  }
+  // The accuracy state the extrapolation hands on, with the run's file
+  // and its XAC-retained components.
+  XacState& Z = S.xac;
+  Z.XACUN = S.units.xac;
+  Z.XACOPN = F.xac_opened;
+  Z.RQF = S.method.ACCFIG;
+  Z.XACSEL = Q.SVX;
+  Z.SWKUN = S.units.swk;
+  Z.MMLIST = X.MMLIST;
+  Z.TSXLST = Q.TSXLST;
+  Z.XACCNT = Q.SLXCNT;
+  Z.SLXLST = Q.SLXLST;
+  SimresPlacement P;
+  P.MMNST = X.MMNST;
+  P.NUMST = X.NUMST;
+  P.SSZ = X.SSZ.data();
+  P.SZUB = X.SZUB.data();
+  P.NUMVAR = T.NUMVC;
+  P.VCST = T.VCST;
+  P.VNIN = T.VNIN.data();
+  P.MMVSTN = T.MMVSTN;
+  P.VSTN = T.VSTN.data();
+  P.DSMRES = NOVEK.DSMRES;
+  P.SIMRES = NOVEK.SIMRES.data();
+  KMPEXT(L.RESPAS, 3, L.NPASS, L.KMSTSL, X.MBNCOL, X.TBCOL, R.sw.MSTSL, X.MMSBT, R.sw.NSUBTO, R.KBSCOL, X.MSTSOL,
+         R.sw.MTHNAM, static_cast<int32_t>(V.organise.BVCNAM.size()), V.organise.BVCNAM, V.organise.BVCSIZ, T.BVTP,
+         V.naming, V.NPLEV, R.sw.AUTACC, Z, L.KSUBIN, L.NSUBIN, X.MVXTPC, P, X.EXTSOL, X.PNDSOL, X.ENDSOL,
+         S.units.pn_work, F.pn_work_opened, S.units.en_work, F.en_work_opened, E);
+  if (Z.XACWRT) V.XACWRT = 1;
+  return status(E);
+}
+
 void fill_backsolve_hooks(Start& S, BacksolveHooks& H, RwTables& (*TABLES)(Start&, Run&)) {
   H.full_solution = [&S](Run& R, std::string& E) { return full_solution(S, R, E); };
   H.to_variables = [&S](Run& R, std::string& E) { return to_variables(S, R, E); };
+  H.extrapolate = [&S](Run& R, std::string& E) { return extrapolate_column(S, R, E); };
+  H.subtotal_results = [&S](Run& R, std::string& E) { return subtotal_block(S, R, R.KBSCOL - 1, E); };
+  H.cumulative_results = [&S](Run& R, std::string& E) { return cumulative_block(S, R, E); };
   H.read_values = [&S, TABLES](Run& R, std::string& E) { return read_back_values(S, R, TABLES(S, R), E); };
   H.groups = backsolve_groups(S);
   H.from_variables = [&S](Run& R, std::string& E) { return from_variables(S, R, E); };

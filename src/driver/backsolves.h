@@ -1,7 +1,8 @@
 // The backsolve phase's callees: for each solution column the full solution
 // spread into the packed vector and the condensed variables, the backsolve
 // group drivers with their argument list, the backsolved variables moved
-// back, the retained components gathered and the movement statistics.
+// back, the retained components gathered and the movement statistics; in
+// the closing pass the extrapolation of each column.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +38,16 @@ Outcome from_variables(Start& S, Run& R, std::string& ERRMES);
 Outcome gather(Start& S, Run& R, std::string& ERRMES);
 // The movement statistics of the step (KMSMV).
 Outcome movement(Start& S, Run& R, std::string& ERRMES);
-// The entries above in the backsolve's hooks (the per-column calls of a
-// normal pass), with the accumulation of the solve's (accumulate_column);
-// TABLES gives the READ tables of the run.
+// The closing pass: column R.KBSCOL extrapolated from the passes (or, in
+// pass 2 of a one-pass calculation, taken from the pass) into the end
+// solution of the subinterval (KMPEXT), the cumulative column also into
+// SIMRES; the accuracy state goes to Start::xac.
+Outcome extrapolate_column(Start& S, Run& R, std::string& ERRMES);
+
+// The entries above in the backsolve's hooks, with the accumulation of the
+// solve (accumulate_column) and, in the closing pass of the last
+// subinterval, the subtotal and cumulative blocks (subtotal_block,
+// cumulative_block); TABLES gives the READ tables of the run.
 void fill_backsolve_hooks(Start& S, BacksolveHooks& H, RwTables& (*TABLES)(Start&, Run&));
 
 }  // namespace novek::driver

@@ -229,9 +229,6 @@ BacksolveHooks backsolve_hooks(Start& S) {
     if (!err(E)) WQREW(S.units.en_work, E);
     return Outcome::GoOn;
   };
-  H.extrapolate = missing("extrapolate the solutions of the passes");
-  H.subtotal_results = missing("write the subtotal results");
-  H.cumulative_results = missing("write the cumulative results");
   fill_backsolve_hooks(S, H, [](Start& s, Run& r) -> RwTables& { return data_args(s, r).RT; });
   return H;
 }

@@ -378,6 +378,73 @@ TEST_F(StepPhases, GraggUpdatesReadTheValuesTwoStepsBackFromTheDataWorkFile) {
   WQUNIT("end", S.units.dwk, a);
 }
 
+// The closing pass of a one-pass Euler calculation (pass 2) takes each
+// column's pass solution as the end solution of the subinterval; it runs
+// no backsolve and, before the last subinterval, writes no results.
+TEST_F(StepPhases, OnePassClosingPassTakesThePassSolution) {
+  const BacksolveHooks H = hooks();
+  R.sw.MTHNAM = "euler ";
+  R.ls.NSUBIN = 2;
+  R.ls.NITERC = 1;
+  testing::Capture cap;
+  step(1, 1);
+  solved(std::vector<float>(kV92, 10.0f), 1.0f);
+  ASSERT_EQ(backsolve(R, H, e), Outcome::GoOn) << e << cap.text();
+  V00252(1, 1, 1) = -1.0f;
+  R.closing = 1;
+  R.ls.KMSTSL = 2;
+  const size_t before = cap.text().size();
+  ASSERT_EQ(backsolve(R, H, e), Outcome::GoOn) << e << cap.text();
+  EXPECT_EQ(cap.text().substr(before).find("Beginning the backsolve"), std::string::npos);
+  EXPECT_EQ(V00252(1, 1, 1), -1.0f) << "no backsolve in the closing pass";
+  // The total column, handled last.
+  EXPECT_EQ(RXINC5.ENDSOL(1), 2.0f);
+  EXPECT_EQ(RXINC5.ENDSOL(3), 6.0f);
+  EXPECT_EQ(RXINC5.ENDSOL(kV1 + 9), 10.0f);
+  EXPECT_EQ(RXINC5.ENDSOL(kCols + 9), backsolved(8, 10.0f));
+  EXPECT_EQ(R.sw.SOLWRT, 0);
+}
+
+// The result pass of a Gragg calculation from 2, 4 and 6 steps: every
+// column is extrapolated to the value at zero of the polynomial in 1/m^2
+// through the three pass results; pass results a + b / m^2 give a. The
+// total column's extrapolated values go into SIMRES too.
+TEST_F(StepPhases, GraggResultPassExtrapolatesEveryColumn) {
+  const BacksolveHooks H = hooks();
+  Rxinc5& X = RXINC5;
+  R.sw.MTHNAM = "gragg ";
+  R.sw.MSTSL = {2, 4, 6};
+  R.ls.NPASS = 3;
+  R.ls.KMSTSL = 4;
+  R.ls.RESPAS = 1;
+  R.closing = 1;
+  R.ls.NSUBIN = 2;
+  X.TBCOL = kRetained;
+  S.solution.SLXCNT = {kV1, kV92, kV252};
+  auto a = [](int32_t i, int32_t k) { return static_cast<double>(i) + 100.0 * k; };
+  for (int32_t p = 1; p <= 3; ++p) {
+    const double m = 2.0 * p;
+    for (int32_t k = 1; k <= 2; ++k)
+      for (int32_t i = 1; i <= kRetained; ++i)
+        at3(X.MSTSOL, kRetained, 2, i, k, p) = static_cast<float>(a(i, k) + 8.0 / (m * m));
+  }
+  step(1, 6);
+  testing::Capture cap;
+  ASSERT_EQ(backsolve(R, H, e), Outcome::GoOn) << e << cap.text();
+  for (int32_t i : {1, 3, kV1 + 1, kCols, kRetained}) {
+    EXPECT_NEAR(X.ENDSOL(i), a(i, 1), 1e-4) << i;
+    EXPECT_EQ(X.ENDSOL(i), X.EXTSOL(i)) << "the first subinterval's end solution is its result";
+  }
+  EXPECT_EQ(NOVEK.SIMRES(1), X.EXTSOL(1));
+  EXPECT_EQ(NOVEK.SIMRES(kRetained), X.EXTSOL(kRetained));
+  // In the last subinterval the results go to the Solution file, which
+  // this fixture has not set up: the subtotal block, the first asked for,
+  // says so.
+  R.ls.NSUBIN = 1;
+  EXPECT_EQ(backsolve(R, H, e), Outcome::Error);
+  EXPECT_EQ(trim_right(e), "E-Expect the Solution file set up");
+}
+
 // The closure counts must cover every condensed variable: a run whose
 // closure part did not run stops with an internal error, never reads past
 // the counts.
