@@ -18,6 +18,8 @@
 #include "cmdfile/runkinds.h"
 #include "driver/data.h"
 #include "extra/xtest.h"
+#include "files/openseq.h"
+#include "modeltables/bcv_frame.h"
 #include "modules/simarrays.h"
 #include "modules/stores.h"
 #include "runctl/runcontrol.h"
@@ -357,6 +359,56 @@ TEST(LevelsValues, FirstRealStepTakesEachSolutionVariablesLevels) {
     EXPECT_EQ((std::vector<float>{X.PRELEV(1), X.PRELEV(2), X.PRELEV(3)}), (std::vector<float>{7.5f, -1.25f, 2.5f}));
   }
   NOVEK.C[static_cast<size_t>(c)] = saved;
+}
+
+}  // namespace
+}  // namespace novek::driver
+
+namespace novek::driver {
+namespace {
+
+class StepValues : public bcvtest::CvTest {};
+
+TEST_F(StepValues, FirstSubintervalToTheBcvFileLaterOnesToTheIntervalWorkFile) {
+  Start S;
+  S.units.bcv = open_binary("run.bcv", true);
+  S.units.iwk = open_binary("run.iwk", true);
+  Args a(T);
+  driver::Run R;
+  std::string e;
+  // Subinterval 1: the set part and the coefficients the updates need
+  // (1, 2, 3, 12 and 55) on the BCV file; nothing on the Interval Work file.
+  R.ls.KSUBIN = 1;
+  {
+    bcvtest::Capture cap;
+    EXPECT_EQ(write_step_coefficient_values(S, R, a.A, e), Outcome::GoOn);
+    ASSERT_EQ(e, "") << cap.text();
+  }
+  const std::vector<std::string> bcv = headers(S.units.bcv);
+  EXPECT_EQ(bcv.front(), "VRNO");
+  const std::vector<std::string> coefficients = {"   1", "   2", "   3", "  12", "  55"};
+  EXPECT_EQ(std::vector<std::string>(bcv.end() - 5, bcv.end()), coefficients);
+  EXPECT_TRUE(headers(S.units.iwk).empty());
+  // Subinterval 2: the coefficients alone on the Interval Work file.
+  R.ls.KSUBIN = 2;
+  EXPECT_EQ(write_step_coefficient_values(S, R, a.A, e), Outcome::GoOn);
+  ASSERT_EQ(e, "");
+  EXPECT_EQ(headers(S.units.iwk), coefficients);
+  // A later run takes the sets of its preliminary step from that BCV file.
+  Rxinc5& m = RXINC5;
+  for (int32_t s = 1; s <= 6; ++s) m.SSZ(s) = m.SZUB(s) = 77;
+  RXINC6.SSMP(1) = RXINC6.SSMP(2) = -1;
+  WQREW(S.units.bcv, e);
+  {
+    bcvtest::Capture cap;
+    EXPECT_EQ(sets_from_existing_bcv(S, R, e), Outcome::GoOn);
+    ASSERT_EQ(e, "") << cap.text();
+  }
+  const int32_t sizes[6] = {2, 3, 1, 1, 1, 2};
+  for (int32_t s = 1; s <= 6; ++s) EXPECT_EQ(m.SSZ(s), sizes[s - 1]) << s;
+  EXPECT_EQ(RXINC6.SSMP(1), 1);
+  EXPECT_EQ(RXINC6.SSMP(2), 3);
+  EXPECT_EQ(bcvtest::trim(RXINC3.STEL(m.ELAD(2) + 2)), "c3");
 }
 
 }  // namespace
