@@ -151,12 +151,24 @@ INSTANTIATE_TEST_SUITE_P(
                [](const Bytes& b, const Bytes&) { return without_header(b, "C002", true); }},
         Damage{"SetFileWithoutRegions", "basesets.har",
                [](const Bytes& b, const Bytes&) { return without_header(b, "S001", true); }},
+        Damage{"CommandFileWithDamagedStatement", "novek.cmf",
+               [](const Bytes& b, const Bytes&) {
+                 std::string t(b.begin(), b.end());
+                 const std::string from = "simulation = no ;";
+                 t.replace(t.find(from), from.size(), "simulation = nn ;");
+                 return Bytes(t.begin(), t.end());
+               }},
         // One count changed: the number of READs in the Statement file's
-        // head; every array of the base data one region larger.
+        // head; the counts of the Statement file and of every array of the
+        // base data one region larger. (Parameters the run does not need
+        // are not read, so their sizes go unnoticed.)
         Damage{"StatementFileReadCount", "novek.axs",
                [](const Bytes& b, const Bytes&) { return count_changed(b, "F2  ", 6); }},
+        Damage{"StatementFileOfAnotherSize", "novek.axs", other},
         Damage{"BaseDataOfAnotherSize", "basedata.har", other},
-        // A set size changed: one region more on the set file.
+        // A set size changed: one region more in the Table file's set
+        // bounds, on the set file.
+        Damage{"TableFileWithAnotherRegionCount", "novek.axt", other},
         Damage{"SetFileWithAnotherRegionCount", "basesets.har", other}),
     [](const ::testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
 
