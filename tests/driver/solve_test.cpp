@@ -234,6 +234,14 @@ TEST_P(SolveBlock, EverySolveGivesTheSolutionItsSystemWasBuiltFrom) {
   // The Solution file's description part is written once, at the first
   // solve, whatever the redo.
   EXPECT_EQ(solver_run().setup_done, 1);
+  // Its Solution variables are the four of the model, and every endogenous
+  // component (q's six, t's two) is cumulatively retained: counts equal to
+  // the sizes, so the component list names none, and the run's store holds
+  // the same.
+  EXPECT_EQ(f.S.solution.NBVC, 4);
+  EXPECT_EQ(f.S.solution.CNDCNT, (std::vector<int32_t>{0, 6, 0, 2}));
+  EXPECT_EQ(f.S.solution.TCNLST, 0);
+  EXPECT_EQ(RXINC5.TCNLST, 0);
   EXPECT_EQ(count_of(out, "(Total number of endogenous variables is 8.)"), c.redo ? 2u : 1u) << out;
   if (c.redo) {
     // The store that succeeded holds at least what the factorisation asked
