@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "linsys/residual.h"
 #include "modules/simarrays.h"
 #include "modules/stores.h"
+#include "multistep/convergence.h"
 #include "multistep/levels.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
@@ -750,6 +752,141 @@ TEST(EndOfRun, TooManyEquationWarningsEndTheRunWithCode1) {
         },
         ::testing::ExitedWithCode(c.code), "");
   }
+}
+
+
+// Whole runs under automatic accuracy: the loops with every phase but the
+// judgement replaced by a double, the judgement the real one, fed with the
+// data counts of the update after extrapolation (right[k] of 10 results
+// agree to the required 4 figures at each attempt, 80 percent asked for).
+// The subintervals and lengths are worked by hand from the growth and
+// shortening rules: start 0, length 1/2.
+class AutomaticAccuracyRun : public ::testing::Test {
+ protected:
+  struct Attempt {
+    int32_t KSUBIN, KATTMP, NSUBIN;
+    double S, L, E;
+  };
+  Start S;
+  driver::Run R;
+  std::vector<Attempt> seen;
+  int32_t results = 0;
+  std::string output, e = blanks(70);
+
+  Outcome run(const std::vector<int32_t>& right, char msfail, float lmin) {
+    testing_common::set_terminal_run_settings();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    set_start_date(local.tm_yday + 1, local.tm_year + 1900);
+    R.sw.DOEQ = R.sw.DOSIM = R.sw.DOUD = 1;
+    R.sw.AUTACC = 1;
+    R.sw.LEVWNT = 0;
+    R.sw.MTHNAM = "gragg ";
+    R.sw.MSTSL = {2, 4, 6};
+    R.ls.NPASS = 3;
+    R.ls.EXTRAP = 1;
+    R.ls.NSUBIN = 2;
+    S.method.ACCPER = 80.0f;
+    S.method.ACCFIG = 4;
+    S.method.ACCCRI = 'd';
+    S.method.MINSUB = lmin;
+    S.method.MSFAIL = msfail;
+    prepare_loops(R);
+    Phases P;
+    P.extrapolated_update = [&](driver::Run& Rn, std::string&) {
+      const size_t k = std::min(seen.size(), right.size() - 1);
+      S.updex.NFIG.assign(21, 0);
+      S.updex.NFIG[4] = right[k];
+      S.updex.NFIG[2] = 10 - right[k];
+      (void)Rn;
+      return Outcome::GoOn;
+    };
+    P.accuracy = [&](driver::Run& Rn, std::string& E) {
+      const LoopState& L = Rn.ls;
+      seen.push_back({L.KSUBIN, L.KATTMP, L.NSUBIN, L.SUBBEG, L.SBLEN, L.SUBEND});
+      return accuracy(S, Rn, E);
+    };
+    P.convergence = [](driver::Run& Rn, std::string& E) {
+      const LoopState& L = Rn.ls;
+      const std::vector<std::string> none;
+      Store<float> empty;
+      Store<char> letters;
+      KMCRMV(Rn.sw.AUTACC, L.SUBACC, Rn.minimum_length, L.NSUBIN, L.KSUBIN, L.SUBBEG, L.SBLEN, 0, none, {}, 0, 0,
+             empty, empty, empty, empty, letters, E);
+      return Outcome::GoOn;
+    };
+    P.results = [&](driver::Run&, std::string&) {
+      ++results;
+      return Outcome::GoOn;
+    };
+    testing::Capture cap;
+    const Outcome o = run_loops(R, P, e);
+    output = cap.text();
+    return o;
+  }
+  void expect(const std::vector<Attempt>& want) {
+    ASSERT_EQ(seen.size(), want.size()) << output;
+    for (size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      EXPECT_EQ(seen[k].KSUBIN, want[k].KSUBIN);
+      EXPECT_EQ(seen[k].KATTMP, want[k].KATTMP);
+      EXPECT_EQ(seen[k].NSUBIN, want[k].NSUBIN);
+      EXPECT_NEAR(seen[k].S, want[k].S, 1e-12);
+      EXPECT_NEAR(seen[k].L, want[k].L, 1e-12);
+      EXPECT_NEAR(seen[k].E, want[k].E, 1e-12);
+    }
+  }
+};
+
+// 3 of 10 first: the length falls to 1/2 / 2.5 = 0.2 and subinterval 1 is
+// redone; then 9 of 10 every time: each accepted length grows by 10 per
+// cent (0.22, 0.242, 0.2662), the fifth is cut to end at 1, and the run
+// ends after subinterval 5 with its results.
+TEST_F(AutomaticAccuracyRun, RejectedThenAcceptedSubintervalsUpToTheEnd) {
+  EXPECT_EQ(run({3, 9}, 's', 1.0e-6f), Outcome::EndOfRun) << e << output;
+  expect({{1, 1, 2, 0.0, 0.5, 0.5},
+          {1, 2, 2, 0.0, 0.2, 0.2},
+          {2, 3, 3, 0.2, 0.22, 0.42},
+          {3, 4, 4, 0.42, 0.242, 0.662},
+          {4, 5, 5, 0.662, 0.2662, 0.9282},
+          {5, 6, 5, 0.9282, 1.0 - 0.9282, 1.0}});
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(R.ls.SUBBEG, 1.0);
+  EXPECT_EQ(count_of(output, "Redoing subinterval number 1."), 1) << output;
+  EXPECT_EQ(count_of(output, "Redoing subinterval"), 1);
+  EXPECT_EQ(count_of(output, "(hopefully the last subinterval)"), 1);
+  EXPECT_EQ(count_of(output, "(Now have completed the whole simulation.)"), 1);
+}
+
+// Never accurate enough, with a minimum length of 0.3 (in single
+// precision): the first rejection would shorten to 0.2 and is raised to the
+// minimum; at the minimum the stop setting ends the run with the error of
+// insufficient accuracy and no results.
+TEST_F(AutomaticAccuracyRun, InaccurateAtTheMinimumLengthStops) {
+  const double m = 0.3f;
+  EXPECT_EQ(run({3}, 's', 0.3f), Outcome::Error) << output;
+  EXPECT_EQ(e.rfind("E-Insufficient accuracy", 0), 0u) << e;
+  expect({{1, 1, 2, 0.0, 0.5, 0.5}, {1, 2, 2, 0.0, m, m}});
+  EXPECT_EQ(results, 0);
+  EXPECT_EQ(count_of(output, "Stopping since this subinterval not ok yet it has"), 1) << output;
+}
+
+// The same with the continue setting: every subinterval at the minimum
+// length is accepted, three of length m and the last one of 1 - 3 m; the
+// message of accepting them comes while another subinterval of length m
+// still fits (after the first two).
+TEST_F(AutomaticAccuracyRun, InaccurateAtTheMinimumLengthContinues) {
+  const double m = 0.3f;
+  EXPECT_EQ(run({3}, 'c', 0.3f), Outcome::EndOfRun) << e << output;
+  expect({{1, 1, 2, 0.0, 0.5, 0.5},
+          {1, 2, 2, 0.0, m, m},
+          {2, 3, 3, m, m, 2 * m},
+          {3, 4, 4, 2 * m, m, 3 * m},
+          {4, 5, 4, 3 * m, 1.0 - 3 * m, 1.0}});
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(count_of(output, "Accepting these results (even though this interval not really successful)"), 2)
+      << output;
 }
 
 }  // namespace
