@@ -14,13 +14,8 @@ namespace {
 
 using UpdateDriver = void (*)(UpdateArgs&, std::string&);
 
-// The update group drivers in call order; a null entry is a group this
-// build does not have yet.
-const UpdateDriver kUpdateDrivers[] = {
-    M00039,
-    M00040,
-    M00041,
-};
+// The update group drivers in call order.
+const UpdateDriver kUpdateDrivers[] = {M00039, M00040, M00041};
 
 }  // namespace
 
@@ -39,22 +34,14 @@ UpdateArgs& update_args(Start& S, Run& R, RwStep& RW, RwTables& RT) {
   return *A;
 }
 
-std::vector<Entry> update_groups(Start& S, RwStep& (*step)(Start&, Run&), RwTables& (*tables)(Start&, Run&)) {
+std::vector<Entry> update_groups(Start& S, RwStep& (*STEP)(Start&, Run&), RwTables& (*TABLES)(Start&, Run&)) {
   std::vector<Entry> groups;
-  for (UpdateDriver d : kUpdateDrivers) {
-    if (!d) {
-      groups.push_back([](Run& R, std::string& E) {
-        not_in_this_build(R, "update the data coefficients", E);
-        return Outcome::Error;
-      });
-      continue;
-    }
-    groups.push_back([&S, d, step, tables](Run& R, std::string& E) {
-      RwStep& RW = step(S, R);
-      d(update_args(S, R, RW, tables(S, R)), E);
+  for (UpdateDriver d : kUpdateDrivers)
+    groups.push_back([&S, d, STEP, TABLES](Run& R, std::string& E) {
+      RwStep& RW = STEP(S, R);
+      d(update_args(S, R, RW, TABLES(S, R)), E);
       return is_error(E) ? Outcome::Error : Outcome::GoOn;
     });
-  }
   return groups;
 }
 

@@ -21,9 +21,8 @@ struct Start;
 UpdateArgs& update_args(Start& S, Run& R, RwStep& RW, RwTables& RT);
 
 // The three update group drivers in call order, each an entry that hands
-// them the argument list; a group this build does not have ends the run
-// through the error exit, saying so. STEP and TABLES give the step (brought
-// up to date) and the READ tables before each call.
+// them the argument list. STEP and TABLES give the step (brought up to
+// date) and the READ tables before each call.
 std::vector<Entry> update_groups(Start& S, RwStep& (*STEP)(Start&, Run&), RwTables& (*TABLES)(Start&, Run&));
 
 // The Data Work file: the values of the coefficients the next step's

@@ -21,6 +21,7 @@
 #include "generated/backsolve_update/update.h"
 #include "common/tempdir.h"
 #include "files/units.h"
+#include "modeltables/bcv.h"
 #include "host/hostfile.h"
 #include "modules/simarrays.h"
 #include "modules/stores.h"
@@ -443,6 +444,56 @@ TEST_F(StepPhases, GraggResultPassExtrapolatesEveryColumn) {
   R.ls.NSUBIN = 1;
   EXPECT_EQ(backsolve(R, H, e), Outcome::Error);
   EXPECT_EQ(trim_right(e), "E-Expect the Solution file set up");
+}
+
+// A step whose data phase did not run (step 1 of a later pass) reads back,
+// before the backsolves of each column, the coefficient values that step 1
+// of pass 1 wrote to the BCV file: V00252 comes from those values, not
+// from what the arrays held since.
+TEST_F(StepPhases, StepWithoutDataBacksolvesWithTheFirstStepsValues) {
+  ModelTables& T = model_tables();
+  T.NUMCS = kNumCoefficients;
+  T.CNIN.assign(kNumCoefficients, 0);
+  T.CSOW.assign(kNumCoefficients, 0);
+  T.CSNU.assign(kNumCoefficients, 'n');
+  T.CSTP.assign(kNumCoefficients, 'r');
+  T.CSNM.clear();
+  T.CSTN.clear();
+  for (int32_t n = 1; n <= kNumCoefficients; ++n) {
+    const Shape& sh = coefficient_shape(n);
+    T.CSNM.push_back(fixed("C" + std::to_string(n), 12));
+    T.CNIN[static_cast<size_t>(n - 1)] = sh.form == Form::array ? sh.rank : 0;
+    if (sh.form == Form::array)
+      for (int d = 0; d < sh.rank; ++d) T.CSTN.push_back(sh.dim[d]);
+  }
+  for (int32_t n : {20, 185}) T.CSNU[static_cast<size_t>(n - 1)] = 'y';
+  T.RDTXOR = std::string(static_cast<size_t>(T.MMNRD), ' ');
+  RDLNM.assign(static_cast<size_t>(T.MMNRD), blanks(70));
+  testing::TempDir tmp;
+  std::string a;
+  WQUNIT("new", S.units.bcv, a);
+  host::OpenOptions o;
+  o.status = host::OpenStatus::new_file;
+  o.form = host::Form::binary;
+  ASSERT_EQ(host::open_unit(S.units.bcv, tmp.path() + "/run.bcv", o), 0);
+  testing::Capture cap;
+  CvFiles F;
+  F.BCVUN = S.units.bcv;
+  SSRWCV("w", "b", F, T, RDLNM, a);
+  ASSERT_FALSE(is_error(a)) << a << cap.text();
+  // The arrays change after the first step's values were written.
+  for (float& x : NOVEK.C[20].v) x += 1000.0f;
+  for (float& x : NOVEK.C[185].v) x += 1000.0f;
+  const BacksolveHooks H = hooks();
+  R.sw.MTHNAM = "euler ";
+  step(1, 2);
+  R.ls.DODATA = 0;
+  solved(std::vector<float>(kV92, 10.0f), 1.0f);
+  ASSERT_EQ(backsolve(R, H, e), Outcome::GoOn) << e << cap.text();
+  EXPECT_EQ(C00020(1, 1, 1), 400133.0f);
+  EXPECT_EQ(cumulative(kCols + 1, 1), backsolved(0, 10.0f));
+  EXPECT_EQ(cumulative(kCols + 45, 2), backsolved(44, 1.0f));
+  WQUNIT("end", S.units.bcv, a);
 }
 
 // The closure counts must cover every condensed variable: a run whose
