@@ -252,6 +252,10 @@ TEST_P(SolveBlock, EverySolveGivesTheSolutionItsSystemWasBuiltFrom) {
     // entries and a row's worth more).
     EXPECT_GT(solver_run().NWMNZ, 2 * entries() + kRows);
   }
+  // After the first solve of the pass the whole-simulation shocks of p (2
+  // per cent) were shared over its steps: the first step's part in equal
+  // levels increments is 100 x 2 / (100 x steps).
+  for (int64_t i = 1; i <= 3; ++i) EXPECT_NEAR(RXINC5.SHOCK(i), 2.0 / c.steps, 1e-6) << i;
   // Later steps reuse the pivots of the step before.
   EXPECT_EQ(count_of(out, "(Calculating the LU decomposition reusing pivots.)"), static_cast<size_t>(c.steps - 1))
       << out;
