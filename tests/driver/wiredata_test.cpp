@@ -18,6 +18,7 @@
 #include "cmdfile/runkinds.h"
 #include "driver/data.h"
 #include "extra/xtest.h"
+#include "files/headerarray/haarrays.h"
 #include "files/openseq.h"
 #include "modeltables/bcv_frame.h"
 #include "modules/simarrays.h"
@@ -409,6 +410,47 @@ TEST_F(StepValues, FirstSubintervalToTheBcvFileLaterOnesToTheIntervalWorkFile) {
   EXPECT_EQ(RXINC6.SSMP(1), 1);
   EXPECT_EQ(RXINC6.SSMP(2), 3);
   EXPECT_EQ(bcvtest::trim(RXINC3.STEL(m.ELAD(2) + 2)), "c3");
+}
+
+}  // namespace
+}  // namespace novek::driver
+
+namespace novek::driver {
+namespace {
+
+TEST_F(StepValues, AllCoefficientValuesCompleteTheSlcFileWhichTheRunThenLeavesAlone) {
+  // The Table file's NUCS: every coefficient of the tables is looked at;
+  // those with a range-check letter other than "n" are written.
+  for (int32_t k : {1, 3}) T.CSRC[static_cast<size_t>(k - 1)] = 'y';
+  Start S;
+  S.units.axt = open_binary("run.axt", true);
+  const int32_t n = T.NUMCS;
+  std::string e;
+  PUTIM(S.units.axt, "NUCS", std::span<const int32_t>(&n, 1), 1, 1, 1, 1, "NUCS", e);
+  ASSERT_EQ(e, "");
+  S.units.slc = open_binary("run.slc", true);
+  S.units.slc_opened = 1;
+  Args a(T);
+  driver::Run R;
+  R.ls.KSUBIN = 1;
+  {
+    bcvtest::Capture cap;
+    EXPECT_EQ(write_all_coefficient_values(S, R, a.A, e), Outcome::GoOn);
+    ASSERT_EQ(e, "") << cap.text();
+  }
+  // Closed and complete: the end of the run has nothing left to close or
+  // delete.
+  EXPECT_EQ(S.units.slc_opened, 0);
+  EXPECT_EQ(S.units.slc_complete, 1);
+  const int32_t u = open_binary("run.slc", false);
+  const std::vector<std::string> h = headers(u);
+  EXPECT_NE(std::find(h.begin(), h.end(), "0001"), h.end());
+  EXPECT_NE(std::find(h.begin(), h.end(), "0003"), h.end());
+  EXPECT_EQ(std::find(h.begin(), h.end(), "0002"), h.end());
+  // A second call, or a run without an SLC file, writes nothing.
+  EXPECT_EQ(write_all_coefficient_values(S, R, a.A, e), Outcome::GoOn);
+  EXPECT_EQ(e, "");
+  EXPECT_EQ(S.units.slc_complete, 1);
 }
 
 }  // namespace
