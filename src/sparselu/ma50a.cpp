@@ -77,6 +77,21 @@ void compressLists(float* A, int32_t* IND, int32_t* LSTART, const int32_t* LCOUN
   FREE = int32_t(kn + 1);
 }
 
+// Offset of the first of the n values equal to x, n if none. Blocks of 16
+// are tested without an early exit, which the compiler turns into vector
+// compares; the block that holds x is then searched one by one.
+inline int32_t firstEqual(const int32_t* v, int32_t n, int32_t x) {
+  int32_t t = 0;
+  for (; t + 16 <= n; t += 16) {
+    int hit = 0;
+    for (int32_t u = 0; u < 16; ++u) hit |= int(v[t + u] == x);
+    if (hit) break;
+  }
+  for (; t < n; ++t)
+    if (v[t] == x) return t;
+  return n;
+}
+
 }  // namespace
 
 void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN_,
@@ -236,10 +251,8 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   // Finds the position of row i in column j, 0 if absent.
   auto findInColumn = [&](int32_t j, int32_t i) {
     const int32_t k1 = iq(j), cnt = ccount(j);
-    const int32_t* rows = irn.ptr(k1);
-    for (int32_t t = 0; t < cnt; ++t)
-      if (rows[t] == i) return k1 + t;
-    return int32_t(0);
+    const int32_t t = firstEqual(irn.ptr(k1), cnt, i);
+    return t < cnt ? k1 + t : int32_t(0);
   };
   auto colMax = [&](int32_t j) {
     if (ccount(j) == 0) return 0.0f;
@@ -374,13 +387,11 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   auto rowRemove = [&](int32_t i, int32_t j) {
     const int32_t cnt = rcount(i);
     int32_t* cols = jcn.ptr(ip(i));
-    for (int32_t t = 0; t < cnt; ++t)
-      if (cols[t] == j) {
-        cols[t] = cols[cnt - 1];
-        cols[cnt - 1] = 0;
-        rcount(i) = cnt - 1;
-        return;
-      }
+    const int32_t t = firstEqual(cols, cnt, j);
+    if (t == cnt) return;
+    cols[t] = cols[cnt - 1];
+    cols[cnt - 1] = 0;
+    rcount(i) = cnt - 1;
   };
 
   for (int32_t step = 1; step <= N; ++step) {
