@@ -4,6 +4,7 @@
 // row order, symmetric pruning), the full part by a dense kernel.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "sparselu/index1.h"
 #include "sparselu/ma50.h"
@@ -90,18 +91,35 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
   if (JOB == 2) {
     mfull = irnf(2);
     const int32_t fstart = iptrl(N);  // the dense columns follow the sparse part
+    // What the update by an earlier column needs, gathered in one place for
+    // each column: its pivot row, the first and last position of its L
+    // entries after the pivot, and the position of its reciprocal pivot
+    // (stored when the column is done).
+    struct Earlier {
+      int32_t prow, l1, l2, recip;
+    };
+    std::vector<Earlier> col(size_t(N) + 1);
+    for (int32_t k = 1; k <= N; ++k) {
+      const int32_t u = iptru(k);
+      col[k] = {u < iptrl(k) ? irnf(u + 1) : 0, u + 2, iptrl(k), u + 1};
+    }
+    float* const fv = fval.ptr(1) - 1;  // fv[p] = FVAL(p)
+    const int32_t* const fi = irnf.ptr(1) - 1;
+    float* const w = wrk.ptr(1) - 1;
+    int64_t flops = 0;  // counted exactly, added once
     for (int32_t k = kfix + 1; k <= N; ++k) {
       const int32_t j = colOf(k);
       const int32_t cend = j < N ? icolst(j + 1) : NE + 1;
       for (int32_t p = icolst(j); p < cend; ++p) wrk(irn(p)) += a(p);
-      for (int32_t e = iptru(k); e > lstart(k); --e) {
-        const int32_t pc = irnf(e);
-        const int32_t pr = irnf(iptru(pc) + 1);
-        const float mu = wrk(pr) * fval(iptru(pc) + 1);
-        fval(e) = -mu;
-        wrk(pr) = 0.0f;
-        for (int32_t l = iptru(pc) + 2; l <= iptrl(pc); ++l) wrk(irnf(l)) -= mu * fval(l);
-        rinfo += 2.0 * (iptrl(pc) - iptru(pc) - 1) + 1;
+      const int32_t ulo = lstart(k);
+      for (int32_t e = iptru(k); e > ulo; --e) {
+        if (e - 4 > ulo) __builtin_prefetch(&col[fi[e - 4]]);
+        const Earlier& c = col[fi[e]];
+        const float mu = w[c.prow] * fv[c.recip];
+        fv[e] = -mu;
+        w[c.prow] = 0.0f;
+        for (int32_t l = c.l1; l <= c.l2; ++l) w[fi[l]] -= mu * fv[l];
+        flops += 2 * int64_t(c.l2 - c.l1 + 1) + 1;
       }
       if (k <= NP) {
         for (int32_t l = iptru(k) + 1; l <= iptrl(k); ++l) {
@@ -116,7 +134,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
           }
           fval(iptru(k) + 1) = 1.0f / piv;
           ++info(5);
-          rinfo += 1;
+          flops += 1;
         }
       } else {
         const int64_t c0 = int64_t(fstart) + int64_t(k - NP - 1) * mfull;
@@ -127,6 +145,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
         }
       }
     }
+    rinfo += double(flops);
     info(4) = int32_t(std::min<int64_t>(
         INT32_MAX, int64_t(iptrl(N)) + std::max<int64_t>(mfull + nfull, int64_t(mfull) * nfull)));
   } else {
