@@ -496,6 +496,49 @@ TEST_F(StepPhases, StepWithoutDataBacksolvesWithTheFirstStepsValues) {
   WQUNIT("end", S.units.bcv, a);
 }
 
+// A range test that asks for a shorter subinterval (it clears the continue
+// flag the drivers share with the run) stops the update there: the rest of
+// M00039 and the later groups are not run, nor is the Data Work file
+// written, and the phase ends normally with the flag clear for the loops.
+// The same step without the failure writes the Data Work file.
+int g_clear_at = 0;
+void clearing_range(int32_t, UpdateArgs& A, std::string&) {
+  if (++g_ranges == g_clear_at) A.UPDOK = 0;
+}
+
+TEST_F(StepPhases, RangeFailureStopsTheUpdateDrivers) {
+  std::string a;
+  SSALUC(RXINC5.MMNST, RXINC5.SSZ.data(), a);
+  ASSERT_EQ(a, "");
+  // The writes of M00039 before its second range test.
+  int before = 0, tests = 0;
+  for (const ud::Action& act : ud::group_m00039().actions) {
+    if (act.act == ud::Act::range && ++tests == 2) break;
+    before += act.act == ud::Act::write;
+  }
+  ud::set_update_services({count_write, clearing_range});
+  UpdateHooks H;
+  fill_update_hooks(S, H, step_of, tables_of);
+  R.sw.MTHNAM = "gragg ";
+  R.sw.DOSIM = 1;
+  R.ls.ECHO1 = 1;
+  R.ls.NITERC = 3;
+  step(1, 2);
+  testing::Capture cap;
+  g_clear_at = 0;
+  ASSERT_EQ(update(R, H, e), Outcome::GoOn) << e << cap.text();
+  EXPECT_EQ(R.ls.UPDOK, 1);
+  EXPECT_NE(cap.text().find("(Writing the Data Work file.)"), std::string::npos);
+  const size_t mark = cap.text().size();
+  g_writes = g_ranges = 0;
+  g_clear_at = 2;
+  ASSERT_EQ(update(R, H, e), Outcome::GoOn) << e << cap.text();
+  EXPECT_EQ(R.ls.UPDOK, 0);
+  EXPECT_EQ(g_ranges, 2);
+  EXPECT_EQ(cap.text().find("(Writing the Data Work file.)", mark), std::string::npos);
+  EXPECT_EQ(g_writes, before);
+}
+
 // The closure counts must cover every condensed variable: a run whose
 // closure part did not run stops with an internal error, never reads past
 // the counts.
