@@ -94,7 +94,10 @@ Outcome step_solution(Start& S, Run& R, std::string& E) {
   const int64_t plane = (static_cast<int64_t>(X.MMSBT) + 1) * (R.ls.KMSTSL - 1);
   const std::span<const float> s = column(X.MSTSOL, X.MBNCOL, plane);
   if (!have(s, E)) return Outcome::Error;
-  block(S, s, R.sw.SSL, "STLS", R.ls.KSTEPA, R.sw.MTHNAM, R.ls.NPASS, R.SUBNO, E);
+  // Labelled with the pass's step count: a Gragg pass ends with one
+  // step more than its count (the smoothing step), which the label does
+  // not count.
+  block(S, s, R.sw.SSL, "STLS", R.ls.NSTEP, R.sw.MTHNAM, R.ls.NPASS, R.SUBNO, E);
   return Outcome::GoOn;
 }
 

@@ -197,9 +197,9 @@ TEST_F(Results, StepSolutionsCumulativeAndLevelsBlocks) {
   R.ls.NPASS = 2;
   R.sw.MSTSL = {2, 4, 0};
   std::string out;
-  R.ls.KMSTSL = 1, R.ls.KSTEPA = 2;
+  R.ls.KMSTSL = 1, R.ls.KSTEPA = R.ls.NSTEP = 2;
   out += call(step_solution);
-  R.ls.KMSTSL = 2, R.ls.KSTEPA = 4;
+  R.ls.KMSTSL = 2, R.ls.KSTEPA = R.ls.NSTEP = 4;
   out += call(step_solution);
   out += call(cumulative_block);
   EXPECT_EQ(file_flags().solution_complete, 0);
@@ -259,6 +259,33 @@ TEST_F(Results, StepSolutionsCumulativeAndLevelsBlocks) {
   for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(after[k], want[k], 1e-5) << k;
   rd.at("VCTP");
   EXPECT_EQ(rd.letters(), (std::vector<std::string>{"p", "c", "n"}));
+}
+
+// The last pass of three Gragg passes (2, 4, 6 steps) with only the last
+// step solution kept: a group of one block, labelled with the pass's 6
+// steps although the pass ends at its seventh, smoothing step.
+TEST_F(Results, GraggStepSolutionIsLabelledWithThePassStepCount) {
+  model(0);
+  open_solution();
+  RXINC5.MSTSOL.v.assign(RXINC5.MSTSOL.v.size(), 0.0f);
+  for (int k = 0; k < MBNCOL; ++k) RXINC5.MSTSOL.v[static_cast<size_t>(2 * MBNCOL + k)] = 1.5f * static_cast<float>(k);
+  R.sw.SSL = 'l';
+  R.sw.MTHNAM = "gragg ";
+  R.ls.NPASS = 3;
+  R.ls.KMSTSL = 3;
+  R.ls.NSTEP = 6;
+  R.ls.KSTEPA = 7;
+  call(step_solution);
+  close(S.units.solution);
+  Reader rd{open_binary("run.sl4", false)};
+  rd.at("STLS");
+  EXPECT_EQ(rd.fields(1), (std::vector<int32_t>{1}));
+  EXPECT_EQ(rd.fields(1), (std::vector<int32_t>{3}));
+  EXPECT_EQ(rd.fields(2), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(rd.text77(), pad("6-step gragg", 77));
+  EXPECT_EQ(rd.ints(), (std::vector<int32_t>{2, 1, 0}));
+  EXPECT_EQ(rd.ints(), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(rd.reals(), (std::vector<float>{0.0f, 3.0f, 4.5f}));  // p1, p3, d of the third plane
 }
 
 // Under automatic accuracy the results come from the end solutions of the
