@@ -9,18 +9,23 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <string>
 #include <vector>
 
 #include "driver/solve.h"
+#include "cmdfile/runkinds.h"
 #include "driver/startup.h"
 #include "driver/steps.h"
 #include "generated/backsolve_update/fixture.h"
 #include "generated/backsolve_update/update.h"
 #include "common/tempdir.h"
+#include "files/datarecords.h"
 #include "files/units.h"
+#include "support/fixture.h"
 #include "modeltables/bcv.h"
 #include "host/hostfile.h"
 #include "modules/simarrays.h"
@@ -537,6 +542,59 @@ TEST_F(StepPhases, RangeFailureStopsTheUpdateDrivers) {
   EXPECT_EQ(g_ranges, 2);
   EXPECT_EQ(cap.text().find("(Writing the Data Work file.)", mark), std::string::npos);
   EXPECT_EQ(g_writes, before);
+}
+
+// The closing pass of the last subinterval writes the results: the
+// subtotal's block (its number from its column) before the cumulative
+// block, which the total column, handled last, writes.
+TEST_F(StepPhases, LastSubintervalWritesTheSubtotalBeforeTheCumulativeBlock) {
+  testing::TempDir tmp;
+  std::string a;
+  ALLMCO(kV92, a);
+  ALLSRW(kRetained, a);
+  ASSERT_EQ(a, "");
+  std::vector<std::string> names = solver_run().organise.BVCNAM;
+  std::vector<int32_t> sizes = {kV1, kV92, kV252};
+  SolutionSetup& Q = S.solution;
+  Q.NBVC = 3;
+  Q.BVNAME = &names;
+  Q.BVSIZE = &sizes;
+  Q.CNDCNT = sizes;
+  Q.TCNLST = 0;
+  S.units.solution = fixture::open_binary(tmp.path() + "/run.sl4", true);
+  file_flags().solution_opened = 1;
+  // The subtotal: V00001's first component.
+  const int32_t u = fixture::open_binary(tmp.path() + "/run.sbt", true);
+  S.units.subtotals_work = u;
+  file_flags().subtotals_work_opened = 1;
+  const int32_t counts[2] = {1, 0}, list[1] = {1};
+  fixture::Rec().t("    ", 4).i(1).put(u);
+  fixture::Rec().t("    ", 4).t("the first price", 77).put(u);
+  fixture::Rec().t("    ", 4).i(1).put(u);
+  WR1I1B(u, 2, counts, 1, 2, 8000, "    ", a);
+  WR1I1B(u, 1, list, 1, 1, 8000, "    ", a);
+  ASSERT_EQ(a, "");
+  const BacksolveHooks H = hooks();
+  R.sw.MTHNAM = "euler ";
+  R.ls.NITERC = 1;
+  testing::Capture cap;
+  step(1, 1);
+  solved(std::vector<float>(kV92, 10.0f), 1.0f);
+  ASSERT_EQ(backsolve(R, H, e), Outcome::GoOn) << e << cap.text();
+  R.closing = 1;
+  R.ls.KMSTSL = 2;
+  ASSERT_EQ(backsolve(R, H, e), Outcome::GoOn) << e << cap.text();
+  EXPECT_EQ(R.sw.SOLWRT, 1);
+  fixture::close_unit(S.units.solution);
+  std::ifstream in(tmp.path() + "/run.sl4", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t stls = file.find("STLS"), cums = file.find("CUMS");
+  ASSERT_NE(stls, std::string::npos);
+  ASSERT_NE(cums, std::string::npos);
+  EXPECT_LT(stls, cums);
+  EXPECT_NE(file.find("the first price"), std::string::npos);
+  fixture::close_unit(u);
+  file_flags() = FileFlagBlock{};
 }
 
 // The closure counts must cover every condensed variable: a run whose
