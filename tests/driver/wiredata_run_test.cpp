@@ -5,7 +5,7 @@
 // Header Array file it writes and its Display file holding the values the
 // base data gave, as worked by hand; a simulation gets past the data phase,
 // the closure and shock parts and the levels values into the equation
-// phase.
+// phase, up to its first group driver.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -192,7 +192,11 @@ void write_inputs(const std::string& dir, bool simulation, const std::string& cm
     o.capabilities = {1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   else
     o.capabilities = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  o.data_records = [nsets](int32_t u) { data_records(u, nsets); };
+  o.data_records = [nsets, simulation](int32_t u) {
+    data_records(u, nsets);
+    // Where the equation phase's records begin (the small model has none).
+    if (simulation) fixture::Rec().t("BEQS", 4).put(u);
+  };
   fixture::write_axs(dir + "/Novek.axs", m, o);
   fixture::write_axt(dir + "/Novek.axt", m, o);
   // The base data: SUBC (c1 c3), SC 2.5, NE (4 7), POP (10 20 30) and FLOW
@@ -337,13 +341,18 @@ TEST(SimulationRun, GetsPastTheDataPhaseClosureAndLevelsIntoTheEquations) {
   const std::string axs = read_file(dir + "/Novek.axs"), base = read_file(dir + "/base.har");
   EXPECT_EXIT(whole_run(dir, state_after_equations), ::testing::ExitedWithCode(1), "");
   const std::string out = read_file(dir + "/run.out");
-  // The small model's Statement file ends with its data statements: the
-  // equation phase, which has prepared the step's closure and shock vectors,
-  // finds no "BEQS" record. Until then: the preliminary step, the first
-  // real step's data statements, the closure and shocks.
+  // Until the equations: the preliminary step, the first real step's data
+  // statements, the closure and shocks, the values to the SLC file, the
+  // first sparse store at its floor of 50000 places. The equation phase,
+  // which has prepared the step's closure and shock vectors, then finds the
+  // "BEQS" record and calls the first equation driver, which belongs to the
+  // program's own model and refuses the small model's tables.
   expect_in_order(out, {"--->  Beginning the preliminary pass (aimed at sets and subsets).",
                         "(Written real array, size 2x3, header 'FLOW'.)", "Displaying 'POP'",
-                        "unable to find header 'BEQS'.", "(ERROR RETURN FROM ROUTINE: POSFIL)", "[state]",
+                        "[ Current closure is valid, namely,\n    there are 3 exogenous and 2 endogenous.]",
+                        "(Total number of nonzero shocks is 3.)", "(Writing the All Coefficient Values file.)",
+                        "(ALLMNZ - ACTION='p', N1=50000, N2=50000", "Equation 'GOVU'",
+                        "(ERROR RETURN FROM ROUTINE: M00012)", "(E-Variable or equation tables too short)", "[state]",
                         "(ERROR RETURN FROM ROUTINE: Main Program)", "(The program terminated with an error.)"});
   // Levels (Solution variables p, q, x): p from POP (10 20 30), q and x
   // none; three values, six Solution components (the store has room for
