@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -286,6 +287,29 @@ TEST_F(Results, GraggStepSolutionIsLabelledWithThePassStepCount) {
   EXPECT_EQ(rd.ints(), (std::vector<int32_t>{2, 1, 0}));
   EXPECT_EQ(rd.ints(), (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(rd.reals(), (std::vector<float>{0.0f, 3.0f, 4.5f}));  // p1, p3, d of the third plane
+}
+
+// Results that fail half-way (here the levels records, without the levels
+// flags of the first real step) take the run's error exit, which deletes
+// the Solution file already holding a step-solution block; the exit code
+// is 1.
+TEST_F(Results, FailedResultsLeaveNoSolutionFile) {
+  model(0);
+  open_solution();
+  R.sw.SSL = 'a';
+  R.ls.NPASS = 2;
+  R.ls.KMSTSL = 1, R.ls.KSTEPA = R.ls.NSTEP = 2;
+  call(step_solution);
+  ASSERT_TRUE(std::filesystem::exists(file("run.sl4")));
+  R.sw.LEVWNT = 1;
+  S.LEVFLG.clear();
+  EXPECT_EXIT(
+      {
+        if (results(S, R, e) == Outcome::Error) error_exit(S, R, e);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_FALSE(std::filesystem::exists(file("run.sl4")));
 }
 
 // Under automatic accuracy the results come from the end solutions of the
