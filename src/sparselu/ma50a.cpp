@@ -558,13 +558,15 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           const int32_t* rows = irn.ptr(iq(j));
           const float* pcol = a.ptr(iq(q));
           int32_t* marks = rmark.ptr(1);
+          // Each row of the pivot column is met at most once: the scan
+          // ends when all of them have been.
           for (int32_t t = 0; t < cnt; ++t) {
             const int32_t i = rows[t];
             const int32_t mk = marks[i - 1];
             if (mk > 0) {
               vals[t] += mult * pcol[mk];
               marks[i - 1] = -mk;
-              ++present;
+              if (++present == nother) break;
             }
           }
         }
