@@ -30,15 +30,10 @@ constexpr float kNoLevel = 1.0e10f;  // the value of a component without levels 
 
 bool err(const std::string& E) { return is_error(E); }
 
-// Where the run keeps the Solution file's set-up and what the
-// extrapolation of the result pass leaves for the accuracy judgement.
-SolutionSetup& setup_of(Start& S) { return S.solution; }
-const XacState& xac_of(const Start& S) { return S.xac; }
-
 // The Solution variables of the run's Solution file set-up; an internal
 // error when no solve has set it up.
 bool solution_vars(Start& S, std::string& E) {
-  const SolutionSetup& Q = setup_of(S);
+  const SolutionSetup& Q = S.solution;
   const size_t n = static_cast<size_t>(std::max(Q.NBVC, 0));
   if (Q.BVSIZE && Q.BVNAME && Q.BVSIZE->size() >= n && Q.BVNAME->size() >= n && Q.CNDCNT.size() >= n) return true;
   internal_error(kMain, "E-Expect the Solution file set up", E);
@@ -55,7 +50,7 @@ int32_t record_length(std::string& E) {
 void block(Start& S, std::span<const float> source, char kind, const char* tag, int32_t nsteps,
            const std::string& method, int32_t nsep, int32_t& counter, std::string& E) {
   Rxinc5& X = RXINC5;
-  SolutionSetup& Q = setup_of(S);
+  SolutionSetup& Q = S.solution;
   const int32_t mmrlr = record_length(E);
   if (err(E)) return;
   KMWCNS(S.units.solution, X.MBNCOL, source, Q.NBVC, *Q.BVSIZE, X.MMLIST, Q.CNDCNT, Q.TCNLST, Q.CNDLST, X.DSIMRW,
@@ -69,7 +64,8 @@ std::span<const float> column(const Store<float>& A, int64_t MBNCOL, int64_t ind
   return std::span<const float>(A.v.data() + from, static_cast<size_t>(MBNCOL));
 }
 
-// A source column that does not lie within its array.
+// False, after an internal error, when a source column does not lie
+// within its array.
 bool have(std::span<const float> s, std::string& E) {
   if (!s.empty() || RXINC5.MBNCOL == 0) return true;
   internal_error(kMain, "E-Solution arrays too small", E);
@@ -116,7 +112,7 @@ Outcome subtotal_block(Start& S, Run& R, int32_t k, std::string& E) {
   if (!solution_vars(S, E)) return Outcome::Error;
   Rxinc5& X = RXINC5;
   ModelTables& T = model_tables();
-  SolutionSetup& Q = setup_of(S);
+  SolutionSetup& Q = S.solution;
   int64_t total = 0;
   INTTOT(Q.NBVC, Q.CNDCNT, total, E);
   if (err(E)) return Outcome::Error;
@@ -199,7 +195,7 @@ Outcome accuracy(Start& S, Run& R, std::string& E) {
   const MethodSettings& M = S.method;
   const FileFlagBlock& F = file_flags();
   const UpdexArgs& U = S.updex;
-  const XacState& Z = xac_of(S);
+  const XacState& Z = S.xac;
   int32_t accepted = 0, stop = 0;
   KMACOK(L.KSUBIN, M.ACCCRI, M.ACCFIG, M.ACCPER, L.SUBBEG, L.SBLEN, L.SUBEND, 18, U.NCODE, Z.NCODE, 20, U.NFIG,
          Z.NFIGL, X.MBNCOL, X.TBCOL, X.ENDSOL, X.PNDSOL, static_cast<int32_t>(R.sw.DBGOPT.size()), R.sw.DBGOPT,
@@ -238,7 +234,7 @@ Outcome results(Start& S, Run& R, std::string& E) {
   }
   if (W.LEVWNT) {
     if (!solution_vars(S, E)) return Outcome::Error;
-    const SolutionSetup& Q = setup_of(S);
+    const SolutionSetup& Q = S.solution;
     KMFNLV(T.MMNVC, T.NUMVC, S.VCSZ, T.VCST, T.VCLV, Q.NBVC, T.BVTP, X.MBNCOL, X.ENDSOL, X.LEVRES, X.LEVOK,
            X.MMLVAL, X.PRELEV, X.PSTLEV, kNoLevel, E);
     if (err(E)) return Outcome::Error;
