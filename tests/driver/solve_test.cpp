@@ -202,6 +202,7 @@ struct Case {
   int32_t steps;
   int32_t first_store;  // places of the first sparse store
   bool redo;            // the first factorisation finds the store too small
+  bool ma48 = true;     // the factorisation routines (MA28 otherwise)
 };
 
 class SolveBlock : public ::testing::TestWithParam<Case> {};
@@ -213,6 +214,7 @@ TEST_P(SolveBlock, EverySolveGivesTheSolutionItsSystemWasBuiltFrom) {
   WQSCMF(1);
   WQSREC(0);
   Fixture f(cf.dir());
+  f.S.OPT.use_ma48 = c.ma48 ? 1 : 0;
   testing_support::StdoutCapture cap;
   f.closure(cap);
   f.R.sw.MSTSL = {c.steps, 0, 0};
@@ -256,6 +258,8 @@ TEST_P(SolveBlock, EverySolveGivesTheSolutionItsSystemWasBuiltFrom) {
   // per cent) were shared over its steps: the first step's part in equal
   // levels increments is 100 x 2 / (100 x steps).
   for (int64_t i = 1; i <= 3; ++i) EXPECT_NEAR(RXINC5.SHOCK(i), 2.0 / c.steps, 1e-6) << i;
+  // The routines the options chose: MA28 analyses the first step only.
+  EXPECT_EQ(count_of(out, "(After LU decomposition by MA28A"), c.ma48 ? 0u : 1u) << out;
   // Later steps reuse the pivots of the step before.
   EXPECT_EQ(count_of(out, "(Calculating the LU decomposition reusing pivots.)"), static_cast<size_t>(c.steps - 1))
       << out;
@@ -287,7 +291,8 @@ TEST(SolveBlockSubtotals, TheSubtotalColumnIsSolvedWithTheSameFactors) {
 INSTANTIATE_TEST_SUITE_P(Steps, SolveBlock,
                          ::testing::Values(Case{"one step, room enough", 1, 400, false},
                                            Case{"three steps, room enough", 3, 400, false},
-                                           Case{"three steps, first store too small", 3, 64, true}),
+                                           Case{"three steps, first store too small", 3, 64, true},
+                                           Case{"three steps, room enough, MA28", 3, 400, false, false}),
                          [](const auto& info) {
                            std::string n = info.param.what;
                            for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
