@@ -116,7 +116,7 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
   EXPECT_NE(dis.find("Display of (all of) 'C00037(REG)'"), std::string::npos);
   ASSERT_TRUE(std::filesystem::exists(dir.file("summary.har")));
 
-  const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), E = 4, P = c_ + 1;
+  const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), E = 5, P = c_ + 1;
   const size_t NE = static_cast<size_t>(std::clamp(C / 2, 2, 5));
   const int32_t base = open("basedata.har"), out = open("summary.har");
   auto data = [&](int c, size_t n) { return values(base, c, n); };

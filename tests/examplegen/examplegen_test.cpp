@@ -308,8 +308,8 @@ TEST_P(ReadBack, SetElementNamesStandOnTheSetFile) {
   std::snprintf(buf, sizeof buf, "good%02d", C - energy);
   EXPECT_EQ(comm.back(), buf);
   EXPECT_EQ(static_cast<int32_t>(names(3).size()), energy);
-  EXPECT_EQ(endw, (std::vector<std::string>{"land", "labour", "capital", "natres"}));
-  EXPECT_EQ(natural, (std::vector<std::string>{"land", "natres"}));
+  EXPECT_EQ(endw, (std::vector<std::string>{"land", "unsklab", "sklab", "capital", "natres"}));
+  EXPECT_EQ(natural, (std::vector<std::string>{"unsklab", "sklab"}));
   for (int32_t s = 1; s <= x.NUMST; ++s) {
     if (s == 10) continue;
     EXPECT_EQ(static_cast<int32_t>(names(s).size()), x.SZUB(s)) << "set " << s;

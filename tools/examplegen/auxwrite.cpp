@@ -249,13 +249,13 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.ints("VCLV", std::vector<int32_t>(V.size(), 0));
   w.strs("VCLC", 16, std::vector<std::string>(V.size(), "0"));
   std::string cvtp, bvtp;
-  for (const auto& v : V) (v.condensed == 'b' ? bvtp : cvtp) += v.condensed;
+  for (const auto& v : V) (v.condensed == 'b' ? bvtp : cvtp) += v.type;
   w.letters("CVTP", cvtp);
   w.letters("BVTP", bvtp);
   const auto& Eq_ = m.eqs;
   w.strs("EQNM", 20, column(Eq_, [](const Eq& q) { return q.name; }));
   w.strs("EQLB", 80, column(Eq_, [](const Eq& q) { return q.label; }));
-  w.letters("EQST", std::string(Eq_.size(), 'c'));
+  w.letters("EQST", letter_column(Eq_, [](const Eq& q) { return q.status; }));
   w.ints("ENIN", column(Eq_, [](const Eq& q) { return static_cast<int32_t>(q.sets.size()); }));
   std::vector<int32_t> estn;
   for (const auto& q : Eq_) estn.insert(estn.end(), q.sets.begin(), q.sets.end());

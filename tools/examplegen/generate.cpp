@@ -5,6 +5,7 @@
 
 #include "examplegen/auxwrite.h"
 #include "examplegen/values.h"
+#include "examplegen/simulation.h"
 #include "files/units.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
@@ -88,17 +89,21 @@ void generate(const Options& o, std::string& ERRMES) {
     if (!is_error(ERRMES)) ERRMES = "E-Cannot create the output folder";
     return;
   }
-  const Model m = build_model(o.size, ERRMES);
+  Model m = build_model(o.size, ERRMES);
+  if (is_error(ERRMES)) return;
+  const Simulation sim = build_simulation(m, ERRMES);
   if (is_error(ERRMES)) return;
   const std::string base = (std::filesystem::path(o.out) / kAuxName).string();
   write_axt(base + ".axt", m, ERRMES);
   if (!is_error(ERRMES)) {
     AxsFile axs = statement_file(m);
     // The equation-phase and update records follow the data statements here.
+    simulation_records(m, sim, axs);
     write_axs(base + ".axs", axs, ERRMES);
   }
   if (!is_error(ERRMES)) write_database(o.out, m, base_values(m), ERRMES);
   if (!is_error(ERRMES)) write_command_file(o.out, m, ERRMES);
+  if (!is_error(ERRMES)) write_command_files(o.out, m, sim, ERRMES);
   if (is_error(ERRMES)) {
     std::string e;
     WQTO1("\\n \\%\\% Writing the example failed: %t", ERRMES, 0, e);

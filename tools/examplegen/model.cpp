@@ -311,8 +311,9 @@ Model build_model(const Size& size, std::string& ERRMES) {
   for (int32_t c = 1; c <= E; ++c) energy.push_back(numbered("enrg", c, 2));
   for (int32_t c = 1; c <= C - E; ++c) goods.push_back(numbered("good", c, 2));
   const std::vector<std::string> comm = join({&energy, &goods});
-  const std::vector<std::string> endw{"land", "labour", "capital", "natres"};
-  const std::vector<std::string> mobile{"labour", "capital"}, sluggish{"land", "natres"}, paid{"labour"};
+  const std::vector<std::string> endw{"land", "unsklab", "sklab", "capital", "natres"};
+  const std::vector<std::string> mobile{"unsklab", "sklab", "capital"}, capital{"capital"},
+      labour{"unsklab", "sklab"}, natural{"land", "natres"};
   const std::vector<std::string> fossil(energy.begin(), energy.end() - 1), power{energy.back()};
   const std::vector<std::string> margin{comm.back()};
   const int32_t half = (R + 1) / 2;
@@ -336,7 +337,7 @@ Model build_model(const Size& size, std::string& ERRMES) {
   set("ENDWS_COMM", "endowments with positive flag", {}, true);               // 10
   m.sets.back().bound = static_cast<int32_t>(endw.size());
   set("ENDWM", "mobile endowments", mobile);                                 // 11
-  set("ENDWSL", "sluggish endowments", sluggish);                            // 12
+  set("ENDWC", "capital endowment", capital);                               // 12
   set("REGALL", "regions of the emission accounts", regions);                // 13
   set("ANNEX", "regions with an emission target", annex);                    // 14
   set("NONANNEX", "regions without an emission target", others);             // 15
@@ -348,8 +349,8 @@ Model build_model(const Size& size, std::string& ERRMES) {
   set("NONTRADING", "regions outside permit trading", others);               // 21
   set("MATERIAL", "material commodities", goods);                            // 22
   set("POWER", "electricity", power);                                        // 23
-  set("NATURAL", "natural endowments", sluggish);                            // 24
-  set("WAGES", "endowments paid as wages", paid);                            // 25
+  set("ENDWL", "labour endowments", labour);                                 // 24
+  set("ENDWR", "natural-resource endowments", natural);                      // 25
 
   // Subsets in statement order: the subset's own set and its superset.
   m.subsets = {{3, 2},   {4, 2},   {2, 7},   {5, 7},   {6, 8},   {2, 8},   {8, 9},   {5, 9},   {7, 9},

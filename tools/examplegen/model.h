@@ -81,11 +81,13 @@ struct Var {
   char condensed = 'c';  // "c" in the condensed system, "b" backsolved
   char present = 'y';
   std::vector<int32_t> coefs;  // coefficients its submatrices read
+  char type = 'p';       // type letter in CVTP or BVTP
 };
 struct Eq {
   std::string name, label;
   std::vector<int32_t> sets;
   char present = 'y';
+  char status = 'c';  // "c" in the linear system, "b" used to backsolve
 };
 
 struct Model {

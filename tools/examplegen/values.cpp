@@ -59,7 +59,7 @@ std::vector<float> to_float(const Vec& v) {
 Database base_values(const Model& m) {
   const size_t R = static_cast<size_t>(m.size.regions), C = static_cast<size_t>(m.size.commodities);
   const size_t NE = static_cast<size_t>(energy_commodities(m.size.commodities));  // margins and energy
-  const size_t E = 4, P = C + 1, CG = C;  // endowments; producers, the last making capital goods
+  const size_t E = m.sets[5].elements.size(), P = C + 1, CG = C;  // endowments; producers, the last making capital goods
   const uint32_t seed = m.size.seed;
   uint64_t stream = 0;
   auto draw = [&](size_t n, double lo, double hi) {
@@ -298,7 +298,9 @@ Database base_values(const Model& m) {
   for (int32_t c : {1, 211, 212, 213}) put(c, Vec(1, 1.0));
   d.ints[55] = {1};
   d.ints[110] = {1};
-  d.ints[2] = {1, 0, 0, 1};  // land and natural resources are the sluggish endowments
+  // Land and natural resources are the sluggish endowments.
+  d.ints[2].clear();
+  for (const auto& e : m.sets[5].elements) d.ints[2].push_back(e == "land" || e == "natres" ? 1 : 0);
   return d;
 }
 

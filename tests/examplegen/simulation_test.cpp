@@ -1,0 +1,373 @@
+// The simulation part of the example: the variables' and equations' tables,
+// the interpreted submatrix descriptions and the standard closure, read back
+// through the program's own readers and run through its equation drivers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "cmdfile/auxfiles.h"
+#include "common/runstart.h"
+#include "common/tempdir.h"
+#include "examplegen/model.h"
+#include "files/headerarray/hafile.h"
+#include "files/units.h"
+#include "generated/arglists.h"
+#include "generated/equations/drivers.h"
+#include "host/hostfile.h"
+#include "linsys/layout.h"
+#include "modeltables/axtable.h"
+#include "modeltables/records.h"
+#include "modeltables/tables.h"
+#include "modules/stores.h"
+#include "modules/workarrays.h"
+#include "runctl/text.h"
+#include "sparselu/ma48run.h"
+#include "storage/model.h"
+#include "storage/shapes.h"
+
+namespace novek {
+namespace {
+
+using testing::TempDir;
+
+int run_generator(const std::string& args) {
+  const std::string cmd = std::string(NOVEK_EXAMPLE_EXE) + " " + args + " > /dev/null 2>&1";
+  const int st = std::system(cmd.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The endogenous statement of a Command file: (variable, argument sets by
+// name, empty for the whole variable).
+std::vector<std::pair<std::string, std::vector<std::string>>> endogenous_blocks(const std::string& text) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> r;
+  const auto at = text.find("\nendogenous");
+  if (at == std::string::npos) return r;
+  const auto end = text.find(';', at);
+  std::istringstream in(text.substr(at + 11, end - at - 11));
+  std::string w;
+  while (in >> w) {
+    const auto p = w.find('(');
+    std::vector<std::string> sets;
+    if (p != std::string::npos) {
+      std::string inner = w.substr(p + 1, w.size() - p - 2);
+      std::istringstream parts(inner);
+      std::string s;
+      while (std::getline(parts, s, ',')) sets.push_back(s);
+    }
+    r.emplace_back(w.substr(0, p), sets);
+  }
+  return r;
+}
+
+// Everything the equation drivers see, bound to the tables read back.
+struct Harness {
+  int32_t MMNST = 0, MMNSS = 0, DSSMP = 0;
+  Store<int32_t> SSZ, SSMPST, SSMP;
+  int32_t ECHO1 = 0, DOEQ = 1, KSTEP = 1;
+  int32_t NUMVAR = 0, NUMEQ = 0;
+  std::vector<std::string> VCNM;
+  std::vector<int32_t> VARSIZ, EQSIZ, ROWOFS, COLOFS;
+  std::string VARSTA;
+  int32_t MCO = 0;
+  Store<float> ENT;
+  Store<int32_t> ICN, ADR, LRW;
+  int32_t AXSUN = 0, CWKUN = 0;
+  float PHARR1 = 0.0f;
+  int32_t EQNZ = 0, STRHNZ = 0;
+  AssemblyTarget T;
+  EquationArgs args{MMNST, SSZ,    MMNSS,  SSMPST, DSSMP,  SSMP, ECHO1, DOEQ, KSTEP,
+                    NUMVAR, VCNM,  VARSIZ, NUMEQ,  EQSIZ,  ROWOFS, COLOFS, VARSTA, MCO,
+                    ENT,   ICN,    ADR,    LRW,    AXSUN,  CWKUN, PHARR1, T};
+};
+
+using Group = void (*)(EquationArgs&, std::string&);
+constexpr Group kDrivers[] = {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
+                              eq::M00018, eq::M00019, eq::M00020, eq::M00021, eq::M00022, eq::M00023,
+                              eq::M00024, eq::M00025, eq::M00026, eq::M00027, eq::M00028, eq::M00029,
+                              eq::M00030, eq::M00031, eq::M00032, eq::M00033, eq::M00034, eq::M00035};
+
+class Simulation : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    testing_common::set_terminal_run_settings();
+    std::string e;
+    WQSEHA("off", e);
+    int32_t u = 0;
+    WQUNIT("begin", u, e);
+    const auto [R, C] = GetParam();
+    ASSERT_EQ(run_generator("--regions " + std::to_string(R) + " --commodities " + std::to_string(C) +
+                            " --out " + dir.path()),
+              0);
+    ASSERT_NO_FATAL_FAILURE(read_tables());
+  }
+  void TearDown() override {
+    host::close_all_units();
+    for (int32_t n = 1; n <= kNumCoefficients; ++n) {
+      NOVEK.C[static_cast<size_t>(n)] = RealArray{};
+      NOVEK.CI[static_cast<size_t>(n)] = IntArray{};
+    }
+  }
+
+  int32_t open(const std::string& name) {
+    int32_t u = 0;
+    std::string e;
+    WQUNIT("new", u, e);
+    host::OpenOptions o;
+    o.form = host::Form::binary;
+    o.read_only = true;
+    EXPECT_EQ(host::open_unit(u, dir.file(name), o), 0) << name;
+    return u;
+  }
+
+  void read_tables() {
+    std::string e;
+    axs = open("novek.axs");
+    const int32_t axt = open("novek.axt");
+    KMRAXS(axs, kAuxiliaryVersion, H, e);
+    ASSERT_EQ(e, "");
+    RXINC3 = Rxinc3{};
+    RXINC5 = Rxinc5{};
+    KMRUN = RunWords{};
+    ALLIG(H.B3[0], e);
+    ALLRIG(std::max(H.B3[1], 1), e);
+    ALLST("p", H.g(5), e);
+    ALLSS("p", H.g(6), e);
+    ALLWR(std::max(H.g(8), 1), e);
+    ALLTR(std::max(H.g(14), 1), e);
+    ALLFL(H.g(4) + 3, e);
+    ASSERT_EQ(e, "");
+    T = ModelTables{};
+    T.allocate();
+    T.NUMCS = H.g(1);
+    T.NUMVC = H.g(2);
+    T.NUMEQ = H.g(3);
+    T.NUMFL = H.g(4);
+    T.NUMRD = H.g(7);
+    T.NVSTN = H.g(10);
+    T.NESTN = H.g(11);
+    T.NCSTN = H.g(12);
+    T.NCSRI = H.B3[1];
+    T.NCSMV = H.B3[2];
+    T.NCVTP = H.b(9);
+    T.NBVTP = H.b(11);
+    Rxinc5& x = RXINC5;
+    x.NUMST = H.g(5);
+    x.NUMSS = H.g(6);
+    x.NUMWR = H.g(8);
+    x.NUMTR = H.g(14);
+    x.NUMIG = H.B3[0];
+    KMCAXD("km", H.F5, T.DTXT, axt, program_creation_text(), e);
+    ASSERT_EQ(e, "");
+    KMRXT1(axt, "km", T, e);
+    ASSERT_EQ(e, "");
+    KMRXT2(axt, "km", H.f(2) != 0, H.f(5) != 0, T, e);
+    ASSERT_EQ(e, "");
+    // The element names the set file gives at run time, as the generator
+    // lists them.
+    example::Size size;
+    size.regions = GetParam().first;
+    size.commodities = GetParam().second;
+    model = example::build_model(size, e);
+    ASSERT_EQ(e, "");
+  }
+
+  // Element names of set s; the computed set 10 holds the endowments
+  // outside set 11, as the base data flag them.
+  std::vector<std::string> elements(int32_t s) {
+    std::vector<std::string> r;
+    if (s == 10) {
+      const auto all = elements(6), mobile = elements(11);
+      for (const auto& n : all)
+        if (std::find(mobile.begin(), mobile.end(), n) == mobile.end()) r.push_back(n);
+      return r;
+    }
+    return model.sets[static_cast<size_t>(s - 1)].elements;
+  }
+  int32_t set_number(const std::string& name) {
+    for (int32_t s = 1; s <= RXINC5.NUMST; ++s)
+      if (trim_right(RXINC5.STNM(s)) == name) return s;
+    return 0;
+  }
+
+  // Sizes from the elements, subset maps from the element names, every
+  // table the drivers read; coefficients allocated and filled with values
+  // that differ from element to element.
+  void bind(Harness& h) {
+    Rxinc5& x = RXINC5;
+    h.MMNST = x.NUMST;
+    h.SSZ.take(h.MMNST, 0);
+    for (int32_t s = 1; s <= h.MMNST; ++s) h.SSZ(s) = static_cast<int32_t>(elements(s).size());
+    h.MMNSS = x.NUMSS;
+    h.SSMPST.take(h.MMNSS, 1);
+    std::vector<int32_t> flat;
+    for (int32_t q = 1; q <= h.MMNSS; ++q) {
+      h.SSMPST(q) = static_cast<int32_t>(flat.size()) + 1;
+      const auto small = elements(x.SSLTSN(q)), big = elements(x.SSBGSN(q));
+      for (const auto& n : small)
+        flat.push_back(static_cast<int32_t>(std::find(big.begin(), big.end(), n) - big.begin()) + 1);
+      if (small.empty()) flat.push_back(1);
+    }
+    h.DSSMP = static_cast<int32_t>(flat.size());
+    h.SSMP.take(h.DSSMP, 0);
+    for (int32_t i = 0; i < h.DSSMP; ++i) h.SSMP(i + 1) = flat[static_cast<size_t>(i)];
+    h.NUMVAR = T.NUMVC;
+    h.NUMEQ = T.NUMEQ;
+    h.VCNM.clear();
+    for (int32_t v = 0; v < T.NUMVC; ++v) h.VCNM.emplace_back(trim_right(T.VCNM[static_cast<size_t>(v)]));
+    h.VARSIZ.assign(static_cast<size_t>(h.NUMVAR), 0);
+    h.EQSIZ.assign(static_cast<size_t>(h.NUMEQ), 0);
+    h.ROWOFS.assign(static_cast<size_t>(h.NUMEQ), 0);
+    h.COLOFS.assign(static_cast<size_t>(h.NUMVAR), 0);
+    std::string e;
+    KMPREQ(T.NUMVC, T.VNIN.data(), T.VCPG, h.VARSIZ.data(), T.VCST, T.MMVSTN, T.VSTN.data(), T.NUMEQ,
+           T.ENIN.data(), T.EQPG, h.EQSIZ.data(), T.EQST, T.NESTN, T.ESTN.data(), h.MMNST, h.SSZ.data(),
+           1 << 30, 1 << 30, h.COLOFS.data(), h.T.NUMCOL, h.ROWOFS.data(), h.T.NUMROW, e);
+    ASSERT_EQ(e, "");
+    h.VARSTA.assign(static_cast<size_t>(h.NUMVAR), 'y');
+    int32_t most = 1;
+    for (int32_t n : h.VARSIZ) most = std::max(most, n);
+    h.MCO = 4 * most + 16;
+    h.ENT.take(h.MCO, 0.0f);
+    h.ICN.take(h.MCO, 0);
+    h.ADR.take(h.MCO, 0);
+    h.LRW.take(h.MCO, 0);
+    h.T.EQNZ = &h.EQNZ;
+    h.T.STRHNZ = &h.STRHNZ;
+    h.AXSUN = axs;
+    for (int32_t n = 1; n <= kNumCoefficients; ++n) {
+      const auto k = static_cast<size_t>(n);
+      NOVEK.C[k] = RealArray{};
+      NOVEK.CI[k] = IntArray{};
+      SSAL1C(n, h.MMNST, h.SSZ.data(), e);
+      ASSERT_EQ(e, "");
+      for (size_t i = 0; i < NOVEK.C[k].v.size(); ++i)
+        NOVEK.C[k].v[i] = 0.5f + static_cast<float>((i * 5 + k * 11) % 13) / 8.0f;
+      for (auto& c : NOVEK.CI[k].v) c = 2;
+      NOVEK.CS[k] = 0.75f;
+      NOVEK.CIS[k] = 2;
+    }
+  }
+
+  TempDir dir;
+  int32_t axs = 0;
+  AuxStatementHead H;
+  ModelTables T;
+  example::Model model;
+};
+
+// Equation rows of the tables against the rows the generated routines
+// hand over at this size, and the closure's count against the rows.
+TEST_P(Simulation, TablesGiveEveryEquationTheRowsOfItsRoutines) {
+  // 268 equations reach the system, all others are used to backsolve.
+  EXPECT_EQ(std::count(T.EQST.begin(), T.EQST.end(), 'c'), 268);
+  EXPECT_EQ(std::count(T.EQST.begin(), T.EQST.end(), 'b'), 323 - 268);
+  EXPECT_EQ(trim_right(T.EQNM[0]), "GOVU");
+  EXPECT_EQ(trim_right(T.EQNM[3]), "GCOMPRICE");
+  EXPECT_EQ(trim_right(T.EQNM[36]), "E_pfNCOL");
+  EXPECT_EQ(trim_right(T.VCNM[4]), "pm");
+  EXPECT_EQ(trim_right(T.VCNM[28]), "y");
+  EXPECT_EQ(T.NCVTP + T.NBVTP, 362);
+
+  Harness h;
+  ASSERT_NO_FATAL_FAILURE(bind(h));
+  // Rows handed over per equation by the generated routines.
+  static std::map<int32_t, int32_t>* rows;
+  std::map<int32_t, int32_t> seen;
+  rows = &seen;
+  eq::Services saved = eq::services();
+  eq::Services s = saved;
+  s.hand_over = [](EquationArgs&, int32_t e, int32_t, int32_t ROWNO, int32_t& NENT, int32_t&, int32_t&,
+                   std::string&) {
+    (*rows)[e] = std::max((*rows)[e], ROWNO);
+    NENT = 0;
+  };
+  s.interpreted = [](EquationArgs&, const InterpretedCall&, std::string&) {};
+  s.count_raw = [](int32_t, std::string&) {};
+  eq::services() = s;
+  std::string e;
+  for (Group g : kDrivers) {
+    g(h.args, e);
+    ASSERT_EQ(e, "");
+  }
+  eq::services() = saved;
+  ASSERT_GT(seen.size(), 150u);
+  for (const auto& [q, n] : seen) EXPECT_EQ(n, h.EQSIZ[static_cast<size_t>(q - 1)]) << trim_right(T.EQNM[q - 1]);
+
+  // The endogenous blocks of the closure count as many components as the
+  // system has rows; every block lies within its variable's argument sets.
+  int64_t endogenous = 0;
+  for (const auto& [name, sets] : endogenous_blocks(slurp(dir.file("johansen.cmf")))) {
+    const auto it = std::find(h.VCNM.begin(), h.VCNM.end(), name);
+    ASSERT_NE(it, h.VCNM.end()) << name;
+    const auto v = static_cast<size_t>(it - h.VCNM.begin());
+    if (sets.empty()) {
+      endogenous += h.VARSIZ[v];
+      continue;
+    }
+    ASSERT_EQ(static_cast<int32_t>(sets.size()), T.VNIN[v]) << name;
+    int64_t n = 1;
+    for (size_t a = 0; a < sets.size(); ++a) {
+      const int32_t s = set_number(sets[a]);
+      const int32_t arg = T.VSTN[static_cast<size_t>(T.VSTNPS[v] - 1) + a];
+      ASSERT_GT(s, 0) << sets[a];
+      for (const auto& x : elements(s)) {
+        const auto big = elements(arg);
+        EXPECT_NE(std::find(big.begin(), big.end(), x), big.end()) << name << " " << sets[a];
+      }
+      n *= h.SSZ(s);
+    }
+    endogenous += n;
+  }
+  EXPECT_EQ(endogenous, h.T.NUMROW);
+}
+
+// After "BEQS" the Statement file holds one description per interpreted
+// call (603), in the order the drivers make them: all drivers consume
+// them in turn through the linear system's own reader.
+TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
+  Harness h;
+  ASSERT_NO_FATAL_FAILURE(bind(h));
+  std::string e;
+  POSFIL(axs, "BEQS", e);
+  ASSERT_EQ(e, "");
+  int32_t markers = 0;
+  for (;;) {
+    StmtRecord r;
+    std::string e2;
+    if (!read_stmt_record(axs, r, "TEST", e2)) break;
+    if (r.b.size() < 6 || r.text_at(0, 4) != "    ") break;
+    if (r.text_at(4, 2) != "sf") break;
+    ++markers;
+    if (!read_stmt_record(axs, r, "TEST", e2)) break;
+  }
+  EXPECT_EQ(markers, 603);
+
+  POSFIL(axs, "BEQS", e);
+  ASSERT_EQ(e, "");
+  h.DOEQ = 0;
+  eq::Services saved = eq::services();
+  eq::services() = eq::linear_system_services();
+  for (Group g : kDrivers) {
+    g(h.args, e);
+    ASSERT_EQ(e, "");
+  }
+  eq::services() = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Simulation, ::testing::Values(std::make_pair(2, 3), std::make_pair(4, 7)));
+
+}  // namespace
+}  // namespace novek

@@ -1,0 +1,457 @@
+#include "examplegen/simulation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "examplegen/simulation_names.h"
+#include "generated/equations/drivers.h"
+#include "runctl/messages.h"
+#include "runctl/text.h"
+#include "storage/shapes.h"
+
+namespace novek::example {
+
+namespace {
+
+using Groups = std::span<const eq::Equation> (*)();
+constexpr Groups kGroups[] = {eq::group_M00012, eq::group_M00013, eq::group_M00014, eq::group_M00015,
+                              eq::group_M00016, eq::group_M00017, eq::group_M00018, eq::group_M00019,
+                              eq::group_M00020, eq::group_M00021, eq::group_M00022, eq::group_M00023,
+                              eq::group_M00024, eq::group_M00025, eq::group_M00026, eq::group_M00027,
+                              eq::group_M00028, eq::group_M00029, eq::group_M00030, eq::group_M00031,
+                              eq::group_M00032, eq::group_M00033, eq::group_M00034, eq::group_M00035};
+
+// Quantifier order of an equation found by the probe: regions last, the
+// produced commodities before them, the traded commodities before those,
+// every other set first (the order of the model's arrays).
+int32_t quantifier_rank(int32_t s) {
+  switch (s) {
+    case 1: case 13: case 14: case 15: case 20: case 21: return 300 + s;
+    case 7: return 200;
+    case 2: return 100;
+    default: return s;
+  }
+}
+
+// Type letter of a variable: "c" for the ordinary changes (tax revenues,
+// contributions, slacks and balances), "p" for percentage changes.
+char type_letter(const std::string& name) {
+  for (const char* stem : {"del", "CNT", "CONT", "DTB", "c_", "d_", "DEL", "dpsum", "dpar"})
+    if (name.rfind(stem, 0) == 0) return 'c';
+  return 'p';
+}
+
+std::string trimmed(const std::string& x) {
+  const auto e = x.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : x.substr(0, e + 1);
+}
+
+}  // namespace
+
+const std::vector<SubmatrixCall>& submatrix_calls() {
+  static const std::vector<SubmatrixCall> calls = [] {
+    std::vector<SubmatrixCall> r;
+    for (Groups g : kGroups)
+      for (const eq::Equation& q : g())
+        for (const eq::Call& c : q.calls) {
+          SubmatrixCall k;
+          k.e = q.e;
+          k.v = c.v;
+          k.interpreted = c.routine == nullptr;
+          k.coefficient = c.coefficient;
+          for (int8_t s : c.sets)
+            if (s > 0) k.coefficient_sets.push_back(s);
+          r.push_back(k);
+        }
+    return r;
+  }();
+  return calls;
+}
+
+Simulation build_simulation(Model& m, std::string& ERRMES) {
+  Simulation S;
+  const auto NE = static_cast<size_t>(m.eqs.size());
+  const auto NV = static_cast<size_t>(m.vars.size());
+  S.eq_sets.assign(NE, {});
+  S.in_system.assign(NE, 0);
+  S.own.assign(NE, 0);
+  auto fail = [&](const std::string& why) {
+    WQTO1("\\n \\%\\% %t", why, 0, ERRMES);
+    if (!is_error(ERRMES)) ERRMES = "E-" + why;
+    return S;
+  };
+
+  // Variable names: the routines' names, "v" and the number for the others.
+  std::vector<std::string> names(NV);
+  for (size_t v = 0; v < NV; ++v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "v%03d", static_cast<int>(v + 1));
+    names[v] = buf;
+  }
+  for (const auto& [v, name] : routine_variable_names())
+    if (v >= 1 && static_cast<size_t>(v) <= NV) names[static_cast<size_t>(v - 1)] = name;
+  {
+    std::set<std::string> seen;
+    for (const auto& n : names)
+      if (n.size() > 15 || !seen.insert(n).second) return fail("Variable name '" + n + "' too long or repeated.");
+  }
+  for (size_t v = 0; v < NV; ++v) {
+    m.vars[v].name = names[v];
+    m.vars[v].type = type_letter(names[v]);
+  }
+
+  // Equations of the drivers, their calls and their names.
+  const auto& calls = submatrix_calls();
+  std::map<int32_t, std::vector<const SubmatrixCall*>> of_eq;
+  for (const auto& c : calls) {
+    if (c.e < 1 || static_cast<size_t>(c.e) > NE || c.v < 1 || static_cast<size_t>(c.v) > NV)
+      return fail("A driver's equation or variable number is outside the model.");
+    of_eq[c.e].push_back(&c);
+    S.in_system[static_cast<size_t>(c.e - 1)] = 1;
+  }
+  for (Groups g : kGroups)
+    for (const eq::Equation& q : g()) m.eqs[static_cast<size_t>(q.e - 1)].name = std::string(q.name);
+
+  // Quantifiers of the equations with generated routines.
+  std::vector<std::vector<int32_t>> probed = probe_equation_sets(m, ERRMES);
+  if (is_error(ERRMES)) return S;
+  std::vector<char> known(NE, 0);
+  for (const auto& c : calls)
+    if (!c.interpreted) known[static_cast<size_t>(c.e - 1)] = 1;
+  for (size_t e = 0; e < NE; ++e) {
+    if (!known[e]) continue;
+    std::vector<int32_t> q = probed[e];
+    std::stable_sort(q.begin(), q.end(), [](int32_t a, int32_t b) { return quantifier_rank(a) < quantifier_rank(b); });
+    S.eq_sets[e] = q;
+  }
+
+  // Set relations by element names. The computed set 10 holds the
+  // endowments that are not mobile (set 6 without set 11): the base data's
+  // flags of the sluggish endowments are positive exactly there.
+  const int32_t NS = static_cast<int32_t>(m.sets.size());
+  std::vector<std::string> sluggish;
+  for (const auto& x : m.sets[5].elements)
+    if (std::find(m.sets[10].elements.begin(), m.sets[10].elements.end(), x) == m.sets[10].elements.end())
+      sluggish.push_back(x);
+  auto elems = [&](int32_t s) -> const std::vector<std::string>& {
+    return s == 10 ? sluggish : m.sets[static_cast<size_t>(s - 1)].elements;
+  };
+  auto within_names = [&](int32_t q, int32_t a) {
+    for (const auto& x : elems(q))
+      if (std::find(elems(a).begin(), elems(a).end(), x) == elems(a).end()) return false;
+    return true;
+  };
+  auto subset_of = [&](int32_t q, int32_t a) { return q == a || within_names(q, a); };
+  // Element x of Q stands at position x of A (the computed set's elements
+  // are placed by the data, so it stands first nowhere).
+  auto prefix_of = [&](int32_t q, int32_t a) {
+    if (q == a) return true;
+    if (q == 10 || a == 10 || !within_names(q, a)) return false;
+    for (size_t x = 0; x < elems(q).size(); ++x)
+      if (elems(a)[x] != elems(q)[x]) return false;
+    return true;
+  };
+  auto disjoint = [&](int32_t p, int32_t q) {
+    for (const auto& x : elems(p))
+      if (std::find(elems(q).begin(), elems(q).end(), x) != elems(q).end()) return false;
+    return true;
+  };
+  (void)NS;
+
+  // Candidate blocks of each equation: a variable of the equation with as
+  // many arguments as the equation has quantifiers, each quantifier over
+  // (a subset of) one argument's set. Variables of interpreted submatrices
+  // first, whose description can place a constant diagonal only where each
+  // quantifier's elements stand first in the argument's set, in order.
+  auto usable = [&](int32_t v) {
+    const Var& x = m.vars[static_cast<size_t>(v - 1)];
+    return x.condensed == 'c' && x.present == 'y';
+  };
+  struct Cand {
+    int32_t v;
+    std::vector<int32_t> sets, quant;
+  };
+  std::map<int32_t, std::vector<Cand>> cand;
+  for (const auto& [e, cs] : of_eq) {
+    const bool shape = known[static_cast<size_t>(e - 1)] != 0;
+    std::vector<Cand> first, second;
+    std::set<int32_t> seen;
+    for (int pass = 0; pass < 2; ++pass)
+      for (const SubmatrixCall* c : cs) {
+        if ((pass == 0) != c->interpreted || !usable(c->v) || seen.count(c->v)) continue;
+        const auto& A = m.vars[static_cast<size_t>(c->v - 1)].sets;
+        if (!shape) {
+          if (A.size() > 4) continue;
+          Cand k{c->v, A, {}};
+          for (size_t j = 0; j < A.size(); ++j) k.quant.push_back(static_cast<int32_t>(j));
+          seen.insert(c->v);
+          first.push_back(k);
+          continue;
+        }
+        const auto& Q = S.eq_sets[static_cast<size_t>(e - 1)];
+        if (Q.size() != A.size()) continue;
+        std::vector<int32_t> perm(Q.size());
+        for (size_t j = 0; j < perm.size(); ++j) perm[j] = static_cast<int32_t>(j);
+        do {
+          bool ok = true;
+          for (size_t j = 0; j < A.size() && ok; ++j) {
+            const int32_t q = Q[static_cast<size_t>(perm[j])];
+            ok = c->interpreted ? prefix_of(q, A[j]) : subset_of(q, A[j]);
+          }
+          if (!ok) continue;
+          Cand k{c->v, {}, perm};
+          for (size_t j = 0; j < A.size(); ++j) k.sets.push_back(Q[static_cast<size_t>(perm[j])]);
+          seen.insert(c->v);
+          (c->interpreted ? first : second).push_back(k);
+          break;
+        } while (std::next_permutation(perm.begin(), perm.end()));
+      }
+    for (auto& k : second) first.push_back(k);
+    cand[e] = first;
+  }
+
+  // Each equation takes one candidate; blocks of one variable must not
+  // overlap. An equation whose block meets others' takes it when those
+  // equations can move to other blocks (tried depth first, undone on
+  // failure).
+  std::map<int32_t, const Cand*> chosen;
+  auto overlap = [&](const Cand& a, const Cand& b) {
+    if (a.v != b.v) return false;
+    for (size_t j = 0; j < a.sets.size(); ++j)
+      if (disjoint(a.sets[j], b.sets[j])) return false;
+    return true;
+  };
+  std::function<bool(int32_t, std::set<int32_t>&, int)> place = [&](int32_t e, std::set<int32_t>& busy, int depth) {
+    if (depth > 12) return false;
+    for (const Cand& k : cand[e]) {
+      std::vector<int32_t> in_way;
+      for (const auto& [f, c] : chosen)
+        if (f != e && overlap(*c, k)) in_way.push_back(f);
+      bool blocked = false;
+      for (int32_t f : in_way) blocked = blocked || busy.count(f);
+      if (blocked) continue;
+      const auto saved = chosen;
+      chosen[e] = &k;
+      busy.insert(e);
+      bool ok = true;
+      for (int32_t f : in_way) {
+        chosen.erase(f);
+        if (!place(f, busy, depth + 1)) {
+          ok = false;
+          break;
+        }
+      }
+      busy.erase(e);
+      if (ok) return true;
+      chosen = saved;
+    }
+    return false;
+  };
+  std::string unmatched;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& [e, cs] : of_eq) {
+      if ((known[static_cast<size_t>(e - 1)] != 0) != (pass == 0)) continue;
+      std::set<int32_t> busy;
+      if (!place(e, busy, 0)) unmatched += " " + m.eqs[static_cast<size_t>(e - 1)].name;
+    }
+  if (!unmatched.empty()) return fail("No variable of their own for the equations" + unmatched + ".");
+  S.own_sets.assign(NE, {});
+  S.own_quantifier.assign(NE, {});
+  for (const auto& [e, k] : chosen) {
+    const auto i = static_cast<size_t>(e - 1);
+    S.own[i] = k->v;
+    S.own_sets[i] = k->sets;
+    S.own_quantifier[i] = k->quant;
+    if (!known[i]) S.eq_sets[i] = k->sets;
+  }
+
+  for (size_t e = 0; e < NE; ++e) {
+    Eq& q = m.eqs[e];
+    q.sets = S.eq_sets[e];
+    q.status = S.in_system[e] ? 'c' : 'b';
+    if (q.sets.size() > 4) return fail("Equation " + q.name + " has more than four quantifiers.");
+  }
+
+  // Descriptions in call order.
+  for (const auto& c : calls) {
+    if (!c.interpreted) continue;
+    const auto ei = static_cast<size_t>(c.e - 1);
+    const auto& q = S.eq_sets[ei];
+    const Var& x = m.vars[static_cast<size_t>(c.v - 1)];
+    Description d;
+    d.variable = x.name;
+    const auto n1 = static_cast<int32_t>(q.size());
+    for (int32_t j = n1 - 1; j >= 0; --j) d.row_sets.push_back(q[static_cast<size_t>(j)]);
+    // Quantifier j is row index n1 - j (the description lists the last
+    // quantifier first, the first one fastest).
+    std::vector<char> row_used(q.size(), 0);
+    const bool own = S.own[ei] == c.v;
+    for (size_t a = 0; a < x.sets.size(); ++a) {
+      const int32_t set = x.sets[a];
+      int32_t ref = 0;
+      if (own) {
+        ref = n1 - S.own_quantifier[ei][a];
+      } else {
+        for (int32_t j = 0; j < n1 && ref == 0; ++j)
+          if (!row_used[static_cast<size_t>(j)] && prefix_of(q[static_cast<size_t>(j)], set)) {
+            row_used[static_cast<size_t>(j)] = 1;
+            ref = n1 - j;
+          }
+      }
+      if (ref == 0) {
+        if (d.inner_sets.size() >= 4) return fail("A submatrix of " + x.name + " needs more than four inner indices.");
+        d.inner_sets.push_back(set);
+        ref = 4 + static_cast<int32_t>(d.inner_sets.size());
+      }
+      d.vref.push_back(ref);
+      d.vset.push_back(set);
+    }
+    if (own || c.coefficient == 0) {
+      d.kind = "cn";
+      d.constant = "1.0";
+      d.sign = own ? '+' : '-';
+    } else {
+      d.kind = "cf";
+      d.sign = '-';
+      // Each coefficient argument takes a loop index over its own set (or
+      // over a set whose elements stand first in it), not yet taken by an
+      // earlier argument; the first element otherwise.
+      std::vector<std::pair<int32_t, int32_t>> loops;  // (set, reference)
+      for (int32_t j = 0; j < n1; ++j) loops.emplace_back(d.row_sets[static_cast<size_t>(j)], j + 1);
+      for (size_t j = 0; j < d.inner_sets.size(); ++j)
+        loops.emplace_back(d.inner_sets[j], 5 + static_cast<int32_t>(j));
+      std::vector<char> taken(loops.size(), 0);
+      for (int32_t set : c.coefficient_sets) {
+        int32_t ref = -1;
+        for (size_t j = 0; j < loops.size() && ref == -1; ++j)
+          if (!taken[j] && prefix_of(loops[j].first, set)) {
+            taken[j] = 1;
+            ref = loops[j].second;
+          }
+        d.cref.push_back(ref);
+        d.cset.push_back(set);
+      }
+    }
+    S.descriptions.push_back(d);
+  }
+
+  // Variables of the condensed system with no block stay wholly exogenous.
+  std::set<int32_t> owned;
+  for (size_t e = 0; e < NE; ++e)
+    if (S.own[e] > 0) owned.insert(S.own[e]);
+  for (int32_t v = 1; v <= static_cast<int32_t>(NV); ++v)
+    if (usable(v) && !owned.count(v)) S.exogenous.push_back(v);
+  return S;
+}
+
+void simulation_records(const Model& m, const Simulation& s, AxsFile& f) {
+  (void)m;
+  f.marker("BEQS");
+  for (const Description& d : s.descriptions) {
+    f.statement_marker("sf");
+    AxsRecord& r = f.add();
+    r.t("", 4).c(d.sign).t(d.kind, 2).i(static_cast<int32_t>(d.constant.size())).t(d.constant, 20).t("", 20);
+    const auto n1 = static_cast<int32_t>(d.row_sets.size()), n2 = static_cast<int32_t>(d.inner_sets.size());
+    r.i(n1).i(n2).i(n1 + n2);
+    for (int32_t x : d.row_sets) r.i(x);
+    for (int32_t x : d.inner_sets) r.i(x);
+    r.i(0).t(d.variable, 15).i(static_cast<int32_t>(d.vref.size()));
+    for (int32_t x : d.vref) r.i(x);
+    for (int32_t x : d.vset) r.i(x);
+    r.i(static_cast<int32_t>(d.cref.size()));
+    for (int32_t x : d.cref) r.i(x);
+    for (int32_t x : d.cset) r.i(x);
+  }
+}
+
+std::string closure_text(const Model& m, const Simulation& s) {
+  // The blocks of the equations' own variables, variable by variable; a
+  // variable that is endogenous over its whole argument sets is named
+  // alone.
+  std::map<int32_t, std::vector<std::vector<int32_t>>> blocks;
+  for (size_t e = 0; e < s.own.size(); ++e)
+    if (s.own[e] > 0) blocks[s.own[e]].push_back(s.own_sets[e]);
+  std::string t = "endogenous\n";
+  for (const auto& [v, bs] : blocks) {
+    const Var& x = m.vars[static_cast<size_t>(v - 1)];
+    for (const auto& b : bs) {
+      t += "  " + x.name;
+      if (b != x.sets) {
+        t += "(";
+        for (size_t j = 0; j < b.size(); ++j)
+          t += (j ? "," : "") + trimmed(m.sets[static_cast<size_t>(b[j] - 1)].name);
+        t += ")";
+      }
+      t += "\n";
+    }
+  }
+  t += ";\nrest exogenous ;\n";
+  return t;
+}
+
+std::string command_file_text(const std::string& run, const Model& m, const Simulation& s) {
+  auto name = [&](int32_t v) { return m.vars[static_cast<size_t>(v - 1)].name; };
+  std::string t;
+  t += "! Novek example: " + run + " run with the standard closure.\n";
+  t += "auxiliary files = novek ;\n";
+  for (const File& f : m.files) {
+    if (f.type == "old")
+      t += "file " + f.logical + " = " + f.actual + ".har ;\n";
+    else
+      t += "file " + f.logical + " = " + run + "-" + f.actual + ".har ;\n";
+  }
+  for (const File& f : m.files)
+    if (f.type == "old" && f.logical == "BASEDATA")
+      t += "updated file " + f.logical + " = " + run + "-" + f.actual + ".upd ;\n";
+  if (run == "johansen") {
+    t += "method = johansen ;\n";
+  } else if (run == "euler") {
+    t += "method = euler ;\nsteps = 3 ;\n";
+  } else {
+    t += "method = gragg ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n";
+  }
+  t += "extrapolation accuracy file = yes ;\n";
+  t += "solution file = " + run + " ;\n";
+  t += closure_text(m, s);
+  // Shocks: the first two exogenous variables over regions.
+  std::vector<int32_t> shocked;
+  for (int32_t v : s.exogenous) {
+    const Var& x = m.vars[static_cast<size_t>(v - 1)];
+    if (x.type == 'p' && x.sets == std::vector<int32_t>{1}) shocked.push_back(v);
+    if (shocked.size() == 2) break;
+  }
+  const char* size[] = {"1", "2"};
+  for (size_t k = 0; k < shocked.size(); ++k) t += "shock " + name(shocked[k]) + " = uniform " + size[k] + " ;\n";
+  for (size_t k = 0; k < shocked.size(); ++k)
+    t += "subtotal " + name(shocked[k]) + " = effect of " + name(shocked[k]) + " ;\n";
+  t += "verbal description = Novek example, " + run + " run ;\n";
+  return t;
+}
+
+void write_command_files(const std::string& dir, const Model& m, const Simulation& s, std::string& ERRMES) {
+  for (const char* run : {"johansen", "euler", "gragg"}) {
+    const std::string path = (std::filesystem::path(dir) / (std::string(run) + ".cmf")).string();
+    const std::string tmp = path + ".tmp";
+    {
+      std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+      f << command_file_text(run, m, s);
+      if (!f) {
+        std::remove(tmp.c_str());
+        ERRMES = "E-Cannot write " + path;
+        return;
+      }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+      std::remove(tmp.c_str());
+      ERRMES = "E-Cannot rename to " + path;
+      return;
+    }
+  }
+}
+
+}  // namespace novek::example
