@@ -3,6 +3,7 @@
 // through the program's own readers and run through its equation drivers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -18,11 +19,13 @@
 #include "files/headerarray/hafile.h"
 #include "files/units.h"
 #include "generated/arglists.h"
+#include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
 #include "host/hostfile.h"
 #include "linsys/layout.h"
 #include "modeltables/axtable.h"
 #include "modeltables/records.h"
+#include "modeltables/stmtrecords.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
 #include "modules/workarrays.h"
@@ -253,8 +256,14 @@ class Simulation : public ::testing::TestWithParam<std::pair<int, int>> {
       NOVEK.CI[k] = IntArray{};
       SSAL1C(n, h.MMNST, h.SSZ.data(), e);
       ASSERT_EQ(e, "");
-      for (size_t i = 0; i < NOVEK.C[k].v.size(); ++i)
-        NOVEK.C[k].v[i] = 0.5f + static_cast<float>((i * 5 + k * 11) % 13) / 8.0f;
+      // Values from a small generator: no two coefficients alike.
+      for (size_t i = 0; i < NOVEK.C[k].v.size(); ++i) {
+        uint64_t z = (static_cast<uint64_t>(k) << 32) + i + 0x9e3779b97f4a7c15ull;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        NOVEK.C[k].v[i] = 0.5f + static_cast<float>(z % 1000) / 1000.0f;
+      }
       for (auto& c : NOVEK.CI[k].v) c = 2;
       NOVEK.CS[k] = 0.75f;
       NOVEK.CIS[k] = 2;
@@ -367,7 +376,149 @@ TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
   eq::services() = saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Simulation, ::testing::Values(std::make_pair(2, 3), std::make_pair(4, 7)));
+// The Johansen system of the standard closure: every equation driver in
+// closure mode through the linear system's own services, the shocked
+// components on the right-hand side, then the sparse LU of the left-hand
+// side, which must be square and of full rank. The coefficients hold
+// values from a small generator (no two alike), so that only the
+// structure and the constants of the descriptions can make it singular.
+TEST_P(Simulation, StandardClosureGivesANonsingularJohansenSystem) {
+  Harness h;
+  ASSERT_NO_FATAL_FAILURE(bind(h));
+  const std::string text = slurp(dir.file("johansen.cmf"));
+  const int32_t ncol = h.T.NUMCOL, nrow = h.T.NUMROW;
+  std::string shenv(static_cast<size_t>(ncol), 'x');
+  std::vector<float> xshock(static_cast<size_t>(ncol), 0.0f);
+  auto var_of = [&](const std::string& name) {
+    return static_cast<size_t>(std::find(h.VCNM.begin(), h.VCNM.end(), name) - h.VCNM.begin());
+  };
+  // Marks the components of variable v over the given sets (its own
+  // argument sets when empty).
+  auto mark = [&](size_t v, const std::vector<std::string>& sets, char letter) {
+    const auto nargs = static_cast<size_t>(T.VNIN[v]);
+    std::vector<std::vector<int32_t>> pos(nargs);
+    std::vector<int64_t> stride(nargs, 1);
+    for (size_t a = 0; a < nargs; ++a) {
+      const int32_t arg = T.VSTN[static_cast<size_t>(T.VSTNPS[v] - 1) + a];
+      const auto big = elements(arg);
+      const auto small = sets.empty() ? big : elements(set_number(sets[a]));
+      for (const auto& x : small)
+        pos[a].push_back(static_cast<int32_t>(std::find(big.begin(), big.end(), x) - big.begin()));
+      if (a > 0) stride[a] = stride[a - 1] * h.SSZ(T.VSTN[static_cast<size_t>(T.VSTNPS[v] - 1) + a - 1]);
+    }
+    int32_t marked = 0;
+    std::vector<size_t> k(nargs, 0);
+    for (;;) {
+      int64_t c = 0;
+      bool empty = false;
+      for (size_t a = 0; a < nargs; ++a) {
+        if (pos[a].empty()) empty = true;
+        else c += pos[a][k[a]] * stride[a];
+      }
+      if (empty) break;
+      char& s = shenv[static_cast<size_t>(h.COLOFS[v] + c)];
+      EXPECT_EQ(s, 'x') << h.VCNM[v] << " component " << c + 1 << " marked twice";
+      s = letter;
+      ++marked;
+      size_t a = 0;
+      while (a < nargs && ++k[a] == pos[a].size()) k[a++] = 0;
+      if (a == nargs) break;
+    }
+    return marked;
+  };
+  int32_t endogenous = 0;
+  for (const auto& [name, sets] : endogenous_blocks(text)) {
+    ASSERT_LT(var_of(name), h.VCNM.size()) << name;
+    endogenous += mark(var_of(name), sets, 'n');
+  }
+  ASSERT_EQ(endogenous, nrow);
+  // Shocks: "shock NAME = uniform X ;".
+  std::istringstream lines(text);
+  std::string line;
+  int shocks = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream w(line);
+    std::string kw, name, eq, uni;
+    float x = 0.0f;
+    if (!(w >> kw >> name >> eq >> uni >> x) || kw != "shock") continue;
+    const size_t v = var_of(name);
+    ASSERT_LT(v, h.VCNM.size()) << name;
+    const int32_t first = h.COLOFS[v];
+    for (int32_t c = 0; c < h.VARSIZ[v]; ++c) {
+      ASSERT_EQ(shenv[static_cast<size_t>(first + c)], 'x') << name << " is not exogenous";
+      shenv[static_cast<size_t>(first + c)] = 's';
+      xshock[static_cast<size_t>(first + c)] = x;
+    }
+    ++shocks;
+  }
+  EXPECT_EQ(shocks, 2);
+  std::vector<int32_t> lhsmap(static_cast<size_t>(ncol), 0);
+  int32_t next = 0;
+  for (int32_t c = 0; c < ncol; ++c)
+    if (shenv[static_cast<size_t>(c)] == 'n') lhsmap[static_cast<size_t>(c)] = ++next;
+
+  const int32_t mmnz = 1 << 21;
+  std::vector<float> coef(static_cast<size_t>(mmnz)), cumcol(static_cast<size_t>(nrow), 0.0f);
+  std::vector<int32_t> row(static_cast<size_t>(mmnz)), col(static_cast<size_t>(mmnz));
+  AssemblyTarget& A = h.T;
+  A.MMNZ = mmnz;
+  A.EQCOEF = coef.data();
+  A.EQROW = row.data();
+  A.EQCOL = col.data();
+  A.CLSMOD = 1;
+  A.MMNCOL = ncol;
+  A.SHENV = shenv.data();
+  A.LHSMAP = lhsmap.data();
+  A.XSHOCK = xshock.data();
+  A.XSHOC2 = xshock.data();
+  A.XSHOC3 = xshock.data();
+  A.MMNROW = nrow;
+  A.CUMCOL = cumcol.data();
+  A.KSTEPA = 1;
+  std::string e;
+  POSFIL(axs, "BEQS", e);
+  ASSERT_EQ(e, "");
+  eq::Services saved = eq::services();
+  eq::services() = eq::linear_system_services();
+  for (Group g : kDrivers) {
+    g(h.args, e);
+    ASSERT_EQ(e, "");
+  }
+  eq::services() = saved;
+  ASSERT_LE(h.EQNZ, mmnz);
+  ASSERT_GT(h.EQNZ, nrow);
+
+  sparsetest::Triplets t;
+  t.n = nrow;
+  for (int32_t k = 0; k < h.EQNZ; ++k) t.add(row[static_cast<size_t>(k)], col[static_cast<size_t>(k)], coef[static_cast<size_t>(k)]);
+  for (int32_t k = 0; k < h.EQNZ; ++k) {
+    ASSERT_GE(t.irn[static_cast<size_t>(k)], 1);
+    ASSERT_LE(t.irn[static_cast<size_t>(k)], nrow);
+    ASSERT_GE(t.jcn[static_cast<size_t>(k)], 1);
+    ASSERT_LE(t.jcn[static_cast<size_t>(k)], nrow);
+  }
+  // Every row has an entry (and so does every endogenous column).
+  std::vector<char> row_hit(static_cast<size_t>(nrow), 0), col_hit(static_cast<size_t>(nrow), 0);
+  for (int32_t k = 0; k < t.ne(); ++k) {
+    row_hit[static_cast<size_t>(t.irn[static_cast<size_t>(k)] - 1)] = 1;
+    col_hit[static_cast<size_t>(t.jcn[static_cast<size_t>(k)] - 1)] = 1;
+  }
+  EXPECT_EQ(std::count(row_hit.begin(), row_hit.end(), 0), 0);
+  EXPECT_EQ(std::count(col_hit.begin(), col_hit.end(), 0), 0);
+  float most = 0.0f;
+  for (float b : cumcol) most = std::max(most, std::abs(b));
+  EXPECT_GT(most, 0.0f);  // the shocks reach the right-hand side
+
+  sparsetest::Ma48Run lu(t);
+  // Structural rank from the analysis, then the factorisation: no zero
+  // pivot, full rank.
+  ASSERT_EQ(lu.analyse(), 0);
+  EXPECT_EQ(lu.info[9], nrow);  // structural rank
+  ASSERT_EQ(lu.analyseFactorise(), 0) << "INFO(1) " << lu.info[0];
+  EXPECT_EQ(lu.info[4], nrow);  // rank of the factors
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Simulation, ::testing::Values(std::make_pair(2, 3), std::make_pair(4, 7), std::make_pair(3, 3), std::make_pair(2, 6)));
 
 }  // namespace
 }  // namespace novek

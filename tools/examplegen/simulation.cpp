@@ -9,6 +9,7 @@
 #include <set>
 
 #include "examplegen/simulation_names.h"
+#include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
@@ -177,13 +178,19 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
     std::vector<int32_t> sets, quant;
   };
   std::map<int32_t, std::vector<Cand>> cand;
+  std::map<int32_t, int32_t> uses;  // equations each variable occurs in
+  for (const auto& [e, cs] : of_eq) {
+    std::set<int32_t> vs;
+    for (const SubmatrixCall* c : cs) vs.insert(c->v);
+    for (int32_t v : vs) ++uses[v];
+  }
   for (const auto& [e, cs] : of_eq) {
     const bool shape = known[static_cast<size_t>(e - 1)] != 0;
     std::vector<Cand> first, second;
     std::set<int32_t> seen;
     for (int pass = 0; pass < 2; ++pass)
       for (const SubmatrixCall* c : cs) {
-        if ((pass == 0) != c->interpreted || !usable(c->v) || seen.count(c->v)) continue;
+        if ((pass == 0) != c->interpreted || !usable(c->v) || seen.count(c->v) ) continue;
         const auto& A = m.vars[static_cast<size_t>(c->v - 1)].sets;
         if (!shape) {
           if (A.size() > 4) continue;
@@ -211,8 +218,14 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
           break;
         } while (std::next_permutation(perm.begin(), perm.end()));
       }
-    for (auto& k : second) first.push_back(k);
-    cand[e] = first;
+    // A variable of this equation alone first (its column keeps the row
+    // independent of all others), interpreted before generated; then the
+    // other interpreted ones, then the other generated ones.
+    std::vector<Cand> order;
+    for (int round = 0; round < 4; ++round)
+      for (const Cand& k : (round % 2 == 0 ? first : second))
+        if ((uses[k.v] == 1) == (round < 2)) order.push_back(k);
+    cand[e] = order;
   }
 
   // Each equation takes one candidate; blocks of one variable must not
@@ -312,8 +325,11 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
       d.vset.push_back(set);
     }
     if (own || c.coefficient == 0) {
+      // Weights of the other variables differ from one submatrix to the
+      // next (1.125 to 1.875), so that no two equations are alike by chance.
+      static const char* const kWeights[] = {"1.125", "1.25", "1.375", "1.5", "1.625", "1.75", "1.875"};
       d.kind = "cn";
-      d.constant = "1.0";
+      d.constant = own ? "1.0" : kWeights[S.descriptions.size() % 7];
       d.sign = own ? '+' : '-';
     } else {
       d.kind = "cf";
@@ -349,6 +365,103 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
   return S;
 }
 
+namespace {
+
+// The READ of coefficient n, or nullptr.
+const Action* read_of(const Model& m, int32_t n) {
+  for (const Action& a : m.actions)
+    if (a.kind == "rd" && a.coef == n) return &a;
+  return nullptr;
+}
+
+// The records of one WRITE of coefficient n as the statement executor
+// reads them: the statement's code and number, the main record and a blank
+// long name (the program takes the READ's). ORIGIN and SAME stand where a
+// data-phase WRITE has its initial-data letter and its updated letter.
+void write_records(const Model& m, int32_t stmt, int32_t n, int32_t updmode, char origin, char same, AxsFile& f) {
+  const Coef& k = m.coef(n);
+  const Action* rd = read_of(m, n);
+  f.add().t("", 4).t("wr", 2).i(stmt);
+  AxsRecord& r = f.add();
+  r.t("", 4).c('s').i(n).i(static_cast<int32_t>(k.sets.size()));
+  for (int32_t s : k.sets) r.i(s);
+  r.i(rd != nullptr ? rd->file : kFileData).i(0).c('h').t(k.header, 4).t("", 4).i(0);
+  r.c(k.type).i(0).i(1).t(k.name, 12).i(updmode).c(origin).t("row", 3).c(' ');
+  r.i(rd != nullptr ? rd->readno : 0).c(same).i(1).t("", 80);
+  f.add().t("", 4);
+}
+
+// A range test of the updated values of coefficient n: the bound of its
+// initial values where it has one, else at least 0.
+void update_range_records(const Model& m, int32_t n, AxsFile& f) {
+  const Coef& k = m.coef(n);
+  std::string op = "GE", bound = "0.0";
+  for (const RangeCheck& g : m.ranges)
+    if (g.coef == n) {
+      op = g.op;
+      bound = g.bound;
+      break;
+    }
+  f.statement_marker("cv");
+  AxsRecord& r = f.add();
+  r.t("", 4).c('u').t(op, 2).t(bound, 20).i(n).i(static_cast<int32_t>(k.sets.size()));
+  for (int32_t s : k.sets) r.i(s);
+  r.i(1).t(k.name, 12).i(0);
+}
+
+}  // namespace
+
+UpdatePlan update_plan(const Model& m) {
+  UpdatePlan p;
+  // Base data read from the first file that no update routine changes:
+  // written unchanged by the writes without an update.
+  std::set<int32_t> updated;
+  for (const ud::UpdateGroup* g : {&ud::group_m00039(), &ud::group_m00040(), &ud::group_m00041()})
+    for (const ud::Action& a : g->actions)
+      if (a.act == ud::Act::update) updated.insert(a.routine->n);
+  std::vector<int32_t> unchanged;
+  for (const Action& a : m.actions)
+    if (a.kind == "rd" && a.file == kFileData && !updated.count(a.coef)) unchanged.push_back(a.coef);
+  // Writes beyond those fall back on parameters that no update changes.
+  std::vector<int32_t> parameters;
+  int32_t first_read = 0;
+  for (const Action& a : m.actions)
+    if (a.kind == "rd") {
+      if (first_read == 0) first_read = a.coef;
+      if (a.file != kFileData && !updated.count(a.coef)) parameters.push_back(a.coef);
+    }
+  size_t next = 0, next_par = 0;
+  int32_t stmt = 1643;
+  for (const ud::UpdateGroup* g : {&ud::group_m00039(), &ud::group_m00040(), &ud::group_m00041()}) {
+    int32_t last = 0;
+    for (const ud::Action& a : g->actions) {
+      if (a.act == ud::Act::update) {
+        last = a.routine->n;
+        continue;
+      }
+      if (a.act == ud::Act::range) {
+        p.items.push_back({UpdateItem::range, a.n, 0});
+        continue;
+      }
+      for (int32_t k = 0; k < a.n; ++k) {
+        if (k == 0 && last != 0) {
+          p.items.push_back({UpdateItem::updated, last, stmt});
+        } else if (next < unchanged.size()) {
+          p.items.push_back({UpdateItem::unchanged, unchanged[next++], stmt});
+        } else if (next_par < parameters.size()) {
+          p.items.push_back({UpdateItem::unchanged, parameters[next_par++], stmt});
+        } else {
+          p.items.push_back({UpdateItem::unchanged, first_read, stmt});
+        }
+      }
+      last = 0;
+      ++stmt;
+    }
+  }
+  for (; next < unchanged.size(); ++next) p.left_over.push_back(unchanged[next]);
+  return p;
+}
+
 void simulation_records(const Model& m, const Simulation& s, AxsFile& f) {
   (void)m;
   f.marker("BEQS");
@@ -367,6 +480,31 @@ void simulation_records(const Model& m, const Simulation& s, AxsFile& f) {
     for (int32_t x : d.cref) r.i(x);
     for (int32_t x : d.cset) r.i(x);
   }
+
+  f.marker("BUPD");
+  for (const UpdateItem& u : update_plan(m).items) {
+    const char origin = read_of(m, u.coef) != nullptr ? 'y' : 'f';
+    if (u.kind == UpdateItem::range)
+      update_range_records(m, u.coef, f);
+    else
+      write_records(m, u.stmt, u.coef, 1, origin, u.kind == UpdateItem::updated ? 'y' : 'n', f);
+  }
+
+  // The update after extrapolation writes every array of the base data file:
+  // an updated one extrapolated from the passes, the others as in pass 1.
+  std::set<int32_t> updated;
+  for (const ud::UpdateGroup* g : {&ud::group_m00039(), &ud::group_m00040(), &ud::group_m00041()})
+    for (const ud::Action& a : g->actions)
+      if (a.act == ud::Act::update) updated.insert(a.routine->n);
+  f.marker("BUDX");
+  f.statement_marker("st");
+  f.statement_marker("sf");
+  f.add().t("", 4).i(kFileData).i(kFileData).c('h');
+  for (const Action& a : m.actions)
+    if (a.kind == "rd" && a.file == kFileData) write_records(m, a.stmt, a.coef, 1, 'f', updated.count(a.coef) ? 'n' : 'y', f);
+  f.statement_marker("ef");
+  f.add().t("", 4).c('d');
+  f.statement_marker("dn");
 }
 
 std::string closure_text(const Model& m, const Simulation& s) {

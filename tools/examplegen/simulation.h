@@ -66,7 +66,25 @@ struct Simulation {
 // message when the model's facts do not allow a standard closure.
 Simulation build_simulation(Model& m, std::string& ERRMES);
 
-// Appends the records of the Statement file from "BEQS" on to F.
+// The writes and range tests of the update phase, one item per record group
+// after "BUPD", in the order of the update drivers' actions.
+struct UpdateItem {
+  enum Kind : uint8_t { updated, unchanged, range } kind;
+  int32_t coef = 0;  // the coefficient written or tested
+  int32_t stmt = 0;  // statement number of a write
+};
+struct UpdatePlan {
+  std::vector<UpdateItem> items;
+  // Coefficients read from the base data file that no write carries to the
+  // updated file (there are more of them than writes without an update).
+  std::vector<int32_t> left_over;
+};
+UpdatePlan update_plan(const Model& m);
+
+// Appends the records of the Statement file from "BEQS" on to F: the
+// interpreted submatrix descriptions, the update phase's writes and range
+// tests after "BUPD", and after "BUDX" the arrays of the base data file that
+// the update after extrapolation writes.
 void simulation_records(const Model& m, const Simulation& s, AxsFile& f);
 
 // The Command files of the Johansen, Euler (3 steps) and Gragg (2, 4, 6
