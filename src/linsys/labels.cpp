@@ -59,3 +59,47 @@ void WQEQN0(int32_t IROW, const LabelTables& L, int32_t SYSTEM, std::string& TEX
 }
 
 }  // namespace novek
+
+namespace novek {
+
+bool condensed_sets(int32_t NUMVAR, const std::string& VCST, const std::vector<std::string>& VCNM,
+                    const std::vector<int32_t>& VNIN, const std::vector<int32_t>& VSTN, int32_t CAP,
+                    LabelTables& L) {
+  L.NVAR = 0;
+  L.VCNM.clear();
+  L.VNIN.clear();
+  L.VSTN.clear();
+  L.variables = false;
+  const size_t nv = static_cast<size_t>(std::max(NUMVAR, 0));
+  bool ok = VCST.size() >= nv && VCNM.size() >= nv && VNIN.size() >= nv;
+  size_t at = 0;
+  for (size_t v = 0; ok && v < nv; ++v) {
+    const int32_t nin = VNIN[v];
+    if (nin < 0 || at + static_cast<size_t>(nin) > VSTN.size()) {
+      ok = false;
+      break;
+    }
+    if (VCST[v] == 'c') {
+      if (L.VSTN.size() + static_cast<size_t>(nin) > static_cast<size_t>(std::max(CAP, 0))) {
+        ok = false;
+        break;
+      }
+      L.VCNM.push_back(VCNM[v]);
+      L.VNIN.push_back(nin);
+      L.VSTN.insert(L.VSTN.end(), VSTN.begin() + static_cast<int64_t>(at),
+                    VSTN.begin() + static_cast<int64_t>(at) + nin);
+    }
+    at += static_cast<size_t>(nin);
+  }
+  if (!ok) {
+    L.VCNM.clear();
+    L.VNIN.clear();
+    L.VSTN.clear();
+    return false;
+  }
+  L.NVAR = static_cast<int32_t>(L.VCNM.size());
+  L.variables = true;
+  return true;
+}
+
+}  // namespace novek

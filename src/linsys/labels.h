@@ -45,3 +45,16 @@ void WQEQN0(int32_t IROW, const LabelTables& L, int32_t SYSTEM, std::string& TEX
             int32_t& LENGTH, std::string& ERRMES);
 
 }  // namespace novek
+
+namespace novek {
+
+// The variable part of L for the condensed system: for each variable of
+// status "c" in model order its name, its number of argument sets and its
+// set numbers, taken from the flat list VSTN of all NUMVAR variables. False
+// when the set numbers exceed CAP or the tables are shorter than their
+// counts (L's variable part is then left empty and unavailable).
+bool condensed_sets(int32_t NUMVAR, const std::string& VCST, const std::vector<std::string>& VCNM,
+                    const std::vector<int32_t>& VNIN, const std::vector<int32_t>& VSTN, int32_t CAP,
+                    LabelTables& L);
+
+}  // namespace novek

@@ -2,6 +2,7 @@
 
 #include "cmdfile/autacc.h"
 #include "files/headerarray/modelinfo.h"
+#include "linsys/fullsol.h"
 #include "linsys/infos.h"
 #include "linsys/layout.h"
 #include "linsys/newton.h"
@@ -96,12 +97,69 @@ bool write_equations_file(OrganiseArgs& A, std::string& ERRMES) {
   return !failed(ERRMES);
 }
 
+// The dump of the step's full solution vector on the Extrapolation
+// Accuracy file, as the full-solution routine writes it for the total.
+bool dump_solution(OrganiseArgs& A, std::string& ERRMES) {
+  StepSolverArgs& S = *A.SOLVER;
+  const size_t nv = static_cast<size_t>(std::max(A.NUMCVC, 0));
+  if (A.FULSOL == nullptr || A.SHCNT == nullptr || S.ENDCNT == nullptr || S.MSTSOL == nullptr ||
+      A.CVCSIZ.size() < nv || A.CVCNAM.size() < nv || S.ENDCNT->size() < nv || A.SHCNT->size() < nv) {
+    internal_error(kName, "E-Tables of the solution dump missing", ERRMES);
+    return false;
+  }
+  int64_t total = 0;
+  for (size_t v = 0; v < nv; ++v) total += A.CVCSIZ[v];
+  if (total > A.NFULSOL || total > S.MBNCOL || S.KMSTSL < 1 || S.KMSTSL > 3) {
+    internal_error(kName, "E-Solution dump out of range", ERRMES);
+    return false;
+  }
+  ClosureLists c;
+  c.NVAR = A.NUMCVC;
+  c.NAMES = &A.CVCNAM;
+  c.SIZES = &A.CVCSIZ;
+  c.ENDCNT = S.ENDCNT;
+  c.SHCNT = A.SHCNT;
+  DumpArgs d;
+  d.UNIT = A.XACUN;
+  d.KSTEP = S.KSTEP;
+  d.NSTEP = S.NSTEPS;
+  d.MBNCOL = S.MBNCOL;
+  d.FULSOL = A.FULSOL;
+  d.MSTSOL = S.MSTSOL;
+  d.MMSBT = S.MMSBT;
+  d.NSUBTO = S.NSUBTO;
+  d.K = 1;
+  d.KMSTSL = S.KMSTSL;
+  d.C = &c;
+  KMESL(d, ERRMES);
+  if (failed(ERRMES)) return false;
+  if (A.XACWRT != nullptr) *A.XACWRT = 1;
+  return true;
+}
+
+// The work vectors of the Solution file set-up, handed to the step solver
+// for one call and taken back on every way out.
+struct WorkVectors {
+  StepSolverArgs& S;
+  SetupWork w;
+  explicit WorkVectors(StepSolverArgs& s) : S(s) {
+    w.W1.assign(static_cast<size_t>(std::max(s.MMNCOL, 0)), 0);
+    w.W2.assign(static_cast<size_t>(std::max(s.MBNCOL, 0)), 0);
+    w.W3.assign(static_cast<size_t>(std::max(s.MBNCOL, 0)), 0);
+    S.SSWORK = &w;
+  }
+  ~WorkVectors() { S.SSWORK = nullptr; }
+  WorkVectors(const WorkVectors&) = delete;
+  WorkVectors& operator=(const WorkVectors&) = delete;
+};
+
 }  // namespace
 
 void SSEQB(OrganiseArgs& A, std::string& ERRMES) {
   StepSolverArgs& S = *A.SOLVER;
   ModelTables& T = *A.T;
   Kmmnz& m = KMMNZ;
+  const WorkVectors work(S);
   m.MMNZ48 = std::min(m.MMNZ, m.MMNZ1);
   KMTZZ1("km", m.MMNZ1, m.MMNZ, 0, ERRMES);
   if (failed(ERRMES)) return;
@@ -157,7 +215,13 @@ void SSEQB(OrganiseArgs& A, std::string& ERRMES) {
     if ((S.ENDRUN != nullptr && *S.ENDRUN != 0) || A.DOSIM == 0) return;
   }
   KMSIM(S, ERRMES);
-  if (is_error(ERRMES)) PERET(kName);
+  if (failed(ERRMES)) return;
+  if (*S.MNZRDO == 0 && (S.ENDRUN == nullptr || *S.ENDRUN == 0) && S.DBGOPT != nullptr &&
+      S.DBGOPT[0] != 0 && A.XACOPN != 0) {
+    // Keeps a warning of the solve.
+    std::string e = is_warning(ERRMES) ? blanks(70) : ERRMES;
+    if (!dump_solution(A, e)) ERRMES = e;
+  }
 }
 
 }  // namespace novek

@@ -35,12 +35,22 @@ struct OrganiseArgs {
   RecordSizes SIZES;
   int32_t* ROWPTR = nullptr;  // MMNROW + 1
   int32_t* XACWRT = nullptr;  // the XAC-written flag
+  // The dump of the step's full solution under debug option 1: FULSOL
+  // (NFULSOL entries), the shocked counts of the condensed system's
+  // variables and the Extrapolation Accuracy file (unit, open switch).
+  const float* FULSOL = nullptr;
+  int64_t NFULSOL = 0;
+  const std::vector<int32_t>* SHCNT = nullptr;
+  int32_t XACUN = 0, XACOPN = 0;
   // Out: the variables of the condensed system and those with results.
   std::vector<std::string> CVCNAM, BVCNAM;
   std::vector<int32_t> CVCSIZ, BVCSIZ;
 };
 
-// One call per step of a simulation pass, after the equation drivers.
+// One call per step of a simulation pass, after the equation drivers. For
+// the duration of the call the step solver's SSWORK holds the work vectors
+// of the Solution file set-up (MMNCOL, MBNCOL and MBNCOL entries); it is
+// null again on every way out.
 void SSEQB(OrganiseArgs& A, std::string& ERRMES);
 
 }  // namespace novek

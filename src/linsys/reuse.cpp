@@ -5,13 +5,16 @@
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/modelinfo.h"
+#include "files/openers.h"
 #include "files/openseq.h"
+#include "files/units.h"
 #include "host/hostfile.h"
 #include "linsys/status.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
+#include "runctl/textutil.h"
 #include "sparselu/ma48.h"
 
 namespace novek {
@@ -171,6 +174,30 @@ void KMSIM3(const Kmsim3Flags& F, int32_t& LHSNZ, ReuseState& R, ReuseArrays& A,
         // The columns of the stored structure.
         for (int32_t j = 1; j <= n; ++j) {
           for (int32_t q = A.COLPTR[j - 1]; q < A.COLPTR[j]; ++q) A.EQCOL[q - 1] = j;
+        }
+        // Under debug option 54 the new left-hand side as it came (values,
+        // rows, column pointers), to check a rebuilt one against it.
+        if (dbg(54)) {
+          int32_t unit = 0, opened = 0;
+          WQUNIT("new", unit, ERRMES);
+          if (failed(kName, ERRMES)) return;
+          OPFLPN(unit, "kmxxx.olh", "new", "unformatted", opened, ERRMES);
+          if (failed(kName, ERRMES)) return;
+          if (opened == 0) {
+            std::string e;
+            WQUNIT("end", unit, e);
+            ERRMES = "E-OLH not open";
+            PERETM(kName, ERRMES);
+            return;
+          }
+          R.OLHUN = unit;
+          if (!reals_out(unit, A.EQCOEF + ne, LHSNZ, kName, ERRMES) ||
+              !ints_out(unit, A.EQCOL + ne, LHSNZ, kName, ERRMES) ||
+              !ints_out(unit, A.IKEEP1, n, kName, ERRMES)) {
+            return;
+          }
+          CLSEQ(unit, "keep", ERRMES);
+          if (failed(kName, ERRMES)) return;
         }
         LHSNZ = ne;
         NEWPIV = 0;

@@ -18,6 +18,7 @@ struct ReuseState {
   std::string PIVTAG = "????";  // current pivot tag: "PIV1" or "PIV2"
   int32_t NE = 0;   // entries of the latest stored structure
   int32_t NE1 = 0;  // entries of slot 1
+  int32_t OLHUN = 0;  // unit of the old-LHS work file (debug option 54), 0 when none
 };
 
 // The left-hand side in the store and the arrays the decisions use.

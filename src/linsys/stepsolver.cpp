@@ -5,8 +5,10 @@
 
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
+#include "closure_shocks/complists.h"
 #include "files/openers.h"
 #include "files/openseq.h"
+#include "files/units.h"
 #include "linsys/eqfile.h"
 #include "linsys/lufile.h"
 #include "host/hostfile.h"
@@ -19,11 +21,13 @@
 #include "runctl/errors.h"
 #include "runctl/incpar.h"
 #include "runctl/messages.h"
+#include "runctl/runcontrol.h"
 #include "runctl/text.h"
 #include "runctl/textutil.h"
 #include "sparselu/ma28.h"
 #include "sparselu/ma48.h"
 #include "sparselu/mc20.h"
+#include "sparselu/mc23.h"
 
 namespace novek {
 
@@ -45,6 +49,14 @@ bool say(std::string_view p1, std::string_view p2, std::string_view s1, int32_t 
   return !failed(ERRMES);
 }
 
+// The run clock in seconds.
+float clock_now() {
+  float t = 0.0f;
+  std::string e;
+  WQCPU(t, e);
+  return t;
+}
+
 void raise_big(StepSolverArgs& A, int32_t mnz, int32_t mnz1) {
   if (A.BIGMNZ != nullptr) *A.BIGMNZ = std::max(*A.BIGMNZ, mnz);
   if (A.BIGMNZ1 != nullptr) *A.BIGMNZ1 = std::max(*A.BIGMNZ1, mnz1);
@@ -60,8 +72,11 @@ void sort_by_column(int32_t N, int32_t NZ, float* A, int32_t* IRN, int32_t* JCN,
   }
 }
 
-// The MA28 pivot block on the pivot work file.
-bool write_ma28_block(StepSolverArgs& A, int32_t n, std::string& ERRMES) {
+// The MA28 pivot block on the pivot work file; with VALUES (the first step
+// of a run under automatic accuracy) also the factor values, the scale
+// factors when scaled and, when one is kept, the copy of the left-hand side.
+bool write_ma28_block(StepSolverArgs& A, int32_t n, bool VALUES, const FactoredSystem& f,
+                      std::string& ERRMES) {
   StepSolverState& S = KMSIM_STATE;
   const int32_t first = MA28P.IPART[0], last = MA28P.IPART[1];
   WQREW(A.PWKUN, ERRMES);
@@ -91,6 +106,25 @@ bool write_ma28_block(StepSolverArgs& A, int32_t n, std::string& ERRMES) {
   }
   WR1I1B(A.PWKUN, std::max(last, 1), A.EQCOL, 1, last, 8000, "    ", ERRMES);
   if (!is_error(ERRMES)) WR1I1B(A.PWKUN, 5 * n, A.IKEEP1, 1, 5 * n, 8000, "    ", ERRMES);
+  if (!is_error(ERRMES) && VALUES) {
+    WR1R1B(A.PWKUN, std::max(last, 1), A.EQCOEF, 1, last, 8000, "    ", ERRMES);
+    if (!is_error(ERRMES) && *A.SCALEQ != 0) {
+      WR1R1B(A.PWKUN, n, A.RSCAL, 1, n, 8000, "    ", ERRMES);
+      if (!is_error(ERRMES)) WR1R1B(A.PWKUN, n, A.CSCAL, 1, n, 8000, "    ", ERRMES);
+    }
+    if (!is_error(ERRMES) && f.LHSCST <= A.MMNZ1) {
+      const int32_t nz = f.NZ;
+      const int st2 = host::write_record(A.PWKUN, {{"    ", 4}, {&nz, 4}});
+      if (st2 != 0) {
+        WQWERR(A.PWKUN, st2, ERRMES);
+        PERETM(kName, ERRMES);
+        return false;
+      }
+      WR1R1B(A.PWKUN, A.MMNZ1, A.EQCOEF, f.LHSCST, nz, 8000, "    ", ERRMES);
+      if (!is_error(ERRMES)) WR1I1B(A.PWKUN, A.MMNZ1, A.EQCOL, f.LHSCST, nz, 8000, "    ", ERRMES);
+      if (!is_error(ERRMES)) WR1I1B(A.PWKUN, A.MMNZ, A.EQROW, f.LHSRST, nz, 8000, "    ", ERRMES);
+    }
+  }
   if (failed(ERRMES)) return false;
   return A.KSTEP != 1 || tag("PIV2");
 }
@@ -132,7 +166,177 @@ bool read_ma28_block(StepSolverArgs& A, int32_t n, std::string& ERRMES) {
   return true;
 }
 
+// A read failure on the pivot work file.
+void pwk_failure(int st, std::string& ERRMES) {
+  std::string e;
+  if (st == host::kIoEndOfFile) {
+    WQTO1(R"(\n  **STOP since end of file reached during)", " ", 0, e);
+    WQTO1(R"(\n    a read statement from unit %t. )", "PWKUN", 0, e);
+    ERRMES = "E--END OF FILE DURING READ";
+  } else {
+    WQTO2(R"(\n  **STOP since error during read from unit %t.)", R"(\n     (IOSTAT value is %i.) )",
+          "PWKUN", " ", st, 0, e);
+    WQTIOS(st);
+    ERRMES = "E--READ ERROR";
+  }
+  PERETM(kName, ERRMES);
+}
+
+bool count_is(int32_t got, int32_t want, const char* code, std::string& ERRMES) {
+  TSTEQI(got, want, code, ERRMES);
+  if (!is_error(ERRMES)) return true;
+  PERETM(kName, ERRMES);
+  return false;
+}
+
+// The first step of a redone subinterval with MA28: the factors, the keep
+// information, the values, the scale factors and, when the run keeps one,
+// the copy of the left-hand side, as the first attempt stored them after
+// "PIV1". F receives the position and count of the copy.
+bool read_ma28_first(StepSolverArgs& A, int32_t n, bool COPY, FactoredSystem& f, std::string& ERRMES) {
+  StepSolverState& S = KMSIM_STATE;
+  WQREW(A.PWKUN, ERRMES);
+  if (!is_error(ERRMES)) POSFIL(A.PWKUN, "PIV1", ERRMES);
+  if (failed(ERRMES)) return false;
+  char head[4], blank[4];
+  int32_t first = 0;
+  int st = host::read_record(A.PWKUN, {{head, 4}});
+  if (st == 0 && std::string_view(head, 4) != "MA28") {
+    internal_error(kName, "E-THEAD should be MA28", ERRMES);
+    return false;
+  }
+  if (st == 0) st = host::read_record(A.PWKUN, {{blank, 4}, {&first, 4}});
+  if (st != 0) {
+    pwk_failure(st, ERRMES);
+    return false;
+  }
+  std::string key = "    ";
+  int32_t l = 0, nk = 0, nv = 0;
+  R1I1BD(A.PWKUN, A.MMNZ1, "MMNZ1", A.EQCOL, 1, l, "    ", key, ERRMES);
+  if (!is_error(ERRMES)) R1I1BD(A.PWKUN, A.DKEEP1, "DKEEP1", A.IKEEP1, 1, nk, "    ", key, ERRMES);
+  if (failed(ERRMES)) return false;
+  if (nk != 5 * n) {
+    internal_error(kName, "E-N1 problem", ERRMES);
+    return false;
+  }
+  R1R1BD(A.PWKUN, A.MMNZ1, "MMNZ1", A.EQCOEF, 1, nv, "    ", key, ERRMES);
+  if (failed(ERRMES) || !count_is(nv, l, "E 1 8432", ERRMES)) return false;
+  if (*A.SCALEQ != 0) {
+    int32_t nr = 0, nc = 0;
+    R1R1BD(A.PWKUN, A.MMNROW, "MMNROW", A.RSCAL, 1, nr, "    ", key, ERRMES);
+    if (!is_error(ERRMES)) R1R1BD(A.PWKUN, A.MMNROW, "MMNROW", A.CSCAL, 1, nc, "    ", key, ERRMES);
+    if (failed(ERRMES) || !count_is(nr, n, "E 1 8432", ERRMES) || !count_is(nc, n, "E 1 8432", ERRMES)) {
+      return false;
+    }
+  }
+  if (first < 1 || first > l + 1) {
+    internal_error(kName, "E-Problem reading in LHS", ERRMES);
+    return false;
+  }
+  if (!say(" (Read LU decomposition from PWK file.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) return false;
+  MA28P.IPART = {first, l};
+  S.BOUNDS = {first, l};
+  S.REUSE.PIVTAG = "PIV1";
+  f.LHSCST = A.MMNZ1 + 1;
+  f.LHSRST = A.MMNZ + 1;
+  f.NZ = 0;
+  if (!COPY) return true;
+  int32_t nz = 0;
+  st = host::read_record(A.PWKUN, {{blank, 4}, {&nz, 4}});
+  if (st != 0) {
+    pwk_failure(st, ERRMES);
+    return false;
+  }
+  if (nz < 1 || static_cast<int64_t>(l) + nz > A.MMNZ1 || nz > A.MMNZ) {
+    internal_error(kName, "E-Problem reading in LHS", ERRMES);
+    return false;
+  }
+  f.LHSCST = A.MMNZ1 - nz + 1;
+  f.LHSRST = A.MMNZ - nz + 1;
+  int32_t na = 0, nc = 0, nr = 0;
+  R1R1BD(A.PWKUN, A.MMNZ1, "MMNZ1", A.EQCOEF, f.LHSCST, na, "    ", key, ERRMES);
+  if (failed(ERRMES) || !count_is(na, nz, "E 1 8433", ERRMES)) return false;
+  R1I1BD(A.PWKUN, A.MMNZ1, "MMNZ1", A.EQCOL, f.LHSCST, nc, "    ", key, ERRMES);
+  if (failed(ERRMES) || !count_is(nc, nz, "E 1 8434", ERRMES)) return false;
+  R1I1BD(A.PWKUN, A.MMNZ, "MMNZ", A.EQROW, f.LHSRST, nr, "    ", key, ERRMES);
+  if (failed(ERRMES) || !count_is(nr, nz, "E 1 8435", ERRMES)) return false;
+  for (int32_t k = 0; k < nz; ++k) {
+    const int32_t r = A.EQROW[f.LHSRST - 1 + k], c = A.EQCOL[f.LHSCST - 1 + k];
+    if (r < 1 || r > n || c < 1 || c > n) {
+      internal_error(kName, "E-Problem reading in LHS", ERRMES);
+      return false;
+    }
+  }
+  f.NZ = nz;
+  return say(" (Read LHS from PWK file.)", "\\x", " ", 0, 0, 0.0f, ERRMES);
+}
+
+// The old-LHS work file of debug option 54 reopened on the unit KMSIM3
+// wrote it with.
+bool reopen_olh(int32_t unit, std::string& ERRMES) {
+  int32_t opened = 0;
+  if (unit > 0) OPFLPN(unit, "kmxxx.olh", "wro", "unformatted", opened, ERRMES);
+  if (failed(ERRMES)) return false;
+  if (opened == 0) {
+    ERRMES = "E-OLH not reopened";
+    PERETM(kName, ERRMES);
+    return false;
+  }
+  return true;
+}
+
+// Closes the old-LHS work file with delete and gives its unit back.
+bool drop_olh(std::string& ERRMES) {
+  int32_t& unit = KMSIM_STATE.REUSE.OLHUN;
+  CLSEQ(unit, "delete", ERRMES);
+  if (!is_error(ERRMES)) WQUNIT("end", unit, ERRMES);
+  unit = 0;
+  return !failed(ERRMES);
+}
+
+// After a failed reuse: the restored left-hand side (NE entries in column
+// order with COLPTR) compared with the new one the old-LHS work file holds,
+// read behind it.
+bool compare_olh(StepSolverArgs& A, int32_t n, int32_t ne, std::string& ERRMES) {
+  if (!reopen_olh(KMSIM_STATE.REUSE.OLHUN, ERRMES)) return false;
+  const int32_t unit = KMSIM_STATE.REUSE.OLHUN;
+  std::string key = "    ";
+  int32_t na = 0, nr = 0, np = 0;
+  R1R1BD(unit, A.MMNZ1, "MMNZ1", A.EQCOEF, ne + 1, na, "    ", key, ERRMES);
+  if (!is_error(ERRMES)) R1I1BD(unit, A.MMNZ, "MMNZ", A.EQROW, ne + 1, nr, "    ", key, ERRMES);
+  if (failed(ERRMES) || !count_is(nr, na, "E 1 121", ERRMES)) return false;
+  R1I1BD(unit, A.DKEEP1, "DKEEP1", A.IKEEP1, 1, np, "    ", key, ERRMES);
+  if (failed(ERRMES) || !count_is(np, n, "E 1 122", ERRMES)) return false;
+  if (n + 1 > A.DKEEP1) {
+    internal_error(kName, "E-DKEEP1 too small", ERRMES);
+    return false;
+  }
+  A.IKEEP1[n] = na + 1;
+  if (!drop_olh(ERRMES)) return false;
+  KMCSP(n, A.MMNZ, ne, A.EQCOEF, A.EQROW, A.COLPTR, A.MMNZ - ne, na, A.EQCOEF + ne, A.EQROW + ne,
+        A.IKEEP1, ERRMES);
+  return !failed(ERRMES);
+}
+
 }  // namespace
+
+void ma48_controls(const int32_t* DBGOPT, float U, std::array<float, 5>& CNTL,
+                   std::array<int32_t, 9>& ICNTL, std::string& ERRMES) {
+  MA48I(CNTL.data(), ICNTL.data());
+  CNTL[1] = U;
+  const bool o49 = DBGOPT != nullptr && DBGOPT[48] != 0, o50 = DBGOPT != nullptr && DBGOPT[49] != 0;
+  if (!o49 && !o50) return;
+  char mode = 'n';
+  int32_t unit = 0;
+  WQLOG(mode, unit, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kName);
+    return;
+  }
+  if (mode != 'b' && mode != 'l') return;
+  ICNTL[0] = ICNTL[1] = unit;
+  ICNTL[2] = o50 ? 4 : 3;
+}
 
 void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
   StepSolverState& S = KMSIM_STATE;
@@ -275,14 +479,37 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
   f.ITRFDR = A.ITRFDR;
   f.LHSCST = use48 ? 1 : A.MMNZ1 + 1;
   f.LHSRST = use48 ? 1 : A.MMNZ + 1;
-  if (use48) MA48I(f.CNTL.data(), f.ICNTL.data());
+  if (use48) {
+    ma48_controls(A.DBGOPT, A.U, f.CNTL, f.ICNTL, ERRMES);
+    if (is_error(ERRMES)) return;
+  }
   S.NEWTON = A.KIND == 'n' ? S.NEWTON + 1 : 0;
   if (first_of_run && (A.REUSE != 0 || A.AUTACC != 0)) S.REUSE = ReuseState{};
-  if (A.KSTEP == 2 && A.REUSE != 0 && A.KMSTSL > 1) {
+  if (A.KSTEP == 2 && A.REUSE != 0 && (A.KMSTSL > 1 || A.FSTREU != 0)) {
     S.REUSE.PIVTAG = "PIV1";
     S.REUSE.LHTAG = "LH1 ";
     S.REUSE.NE = S.REUSE.NE1;
   }
+  const bool copy_step = A.KSTEP == 1 && A.KMSTSL > 1;
+  if (first_of_run && !copy_step) {
+    INCPAR(n, A.MBNCOL, "MBNCOL", ERRMES);
+    if (failed(ERRMES)) return;
+  }
+  // The argument sets of the condensed system's variables, for the names of
+  // the columns in the messages of the assembly and the structural check.
+  const LabelTables* labels = A.TABLES;
+  static const LabelTables no_labels;
+  if (A.VARTAB != nullptr && !copy_step) {
+    const ModelTables& T = *A.VARTAB;
+    S.LABELS = A.TABLES != nullptr ? *A.TABLES : LabelTables{};
+    if (!condensed_sets(T.NUMVC, T.VCST, T.VCNM, T.VNIN, T.VSTN, A.MMDCSN, S.LABELS)) {
+      internal_error(kName, "E-DCVCSN error", ERRMES);
+      return;
+    }
+    S.LABELS.variables = S.LABELS.NVAR == A.NUMCVC;
+    labels = &S.LABELS;
+  }
+  if (labels == nullptr) labels = &no_labels;
   if (n > A.MMNROW || (A.NPASS > 1 && n > A.MBNCOL) || n + 1 > A.MMNCOL + 1) {
     internal_error(kName, "E-System larger than its arrays", ERRMES);
     return;
@@ -359,8 +586,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       fa.CMPWK1 = A.CMPWK1;
       fa.DROWPT = A.MMNROW + 1;
       fa.IWW = A.IWW;
-      static const LabelTables none;
-      PDFLHM("km", fa, A.TABLES != nullptr ? *A.TABLES : none, nz, ERRMES);
+      PDFLHM("km", fa, *labels, nz, ERRMES);
       if (failed(ERRMES)) return;
     } else {
       nz = *A.EQNZ;
@@ -384,12 +610,11 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
         cols.COUNTS = *A.ENDCNT;
         cols.LIST.assign(A.ENDLST->begin(), A.ENDLST->begin() + std::min<int64_t>(A.TNDLST, static_cast<int64_t>(A.ENDLST->size())));
       }
-      static const LabelTables none;
       StructureFlags fl;
       // Leaves the entries sorted by column with their pointers, the order
       // the structure slots of the pivot work file keep.
       EQRCZ2(n, n, "lhs", std::min(A.MMNZ, A.MMNZ1), A.MMNZ1, nz, A.EQCOEF, A.EQROW, A.EQCOL, cols,
-             A.TABLES != nullptr ? *A.TABLES : none, A.MMNROW + 1, A.IWW, A.MMNCOL + 1, A.COLPTR, fl, ERRMES);
+             *labels, A.MMNROW + 1, A.IWW, A.MMNCOL + 1, A.COLPTR, fl, ERRMES);
       if (failed(ERRMES)) return;
       if (fl.EMPROW != 0 || fl.EMPCOL != 0) {
         WQTO(R"(\n  LHS matrix must be structurally singular, because )", ERRMES);
@@ -504,9 +729,9 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       // The first step of a redone subinterval: its decomposition as the
       // first attempt kept it.
       if (!use48) {
-        internal_error(kName, "E-THEAD should be MA48", ERRMES);
-        return;
-      }
+        if (!read_ma28_first(A, n, A.REFINE != 0 || A.WARN != 0 || A.REUSE != 0, f, ERRMES)) return;
+        nz = f.NZ;
+      } else {
       WQREW(A.PWKUN, ERRMES);
       if (!is_error(ERRMES)) POSFIL(A.PWKUN, "PIV1", ERRMES);
       if (failed(ERRMES)) return;
@@ -552,9 +777,14 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       nz = nc;
       f.NZ = nz;
       if (!say(" (Read LU decomposition from PWK file.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) return;
+      }
     } else {
     // Factorisation.
     if (!say(R"(\n (Calculating the LU decomposition.))", "\\x", " ", 0, 0, 0.0f, ERRMES)) return;
+    const float t0 = A.CPU != 0 ? clock_now() : 0.0f;
+    const bool keep_pivots = A.REUSE != 0 || (A.KSTEP == 1 && A.KMSTSL == 1 && A.AUTACC != 0);
+    const bool values = A.KSTEP == 1 && A.KMSTSL == 1 && A.AUTACC != 0 && A.FSTREU == 0;
+    bool analysed48 = false, analysed28 = false;
     if (use48) {
       int32_t force = 0;
       for (;;) {
@@ -591,6 +821,8 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
           *A.NWMNZ1 = io.NWMNZ1;
           return;
         }
+        if (io.ANALYSED != 0) analysed48 = true;
+        const float t1 = A.CPU != 0 ? clock_now() : 0.0f;
         const bool reused = newpiv == 0 && !dbg(53);
         if (reused && !say(" (Calculating the LU decomposition reusing pivots.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) {
           return;
@@ -604,17 +836,15 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
           if (reused && dbg(3) && !say("(Reusing pivots successful in MA48B.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) {
             return;
           }
-          if (!reused) {
-            if (!say(" (Minimum size of MMNZ and MMNZ1 to %s MA48 is %i.)", "\\x",
-                     "allow LU decomposition by", f.INFO[3], 0, 0.0f, ERRMES)) {
-              return;
-            }
-            if (!dbg(53) && (A.REUSE != 0 || (A.KSTEP == 1 && A.KMSTSL == 1 && A.AUTACC != 0))) {
-              const bool values = A.KSTEP == 1 && A.KMSTSL == 1 && A.AUTACC != 0;
-              write_ma48_block(A.PWKUN, A.KSTEP, A.REUSE, f.INFO[3], lhsnz, values, *A.SCALEQ != 0,
-                               A.RSCAL, A.CSCAL, S.REUSE, ra, ERRMES);
-              if (failed(ERRMES)) return;
-            }
+          // The check copy of a reused left-hand side is not needed.
+          if (newpiv == 0 && dbg(54) && (!reopen_olh(S.REUSE.OLHUN, ERRMES) || !drop_olh(ERRMES))) return;
+          if (!reused && !dbg(53) && keep_pivots) {
+            write_ma48_block(A.PWKUN, A.KSTEP, A.REUSE, f.INFO[3], lhsnz, values, *A.SCALEQ != 0,
+                             A.RSCAL, A.CSCAL, S.REUSE, ra, ERRMES);
+            if (failed(ERRMES)) return;
+          }
+          if (A.CPU != 0 && !say("  [CPU time for MA48B is %r seconds.]", "\\x", " ", 0, 0, clock_now() - t1, ERRMES)) {
+            return;
           }
           S.BOUNDS = {1, f.INFO[3]};
           break;
@@ -647,10 +877,16 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
         KMOLHS(A.MMNZ, lhsnz, n, A.EQROW, A.EQCOL, A.DKEEP1, A.IKEEP1, ERRMES);
         if (failed(ERRMES)) return;
         sort_by_column(n, lhsnz, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR);
+        if (dbg(54) && !compare_olh(A, n, lhsnz, ERRMES)) return;
         nz = lhsnz;
         force = 1;
       }
       f.NZ = nz;
+      if (analysed48 &&
+          !say(" (Minimum size of MMNZ and MMNZ1 to %s MA48 is %i.)", "\\x", "allow LU decomposition by",
+               f.INFO[3], 0, 0.0f, ERRMES)) {
+        return;
+      }
     } else {
       int32_t newpiv = 1, lend = 0;
       std::array<int32_t, 2> bounds{0, 0};
@@ -660,6 +896,10 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       int32_t iflag = 0;
       if (newpiv == 0) {
         if (!read_ma28_block(A, n, ERRMES)) return;
+        if (dbg(3) && !say(R"(\n (Pivot info read from '%s', ready for MA28B.))", "\\x", S.REUSE.PIVTAG, 0, 0,
+                           0.0f, ERRMES)) {
+          return;
+        }
         if (!say(" (Calculating the LU decomposition reusing pivots.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) return;
         MA28BX(n, nz, std::span<float>(A.EQCOEF, static_cast<size_t>(f.LICN())), f.LICN(),
                std::span<const int32_t>(A.EQROW + f.LHSRST - 1, static_cast<size_t>(nz)),
@@ -669,7 +909,17 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
                std::span<int32_t>(A.IWW, static_cast<size_t>(5) * n),
                std::span<float>(A.SIMRW, static_cast<size_t>(n)), iflag, ERRMES);
         if (failed(ERRMES)) return;
-        if (iflag < 0) {
+        // Done (duplicates summed or not); any other status refuses the
+        // stored pivot sequence.
+        if (iflag == 0 || iflag == -14) {
+          if (dbg(8) && !say(R"( ("Growth" estimate from MA28B is %r.))", "\\x", " ", 0, 0, A.SIMRW[0], ERRMES)) {
+            return;
+          }
+          if (A.CPU != 0 &&
+              !say(" [CPU time for MA28B is %r seconds.]", "\\x", " ", 0, 0, clock_now() - t0, ERRMES)) {
+            return;
+          }
+        } else {
           if (!say(" (For information only - reusing %s. IFLAG = %i.)", "\\x", "pivots unsuccessful",
                    iflag, 0, 0.0f, ERRMES) ||
               !say(" (Although reusing pivots was unsuccessful, we can %s",
@@ -693,6 +943,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
                std::span<int32_t>(A.IWW, static_cast<size_t>(8) * n),
                std::span<float>(A.SIMRW, static_cast<size_t>(n)), iflag, ERRMES);
         if (failed(ERRMES)) return;
+        analysed28 = true;
         const int32_t len = A.MMNZ1 - f.LHSCST + 1;
         raise_big(A, len + MA28F.MINIRN, len + MA28F.MINICN);
         if (iflag < 0 && iflag != -14) {
@@ -716,17 +967,55 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
                  A.MMNZ, "MMNZ declared in the main program", MA28F.MINICN, MA28F.MINIRN, ERRMES);
           if (failed(ERRMES)) return;
         }
-        if (!say(R"(\n (After LU decomposition by MA28A, the total number of)",
-                 R"(\n   nonzero entries in the left hand side matrix is %i.))", " ", MA28P.IPART[1], 0,
-                 0.0f, ERRMES)) {
+        if (dbg(8) && !say(R"( ("Growth" estimate from MA28A is %r.))", "\\x", " ", 0, 0, A.SIMRW[0], ERRMES)) {
           return;
         }
-        if ((A.REUSE != 0 || (A.KSTEP == 1 && A.KMSTSL == 1 && A.AUTACC != 0)) &&
-            !write_ma28_block(A, n, ERRMES)) {
+        if (A.CPU != 0 &&
+            !say(" [CPU time for MA28A is %r seconds.]", "\\x", " ", 0, 0, clock_now() - t0, ERRMES)) {
           return;
         }
+        if (keep_pivots && !write_ma28_block(A, n, values, f, ERRMES)) return;
       }
       S.BOUNDS = {MA28P.IPART[0], MA28P.IPART[1]};
+      if (dbg(3)) {
+        WQTO2(" Compressions: IRNCP = %i,", " ICNCP = %i.", " ", " ", MA28F.IRNCP, MA28F.ICNCP, ERRMES);
+        if (failed(ERRMES)) return;
+      }
+      if (analysed28 &&
+          !say(R"(\n (After LU decomposition by MA28A, the total number of)",
+               R"(\n   nonzero entries in the left hand side matrix is %i.))", " ", MA28P.IPART[1], 0, 0.0f,
+               ERRMES)) {
+        return;
+      }
+    }
+    if (A.CPU != 0 &&
+        !say(" [CPU time for LU decomposition is %r seconds.]", "\\x", " ", 0, 0, clock_now() - t0, ERRMES)) {
+      return;
+    }
+    // The block structure of the factorisation.
+    if (dbg(2) && analysed48) {
+      if (!say(" (Largest non-triangular diag block is of order %i.)",
+               R"(\n (Sum of orders of all non-triangular diag blocks is %i.))", " ", f.INFO[6], f.INFO[7], 0.0f,
+               ERRMES) ||
+          !say(" (Number of entries in all non-triangular diag blocks is %i.)", "\\x", " ", f.INFO[8], 0, 0.0f,
+               ERRMES)) {
+        return;
+      }
+    }
+    if (dbg(2) && analysed28) {
+      std::vector<int32_t> ends;
+      for (int32_t k = n + 1; k <= 2 * n - 1; ++k) {
+        if (A.IKEEP1[k - 1] < 1) ends.push_back(k - n);
+      }
+      ends.push_back(n);
+      TSTEQI(static_cast<int32_t>(ends.size()), MC23B.NBLK, "E 1 163", ERRMES);
+      if (is_error(ERRMES)) {
+        PERETM(kName, ERRMES);
+        return;
+      }
+      WQTO(" Diag blocks end at rows: ", ERRMES);
+      if (!is_error(ERRMES)) PRCMP(0, ends, static_cast<int32_t>(ends.size()), 0, 78, ERRMES);
+      if (failed(ERRMES)) return;
     }
     }
 

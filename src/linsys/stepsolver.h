@@ -15,6 +15,7 @@
 #include "linsys/labels.h"
 #include "linsys/lufile.h"
 #include "linsys/reuse.h"
+#include "modeltables/tables.h"
 
 namespace novek {
 
@@ -28,8 +29,21 @@ struct StepSolverState {
   int32_t NZFIRST = 0;      // entries of the left-hand side of the first step
   int32_t LUREAD = 0;       // the first decomposition came from an LU file
   FactorBounds BOUNDS{0, 0};
+  LabelTables LABELS;       // the labels of the last solve, with the condensed system's sets
 };
 extern StepSolverState KMSIM_STATE;
+
+// The work vectors SSEQB provides for the Solution file set-up for the
+// duration of one call: MMNCOL, MBNCOL and MBNCOL entries.
+struct SetupWork {
+  std::vector<int32_t> W1, W2, W3;
+};
+
+// The MA48 controls of a factorisation: the defaults, the pivot threshold
+// U, and under debug option 49 or 50 (50 wins) the messages of the solver
+// to the LOG file at print level 3 or 4 when the LOG mode is "b" or "l".
+void ma48_controls(const int32_t* DBGOPT, float U, std::array<float, 5>& CNTL,
+                   std::array<int32_t, 9>& ICNTL, std::string& ERRMES);
 
 // The arguments of a call, grouped: the store and the arrays, the closure
 // of the condensed system (for raw-column assemblies), the settings and
@@ -73,6 +87,14 @@ struct StepSolverArgs {
   int32_t MMCOMP = 0;
   std::vector<int32_t>* CMPWK1 = nullptr;
   const LabelTables* TABLES = nullptr;
+  // The variable tables of the whole model (status letters, names,
+  // argument counts, the flat list of argument sets) and the capacity of
+  // the set list of the condensed system: when given, every solve lists the
+  // argument sets of the condensed system's variables for the names of
+  // columns in its messages (KMSIM_STATE.LABELS); otherwise TABLES is used
+  // as it stands.
+  const ModelTables* VARTAB = nullptr;
+  int32_t MMDCSN = 412;
 
   // Settings and loop state.
   int32_t* USE48 = nullptr;   // MA48 in use (else MA28)
@@ -114,6 +136,8 @@ struct StepSolverArgs {
   // Routines of the multi-step solution: the Solution file set-up (once),
   // the right-hand sides of the step, and, after the first step of a pass,
   // the shocks of the remaining steps (with the Newton shock for kind "c").
+  // KMSSIM finds the work vectors of its call in SSWORK (set by SSEQB).
+  SetupWork* SSWORK = nullptr;
   std::function<void(std::string&)> KMSSIM;
   std::function<void(std::string&)> KMSIM1;
   std::function<void(char, std::string&)> SHARE;
