@@ -484,7 +484,9 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
     if (is_error(ERRMES)) return;
   }
   S.NEWTON = A.KIND == 'n' ? S.NEWTON + 1 : 0;
-  if (first_of_run && (A.REUSE != 0 || A.AUTACC != 0)) S.REUSE = ReuseState{};
+  // The tags only: a redone first subinterval still compares its second
+  // step with the first step's structure.
+  if (first_of_run && (A.REUSE != 0 || A.AUTACC != 0)) S.REUSE.LHTAG = S.REUSE.PIVTAG = "????";
   if (A.KSTEP == 2 && A.REUSE != 0 && (A.KMSTSL > 1 || A.FSTREU != 0)) {
     S.REUSE.PIVTAG = "PIV1";
     S.REUSE.LHTAG = "LH1 ";

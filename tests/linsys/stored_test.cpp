@@ -4,6 +4,8 @@
 // solution of the step as first computed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ const ModelId kId{"NOVEK", 7, "a test model"};
 // The step solver's arrays with the LU file flags and the run's model.
 struct Solver : test::StepArrays {
   int32_t newluf = 0, uselu = 0;
-  Solver(int32_t order, int32_t store, bool scale) : StepArrays(order, store, true, scale) {
+  Solver(int32_t order, int32_t store, bool scale, bool ma48 = true) : StepArrays(order, store, ma48, scale) {
     s.NEWLUF = &newluf;
     s.USELU = &uselu;
     s.MODEL = &kId;
@@ -143,6 +145,82 @@ TEST_F(StoredTest, RedoneSubintervalReadsItsFirstStepFromThePivotWorkFile) {
   // The shocked entries stand in the store, sorted by column, for the
   // right-hand sides of the step.
   EXPECT_EQ(redo.eqnz, 2);
+}
+
+// The first attempt of a subinterval (steps 1 and 2, step 2 with another
+// structure) and its redo (step 1 from the pivot work file, step 2 with the
+// first step's structure): the redo's step 2 compares with the first step's
+// structure and reuses its pivots; every solve agrees with an independent
+// solver. Both sparse solvers, scaled, with refinement.
+TEST_F(StoredTest, RedoneSubintervalStartsFromItsFirstStepWithEitherSolver) {
+  const Triplets t1 = sparsetest::cgeLike(300, 3, 7, 31);
+  Triplets moved = sparsetest::newValues(t1, 0.2, 32);
+  moved.irn[0] = moved.irn[0] % moved.n + 1;
+  const Triplets again = sparsetest::newValues(t1, 0.2, 33);
+  const std::vector<float> ex = exogenous(t1.n);
+  auto reference = [&](const Triplets& t) {
+    sparsetest::Umfpack u(t);
+    EXPECT_TRUE(u.factor());
+    std::vector<double> b(ex.begin(), ex.end());
+    for (double& v : b) v = -v;
+    return u.solve(b);
+  };
+  auto close = [&](const std::vector<float>& x, const std::vector<double>& r, const char* what) {
+    for (size_t i = 0; i < r.size(); ++i) EXPECT_NEAR(x[i], r[i], 5e-5 * (1 + std::fabs(r[i]))) << what << i;
+  };
+  for (bool ma48 : {true, false}) {
+    KMSIM_STATE = StepSolverState{};
+    host::close_all_units();
+    std::filesystem::remove(dir.file("run.pwk"));
+    std::filesystem::remove(dir.file("run.ewk"));
+    ASSERT_TRUE(test::open_work(76, dir.file("run.pwk")));
+    Solver first(t1.n, 40 * t1.ne(), true, ma48);
+    first.s.PWKUN = 76;
+    first.s.AUTACC = 1;
+    first.s.NSTEPS = 2;
+    std::string e = errmes();
+    first.assemble(t1, ex);
+    std::string out = first.step(e);
+    ASSERT_FALSE(is_error(e)) << out;
+    close(first.cumcol, reference(t1), "first attempt, step 1 ");
+    const std::vector<float> step1 = first.cumcol;
+    first.assemble(moved, ex);
+    first.s.KSTEP = first.s.KSTEPA = 2;
+    e = errmes();
+    out = first.step(e);
+    ASSERT_FALSE(is_error(e)) << out;
+    close(first.cumcol, reference(moved), "first attempt, step 2 ");
+    // The redo.
+    ASSERT_TRUE(test::open_work(83, dir.file("run.ewk")));
+    float v = 1.0f;
+    int32_t row = 1, col = 1;
+    ASSERT_EQ(host::write_record(83, {{&v, 4}, {&row, 4}, {&col, 4}}), 0);
+    Solver redo(t1.n, 40 * t1.ne(), true, ma48);
+    redo.s.PWKUN = 76;
+    redo.s.AUTACC = 1;
+    redo.s.FSTREU = 1;
+    redo.s.SHSTRD = 1;
+    redo.s.EWKUN = 83;
+    redo.s.STRHNZ = 1;
+    redo.s.NATT = 2;
+    redo.s.NSTEPS = 2;
+    redo.cumcol = ex;
+    e = errmes();
+    out = redo.step(e);
+    ASSERT_FALSE(is_error(e)) << out;
+    EXPECT_NE(out.find("(Read LU decomposition from PWK file.)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("(Read LHS from PWK file.)") != std::string::npos, !ma48) << out;
+    EXPECT_EQ(out.find("(Calculating the LU decomposition"), std::string::npos) << out;
+    EXPECT_EQ(redo.cumcol, step1);
+    redo.assemble(again, ex);
+    redo.s.KSTEP = redo.s.KSTEPA = 2;
+    e = errmes();
+    out = redo.step(e);
+    ASSERT_FALSE(is_error(e)) << out;
+    EXPECT_NE(out.find("(Calculating the LU decomposition reusing pivots.)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Unable to reuse"), std::string::npos) << out;
+    close(redo.cumcol, reference(again), "redo, step 2 ");
+  }
 }
 
 TEST_F(StoredTest, RunFromAnEquationsFileTakesItsLeftHandSideAndColumns) {
