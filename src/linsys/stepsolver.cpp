@@ -129,8 +129,9 @@ bool write_ma28_block(StepSolverArgs& A, int32_t n, bool VALUES, const FactoredS
   return A.KSTEP != 1 || tag("PIV2");
 }
 
-// Reads the MA28 pivot block of the current pivot tag.
-bool read_ma28_block(StepSolverArgs& A, int32_t n, std::string& ERRMES) {
+// Reads the MA28 pivot block of the current pivot tag; its factor columns
+// must end before LICN (the copy of the left-hand side lies behind).
+bool read_ma28_block(StepSolverArgs& A, int32_t n, int32_t LICN, std::string& ERRMES) {
   StepSolverState& S = KMSIM_STATE;
   WQREW(A.PWKUN, ERRMES);
   if (!is_error(ERRMES)) POSFIL(A.PWKUN, S.REUSE.PIVTAG, ERRMES);
@@ -154,7 +155,7 @@ bool read_ma28_block(StepSolverArgs& A, int32_t n, std::string& ERRMES) {
   }
   std::string key = "    ";
   int32_t l = 0, nk = 0;
-  R1I1BD(A.PWKUN, A.MMNZ1, "MMNZ1", A.EQCOL, 1, l, "    ", key, ERRMES);
+  R1I1BD(A.PWKUN, LICN, "MMNZ1", A.EQCOL, 1, l, "    ", key, ERRMES);
   if (!is_error(ERRMES)) R1I1BD(A.PWKUN, A.DKEEP1, "DKEEP1", A.IKEEP1, 1, nk, "    ", key, ERRMES);
   if (failed(ERRMES)) return false;
   TSTEQI(nk, 5 * n, "E 2 220", ERRMES);
@@ -666,6 +667,10 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       PDRNLU(A.OLDLU, l48, need, ERRMES);
       if (failed(ERRMES)) return;
       const int32_t len = A.MMNZ1 - f.LHSCST + 1;
+      if (l48 == 0 && len > 0 && A.MMNZ1 - f.LHSCST != A.MMNZ - f.LHSRST) {
+        internal_error(kName, "E-LHSRST,LHSCST,MMNZ/1 problem", ERRMES);
+        return;
+      }
       if (l48 != 0 && (need > A.MMNZ || need > A.MMNZ1)) {
         *A.NWMNZ = *A.NWMNZ1 = need;
       } else if (l48 == 0 && need + len > A.MMNZ1) {
@@ -897,7 +902,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       if (failed(ERRMES)) return;
       int32_t iflag = 0;
       if (newpiv == 0) {
-        if (!read_ma28_block(A, n, ERRMES)) return;
+        if (!read_ma28_block(A, n, f.LICN(), ERRMES)) return;
         if (dbg(3) && !say(R"(\n (Pivot info read from '%s', ready for MA28B.))", "\\x", S.REUSE.PIVTAG, 0, 0,
                            0.0f, ERRMES)) {
           return;
