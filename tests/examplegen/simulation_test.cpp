@@ -288,7 +288,10 @@ TEST_P(Simulation, TablesGiveEveryEquationTheRowsOfItsRoutines) {
   EXPECT_EQ(trim_right(T.EQNM[36]), "E_pfNCOL");
   EXPECT_EQ(trim_right(T.VCNM[4]), "pm");
   EXPECT_EQ(trim_right(T.VCNM[28]), "y");
-  EXPECT_EQ(T.NCVTP + T.NBVTP, 362);
+  // CVTP covers the condensed system, BVTP every variable of the Solution
+  // file: the condensed ones and the 55 backsolved ones.
+  EXPECT_EQ(T.NCVTP, 362 - 55);
+  EXPECT_EQ(T.NBVTP, 362);
 
   Harness h;
   ASSERT_NO_FATAL_FAILURE(bind(h));

@@ -117,7 +117,7 @@ HeadCounts head_counts(const Model& m) {
   }
   h.B1[0] = m.subset_map_length();
   h.B1[8] = condensed;
-  h.B1[10] = backsolved;
+  h.B1[10] = condensed + backsolved;  // the Solution file's variables (BVTP)
   h.B3[0] = sz(m.stmts);
   h.B3[1] = m.csri_length();
   h.B3[2] = m.csmv_length();
@@ -232,6 +232,8 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.ints("CSDM", by_columns(K, true), 7);
   std::vector<int32_t> ucws(K.size() + 1, 0);
   w.ints("UCWS", ucws);
+  // The coefficients the All Coefficient Values file of a simulation covers.
+  w.ints("NUCS", {static_cast<int32_t>(K.size())});
 
   const auto& V = m.vars;
   w.strs("VCNM", 15, column(V, [](const Var& v) { return v.name; }));
@@ -249,7 +251,12 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.ints("VCLV", std::vector<int32_t>(V.size(), 0));
   w.strs("VCLC", 16, std::vector<std::string>(V.size(), "0"));
   std::string cvtp, bvtp;
-  for (const auto& v : V) (v.condensed == 'b' ? bvtp : cvtp) += v.type;
+  // CVTP: the variables of the condensed system; BVTP: those and the
+  // backsolved ones, every variable of the Solution file in variable order.
+  for (const auto& v : V) {
+    if (v.condensed != 'b') cvtp += v.type;
+    bvtp += v.type;
+  }
   w.letters("CVTP", cvtp);
   w.letters("BVTP", bvtp);
   const auto& Eq_ = m.eqs;

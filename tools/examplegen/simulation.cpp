@@ -218,13 +218,14 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
           break;
         } while (std::next_permutation(perm.begin(), perm.end()));
       }
-    // A variable of this equation alone first (its column keeps the row
-    // independent of all others), interpreted before generated; then the
-    // other interpreted ones, then the other generated ones.
+    // Interpreted submatrices first (their constant diagonal does not depend
+    // on the data), then generated ones; within each, a variable of this
+    // equation alone first (its column keeps the row independent of all
+    // others).
     std::vector<Cand> order;
     for (int round = 0; round < 4; ++round)
-      for (const Cand& k : (round % 2 == 0 ? first : second))
-        if ((uses[k.v] == 1) == (round < 2)) order.push_back(k);
+      for (const Cand& k : (round < 2 ? first : second))
+        if ((uses[k.v] == 1) == (round % 2 == 0)) order.push_back(k);
     cand[e] = order;
   }
 
