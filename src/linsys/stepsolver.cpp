@@ -919,6 +919,13 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
         // Done (duplicates summed or not); any other status refuses the
         // stored pivot sequence.
         if (iflag == 0 || iflag == -14) {
+          // The copy's two parts end together; the requirements count it.
+          if (A.MMNZ1 - f.LHSCST != A.MMNZ - f.LHSRST) {
+            internal_error(kName, "E-MINIRN,MINICN problem 0", ERRMES);
+            return;
+          }
+          const int32_t len = A.MMNZ1 - f.LHSCST + 1;
+          raise_big(A, len + MA28F.MINIRN, len + MA28F.MINICN);
           if (dbg(8) && !say(R"( ("Growth" estimate from MA28B is %r.))", "\\x", " ", 0, 0, A.SIMRW[0], ERRMES)) {
             return;
           }
@@ -951,6 +958,10 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
                std::span<float>(A.SIMRW, static_cast<size_t>(n)), iflag, ERRMES);
         if (failed(ERRMES)) return;
         analysed28 = true;
+        if (A.MMNZ1 - f.LHSCST != A.MMNZ - f.LHSRST) {
+          internal_error(kName, iflag == 0 ? "E-MINIRN,MINICN problem 1" : "E-MINIRN,MINICN problem 2", ERRMES);
+          return;
+        }
         const int32_t len = A.MMNZ1 - f.LHSCST + 1;
         raise_big(A, len + MA28F.MINIRN, len + MA28F.MINICN);
         if (iflag < 0 && iflag != -14) {

@@ -224,6 +224,8 @@ TEST_F(SolverOptions, Ma28LinesOnRequestAtAnalysisAndRefactorisation) {
     KMSIM_STATE = StepSolverState{};
     fresh_pwk();
     Solve run(t1.n, 40 * t1.ne(), false);
+    // Fewer row numbers than values and columns, as the run's store keeps.
+    run.s.MMNZ = run.s.MMNZ48 = 30 * t1.ne();
     run.s.NSTEPS = 2;
     if (c.option > 0) run.dbg[static_cast<size_t>(c.option - 1)] = 1;
     std::string e = errmes();
