@@ -201,7 +201,18 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.strs("FLTO", 3, std::vector<std::string>(F.size(), ""));
   w.letters("FLSP", std::string(F.size(), 'n'));
   w.ints("FLDR", std::vector<int32_t>(F.size(), 0));
-  w.letters("FLUS", std::string(F.size() + 1, 'n'));
+  // Update status: "y" for an old file that holds a coefficient some update
+  // changes (an updated version of it is written), "n" otherwise and for the
+  // slot after the files.
+  {
+    std::string flus;
+    for (size_t f = 0; f < F.size(); ++f) {
+      bool upd = false;
+      for (const auto& k : K) upd = upd || (k.updated && k.file == static_cast<int32_t>(f + 1));
+      flus += F[f].type == "old" && upd ? 'y' : 'n';
+    }
+    w.letters("FLUS", flus + "n");
+  }
   // The READ tables, one row per READ in statement order, and the WRITE
   // tables.
   std::vector<const Action*> rd, wr;
