@@ -25,6 +25,7 @@
 
 #include "cmdfile/runkinds.h"
 #include "common/runstart.h"
+#include "common/updatefiles.h"
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hatest.h"
@@ -599,30 +600,7 @@ class UpdateAfterExtrapolation : public hatest::HaTest {
   // A new Header Array file with arrays VAL (REG x COM) under VALS and
   // SAME under SAME (either left out when empty).
   void header_file(const std::string& n, const std::vector<float>& val, const std::vector<float>& same) {
-    int32_t u = 0, opened = 0;
-    WQUNIT("new", u, e);
-    OPFLPN(u, file(n), "new", "header", opened, e);
-    ASSERT_EQ(opened, 1) << e;
-    if (!val.empty()) put(u, "VALS", "VAL", val);
-    if (!same.empty()) put(u, "SAME", "SAME", same);
-    CLFILE(u, "keep", e);
-    WQUNIT("end", u, e);
-  }
-  void put(int32_t u, const std::string& h, const std::string& c, const std::vector<float>& v) {
-    SetInfo info;
-    info.acdim = 2;
-    info.coefficient_name = pad(c, 12);
-    info.element_names = true;
-    info.set_names = {pad("REG", 12), pad("COM", 12), pad("", 12), pad("", 12), pad("", 12), pad("", 12), pad("", 12)};
-    info.letters = {"k", "u", " ", " ", " ", " ", " "};
-    info.set_sizes = {2, 3, 0, 0, 0, 0, 0};
-    info.elad = {1, 0, 0, 0, 0, 0, 0};
-    ElementStore store;
-    store.stel = stel;
-    store.mmel = 2;
-    Ext7 n = {2, 3, 1, 1, 1, 1, 1}, s{1, 1, 1, 1, 1, 1, 1};
-    PUT7RE(u, h, v, n, s, n, true, info, store, "values of " + c, 8000, false, e);
-    ASSERT_FALSE(is_error(e)) << e;
+    testing_common::write_val_same_file(file(n), val, same, stel, e);
   }
   // The end-of-pass files of the three passes: VAL = a + 10 / m with
   // a = 1 .. 6 + SHIFT, SAME the same in every pass.
@@ -638,36 +616,12 @@ class UpdateAfterExtrapolation : public hatest::HaTest {
   // with the updated array VAL and the array SAME.
   void stream() {
     const int32_t u = open_binary("s.axs", true);
-    Rec().t("BUDX", 4).put(u);
-    fixture::write_marker(u, "st");
-    fixture::write_marker(u, "sf");
-    Rec().t("    ", 4).i(1).i(1).c('h').put(u);
-    for (const char* h : {"VALS", "SAME"}) {
-      const std::string c = h[0] == 'V' ? "VAL" : "SAME";
-      fixture::write_marker(u, "wr");
-      Rec r;
-      r.t("    ", 4).c('s').i(0).i(2).i(1).i(2).i(-1).i(0).c(' ').t(h, 4).t("    ", 4).i(8).c('r').i(0).i(0).t(c, 12);
-      r.i(0).c('f').t("col", 3).c(' ').i(h[0] == 'V' ? 1 : 2).c(h[0] == 'V' ? 'n' : 'y').i(0).t("", 80);
-      r.put(u);
-      Rec().t("    ", 4).t("long " + c, 8).put(u);
-    }
-    fixture::write_marker(u, "ef");
-    Rec().t("    ", 4).c('d').put(u);
-    fixture::write_marker(u, "dn");
+    testing_common::write_update_stream(u, false, true, 'd');
     close(u);
     S.units.axs = open_binary("s.axs", false);
   }
   std::vector<float> read(const std::string& n, const std::string& h) {
-    int32_t u = 0, opened = 0;
-    std::string ln(70, ' ');
-    WQUNIT("new", u, e);
-    OPFLPN(u, file(n), "old", "header", opened, e);
-    std::vector<float> v(6, -99.0f);
-    Ext7 got{};
-    GTRVAD(u, h, v, 6, "X", 1, got, 7, ln, false, e);
-    CLFILE(u, "keep", e);
-    WQUNIT("end", u, e);
-    return v;
+    return testing_common::read_six(file(n), h, e);
   }
   // A stream with a range test of VAL (VAL >= 0), the passes holding
   // a - 3 (the first value -2), and the update after extrapolation of
@@ -676,21 +630,7 @@ class UpdateAfterExtrapolation : public hatest::HaTest {
     close(S.units.axs);
     std::filesystem::remove(file("s.axs"));
     const int32_t u = open_binary("s.axs", true);
-    Rec().t("BUDX", 4).put(u);
-    fixture::write_marker(u, "st");
-    fixture::write_marker(u, "sf");
-    Rec().t("    ", 4).i(1).i(1).c('h').put(u);
-    fixture::write_marker(u, "cv");
-    Rec().t("    ", 4).t("GE", 2).t("0.0", 20).put(u);
-    fixture::write_marker(u, "wr");
-    Rec r;
-    r.t("    ", 4).c('s').i(0).i(2).i(1).i(2).i(-1).i(0).c(' ').t("VALS", 4).t("    ", 4).i(8).c('r').i(0).i(0);
-    r.t("VAL", 12).i(0).c('f').t("col", 3).c(' ').i(1).c('n').i(0).t("", 80);
-    r.put(u);
-    Rec().t("    ", 4).t("long VAL", 8).put(u);
-    fixture::write_marker(u, "ef");
-    Rec().t("    ", 4).c('d').put(u);
-    fixture::write_marker(u, "dn");
+    testing_common::write_update_stream(u, true, false, 'd');
     close(u);
     S.units.axs = open_binary("s.axs", false);
     passes(-3.0f);
