@@ -1,7 +1,8 @@
-// The interpreted submatrices of the groups reach the linear system's own
-// reader in the order of the Auxiliary Statement file: one description per
-// call, every call made also with DOEQ off, and a description out of place
-// stops the driver.
+// The interpreted submatrices of the whole equation phase reach the linear
+// system's own reader in the order of the Auxiliary Statement file: one
+// description per call, every call made also with DOEQ off, each driver
+// taking exactly its own share, and a description out of place stops the
+// driver that meets it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,57 +14,24 @@
 #include "fixture.h"
 #include "generated/equations/drivers.h"
 #include "host/hostfile.h"
+#include "interpreted_order.h"
 
 namespace novek::eqtest {
 namespace {
 
 constexpr int kAxs = 63;
 
-// Variable numbers of the interpreted submatrices of M00012 to M00020, in
-// the order the groups list them.
-const std::vector<int32_t> kInterpretedVariables = {
-    // M00012
-    30, 34, 63, 64, 73, 8, 71, 75, 4, 71, 72, 74, 4, 29, 72, 74, 35, 76, 36, 76, 77, 79, 80, 81,
-    81, 82, 83, 10, 29, 77, 79, 8, 76, 82,
-    // M00013
-    10, 76, 77, 79, 8, 18, 29, 87, 18, 87, 21, 29, 29, 58, 60, 61, 62,
-    // M00014
-    59, 60, 68, 50, 51,
-    // M00015
-    51, 52, 59, 60, 52, 53, 60, 61, 53, 54, 61, 62,
-    // M00016
-    96, 97, 100, 101, 107, 108, 63, 64,
-    // M00017
-    55, 73, 56, 73, 55, 56, 30, 37, 37, 57, 65, 65, 116, 111, 115, 23, 22, 116, 112, 115,
-    // M00018
-    23, 111, 114, 22, 112, 113, 114, 115, 117, 119, 41, 1, 120, 8, 125, 8, 92, 123, 124, 129,
-    130, 131, 135, 8, 25, 39, 123, 124, 129, 130, 131,
-    // M00019
-    25, 29, 123, 124, 129, 130, 131, 135, 25, 29, 121, 25, 129, 130, 131, 134, 135, 28, 134, 135,
-    29, 31, 22, 23, 140,
-    // M00020
-    42, 43, 44, 45, 46, 47, 48, 141, 42, 43, 44, 45, 46, 47, 48, 49, 142, 140, 143, 137, 138,
-    139, 144, 36, 136, 144, 29, 36, 37, 136, 137, 29, 34, 136, 138, 1, 2, 29, 136, 139, 1, 35,
-    148, 145, 146,
-    // M00033
-    326, 327, 328, 329, 330, 330, 331, 332, 333, 334, 335, 336, 337, 338, 339, 177, 342, 178,
-    341, 340, 341, 342, 343, 344,
-    // M00034
-    345, 346, 347, 348, 349, 350, 351, 352, 353, 354, 355, 356, 357, 358, 359,
-    // M00035
-    360, 30, 192, 237, 238, 240, 362, 362};
-
-void put(std::vector<unsigned char>& b, const std::string& s, size_t n) {
+void put(std::vector<unsigned char> &b, const std::string &s, size_t n) {
   std::string t = s;
   t.resize(n, ' ');
   b.insert(b.end(), t.begin(), t.end());
 }
-void put(std::vector<unsigned char>& b, int32_t v) {
+void put(std::vector<unsigned char> &b, int32_t v) {
   unsigned char c[4];
   std::memcpy(c, &v, 4);
   b.insert(b.end(), c, c + 4);
 }
-void record(const std::vector<unsigned char>& b) {
+void record(const std::vector<unsigned char> &b) {
   ASSERT_EQ(host::write_record(kAxs, {{b.data(), b.size()}}), 0);
 }
 
@@ -81,14 +49,35 @@ void write_description(int32_t v) {
   put(r, 3);
   put(r, "1.0", 20);
   put(r, "", 20);
-  put(r, 0);  // row indices
-  put(r, 0);  // inner indices
-  put(r, 0);  // all indices
+  put(r, 0); // row indices
+  put(r, 0); // inner indices
+  put(r, 0); // all indices
   put(r, 0);
   put(r, "v" + std::to_string(v), 15);
-  put(r, 0);  // variable arguments
-  put(r, 0);  // coefficient arguments
+  put(r, 0); // variable arguments
+  put(r, 0); // coefficient arguments
   record(r);
+}
+
+using Driver = void (*)(EquationArgs &, std::string &);
+constexpr Driver kDrivers[] = {
+    eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
+    eq::M00018, eq::M00019, eq::M00020, eq::M00021, eq::M00022, eq::M00023,
+    eq::M00024, eq::M00025, eq::M00026, eq::M00027, eq::M00028, eq::M00029,
+    eq::M00030, eq::M00031, eq::M00032, eq::M00033, eq::M00034, eq::M00035};
+static_assert(std::size(kDrivers) == std::size(kInterpretedGroups));
+
+// The first description of group g (0-based) within the phase.
+size_t first_of(size_t g) {
+  size_t n = 0;
+  for (size_t k = 0; k < g; ++k)
+    n += static_cast<size_t>(kInterpretedGroups[k].calls);
+  return n;
+}
+
+// The trace line of a driver's error return.
+std::string trace(std::string_view driver) {
+  return "(ERROR RETURN FROM ROUTINE: " + std::string(driver) + ")";
 }
 
 struct InterpretedOrder : ::testing::Test {
@@ -101,17 +90,21 @@ struct InterpretedOrder : ::testing::Test {
   }
   void TearDown() override { host::close_all_units(); }
 
-  std::string run_groups(Model& m, const std::vector<int32_t>& order, std::string& ERRMES) {
-    for (int32_t v : order) write_description(v);
+  // Writes the descriptions of the given variables, then runs the whole
+  // phase with DOEQ off up to the first error; returns the messages.
+  std::string run_groups(Model &m, const std::vector<int32_t> &order,
+                         std::string &ERRMES) {
+    for (int32_t v : order)
+      write_description(v);
     host::rewind_unit(kAxs);
     eq::services().interpreted = eq::linear_system_services().interpreted;
     m.AXSUN = kAxs;
     m.DOEQ = 0;
     testing::Capture out;
-    for (auto driver : {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
-                        eq::M00018, eq::M00019, eq::M00020, eq::M00033, eq::M00034, eq::M00035}) {
+    for (auto driver : kDrivers) {
       driver(m.args, ERRMES);
-      if (ERRMES.starts_with('E')) break;
+      if (ERRMES.starts_with('E'))
+        break;
     }
     return out.text();
   }
@@ -132,16 +125,80 @@ TEST_F(InterpretedOrder, EveryDescriptionIsConsumedInTurn) {
   EXPECT_TRUE(ERRMES.starts_with("E--END OF FILE")) << ERRMES;
 }
 
-TEST_F(InterpretedOrder, DescriptionOutOfPlaceStopsTheDriver) {
-  Model m;
-  std::vector<int32_t> order = kInterpretedVariables;
-  std::swap(order[40], order[41]);  // two calls of M00013 (TIURATIO)
-  std::string ERRMES;
-  const std::string text = run_groups(m, order, ERRMES);
-  EXPECT_TRUE(ERRMES.starts_with("E-")) << ERRMES;
-  EXPECT_NE(text.find("(ERROR RETURN FROM ROUTINE: M00013)"), std::string::npos) << text;
-  EXPECT_EQ(text.find("M00014"), std::string::npos);
+// The shares add up to the phase's 603 descriptions, and the groups before
+// M00029 to M00033 have read 434, 466, 499, 524 and 556 of them.
+TEST(InterpretedShares, AddUpToTheWholePhase) {
+  EXPECT_EQ(first_of(std::size(kInterpretedGroups)), 603u);
+  EXPECT_EQ(kInterpretedVariables.size(), 603u);
+  const std::pair<std::string_view, size_t> before[] = {
+      {"M00014", 51},  {"M00016", 68},  {"M00017", 76},
+      {"M00018", 96},  {"M00029", 434}, {"M00030", 466},
+      {"M00031", 499}, {"M00032", 524}, {"M00033", 556}};
+  for (const auto &[name, n] : before) {
+    size_t g = 0;
+    while (kInterpretedGroups[g].name != name)
+      ++g;
+    EXPECT_EQ(first_of(g), n) << name;
+  }
 }
 
-}  // namespace
-}  // namespace novek::eqtest
+// For every driver: with one description fewer than the drivers up to it
+// call, that driver is the one that runs out of descriptions (so every
+// driver before it took no more than its share and it needs all of its
+// own); with two neighbouring descriptions of its share exchanged, it stops
+// at the first of them and no later driver runs.
+struct EveryGroup : InterpretedOrder, ::testing::WithParamInterface<size_t> {};
+
+TEST_P(EveryGroup, RunsOutOfDescriptionsOnlyAtTheEndOfItsShare) {
+  const size_t g = GetParam();
+  const std::string_view name = kInterpretedGroups[g].name;
+  const size_t end = first_of(g + 1);
+  Model m;
+  std::vector<int32_t> order(kInterpretedVariables.begin(),
+                             kInterpretedVariables.begin() +
+                                 static_cast<ptrdiff_t>(end - 1));
+  std::string ERRMES;
+  const std::string text = run_groups(m, order, ERRMES);
+  EXPECT_TRUE(ERRMES.starts_with("E--END OF FILE")) << name << ": " << ERRMES;
+  EXPECT_NE(text.find(trace(name)), std::string::npos) << text;
+  for (size_t k = 0; k < std::size(kInterpretedGroups); ++k)
+    if (k != g) {
+      EXPECT_EQ(text.find(trace(kInterpretedGroups[k].name)), std::string::npos)
+          << k;
+    }
+}
+
+TEST_P(EveryGroup, StopsAtADescriptionOutOfPlace) {
+  const size_t g = GetParam();
+  const std::string_view name = kInterpretedGroups[g].name;
+  const size_t begin = first_of(g), end = first_of(g + 1);
+  {
+    // The first pair of neighbours within the share that differ.
+    size_t at = begin;
+    while (at + 1 < end &&
+           kInterpretedVariables[at] == kInterpretedVariables[at + 1])
+      ++at;
+    ASSERT_LT(at + 1, end) << name;
+    Model m;
+    std::vector<int32_t> order = kInterpretedVariables;
+    std::swap(order[at], order[at + 1]);
+    std::string ERRMES;
+    const std::string text = run_groups(m, order, ERRMES);
+    EXPECT_TRUE(ERRMES.starts_with("E-")) << name << ": " << ERRMES;
+    EXPECT_NE(text.find(trace(name)), std::string::npos) << text;
+    if (g + 1 < std::size(kInterpretedGroups)) {
+      EXPECT_EQ(text.find(kInterpretedGroups[g + 1].name), std::string::npos)
+          << text;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, EveryGroup,
+    ::testing::Range<size_t>(0, std::size(kInterpretedGroups)),
+    [](const ::testing::TestParamInfo<size_t> &p) {
+      return std::string(kInterpretedGroups[p.param].name);
+    });
+
+} // namespace
+} // namespace novek::eqtest
