@@ -245,9 +245,9 @@ int main() {
               "entries/s", "KMANZ2");
   for (int32_t regions : {10, 40, 140}) {
     Bench b(regions);
-    // A first pass sizes the store for the largest driver and counts the
-    // rows of every equation.
-    int64_t most = 0;
+    // A first pass sizes the store for the whole phase and counts the rows
+    // of every equation.
+    int64_t total = 0;
     equation_rows.assign(static_cast<size_t>(b.NUMEQ), 0);
     for (const Driver& d : kDrivers) {
       b.store(1);
@@ -262,11 +262,11 @@ int main() {
       };
       std::string ERRMES;
       d.run(b.A, ERRMES);
-      most = std::max(most, handed_entries);
+      total += handed_entries;
     }
     eq::services().hand_over = timed_hand_over;
     b.layout(equation_rows);
-    b.store(most + 1);
+    b.store(total + 1);
     for (int32_t closure : {0, 1}) {
       b.T.CLSMOD = closure;
       double phase = 0.0;  // the whole equation phase: every driver built here
@@ -300,6 +300,30 @@ int main() {
       }
       std::printf("%-7s %4d %-8s %12lld %10.4f %14.0f\n", "phase", regions, closure ? "closure" : "raw",
                   static_cast<long long>(phase_entries), phase, static_cast<double>(phase_entries) / phase);
+      // The whole phase as the run makes it: the 24 drivers one after the
+      // other into one store, timed as one pass (best of 3).
+      double pass = 1e30, pass_share = 0.0;
+      for (int round = 0; round < 3; ++round) {
+        handover_seconds = 0.0;
+        b.EQNZ = 0;
+        const auto t0 = Clock::now();
+        for (const Driver& d : kDrivers) {
+          std::string ERRMES;
+          d.run(b.A, ERRMES);
+          if (!ERRMES.empty()) {
+            std::printf("%s: %s\n", d.name, ERRMES.c_str());
+            return 1;
+          }
+        }
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (s < pass) {
+          pass = s;
+          pass_share = handover_seconds / s;
+        }
+      }
+      std::printf("%-7s %4d %-8s %12lld %10.4f %14.0f %8.1f%%\n", "pass", regions,
+                  closure ? "closure" : "raw", static_cast<long long>(phase_entries), pass,
+                  static_cast<double>(phase_entries) / pass, 100.0 * pass_share);
     }
   }
   return 0;
