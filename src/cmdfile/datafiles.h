@@ -116,8 +116,9 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
            std::string& ERRMES);
 
 // The error path: closes the open data files and keeps or deletes every
-// data file the run created. New files (set 1) are kept and named as
-// possibly incomplete; final updated files (set 2) not completed and every
+// data file the run created. A new file (set 1) is deleted and named as
+// incomplete unless the data phase that wrote it ended (it stays as it
+// is); final updated files (set 2) not completed and every
 // intermediate file (sets 3 to 9, also one closed after use, letter "k",
 // but never an original file that stands for them) are deleted, a final
 // updated file being named as deleted. With extrapolation (EXTRAP) the files of sets 2 and 5

@@ -3,6 +3,7 @@
 #include "cmdfile/datafiles_shared.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "cmdfile/modelservices.h"
@@ -20,6 +21,11 @@ namespace novek {
 std::map<std::pair<int32_t, int32_t>, int64_t>& dfiles::text_positions() {
   static std::map<std::pair<int32_t, int32_t>, int64_t> positions;
   return positions;
+}
+
+std::set<int32_t>& dfiles::new_files_in_writing() {
+  static std::set<int32_t> files;
+  return files;
 }
 
 using namespace dfiles;
@@ -97,6 +103,8 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
     U.FMWR = ' ';
     if (is_error(ERRMES)) return PERET("KMCDF");
   }
+  // The data phase is over: what it wrote to new files is complete.
+  if (C.PHASE == 'c') new_files_in_writing().clear();
   if (C.PHASE == 'e' && C.AUTACC == 0) return;
   if (C.PHASE != 'c' && C.PHASE != 'u' && C.PHASE != 'e') return internal_error("KMCDF", "E-Unexpected PHASE", ERRMES);
 
@@ -179,8 +187,14 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
   };
   const char* kRetained = "%%Information. Retained (possibly incomplete) file";
   const char* kDeleted = "%%Information. Deleted incomplete final updated file";
+  const char* kDeletedNew = "%%Information. Deleted incomplete new data file";
   const int32_t rows = std::min(NUMFL + 1, T.MMNFL);
   auto in_table = [&](int32_t i, int32_t j) { return i >= 1 && i <= rows && j >= 1 && j <= kSets; };
+  // A new file the run made: what the failed run wrote to it, or was to
+  // write, is not all there.
+  auto new_file = [&](int32_t i) { return i >= 1 && i <= NUMFL && trimmed(T.FLTYP(i)) == "new"; };
+  std::set<int32_t> in_writing;
+  in_writing.swap(new_files_in_writing());
 
   // With extrapolation the passes' files may be open on their own units.
   if (EXTRAP != 0) {
@@ -213,8 +227,8 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       internal_error("KMCDFE", "E-Inconsistent LFNOWR", ERRMES);
       clear();
     }
-    const bool keep = WRFSNO == 1;
-    report(U.WRUN, keep ? kRetained : WRFSNO == 2 ? kDeleted : nullptr);
+    const bool keep = WRFSNO == 1 && !new_file(U.LFNOWR);
+    report(U.WRUN, keep ? kRetained : WRFSNO == 1 ? kDeletedNew : WRFSNO == 2 ? kDeleted : nullptr);
     if (keep) {
       close_written(U.WRUN, U.FMWR, 'k', nullptr, ERRMES);
     } else {
@@ -239,7 +253,10 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       // the original that a file not updated starts its subintervals from.
       const bool used = j >= 3 && letter == 'k' && (xrow || is_updated(T, i)) && !is_blank(afn(T, i, j)) &&
                         trimmed(afn(T, i, j)) != trimmed(afn(T, i, 1));
-      if (letter != 'd' && !created_empty && !used) continue;
+      // A new file closed after use in the data phase the error broke off.
+      const bool new_delete = j == 1 && new_file(i) && !is_blank(afn(T, i, 1));
+      const bool unfinished = new_delete && letter == 'k' && in_writing.count(i) != 0;
+      if (letter != 'd' && !created_empty && !used && !unfinished) continue;
       if (xrow && EXTIF == 0 && letter == 'd') {
         internal_error("KMCDFE", "E-EXTIF error", ERRMES);
         clear();
@@ -250,17 +267,19 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       clear();
       if (opened == 0) {
         // A file too damaged to open is still not left behind.
-        if (j > 1) {
+        if (j > 1 || new_delete) {
           std::error_code ec;
           if (std::filesystem::remove(trimmed(afn(T, i, j)), ec)) letter = 'n';
         }
         continue;
       }
-      if (j == 1) report(U.RDUN, kRetained);
+      const bool keep = j == 1 && !new_delete;
+      if (keep) report(U.RDUN, kRetained);
+      if (j == 1 && new_delete) report(U.RDUN, kDeletedNew);
       if (j == 2) report(U.RDUN, kDeleted);
-      CLFILE(U.RDUN, j == 1 ? "keep" : "delete", ERRMES);
+      CLFILE(U.RDUN, keep ? "keep" : "delete", ERRMES);
       clear();
-      letter = j == 1 ? 'k' : 'n';
+      letter = keep ? 'k' : 'n';
     }
   }
   ERRMES = saved;
@@ -301,6 +320,7 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
   if (opened == 0) return raise("KMCOFL", "E-New file not opened", ERRMES);
   LFNOUN = LFNO;
   *letter(LFNO) = DIRECTION;
+  if (DIRECTION == 'w' && FSNO == 1) new_files_in_writing().insert(LFNO);
   if (DIRECTION == 'r' && FORM == 't') {
     auto& positions = text_positions();
     const auto at = positions.find({LFNO, FSNO});

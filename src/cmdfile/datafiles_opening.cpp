@@ -127,6 +127,7 @@ void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const s
   // again before anything is made.
   auto no_clash = [&] { return D.state->no_clash(FINAME, ERRMES); };
   text_positions().clear();
+  new_files_in_writing().clear();
   int32_t rpt = 0, runit = 0;
   WQRPT(rpt, runit, ERRMES);
   if (!is_error(ERRMES)) WQUNIT("new", U.RDUN, ERRMES);

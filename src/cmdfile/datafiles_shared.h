@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -338,6 +339,10 @@ inline char& afs(Rxinc5& T, int32_t i, int32_t j) { return T.AFS(i, j, T.MMNFL);
 // Where the reading of a text data file (logical file, file set) stopped
 // when another file took the read unit, as the byte position to go on from.
 std::map<std::pair<int32_t, int32_t>, int64_t>& text_positions();
+
+// The new data files (logical file numbers) opened for writing since the
+// last data phase ended: until it ends their contents are incomplete.
+std::set<int32_t>& new_files_in_writing();
 
 // Closes the file open for writing on UNIT with keep, a Header Array file
 // (FMWR "h") through the check for duplicate headers. LETTER becomes KEPT,

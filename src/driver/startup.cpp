@@ -145,6 +145,9 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
     if (err(E)) return Outcome::Error;
     W.NEWTON = O.NWT;
     W.CPUOPT = O.CPU;
+    // A "log file =" statement has made its file the log in place of the
+    // temporary one, which must then not be ended (that would delete it).
+    S.TMPLOG = O.temporary_log;
   }
   WQSRND(S.units.axt, O.randomize, E);
   if (err(E)) return Outcome::Error;

@@ -1,7 +1,8 @@
 // Closing of data files: between phases (the starting files of
 // subintervals, the per-step files, the cut-back of a final updated file
-// after a rejected subinterval) and on the error path (new files kept,
-// final updated and intermediate files deleted, originals untouched).
+// after a rejected subinterval) and on the error path (new files not
+// finished, final updated and intermediate files deleted, originals
+// untouched).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -86,7 +87,7 @@ class Closing : public ::testing::Test {
   DataUnits U;
 };
 
-TEST_F(Closing, ErrorPathKeepsNewAndOriginalFilesAndDeletesTheRest) {
+TEST_F(Closing, ErrorPathKeepsOriginalFilesAndDeletesTheRest) {
   const std::string base = file(1, 1, "base.har", "original data", 'k');
   const std::string upd = file(1, 2, "base.upd", "");
   const std::string s3 = file(1, 3, "base.ud3", "step data", 'd');
@@ -101,7 +102,7 @@ TEST_F(Closing, ErrorPathKeepsNewAndOriginalFilesAndDeletesTheRest) {
   const std::string s8 = file(1, 8, "base.ud8", "start", 'k');
   T.AFN(3, 9, T.MMNFL) = T.AFN(3, 1, T.MMNFL);
   T.AFS(3, 9, T.MMNFL) = 'k';
-  const std::string base_bytes = contents(base), par_bytes = contents(par), out_bytes = contents(out);
+  const std::string base_bytes = contents(base), par_bytes = contents(par);
   int32_t opened = 0, recl = 0;
   std::string e = errmes();
   OPSEQ(U.RDUN, par, "old", "unformatted", 0, recl, opened, e);
@@ -115,7 +116,7 @@ TEST_F(Closing, ErrorPathKeepsNewAndOriginalFilesAndDeletesTheRest) {
   EXPECT_EQ(trim_right(e), "E-Something failed");
   EXPECT_EQ(contents(base), base_bytes);
   EXPECT_EQ(contents(par), par_bytes);
-  EXPECT_EQ(contents(out), out_bytes);
+  EXPECT_FALSE(exists(out));
   EXPECT_FALSE(exists(upd));
   EXPECT_FALSE(exists(s3));
   EXPECT_FALSE(exists(s4));
@@ -123,12 +124,12 @@ TEST_F(Closing, ErrorPathKeepsNewAndOriginalFilesAndDeletesTheRest) {
   EXPECT_FALSE(exists(s6));
   EXPECT_FALSE(exists(s8));
   EXPECT_EQ(letter(3, 9), 'k');
-  EXPECT_TRUE(contains(text, "(%%Information. Retained (possibly incomplete) file")) << text;
+  EXPECT_TRUE(contains(text, "(%%Information. Deleted incomplete new data file")) << text;
   EXPECT_TRUE(contains(text, "out.har'.)")) << text;
   EXPECT_TRUE(contains(text, "Deleted incomplete final updated file")) << text;
   EXPECT_EQ(U.LFNORD, 0);
   EXPECT_EQ(U.LFNOWR, 0);
-  EXPECT_EQ(letter(2, 1), 'k');
+  EXPECT_EQ(letter(2, 1), 'n');
   EXPECT_EQ(letter(1, 3), 'n');
 }
 

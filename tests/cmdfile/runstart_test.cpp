@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -286,10 +287,11 @@ TEST_F(RunStart, AnswersAtTheTerminalGiveTheSameOrder) {
   EXPECT_LT(asked, made) << out;
 }
 
-// An error after the first update phase: the new file and the original
-// stay, a completed final updated file stays, the incomplete one and every
-// intermediate file go, and the non-data results with them.
-TEST_F(RunStart, ErrorAfterTheStartKeepsSetOneAndCompleteResults) {
+// An error after the first update phase: the originals stay, a completed
+// final updated file stays; the new file, never written, the incomplete
+// final updated file and every intermediate file go, and the non-data
+// results with them.
+TEST_F(RunStart, ErrorAfterTheStartKeepsOriginalsAndCompleteResults) {
   const Started o = start("steps = 2 4 ;\nfile base = base.har ; updated file base = base.upd ;\n"
                           "file p = p.har ; updated file p = p.upd ; file out = out.har ;",
                           {{"base", "old", 'h', 'y'}, {"p", "old", 'h', 'y'}, {"out", "new", 'h', 'n'}}, updating(),
@@ -331,12 +333,102 @@ TEST_F(RunStart, ErrorAfterTheStartKeepsSetOneAndCompleteResults) {
   EXPECT_EQ(trim_right(e), "E-Singular matrix");
   EXPECT_EQ(novek::testing::file_bytes("base.har"), base_bytes);
   EXPECT_EQ(novek::testing::file_bytes("p.har"), p_bytes);
-  EXPECT_TRUE(fs::exists("out.har"));
   EXPECT_TRUE(fs::exists("p.upd"));
-  for (const char* gone : {"base.upd", "base.ud5", "p.ud5", "run.sl4", "run.slc", "run.rdt", "run.swk"})
+  for (const char* gone :
+       {"out.har", "base.upd", "base.ud5", "p.ud5", "run.sl4", "run.slc", "run.rdt", "run.swk"})
     EXPECT_FALSE(fs::exists(gone)) << gone << "\n" << out;
-  EXPECT_TRUE(contains(out, "Retained (possibly incomplete)")) << out;
+  EXPECT_FALSE(contains(out, "Retained (possibly incomplete)")) << out;
+  EXPECT_TRUE(contains(out, "(%%Information. Deleted incomplete new data file\n  '" + path("out.har") + "'.)"))
+      << out;
   EXPECT_TRUE(contains(out, "Deleted incomplete final updated file")) << out;
+}
+
+// The new data files of a run that fails, by how far their writing got:
+// made at the start and never written, open for writing, closed for a
+// WRITE to the other one in the same data phase, written in a data phase
+// that ended, and written to again in a later data phase. Only what a data
+// phase finished stays, byte for byte; the original stays in every case.
+TEST_F(RunStart, ErrorDeletesTheNewFilesItsDataPhaseLeftUnfinished) {
+  struct Case {
+    const char* title;
+    std::function<void(Started&, std::string&)> writes;
+    std::set<std::string> kept;  // of out.har and two.har
+    std::string letters;         // of out.har and two.har afterwards
+  };
+  auto write = [this](Started& o, int32_t row, const char* header, std::string& e) {
+    KMCOFL(name(row, 1), o.du.WRUN, o.du.LFNOWR, o.du.FMWR, 'w', 'h', row, 1, T_.MMNFL, T_.AFS, 0, e);
+    PUTCV(o.du.WRUN, header, {"w"}, 1, 1, 1, 1, "written", e);
+  };
+  auto end_phase = [this](Started& o, std::string& e) {
+    CloseStep c;
+    c.PHASE = 'c';
+    KMCDF(c, T_, 3, o.du, o.R.DEBUG, e);
+  };
+  const Case cases[] = {
+      {"never written", [](Started&, std::string&) {}, {}, "nn"},
+      {"open for writing", [&](Started& o, std::string& e) { write(o, 2, "AAAA", e); }, {}, "nn"},
+      {"closed for the other",
+       [&](Started& o, std::string& e) {
+         write(o, 2, "AAAA", e);
+         write(o, 3, "BBBB", e);
+       },
+       {},
+       "nn"},
+      {"data phase ended",
+       [&](Started& o, std::string& e) {
+         write(o, 2, "AAAA", e);
+         write(o, 3, "BBBB", e);
+         end_phase(o, e);
+       },
+       {"out.har", "two.har"},
+       "kk"},
+      {"written again later",
+       [&](Started& o, std::string& e) {
+         write(o, 2, "AAAA", e);
+         write(o, 3, "BBBB", e);
+         end_phase(o, e);
+         write(o, 2, "CCCC", e);
+       },
+       {"two.har"},
+       "nk"},
+  };
+  NonDataRun data_only = simulation();
+  data_only.DOSIM = 0;
+  DataFileRun d;
+  d.DOWR = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (const char* f : {"out.har", "two.har"}) fs::remove(f);
+    Started o = start("file base = base.har ; file out = out.har ; file two = two.har ;",
+                      {{"base", "old", 'h', 'n'}, {"out", "new", 'h', 'n'}, {"two", "new", 'h', 'n'}}, d, data_only);
+    ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;
+    const auto base_bytes = novek::testing::file_bytes("base.har");
+    std::string e = errmes();
+    testing_support::StdoutCapture cap;
+    c.writes(o, e);
+    ASSERT_FALSE(is_error(e)) << e;
+    std::map<std::string, std::vector<unsigned char>> before;
+    for (const std::string& f : c.kept) before[f] = novek::testing::file_bytes(f);
+    e = fixed("E-Something failed", 70);
+    KMCDFE(T_, 3, o.du, 1, 1, 0, 0, {0, 0, 0, 0}, e);
+    const std::string out = cap.text();
+    EXPECT_EQ(trim_right(e), "E-Something failed");
+    EXPECT_EQ(novek::testing::file_bytes("base.har"), base_bytes);
+    for (const char* f : {"out.har", "two.har"}) {
+      EXPECT_EQ(fs::exists(f), c.kept.count(f) == 1) << f << "\n" << out;
+      EXPECT_EQ(contains(out, "Deleted incomplete new data file\n  '" + path(f) + "'.)"), c.kept.count(f) == 0)
+          << f << "\n" << out;
+    }
+    for (const auto& [f, bytes] : before) EXPECT_EQ(novek::testing::file_bytes(f), bytes) << f;
+    EXPECT_EQ(std::string() + T_.AFS(2, 1, T_.MMNFL) + T_.AFS(3, 1, T_.MMNFL), c.letters);
+    EXPECT_EQ(T_.AFS(1, 1, T_.MMNFL), 'k');
+    EXPECT_FALSE(contains(out, "Retained (possibly incomplete)")) << out;
+    EXPECT_EQ(o.du.LFNOWR, 0);
+    // The next case starts a run of its own.
+    host::close_all_units();
+    int32_t unit = 0;
+    WQUNIT("begin", unit, e);
+  }
 }
 
 // Every kind of clash among the run's files, found before anything is

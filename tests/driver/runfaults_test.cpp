@@ -1,0 +1,128 @@
+// The generated example run as a user runs it, for what it leaves in its
+// folder: a run that ends normally keeps the LOG file its Command file
+// names; a run that fails, wherever it fails, exits with code 1 and the
+// trace, keeps its LOG file and its inputs byte for byte, and leaves no
+// output data file it had not finished.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace novek::driver_test {
+namespace {
+
+const std::vector<std::string> kInputs = {"basedata.har", "baseparm.har", "basesets.har",
+                                          "novek.axs",    "novek.axt",    "novek.cmf"};
+
+// The example of 3 regions and 5 commodities in DIR.
+void generate(const TempDir& dir) {
+  const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXAMPLE_EXE +
+                          "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+std::vector<std::string> with(std::vector<std::string> names, const std::vector<std::string>& more) {
+  names.insert(names.end(), more.begin(), more.end());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(ExampleRunFiles, DataOnlyRunKeepsItsLogFile) {
+  TempDir dir;
+  generate(dir);
+  const RunResult r = run_novek(dir, "-cmf novek.cmf", "");
+  ASSERT_EQ(r.code, 0) << r.out;
+  // The Command file's "log file = novek.log ;" took over the temporary
+  // log: the LOG file stays, holds the run from its header to its last
+  // line, and no temporary log is left.
+  EXPECT_EQ(dir.files(), with(kInputs, {"novek.dis", "novek.log", "summary.har"}));
+  const std::string log = dir.read("novek.log");
+  EXPECT_EQ(log.find("\n This Vantrel log file was created at "), 0u) << log.substr(0, 200);
+  EXPECT_EQ(count_of(log, "(The program has completed without error.)"), 1u);
+  EXPECT_NE(log.find(" (Display file is '" + dir.file("novek.dis") + "'.)"), std::string::npos);
+  EXPECT_NE(log.find("  This run ended at "), std::string::npos);
+  // The BCV file a run without equations opens is never written and goes
+  // at the end.
+  EXPECT_EQ(count_of(r.out, "(Incomplete new BCV file has been deleted.)"), 1u);
+}
+
+struct Failure {
+  const char* name;
+  std::function<void(const TempDir&)> inject;
+  const char* message;  // the error the run stops with
+};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+class ExampleRunFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(ExampleRunFailure, KeepsLogAndInputsAndDeletesUnfinishedOutputs) {
+  const Failure& f = GetParam();
+  TempDir dir;
+  generate(dir);
+  f.inject(dir);
+  std::vector<std::string> before;
+  for (const std::string& name : kInputs) before.push_back(dir.read(name));
+  const RunResult r = run_novek(dir, "-cmf novek.cmf", "");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find(f.message), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("   (ERROR RETURN FROM ROUTINE: Main Program)"), std::string::npos) << r.out;
+  for (size_t k = 0; k < kInputs.size(); ++k) EXPECT_EQ(dir.read(kInputs[k]), before[k]) << kInputs[k];
+  // The summary file is gone, the LOG file and the Display file (what was
+  // displayed before the error) stay.
+  EXPECT_EQ(dir.files(), with(kInputs, {"novek.dis", "novek.log"})) << r.out;
+  EXPECT_EQ(r.out.find("Retained (possibly incomplete)"), std::string::npos) << r.out;
+  const std::string log = dir.read("novek.log");
+  EXPECT_NE(log.find("   (ERROR RETURN FROM ROUTINE: Main Program)"), std::string::npos);
+  EXPECT_NE(log.find("(The program terminated with an error.)"), std::string::npos);
+}
+
+void append_to_command_file(const TempDir& dir, const std::string& text) {
+  std::ofstream(dir.file("novek.cmf"), std::ios::app) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, ExampleRunFailure,
+    ::testing::Values(
+        // At the start: summary.har is made with its creation information
+        // and never written.
+        Failure{"BaseDataCutShort",
+                [](const TempDir& dir) {
+                  const std::string b = dir.read("basedata.har");
+                  dir.write("basedata.har", b.substr(0, b.size() / 2));
+                },
+                "(E--READ ERROR)"},
+        // In the extra statements after the model's WRITEs to summary.har.
+        Failure{"TransferOfAMissingHeader",
+                [](const TempDir& dir) {
+                  append_to_command_file(dir, "xtransfer \"ZZZZ\" from file basedata to file summary ;\n");
+                },
+                "unable to find header \"ZZZZ\""},
+        // While a second new file is being written: summary.har, written
+        // in this data phase, has been closed for it.
+        Failure{"TransferToASecondNewFile",
+                [](const TempDir& dir) {
+                  append_to_command_file(dir,
+                                         "xfile (new) other \"other.har\" ;\n"
+                                         "file other = other.har ;\n"
+                                         "xwrite C00031 to file summary header \"X031\" ;\n"
+                                         "xwrite C00031 to file other header \"X031\" ;\n"
+                                         "xtransfer \"ZZZZ\" from file basedata to file other ;\n");
+                },
+                "unable to find header \"ZZZZ\""}),
+    [](const ::testing::TestParamInfo<Failure>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace novek::driver_test
