@@ -17,14 +17,15 @@
 namespace novek::driver_test {
 namespace {
 
-const std::vector<std::string> kInputs = {"basedata.har", "baseparm.har", "basesets.har",
-                                          "novek.axs",    "novek.axt",    "novek.cmf"};
-
-// The example of 3 regions and 5 commodities in DIR.
-void generate(const TempDir& dir) {
+// The example of 3 regions and 5 commodities in DIR; its files, the run's
+// inputs, in INPUTS.
+void generate(const TempDir& dir, std::vector<std::string>& inputs) {
   const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXAMPLE_EXE +
                           "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
+  inputs = dir.files();
+  for (const char* f : {"novek.cmf", "novek.axs", "novek.axt", "basedata.har"})
+    ASSERT_NE(std::find(inputs.begin(), inputs.end(), f), inputs.end()) << f;
 }
 
 std::vector<std::string> with(std::vector<std::string> names, const std::vector<std::string>& more) {
@@ -41,13 +42,14 @@ size_t count_of(const std::string& text, const std::string& what) {
 
 TEST(ExampleRunFiles, DataOnlyRunKeepsItsLogFile) {
   TempDir dir;
-  generate(dir);
+  std::vector<std::string> inputs;
+  generate(dir, inputs);
   const RunResult r = run_novek(dir, "-cmf novek.cmf", "");
   ASSERT_EQ(r.code, 0) << r.out;
   // The Command file's "log file = novek.log ;" took over the temporary
   // log: the LOG file stays, holds the run from its header to its last
   // line, and no temporary log is left.
-  EXPECT_EQ(dir.files(), with(kInputs, {"novek.dis", "novek.log", "summary.har"}));
+  EXPECT_EQ(dir.files(), with(inputs, {"novek.dis", "novek.log", "summary.har"}));
   const std::string log = dir.read("novek.log");
   EXPECT_EQ(log.find("\n This Vantrel log file was created at "), 0u) << log.substr(0, 200);
   EXPECT_EQ(count_of(log, "(The program has completed without error.)"), 1u);
@@ -71,18 +73,19 @@ class ExampleRunFailure : public ::testing::TestWithParam<Failure> {};
 TEST_P(ExampleRunFailure, KeepsLogAndInputsAndDeletesUnfinishedOutputs) {
   const Failure& f = GetParam();
   TempDir dir;
-  generate(dir);
+  std::vector<std::string> inputs;
+  generate(dir, inputs);
   f.inject(dir);
   std::vector<std::string> before;
-  for (const std::string& name : kInputs) before.push_back(dir.read(name));
+  for (const std::string& name : inputs) before.push_back(dir.read(name));
   const RunResult r = run_novek(dir, "-cmf novek.cmf", "");
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find(f.message), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("   (ERROR RETURN FROM ROUTINE: Main Program)"), std::string::npos) << r.out;
-  for (size_t k = 0; k < kInputs.size(); ++k) EXPECT_EQ(dir.read(kInputs[k]), before[k]) << kInputs[k];
+  for (size_t k = 0; k < inputs.size(); ++k) EXPECT_EQ(dir.read(inputs[k]), before[k]) << inputs[k];
   // The summary file is gone, the LOG file and the Display file (what was
   // displayed before the error) stay.
-  EXPECT_EQ(dir.files(), with(kInputs, {"novek.dis", "novek.log"})) << r.out;
+  EXPECT_EQ(dir.files(), with(inputs, {"novek.dis", "novek.log"})) << r.out;
   EXPECT_EQ(r.out.find("Retained (possibly incomplete)"), std::string::npos) << r.out;
   const std::string log = dir.read("novek.log");
   EXPECT_NE(log.find("   (ERROR RETURN FROM ROUTINE: Main Program)"), std::string::npos);
