@@ -8,6 +8,7 @@
 #include "driver/startup.h"
 #include "files/headerarray/modelinfo.h"
 #include "files/openseq.h"
+#include "host/hostfile.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
 #include "runctl/text.h"
@@ -164,6 +165,12 @@ Outcome set_up_subtotals(Start& S, Run& R, std::string& E) {
   C.NSUBT = 0;
   A.NSUBT = &C.NSUBT;
   PDUIST(A, E);
+  // The subtotals file, once open, is the run's subtotals work file: the
+  // results read it and the end of the run (or the error exit) deletes it.
+  if (C.SBTUN > 0 && host::unit_is_open(C.SBTUN)) {
+    S.units.subtotals_work = C.SBTUN;
+    file_flags().subtotals_work_opened = 1;
+  }
   R.data.NSBSET = C.NSUBT;
   return err(E) ? Outcome::Error : Outcome::GoOn;
 }

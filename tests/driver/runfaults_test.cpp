@@ -60,6 +60,22 @@ TEST(ExampleRunFiles, DataOnlyRunKeepsItsLogFile) {
   EXPECT_EQ(count_of(r.out, "(Incomplete new BCV file has been deleted.)"), 1u);
 }
 
+// A simulation of the example with subtotals, whether it ends normally or
+// stops with an error: the subtotals work file its closure part makes is
+// deleted with the other work files, and the inputs stay as they were.
+TEST(ExampleRunFiles, SimulationLeavesNoSubtotalsWorkFile) {
+  TempDir dir;
+  std::vector<std::string> inputs;
+  generate(dir, inputs);
+  ASSERT_NE(std::find(inputs.begin(), inputs.end(), "johansen.cmf"), inputs.end());
+  std::vector<std::string> before;
+  for (const std::string& name : inputs) before.push_back(dir.read(name));
+  const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
+  EXPECT_NE(r.out.find("(Opened new file '" + dir.file("johansen.sbt") + "'.)"), std::string::npos) << r.out;
+  EXPECT_FALSE(dir.exists("johansen.sbt")) << r.out;
+  for (size_t k = 0; k < inputs.size(); ++k) EXPECT_EQ(dir.read(inputs[k]), before[k]) << inputs[k];
+}
+
 struct Failure {
   const char* name;
   std::function<void(const TempDir&)> inject;
