@@ -154,6 +154,35 @@ inline void shuffleEntries(Triplets& t, uint64_t seed) {
   }
 }
 
+// T with the entries generated twice at one position summed into one,
+// the entries shuffled (seed SHUFFLE) and the structure hidden behind
+// random row and column permutations drawn from R.
+inline Triplets summedAndScrambled(const Triplets& t, uint64_t shuffle, Rng& r) {
+  const int32_t n = t.n;
+  std::vector<int64_t> key(t.ne());
+  for (int32_t k = 0; k < t.ne(); ++k) key[k] = int64_t(t.jcn[k]) * (n + 1) + t.irn[k];
+  std::vector<int32_t> ord(t.ne());
+  std::iota(ord.begin(), ord.end(), 0);
+  std::sort(ord.begin(), ord.end(), [&](int32_t x, int32_t y) { return key[x] < key[y]; });
+  Triplets u;
+  u.n = n;
+  for (int32_t k = 0; k < int32_t(ord.size()); ++k) {
+    const int32_t e = ord[k];
+    if (k > 0 && key[e] == key[ord[k - 1]]) {
+      u.a.back() += t.a[e];
+      continue;
+    }
+    u.add(t.irn[e], t.jcn[e], t.a[e]);
+  }
+  shuffleEntries(u, shuffle);
+  const std::vector<int32_t> pr = randomPermutation(n, r), pc = randomPermutation(n, r);
+  for (int32_t k = 0; k < u.ne(); ++k) {
+    u.irn[k] = pr[u.irn[k] - 1];
+    u.jcn[k] = pc[u.jcn[k] - 1];
+  }
+  return u;
+}
+
 // A matrix shaped like the left-hand side of a linearised general-equilibrium
 // model: regional blocks of behavioural equations (sparse, strongly coupled,
 // not diagonally dominant) linked by trade equations to the neighbouring
@@ -219,29 +248,7 @@ inline Triplets cgeLike(int32_t n, int32_t perColMin, int32_t perColMax, uint64_
     }
   }
   // The same position may have been generated twice: sum such entries.
-  std::vector<int64_t> key(t.ne());
-  for (int32_t k = 0; k < t.ne(); ++k) key[k] = int64_t(t.jcn[k]) * (n + 1) + t.irn[k];
-  std::vector<int32_t> ord(t.ne());
-  std::iota(ord.begin(), ord.end(), 0);
-  std::sort(ord.begin(), ord.end(), [&](int32_t x, int32_t y) { return key[x] < key[y]; });
-  Triplets u;
-  u.n = n;
-  for (int32_t k = 0; k < int32_t(ord.size()); ++k) {
-    const int32_t e = ord[k];
-    if (k > 0 && key[e] == key[ord[k - 1]]) {
-      u.a.back() += t.a[e];
-      continue;
-    }
-    u.add(t.irn[e], t.jcn[e], t.a[e]);
-  }
-  shuffleEntries(u, seed ^ 0x5bd1e995ull);
-  // Hide the structure behind random row and column permutations.
-  const std::vector<int32_t> pr = randomPermutation(n, r), pc = randomPermutation(n, r);
-  for (int32_t k = 0; k < u.ne(); ++k) {
-    u.irn[k] = pr[u.irn[k] - 1];
-    u.jcn[k] = pc[u.jcn[k] - 1];
-  }
-  return u;
+  return summedAndScrambled(t, seed ^ 0x5bd1e995ull, r);
 }
 
 // A left-hand side with heavy fill, shaped like a multi-region model with
@@ -298,28 +305,7 @@ inline Triplets fillHeavyCge(int32_t n, int32_t regionSize, uint64_t seed) {
     }
   }
   // Sum entries generated twice at one position, then scramble.
-  std::vector<int64_t> key(t.ne());
-  for (int32_t k = 0; k < t.ne(); ++k) key[k] = int64_t(t.jcn[k]) * (n + 1) + t.irn[k];
-  std::vector<int32_t> ord(t.ne());
-  std::iota(ord.begin(), ord.end(), 0);
-  std::sort(ord.begin(), ord.end(), [&](int32_t x, int32_t y) { return key[x] < key[y]; });
-  Triplets u;
-  u.n = n;
-  for (int32_t k = 0; k < int32_t(ord.size()); ++k) {
-    const int32_t e = ord[k];
-    if (k > 0 && key[e] == key[ord[k - 1]]) {
-      u.a.back() += t.a[e];
-      continue;
-    }
-    u.add(t.irn[e], t.jcn[e], t.a[e]);
-  }
-  shuffleEntries(u, seed ^ 0x2545f4914f6cdd1dull);
-  const std::vector<int32_t> pr = randomPermutation(n, r), pc = randomPermutation(n, r);
-  for (int32_t k = 0; k < u.ne(); ++k) {
-    u.irn[k] = pr[u.irn[k] - 1];
-    u.jcn[k] = pc[u.jcn[k] - 1];
-  }
-  return u;
+  return summedAndScrambled(t, seed ^ 0x2545f4914f6cdd1dull, r);
 }
 
 // y = A x (or A^T x) in double precision.
