@@ -13,6 +13,7 @@
 #include "closure_shocks/model.h"
 #include "cmdfile/support.h"
 #include "driver/services.h"
+#include "driver/smallvars.h"
 #include "driver/startup.h"
 #include "modules/lhsstore.h"
 #include "modules/simarrays.h"
@@ -23,17 +24,6 @@
 namespace novek::driver {
 namespace {
 
-std::string name15(const char* n) { return fixed(n, 15); }
-
-int32_t open_new(const std::string& name) {
-  std::string e;
-  int32_t unit = 0, opened = 0, reclout = 0;
-  WQUNIT("new", unit, e);
-  OPSEQ2(unit, name, "new", "unformatted", 0, reclout, opened, 1, e);
-  EXPECT_EQ(opened, 1) << name;
-  return unit;
-}
-
 // Four condensed variables p(REG) 3, q(COM,REG) 6, a 1, t(COM) 2, the
 // simulation stores sized for them, and the run of a one-step simulation.
 struct Fixture {
@@ -43,18 +33,7 @@ struct Fixture {
   explicit Fixture(const testing::TempDir& d) {
     register_services();
     cstest::fill_sets();
-    ModelTables& T = model_tables();
-    T = ModelTables{};
-    T.NUMVC = 4;
-    T.VCST = "cccc";
-    T.VNIN = {1, 2, 0, 1};
-    T.VSTN = {1, 2, 1, 2};
-    T.VCNM = {name15("p"), name15("q"), name15("a"), name15("t")};
-    T.VCLB = std::vector<std::string>(4, std::string(80, ' '));
-    T.CVTP = "pppp";
-    S.CVNM = T.VCNM;
-    S.CVSZ = {3, 6, 1, 2};
-    S.VCSZ = S.CVSZ;
+    set_four_variables(S);
     S.NROWS = 8;
     Rxinc5& X = RXINC5;
     X.NSUBTO = 1;

@@ -18,6 +18,7 @@
 #include "driver/closure.h"
 #include "driver/equations.h"
 #include "driver/services.h"
+#include "driver/smallvars.h"
 #include "driver/startup.h"
 #include "linsys/stepsolver.h"
 #include "modules/lhsstore.h"
@@ -31,17 +32,6 @@ namespace novek::driver {
 namespace {
 
 constexpr int32_t kRows = 8;
-
-std::string name15(const char* n) { return fixed(n, 15); }
-
-int32_t open_new(const std::string& name) {
-  std::string e;
-  int32_t unit = 0, opened = 0, reclout = 0;
-  WQUNIT("new", unit, e);
-  OPSEQ2(unit, name, "new", "unformatted", 0, reclout, opened, 1, e);
-  EXPECT_EQ(opened, 1) << name;
-  return unit;
-}
 
 
 // The left-hand side of step k: an 8 x 8 matrix whose values change from
@@ -84,20 +74,10 @@ struct Fixture {
     file_flags() = FileFlagBlock{};
     register_services();
     cstest::fill_sets();
+    set_four_variables(S);
     ModelTables& T = model_tables();
-    T = ModelTables{};
-    T.NUMVC = 4;
-    T.VCST = "cccc";
-    T.VNIN = {1, 2, 0, 1};
-    T.VSTN = {1, 2, 1, 2};
-    T.VCNM = {name15("p"), name15("q"), name15("a"), name15("t")};
-    T.VCLB = std::vector<std::string>(4, std::string(80, ' '));
-    T.CVTP = "pppp";
     T.BVTP = "pppp";
     T.NCVTP = T.NBVTP = 4;
-    S.CVNM = T.VCNM;
-    S.CVSZ = {3, 6, 1, 2};
-    S.VCSZ = S.CVSZ;
     S.NROWS = kRows;
     S.NCOLS = 12;
     S.VARSTA = "yyyy";
