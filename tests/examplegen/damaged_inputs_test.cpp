@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "common/command.h"
 #include "common/tempdir.h"
 
 namespace novek {
@@ -20,22 +21,8 @@ using testing::file_bytes;
 using testing::put_bytes;
 using Bytes = std::vector<unsigned char>;
 
-struct Ran {
-  int rc = -1;
-  std::string out;
-};
-
-Ran run_in(const std::string& dir, const std::string& command) {
-  Ran r;
-  const std::string cmd = "cd '" + dir + "' && " + command + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p) != nullptr) r.out += buf;
-  const int st = ::pclose(p);
-  r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using Ran = testing::CommandRun;
+using testing::run_in;
 
 Ran generate(const std::string& dir, int R, int C) {
   return run_in(dir, std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) + " --commodities " +

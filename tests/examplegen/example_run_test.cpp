@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "common/command.h"
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
@@ -25,22 +26,8 @@ namespace {
 
 using testing::TempDir;
 
-struct Ran {
-  int rc = -1;
-  std::string out;
-};
-
-Ran run_in(const std::string& dir, const std::string& command) {
-  Ran r;
-  const std::string cmd = "cd '" + dir + "' && " + command + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p) != nullptr) r.out += buf;
-  const int st = ::pclose(p);
-  r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using Ran = testing::CommandRun;
+using testing::run_in;
 
 size_t count_of(const std::string& text, const std::string& what) {
   size_t n = 0;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "cmdfile/auxfiles.h"
+#include "common/command.h"
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
@@ -33,22 +34,9 @@ namespace {
 using testing::TempDir;
 using testing::file_bytes;
 
-struct GenRun {
-  int rc = -1;
-  std::string out;
-};
+using GenRun = testing::CommandRun;
 
-GenRun generator(const std::string& args) {
-  GenRun r;
-  const std::string cmd = std::string(NOVEK_EXAMPLE_EXE) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p) != nullptr) r.out += buf;
-  const int st = ::pclose(p);
-  r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+GenRun generator(const std::string& args) { return testing::run_command(std::string(NOVEK_EXAMPLE_EXE) + " " + args); }
 
 TEST(ExampleGenerator, SameCommandWritesIdenticalFiles) {
   TempDir a, b;
