@@ -304,61 +304,69 @@ Database base_values(const Model& m) {
   return d;
 }
 
+namespace {
+
+// Writes the Header Array file PATH through a temporary file that takes
+// its place once complete, the header echo held off while WRITE puts the
+// arrays on the open unit.
+template <class Write>
+void write_header_file(const std::string& path, std::string& ERRMES, Write&& write) {
+  const std::string tmp = path + ".tmp";
+  int32_t u = 0;
+  if (!open_new(tmp, u, ERRMES)) return;
+  std::string echo, e;
+  WQEHA(echo, e);
+  WQSEHA("off", e);
+  write(u);
+  WQSEHA(echo, e);
+  finish(u, tmp, path, ERRMES);
+}
+
+}  // namespace
+
 void write_database(const std::string& dir, const Model& m, const Database& d, std::string& ERRMES) {
   {
     const std::string path = (std::filesystem::path(dir) / m.files[kFileSets - 1].actual).string();
-    const std::string tmp = path + ".tmp";
-    int32_t u = 0;
-    if (!open_new(tmp, u, ERRMES)) return;
-    std::string echo, e;
-    WQEHA(echo, e);
-    WQSEHA("off", e);
-    for (const Set& s : m.sets) {
-      if (s.condition || is_error(ERRMES)) continue;
-      std::vector<std::string> names = s.elements;
-      for (auto& x : names) x.resize(12, ' ');
-      PUTCV(u, s.header, names, static_cast<int32_t>(names.size()), 1, static_cast<int32_t>(names.size()), 12,
-            "Set " + s.name + " " + s.label, ERRMES);
-    }
-    WQSEHA(echo, e);
-    finish(u, tmp, path, ERRMES);
+    write_header_file(path, ERRMES, [&](int32_t u) {
+      for (const Set& s : m.sets) {
+        if (s.condition || is_error(ERRMES)) continue;
+        std::vector<std::string> names = s.elements;
+        for (auto& x : names) x.resize(12, ' ');
+        PUTCV(u, s.header, names, static_cast<int32_t>(names.size()), 1, static_cast<int32_t>(names.size()), 12,
+              "Set " + s.name + " " + s.label, ERRMES);
+      }
+    });
     if (is_error(ERRMES)) return;
   }
   for (int32_t file : {kFileData, kFilePar}) {
     const std::string path = (std::filesystem::path(dir) / m.files[static_cast<size_t>(file - 1)].actual).string();
-    const std::string tmp = path + ".tmp";
-    int32_t u = 0;
-    if (!open_new(tmp, u, ERRMES)) return;
-    std::string echo, e;
-    WQEHA(echo, e);
-    WQSEHA("off", e);
-    for (int32_t n = 1; n <= static_cast<int32_t>(m.coefs.size()) && !is_error(ERRMES); ++n) {
-      const Coef& c = m.coef(n);
-      if (!c.data || c.file != file) continue;
-      const std::string longname = c.label + " (" + std::string(trim_right(c.name)) + ")";
-      if (c.type == 'i') {
-        const auto it = d.ints.find(n);
-        if (it == d.ints.end()) {
+    write_header_file(path, ERRMES, [&](int32_t u) {
+      for (int32_t n = 1; n <= static_cast<int32_t>(m.coefs.size()) && !is_error(ERRMES); ++n) {
+        const Coef& c = m.coef(n);
+        if (!c.data || c.file != file) continue;
+        const std::string longname = c.label + " (" + std::string(trim_right(c.name)) + ")";
+        if (c.type == 'i') {
+          const auto it = d.ints.find(n);
+          if (it == d.ints.end()) {
+            ERRMES = "E-No values for coefficient " + std::to_string(n);
+            break;
+          }
+          const int32_t rows = c.dims.empty() ? 1 : c.dims[0];
+          PUTIM(u, c.header, std::span<const int32_t>(it->second), rows, 1, rows, 1, longname, ERRMES);
+          continue;
+        }
+        const auto it = d.real.find(n);
+        int64_t count = 1;
+        for (int32_t x : c.dims) count *= x;
+        if (it == d.real.end() || static_cast<int64_t>(it->second.size()) != count) {
           ERRMES = "E-No values for coefficient " + std::to_string(n);
           break;
         }
-        const int32_t rows = c.dims.empty() ? 1 : c.dims[0];
-        PUTIM(u, c.header, std::span<const int32_t>(it->second), rows, 1, rows, 1, longname, ERRMES);
-        continue;
+        Ext7 ext{1, 1, 1, 1, 1, 1, 1}, first{1, 1, 1, 1, 1, 1, 1};
+        for (size_t k = 0; k < c.dims.size(); ++k) ext[k] = c.dims[k];
+        PUT7R(u, c.header, std::span<const float>(it->second), ext, first, ext, longname, 8000, false, ERRMES);
       }
-      const auto it = d.real.find(n);
-      int64_t count = 1;
-      for (int32_t x : c.dims) count *= x;
-      if (it == d.real.end() || static_cast<int64_t>(it->second.size()) != count) {
-        ERRMES = "E-No values for coefficient " + std::to_string(n);
-        break;
-      }
-      Ext7 ext{1, 1, 1, 1, 1, 1, 1}, first{1, 1, 1, 1, 1, 1, 1};
-      for (size_t k = 0; k < c.dims.size(); ++k) ext[k] = c.dims[k];
-      PUT7R(u, c.header, std::span<const float>(it->second), ext, first, ext, longname, 8000, false, ERRMES);
-    }
-    WQSEHA(echo, e);
-    finish(u, tmp, path, ERRMES);
+    });
     if (is_error(ERRMES)) return;
   }
 }
