@@ -24,8 +24,7 @@ Outcome step_vectors(Start& S, Run& R, std::string& E) {
   Rxinc5& X = RXINC5;
   ClosureRun& C = S.closure;
   LoopState& L = R.ls;
-  if (S.VARSTA.size() < static_cast<size_t>(std::max(0, T.NUMVC)))
-    S.VARSTA.resize(static_cast<size_t>(std::max(0, T.NUMVC)), 'y');
+  cover_variable_status(S);
   StepVectors A;
   A.NROWS = S.NROWS;
   A.NCOMP = S.NCOLS;

@@ -432,8 +432,7 @@ Phases real_phases(Start& S, const std::vector<DataGroupDriver>& data_groups) {
     N.DATAONLY = R.sw.NEWEQF;
     N.EQCAP = R.sw.DOEQ;
     ModelTables& T = model_tables();
-    if (S.VARSTA.size() < static_cast<size_t>(std::max(0, T.NUMVC)))
-      S.VARSTA.resize(static_cast<size_t>(std::max(0, T.NUMVC)), 'y');
+    cover_variable_status(S);
     KMNEWT(N, T.NUMVC, T.VCNM, S.VARSTA, E);
     if (err(E)) return Outcome::Error;
     R.question = N.NEWTSW;
@@ -464,8 +463,7 @@ Phases real_phases(Start& S, const std::vector<DataGroupDriver>& data_groups) {
     F.LEVELS = R.sw.LEVWNT;
     KMRUN.PRELIM = R.ls.PRELIM != 0;
     KMRUN.FSTPAS = R.ls.FSTPAS != 0;
-    if (S.VARSTA.size() < static_cast<size_t>(std::max(0, model_tables().NUMVC)))
-      S.VARSTA.resize(static_cast<size_t>(std::max(0, model_tables().NUMVC)), 'y');
+    cover_variable_status(S);
     KMRFTD(F, S.units.axt, S.VARSTA, model_tables(), E);
     return Outcome::GoOn;
   };

@@ -51,6 +51,11 @@ ModelTables& model_tables() {
   return T;
 }
 
+void cover_variable_status(Start& S) {
+  const size_t n = static_cast<size_t>(std::max(0, model_tables().NUMVC));
+  if (S.VARSTA.size() < n) S.VARSTA.resize(n, 'y');
+}
+
 void not_in_this_build(Run& R, const char* what, std::string& ERRMES) {
   WQTO1("\\n \\%\\% This build of the program cannot yet %t.", what, 0, ERRMES);
   if (err(ERRMES)) return;

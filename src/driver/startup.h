@@ -96,6 +96,10 @@ struct Start {
 // The model tables of the run.
 ModelTables& model_tables();
 
+// Gives S.VARSTA a letter for every variable of the model tables: "y"
+// for those it did not hold yet.
+void cover_variable_status(Start& S);
+
 // A step this build cannot carry out: the message, and the error raised
 // through the run's error exit.
 void not_in_this_build(Run& R, const char* what, std::string& ERRMES);
