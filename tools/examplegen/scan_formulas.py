@@ -10,19 +10,29 @@ import os
 import re
 
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-folder = os.path.join(root, 'src', 'generated', 'formulas')
-src = ''
-for f in sorted(glob.glob(os.path.join(folder, '*.cpp'))):
-    src += open(f).read() + '\n'
-src = re.sub(r'//[^\n]*', '', src)
 
-bodies = {m.group(1): m.group(2)
-          for m in re.finditer(r'\nvoid (S\d{5})\(const FormulaArgs[^)]*\)\s*\{(.*?)\n\}', src, re.S)}
-helpers = {}
-for m in re.finditer(r'\n(?:static |inline |template <[^>]*>\s*)?[\w:<>,\s\*&]+?\b(\w+)\(([^;{]*?)\)\s*(?:const\s*)?\{(.*?)\n\}',
-                     src, re.S):
-    if not re.match(r'S\d{5}$', m.group(1)):
-        helpers[m.group(1)] = helpers.get(m.group(1), '') + m.group(3)
+
+def scan(family, patterns, args):
+    """The sources of src/generated/FAMILY (files matching PATTERNS, comments
+    removed), the bodies of its routines Snnnnn taking ARGS, and the bodies
+    of the other functions there, by name."""
+    folder = os.path.join(root, 'src', 'generated', family)
+    src = ''
+    for f in sorted(sum((glob.glob(os.path.join(folder, p)) for p in patterns), [])):
+        src += open(f).read() + '\n'
+    src = re.sub(r'//[^\n]*', '', src)
+    bodies = {m.group(1): m.group(2)
+              for m in re.finditer(r'\nvoid (S\d{5})\(' + args + r'[^)]*\)\s*\{(.*?)\n\}', src, re.S)}
+    helpers = {}
+    for m in re.finditer(
+            r'\n(?:static |inline |template <[^>]*>\s*)?[\w:<>,\s\*&]+?\b(\w+)\(([^;{]*?)\)\s*(?:const\s*)?\{(.*?)\n\}',
+            src, re.S):
+        if not re.match(r'S\d{5}$', m.group(1)):
+            helpers[m.group(1)] = helpers.get(m.group(1), '') + m.group(3)
+    return src, bodies, helpers
+
+
+src, bodies, helpers = scan('formulas', ['*.cpp'], 'const FormulaArgs')
 
 
 def tokens(body, seen):
@@ -89,18 +99,7 @@ print(len(rows), 'statements')
 
 # The coefficients each variable's submatrix routines read (the variable's
 # coefficient list in the Table file).
-folder = os.path.join(root, 'src', 'generated', 'equations')
-src = ''
-for f in sorted(glob.glob(os.path.join(folder, '*.cpp')) + glob.glob(os.path.join(folder, '*.h'))):
-    src += open(f).read() + '\n'
-src = re.sub(r'//[^\n]*', '', src)
-bodies = {m.group(1): m.group(2)
-          for m in re.finditer(r'\nvoid (S\d{5})\(EquationArgs[^)]*\)\s*\{(.*?)\n\}', src, re.S)}
-helpers = {}
-for m in re.finditer(r'\n(?:static |inline |template <[^>]*>\s*)?[\w:<>,\s\*&]+?\b(\w+)\(([^;{]*?)\)\s*(?:const\s*)?\{(.*?)\n\}',
-                     src, re.S):
-    if not re.match(r'S\d{5}$', m.group(1)):
-        helpers[m.group(1)] = helpers.get(m.group(1), '') + m.group(3)
+src, bodies, helpers = scan('equations', ['*.cpp', '*.h'], 'EquationArgs')
 per = {}
 for routine, body in bodies.items():
     m = re.search(r'\{"' + routine + r'",\s*"[^"]*",\s*"[^"]*",\s*(\d+),\s*(\d+)', body)
