@@ -30,6 +30,19 @@ inline bool attach_unit(int32_t unit, const std::string& path, const char* how) 
 
 inline void detach_unit(int32_t unit) { host::close_unit(unit, true); }
 
+// A fresh unit from the unit manager with the existing binary file PATH
+// open on it read-only; RC receives the host's result (0 when opened).
+inline int32_t open_binary_read(const std::string& path, int& rc) {
+  int32_t u = 0;
+  std::string e;
+  WQUNIT("new", u, e);
+  host::OpenOptions o;
+  o.form = host::Form::binary;
+  o.read_only = true;
+  rc = host::open_unit(u, path, o);
+  return u;
+}
+
 // The line width the unit manager keeps for the unit.
 inline void set_unit_width(int32_t unit, int32_t width) {
   std::string e;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "common/command.h"
+#include "common/hostunits.h"
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
@@ -46,13 +47,9 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   void TearDown() override { host::close_all_units(); }
 
   int32_t open(const std::string& name) {
-    int32_t u = 0;
-    std::string e;
-    WQUNIT("new", u, e);
-    host::OpenOptions o;
-    o.form = host::Form::binary;
-    o.read_only = true;
-    EXPECT_EQ(host::open_unit(u, dir.file(name), o), 0) << name;
+    int rc = -1;
+    const int32_t u = testing::open_binary_read(dir.file(name), rc);
+    EXPECT_EQ(rc, 0) << name;
     return u;
   }
 
