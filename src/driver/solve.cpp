@@ -24,6 +24,10 @@ namespace {
 
 bool err(const std::string& E) { return is_error(E); }
 
+// Room for the argument-set numbers of the condensed system's variables,
+// one list in model order (the step solver builds it at every solve).
+constexpr int32_t kCondensedSetRoom = 412;
+
 size_t count(int32_t n) { return static_cast<size_t>(std::max(0, n)); }
 
 // The names of the rows and columns of the system and of the Solution
@@ -310,6 +314,8 @@ void solver_args(Start& S, Run& R, SolverRun& V) {
   A.MMCOMP = X.MMCOMP;
   A.CMPWK1 = &X.CMPWK1.v;
   A.TABLES = &V.labels;
+  A.VARTAB = &model_tables();
+  A.MMDCSN = kCondensedSetRoom;
   A.USE48 = &V.USE48;
   A.SCALEQ = &V.SCALEQ;
   A.CLSMOD = L.CLSMOD;
@@ -395,6 +401,13 @@ Outcome solve_step(Start& S, Run& R, std::string& E) {
   if (S.files.MMRLCH > 0) O.SIZES.chars = S.files.MMRLCH;
   O.ROWPTR = RXINC5.ROWPTR.data();
   O.XACWRT = &V.XACWRT;
+  // The step's full solution, dumped on the Extrapolation Accuracy file
+  // under debug option 1.
+  O.FULSOL = RXINC5.FULSOL.data();
+  O.NFULSOL = RXINC5.FULSOL.extent();
+  O.SHCNT = &S.closure.SHPTR;
+  O.XACUN = S.units.xac;
+  O.XACOPN = file_flags().xac_opened;
   SSEQB(O, E);
   if (err(E)) return Outcome::Error;
   if (V.naming.NVC == 0 && !O.BVCNAM.empty()) name_solution_variables(S, V);

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "driver/services.h"
 #include "driver/smallvars.h"
 #include "driver/startup.h"
+#include "host/hostfile.h"
 #include "linsys/stepsolver.h"
 #include "modules/lhsstore.h"
 #include "modules/simarrays.h"
@@ -509,6 +513,172 @@ TEST(SolveBlockRawColumns, RightHandSidesFromTheStoredColumnsOfTheShockedCompone
           << "step " << k << " row " << i;
   }
   EXPECT_EQ(f.assemblies, steps);
+}
+
+}  // namespace
+}  // namespace novek::driver
+
+namespace novek::driver {
+namespace {
+
+const char* const kSmallRun =
+    "exogenous p a ;\nrest endogenous ;\nshock p = uniform 2 ;\nverbal description =Small system ;\n";
+
+// The equation phase of the fixture with the column of one endogenous
+// component left without entries.
+Outcome assemble_without(Fixture& f, int32_t column) {
+  ++f.assemblies;
+  Kmmnz& M = KMMNZ;
+  M.EQNZ = 0;
+  for (int32_t j = 1; j <= kRows; ++j) {
+    for (int32_t i = 1; i <= kRows; ++i) {
+      if (!present(i, j) || j == column) continue;
+      M.EQCOEF(M.EQNZ + 1) = static_cast<float>(lhs(i, j, 1));
+      M.EQROW(M.EQNZ + 1) = i;
+      M.EQCOL(M.EQNZ + 1) = j;
+      ++M.EQNZ;
+    }
+  }
+  return Outcome::GoOn;
+}
+
+TEST(SolveBlockNames, TheSolverListsTheCondensedSetsAndNamesAnEmptyColumnByItsElements) {
+  cmdtest::CommandFile cf;
+  cf.load(kSmallRun);
+  WQSCMF(1);
+  WQSREC(0);
+  Fixture f(cf.dir());
+  testing_support::StdoutCapture cap;
+  f.closure(cap);
+  f.R.sw.MSTSL = {1, 0, 0};
+  prepare_loops(f.R);
+  Phases P = f.phases(400);
+  // Endogenous columns: q's six (COM x REG), then t's two (COM); column 7
+  // is t's first component, t(food).
+  P.equation_phase = [&f](driver::Run&, std::string&) { return assemble_without(f, 7); };
+  const Outcome o = run_loops(f.R, P, f.e);
+  const std::string out = cap.text();
+  ASSERT_EQ(o, Outcome::Error) << out;
+  EXPECT_EQ(std::string(trim_right(f.e)), "E-One row or column of LHS matrix has no entries") << out;
+  EXPECT_NE(out.find("t(food)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("t(mnfcs)"), std::string::npos) << out;
+  // The solver's own list of the condensed system's argument sets, in
+  // model order: p(REG), q(COM,REG), a, t(COM).
+  const LabelTables& L = KMSIM_STATE.LABELS;
+  EXPECT_TRUE(L.variables);
+  EXPECT_EQ(L.NVAR, 4);
+  EXPECT_EQ(L.VNIN, (std::vector<int32_t>{1, 2, 0, 1}));
+  EXPECT_EQ(L.VSTN, (std::vector<int32_t>{1, 2, 1, 2}));
+}
+
+// The condensed variables' argument-set numbers against the room the run
+// gives the solver's list (412): t is given `t_sets` argument sets in the
+// tables the solver reads, after the closure has been settled.
+struct SetRoomCase {
+  int32_t t_sets;
+  bool overflows;
+};
+
+class SolveBlockSetRoom : public ::testing::TestWithParam<SetRoomCase> {};
+
+TEST_P(SolveBlockSetRoom, MoreSetNumbersThanTheRoomStopTheSolve) {
+  const SetRoomCase c = GetParam();
+  cmdtest::CommandFile cf;
+  cf.load(kSmallRun);
+  WQSCMF(1);
+  WQSREC(0);
+  Fixture f(cf.dir());
+  testing_support::StdoutCapture cap;
+  f.closure(cap);
+  ModelTables& T = model_tables();
+  T.VNIN[3] = c.t_sets;
+  T.VSTN.resize(static_cast<size_t>(3 + c.t_sets), 2);
+  f.R.sw.MSTSL = {1, 0, 0};
+  prepare_loops(f.R);
+  const Outcome o = run_loops(f.R, f.phases(400), f.e);
+  const std::string out = cap.text();
+  // 1 (p) + 2 (q) + 0 (a) + t's.
+  const bool dcvcsn = std::string(trim_right(f.e)) == "E-DCVCSN error";
+  EXPECT_EQ(dcvcsn, c.overflows) << f.e << out;
+  if (c.overflows) {
+    EXPECT_EQ(o, Outcome::Error);
+    EXPECT_NE(out.find("KMSIM"), std::string::npos) << out;
+    // Stopped before the factorisation and the Solution file.
+    EXPECT_EQ(solver_run().setup_done, 0);
+    EXPECT_TRUE(f.solutions.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, SolveBlockSetRoom,
+                         ::testing::Values(SetRoomCase{409, false}, SetRoomCase{410, true}));
+
+TEST(SolveBlockDump, UnderOptionOneEveryStepsFullSolutionGoesToTheAccuracyFile) {
+  for (int32_t option : {0, 1}) {
+    cmdtest::CommandFile cf;
+    cf.load(kSmallRun);
+    WQSCMF(1);
+    WQSREC(0);
+    Fixture f(cf.dir());
+    testing_support::StdoutCapture cap;
+    f.closure(cap);
+    std::string a;
+    int32_t unit = 0;
+    WQUNIT("new", unit, a);
+    host::OpenOptions oo;
+    oo.status = host::OpenStatus::new_file;
+    ASSERT_EQ(host::open_unit(unit, cf.dir().file("run.xac"), oo), 0);
+    f.S.units.xac = unit;
+    file_flags().xac_opened = 1;
+    f.R.sw.DBGOPT[0] = option;
+    // The full solution as the backsolves left it: component i holds i.
+    for (int64_t i = 1; i <= 12; ++i) RXINC5.FULSOL(i) = static_cast<float>(i);
+    f.R.sw.MSTSL = {2, 0, 0};
+    prepare_loops(f.R);
+    const Outcome o = run_loops(f.R, f.phases(400), f.e);
+    const std::string out = cap.text();
+    ASSERT_EQ(o, Outcome::EndOfRun) << f.e << out;
+    host::close_unit(unit, true);
+    std::ifstream in(cf.dir().file("run.xac"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(solver_run().XACWRT, option);
+    if (option == 0) {
+      EXPECT_EQ(text, "") << option;
+      continue;
+    }
+    // Each step's dump (lines joined by " | "): the variables of the
+    // condensed system with their components five a line (a, exogenous and
+    // not shocked, without values), then the accumulated part.
+    const std::string block =
+        "FULSOL | --> variable 'p' | 1.00000 2.00000 3.00000 | --> variable 'q' | 4.00000 5.00000 6.00000 "
+        "7.00000 8.00000 | 9.00000 | --> Variable 'a' - exogenous and not shocked. | --> variable 't' | 11.0000 "
+        "12.0000 | MSTSOL";
+    std::istringstream lines(text);
+    std::string line, words;
+    std::vector<std::string> steps;
+    while (std::getline(lines, line)) {
+      std::istringstream ws(line);
+      std::string w, joined;
+      while (ws >> w) joined += (joined.empty() ? "" : " ") + w;
+      if (joined.rfind("------> KSTEP =", 0) == 0) {
+        steps.push_back(joined);
+        if (!words.empty()) words += "\n";
+        continue;
+      }
+      if (!words.empty() && words.back() != '\n') words += " |";
+      words += (words.empty() || words.back() == '\n' ? "" : " ") + joined;
+    }
+    ASSERT_GE(steps.size(), 2u) << text;
+    // Every step: "KSTEP = k" then the accumulated part labelled k - 1.
+    EXPECT_EQ(steps[0], "------> KSTEP = 1 NSTEP = 2") << text;
+    EXPECT_EQ(steps[1], "------> KSTEP = 0 NSTEP = 2") << text;
+    ASSERT_EQ(steps.size(), 4u) << text;
+    EXPECT_EQ(steps[2], "------> KSTEP = 2 NSTEP = 2") << text;
+    EXPECT_EQ(steps[3], "------> KSTEP = 1 NSTEP = 2") << text;
+    EXPECT_NE(text.find(" FULSOL\n"), std::string::npos);
+    size_t blocks = 0;
+    for (size_t p = words.find(block); p != std::string::npos; p = words.find(block, p + 1)) ++blocks;
+    EXPECT_EQ(blocks, 2u) << words;
+  }
 }
 
 }  // namespace
