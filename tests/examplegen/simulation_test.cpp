@@ -521,6 +521,45 @@ TEST_P(Simulation, StandardClosureGivesANonsingularJohansenSystem) {
   EXPECT_EQ(lu.info[4], nrow);  // rank of the factors
 }
 
+// Each run's Command file names the generated input files exactly as they
+// stand in the output folder, and gives every file the run writes a name of
+// its own, taken by no input and by no other run.
+TEST(SimulationCommandFiles, NameTheInputsAsWrittenAndOneOutputPerRun) {
+  TempDir dir;
+  ASSERT_EQ(run_generator("--regions 2 --commodities 3 --out " + dir.path()), 0);
+  const std::set<std::string> inputs = {"basedata.har", "baseparm.har", "basesets.har"};
+  std::set<std::string> outputs;
+  for (const std::string run : {"johansen", "euler", "gragg"}) {
+    std::istringstream in(slurp(dir.file(run + ".cmf")));
+    std::map<std::string, std::string> named, updated;
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream w(line);
+      std::vector<std::string> words;
+      for (std::string x; w >> x;) words.push_back(x);
+      if (words.size() == 5 && words[0] == "file" && words[2] == "=" && words[4] == ";") named[words[1]] = words[3];
+      if (words.size() == 6 && words[0] == "updated" && words[1] == "file" && words[5] == ";")
+        updated[words[2]] = words[4];
+    }
+    const std::map<std::string, std::string> want_old = {
+        {"BASEDATA", "basedata.har"}, {"BASEPAR", "baseparm.har"}, {"BASESETS", "basesets.har"}};
+    for (const auto& [logical, actual] : want_old) {
+      EXPECT_EQ(named[logical], actual) << run;
+      EXPECT_TRUE(std::ifstream(dir.file(actual)).good()) << run << " " << actual;
+    }
+    EXPECT_EQ(named["SUMMARY"], run + "-summary.har");
+    EXPECT_EQ(updated["BASEDATA"], run + "-basedata.upd");
+    for (const auto* m : {&named, &updated})
+      for (const auto& [logical, actual] : *m) {
+        EXPECT_EQ(actual.find(".har.har"), std::string::npos) << run << " " << actual;
+        if (inputs.count(actual) == 0) {
+          EXPECT_TRUE(outputs.insert(actual).second) << run << " " << actual;
+        }
+      }
+  }
+  EXPECT_EQ(outputs.size(), 6u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, Simulation, ::testing::Values(std::make_pair(2, 3), std::make_pair(4, 7), std::make_pair(3, 3), std::make_pair(2, 6)));
 
 }  // namespace

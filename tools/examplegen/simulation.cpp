@@ -538,15 +538,19 @@ std::string command_file_text(const std::string& run, const Model& m, const Simu
   std::string t;
   t += "! Novek example: " + run + " run with the standard closure.\n";
   t += "auxiliary files = novek ;\n";
+  // The actual names already carry their suffix: old files are named as
+  // they stand, new and updated files take the run's name in front.
   for (const File& f : m.files) {
     if (f.type == "old")
-      t += "file " + f.logical + " = " + f.actual + ".har ;\n";
+      t += "file " + f.logical + " = " + f.actual + " ;\n";
     else
-      t += "file " + f.logical + " = " + run + "-" + f.actual + ".har ;\n";
+      t += "file " + f.logical + " = " + run + "-" + f.actual + " ;\n";
   }
   for (const File& f : m.files)
-    if (f.type == "old" && f.logical == "BASEDATA")
-      t += "updated file " + f.logical + " = " + run + "-" + f.actual + ".upd ;\n";
+    if (f.type == "old" && f.logical == "BASEDATA") {
+      const auto dot = f.actual.rfind('.');
+      t += "updated file " + f.logical + " = " + run + "-" + f.actual.substr(0, dot) + ".upd ;\n";
+    }
   if (run == "johansen") {
     t += "method = johansen ;\n";
   } else if (run == "euler") {
