@@ -289,9 +289,13 @@ TEST_P(Simulation, TablesGiveEveryEquationTheRowsOfItsRoutines) {
   EXPECT_EQ(trim_right(T.VCNM[4]), "pm");
   EXPECT_EQ(trim_right(T.VCNM[28]), "y");
   // CVTP covers the condensed system, BVTP every variable of the Solution
-  // file: the condensed ones and the 55 backsolved ones.
-  EXPECT_EQ(T.NCVTP, 362 - 55);
-  EXPECT_EQ(T.NBVTP, 362);
+  // file: the condensed ones and the 55 backsolved ones. Of the 362
+  // variables, 6 have no storage and take no part in either.
+  EXPECT_EQ(T.NCVTP, 362 - 6 - 55);
+  EXPECT_EQ(T.NBVTP, 362 - 6);
+  for (int32_t v : {95, 98, 102, 105, 109, 132}) EXPECT_EQ(T.VCST[static_cast<size_t>(v - 1)], 'o') << v;
+  EXPECT_EQ(std::count(T.VCST.begin(), T.VCST.end(), 'c'), 362 - 6 - 55);
+  EXPECT_EQ(std::count(T.VCST.begin(), T.VCST.end(), 'b'), 55);
 
   Harness h;
   ASSERT_NO_FATAL_FAILURE(bind(h));

@@ -108,7 +108,10 @@ HeadCounts head_counts(const Model& m) {
   HeadCounts h;
   auto sz = [](const auto& v) { return static_cast<int32_t>(v.size()); };
   int32_t condensed = 0, backsolved = 0, displays = 0;
-  for (const auto& v : m.vars) (v.condensed == 'b' ? backsolved : condensed) += 1;
+  for (const auto& v : m.vars) {
+    condensed += v.condensed == 'c';
+    backsolved += v.condensed == 'b';
+  }
   for (const auto& s : m.stmts) displays += s.kind == "ds";
   int32_t reads = 0, writes = 0;
   for (const auto& s : m.stmts) {
@@ -265,8 +268,8 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   // CVTP: the variables of the condensed system; BVTP: those and the
   // backsolved ones, every variable of the Solution file in variable order.
   for (const auto& v : V) {
-    if (v.condensed != 'b') cvtp += v.type;
-    bvtp += v.type;
+    if (v.condensed == 'c') cvtp += v.type;
+    if (v.condensed == 'c' || v.condensed == 'b') bvtp += v.type;
   }
   w.letters("CVTP", cvtp);
   w.letters("BVTP", bvtp);

@@ -399,7 +399,9 @@ Model build_model(const Size& size, std::string& ERRMES) {
     Var v;
     v.name = numbered("v", n, 5);
     v.label = "variable " + std::to_string(n);
-    v.condensed = is_backsolved_variable(n) ? 'b' : 'c';
+    // A variable without storage has no place in the solution: status
+    // letter "o", neither condensed nor backsolved.
+    v.condensed = s.form == Form::none ? 'o' : is_backsolved_variable(n) ? 'b' : 'c';
     v.present = s.form == Form::none ? 'n' : 'y';
     for (int d = 0; d < s.rank; ++d) {
       v.sets.push_back(dim_set(s.dim[d]));

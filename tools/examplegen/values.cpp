@@ -283,8 +283,8 @@ Database base_values(const Model& m) {
   put(216, qdc);
   put(217, qic);
   put(199, draw(NE, 1.0, 3.0));  // CO2 per unit of each fuel
-  put(206, Vec(R, 0.0));         // carbon taxes on domestic and imported fuels
-  put(207, Vec(R, 0.0));
+  // Carbon taxes on domestic and imported fuels (per unit of CO2): drawn
+  // last, below, so that every other draw stays as it was.
 
   // Parameters.
   put(83, draw(C * R, 0.3, 0.9));   // substitution parameters of private demand
@@ -297,7 +297,12 @@ Database base_values(const Model& m) {
   for (int32_t c : {208, 209}) put(c, Vec(R, 1.0));
   for (int32_t c : {1, 211, 212, 213}) put(c, Vec(1, 1.0));
   d.ints[55] = {1};
-  d.ints[110] = {1};
+  d.ints[110] = {0};
+  // Small carbon taxes, a fraction of a per cent of the fuels' values: each
+  // enters the linearised tax-rate and world-tax equations as a factor, so a
+  // zero tax leaves their value and quantity columns without entries.
+  put(206, draw(R, 0.001, 0.003));
+  put(207, draw(R, 0.001, 0.003));
   // Land and natural resources are the sluggish endowments.
   d.ints[2].clear();
   for (const auto& e : m.sets[5].elements) d.ints[2].push_back(e == "land" || e == "natres" ? 1 : 0);
