@@ -28,6 +28,11 @@ std::set<int32_t>& dfiles::new_files_in_writing() {
   return files;
 }
 
+std::vector<std::string>& dfiles::made_final_updates() {
+  static std::vector<std::string> made;
+  return made;
+}
+
 using namespace dfiles;
 
 namespace {
@@ -247,7 +252,10 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       bool created_empty = false;
       if (j == 2 && !xrow && letter == 'n' && is_updated(T, i) && !is_blank(afn(T, i, 2))) {
         bool exists = false;
-        created_empty = host::file_exists(trimmed(afn(T, i, 2)), exists) == 0 && exists;
+        const std::string made_name = trimmed(afn(T, i, 2));
+        const auto& made = made_final_updates();
+        created_empty = std::find(made.begin(), made.end(), full_path(made_name)) != made.end() &&
+                        host::file_exists(made_name, exists) == 0 && exists;
       }
       // An intermediate file closed after use: this run's own, unless it is
       // the original that a file not updated starts its subintervals from.

@@ -128,6 +128,7 @@ void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const s
   auto no_clash = [&] { return D.state->no_clash(FINAME, ERRMES); };
   text_positions().clear();
   new_files_in_writing().clear();
+  made_final_updates().clear();
   int32_t rpt = 0, runit = 0;
   WQRPT(rpt, runit, ERRMES);
   if (!is_error(ERRMES)) WQUNIT("new", U.RDUN, ERRMES);
@@ -221,6 +222,7 @@ void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const s
         report_lines(NFILES, header, "updated", lname, U.WRUN, ERRMES);
         if (is_error(ERRMES)) return PERET(kOpen), false;
       }
+      if (keep) made_final_updates().push_back(full_path(trimmed(target)));
       if (letter) *letter = 'w';
       CLFILE(U.WRUN, keep ? "keep" : "delete", ERRMES);
       if (is_error(ERRMES)) return PERET(kOpen), false;

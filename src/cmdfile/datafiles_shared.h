@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -343,6 +345,14 @@ std::map<std::pair<int32_t, int32_t>, int64_t>& text_positions();
 // The new data files (logical file numbers) opened for writing since the
 // last data phase ended: until it ends their contents are incomplete.
 std::set<int32_t>& new_files_in_writing();
+
+// The final updated files this run has made empty at the start (full
+// names); only these are the error exit's to delete, never a file of the
+// same name that the run stopped before making.
+std::vector<std::string>& made_final_updates();
+
+// A full path for comparison: absolute and lexically normal.
+std::string full_path(const std::string& name);
 
 // Closes the file open for writing on UNIT with keep, a Header Array file
 // (FMWR "h") through the check for duplicate headers. LETTER becomes KEPT,

@@ -24,6 +24,12 @@ void parse_extra_statements(Start& S, int32_t& EXSWRT, std::string& E) {
   file_flags().extra_work_opened = A.EXSOPN;
   EXSWRT = A.EXSWRT;
   if (is_error(E)) return;
+  // An xfile statement marks a row "a" when it gives the actual name and "u"
+  // when it does not; for the run's naming "a" means a name still to be
+  // given by a "file" statement. So a given name becomes the file's fixed
+  // name, and a file declared without one waits for its "file" statement.
+  for (int64_t k = int64_t{files_model} + 1; k <= T.NUMFL && k <= X.FLSTAT.extent(); ++k)
+    X.FLSTAT(k) = X.FLSTAT(k) == 'a' ? 'o' : 'a';
   if (T.NUMFL > files_model && X.FLUDST.allocated()) {
     const int64_t first = int64_t{files_model} + 1, after = int64_t{T.NUMFL} + 1;
     if (after <= X.FLUDST.extent()) X.FLUDST(after) = X.FLUDST(first);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cmdfile/datafiles.h"
+#include "cmdfile/datafiles_shared.h"
 #include "support.h"
 
 namespace novek::cmdtest {
@@ -90,6 +91,8 @@ class Closing : public ::testing::Test {
 TEST_F(Closing, ErrorPathKeepsOriginalFilesAndDeletesTheRest) {
   const std::string base = file(1, 1, "base.har", "original data", 'k');
   const std::string upd = file(1, 2, "base.upd", "");
+  // Made empty by this run's opening of the data files.
+  dfiles::made_final_updates() = {dfiles::full_path(upd)};
   const std::string s3 = file(1, 3, "base.ud3", "step data", 'd');
   const std::string s4 = file(1, 4, "base.ud4", "half", 'w');
   const std::string s5 = file(1, 5, "base.ud5", "pass data", 'd');
