@@ -39,6 +39,7 @@
 #include "multistep/levels.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
+#include "driver/fresh_state.h"
 #include "support/fixture.h"
 
 namespace novek::driver {
@@ -55,6 +56,10 @@ int count_of(const std::string& text, const std::string& what) {
 
 class Results : public hatest::HaTest {
  protected:
+  void SetUp() override {
+    hatest::HaTest::SetUp();
+    driver_test::fresh_module_state();
+  }
   Start S;
   driver::Run R;
   std::string e = blanks(70);
@@ -553,6 +558,7 @@ class UpdateAfterExtrapolation : public hatest::HaTest {
 
   void SetUp() override {
     hatest::HaTest::SetUp();
+    driver_test::fresh_module_state();
     KMIRWA();
     Rxinc5& X = RXINC5;
     X.MMNST = 2;
