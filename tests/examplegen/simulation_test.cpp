@@ -383,6 +383,28 @@ TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
   eq::services() = saved;
 }
 
+// The update phase's WRITE records after "BUPD" carry statement numbers
+// that the statement table covers (the run checks each against it).
+TEST_P(Simulation, UpdateWritesLieInTheStatementTable) {
+  std::string e;
+  POSFIL(axs, "BUPD", e);
+  ASSERT_EQ(e, "");
+  int32_t writes = 0, last = 0;
+  for (;;) {
+    StmtRecord r;
+    std::string e2;
+    if (!read_stmt_record(axs, r, "TEST", e2)) break;
+    if (r.b.size() < 10 || r.text_at(0, 4) != "    ") continue;
+    if (r.text_at(4, 2) == "st") break;  // the update after extrapolation
+    if (r.text_at(4, 2) != "wr") continue;
+    ++writes;
+    last = std::max(last, r.i4_at(6));
+  }
+  EXPECT_GT(writes, 10);
+  EXPECT_GT(last, 1600);  // after the data statements
+  EXPECT_LE(last, H.B3[0]);
+}
+
 // The Johansen system of the standard closure: every equation driver in
 // closure mode through the linear system's own services, the shocked
 // components on the right-hand side, then the sparse LU of the left-hand

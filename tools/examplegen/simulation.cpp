@@ -363,6 +363,13 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
     if (S.own[e] > 0) owned.insert(S.own[e]);
   for (int32_t v = 1; v <= static_cast<int32_t>(NV); ++v)
     if (usable(v) && !owned.count(v)) S.exogenous.push_back(v);
+
+  // The update phase's writes carry statement numbers after the data
+  // statements: the statement table reaches the last of them (its entries
+  // there hold no coefficient list).
+  int32_t last = static_cast<int32_t>(m.stmts.size());
+  for (const UpdateItem& u : update_plan(m).items) last = std::max(last, u.stmt);
+  m.stmts.resize(static_cast<size_t>(last), Stmt{"zz", {}});
   return S;
 }
 
