@@ -175,7 +175,14 @@ TEST_P(ReadBack, HeadAndTablesCarryTheModelsStructure) {
   EXPECT_EQ(H.g(5), 25);
   EXPECT_EQ(H.g(6), 33);
   EXPECT_EQ(H.g(13), 4);
-  EXPECT_EQ(x.NUMIG, 1600);
+  // The data statements end at 1600; the entries after them, up to the
+  // update phase's writes (1643 on), hold no statement of the data phase.
+  ASSERT_GT(x.NUMIG, 1643);
+  EXPECT_NE(x.IGTP(1600), "zz");
+  for (int32_t i = 1601; i <= x.NUMIG; ++i) {
+    EXPECT_EQ(x.IGTP(i), "zz") << i;
+    EXPECT_EQ(x.NCSRIG(i), 0) << i;
+  }
 
   // Set sizes: regions, commodities, and the fixed two elements of set 24.
   EXPECT_EQ(x.SZUB(1), R);
