@@ -393,7 +393,7 @@ void write_records(const Model& m, int32_t stmt, int32_t n, int32_t updmode, cha
   AxsRecord& r = f.add();
   r.t("", 4).c('s').i(n).i(static_cast<int32_t>(k.sets.size()));
   for (int32_t s : k.sets) r.i(s);
-  r.i(rd != nullptr ? rd->file : kFileData).i(0).c('h').t(k.header, 4).t("", 4).i(0);
+  r.i(kFileData).i(0).c('h').t(k.header, 4).t("", 4).i(0);
   r.c(k.type).i(0).i(1).t(k.name, 12).i(updmode).c(origin).t("row", 3).c(' ');
   r.i(rd != nullptr ? rd->readno : 0).c(same).i(1).t("", 80);
   f.add().t("", 4);
