@@ -12,6 +12,7 @@
 #include "cmdfile/auxfiles.h"
 #include "common/command.h"
 #include "common/hostunits.h"
+#include "examplegen/readtables.h"
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
@@ -101,59 +102,11 @@ class ReadBack : public ::testing::TestWithParam<std::pair<int, int>> {
   }
   void TearDown() override { host::close_all_units(); }
 
-  int32_t open(const std::string& name) {
-    int rc = -1;
-    const int32_t u = testing::open_binary_read(dir.file(name), rc);
-    EXPECT_EQ(rc, 0) << name;
-    return u;
-  }
+  int32_t open(const std::string& name) { return testing::open_generated(dir, name); }
 
   // Head, consistency check and both Table readers, as the run's start-up
   // calls them.
-  void read_all() {
-    std::string e;
-    axs = open("novek.axs");
-    const int32_t axt = open("novek.axt");
-    KMRAXS(axs, kAuxiliaryVersion, H, e);
-    ASSERT_EQ(e, "");
-    RXINC3 = Rxinc3{};
-    RXINC5 = Rxinc5{};
-    KMRUN = RunWords{};
-    ALLIG(H.B3[0], e);
-    ALLRIG(std::max(H.B3[1], 1), e);
-    ALLST("p", H.g(5), e);
-    ALLSS("p", H.g(6), e);
-    ALLWR(std::max(H.g(8), 1), e);
-    ALLTR(std::max(H.g(14), 1), e);
-    ALLFL(H.g(4) + 3, e);
-    ASSERT_EQ(e, "");
-    T = ModelTables{};
-    T.allocate();
-    T.NUMCS = H.g(1);
-    T.NUMVC = H.g(2);
-    T.NUMEQ = H.g(3);
-    T.NUMFL = H.g(4);
-    T.NUMRD = H.g(7);
-    T.NVSTN = H.g(10);
-    T.NESTN = H.g(11);
-    T.NCSTN = H.g(12);
-    T.NCSRI = H.B3[1];
-    T.NCSMV = H.B3[2];
-    T.NCVTP = H.b(9);
-    T.NBVTP = H.b(11);
-    Rxinc5& x = RXINC5;
-    x.NUMST = H.g(5);
-    x.NUMSS = H.g(6);
-    x.NUMWR = H.g(8);
-    x.NUMTR = H.g(14);
-    x.NUMIG = H.B3[0];
-    KMCAXD("km", H.F5, T.DTXT, axt, program_creation_text(), e);
-    ASSERT_EQ(e, "");
-    KMRXT1(axt, "km", T, e);
-    ASSERT_EQ(e, "");
-    KMRXT2(axt, "km", H.f(2) != 0, H.f(5) != 0, T, e);
-    ASSERT_EQ(e, "");
-  }
+  void read_all() { testing::read_generated_tables(dir, axs, H, T); }
 
   TempDir dir;
   int32_t axs = 0;
