@@ -1,6 +1,7 @@
 #include "examplegen/auxwrite.h"
 
 #include <cstdio>
+#include <functional>
 #include <span>
 
 #include "files/headerarray/haarrays.h"
@@ -139,13 +140,10 @@ HeadCounts head_counts(const Model& m) {
   return h;
 }
 
-void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
-  const std::string tmp = path + ".tmp";
-  int32_t u = 0;
-  if (!open_new(tmp, u, ERRMES)) return;
-  std::string echo, e;
-  WQEHA(echo, e);
-  WQSEHA("off", e);
+namespace {
+
+// The Table file's arrays, on the open unit U.
+void write_tables(int32_t u, const Model& m, std::string& ERRMES) {
   TableWriter w{u, ERRMES};
   const auto& S = m.stmts;
   const auto& K = m.coefs;
@@ -284,8 +282,24 @@ void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
   w.letters("EQPG", letter_column(Eq_, [](const Eq& q) { return q.present; }));
   w.ints("VCDM", by_columns(V, true), 7);
   w.ints("VCWS", std::vector<int32_t>(V.size() + 1, 1));
+}
+
+}  // namespace
+
+void write_header_file(const std::string& path, std::string& ERRMES, const std::function<void(int32_t)>& write) {
+  const std::string tmp = path + ".tmp";
+  int32_t u = 0;
+  if (!open_new(tmp, u, ERRMES)) return;
+  std::string echo, e;
+  WQEHA(echo, e);
+  WQSEHA("off", e);
+  write(u);
   WQSEHA(echo, e);
   finish(u, tmp, path, ERRMES);
+}
+
+void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
+  write_header_file(path, ERRMES, [&](int32_t u) { write_tables(u, m, ERRMES); });
 }
 
 AxsRecord& AxsRecord::t(const std::string& s, size_t n) {

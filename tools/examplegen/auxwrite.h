@@ -3,6 +3,7 @@
 // stamp, then the element names of the listed sets) of the example model.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ HeadCounts head_counts(const Model& m);
 // all went well, removed otherwise.
 bool open_new(const std::string& path, int32_t& unit, std::string& ERRMES);
 void finish(int32_t unit, const std::string& tmp, const std::string& final_path, std::string& ERRMES);
+
+// Writes the Header Array file PATH through a temporary file that takes
+// its place once complete, the header echo held off while WRITE puts the
+// arrays on the open unit.
+void write_header_file(const std::string& path, std::string& ERRMES, const std::function<void(int32_t)>& write);
 
 // Each writes to PATH + ".tmp" and renames it to PATH once complete; on a
 // failure the temporary file is removed and ERRMES starts with "E".

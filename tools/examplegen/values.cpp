@@ -309,26 +309,6 @@ Database base_values(const Model& m) {
   return d;
 }
 
-namespace {
-
-// Writes the Header Array file PATH through a temporary file that takes
-// its place once complete, the header echo held off while WRITE puts the
-// arrays on the open unit.
-template <class Write>
-void write_header_file(const std::string& path, std::string& ERRMES, Write&& write) {
-  const std::string tmp = path + ".tmp";
-  int32_t u = 0;
-  if (!open_new(tmp, u, ERRMES)) return;
-  std::string echo, e;
-  WQEHA(echo, e);
-  WQSEHA("off", e);
-  write(u);
-  WQSEHA(echo, e);
-  finish(u, tmp, path, ERRMES);
-}
-
-}  // namespace
-
 void write_database(const std::string& dir, const Model& m, const Database& d, std::string& ERRMES) {
   {
     const std::string path = (std::filesystem::path(dir) / m.files[kFileSets - 1].actual).string();
