@@ -105,6 +105,7 @@ RwStep& rw_step(Start& S, Run& R) {
   W.ROWS1D = O.rows_1d;
   W.NEL = O.no_element_labels;
   W.SUI = O.SUI;
+  W.UCS = S.data.UCS;
   W.CRCODE = O.check_on_read;
   W.RDTUN = S.units.rdt_opened ? S.units.rdt : 0;
   return W;

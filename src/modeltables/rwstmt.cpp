@@ -321,6 +321,10 @@ bool choose_medium(Stmt& x, std::string& ERRMES) {
 bool write_goes_on(const Stmt& x) {
   const RwStep& S = x.S;
   const DataStmt& st = x.st;
+  // Between the steps of a pass the updated values stay in memory, where
+  // the next step's READs take them; only the low-memory option keeps them
+  // on the files of sets 3 and 4 (no such file exists without it).
+  if (st.UPDMOD != 0 && (x.fset == 3 || x.fset == 4) && S.UCS == 0) return false;
   if ((S.KATTMP == 1 && S.FSTSTP != 0) || st.UPDMOD != 0) {
     return !(st.UPDMOD != 0 && st.INITLT == 'n' && S.KSTEPA == S.NITER && S.KSUBIN == S.NSUBIN && S.SUI == 0);
   }

@@ -47,6 +47,7 @@ struct RwStep {
   int32_t PAGE = 0, LINE = 0;                 // Display page state (in/out)
   int32_t NEL = 0;                            // no element labels on text files
   int32_t SUI = 0;                            // save updated formula(initial) data
+  int32_t UCS = 0;  // low-memory option: updated data go between steps through file sets 3 and 4
   std::string CRCODE = "wynn";                // the run's check-on-read code
   int32_t RDTUN = 0;  // the run's temporary terminal-input Header Array file (0: not open)
 

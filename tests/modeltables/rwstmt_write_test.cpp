@@ -476,6 +476,61 @@ TEST_F(RwMore, UpdateModeWritesOfUpdatedData) {
   }
 }
 
+TEST_F(RwMore, UpdateModeWritesBetweenStepsGoToFilesOnlyUnderTheLowMemoryOption) {
+  // An update-mode WRITE of out.har's updated data at the steps before the
+  // last one writes set 3 (odd step) or 4 (even step). Without the
+  // low-memory option the next step's READs take the values from memory and
+  // the run creates no file of those sets: the WRITE must leave the files
+  // alone rather than fail to open one that does not exist.
+  for (int32_t set = 2; set <= 4; ++set) RXINC5.AFN(3 + 5 * (set - 1)) = pad(file("set" + std::to_string(set) + ".har"), 128);
+  for (size_t i = 0; i < 6; ++i) RXINC7.UCMEM.v[i] = static_cast<float>(30 + i);
+  S.FSTSTP = 0;
+  S.NITER = 3;
+  struct Case {
+    const char* what;
+    int32_t wrfsno, ucs;
+    bool written;
+  };
+  const Case cases[] = {
+      {"set 3 in memory", 3, 0, false},
+      {"set 4 in memory", 4, 0, false},
+      {"set 3 on file under the low-memory option", 3, 1, true},
+      {"set 4 on file under the low-memory option", 4, 1, true},
+      {"the final updated file", 2, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "set" + std::to_string(c.wrfsno) + ".har";
+    std::remove(file(name).c_str());
+    if (c.written) put_bytes(name, {0xFD});  // created before the update, as the run does
+    for (size_t k = 0; k < 9; ++k) RXINC5.AFS(3 + 5 * k) = 'n';
+    St s = write_v1();
+    s.updmod = 1;
+    s.csupd = 'y';
+    s.header = "UPD1";
+    S.WRFSNO = c.wrfsno;
+    S.KSTEPA = c.wrfsno == 2 ? 3 : c.wrfsno - 2;
+    S.UCS = c.ucs;
+    ASSERT_EQ(run({s}), "") << out;
+    EXPECT_EQ(S.DOSTMT, 1);
+    if (!c.written) {
+      EXPECT_EQ(U.LFNOWR, 0) << "nothing opened";
+      EXPECT_EQ(RXINC5.AFS(3 + 5 * (c.wrfsno - 1)), 'n');
+      EXPECT_FALSE(std::filesystem::exists(file(name)));
+      continue;
+    }
+    EXPECT_EQ(U.LFNOWR, 3);
+    finish();
+    auto recs = records(name);
+    ASSERT_GE(recs.size(), 3u);
+    EXPECT_EQ(text_at(recs[0], 0, 4), "UPD1");
+    const auto& last = recs.back();
+    std::vector<float> v(6);
+    std::memcpy(v.data(), last.data() + last.size() - 24, 24);
+    EXPECT_EQ(v, (std::vector<float>{30, 31, 32, 33, 34, 35})) << "the updated values";
+  }
+}
+
 TEST_F(RwMore, CoefficientKeptOnTheCoefficientWorkFile) {
   // A real scalar on the work file: read from base.har into the buffer and
   // stored on the work file; a later step stores the updated value; a
