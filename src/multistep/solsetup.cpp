@@ -205,6 +205,12 @@ void KMSSIM(SolutionSetup& A, std::string& ERRMES) {
   // 8. The description part.
   const int32_t u = A.SLNUN;
   if (!put(A.SWKUN, {{"LIW ", 4}}, ERRMES)) return;
+  // Under automatic accuracy the extrapolation of every subinterval reads
+  // the XAC-retained components back from the shock work file.
+  if (A.AUTACC) {
+    WRPTR(A.SWKUN, "SLXR", "    ", A.MMRECI, A.NBVC, A.NBVC, A.SLXCNT, A.TSXLST, A.MMLIST, A.SLXLST, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+  }
   if (!put_tag(u, "MODL", ERRMES)) return;
   const std::string model = fixed(A.MODEL, 8), ident = fixed(A.IDENT, 60);
   if (!put(u, {{"    ", 4}, {model.data(), 8}, {&A.VERSION, 4}, {ident.data(), 60}}, ERRMES)) return;

@@ -114,8 +114,12 @@ struct State {
 
   // ---- records ----
   bool st() {
-    if (A.NPASS > 1 && A.KSUBIN < A.NSUBIN && A.STFLAG) {
-      const int32_t l = A.NFILE + 1, s = A.KSUBIN % 2 == 0 ? 9 : 8;
+    const int32_t l = A.NFILE + 1, s = A.KSUBIN % 2 == 0 ? 9 : 8;
+    // The extra data's start file of the next subinterval exists only when
+    // the extra row has intermediate files (start-up names them then); a
+    // model without them has no extra data to carry over.
+    const bool extra_files = l <= A.MMNFL && afn(l, s).find_first_not_of(' ') != std::string::npos;
+    if (A.NPASS > 1 && A.KSUBIN < A.NSUBIN && A.STFLAG && extra_files) {
       if (!open(A.OUTUN, l, s, "new", "header", "E-EX89 file not opened")) return false;
       afs(l, s) = 'r';
       CLFILE(A.OUTUN, "keep", E);

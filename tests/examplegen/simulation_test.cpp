@@ -355,6 +355,20 @@ TEST_P(Simulation, UpdateWritesLieInTheStatementTable) {
   EXPECT_LE(last, H.B3[0]);
 }
 
+// The midpoint and Gragg updates read the values of the step before from
+// the Data Work file: every coefficient an update routine changes has a
+// place there, and no other coefficient takes one.
+TEST_P(Simulation, DataWorkPlacesForExactlyTheCoefficientsTheUpdatesChange) {
+  std::set<int32_t> changed;
+  for (const ud::UpdateGroup* g : {&ud::group_m00039(), &ud::group_m00040(), &ud::group_m00041()})
+    for (const ud::Action& a : g->actions)
+      if (a.act == ud::Act::update) changed.insert(a.routine->n);
+  ASSERT_GT(changed.size(), 50u);
+  ASSERT_EQ(T.DWKP.size(), static_cast<size_t>(T.MMNCS));
+  for (int32_t k = 1; k <= T.NUMCS; ++k)
+    EXPECT_EQ(T.DWKP[static_cast<size_t>(k - 1)] > 0, changed.count(k) == 1) << "coefficient " << k;
+}
+
 // The Johansen system of the standard closure: every equation driver in
 // closure mode through the linear system's own services, the shocked
 // components on the right-hand side, then the sparse LU of the left-hand

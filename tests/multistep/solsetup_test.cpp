@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "closure_shocks/ptrrecord.h"
 #include "files/datarecords.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
@@ -95,6 +96,7 @@ TEST_F(SolSetup, DescriptionPartWithACommandFile) {
   cm.CMEN(1) = static_cast<int32_t>(stmt.size());
   cm.NCM = cm.MMCM = 1;
   cm.MMCMCH = static_cast<int32_t>(stmt.size());
+  const Wqcm untaken = cm;
   // The shock work file with the whole-simulation shock.
   const int32_t swk = open_binary("s.swk", true);
   Rec().t("SHOC", 4).put(swk);
@@ -179,6 +181,38 @@ TEST_F(SolSetup, DescriptionPartWithACommandFile) {
   close(swk);
   const std::vector<Bytes> s = records("s.swk");
   EXPECT_EQ(s.back(), tag("LIW "));
+
+  // Under automatic accuracy the XAC-retained components (here the
+  // endogenous ones: v1's component 2, all of v3 and v4) are also kept on
+  // the shock work file, where the extrapolation of each subinterval finds
+  // them, after the shock it was given.
+  const int32_t swk2 = open_binary("s2.swk", true);
+  Rec().t("SHOC", 4).put(swk2);
+  WR1R1B(swk2, 1, &x, 1, 1, 8000, "    ", e);
+  const int32_t sln2 = open_binary("r2.sl4", true);
+  A.SWKUN = swk2;
+  A.SLNUN = sln2;
+  A.AUTACC = 1;
+  cm = untaken;
+  {
+    Capture cap;
+    KMSSIM(A, e);
+    ASSERT_FALSE(is_err(e)) << e << cap.text();
+  }
+  close(sln2);
+  std::vector<int32_t> cnt(3), lst(4);
+  int32_t n = -1;
+  std::string key(4, ' ');
+  RPTRD(swk2, "SLXR", 3, bvsize, cnt, n, 4, "MMLIST", lst, "    ", key, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(cnt, (std::vector<int32_t>{1, 2, 1}));
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(lst[0], 2);
+  close(swk2);
+  const std::vector<Bytes> s2 = records("s2.swk");
+  ASSERT_GE(s2.size(), 3u);
+  EXPECT_EQ(s2[0], tag("SHOC")) << "the shock stays first";
+  EXPECT_EQ(s2[2], tag("LIW "));
 }
 
 TEST_F(SolSetup, ShockSwitchMustBeOff) {

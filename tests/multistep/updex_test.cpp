@@ -171,6 +171,34 @@ TEST_F(Updex, AutomaticAccuracyRedoAndALaterSubinterval) {
   EXPECT_NEAR(read("s8.har", "VALS")[1], -2.0f, 1e-4);
 }
 
+TEST_F(Updex, ExtraDataStartFileOfTheNextSubintervalOnlyWhenTheExtraRowHasOne) {
+  // Subinterval 1 of 2 honouring the start record: the extra data's set 8
+  // is made empty when start-up named it (the extra row has intermediate
+  // files); without a name there is no such file and the update goes on.
+  afn.v[static_cast<size_t>(0 + 2 * 7)] = pad(file("s8.har"), 128);
+  for (bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named" : "not named");
+    for (const char* f : {"x8.har", "s8.har", "s.axs"}) std::filesystem::remove(file(f));
+    afs.v.assign(18, 'n');
+    afn.v[static_cast<size_t>(1 + 2 * 7)] = named ? pad(file("x8.har"), 128) : std::string(128, ' ');
+    passes({1, 2, 3, 4, 5, 6});
+    stream(false, 'd');
+    A.KSUBIN = 1;
+    A.NSUBIN = 2;
+    A.AUTACC = 1;
+    A.STFLAG = 1;
+    std::string e;
+    Capture cap;
+    KMUDEX(A, e);
+    close(A.AXSUN);
+    ASSERT_FALSE(is_err(e)) << e << cap.text();
+    EXPECT_EQ(status(2, 8), named ? 'd' : 'n');
+    EXPECT_EQ(std::filesystem::exists(file("x8.har")), named);
+    EXPECT_EQ(status(1, 8), 'k');
+    EXPECT_NEAR(read("s8.har", "VALS")[5], 6.0f, 1e-4) << "the data file's start file is written either way";
+  }
+}
+
 TEST_F(Updex, StreamErrors) {
   struct Case {
     std::vector<std::string> codes;

@@ -169,7 +169,10 @@ void write_tables(int32_t u, const Model& m, std::string& ERRMES) {
   w.ints("CSDI", std::vector<int32_t>(K.size(), 0));
   w.strs("CSLB", 80, column(K, [](const Coef& c) { return c.label; }));
   w.letters("CSRC", letter_column(K, [](const Coef& c) { return c.csrc; }));
-  w.ints("DWKP", std::vector<int32_t>(K.size(), 0));
+  // The midpoint and Gragg updates read each updated coefficient's values
+  // of the step before from the Data Work file: those get a place there
+  // (the run numbers the places).
+  w.ints("DWKP", column(K, [](const Coef& c) { return int32_t{c.updated ? 1 : 0}; }));
 
   const auto& T = m.sets;
   w.strs("STNM", 12, column(T, [](const Set& s) { return s.name; }));
