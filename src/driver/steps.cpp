@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cmdfile/runkinds.h"
 #include "modules/lhsstore.h"
 #include "runctl/constants.h"
 #include "runctl/messages.h"
@@ -48,6 +49,9 @@ Outcome equation_phase(Run& R, const EquationHooks& H, std::string& E) {
   if (R.ls.KSTEP != 1) return Outcome::GoOn;
   if (call(H.write_values, R, E) == Outcome::Error) return Outcome::Error;
   R.BCVWRT = 1;
+  // The BCV file holds every coefficient value it is to hold: the end of
+  // the run keeps or deletes it as a complete file.
+  file_flags().bcv_complete = 1;
   return Outcome::GoOn;
 }
 

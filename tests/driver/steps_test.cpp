@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "cmdfile/runkinds.h"
 #include "common/runstart.h"
 #include "driver/steps.h"
 #include "modules/lhsstore.h"
@@ -71,6 +72,7 @@ TEST(EquationPhase, DriversInOrderAndValuesWrittenAtStepOne) {
     driver::Run r;
     r.ls.KSTEP = step;
     KMMNZ.EQNZ = 99;
+    file_flags().bcv_complete = 0;
     std::string e;
     novek::testing::Capture cap;
     const Outcome o = equation_phase(r, equation_hooks(c), e);
@@ -79,16 +81,19 @@ TEST(EquationPhase, DriversInOrderAndValuesWrittenAtStepOne) {
     EXPECT_EQ(c.joined(), step == 1 ? all + " write_values" : all);
     EXPECT_EQ(KMMNZ.EQNZ, 0);
     EXPECT_EQ(r.BCVWRT, step == 1 ? 1 : 0);
+    EXPECT_EQ(file_flags().bcv_complete, step == 1 ? 1 : 0) << "the BCV file is complete once step 1 wrote it";
   }
   // A failing driver: no later driver, no values written.
   Calls c;
   c.act["M14"] = [](driver::Run&, std::string& E) { E = "E-Arithmetic problem"; };
+  file_flags().bcv_complete = 0;
   driver::Run r;
   r.ls.KSTEP = 1;
   std::string e;
   EXPECT_EQ(equation_phase(r, equation_hooks(c), e), Outcome::Error);
   EXPECT_EQ(c.joined(), "closure_vectors position M12 M13 M14");
   EXPECT_EQ(r.BCVWRT, 0);
+  EXPECT_EQ(file_flags().bcv_complete, 0);
 }
 
 BacksolveHooks backsolve_hooks(Calls& c) {
