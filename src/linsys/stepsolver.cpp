@@ -1084,10 +1084,8 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
             " ", 0, 0, s1, norm, ERRMES);
       if (failed(ERRMES)) return;
     } else if (s1 < 0.5f * S.PRVSUM || s1 > 2.0f * S.PRVSUM) {
-      WQTO1(R"(\n \%\%WARNING. Variation in endogenous values between this)", " ", 0, ERRMES);
-      if (!is_error(ERRMES)) {
-        WQTO1(R"(\n   and the previous pass may indicate nonconvergence %s.)", "of the solutions", 0, ERRMES);
-      }
+      WQTO2(R"(\n \%\%WARNING. Variation in endogenous values between this)",
+            R"(\n   and the previous pass may indicate nonconvergence %s.)", "of the solutions", " ", 0, 0, ERRMES);
       if (!is_error(ERRMES)) {
         WQTOG('t', 0, " Sum of absolute values of the endogenous variables", " on pass %i is %r",
               R"(\n  while this sum was %r on the previous pass.)", " ", " ", " ", A.KSTEP, 0, s1,

@@ -176,6 +176,16 @@ TEST(StepSolverVariation, WarnsWhenTheSolutionJumps) {
     KMSIM(run.s, e);
     std::string out = cap.text();
     EXPECT_EQ(trimmed(e) == "W-Variation in solutions between passes", st.warned) << k << e;
+    // One message of two lines, then the sums: 13.5 now, 6 before.
+    if (st.warned) {
+      EXPECT_NE(test::rtrim_lines(out).find("%%WARNING. Variation in endogenous values between this\n"
+                                            "    and the previous pass may indicate nonconvergence of the solutions.\n"
+                                            "  Sum of absolute values of the endogenous variables on pass 3 is " +
+                                            format_real(13.5f) + "\n   while this sum was " + format_real(6.0f) +
+                                            " on the previous pass."),
+                std::string::npos)
+          << out;
+    }
     EXPECT_EQ(run.cumcol[0], -st.factor);
   }
 }
