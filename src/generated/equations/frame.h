@@ -55,6 +55,7 @@
 
 #include "generated/arglists.h"
 #include "generated/arith.h"
+#include "generated/range.h"
 #include "linsys/interp.h"
 
 namespace novek::eq {
@@ -98,20 +99,7 @@ Services linear_system_services();
 inline double d(double x) { return x; }
 
 // The indices 1..n of a set (empty when its size is 0 or less).
-struct IndexRange {
-  int32_t n;
-  struct It {
-    int32_t i;
-    int32_t operator*() const { return i; }
-    It& operator++() {
-      ++i;
-      return *this;
-    }
-    bool operator!=(const It& o) const { return i != o.i; }
-  };
-  It begin() const { return {1}; }
-  It end() const { return {n < 0 ? 1 : n + 1}; }
-};
+using IndexRange = gen::IndexRange;
 
 // The context of one call of a submatrix routine: set sizes, subset maps,
 // the row loop's hand-over and the entry rules.
