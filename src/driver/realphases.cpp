@@ -122,6 +122,23 @@ DataPhaseArgs& data_args(Start& S, Run& R) {
   return A;
 }
 
+// Closes the data files at the end of a phase: PHASE as CloseStep has it,
+// ACCEPTED whether the subinterval just finished was accepted.
+Outcome close_data_files(Start& S, Run& R, char phase, int32_t accepted, std::string& E) {
+  CloseStep c;
+  c.PHASE = phase;
+  c.RDFSNO = R.ls.RDFSNO;
+  c.WRFSNO = R.ls.WRFSNO;
+  c.EXTIF = S.data.EXTIF;
+  c.UCS = S.data.UCS;
+  c.AUTACC = R.sw.AUTACC;
+  c.ACCEPTED = accepted;
+  c.KSUBIN = R.ls.KSUBIN;
+  c.NSUBIN = R.ls.NSUBIN;
+  KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
+  return Outcome::GoOn;
+}
+
 // The entry of a data-phase group driver.
 Entry group_driver(Start& S, void (*driver)(DataPhaseArgs&, std::string&)) {
   return [&S, driver](Run& R, std::string& E) {
@@ -177,19 +194,7 @@ DataHooks data_hooks(Start& S, const std::vector<DataGroupDriver>& groups) {
   H.extra_action = [&S](Run& R, std::string& E) { return extra_subset_or_transfer(S, R, data_args(S, R), E); };
   H.rwd_action = [&S](Run& R, std::string& E) { return extra_read_write_display(S, R, data_args(S, R), E); };
   H.set_action = [&S](Run& R, std::string& E) { return extra_set(S, R, data_args(S, R), E); };
-  H.close_files = [&S](Run& R, std::string& E) {
-    CloseStep c;
-    c.PHASE = 'c';
-    c.RDFSNO = R.ls.RDFSNO;
-    c.WRFSNO = R.ls.WRFSNO;
-    c.EXTIF = S.data.EXTIF;
-    c.UCS = S.data.UCS;
-    c.AUTACC = R.sw.AUTACC;
-    c.KSUBIN = R.ls.KSUBIN;
-    c.NSUBIN = R.ls.NSUBIN;
-    KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
-    return Outcome::GoOn;
-  };
+  H.close_files = [&S](Run& R, std::string& E) { return close_data_files(S, R, 'c', 1, E); };
   H.write_values = [&S](Run& R, std::string& E) { return write_all_coefficient_values(S, R, data_args(S, R), E); };
   H.bcv_sets = [&S](Run& R, std::string& E) { return sets_from_existing_bcv(S, R, E); };
   return H;
@@ -257,19 +262,7 @@ UpdateHooks update_hooks(Start& S) {
     file_flags().bcv_opened = 0;
     return Outcome::GoOn;
   };
-  H.close_files = [&S](Run& R, std::string& E) {
-    CloseStep c;
-    c.PHASE = 'u';
-    c.RDFSNO = R.ls.RDFSNO;
-    c.WRFSNO = R.ls.WRFSNO;
-    c.EXTIF = S.data.EXTIF;
-    c.UCS = S.data.UCS;
-    c.AUTACC = R.sw.AUTACC;
-    c.KSUBIN = R.ls.KSUBIN;
-    c.NSUBIN = R.ls.NSUBIN;
-    KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
-    return Outcome::GoOn;
-  };
+  H.close_files = [&S](Run& R, std::string& E) { return close_data_files(S, R, 'u', 1, E); };
   return H;
 }
 
@@ -505,20 +498,7 @@ Phases real_phases(Start& S, const std::vector<DataGroupDriver>& data_groups) {
   P.extrapolated_update = [&S](Run& R, std::string& E) { return extrapolated_update(S, R, E); };
   P.accuracy = [&S](Run& R, std::string& E) { return accuracy(S, R, E); };
   P.convergence = [&S](Run& R, std::string& E) { return check_convergence(S, R, E); };
-  P.close_subinterval = [&S](Run& R, std::string& E) {
-    CloseStep c;
-    c.PHASE = 'e';
-    c.RDFSNO = R.ls.RDFSNO;
-    c.WRFSNO = R.ls.WRFSNO;
-    c.EXTIF = S.data.EXTIF;
-    c.UCS = S.data.UCS;
-    c.AUTACC = R.sw.AUTACC;
-    c.ACCEPTED = R.ls.SUBACC;
-    c.KSUBIN = R.ls.KSUBIN;
-    c.NSUBIN = R.ls.NSUBIN;
-    KMCDF(c, RXINC5, model_tables().NUMFL, S.data_units, R.sw.DBGOPT, E);
-    return Outcome::GoOn;
-  };
+  P.close_subinterval = [&S](Run& R, std::string& E) { return close_data_files(S, R, 'e', R.ls.SUBACC, E); };
   P.results = [&S](Run& R, std::string& E) { return results(S, R, E); };
   return P;
 }
