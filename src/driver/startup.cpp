@@ -42,6 +42,22 @@ bool count_ok(int32_t n, int32_t cap) { return n >= 0 && (cap == 0 || n <= cap);
 
 std::string trimmed(const std::string& s) { return std::string(trim_right(s)); }
 
+// What the closing of the run's files needs to know of the run (a run that
+// ends normally adds whether it stopped after the closure).
+RunEnd run_end(const Start& S, const Run& R) {
+  RunEnd end;
+  end.USOEBC = R.sw.USOEBC;
+  end.DOSIM = R.sw.DOSIM;
+  end.update_capability = S.actions.update_capability;
+  end.temporary_bcv = S.files.TMPBCV;
+  end.CMFSW = R.sw.USECMF;
+  end.cmf_name = trimmed(S.OPT.cmf_name);
+  end.levels_results = R.sw.LEVWNT;
+  end.NSUBTO = R.sw.NSUBTO;
+  end.DEBUG = R.sw.DBGOPT;
+  return end;
+}
+
 }  // namespace
 
 std::string program_title() { return fixed("<NOVEK  30-AUG-2001  (a KELVO-generated program)>", 70); }
@@ -415,17 +431,8 @@ void end_of_run(Start& S, Run& R, std::string& E) {
   if ((R.ls.NSUBIN > 1 || R.sw.AUTACC) && convergence_warning(S, R, E) == Outcome::Error) error_exit(S, R, E);
   KMERWA(E);
   if (err(E)) error_exit(S, R, E);
-  RunEnd end;
-  end.USOEBC = R.sw.USOEBC;
-  end.DOSIM = R.sw.DOSIM;
-  end.update_capability = S.actions.update_capability;
+  RunEnd end = run_end(S, R);
   end.closure_only = R.sw.SHKOFF;
-  end.temporary_bcv = S.files.TMPBCV;
-  end.CMFSW = R.sw.USECMF;
-  end.cmf_name = trimmed(S.OPT.cmf_name);
-  end.levels_results = R.sw.LEVWNT;
-  end.NSUBTO = R.sw.NSUBTO;
-  end.DEBUG = R.sw.DBGOPT;
   KMCMF(end, file_flags(), S.units, E);
   // Every output file is complete: the report on the equations may still
   // turn the run into an error, which the stop then reports; an error the
@@ -461,17 +468,7 @@ void error_exit(Start& S, Run& R, std::string& E) {
            S.files.SPARE, E);
     E = first;
   }
-  RunEnd end;
-  end.USOEBC = R.sw.USOEBC;
-  end.DOSIM = R.sw.DOSIM;
-  end.update_capability = S.actions.update_capability;
-  end.temporary_bcv = S.files.TMPBCV;
-  end.CMFSW = R.sw.USECMF;
-  end.cmf_name = trimmed(S.OPT.cmf_name);
-  end.levels_results = R.sw.LEVWNT;
-  end.NSUBTO = R.sw.NSUBTO;
-  end.DEBUG = R.sw.DBGOPT;
-  KMCMF(end, file_flags(), S.units, E);
+  KMCMF(run_end(S, R), file_flags(), S.units, E);
   E = first;
   WQSTOP(E);
 }
