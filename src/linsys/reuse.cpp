@@ -35,27 +35,11 @@ bool tag(int32_t unit, const char* t, const char* name, std::string& ERRMES) {
   return false;
 }
 
-// A read failure on the pivot work file, named by its unit name.
-void pwk_read_failure(int st, const char* name, std::string& ERRMES) {
-  std::string e;
-  if (st == host::kIoEndOfFile) {
-    WQTO1(R"(\n  **STOP since end of file reached during)", " ", 0, e);
-    WQTO1(R"(\n    a read statement from unit %t.)", "PWKUN", 0, e);
-    ERRMES = "E--END OF FILE DURING READ";
-  } else {
-    WQTO2(R"(\n  **STOP since error during read from unit %t.)", R"(\n     (IOSTAT value is %i.))",
-          "PWKUN", " ", st, 0, e);
-    WQTIOS(st);
-    ERRMES = "E--READ ERROR";
-  }
-  PERETM(name, ERRMES);
-}
-
 bool read_tag(int32_t unit, std::string& t, const char* name, std::string& ERRMES) {
   char b[4];
   const int st = host::read_record(unit, {{b, 4}});
   if (st != 0) {
-    pwk_read_failure(st, name, ERRMES);
+    work_read_failure(st, "PWKUN", name, ERRMES);
     return false;
   }
   t.assign(b, 4);
@@ -253,7 +237,7 @@ void KMSIM4(int32_t ISTEP, int32_t IPASS, int32_t REUSE, int32_t NOTREDO, int32_
   char blank[4];
   const int st = host::read_record(PWKUN, {{blank, 4}, {&BOUNDS[0], 4}});
   if (st != 0) {
-    pwk_read_failure(st, kName, ERRMES);
+    work_read_failure(st, "PWKUN", kName, ERRMES);
     return;
   }
   RHMD1(PWKUN, 1, LEND, ERRMES);

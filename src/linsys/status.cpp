@@ -1,5 +1,6 @@
 #include "linsys/status.h"
 
+#include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
@@ -161,6 +162,21 @@ void PDIFLG(std::string_view CALLER, std::string_view WHICHR, int32_t IFLAG, con
   }
   w.one(R"(\n  After call to MA48C, INFO(1) = %i.)", " ", info1);
   if (w.ok) fail("E--Problem detected in MA48C", ERRMES);
+}
+
+void work_read_failure(int ST, std::string_view UNIT_NAME, const char* ROUTINE, std::string& ERRMES) {
+  std::string e;
+  if (ST == host::kIoEndOfFile) {
+    WQTO1(R"(\n  **STOP since end of file reached during)", " ", 0, e);
+    WQTO1(R"(\n    a read statement from unit %t.)", UNIT_NAME, 0, e);
+    ERRMES = "E--END OF FILE DURING READ";
+  } else {
+    WQTO2(R"(\n  **STOP since error during read from unit %t.)", R"(\n     (IOSTAT value is %i.))", UNIT_NAME, " ",
+          ST, 0, e);
+    WQTIOS(ST);
+    ERRMES = "E--READ ERROR";
+  }
+  PERETM(ROUTINE, ERRMES);
 }
 
 }  // namespace novek

@@ -1,7 +1,8 @@
 // Reports of the status words of the sparse solvers: a singular left-hand
 // side, too little storage for the factors (naming the parameters to
 // increase and the values to reach), refinement that did not converge, or
-// any other failure.
+// any other failure; and a failed read from one of the step solver's work
+// files.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,10 @@ namespace novek {
 void PDIFLG(std::string_view CALLER, std::string_view WHICHR, int32_t IFLAG, const int32_t* INFO,
             std::string_view CALCTP, int32_t NOW1, std::string_view NAME1, int32_t NOW2,
             std::string_view NAME2, int32_t MINICN, int32_t MINIRN, std::string& ERRMES);
+
+// A read from the work file on the unit named UNIT_NAME ("PWKUN") that gave
+// the I/O status ST: the end of the file or a read error, reported with the
+// IOSTAT text, then the trace line of ROUTINE.
+void work_read_failure(int ST, std::string_view UNIT_NAME, const char* ROUTINE, std::string& ERRMES);
 
 }  // namespace novek

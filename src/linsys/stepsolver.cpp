@@ -167,22 +167,6 @@ bool read_ma28_block(StepSolverArgs& A, int32_t n, int32_t LICN, std::string& ER
   return true;
 }
 
-// A read failure on the pivot work file.
-void pwk_failure(int st, std::string& ERRMES) {
-  std::string e;
-  if (st == host::kIoEndOfFile) {
-    WQTO1(R"(\n  **STOP since end of file reached during)", " ", 0, e);
-    WQTO1(R"(\n    a read statement from unit %t. )", "PWKUN", 0, e);
-    ERRMES = "E--END OF FILE DURING READ";
-  } else {
-    WQTO2(R"(\n  **STOP since error during read from unit %t.)", R"(\n     (IOSTAT value is %i.) )",
-          "PWKUN", " ", st, 0, e);
-    WQTIOS(st);
-    ERRMES = "E--READ ERROR";
-  }
-  PERETM(kName, ERRMES);
-}
-
 bool count_is(int32_t got, int32_t want, const char* code, std::string& ERRMES) {
   TSTEQI(got, want, code, ERRMES);
   if (!is_error(ERRMES)) return true;
@@ -208,7 +192,7 @@ bool read_ma28_first(StepSolverArgs& A, int32_t n, bool COPY, FactoredSystem& f,
   }
   if (st == 0) st = host::read_record(A.PWKUN, {{blank, 4}, {&first, 4}});
   if (st != 0) {
-    pwk_failure(st, ERRMES);
+    work_read_failure(st, "PWKUN", kName, ERRMES);
     return false;
   }
   std::string key = "    ";
@@ -245,7 +229,7 @@ bool read_ma28_first(StepSolverArgs& A, int32_t n, bool COPY, FactoredSystem& f,
   int32_t nz = 0;
   st = host::read_record(A.PWKUN, {{blank, 4}, {&nz, 4}});
   if (st != 0) {
-    pwk_failure(st, ERRMES);
+    work_read_failure(st, "PWKUN", kName, ERRMES);
     return false;
   }
   if (nz < 1 || static_cast<int64_t>(l) + nz > A.MMNZ1 || nz > A.MMNZ) {
@@ -437,18 +421,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
     for (int32_t p = 0; p < A.STRHNZ; ++p) {
       const int st = host::read_record(A.EWKUN, {{&A.EQCOEF[p], 4}, {&A.EQROW[p], 4}, {&A.EQCOL[p], 4}});
       if (st != 0) {
-        std::string e;
-        if (st == host::kIoEndOfFile) {
-          WQTO1(R"(\n  **STOP since end of file reached during)", " ", 0, e);
-          WQTO1(R"(\n    a read statement from unit %t. )", "EWKUN", 0, e);
-          ERRMES = "E--END OF FILE DURING READ";
-        } else {
-          WQTO2(R"(\n  **STOP since error during read from unit %t.)", R"(\n     (IOSTAT value is %i.) )",
-                "EWKUN", " ", st, 0, e);
-          WQTIOS(st);
-          ERRMES = "E--READ ERROR";
-        }
-        PERETM(kName, ERRMES);
+        work_read_failure(st, "EWKUN", kName, ERRMES);
         return;
       }
       if (A.EQCOL[p] < 1 || A.EQCOL[p] > A.NUMCOL) {

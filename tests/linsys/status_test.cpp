@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "linsys/status.h"
 #include "linsys/support.h"
@@ -110,6 +111,29 @@ TEST(SolverStatus, UnexpectedArgumentsAreInternalErrors) {
     PDIFLG(c.caller, c.which, 0, info.data(), c.calctp, 0, " ", 0, " ", 0, 0, e);
     cap.text();
     EXPECT_EQ(trimmed(e), c.error);
+  }
+}
+
+TEST(SolverStatus, FailedWorkFileReadNamesTheUnitAndTheRoutine) {
+  test::start_terminal_only();
+  struct {
+    int st;
+    const char* unit;
+    const char* error;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {-1, "PWKUN", "E--END OF FILE DURING READ",
+       {"**STOP since end of file reached during", "a read statement from unit PWKUN."}},
+      {5, "EWKUN", "E--READ ERROR", {"**STOP since error during read from unit EWKUN.", "(IOSTAT value is 5.)"}},
+  };
+  for (const auto& c : cases) {
+    std::string e = errmes();
+    Capture cap;
+    work_read_failure(c.st, c.unit, "KMSIM", e);
+    const std::string out = cap.text();
+    EXPECT_EQ(trimmed(e), c.error);
+    for (const char* line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMSIM )"), std::string::npos) << out;
   }
 }
 
