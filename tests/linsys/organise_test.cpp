@@ -12,6 +12,7 @@
 #include "common/tempdir.h"
 #include "host/hostfile.h"
 #include "linsys/organise.h"
+#include "linsys/step_fixture.h"
 #include "linsys/support.h"
 #include "linsys/system_fixture.h"
 #include "modules/lhsstore.h"
@@ -48,28 +49,22 @@ TEST(Organise, StoreCheckComesFirst) {
 // A raw-column assembly of a step in the run's store. Variables p (2,
 // endogenous) and q (2, component 1 endogenous, component 2 shocked): raw
 // columns 1..4, left-hand-side columns 1, 2, 3 (raw 1, 2, 3).
-struct RawStep {
+struct RawStep : test::StepVectors {
   novek::testing::TempDir dir;
   ModelTables T;
   const std::vector<int32_t> vcsz = {2, 2}, endcnt = {2, 1}, endlst = {1}, shcnt = {0, 1};
   // Raw entries in scrambled order (row, raw column, value).
   const std::vector<std::tuple<int32_t, int32_t, float>> raw = {
       {2, 4, 7.0f}, {1, 1, 4.0f}, {3, 3, 5.0f}, {2, 2, 3.0f}, {1, 3, 1.0f}, {3, 1, -1.0f}, {1, 4, 2.0f}, {3, 2, 0.5f}};
-  static constexpr int32_t n = 3;
-  std::vector<float> cumcol = {1.0f, -2.0f, 0.5f}, rhs = std::vector<float>(3), rs = rhs, cs = rhs, y = rhs,
-                     r = rhs, ar = rhs, simrw = std::vector<float>(30), mstsol = std::vector<float>(12);
-  std::vector<int32_t> colptr = std::vector<int32_t>(6),
-                       keep = std::vector<int32_t>(static_cast<size_t>(MA48KeepLength(n, n) + 40)),
-                       iww = std::vector<int32_t>(40), rowptr = std::vector<int32_t>(5),
-                       cmpwk = std::vector<int32_t>(8), dbg = std::vector<int32_t>(100, 0);
-  std::vector<double> dr = std::vector<double>(3);
+  std::vector<float> mstsol = std::vector<float>(12);
+  std::vector<int32_t> rowptr = std::vector<int32_t>(5), cmpwk = std::vector<int32_t>(8);
   std::vector<std::string> names;
-  int32_t use48 = 1, scaleq = 0, mnzrdo = 0, nw = 0, nw1 = 0, big = 1, big1 = 1, written = 0, xacwrt = 0;
-  StepSolverArgs s;
+  int32_t written = 0, xacwrt = 0;
   OrganiseArgs a;
   std::string e = errmes();
 
-  RawStep() {
+  // Three equations over the four raw columns; USE48 on, no scaling.
+  RawStep() : StepVectors(3, 4, {static_cast<size_t>(MA48KeepLength(3, 3) + 40), 40, 30}, true, false) {
     test::start_terminal_only();
     host::close_all_units();
     KMSIM_STATE = StepSolverState{};
@@ -88,26 +83,8 @@ struct RawStep {
       KMMNZ.EQCOEF(static_cast<int64_t>(k) + 1) = std::get<2>(raw[k]);
     }
     KMMNZ.EQNZ = static_cast<int32_t>(raw.size());
-    s.MMNCOL = 4;
-    s.COLPTR = colptr.data();
-    s.NUMROW = n;
-    s.NUMCOL = 4;
-    s.MMNROW = n;
-    s.CUMCOL = cumcol.data();
-    s.MBNCOL = 4;
+    cumcol = {1.0f, -2.0f, 0.5f};
     s.MSTSOL = mstsol.data();
-    s.RHS = rhs.data();
-    s.RSCAL = rs.data();
-    s.CSCAL = cs.data();
-    s.ITREFY = y.data();
-    s.ITREFR = r.data();
-    s.ITRFAR = ar.data();
-    s.ITRFDR = dr.data();
-    s.IKEEP1 = keep.data();
-    s.DKEEP1 = static_cast<int32_t>(keep.size());
-    s.IWW = iww.data();
-    s.SIMRW = simrw.data();
-    s.DSIMRW = 30;
     s.NUMCVC = 2;
     s.NAMES = &names;
     s.SIZES = &vcsz;
@@ -117,16 +94,8 @@ struct RawStep {
     s.ENDLST = &endlst;
     s.MMCOMP = 8;
     s.CMPWK1 = &cmpwk;
-    s.USE48 = &use48;
-    s.SCALEQ = &scaleq;
     s.CLSMOD = 0;
-    s.DBGOPT = dbg.data();
     s.PWKUN = 74;
-    s.MNZRDO = &mnzrdo;
-    s.NWMNZ = &nw;
-    s.NWMNZ1 = &nw1;
-    s.BIGMNZ = &big;
-    s.BIGMNZ1 = &big1;
     a.T = &T;
     a.SOLVER = &s;
     a.OVFUN = 75;
