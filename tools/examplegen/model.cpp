@@ -298,7 +298,7 @@ Model build_model(const Size& size, std::string& ERRMES) {
   m.size = size;
   const int32_t R = size.regions, C = size.commodities;
   if (R < kMinRegions || R > kMaxRegions || C < kMinCommodities || C > kMaxCommodities) {
-    WQTO("\\n \\%\\% The example needs 2 to 140 regions and 3 to 60 commodities.", ERRMES);
+    WQTO("\\n \\%\\% The example needs 2 to 140 regions and 3 to 65 commodities.", ERRMES);
     if (!is_error(ERRMES)) ERRMES = "E-Example size out of range";
     return m;
   }

@@ -1,0 +1,96 @@
+#include "simulation/runlog.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace novek::bench {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// The number right after the prefix, when the line starts with it.
+bool after(std::string_view line, std::string_view prefix, double& v) {
+  if (line.substr(0, prefix.size()) != prefix) return false;
+  const std::string rest(line.substr(prefix.size()));
+  char* end = nullptr;
+  v = std::strtod(rest.c_str(), &end);
+  return end != rest.c_str();
+}
+
+constexpr std::string_view kStopped = "%% The run stopped with the error '";
+
+}  // namespace
+
+std::string RunLog::dominant() const {
+  const std::pair<const char*, double> p[] = {
+      {"data", data},   {"equations", equations},         {"redo for LU room", redo},
+      {"factorise", factorise}, {"solve", solve},          {"backsolve", backsolve},
+      {"extrapolation", extrapolation}, {"update", update}, {"other", other()}};
+  const auto* best = &p[0];
+  for (const auto& q : p)
+    if (q.second > best->second) best = &q;
+  return best->first;
+}
+
+RunLog parse_run_log(std::string_view log) {
+  RunLog r;
+  double last_eq = 0.0;
+  bool redo_pending = false;
+  size_t pos = 0;
+  while (pos < log.size()) {
+    size_t nl = log.find('\n', pos);
+    if (nl == std::string_view::npos) nl = log.size();
+    const std::string_view line = trim(log.substr(pos, nl - pos));
+    pos = nl + 1;
+    double v = 0.0;
+    if (after(line, "[CPU for reads, formulas etc is ", v)) {
+      r.data += v;
+    } else if (after(line, "[CPU for equations is ", v)) {
+      // After a redo the line counts from the step's first mark again.
+      if (redo_pending) {
+        r.redo += v - last_eq;
+      } else {
+        r.equations += v;
+        ++r.steps;
+      }
+      last_eq = v;
+      redo_pending = false;
+    } else if (line.starts_with("(Redoing submatrices with MMNZ allocation number")) {
+      redo_pending = true;
+      ++r.redos;
+    } else if (after(line, "[CPU time for LU decomposition is ", v)) {
+      r.factorise += v;
+    } else if (after(line, "[CPU time for solving all RH sides is ", v) ||
+               after(line, "[CPU time for MA48C/MA28I is ", v) ||
+               after(line, "[CPU time for solution accuracy check is ", v)) {
+      r.solve += v;
+    } else if (after(line, "[CPU for backsolve is ", v)) {
+      r.backsolve += v;
+    } else if (after(line, "[CPU for extrapolation is ", v)) {
+      r.extrapolation += v;
+    } else if (after(line, "[CPU for update is ", v)) {
+      r.update += v;
+    } else if (after(line, "[Total CPU is ", v)) {
+      r.total = v;
+    } else if (after(line, "in the left hand side matrix is ", v)) {
+      if (static_cast<int64_t>(v) > r.lhs_entries) r.lhs_entries = static_cast<int64_t>(v);
+    } else if (after(line, "(Total number of endogenous variables is ", v)) {
+      r.endogenous = static_cast<int64_t>(v);
+    } else if (after(line, "(Minimum size of MMNZ and MMNZ1 to allow LU decomposition by MA48 is ", v)) {
+      if (static_cast<int64_t>(v) > r.lu_room) r.lu_room = static_cast<int64_t>(v);
+    } else if (line.starts_with(kStopped)) {
+      std::string_view e = line.substr(kStopped.size());
+      if (const size_t q = e.rfind('\''); q != std::string_view::npos) e = e.substr(0, q);
+      r.error = std::string(e);
+    }
+  }
+  return r;
+}
+
+}  // namespace novek::bench

@@ -1,0 +1,38 @@
+// The phase times a novek run prints with CPU reporting on, summed over the
+// steps of the run, and the sizes it reports on the way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace novek::bench {
+
+struct RunLog {
+  double data = 0.0;        // "reads, formulas etc", every step
+  double equations = 0.0;   // the first equation pass of every step
+  double redo = 0.0;        // later passes after the store had to grow, with the
+                            // factorisations that found it too small
+  double factorise = 0.0;   // "LU decomposition"
+  double solve = 0.0;       // all right-hand sides (or per column and its check)
+  double backsolve = 0.0;
+  double extrapolation = 0.0;
+  double update = 0.0;
+  double total = 0.0;       // "Total CPU"
+  int64_t lhs_entries = 0;  // largest left-hand-side entry count
+  int64_t endogenous = 0;
+  int64_t lu_room = 0;      // largest store the factorisation asked for
+  int steps = 0;            // equation phases, redos not counted
+  int redos = 0;
+  std::string error;        // the error the run stopped with, if any
+
+  double phases() const {
+    return data + equations + redo + factorise + solve + backsolve + extrapolation + update;
+  }
+  double other() const { return total > 0 ? total - phases() : 0.0; }
+  std::string dominant() const;
+};
+
+RunLog parse_run_log(std::string_view log);
+
+}  // namespace novek::bench

@@ -1,0 +1,247 @@
+// Whole simulations of the example model, by size: for each number of regions
+// the generator writes the inputs, then novek runs each Command file with CPU
+// reporting on. The phase times come from the run's own CPU lines (the run
+// clock, in elapsed seconds); the peak memory is the child's ru_maxrss. The
+// table shows each phase per size, its share of the run, and how it grows
+// between sizes: against the number of regions and against the number of
+// left-hand-side entries (an exponent above 1 in the last means the phase
+// grows faster than the matrix).
+//
+//   bench_simulation [--commodities C] [--seed S] [--methods m1,m2,..]
+//                    [--timeout SECONDS] [--keep DIR] [R ...]
+//
+// Defaults: 65 commodities, seed 1, methods johansen,euler,gragg, regions 10
+// and 40, no timeout. Run one at a time: the larger sizes take gigabytes.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulation/runlog.h"
+
+namespace fs = std::filesystem;
+using novek::bench::RunLog;
+
+namespace {
+
+struct Child {
+  int status = -1;    // exit code, or -1 when killed or not started
+  double wall = 0.0;  // seconds
+  long maxrss_kb = 0;
+  bool timed_out = false;
+};
+
+// Runs argv in dir with stdout and stderr to out_file; kills it after
+// timeout seconds (0: never).
+Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_file,
+                double timeout) {
+  Child c;
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) return c;
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(127);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(fd);
+    std::vector<char*> a;
+    for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    execv(a[0], a.data());
+    _exit(127);
+  }
+  int st = 0;
+  rusage ru{};
+  for (;;) {
+    const pid_t r = wait4(pid, &st, timeout > 0 ? WNOHANG : 0, &ru);
+    if (r == pid) break;
+    if (r < 0) return c;
+    const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (el > timeout) {
+      kill(pid, SIGKILL);
+      c.timed_out = true;
+      wait4(pid, &st, 0, &ru);
+      break;
+    }
+    usleep(200000);
+  }
+  c.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  c.maxrss_kb = ru.ru_maxrss;
+  c.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return c;
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Result {
+  int regions = 0;
+  std::string method;
+  Child run;
+  RunLog log;
+  bool total_from_wall = false;
+};
+
+// Growth exponent of b over a against the ratio of sizes; empty when either
+// figure is too small to measure.
+std::string exponent(double a, double b, double sa, double sb, double floor) {
+  if (a < floor || b < floor || sa <= 0 || sb <= 0 || sa == sb) return "-";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", std::log(b / a) / std::log(sb / sa));
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int commodities = 65;
+  unsigned long seed = 1;
+  double timeout = 0.0;
+  std::string keep;
+  std::vector<std::string> methods{"johansen", "euler", "gragg"};
+  std::vector<int> regions;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    const bool has = k + 1 < argc;
+    if (a == "--commodities" && has) {
+      commodities = std::atoi(argv[++k]);
+    } else if (a == "--seed" && has) {
+      seed = std::strtoul(argv[++k], nullptr, 10);
+    } else if (a == "--timeout" && has) {
+      timeout = std::atof(argv[++k]);
+    } else if (a == "--keep" && has) {
+      keep = argv[++k];
+    } else if (a == "--methods" && has) {
+      methods.clear();
+      std::stringstream ss(argv[++k]);
+      for (std::string m; std::getline(ss, m, ',');)
+        if (!m.empty()) methods.push_back(m);
+    } else if (!a.empty() && a[0] != '-') {
+      regions.push_back(std::atoi(a.c_str()));
+    } else {
+      std::printf(
+          "usage: bench_simulation [--commodities C] [--seed S] [--methods m1,m2] [--timeout S] "
+          "[--keep DIR] [R ...]\n");
+      return 1;
+    }
+  }
+  if (regions.empty()) regions = {10, 40};
+
+  const fs::path root = keep.empty() ? fs::temp_directory_path() / "novek_simulation_bench" : fs::path(keep);
+  std::vector<Result> results;
+  std::printf("%8s %11s %10s %12s\n", "regions", "commodities", "generate s", "generate MB");
+  for (const int R : regions) {
+    const fs::path dir = root / ("r" + std::to_string(R));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    const Child g = run_child({NOVEK_EXAMPLE_EXE, "--regions", std::to_string(R), "--commodities",
+                               std::to_string(commodities), "--seed", std::to_string(seed), "--out", dir.string()},
+                              dir, dir / "generate.out", 0.0);
+    std::printf("%8d %11d %10.2f %12.1f%s\n", R, commodities, g.wall, g.maxrss_kb / 1024.0,
+                g.status == 0 ? "" : "  (generator failed)");
+    std::fflush(stdout);
+    if (g.status != 0) continue;
+    for (const auto& m : methods) {
+      const fs::path cmf = dir / (m + ".cmf");
+      if (!fs::exists(cmf)) {
+        std::printf("  no %s.cmf\n", m.c_str());
+        continue;
+      }
+      const fs::path timed = dir / (m + "-cpu.cmf");
+      {
+        std::ofstream out(timed, std::ios::binary);
+        out << read_file(cmf) << "\nCPU = yes ;\n";
+      }
+      Result r;
+      r.regions = R;
+      r.method = m;
+      r.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, dir, dir / (m + ".out"), timeout);
+      r.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")));
+      // A run that stopped early prints no total: its wall time stands in.
+      r.total_from_wall = r.log.total <= 0.0;
+      if (r.total_from_wall) r.log.total = r.run.wall;
+      if (r.log.phases() > 1.01 * r.log.total + 0.01)
+        std::printf("  warning: the phases add up to %.2f s, more than the run's %.2f s\n", r.log.phases(),
+                    r.log.total);
+      std::printf("  %-8s exit %d, %.1f s, peak %.0f MB%s\n", m.c_str(), r.run.status, r.run.wall,
+                  r.run.maxrss_kb / 1024.0, r.run.timed_out ? " (killed at the timeout)" : "");
+      std::fflush(stdout);
+      results.push_back(std::move(r));
+    }
+    if (keep.empty()) fs::remove_all(dir, ec);
+  }
+
+  for (const auto& m : methods) {
+    std::vector<const Result*> rs;
+    for (const auto& r : results)
+      if (r.method == m) rs.push_back(&r);
+    if (rs.empty()) continue;
+    std::printf("\n== %s, %d commodities (seconds of the run clock; %% of the run) ==\n", m.c_str(), commodities);
+    std::printf("%-22s", "regions");
+    for (const auto* r : rs) std::printf(" %16d", r->regions);
+    for (size_t k = 1; k < rs.size(); ++k) std::printf("   exp R %3d-%-3d exp nz", rs[k - 1]->regions, rs[k]->regions);
+    std::printf("\n");
+    auto row = [&](const char* name, auto value, bool share, double floor) {
+      std::printf("%-22s", name);
+      for (const auto* r : rs) {
+        const double v = value(*r);
+        if (share && r->log.total > 0)
+          std::printf(" %9.2f (%3.0f%%)", v, 100.0 * v / r->log.total);
+        else
+          std::printf(" %16.6g", v);
+      }
+      for (size_t k = 1; k < rs.size(); ++k) {
+        const Result& a = *rs[k - 1];
+        const Result& b = *rs[k];
+        std::printf("   %13s %7s", exponent(value(a), value(b), a.regions, b.regions, floor).c_str(),
+                    exponent(value(a), value(b), double(a.log.lhs_entries), double(b.log.lhs_entries), floor)
+                        .c_str());
+      }
+      std::printf("\n");
+    };
+    const double tfloor = 0.05;
+    row("data (reads, formulas)", [](const Result& r) { return r.log.data; }, true, tfloor);
+    row("equations", [](const Result& r) { return r.log.equations; }, true, tfloor);
+    row("redo for LU room", [](const Result& r) { return r.log.redo; }, true, tfloor);
+    row("factorise", [](const Result& r) { return r.log.factorise; }, true, tfloor);
+    row("solve", [](const Result& r) { return r.log.solve; }, true, tfloor);
+    row("backsolve", [](const Result& r) { return r.log.backsolve; }, true, tfloor);
+    row("extrapolation", [](const Result& r) { return r.log.extrapolation; }, true, tfloor);
+    row("update", [](const Result& r) { return r.log.update; }, true, tfloor);
+    row("other", [](const Result& r) { return r.log.other(); }, true, tfloor);
+    row("total (run clock)", [](const Result& r) { return r.log.total; }, false, tfloor);
+    // (for a run that stopped early: its wall time)
+    row("wall (bench) s", [](const Result& r) { return r.run.wall; }, false, tfloor);
+    row("peak memory MB", [](const Result& r) { return r.run.maxrss_kb / 1024.0; }, false, 1.0);
+    row("LHS entries", [](const Result& r) { return double(r.log.lhs_entries); }, false, 1.0);
+    row("endogenous", [](const Result& r) { return double(r.log.endogenous); }, false, 1.0);
+    row("LU room (MA48 min)", [](const Result& r) { return double(r.log.lu_room); }, false, 1.0);
+    row("steps (equation lines)", [](const Result& r) { return double(r.log.steps); }, false, 0.5);
+    row("redos", [](const Result& r) { return double(r.log.redos); }, false, 0.5);
+    for (const auto* r : rs) {
+      std::printf("R %d: dominant phase %s", r->regions, r->log.dominant().c_str());
+      if (!r->log.error.empty()) std::printf("; the run stopped with '%s'", r->log.error.c_str());
+      if (r->run.timed_out) std::printf("; killed at the timeout (phases up to there)");
+      if (r->total_from_wall) std::printf("; no total CPU line, its wall time counts as the total");
+      std::printf("\n");
+    }
+  }
+  return 0;
+}
