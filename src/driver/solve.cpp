@@ -2,6 +2,7 @@
 #include "driver/solve.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 #include "cmdfile/runkinds.h"
@@ -426,7 +427,17 @@ Outcome enlarge_store(Start&, Run& R, std::string& E) {
   // capacities' order (MMNZ, the row numbers, never above MMNZ1) and never
   // shrinks.
   if (V.NWMNZ <= KMMNZ.MMNZ && V.NWMNZ1 <= KMMNZ.MMNZ1) return Outcome::GoOn;
-  const int32_t mnz = std::max(V.NWMNZ, KMMNZ.MMNZ), mnz1 = std::max({V.NWMNZ1, KMMNZ.MMNZ1, mnz});
+  // A factorisation that runs out of room reports the length it had reached,
+  // hardly more than the store it had; the store would grow by the margin
+  // alone and every redo would build the equations and factorise again. A
+  // capacity that must grow therefore at least doubles. The factors do not
+  // depend on the room they are given.
+  const auto grow = [](int32_t want, int32_t have) {
+    if (want <= have) return have;
+    const int64_t twice = std::min<int64_t>(2 * static_cast<int64_t>(have), std::numeric_limits<int32_t>::max());
+    return static_cast<int32_t>(std::max<int64_t>(want, twice));
+  };
+  const int32_t mnz = grow(V.NWMNZ, KMMNZ.MMNZ), mnz1 = std::max(grow(V.NWMNZ1, KMMNZ.MMNZ1), mnz);
   ALLMNZ("e", mnz, mnz1, E);
   if (err(E)) return Outcome::Error;
   if (R.sw.debug(95)) {

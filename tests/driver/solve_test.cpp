@@ -272,6 +272,38 @@ TEST(SolveBlockSubtotals, TheSubtotalColumnIsSolvedWithTheSameFactors) {
   }
 }
 
+// The three solutions of a three-step run whose first store has the given
+// room, and the number of redos it took.
+std::pair<std::vector<std::vector<float>>, size_t> solutions_with_room(int32_t first_store, bool ma48) {
+  cmdtest::CommandFile cf;
+  cf.load("exogenous p a ;\nrest endogenous ;\nshock p = uniform 2 ;\nverbal description =Small system ;\n");
+  WQSCMF(1);
+  WQSREC(0);
+  Fixture f(cf.dir());
+  f.S.OPT.use_ma48 = ma48 ? 1 : 0;
+  testing_support::StdoutCapture cap;
+  f.closure(cap);
+  f.R.sw.MSTSL = {3, 0, 0};
+  prepare_loops(f.R);
+  const Outcome o = run_loops(f.R, f.phases(first_store), f.e);
+  const std::string out = cap.text();
+  EXPECT_EQ(o, Outcome::EndOfRun) << f.e << out;
+  return {f.solutions, count_of(out, "(Redoing submatrices")};
+}
+
+TEST(SolveBlockRoom, TheSolutionsAreTheSameBitForBitWhateverRoomTheFirstStoreHad) {
+  // A larger store (after a redo, with MA48) changes where the factors lie,
+  // never what they are.
+  for (const bool ma48 : {true, false}) {
+    const auto [roomy, none] = solutions_with_room(4000, ma48);
+    const auto [tight, redos] = solutions_with_room(64, ma48);
+    EXPECT_EQ(none, 0u) << ma48;
+    EXPECT_GE(redos, ma48 ? 1u : 0u);
+    ASSERT_EQ(roomy.size(), 3u);
+    EXPECT_EQ(tight, roomy) << ma48;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, SolveBlock,
                          ::testing::Values(Case{"one step, room enough", 1, 400, false},
                                            Case{"three steps, room enough", 3, 400, false},
@@ -338,6 +370,44 @@ TEST(SparseStoreRedo, TheStoreGrowsToWhatTheFactorisationAskedForAndNeverShrinks
   // loops' bound on redos that do not enlarge it can act.
   EXPECT_EQ(got[10], got[8]);
   EXPECT_EQ(got[11], got[9]);
+}
+
+TEST(SparseStoreRedo, AStoreThatKeepsRunningShortAtLeastDoublesSoFewRedosReachTheNeed) {
+  // A factorisation that runs out of room asks for one place more than it
+  // had. The need is 40 times the first store; doubling (with the margin the
+  // allocation adds) reaches it within ceil(log2 40) = 6 redos, where growing
+  // by the asked size and the margin alone would take about 39.
+  struct Case {
+    int32_t mnz, mnz1;  // the first store
+    bool rows_only;     // only MMNZ is asked for (the column room suffices)
+  } cases[] = {{100, 100, false}, {100, 250, false}, {100, 5000, true}};
+  for (const Case& c : cases) {
+    fresh_solution_arrays();
+    Start S;
+    driver::Run R;
+    std::string e(70, ' ');
+    testing_support::StdoutCapture cap;
+    ALLMNZ("p", c.mnz, c.mnz1, e);
+    const int32_t need = 40 * c.mnz;
+    int redos = 0;
+    while (KMMNZ.MMNZ < need && redos < 100) {
+      const int32_t before = KMMNZ.MMNZ, before1 = KMMNZ.MMNZ1;
+      solver_run().NWMNZ = before + 1;
+      solver_run().NWMNZ1 = c.rows_only ? before + 1 : before1 + 1;
+      ASSERT_EQ(enlarge_store(S, R, e), Outcome::GoOn) << e;
+      ++redos;
+      EXPECT_GE(KMMNZ.MMNZ, 2 * before) << c.mnz1 << " redo " << redos;
+      EXPECT_LE(KMMNZ.MMNZ, KMMNZ.MMNZ1);
+      // A column room that already held the request gets the margin only.
+      if (!c.rows_only) {
+        EXPECT_GE(KMMNZ.MMNZ1, 2 * before1) << redos;
+      } else if (2 * before < before1) {
+        EXPECT_LT(KMMNZ.MMNZ1, 2 * before1) << redos;
+      }
+    }
+    cap.text();
+    EXPECT_LE(redos, 6) << c.mnz1;
+  }
 }
 
 TEST(ConvergenceCheck, ReportsAFlaggedComponentMovingMoreThanTwentyTimesFasterAndWarnsAtTheEnd) {
