@@ -79,6 +79,8 @@ Outcome settle_closure(Start& S, Run& R, std::string& E) {
   if (err(E)) return Outcome::Error;
   C.LUINUS = K.LUINUS;
   C.FILEOPEN = K.FILEOPEN;
+  if (K.FILEOPEN) { S.units.lu_new = C.SAVEUN; file_flags().lu_new_opened = 1; }
+  if (K.LUINUS) S.units.lu_read = C.CLUNIT;
   C.U = K.U;
   if (K.ENDRUN) R.sw.SHKOFF = 1;
   // The closure variables' argument tables, for the shock and subtotal
