@@ -1,0 +1,187 @@
+// A simulation of the generated example that does not end normally, in
+// either way it can happen: the run stops with an error part-way, or the
+// process is killed part-way. Either leaves every input byte for byte as
+// it was and no final output file that is incomplete: after an error only
+// the Display file and a LOG file may remain of what the run made; after a
+// kill no file under a final output name.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "simulation/simfiles.h"
+
+extern char** environ;
+
+namespace novek::simtest {
+namespace {
+
+std::vector<std::string> files_of(const std::string& dir) {
+  std::vector<std::string> r;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::vector<unsigned char>> snapshot(const Example& ex) {
+  std::map<std::string, std::vector<unsigned char>> s;
+  for (const auto& f : files_of(ex.dir().path())) s[f] = testing::file_bytes(ex.file(f));
+  return s;
+}
+
+void expect_inputs_unchanged(const Example& ex, const std::map<std::string, std::vector<unsigned char>>& before) {
+  for (const auto& [name, bytes] : before) {
+    ASSERT_TRUE(std::filesystem::exists(ex.file(name))) << name << " was removed";
+    EXPECT_TRUE(testing::file_bytes(ex.file(name)) == bytes) << name << " was changed";
+  }
+}
+
+// The generator's Johansen Command file, run as NAME: its final outputs
+// are NAME.sl4, NAME.slc, NAME-basedata.upd and the model's summary.har.
+CommandFile simulation(const Example& ex, const std::string& name) {
+  CommandFile c = ex.johansen();
+  c.set("solution file", "solution file = " + name + " ;");
+  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
+  return c;
+}
+std::vector<std::string> final_outputs(const std::string& name) {
+  return {name + ".sl4", name + ".slc", name + "-basedata.upd", "summary.har"};
+}
+
+struct Failure {
+  const char* name;
+  std::function<void(const Example&, CommandFile&)> inject;
+  const char* message;  // the error the run stops with
+};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+class EndsInError : public SimulationTestWithParam<Failure> {};
+
+TEST_P(EndsInError, LeavesInputsAndNoIncompleteOutput) {
+  const Failure& f = GetParam();
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  CommandFile c = simulation(ex, "fail");
+  f.inject(ex, c);
+  testing::put_text(ex.file("fail.cmf"), c.text());
+  const auto before = snapshot(ex);
+  const CommandRun run = testing::run_in(ex.dir().path(), std::string(NOVEK_EXE) + " -cmf fail.cmf");
+  EXPECT_EQ(run.rc, 1) << run.out;
+  EXPECT_NE(run.out.find(f.message), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("(The program terminated with an error.)"), std::string::npos);
+  expect_inputs_unchanged(ex, before);
+  for (const auto& name : files_of(ex.dir().path())) {
+    if (before.count(name) != 0 || name == "fail.dis") continue;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0) continue;
+    ADD_FAILURE() << "the failed run left " << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EndsInError,
+    ::testing::Values(
+        // At the shocks, after the data phase has opened every output.
+        Failure{"ShockOnAnEndogenousVariable",
+                [](const Example&, CommandFile& c) { c.add("shock qgd = uniform 1 ;"); },
+                "Hence none can be chosen to be shocked."},
+        // While the base data are read.
+        Failure{"BaseDataCutShort",
+                [](const Example& ex, CommandFile&) {
+                  auto b = testing::file_bytes(ex.file("basedata.har"));
+                  b.resize(b.size() / 2);
+                  testing::put_bytes(ex.file("basedata.har"), b);
+                },
+                "(E--READ ERROR)"},
+        // When the parameter file is to be opened.
+        Failure{"ParameterFileMissing",
+                [](const Example& ex, CommandFile&) { std::filesystem::remove(ex.file("baseparm.har")); },
+                "UNABLE TO OPEN FILE 'baseparm.har'"},
+        // At the shocks: a variable the model does not have.
+        Failure{"UnknownStatement", [](const Example&, CommandFile& c) { c.add("shock everything ;"); },
+                "(E-Unknown variable)"}),
+    [](const ::testing::TestParamInfo<Failure>& i) { return std::string(i.param.name); });
+
+// The run, started as a child process whose output comes through a pipe,
+// is killed with SIGKILL as soon as it prints the line TRIGGER.
+struct KilledRun {
+  bool triggered = false;
+  std::string out;
+};
+
+KilledRun run_and_kill(const Example& ex, const std::string& cmf, const std::string& trigger) {
+  KilledRun k;
+  int fd[2];
+  if (::pipe(fd) != 0) return k;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fd[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, fd[1], 2);
+  posix_spawn_file_actions_addclose(&fa, fd[0]);
+  posix_spawn_file_actions_addchdir_np(&fa, ex.dir().path().c_str());
+  std::string exe = NOVEK_EXE, flag = "-cmf", name = cmf;
+  char* argv[] = {exe.data(), flag.data(), name.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(fd[1]);
+  if (rc != 0) {
+    ::close(fd[0]);
+    return k;
+  }
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd[0], buf, sizeof buf);
+    if (n <= 0) break;
+    k.out.append(buf, static_cast<size_t>(n));
+    if (k.out.find(trigger) != std::string::npos) {
+      ::kill(pid, SIGKILL);
+      k.triggered = true;
+      break;
+    }
+  }
+  ::close(fd[0]);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  return k;
+}
+
+class Killed : public SimulationTestWithParam<const char*> {};
+
+TEST_P(Killed, LeavesInputsAndNoFinalOutput) {
+  KNOWN_FAULT("outputs are written under their final names while the run goes on, so a killed run "
+              "leaves incomplete ones");
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  testing::put_text(ex.file("killed.cmf"), simulation(ex, "killed").text());
+  const auto before = snapshot(ex);
+  const KilledRun k = run_and_kill(ex, "killed.cmf", GetParam());
+  ASSERT_TRUE(k.triggered) << "the run never printed '" << GetParam() << "':\n" << k.out;
+  expect_inputs_unchanged(ex, before);
+  for (const auto& name : final_outputs("killed"))
+    EXPECT_FALSE(std::filesystem::exists(ex.file(name))) << name << " left by the killed run";
+}
+
+std::string moment_name(const ::testing::TestParamInfo<const char*>& i) {
+  static const char* const names[] = {"AtTheSolve", "WhileUpdating", "AfterTheResults"};
+  return names[i.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, Killed,
+                         ::testing::Values("(Beginning a simulation.)", "  Update of '",
+                                           "(Final solution written to Solution file.)"),
+                         moment_name);
+
+}  // namespace
+}  // namespace novek::simtest
