@@ -156,32 +156,42 @@ KilledRun run_and_kill(const Example& ex, const std::string& cmf, const std::str
   return k;
 }
 
-class Killed : public SimulationTestWithParam<const char*> {};
+struct Moment {
+  const char* name;
+  const char* method;   // the generator's Command file the run starts from
+  const char* trigger;  // the line after which the run is killed
+};
+
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
+
+class Killed : public SimulationTestWithParam<Moment> {};
 
 TEST_P(Killed, LeavesInputsAndNoFinalOutput) {
   KNOWN_FAULT("outputs are written under their final names while the run goes on, so a killed run "
               "leaves incomplete ones");
+  const Moment& m = GetParam();
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
-  testing::put_text(ex.file("killed.cmf"), simulation(ex, "killed").text());
+  CommandFile c(testing::file_text(ex.file(std::string(m.method) + ".cmf")));
+  c.set("solution file", "solution file = killed ;");
+  c.set("updated file BASEDATA", "updated file BASEDATA = killed-basedata.upd ;");
+  testing::put_text(ex.file("killed.cmf"), c.text());
   const auto before = snapshot(ex);
-  const KilledRun k = run_and_kill(ex, "killed.cmf", GetParam());
-  ASSERT_TRUE(k.triggered) << "the run never printed '" << GetParam() << "':\n" << k.out;
+  const KilledRun k = run_and_kill(ex, "killed.cmf", m.trigger);
+  ASSERT_TRUE(k.triggered) << "the run never printed '" << m.trigger << "':\n" << k.out;
   expect_inputs_unchanged(ex, before);
   for (const auto& name : final_outputs("killed"))
     EXPECT_FALSE(std::filesystem::exists(ex.file(name))) << name << " left by the killed run";
 }
 
-std::string moment_name(const ::testing::TestParamInfo<const char*>& i) {
-  static const char* const names[] = {"AtTheSolve", "WhileUpdating", "AfterTheResults"};
-  return names[i.index];
-}
-
-INSTANTIATE_TEST_SUITE_P(Moments, Killed,
-                         ::testing::Values("(Beginning a simulation.)", "  Update of '",
-                                           "(Final solution written to Solution file.)"),
-                         moment_name);
+INSTANTIATE_TEST_SUITE_P(
+    Moments, Killed,
+    ::testing::Values(Moment{"JohansenAtTheSolve", "johansen", "(Beginning a simulation.)"},
+                      Moment{"JohansenWhileUpdating", "johansen", "  Update of '"},
+                      Moment{"JohansenAfterTheResults", "johansen", "(Final solution written to Solution file.)"},
+                      Moment{"EulerAtItsSecondStep", "euler", "Beginning pass number 2"}),
+    [](const ::testing::TestParamInfo<Moment>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace novek::simtest
