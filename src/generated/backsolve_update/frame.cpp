@@ -1,23 +1,14 @@
 // The non-inline steps of the backsolve frame and the group runner.
 #include "generated/backsolve_update/frame.h"
 
+#include "generated/quoted.h"
 #include "runctl/errors.h"
 #include "runctl/labelled.h"
 #include "runctl/messages.h"
 
 namespace novek::bs {
 
-namespace {
-
-std::string quoted(std::string_view piece, std::string_view name) {
-  std::string s(piece);
-  s += '"';
-  s += name;
-  s += '"';
-  return s;
-}
-
-}  // namespace
+using gen::quoted;
 
 void backsolve(const Backsolve& B, std::string& ERRMES) {
   const std::string where = quoted(" using equation ", B.equation);

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "generated/quoted.h"
 #include "modules/stores.h"
 #include "modules/workarrays.h"
 #include "multistep/kmuda.h"
@@ -15,15 +16,9 @@
 
 namespace novek::ud {
 
-namespace {
+using gen::quoted;
 
-std::string quoted(std::string_view piece, std::string_view name) {
-  std::string s(piece);
-  s += '"';
-  s += name;
-  s += '"';
-  return s;
-}
+namespace {
 
 // The coefficient's extents, the current sizes of its sets in argument
 // order (a fixed extent as it stands), padded with 1 to seven entries.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "generated/quoted.h"
 #include "host/fpstatus.h"
 #include "runctl/errors.h"
 #include "runctl/labelled.h"
@@ -12,17 +13,7 @@
 
 namespace novek::eq {
 
-namespace {
-
-std::string quoted(std::string_view piece, std::string_view name) {
-  std::string s(piece);
-  s += '"';
-  s += name;
-  s += '"';
-  return s;
-}
-
-}  // namespace
+using gen::quoted;
 
 bool submatrix_opening(EquationArgs& A, const SubmatrixInfo& S, std::string& ERRMES) {
   WQAPRW(quoted(" before calculating submatrix for variable ", S.variable),
