@@ -19,16 +19,6 @@
 namespace novek::eqtest {
 namespace {
 
-RealArray& C(int32_t n) { return NOVEK.C[static_cast<size_t>(n)]; }
-
-std::string run(Model& m, eq::Routine routine) {
-  std::string ERRMES;
-  testing::Capture out;
-  routine(m.args, ERRMES);
-  out.text();
-  return ERRMES;
-}
-
 // Entries of the one row of a single-row routine, by column.
 std::map<int32_t, float> single_row(const Model& m) {
   std::map<int32_t, float> e;
@@ -329,23 +319,10 @@ TEST(Drivers, SingleValueCoefficientOfTheWorldTotals) {
 // With DOEQ off every driver makes all its calls, writes no echo and hands
 // over no row; each interpreted submatrix is asked for in turn.
 TEST(Drivers, DoeqOffMakesEveryInterpretedCallOfTheCarbonGroups) {
-  struct Group {
-    void (*driver)(EquationArgs&, std::string&);
-    size_t interpreted;
-  };
-  for (const Group& g : {Group{eq::M00029, 32}, Group{eq::M00030, 33}, Group{eq::M00031, 25},
-                         Group{eq::M00032, 32}}) {
-    Model m;
-    m.ECHO1 = 1;
-    m.DOEQ = 0;
-    std::string ERRMES;
-    testing::Capture out;
-    g.driver(m.args, ERRMES);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(ERRMES, "");
-    EXPECT_EQ(m.interpreted.size(), g.interpreted);
-    EXPECT_TRUE(m.rows.empty());
-  }
+  expect_calls_without_equations(eq::M00029, "M00029", 32);
+  expect_calls_without_equations(eq::M00030, "M00030", 33);
+  expect_calls_without_equations(eq::M00031, "M00031", 25);
+  expect_calls_without_equations(eq::M00032, "M00032", 32);
 }
 
 }  // namespace

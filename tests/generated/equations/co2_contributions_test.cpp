@@ -19,8 +19,6 @@
 namespace novek::eqtest {
 namespace {
 
-RealArray& C(int32_t n) { return NOVEK.C[static_cast<size_t>(n)]; }
-
 using Entries = std::vector<std::pair<int32_t, float>>;
 
 std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e, int32_t v) {
@@ -28,14 +26,6 @@ std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e, int32_t v) {
   for (const HandedRow& r : m.rows)
     if (r.e == e && r.v == v) rows[r.row] = r;
   return rows;
-}
-
-std::string run(Model& m, eq::Routine routine) {
-  std::string ERRMES;
-  testing::Capture out;
-  routine(m.args, ERRMES);
-  out.text();
-  return ERRMES;
 }
 
 // -100 / level in single precision, worked apart from the routines.
@@ -280,24 +270,7 @@ TEST(M00033Driver, HandsGdpAndWorldGdpToTheInterpretedSubmatrices) {
 // An error in the first routine of E_DelCO2D ends the group there: no
 // later call, and the driver's trace line follows the routine's.
 TEST(M00033Driver, ErrorInTheFirstRoutineStopsTheGroup) {
-  Model m;
-  eq::services().hand_over = [](EquationArgs&, int32_t, int32_t, int32_t, int32_t& NENT, int32_t&,
-                                int32_t&, std::string& ERRMES) {
-    NENT = 0;
-    ERRMES = "E-Write failed";
-  };
-  std::string ERRMES;
-  testing::Capture out;
-  eq::M00033(m.args, ERRMES);
-  const std::string text = out.text();
-  EXPECT_EQ(ERRMES, "E-Write failed");
-  EXPECT_EQ(m.interpreted.size(), 2u);  // those of E_DelEGYW only
-  const size_t own = text.find("(ERROR RETURN FROM ROUTINE: S01428)");
-  const size_t driver = text.find("(ERROR RETURN FROM ROUTINE: M00033)");
-  ASSERT_NE(own, std::string::npos) << text;
-  ASSERT_NE(driver, std::string::npos) << text;
-  EXPECT_LT(own, driver);
-  EXPECT_EQ(text.find("S01429"), std::string::npos);
+  expect_error_stops_group(eq::M00033, "M00033", "S01428", "S01429", 2);  // the calls of E_DelEGYW only
 }
 
 }  // namespace

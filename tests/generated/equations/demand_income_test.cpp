@@ -20,22 +20,12 @@
 namespace novek::eqtest {
 namespace {
 
-RealArray& C(int32_t n) { return NOVEK.C[static_cast<size_t>(n)]; }
-
 // Rows of one equation by row number.
 std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e) {
   std::map<int32_t, HandedRow> rows;
   for (const HandedRow& r : m.rows)
     if (r.e == e) rows[r.row] = r;
   return rows;
-}
-
-std::string run(Model& m, eq::Routine routine) {
-  std::string ERRMES;
-  testing::Capture out;
-  routine(m.args, ERRMES);
-  out.text();
-  return ERRMES;
 }
 
 // A guarded divisor of 0.0 in the rows of region 1 (or everywhere, for the
@@ -289,23 +279,11 @@ TEST(Homogeneity, DemandAndZeroProfitRowsSumToZeroOverPrices) {
 // With DOEQ off every driver makes all its calls, writes no echo and hands
 // over no row; each interpreted submatrix is asked for in turn.
 TEST(Drivers, DoeqOffMakesEveryInterpretedCallOfTheGroups) {
-  struct Group {
-    void (*driver)(EquationArgs&, std::string&);
-    size_t interpreted;
-  };
-  for (const Group& g : {Group{eq::M00016, 8}, Group{eq::M00017, 20}, Group{eq::M00018, 31},
-                         Group{eq::M00019, 25}, Group{eq::M00020, 45}}) {
-    Model m;
-    m.ECHO1 = 1;
-    m.DOEQ = 0;
-    std::string ERRMES;
-    testing::Capture out;
-    g.driver(m.args, ERRMES);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(ERRMES, "");
-    EXPECT_EQ(m.interpreted.size(), g.interpreted);
-    EXPECT_TRUE(m.rows.empty());
-  }
+  expect_calls_without_equations(eq::M00016, "M00016", 8);
+  expect_calls_without_equations(eq::M00017, "M00017", 20);
+  expect_calls_without_equations(eq::M00018, "M00018", 31);
+  expect_calls_without_equations(eq::M00019, "M00019", 25);
+  expect_calls_without_equations(eq::M00020, "M00020", 45);
 }
 
 // The interpreted submatrices that take a coefficient get its extents in

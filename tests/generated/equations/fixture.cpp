@@ -1,5 +1,8 @@
 #include "fixture.h"
 
+#include <gtest/gtest.h>
+
+#include "common/capture.h"
 #include "common/runstart.h"
 #include "runctl/errors.h"
 
@@ -173,6 +176,49 @@ void Model::fill_coefficients() {
   NOVEK.CS[235] = fixture_value(235, 0, 0, 0);
   for (int32_t n : scalar_coefficients()) NOVEK.CS[static_cast<size_t>(n)] = fixture_value(n, 0, 0, 0);
   for (const auto& [v, sets] : variable_sets()) VARSIZ[static_cast<size_t>(v - 1)] = static_cast<int32_t>(var_size(v));
+}
+
+std::string run(Model& m, eq::Routine routine) {
+  std::string ERRMES;
+  testing::Capture out;
+  routine(m.args, ERRMES);
+  out.text();
+  return ERRMES;
+}
+
+void expect_calls_without_equations(eq::Routine driver, const char* name, size_t interpreted) {
+  Model m;
+  m.ECHO1 = 1;
+  m.DOEQ = 0;
+  std::string ERRMES;
+  testing::Capture out;
+  driver(m.args, ERRMES);
+  EXPECT_EQ(out.text(), "") << name;
+  EXPECT_EQ(ERRMES, "") << name;
+  EXPECT_EQ(m.interpreted.size(), interpreted) << name;
+  EXPECT_TRUE(m.rows.empty()) << name;
+}
+
+void expect_error_stops_group(eq::Routine driver, const char* name, const char* routine, const char* next,
+                              size_t interpreted) {
+  Model m;
+  eq::services().hand_over = [](EquationArgs&, int32_t, int32_t, int32_t, int32_t& NENT, int32_t&, int32_t&,
+                                std::string& ERRMES) {
+    NENT = 0;
+    ERRMES = "E-Write failed";
+  };
+  std::string ERRMES;
+  testing::Capture out;
+  driver(m.args, ERRMES);
+  const std::string text = out.text();
+  EXPECT_EQ(ERRMES, "E-Write failed") << name;
+  EXPECT_EQ(m.interpreted.size(), interpreted) << name;
+  const size_t own = text.find("(ERROR RETURN FROM ROUTINE: " + std::string(routine) + ")");
+  const size_t frame = text.find("(ERROR RETURN FROM ROUTINE: " + std::string(name) + ")");
+  ASSERT_NE(own, std::string::npos) << text;
+  ASSERT_NE(frame, std::string::npos) << text;
+  EXPECT_LT(own, frame);
+  EXPECT_EQ(text.find(next), std::string::npos) << text;
 }
 
 }  // namespace novek::eqtest

@@ -219,4 +219,20 @@ class Model {
   eq::Services saved_;
 };
 
+// Coefficient N's values in the run's store.
+inline RealArray& C(int32_t n) { return NOVEK.C[static_cast<size_t>(n)]; }
+
+// Runs ROUTINE on M with its messages captured; returns its ERRMES.
+std::string run(Model& m, eq::Routine routine);
+
+// Checks of a group driver's frame, named NAME in the failures.
+// With DOEQ off and the echo on: no echo, no error and no row handed over,
+// only the driver's INTERPRETED calls of interpreted submatrices.
+void expect_calls_without_equations(eq::Routine driver, const char* name, size_t interpreted);
+// A hand-over that fails in ROUTINE, the driver's first routine: the error
+// stands, only the INTERPRETED calls made before it, ROUTINE's trace line
+// then the driver's, and no call of NEXT, the routine after it.
+void expect_error_stops_group(eq::Routine driver, const char* name, const char* routine, const char* next,
+                              size_t interpreted);
+
 }  // namespace novek::eqtest

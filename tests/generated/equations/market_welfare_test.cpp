@@ -26,16 +26,6 @@ namespace {
 
 using Entries = std::vector<std::pair<int32_t, float>>;
 
-RealArray& C(int32_t n) { return NOVEK.C[static_cast<size_t>(n)]; }
-
-std::string run(Model& m, eq::Routine routine) {
-  std::string ERRMES;
-  testing::Capture out;
-  routine(m.args, ERRMES);
-  out.text();
-  return ERRMES;
-}
-
 // Rows of one equation by row number.
 std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e) {
   std::map<int32_t, HandedRow> rows;
@@ -413,18 +403,7 @@ TEST(Drivers, DoeqOffAndEchoesOfTheGroups) {
                           {"M00025", eq::group_M00025, eq::M00025, 45}, {"M00026", eq::group_M00026, eq::M00026, 18},
                           {"M00027", eq::group_M00027, eq::M00027, 21}, {"M00028", eq::group_M00028, eq::M00028, 24}};
   for (const Group& g : groups) {
-    {
-      Model m;
-      m.ECHO1 = 1;
-      m.DOEQ = 0;
-      std::string ERRMES;
-      testing::Capture out;
-      g.driver(m.args, ERRMES);
-      EXPECT_EQ(out.text(), "") << g.name;
-      EXPECT_EQ(ERRMES, "") << g.name;
-      EXPECT_EQ(m.interpreted.size(), g.interpreted) << g.name;
-      EXPECT_TRUE(m.rows.empty()) << g.name;
-    }
+    expect_calls_without_equations(g.driver, g.name, g.interpreted);
     Model m;
     m.ECHO1 = 1;
     std::string ERRMES;

@@ -19,8 +19,6 @@
 namespace novek::eqtest {
 namespace {
 
-RealArray& C(int32_t n) { return NOVEK.C[static_cast<size_t>(n)]; }
-
 using Entries = std::vector<std::pair<int32_t, float>>;
 
 // Rows of one routine on a fresh model (prepared by set_up).
@@ -223,24 +221,7 @@ TEST(M00035Driver, CoefficientsAndErrorExit) {
     }
     EXPECT_EQ(got, "321/360 322/30[C321 3] 322/192[C301 3] 322/237 322/238 322/240 322/362 323/362 ");
   }
-  {
-    Model m;
-    eq::services().hand_over = [](EquationArgs&, int32_t, int32_t, int32_t, int32_t& NENT, int32_t&,
-                                  int32_t&, std::string& ERRMES) {
-      NENT = 0;
-      ERRMES = "E-Write failed";
-    };
-    std::string ERRMES;
-    testing::Capture out;
-    eq::M00035(m.args, ERRMES);
-    const std::string text = out.text();
-    EXPECT_EQ(ERRMES, "E-Write failed");
-    EXPECT_TRUE(m.interpreted.empty());
-    const size_t own = text.find("(ERROR RETURN FROM ROUTINE: S01542)");
-    ASSERT_NE(own, std::string::npos) << text;
-    EXPECT_LT(own, text.find("(ERROR RETURN FROM ROUTINE: M00035)"));
-    EXPECT_EQ(text.find("S01543"), std::string::npos);
-  }
+  expect_error_stops_group(eq::M00035, "M00035", "S01542", "S01543", 0);
 }
 
 }  // namespace
