@@ -15,6 +15,7 @@
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "msframe.h"
+#include "updex_fixture.h"
 #include "multistep/updex.h"
 #include "support/fixture.h"
 
@@ -27,51 +28,25 @@ using mstest::Capture;
 using mstest::count_of;
 using mstest::is_err;
 
-class Updex : public mstest::MsTest {
+class Updex : public mstest::UpdexFixture {
  protected:
   // Sets: 1 REG (r1, r2), 2 COM (3 elements by number).
-  Store<int32_t> ssz, elad, flrls;
-  Store<std::string> stnm, stel, afn, fllnam, fludh1;
-  Store<char> stelst, afs, fludst;
-  Store<float> rux;
-  Store<int32_t> iux;
-  std::vector<std::string> csnm = {pad("VAL", 12), pad("SAME", 12)};
-  std::vector<std::string> rdlnam = std::vector<std::string>(86, std::string(70, ' '));
-  std::string rdtxor = std::string(86, 'c');
-  UpdexArgs A;
-
   void SetUp() override {
-    mstest::MsTest::SetUp();
+    mstest::UpdexFixture::SetUp();
+    csnm = {pad("VAL", 12), pad("SAME", 12)};
     ssz.take(2), elad.take(2), stnm.take(2), stelst.take(2), stel.take(2);
     ssz.v = {2, 3};
     elad.v = {1, 0};
     stnm.v = {pad("REG", 12), pad("COM", 12)};
     stelst.v = {'k', 'u'};
     stel.v = {pad("r1", 12), pad("r2", 12)};
-    afn.take(2 * 9), afs.take(2 * 9), flrls.take(2), fllnam.take(2), fludh1.take(2), fludst.take(2);
-    afs.v.assign(18, 'n');
-    fludst.v = {'y', 'n'};
-    fllnam.v = {pad("basedata", 20), pad("", 20)};
-    fludh1.v = {"    ", "    "};
-    auto name = [&](int32_t l, int32_t s, const std::string& n) { afn.v[static_cast<size_t>((l - 1) + 2 * (s - 1))] = pad(file(n), 128); };
+    bind("basedata", 64);
     name(1, 2, "upd.har");
     for (int32_t k = 1; k <= 3; ++k) name(1, 4 + k, "p" + std::to_string(k) + ".har");
-    rux.take(64);
-    iux.take(64);
     A.NPASS = 3;
     A.MSTSL = {2, 4, 6};
     A.MMNST = 2;
-    A.SSZ = &ssz, A.ELAD = &elad, A.STNM = &stnm, A.STELST = &stelst, A.STEL = &stel, A.MMEL = 2;
-    A.NUMCS = 2, A.CSNM = &csnm;
-    A.MMNFL = 2, A.NFILE = 1, A.AFN = &afn, A.AFS = &afs, A.FLRLS = &flrls, A.FLUDST = &fludst, A.FLLNAM = &fllnam,
-    A.FLUDH1 = &fludh1;
-    A.NUMRD = 86, A.RDTXOR = &rdtxor, A.RDLNAM = &rdlnam;
-    A.RUX = &rux, A.IUX = &iux;
-    A.PROGID = pad("toy program", 70);
     A.RTUPD = 'b';
-    std::string e;
-    for (int32_t k = 0; k < 3; ++k) WQUNIT("new", A.PASSUN[static_cast<size_t>(k)], e);
-    WQUNIT("new", A.OUTUN, e);
   }
 
   // A new Header Array file with arrays VAL (REG x COM) and SAME.
@@ -103,7 +78,6 @@ class Updex : public mstest::MsTest {
       header_file("p" + std::to_string(p + 1) + ".har", v, {7, 8, 9, 10, 11, 12});
     }
   }
-  char status(int32_t l, int32_t s) const { return afs.v[static_cast<size_t>((l - 1) + 2 * (s - 1))]; }
 };
 
 TEST_F(Updex, ThreePassesIntoTheUpdatedDataFile) {

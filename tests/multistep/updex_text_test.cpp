@@ -10,6 +10,7 @@
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "msframe.h"
+#include "updex_fixture.h"
 #include "multistep/updex.h"
 #include "support/fixture.h"
 
@@ -22,51 +23,26 @@ using mstest::Capture;
 using mstest::count_of;
 using mstest::is_err;
 
-class UpdexText : public mstest::MsTest {
+class UpdexText : public mstest::UpdexFixture {
  protected:
-  Store<int32_t> ssz, elad, flrls;
-  Store<std::string> stnm, stel, afn, fllnam, fludh1;
-  Store<char> stelst, afs, fludst;
-  Store<float> rux;
-  Store<int32_t> iux;
-  std::vector<std::string> csnm = {pad("VAL", 12), pad("CNT", 12)};
-  std::vector<std::string> rdlnam = std::vector<std::string>(86, std::string(70, ' '));
-  std::string rdtxor = std::string(86, 'c');
-  UpdexArgs A;
-
   void SetUp() override {
-    mstest::MsTest::SetUp();
+    mstest::UpdexFixture::SetUp();
+    csnm = {pad("VAL", 12), pad("CNT", 12)};
     ssz.take(1), elad.take(1), stnm.take(1), stelst.take(1), stel.take(2);
     ssz.v = {2};
     elad.v = {1};
     stnm.v = {pad("REG", 12)};
     stelst.v = {'k'};
     stel.v = {pad("r1", 12), pad("r2", 12)};
-    afn.take(18), afs.take(18), flrls.take(2), fllnam.take(2), fludh1.take(2), fludst.take(2);
-    afs.v.assign(18, 'n');
-    fludst.v = {'y', 'n'};
+    bind("textdata", 16);
     flrls.v = {100, 0};
-    fllnam.v = {pad("textdata", 20), pad("", 20)};
-    fludh1.v = {"    ", "    "};
-    auto name = [&](int32_t s, const std::string& n) { afn.v[static_cast<size_t>(2 * (s - 1))] = pad(file(n), 128); };
-    name(2, "upd.txt");
-    for (int32_t k = 1; k <= 2; ++k) name(4 + k, "q" + std::to_string(k) + ".har");
-    rux.take(16);
-    iux.take(16);
+    name(1, 2, "upd.txt");
+    for (int32_t k = 1; k <= 2; ++k) name(1, 4 + k, "q" + std::to_string(k) + ".har");
     A.NPASS = 2;
     A.MSTSL = {1, 2, 0};
     A.MMNST = 1;
-    A.SSZ = &ssz, A.ELAD = &elad, A.STNM = &stnm, A.STELST = &stelst, A.STEL = &stel, A.MMEL = 2;
-    A.NUMCS = 2, A.CSNM = &csnm;
-    A.MMNFL = 2, A.NFILE = 1, A.AFN = &afn, A.AFS = &afs, A.FLRLS = &flrls, A.FLUDST = &fludst, A.FLLNAM = &fllnam,
-    A.FLUDH1 = &fludh1;
-    A.NUMRD = 86, A.RDTXOR = &rdtxor, A.RDLNAM = &rdlnam;
-    A.RUX = &rux, A.IUX = &iux;
-    A.PROGID = pad("toy program", 70);
     A.KEEPPF = 'l';
     std::string e;
-    for (int32_t k = 0; k < 3; ++k) WQUNIT("new", A.PASSUN[static_cast<size_t>(k)], e);
-    WQUNIT("new", A.OUTUN, e);
     // The end-of-pass files: VALS over REG (pass values 2 and 3, so the
     // Euler extrapolation 2 x3 - 2 gives 4) and the integers CNTS.
     for (int32_t p = 1; p <= 2; ++p) {
