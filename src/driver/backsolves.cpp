@@ -8,6 +8,7 @@
 #include "driver/results.h"
 #include "driver/solve.h"
 #include "driver/startup.h"
+#include "driver/wiredata.h"
 #include "generated/backsolve_update/drivers.h"
 #include "linsys/fullsol.h"
 #include "modeltables/bcv.h"
@@ -100,13 +101,7 @@ Outcome to_variables(Start&, Run&, std::string& E) {
 }
 
 Outcome read_back_values(Start& S, Run& R, RwTables& RT, std::string& E) {
-  CvFiles F;
-  F.BCVUN = S.units.bcv;
-  F.IWKUN = S.units.iwk;
-  F.KSUBIN = R.ls.KSUBIN;
-  F.ECHO1 = R.ls.ECHO1 != 0;
-  if (S.files.MMRLR > 0) F.MMRLR = S.files.MMRLR;
-  if (S.files.MMRLCH > 0) F.MMRLCH = S.files.MMRLCH;
+  CvFiles F = cv_files(S, R);
   SSRWCV("r", "b", F, RT.T, RT.RDLNM, E);
   return status(E);
 }

@@ -191,7 +191,7 @@ Outcome take_levels_values(Start& S, Run& R, std::string& E) {
   return Outcome::GoOn;
 }
 
-Outcome write_step_coefficient_values(Start& S, Run& R, DataPhaseArgs& A, std::string& E) {
+CvFiles cv_files(const Start& S, const Run& R) {
   CvFiles F;
   F.BCVUN = S.units.bcv;
   F.IWKUN = S.units.iwk;
@@ -199,6 +199,11 @@ Outcome write_step_coefficient_values(Start& S, Run& R, DataPhaseArgs& A, std::s
   F.ECHO1 = R.ls.ECHO1 != 0;
   if (S.files.MMRLR > 0) F.MMRLR = S.files.MMRLR;
   if (S.files.MMRLCH > 0) F.MMRLCH = S.files.MMRLCH;
+  return F;
+}
+
+Outcome write_step_coefficient_values(Start& S, Run& R, DataPhaseArgs& A, std::string& E) {
+  CvFiles F = cv_files(S, R);
   SSRWCV("w", "b", F, A.RT.T, A.RT.RDLNM, E);
   return done(E);
 }

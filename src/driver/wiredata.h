@@ -10,6 +10,7 @@
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "generated/arglists.h"
+#include "modeltables/bcv.h"
 
 namespace novek::driver {
 
@@ -50,6 +51,10 @@ Outcome sets_from_existing_bcv(Start& S, Run& R, std::string& ERRMES);
 // them, the levels arrays, and each variable's pre-simulation values from
 // the coefficient that holds them.
 Outcome take_levels_values(Start& S, Run& R, std::string& ERRMES);
+
+// The units and record limits of the BCV and Interval Work files for the
+// run's present subinterval.
+CvFiles cv_files(const Start& S, const Run& R);
 
 // The coefficient values of a first step written to the BCV file
 // (subinterval 1) or the Interval Work file (later subintervals).
