@@ -5,6 +5,7 @@
 
 #include "files/datarecords.h"
 #include "msframe.h"
+#include "records.h"
 #include "multistep/results.h"
 #include "support/fixture.h"
 
@@ -16,33 +17,12 @@ using mstest::Capture;
 using mstest::count_of;
 using mstest::is_err;
 
-// Records as bytes.
-using Bytes = std::vector<unsigned char>;
-Bytes tag(const std::string& t) { return Rec().t(t, 4).b; }
-Bytes ints(std::initializer_list<int32_t> v) {
-  Rec r;
-  r.t("    ", 4);
-  for (int32_t x : v) r.i(x);
-  return r.b;
-}
-Bytes text(const std::string& s, size_t n) { return Rec().t("    ", 4).t(s, n).b; }
-// One data record holding the whole array.
-Bytes idata(const std::vector<int32_t>& v) {
-  Rec r;
-  r.t("    ", 4).i(1).i(static_cast<int32_t>(v.size())).i(static_cast<int32_t>(v.size()));
-  for (int32_t x : v) r.i(x);
-  return r.b;
-}
-Bytes rdata(const std::vector<float>& v) {
-  Rec r;
-  r.t("    ", 4).i(1).i(static_cast<int32_t>(v.size())).i(static_cast<int32_t>(v.size()));
-  for (float x : v) {
-    int32_t bits;
-    std::memcpy(&bits, &x, 4);
-    r.i(bits);
-  }
-  return r.b;
-}
+using mstest::Bytes;
+using mstest::idata;
+using mstest::ints;
+using mstest::rdata;
+using mstest::tag;
+using mstest::text;
 
 // Solution variables of sizes 2, 1, 3; retained: all of the first, none of
 // the second, components 1 and 3 of the third.

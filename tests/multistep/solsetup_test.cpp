@@ -11,6 +11,7 @@
 #include "modeltables/tables.h"
 #include "modules/stores.h"
 #include "msframe.h"
+#include "records.h"
 #include "multistep/solsetup.h"
 #include "multistep/verbal.h"
 #include "runctl/runcontrol.h"
@@ -24,14 +25,9 @@ using fixture::pad;
 using mstest::Capture;
 using mstest::is_err;
 
-using Bytes = std::vector<unsigned char>;
-Bytes tag(const std::string& t) { return Rec().t(t, 4).b; }
-Bytes idata(const std::vector<int32_t>& v) {
-  Rec r;
-  r.t("    ", 4).i(1).i(static_cast<int32_t>(v.size())).i(static_cast<int32_t>(v.size()));
-  for (int32_t x : v) r.i(x);
-  return r.b;
-}
+using mstest::Bytes;
+using mstest::idata;
+using mstest::tag;
 
 class SolSetup : public mstest::MsTest {
  protected:

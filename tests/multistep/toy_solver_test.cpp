@@ -15,6 +15,7 @@
 #include "linsys/stepsolver.h"
 #include "modules/stores.h"
 #include "msframe.h"
+#include "records.h"
 #include "multistep/accumulate.h"
 #include "multistep/extrapolate.h"
 #include "multistep/levels.h"
@@ -151,38 +152,14 @@ TEST_F(ToySolver, ErrorFallsAsTheMethodsShouldThroughTheStepSolver) {
 }
 
 // Records of the Solution file, assembled here from the file format.
-using Bytes = std::vector<unsigned char>;
-Bytes tag(const std::string& t) { return Rec().t(t, 4).b; }
-Bytes ints(std::initializer_list<int32_t> v) {
-  Rec r;
-  r.t("    ", 4);
-  for (int32_t x : v) r.i(x);
-  return r.b;
-}
-int32_t bits_of(float x) {
-  int32_t b;
-  std::memcpy(&b, &x, 4);
-  return b;
-}
-Bytes idata(const std::vector<int32_t>& v) {
-  Rec r;
-  r.t("    ", 4).i(1).i(static_cast<int32_t>(v.size())).i(static_cast<int32_t>(v.size()));
-  for (int32_t x : v) r.i(x);
-  return r.b;
-}
-Bytes rdata(const std::vector<float>& v) {
-  Rec r;
-  r.t("    ", 4).i(1).i(static_cast<int32_t>(v.size())).i(static_cast<int32_t>(v.size()));
-  for (float x : v) r.i(bits_of(x));
-  return r.b;
-}
-Bytes cdata(const std::vector<std::string>& v, size_t len) {
-  Rec r;
-  r.t("    ", 4).i(1).i(static_cast<int32_t>(v.size())).i(static_cast<int32_t>(v.size()));
-  for (const std::string& x : v) r.t(x, len);
-  return r.b;
-}
-Bytes text77(const std::string& s) { return Rec().t("    ", 4).t(s, 77).b; }
+using mstest::bits_of;
+using mstest::Bytes;
+using mstest::cdata;
+using mstest::idata;
+using mstest::ints;
+using mstest::rdata;
+using mstest::tag;
+Bytes text77(const std::string& s) { return mstest::text(s, 77); }
 
 // The toy run's Solution file: the set tables, Command file and shock work
 // file KMSSIM reads, its description part, the levels values and their
