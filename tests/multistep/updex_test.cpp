@@ -125,8 +125,8 @@ TEST_F(Updex, ExtrapolatedValueOutOfRange) {
 
 TEST_F(Updex, AutomaticAccuracyRedoAndALaterSubinterval) {
   // Subinterval 1 of 2: the values go to set 8, a new file.
-  afn.v[static_cast<size_t>(0 + 2 * 7)] = pad(file("s8.har"), 128);
-  afn.v[static_cast<size_t>(1 + 2 * 7)] = pad(file("x8.har"), 128);
+  name(1, 8, "s8.har");
+  name(2, 8, "x8.har");
   passes({1, -2, 3, 4, 5, 6});
   stream(true, 'd');
   A.KSUBIN = 1;
@@ -149,7 +149,7 @@ TEST_F(Updex, ExtraDataStartFileOfTheNextSubintervalOnlyWhenTheExtraRowHasOne) {
   // Subinterval 1 of 2 honouring the start record: the extra data's set 8
   // is made empty when start-up named it (the extra row has intermediate
   // files); without a name there is no such file and the update goes on.
-  afn.v[static_cast<size_t>(0 + 2 * 7)] = pad(file("s8.har"), 128);
+  name(1, 8, "s8.har");
   for (bool named : {true, false}) {
     SCOPED_TRACE(named ? "named" : "not named");
     for (const char* f : {"x8.har", "s8.har", "s.axs"}) std::filesystem::remove(file(f));
