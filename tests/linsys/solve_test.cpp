@@ -23,6 +23,7 @@ namespace {
 using sparsetest::Triplets;
 using test::Capture;
 using test::errmes;
+using test::rel_diff;
 using test::trimmed;
 
 // The right-hand sides as the assembly leaves them: column k, row i.
@@ -31,17 +32,6 @@ std::vector<float> exogenous_parts(int32_t n, int32_t ncol, uint64_t seed) {
   std::vector<float> c(static_cast<size_t>(n) * ncol);
   for (float& v : c) v = static_cast<float>(r.uniform(-3.0, 3.0));
   return c;
-}
-
-// Largest relative difference between x and the reference, over the
-// largest reference component.
-double rel_diff(const float* x, const std::vector<double>& ref) {
-  double big = 0, d = 0;
-  for (size_t i = 0; i < ref.size(); ++i) {
-    big = std::max(big, std::fabs(ref[i]));
-    d = std::max(d, std::fabs(x[i] - ref[i]));
-  }
-  return d / std::max(big, 1e-30);
 }
 
 struct SolveCase {

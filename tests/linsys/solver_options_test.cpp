@@ -74,22 +74,18 @@ std::vector<float> ramp(int32_t n) {
   return c;
 }
 
-class SolverOptions : public ::testing::Test {
+class SolverOptions : public test::FreshStepSolver {
  protected:
   void SetUp() override {
-    test::start_terminal_only();
-    host::close_all_units();
-    KMSIM_STATE = StepSolverState{};
+    FreshStepSolver::SetUp();
     fresh_pwk();
   }
-  void TearDown() override { host::close_all_units(); }
   // A new pivot work file (the last step of a simulation deletes it).
   void fresh_pwk() {
     host::close_unit(kPwk, false);
     std::filesystem::remove(dir.file("run.pwk"));
     ASSERT_TRUE(test::open_work(kPwk, dir.file("run.pwk")));
   }
-  novek::testing::TempDir dir;
 };
 
 TEST(CondensedSets, ListsTheArgumentSetsOfTheCondensedSystemOnly) {

@@ -4,15 +4,33 @@
 // exogenous parts of the right-hand side).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "common/tempdir.h"
+#include "host/hostfile.h"
 #include "linsys/stepsolver.h"
+#include "linsys/support.h"
 #include "sparselu/ma48.h"
 #include "sparselu/matgen.h"
 
 namespace novek::test {
+
+// A test of the step solver from a fresh start: output to the terminal
+// only, no unit left open, no state of an earlier run; a folder for its
+// work files.
+struct FreshStepSolver : ::testing::Test {
+  void SetUp() override {
+    start_terminal_only();
+    host::close_all_units();
+    KMSIM_STATE = StepSolverState{};
+  }
+  void TearDown() override { host::close_all_units(); }
+  novek::testing::TempDir dir;
+};
 
 // The vectors of the step solver for ROWS equations and COLUMNS columns,
 // wired into its argument list; ROOM the lengths of the pivot record and

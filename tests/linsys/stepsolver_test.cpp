@@ -25,6 +25,7 @@ namespace {
 using sparsetest::Triplets;
 using test::Capture;
 using test::errmes;
+using test::rel_diff;
 using test::trimmed;
 
 constexpr int kPwk = 73;
@@ -42,29 +43,11 @@ std::vector<float> exogenous(int32_t n, int step) {
   return c;
 }
 
-double rel_diff(const std::vector<float>& x, const std::vector<double>& ref) {
-  double big = 0, d = 0;
-  for (size_t i = 0; i < ref.size(); ++i) {
-    big = std::max(big, std::fabs(ref[i]));
-    d = std::max(d, std::fabs(x[i] - ref[i]));
-  }
-  return d / std::max(big, 1e-30);
-}
-
 struct Case {
   bool ma48, scale;
 };
 
-class StepSolverTest : public ::testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    test::start_terminal_only();
-    host::close_all_units();
-    KMSIM_STATE = StepSolverState{};
-  }
-  void TearDown() override { host::close_all_units(); }
-  novek::testing::TempDir dir;
-};
+class StepSolverTest : public test::FreshStepSolver, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(StepSolverTest, StepAfterStepAgreesWithAnIndependentSolver) {
   const Case c = GetParam();
@@ -98,7 +81,7 @@ TEST_P(StepSolverTest, StepAfterStepAgreesWithAnIndependentSolver) {
     ASSERT_TRUE(u.factor());
     std::vector<double> b(ex.begin(), ex.end());
     for (double& v : b) v = -v;
-    EXPECT_LT(rel_diff(run.cumcol, u.solve(b)), 5e-5) << "step " << step;
+    EXPECT_LT(rel_diff(run.cumcol.data(), u.solve(b)), 5e-5) << "step " << step;
   }
 }
 
@@ -106,11 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Solvers, StepSolverTest,
                          ::testing::Values(Case{true, false}, Case{true, true}, Case{false, false},
                                            Case{false, true}));
 
-TEST(StepSolverRedo, TooSmallAStoreAsksForARedoWithTheSizesNeeded) {
-  test::start_terminal_only();
-  host::close_all_units();
-  KMSIM_STATE = StepSolverState{};
-  novek::testing::TempDir dir;
+using StepSolverRedo = test::FreshStepSolver;
+
+TEST_F(StepSolverRedo, TooSmallAStoreAsksForARedoWithTheSizesNeeded) {
   ASSERT_TRUE(test::open_work(kPwk, dir.file("run.pwk")));
   const Triplets t = sparsetest::cgeLike(400, 3, 7, 3);
   StepRun run(t.n, 2 * t.ne() + 10, true, false);
@@ -146,14 +127,12 @@ TEST(StepSolverRedo, TooSmallAStoreAsksForARedoWithTheSizesNeeded) {
   std::vector<float> ex = exogenous(t.n, 1);
   std::vector<double> b(ex.begin(), ex.end());
   for (double& v : b) v = -v;
-  EXPECT_LT(rel_diff(again->cumcol, u.solve(b)), 5e-5);
+  EXPECT_LT(rel_diff(again->cumcol.data(), u.solve(b)), 5e-5);
 }
 
-TEST(StepSolverVariation, WarnsWhenTheSolutionJumps) {
-  test::start_terminal_only();
-  host::close_all_units();
-  KMSIM_STATE = StepSolverState{};
-  novek::testing::TempDir dir;
+using StepSolverVariation = test::FreshStepSolver;
+
+TEST_F(StepSolverVariation, WarnsWhenTheSolutionJumps) {
   ASSERT_TRUE(test::open_work(kPwk, dir.file("run.pwk")));
   // Identity: the solution is minus the right-hand side; its sum of absolute
   // values is exactly 3 x the factor.

@@ -54,15 +54,7 @@ std::vector<float> exogenous(int32_t n) {
   return c;
 }
 
-struct StoredTest : ::testing::Test {
-  void SetUp() override {
-    test::start_terminal_only();
-    host::close_all_units();
-    KMSIM_STATE = StepSolverState{};
-  }
-  void TearDown() override { host::close_all_units(); }
-  novek::testing::TempDir dir;
-};
+using StoredTest = test::FreshStepSolver;
 
 TEST_F(StoredTest, LuFileOfOneRunGivesTheNextTheSameSolution) {
   const Triplets t = sparsetest::cgeLike(400, 3, 7, 13);

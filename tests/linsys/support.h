@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/capture.h"
 #include "runctl/runctl.h"
@@ -19,6 +22,17 @@ inline void start_terminal_only() { testing_support::start_terminal_only(); }
 inline std::string errmes() { return blanks(70); }
 
 using Capture = testing::Capture;
+
+// Largest difference between the N = REF.size() values at X and the
+// reference, over the largest reference component.
+inline double rel_diff(const float* x, const std::vector<double>& ref) {
+  double big = 0, d = 0;
+  for (size_t i = 0; i < ref.size(); ++i) {
+    big = std::max(big, std::fabs(ref[i]));
+    d = std::max(d, std::fabs(x[i] - ref[i]));
+  }
+  return d / std::max(big, 1e-30);
+}
 
 // The status text without trailing blanks.
 inline std::string trimmed(const std::string& e) { return std::string(trim_right(e)); }
