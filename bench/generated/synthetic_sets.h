@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,17 @@ inline std::vector<Sub> subsets() {
       {20, 18, 2, range(1, 60)},   {21, 19, 16, range(1, 3)},   {28, 23, 2, range(64, 65)},
       {32, 24, 6, {1, 2}},         {33, 25, 6, {5}},
   };
+}
+
+// The region counts to time: those on the command line, else 10, 40 and
+// 140.
+inline std::vector<int32_t> region_counts(int argc, char** argv) {
+  std::vector<int32_t> regions = {10, 40, 140};
+  if (argc > 1) {
+    regions.clear();
+    for (int i = 1; i < argc; ++i) regions.push_back(std::atoi(argv[i]));
+  }
+  return regions;
 }
 
 // The stores of NOVEK, RXINC5 and RXINC6 for R regions.

@@ -33,11 +33,7 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int32_t> regions = {10, 40, 140};
-  if (argc > 1) {
-    regions.clear();
-    for (int i = 1; i < argc; ++i) regions.push_back(std::atoi(argv[i]));
-  }
+  const std::vector<int32_t> regions = bench_sets::region_counts(argc, argv);
   std::string e(70, ' ');
   reset_run_control();
   WQSLOG(0, 0, 'n', e);
