@@ -63,9 +63,13 @@ RunLog parse_run_log(std::string_view log) {
       redo_pending = false;
     } else if (line.starts_with("(Redoing submatrices with MMNZ allocation number")) {
       redo_pending = true;
+      r.lu_unfinished = false;
       ++r.redos;
+    } else if (line.starts_with("(Calculating the LU decomposition")) {
+      r.lu_unfinished = true;
     } else if (after(line, "[CPU time for LU decomposition is ", v)) {
       r.factorise += v;
+      r.lu_unfinished = false;
     } else if (after(line, "[CPU time for solving all RH sides is ", v) ||
                after(line, "[CPU time for MA48C/MA28I is ", v) ||
                after(line, "[CPU time for solution accuracy check is ", v)) {

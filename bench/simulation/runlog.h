@@ -25,6 +25,8 @@ struct RunLog {
   int steps = 0;            // equation phases, redos not counted
   int redos = 0;
   std::string error;        // the error the run stopped with, if any
+  bool lu_unfinished = false;  // the last factorisation printed no time: the
+                               // run stopped in it, and "other" holds it
 
   double phases() const {
     return data + equations + redo + factorise + solve + backsolve + extrapolation + update;

@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
       if (!r->log.error.empty()) std::printf("; the run stopped with '%s'", r->log.error.c_str());
       if (r->run.timed_out) std::printf("; killed at the timeout (phases up to there)");
       if (r->total_from_wall) std::printf("; no total CPU line, its wall time counts as the total");
+      if (r->log.lu_unfinished) std::printf("; it stopped in a factorisation, whose time is in 'other'");
       std::printf("\n");
     }
   }
