@@ -15,7 +15,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,45 +44,70 @@ struct Child {
   double wall = 0.0;  // seconds
   long maxrss_kb = 0;
   bool timed_out = false;
+  double last_lu_start = -1.0;  // seconds to the last factorisation's first line
 };
 
 // Runs argv in dir with stdout and stderr to out_file; kills it after
-// timeout seconds (0: never).
+// timeout seconds (0: never). The output passes through a terminal, so that
+// it comes line by line and each line's time is known.
 Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_file,
                 double timeout) {
   Child c;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return c;
+  termios tio{};
+  if (tcgetattr(slave, &tio) == 0) {
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+  }
+  std::ofstream out(out_file, std::ios::binary);
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) return c;
   if (pid == 0) {
+    close(master);
     if (chdir(dir.c_str()) != 0) _exit(127);
-    const int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) _exit(127);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    close(fd);
+    const int in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(slave);
     std::vector<char*> a;
     for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
     a.push_back(nullptr);
     execv(a[0], a.data());
     _exit(127);
   }
-  int st = 0;
-  rusage ru{};
+  close(slave);
+  const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+  std::string line;
+  char buf[65536];
   for (;;) {
-    const pid_t r = wait4(pid, &st, timeout > 0 ? WNOHANG : 0, &ru);
-    if (r == pid) break;
-    if (r < 0) return c;
-    const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (el > timeout) {
+    pollfd pfd{master, POLLIN, 0};
+    const int pr = poll(&pfd, 1, 200);
+    if (timeout > 0 && elapsed() > timeout && !c.timed_out) {
       kill(pid, SIGKILL);
       c.timed_out = true;
-      wait4(pid, &st, 0, &ru);
-      break;
     }
-    usleep(200000);
+    if (pr <= 0) continue;
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;  // the child and every copy of its terminal are gone
+    out.write(buf, n);
+    const double t = elapsed();
+    for (ssize_t k = 0; k < n; ++k) {
+      if (buf[k] != '\n') {
+        line.push_back(buf[k]);
+        continue;
+      }
+      if (line.find("(Calculating the LU decomposition") != std::string::npos) c.last_lu_start = t;
+      line.clear();
+    }
   }
-  c.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  close(master);
+  int st = 0;
+  rusage ru{};
+  wait4(pid, &st, 0, &ru);
+  c.wall = elapsed();
   c.maxrss_kb = ru.ru_maxrss;
   c.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return c;
@@ -174,9 +202,13 @@ int main(int argc, char** argv) {
       r.method = m;
       r.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, dir, dir / (m + ".out"), timeout);
       r.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")));
-      // A run that stopped early prints no total: its wall time stands in.
+      // A run that stopped early prints no total: its wall time stands in,
+      // and a factorisation it stopped in lasted from its first line to the
+      // end of the run.
       r.total_from_wall = r.log.total <= 0.0;
       if (r.total_from_wall) r.log.total = r.run.wall;
+      if (r.log.lu_unfinished && r.total_from_wall && r.run.last_lu_start >= 0.0)
+        r.log.factorise += r.run.wall - r.run.last_lu_start;
       if (r.log.phases() > 1.01 * r.log.total + 0.01)
         std::printf("  warning: the phases add up to %.2f s, more than the run's %.2f s\n", r.log.phases(),
                     r.log.total);
@@ -240,7 +272,7 @@ int main(int argc, char** argv) {
       if (!r->log.error.empty()) std::printf("; the run stopped with '%s'", r->log.error.c_str());
       if (r->run.timed_out) std::printf("; killed at the timeout (phases up to there)");
       if (r->total_from_wall) std::printf("; no total CPU line, its wall time counts as the total");
-      if (r->log.lu_unfinished) std::printf("; it stopped in a factorisation, whose time is in 'other'");
+      if (r->log.lu_unfinished) std::printf("; it stopped in a factorisation, timed to the end of the run");
       std::printf("\n");
     }
   }
