@@ -116,11 +116,13 @@ class Johansen : public SimulationTestWithParam<std::pair<int, int>> {
 // its terms (entries and results are single precision, about seven
 // figures, and a row has at most a few dozen terms).
 TEST_P(Johansen, ResultsSatisfyEveryEquationOfItsEquationsFile) {
-  KNOWN_FAULT("the cumulative results leave whole equations of the run's own Equations file unsatisfied "
-              "(3x5: 136 of 2340 rows, IMPORTDEMAND, DPRICEIMP, VREGIM_is, PREGIM_is, ...; the variables "
-              "v123, v129, v130, v131 and pt, which stand next to the backsolved v126, v127 and v133, are "
-              "in nearly every such row), while the program's own residual check reports one row; "
-              "at 4x7 the run stops with 'E-Too many equations not well satisfied'");
+  KNOWN_FAULT("variable 117 holds fewer values in its storage than its arguments have components "
+              "(ExampleVariables.HoldAsManyValuesAsTheirArgumentsHaveComponents), so the copies between the "
+              "variable arrays and the packed results vector reach every later variable R places early: the "
+              "backsolves and updates read shifted values and the last R results of the variable just before "
+              "each backsolved variable are overwritten (3x5: 136 of 2340 rows of the "
+              "Equations file's system unsatisfied; the step's full solution dumped under debug option 1 has the "
+              "right values); at 4x7 the run stops with 'E-Too many equations not well satisfied'");
   ASSERT_NO_FATAL_FAILURE(run_with_equations_file());
   std::vector<double> sum(static_cast<size_t>(Q.rows), 0.0), size(static_cast<size_t>(Q.rows), 0.0);
   for_each_entry(Q, [&](size_t j, int32_t row, double a) {
