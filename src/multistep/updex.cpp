@@ -228,7 +228,9 @@ struct State {
                                       : (A.KEEPPF == 'a' || A.KEEPPF == 'l' || act == 'k');
         CLFILE(A.PASSUN[static_cast<size_t>(k - 1)], keep ? "keep" : "delete", E);
         if (is_error(E)) return trace();
-        afs(passfl, 4 + k) = keep ? 'k' : 'd';
+        // A deleted file is no file: the error path of the run, which
+        // deletes every file still marked "d", leaves it alone.
+        afs(passfl, 4 + k) = keep ? 'k' : 'n';
       }
       passopen = false;
     }

@@ -673,7 +673,7 @@ TEST_F(UpdateAfterExtrapolation, EarlierSubintervalsFeedTheNextAndTheLastWritesT
   EXPECT_EQ(status(8), 'k');
   EXPECT_EQ(status(2), 'n');
   EXPECT_FALSE(has("upd.har", "VALS"));
-  for (int32_t s : {5, 6, 7}) EXPECT_EQ(status(s), 'd');
+  for (int32_t s : {5, 6, 7}) EXPECT_EQ(status(s), 'n') << "the end-of-pass files are deleted";
   EXPECT_EQ(R.ls.UPDRNG, 1);
   // Every value judged in three passes: the counts the accuracy reads.
   int32_t judged = 0;

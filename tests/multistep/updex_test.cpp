@@ -94,7 +94,7 @@ TEST_F(Updex, ThreePassesIntoTheUpdatedDataFile) {
   EXPECT_EQ(read("upd.har", "SAME"), (std::vector<float>{7, 8, 9, 10, 11, 12}));  // copied from pass 1
   EXPECT_EQ(read("upd.har", "PREV"), std::vector<float>(6, 1.0f));                // kept in front
   EXPECT_EQ(status(1, 2), 'k');
-  for (int32_t s : {5, 6, 7}) EXPECT_EQ(status(1, s), 'd');
+  for (int32_t s : {5, 6, 7}) EXPECT_EQ(status(1, s), 'n') << "deleted: no file left for the error path";
   EXPECT_FALSE(std::filesystem::exists(file("p1.har")));
   EXPECT_FALSE(std::filesystem::exists(file("p3.har")));
   EXPECT_EQ(fludh1.v[0], "VALS");

@@ -110,7 +110,7 @@ TEST_F(UpdexText, TextFileInTheLastSubinterval) {
   EXPECT_FALSE(std::filesystem::exists(file("q1.har")));
   EXPECT_TRUE(std::filesystem::exists(file("q2.har")));
   EXPECT_EQ(afs.v[2 * 5], 'k');
-  EXPECT_EQ(afs.v[2 * 4], 'd');
+  EXPECT_EQ(afs.v[2 * 4], 'n');
   EXPECT_EQ(afs.v[2 * 1], 'k');
   EXPECT_EQ(rdtxor[0], 'r');  // a text file's READ is read by rows from now on
 }
@@ -168,7 +168,7 @@ TEST_F(UpdexText, EndOfPassFilesOfASkippedFileAreClosed) {
   Capture cap;
   KMUDEX(A, e);
   ASSERT_FALSE(is_err(e)) << e;
-  EXPECT_EQ(afs.v[2 * 4], 'd');
+  EXPECT_EQ(afs.v[2 * 4], 'n');
   EXPECT_EQ(afs.v[2 * 5], 'k');  // keep setting "l"
   EXPECT_EQ(afs.v[2 * 1], 'n');  // no updated data file
   EXPECT_FALSE(host::unit_is_open(A.PASSUN[0]));
