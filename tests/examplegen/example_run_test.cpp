@@ -36,6 +36,15 @@ size_t count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
+// Equal to a relative TOL of the larger magnitude (1e-4 for the base data:
+// single precision sums of up to a few thousand terms).
+#define EXPECT_CLOSE_TO(a, b, tol, what)                                                \
+  do {                                                                                  \
+    const double x_ = (a), y_ = (b);                                                    \
+    EXPECT_NEAR(x_, y_, (tol) * std::max({std::fabs(x_), std::fabs(y_), 1e-3})) << what; \
+  } while (0)
+#define EXPECT_CLOSE(a, b, what) EXPECT_CLOSE_TO(a, b, tol, what)
+
 class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   void SetUp() override {
@@ -68,41 +77,17 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
     return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
   }
 
-  TempDir dir;
-};
-
-// Equal to a relative 1e-4 of the larger magnitude (the values are single
-// precision sums of up to a few thousand terms).
-#define EXPECT_CLOSE(a, b, what)                                                     \
-  do {                                                                               \
-    const double x_ = (a), y_ = (b);                                                 \
-    EXPECT_NEAR(x_, y_, 1e-4 * std::max({std::fabs(x_), std::fabs(y_), 1e-3})) << what; \
-  } while (0)
-
-TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
-  const auto [R, C] = GetParam();
-  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
-                                         " --commodities " + std::to_string(C) + " --seed 5 --out .");
-  ASSERT_EQ(gen.rc, 0) << gen.out;
-  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
-  ASSERT_EQ(run.rc, 0) << run.out;
-  EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
-  // No error or warning line; the four assertions tested, the 35 range
-  // tests made; the displays and the summary file written.
-  EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
-  for (const char* a : {"QDINT is zero if VDFA_NT is zero", "QIINT is zero if VIFA_NT is zero",
-                        "QDCON is zero if VDPA_NT is zero", "QICON is zero if VIPA_NT is zero"})
-    EXPECT_EQ(count_of(run.out, std::string(" Assertion '") + a + "'"), 1u) << a;
-  EXPECT_EQ(count_of(run.out, "are in the required range.)"), 35u);
-  EXPECT_EQ(count_of(run.out, "not in the required range"), 0u);
-  const std::string dis = testing::file_text(dir.file("novek.dis"));
-  EXPECT_NE(dis.find("Display of (all of) 'C00031'"), std::string::npos);
-  EXPECT_NE(dis.find("Display of (all of) 'C00037(REG)'"), std::string::npos);
-  ASSERT_TRUE(std::filesystem::exists(dir.file("summary.har")));
-
+  // The accounting identities of the data on DATA_FILE, with the values a
+  // data-only run computed from them on SUMMARY_FILE, each to a relative
+  // TOL; with BASE also the trade identities (imports, margins) and the
+  // fuels' one price per fuel, true of the base data only (a simulation
+  // changes each user's fuel price, and the example's invented trade and
+  // margin equations do not keep the trade identities).
+  void check_accounts(int R, int C, const std::string& data_file, const std::string& summary_file, double tol,
+                      bool base_data) {
   const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), E = 5, P = c_ + 1;
-  const size_t NE = static_cast<size_t>(std::clamp(C / 2, 2, 5));
-  const int32_t base = open("basedata.har"), out = open("summary.har");
+  const size_t NE = static_cast<size_t>(std::clamp(C / 2, 3, 5));
+  const int32_t base = open(data_file), out = open(summary_file);
   auto data = [&](int c, size_t n) { return values(base, c, n); };
   auto written = [&](int c, size_t n) { return values(out, c, n); };
   const auto VDGA = data(4, c_ * r_), VDGM = data(5, c_ * r_), VIGA = data(6, c_ * r_), VIGM = data(7, c_ * r_);
@@ -149,7 +134,8 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
         flows += VIMS[irs(i, s, r)];
       }
       EXPECT_CLOSE(VOM[E + i + A * r], use, "sales of " << i << " in region " << r);
-      EXPECT_CLOSE(flows, imp + VIPM[ir(i, r)] + VIGM[ir(i, r)], "imports of " << i << " in region " << r);
+      if (base_data)
+        EXPECT_CLOSE(flows, imp + VIPM[ir(i, r)] + VIGM[ir(i, r)], "imports of " << i << " in region " << r);
     }
     for (size_t e = 0; e < E; ++e) {
       double uses = 0.0;
@@ -184,15 +170,17 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
       for (size_t s = 0; s < r_; ++s) {
         double m = 0.0;
         for (size_t q = 0; q < NE; ++q) m += VTM[q + NE * irs(i, r, s)];
-        EXPECT_CLOSE(VIWS[irs(i, r, s)] - VXWD[irs(i, r, s)], m, "margins on " << i << " from " << r << " to " << s);
+        if (base_data)
+          EXPECT_CLOSE(VIWS[irs(i, r, s)] - VXWD[irs(i, r, s)], m, "margins on " << i << " from " << r << " to " << s);
         margin_use += m;
       }
     for (size_t q = 0; q < NE; ++q) margin_supply += VST[q + NE * r];
   }
   EXPECT_CLOSE(world_save, world_inv, "world saving and net investment");
+  if (!base_data) return;
   EXPECT_CLOSE(margin_use, margin_supply, "world margins");
 
-  // Energy: the fuels' values net of the (zero) carbon taxes are the
+  // Energy: the fuels' values net of the (small) carbon taxes are the
   // purchase values, and their quantities are the values at one price per
   // fuel.
   const auto VDFANT = data(200, NE * c_ * r_), QD = data(214, NE * c_ * r_);
@@ -205,6 +193,96 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
         EXPECT_CLOSE(VDFANT[x] / QD[x], price, "price of fuel " << q);
       }
   }
+  }
+
+  TempDir dir;
+};
+
+
+TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
+  const auto [R, C] = GetParam();
+  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
+                                         " --commodities " + std::to_string(C) + " --seed 5 --out .");
+  ASSERT_EQ(gen.rc, 0) << gen.out;
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+  ASSERT_EQ(run.rc, 0) << run.out;
+  EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
+  // No error or warning line; the four assertions tested, the 35 range
+  // tests made; the displays and the summary file written.
+  EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
+  for (const char* a : {"QDINT is zero if VDFA_NT is zero", "QIINT is zero if VIFA_NT is zero",
+                        "QDCON is zero if VDPA_NT is zero", "QICON is zero if VIPA_NT is zero"})
+    EXPECT_EQ(count_of(run.out, std::string(" Assertion '") + a + "'"), 1u) << a;
+  EXPECT_EQ(count_of(run.out, "are in the required range.)"), 35u);
+  EXPECT_EQ(count_of(run.out, "not in the required range"), 0u);
+  const std::string dis = testing::file_text(dir.file("novek.dis"));
+  EXPECT_NE(dis.find("Display of (all of) 'C00031'"), std::string::npos);
+  EXPECT_NE(dis.find("Display of (all of) 'C00037(REG)'"), std::string::npos);
+  ASSERT_TRUE(std::filesystem::exists(dir.file("summary.har")));
+
+  check_accounts(R, C, "basedata.har", "summary.har", 1e-4, true);
+}
+
+// The Johansen run of the standard closure with its two shocks (1 and 2
+// per cent): every equation solved accurately, no updated value out of its
+// range, every value of the updated data within 50 per cent of its base
+// value (25 times the larger shock; the margins by mode move most, by up to
+// 25 per cent at 12 x 9), and the updated data balanced: a
+// data-only run on them satisfies the same accounting identities as on the
+// base data, to one per cent.
+TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
+  const auto [R, C] = GetParam();
+  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
+                                         " --commodities " + std::to_string(C) + " --seed 1 --out .");
+  ASSERT_EQ(gen.rc, 0) << gen.out;
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf johansen.cmf");
+  ASSERT_EQ(run.rc, 0) << run.out;
+  EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
+  EXPECT_EQ(count_of(run.out, "not satisfied very accurately"), 0u);
+  EXPECT_EQ(count_of(run.out, "%% Test that"), 0u);
+  EXPECT_EQ(count_of(run.out, "range-check warnings"), 0u);
+  EXPECT_EQ(count_of(run.out, "%%W"), 0u);
+
+  std::string e;
+  const example::Model m = example::build_model({R, C, 1}, e);
+  ASSERT_EQ(e, "");
+  const int32_t base = open("basedata.har"), updated = open("johansen-basedata.upd");
+  int arrays = 0;
+  for (int n = 1; n <= static_cast<int>(m.coefs.size()); ++n) {
+    const example::Coef& k = m.coef(n);
+    if (!k.data || k.file != example::kFileData || k.type != 'r') continue;
+    size_t size = 1;
+    for (int32_t d : k.dims) size *= static_cast<size_t>(d);
+    const auto before = values(base, n, size), after = values(updated, n, size);
+    for (size_t i = 0; i < size; ++i)
+      if (std::fabs(before[i]) > 1e-6) {
+        EXPECT_LE(std::fabs(after[i] / before[i] - 1.0), 0.5) << "C" << n << " at " << i << ": " << before[i]
+                                                              << " to " << after[i];
+      }
+    ++arrays;
+  }
+  EXPECT_GT(arrays, 40);
+
+  std::string cmf = testing::file_text(dir.file("novek.cmf"));
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"basedata.har", "johansen-basedata.upd"},
+                                 {"novek.log", "updated.log"},
+                                 {"novek.dis", "updated.dis"}}) {
+    const auto at = cmf.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    cmf.replace(at, from.size(), to);
+  }
+  {
+    std::ofstream f(dir.file("updated.cmf"));
+    f << cmf;
+  }
+  const Ran again = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf updated.cmf");
+  ASSERT_EQ(again.rc, 0) << again.out;
+  // The constant weights of the interpreted submatrices are invented, so the
+  // linear system keeps the identities only approximately: the errors grow
+  // in proportion to the shocks (0.25 per cent of a producer's costs at
+  // 3 x 5), where a solution of the identities' own linear forms would leave
+  // errors of the order of the shocks' squares.
+  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-2, false);
 }
 
 // With extra WRITE statements of every coefficient a formula computes, the
@@ -247,10 +325,10 @@ TEST_P(ExampleRun, EveryFormulaGivesFiniteValues) {
   const auto SAVE = values(open("basedata.har"), 3, static_cast<size_t>(R));
   double world = 0.0;
   for (double x : SAVE) world += x;
-  EXPECT_CLOSE(values(all, 31, 1)[0], world, "GLOBINV");
+  EXPECT_CLOSE_TO(values(all, 31, 1)[0], world, 1e-4, "GLOBINV");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ExampleRun, ::testing::Values(std::pair{3, 5}, std::pair{12, 9}));
+INSTANTIATE_TEST_SUITE_P(Sizes, ExampleRun, ::testing::Values(std::pair{3, 5}, std::pair{4, 7}, std::pair{12, 9}));
 
 }  // namespace
 }  // namespace novek

@@ -66,7 +66,7 @@ TEST(ExampleGenerator, BadCommandLinesAreRefusedAndWriteNothing) {
       "--regions 1 --commodities 5 --out",           // value missing
       "--regions 1 --commodities 5 --out D",         // too few regions
       "--regions 141 --commodities 5 --out D",       // too many regions
-      "--regions 3 --commodities 2 --out D",         // too few commodities
+      "--regions 3 --commodities 3 --out D",         // too few commodities
       "--regions 3x --commodities 5 --out D",        // not a number
       "--regions 3 --regions 4 --out D",             // given twice
       "--sectors 3 --out D",                         // unknown option
@@ -238,9 +238,9 @@ TEST_P(ReadBack, SetElementNamesStandOnTheSetFile) {
     for (auto& t : v) t = std::string(trim_right(t));
     return v;
   };
-  // Regions rg001 .., commodities: the energy ones first (C / 2, between 2
+  // Regions rg001 .., commodities: the energy ones first (C / 2, between 3
   // and 5), then the goods; endowments in their fixed order.
-  const int32_t energy = std::min(std::max(C / 2, 2), 5);
+  const int32_t energy = std::min(std::max(C / 2, 3), 5);
   char buf[16];
   const auto reg = names(1), comm = names(2), endw = names(6), natural = names(24);
   ASSERT_EQ(static_cast<int32_t>(reg.size()), R);
@@ -255,6 +255,20 @@ TEST_P(ReadBack, SetElementNamesStandOnTheSetFile) {
   EXPECT_EQ(static_cast<int32_t>(names(3).size()), energy);
   EXPECT_EQ(endw, (std::vector<std::string>{"land", "unsklab", "sklab", "capital", "natres"}));
   EXPECT_EQ(natural, (std::vector<std::string>{"unsklab", "sklab"}));
+  // The firms' energy nests split the energy commodities: electricity (set
+  // 17) in the energy composite, coal (set 22) in the non-electricity one,
+  // the other fuels (set 23) in the non-coal one; each commodity in exactly
+  // one, so that every purchase has one demand equation. The fossil fuels
+  // (set 19) are all but electricity.
+  std::vector<std::string> nests = names(22);
+  for (int32_t s : {23, 17})
+    for (const auto& n : names(s)) nests.push_back(n);
+  EXPECT_EQ(nests, names(16));
+  EXPECT_EQ(names(17), std::vector<std::string>{names(16).back()});
+  EXPECT_EQ(names(22), std::vector<std::string>{"enrg01"});
+  std::vector<std::string> fossil = names(16);
+  fossil.pop_back();
+  EXPECT_EQ(names(19), fossil);
   for (int32_t s = 1; s <= x.NUMST; ++s) {
     if (s == 10) continue;
     EXPECT_EQ(static_cast<int32_t>(names(s).size()), x.SZUB(s)) << "set " << s;
@@ -355,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ReadBack, ::testing::Values(std::pair{3, 5}, std
 
 // Every subset's elements lie in its superset, for a range of sizes.
 TEST(ExampleModel, SubsetElementsLieInTheirSupersets) {
-  for (const auto& [R, C] : {std::pair{2, 3}, std::pair{3, 5}, std::pair{140, 60}}) {
+  for (const auto& [R, C] : {std::pair{2, 4}, std::pair{3, 5}, std::pair{140, 60}}) {
     std::string e;
     const example::Model m = example::build_model({R, C, 1}, e);
     ASSERT_EQ(e, "");

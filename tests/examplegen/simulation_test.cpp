@@ -516,7 +516,7 @@ TEST_P(Simulation, StandardClosureGivesANonsingularJohansenSystem) {
 // its own, taken by no input and by no other run.
 TEST(SimulationCommandFiles, NameTheInputsAsWrittenAndOneOutputPerRun) {
   TempDir dir;
-  ASSERT_EQ(run_generator("--regions 2 --commodities 3 --out " + dir.path()), 0);
+  ASSERT_EQ(run_generator("--regions 2 --commodities 4 --out " + dir.path()), 0);
   const std::set<std::string> inputs = {"basedata.har", "baseparm.har", "basesets.har"};
   std::set<std::string> outputs;
   for (const std::string run : {"johansen", "euler", "gragg"}) {
@@ -550,7 +550,7 @@ TEST(SimulationCommandFiles, NameTheInputsAsWrittenAndOneOutputPerRun) {
   EXPECT_EQ(outputs.size(), 6u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Simulation, ::testing::Values(std::make_pair(2, 3), std::make_pair(4, 7), std::make_pair(3, 3), std::make_pair(2, 6)));
+INSTANTIATE_TEST_SUITE_P(Sizes, Simulation, ::testing::Values(std::make_pair(2, 4), std::make_pair(4, 7), std::make_pair(3, 4), std::make_pair(2, 6)));
 
 }  // namespace
 }  // namespace novek

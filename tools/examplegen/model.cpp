@@ -27,9 +27,11 @@ std::vector<std::string> join(std::initializer_list<const std::vector<std::strin
   return r;
 }
 
-// The set holding the fixed extent of a dimension (the program's only fixed
-// extent, 2, is the size of set 24).
-int32_t dim_set(int16_t d) { return d > 0 ? d : 24; }
+// The set holding a fixed extent of a dimension: 2 is the size of set 24
+// (the two kinds of labour), 1 the size of set 5 (the one capital good).
+// A set of another size would give the variable more components in the
+// solution than its storage holds, and shift every later variable there.
+int32_t dim_set(int16_t d) { return d > 0 ? d : d == -1 ? 5 : 24; }
 
 struct FormulaUse {
   int32_t stmt, coef;  // coefficient computed; 0 for an assertion or the set formula
@@ -242,7 +244,7 @@ bool place_statements(Model& m, const std::vector<FormulaUse>& uses, std::string
 
 }  // namespace
 
-int32_t energy_commodities(int32_t C) { return std::clamp(C / 2, 2, 5); }
+int32_t energy_commodities(int32_t C) { return std::clamp(C / 2, 3, 5); }
 
 int32_t Model::set_size(int32_t s) const {
   return s >= 1 && s <= static_cast<int32_t>(sets.size()) ? sets[static_cast<size_t>(s - 1)].bound : 0;
@@ -298,7 +300,7 @@ Model build_model(const Size& size, std::string& ERRMES) {
   m.size = size;
   const int32_t R = size.regions, C = size.commodities;
   if (R < kMinRegions || R > kMaxRegions || C < kMinCommodities || C > kMaxCommodities) {
-    WQTO("\\n \\%\\% The example needs 2 to 140 regions and 3 to 65 commodities.", ERRMES);
+    WQTO("\\n \\%\\% The example needs 2 to 140 regions and 4 to 65 commodities.", ERRMES);
     if (!is_error(ERRMES)) ERRMES = "E-Example size out of range";
     return m;
   }
@@ -315,7 +317,7 @@ Model build_model(const Size& size, std::string& ERRMES) {
   const std::vector<std::string> mobile{"unsklab", "sklab", "capital"}, capital{"capital"},
       labour{"unsklab", "sklab"}, natural{"land", "natres"};
   const std::vector<std::string> fossil(energy.begin(), energy.end() - 1), power{energy.back()};
-  const std::vector<std::string> margin{comm.back()};
+  const std::vector<std::string> coal{energy.front()}, fuels(energy.begin() + 1, energy.end() - 1);
   const int32_t half = (R + 1) / 2;
   const std::vector<std::string> annex(regions.begin(), regions.begin() + half),
       others(regions.begin() + half, regions.end());
@@ -342,13 +344,13 @@ Model build_model(const Size& size, std::string& ERRMES) {
   set("ANNEX", "regions with an emission target", annex);                    // 14
   set("NONANNEX", "regions without an emission target", others);             // 15
   set("ENCOM", "energy commodities of the energy nests", energy);            // 16
-  set("MARG", "margin commodities", margin);                                 // 17
+  set("ELY", "electricity", power);                                         // 17
   set("NENCOM", "non-energy commodities of the nests", goods);               // 18
   set("FOSSIL", "fossil fuels", fossil);                                     // 19
   set("TRADING", "regions trading emission permits", annex);                 // 20
   set("NONTRADING", "regions outside permit trading", others);               // 21
-  set("MATERIAL", "material commodities", goods);                            // 22
-  set("POWER", "electricity", power);                                        // 23
+  set("COAL", "coal", coal);                                                // 22
+  set("OILGAS", "fuels other than coal", fuels);                            // 23
   set("ENDWL", "labour endowments", labour);                                 // 24
   set("ENDWR", "natural-resource endowments", natural);                      // 25
 

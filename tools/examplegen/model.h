@@ -18,7 +18,7 @@ struct Size {
 };
 
 // Smallest and largest sizes the generator accepts.
-inline constexpr int32_t kMinRegions = 2, kMaxRegions = 140, kMinCommodities = 3, kMaxCommodities = 65;
+inline constexpr int32_t kMinRegions = 2, kMaxRegions = 140, kMinCommodities = 4, kMaxCommodities = 65;
 
 struct Set {
   std::string name, label;          // 12 and 80 characters at most

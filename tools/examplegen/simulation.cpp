@@ -9,6 +9,7 @@
 #include <set>
 
 #include "examplegen/simulation_names.h"
+#include "examplegen/simulation_own.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
 #include "runctl/messages.h"
@@ -228,6 +229,18 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
         if ((uses[k.v] == 1) == (round % 2 == 0)) order.push_back(k);
     cand[e] = order;
   }
+  // The equations named in the table of own variables try that variable
+  // first, are placed before all others and are never moved.
+  std::map<std::string, std::string> preferred;
+  for (const auto& [e, v] : preferred_own_variables()) preferred[e] = v;
+  std::set<int32_t> fixed;
+  for (auto& [e, ks] : cand) {
+    const auto it = preferred.find(trimmed(m.eqs[static_cast<size_t>(e - 1)].name));
+    if (it == preferred.end()) continue;
+    std::stable_partition(ks.begin(), ks.end(),
+                          [&](const Cand& k) { return m.vars[static_cast<size_t>(k.v - 1)].name == it->second; });
+    fixed.insert(e);
+  }
 
   // Each equation takes one candidate; blocks of one variable must not
   // overlap. An equation whose block meets others' takes it when those
@@ -247,7 +260,7 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
       for (const auto& [f, c] : chosen)
         if (f != e && overlap(*c, k)) in_way.push_back(f);
       bool blocked = false;
-      for (int32_t f : in_way) blocked = blocked || busy.count(f);
+      for (int32_t f : in_way) blocked = blocked || busy.count(f) || fixed.count(f);
       if (blocked) continue;
       const auto saved = chosen;
       chosen[e] = &k;
@@ -267,13 +280,19 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
     return false;
   };
   std::string unmatched;
-  for (int pass = 0; pass < 2; ++pass)
+  for (int pass = 0; pass < 3; ++pass)
     for (const auto& [e, cs] : of_eq) {
-      if ((known[static_cast<size_t>(e - 1)] != 0) != (pass == 0)) continue;
+      const bool shape = known[static_cast<size_t>(e - 1)] != 0;
+      if (pass == 0 ? !fixed.count(e) : (fixed.count(e) || shape != (pass == 1))) continue;
       std::set<int32_t> busy;
       if (!place(e, busy, 0)) unmatched += " " + m.eqs[static_cast<size_t>(e - 1)].name;
     }
   if (!unmatched.empty()) return fail("No variable of their own for the equations" + unmatched + ".");
+  for (int32_t e : fixed) {
+    const std::string& name = m.eqs[static_cast<size_t>(e - 1)].name;
+    if (m.vars[static_cast<size_t>(chosen[e]->v - 1)].name != preferred[trimmed(name)])
+      return fail("Equation " + name + " cannot take its own variable " + preferred[trimmed(name)] + ".");
+  }
   S.own_sets.assign(NE, {});
   S.own_quantifier.assign(NE, {});
   for (const auto& [e, k] : chosen) {
