@@ -19,8 +19,6 @@
 namespace novek::eqtest {
 namespace {
 
-using Entries = std::vector<std::pair<int32_t, float>>;
-
 std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e, int32_t v) {
   std::map<int32_t, HandedRow> rows;
   for (const HandedRow& r : m.rows)

@@ -20,14 +20,6 @@
 namespace novek::eqtest {
 namespace {
 
-// Rows of one equation by row number.
-std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e) {
-  std::map<int32_t, HandedRow> rows;
-  for (const HandedRow& r : m.rows)
-    if (r.e == e) rows[r.row] = r;
-  return rows;
-}
-
 // A guarded divisor of 0.0 in the rows of region 1 (or everywhere, for the
 // scalar GLOBINV): those entries are 1.0, the other rows are as without the
 // zero, every row is handed over, and the routine ends through the report

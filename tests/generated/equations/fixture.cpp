@@ -186,6 +186,13 @@ std::string run(Model& m, eq::Routine routine) {
   return ERRMES;
 }
 
+std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e) {
+  std::map<int32_t, HandedRow> rows;
+  for (const HandedRow& r : m.rows)
+    if (r.e == e) rows[r.row] = r;
+  return rows;
+}
+
 void expect_calls_without_equations(eq::Routine driver, const char* name, size_t interpreted) {
   Model m;
   m.ECHO1 = 1;

@@ -159,9 +159,10 @@ inline float fixture_value(int32_t n, int32_t i, int32_t j, int32_t k, int32_t l
 }
 
 // One row as a routine handed it over.
+using Entries = std::vector<std::pair<int32_t, float>>;  // (column within the variable, value)
 struct HandedRow {
   int32_t e, v, row;
-  std::vector<std::pair<int32_t, float>> entries;  // (column within the variable, value)
+  Entries entries;
 };
 
 // Everything a routine can see, owned by the test.
@@ -224,6 +225,9 @@ inline RealArray& C(int32_t n) { return NOVEK.C[static_cast<size_t>(n)]; }
 
 // Runs ROUTINE on M with its messages captured; returns its ERRMES.
 std::string run(Model& m, eq::Routine routine);
+
+// The rows M was handed of equation E, by row number.
+std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e);
 
 // Checks of a group driver's frame, named NAME in the failures.
 // With DOEQ off and the echo on: no echo, no error and no row handed over,

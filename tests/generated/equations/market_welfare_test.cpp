@@ -24,16 +24,6 @@
 namespace novek::eqtest {
 namespace {
 
-using Entries = std::vector<std::pair<int32_t, float>>;
-
-// Rows of one equation by row number.
-std::map<int32_t, HandedRow> rows_of(const Model& m, int32_t e) {
-  std::map<int32_t, HandedRow> rows;
-  for (const HandedRow& r : m.rows)
-    if (r.e == e) rows[r.row] = r;
-  return rows;
-}
-
 // The routines the equations share give identical rows in their own
 // equations: the import-value and price twins, the GDP value and price
 // twins.

@@ -19,8 +19,6 @@
 namespace novek::eqtest {
 namespace {
 
-using Entries = std::vector<std::pair<int32_t, float>>;
-
 // Rows of one routine on a fresh model (prepared by set_up).
 std::vector<HandedRow> rows_of(eq::Routine routine, void (*set_up)(Model&) = nullptr,
                                std::string* errmes = nullptr) {
