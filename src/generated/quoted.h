@@ -1,4 +1,4 @@
-// A piece of a progress line followed by a name in double quotes, as the
+// The text of a progress line followed by a name in double quotes, as the
 // frames of the generated routines name a variable, an equation or a
 // coefficient.
 #pragma once
