@@ -109,9 +109,9 @@ TEST_F(UpdexText, TextFileInTheLastSubinterval) {
   // Keep setting "l": the last pass's file stays, the first goes.
   EXPECT_FALSE(std::filesystem::exists(file("q1.har")));
   EXPECT_TRUE(std::filesystem::exists(file("q2.har")));
-  EXPECT_EQ(afs.v[2 * 5], 'k');
-  EXPECT_EQ(afs.v[2 * 4], 'n');
-  EXPECT_EQ(afs.v[2 * 1], 'k');
+  EXPECT_EQ(status(1, 6), 'k');
+  EXPECT_EQ(status(1, 5), 'n');
+  EXPECT_EQ(status(1, 2), 'k');
   EXPECT_EQ(rdtxor[0], 'r');  // a text file's READ is read by rows from now on
 }
 
@@ -149,7 +149,7 @@ TEST_F(UpdexText, SinglePassWritesOnlyInTheLastSubinterval) {
   KMUDEX(A, e);
   ASSERT_FALSE(is_err(e)) << e;
   EXPECT_FALSE(std::filesystem::exists(file("upd.txt")));
-  EXPECT_EQ(afs.v[2 * 4], 'n');  // the end-of-pass file was not even opened
+  EXPECT_EQ(status(1, 5), 'n');  // the end-of-pass file was not even opened
 }
 
 TEST_F(UpdexText, EndOfPassFilesOfASkippedFileAreClosed) {
@@ -168,9 +168,9 @@ TEST_F(UpdexText, EndOfPassFilesOfASkippedFileAreClosed) {
   Capture cap;
   KMUDEX(A, e);
   ASSERT_FALSE(is_err(e)) << e;
-  EXPECT_EQ(afs.v[2 * 4], 'n');
-  EXPECT_EQ(afs.v[2 * 5], 'k');  // keep setting "l"
-  EXPECT_EQ(afs.v[2 * 1], 'n');  // no updated data file
+  EXPECT_EQ(status(1, 5), 'n');
+  EXPECT_EQ(status(1, 6), 'k');  // keep setting "l"
+  EXPECT_EQ(status(1, 2), 'n');  // no updated data file
   EXPECT_FALSE(host::unit_is_open(A.PASSUN[0]));
 }
 
