@@ -116,13 +116,6 @@ class Johansen : public SimulationTestWithParam<std::pair<int, int>> {
 // its terms (entries and results are single precision, about seven
 // figures, and a row has at most a few dozen terms).
 TEST_P(Johansen, ResultsSatisfyEveryEquationOfItsEquationsFile) {
-  KNOWN_FAULT("variable 117 holds fewer values in its storage than its arguments have components "
-              "(ExampleVariables.HoldAsManyValuesAsTheirArgumentsHaveComponents), so the copies between the "
-              "variable arrays and the packed results vector reach every later variable R places early: the "
-              "backsolves and updates read shifted values and the last R results of the variable just before "
-              "each backsolved variable are overwritten (3x5: 136 of 2340 rows of the "
-              "Equations file's system unsatisfied; the step's full solution dumped under debug option 1 has the "
-              "right values); at 4x7 the run stops with 'E-Too many equations not well satisfied'");
   ASSERT_NO_FATAL_FAILURE(run_with_equations_file());
   std::vector<double> sum(static_cast<size_t>(Q.rows), 0.0), size(static_cast<size_t>(Q.rows), 0.0);
   for_each_entry(Q, [&](size_t j, int32_t row, double a) {
@@ -144,8 +137,6 @@ TEST_P(Johansen, ResultsSatisfyEveryEquationOfItsEquationsFile) {
 // refines the solution; the independent solve is in double precision on
 // the same single-precision entries).
 TEST_P(Johansen, AgreesWithAnIndependentSolveOfItsEquationsFile) {
-  KNOWN_FAULT("the same fault as ResultsSatisfyEveryEquationOfItsEquationsFile; and the example's left-hand "
-              "side is nearly singular today (the independent solution reaches 1e10)");
   ASSERT_NO_FATAL_FAILURE(run_with_equations_file());
   sparsetest::Triplets T;
   T.n = Q.rows;
@@ -179,7 +170,6 @@ TEST_P(Johansen, AgreesWithAnIndependentSolveOfItsEquationsFile) {
 // to the cumulative result (a Johansen solution is linear in the shocks).
 TEST_P(Johansen, ShocksAreTheCommandFilesAndSubtotalsAddUpToTheTotal) {
   const auto [R, C] = GetParam();
-  if (R == 4) KNOWN_FAULT("at 4x7 the run stops with 'E-Too many equations not well satisfied'");
   Example ex(R, C);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;

@@ -22,12 +22,6 @@ size_t count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Why the multi-step runs of the example do not complete today.
-constexpr const char* kMultiStepStops =
-    "the example's multi-step runs stop part-way: Euler at pass 2 with 'E-Unexpected division of nonzero by "
-    "zero' (formula S00063), Gragg with 'E-Insufficient accuracy' after updated values out of range "
-    "(C00014 GE 0) at the first subinterval";
-
 // The generator's Command file METHOD.cmf run as NAME, with STEPS when
 // given; without subtotals when SUBTOTALS is false.
 CommandFile method_run(const Example& ex, const std::string& method, const std::string& name,
@@ -43,6 +37,7 @@ CommandFile method_run(const Example& ex, const std::string& method, const std::
 struct Method {
   const char* name;
   const char* method;  // the generator's Command file
+  bool extrapolates;   // several passes: the run keeps an Extrapolation Accuracy file
 };
 
 void PrintTo(const Method& m, std::ostream* os) { *os << m.name; }
@@ -58,14 +53,19 @@ TEST_P(MultiStep, CompletesAndWritesItsFiles) {
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
-  KNOWN_FAULT(kMultiStepStops);
   const CommandRun run = ex.run(m.name, method_run(ex, m.method, m.name, "", true));
   ASSERT_EQ(run.rc, 0) << run.out;
   EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
   EXPECT_EQ(count_of(run.out, "is not satisfied very accurately"), 0u) << "equations left unsatisfied at a step";
   const std::string base = m.name;
-  for (const std::string& f : {base + ".sl4", base + ".xac", base + "-basedata.upd"})
+  for (const std::string& f : {base + ".sl4", base + "-basedata.upd"})
     EXPECT_TRUE(std::filesystem::exists(ex.file(f))) << f << " not written";
+  // A one-pass run has nothing to extrapolate and never opens the file.
+  EXPECT_EQ(std::filesystem::exists(ex.file(base + ".xac")), m.extrapolates) << base << ".xac";
+  if (m.extrapolates) {
+    const std::string xac = testing::file_text(ex.file(base + ".xac"));
+    EXPECT_NE(xac.find("This Extrapolation Accuracy file is"), std::string::npos);
+  }
 
   SolutionFile S;
   ASSERT_TRUE(read_solution(ex.file(base + ".sl4"), S, why)) << why;
@@ -109,16 +109,16 @@ TEST_P(MultiStep, CompletesAndWritesItsFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, MultiStep,
-                         ::testing::Values(Method{"euler3", "euler"}, Method{"gragg246", "gragg"}),
+                         ::testing::Values(Method{"euler3", "euler", false}, Method{"gragg246", "gragg", true}),
                          [](const ::testing::TestParamInfo<Method>& i) { return std::string(i.param.name); });
 
 // Euler's error is a/N + O(1/N^2): against the extrapolated Gragg result
 // (whose own error is of a far higher order) the error of 1, 2, 4 and 8
 // steps halves at each doubling. The ratios of successive errors approach
 // 2 from a term b/(aN); they are required between 1.5 and 3 at every
-// doubling and within 15% of 2 from 4 to 8 steps.
+// doubling and within 10% of 2 from 4 to 8 steps (the example gives about
+// 2.17, 2.08 and 2.04).
 TEST(EulerConvergence, ErrorAgainstTheExtrapolatedResultHalvesWithTheSteps) {
-  KNOWN_FAULT(kMultiStepStops);
   testing_common::set_terminal_run_settings();
   std::string e;
   int32_t u = 0;
@@ -150,7 +150,7 @@ TEST(EulerConvergence, ErrorAgainstTheExtrapolatedResultHalvesWithTheSteps) {
     EXPECT_GE(ratio, 1.5) << "errors " << error[k] << " and " << error[k + 1];
     EXPECT_LE(ratio, 3.0) << "errors " << error[k] << " and " << error[k + 1];
   }
-  EXPECT_NEAR(error[2] / error[3], 2.0, 0.3) << "errors of 4 and 8 steps " << error[2] << ", " << error[3];
+  EXPECT_NEAR(error[2] / error[3], 2.0, 0.2) << "errors of 4 and 8 steps " << error[2] << ", " << error[3];
 }
 
 }  // namespace

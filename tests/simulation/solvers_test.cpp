@@ -63,8 +63,6 @@ void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 class SolverChoice : public SimulationTestWithParam<Variant> {};
 
 TEST_P(SolverChoice, GivesTheResultsOfTheDefaultSolve) {
-  KNOWN_FAULT("the example's left-hand side is nearly singular today (an independent solve reaches 1e10), "
-              "so two solves of it differ by more than rounding");
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;

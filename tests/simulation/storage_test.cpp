@@ -18,10 +18,6 @@ namespace {
 class ExampleVariables : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ExampleVariables, HoldAsManyValuesAsTheirArgumentsHaveComponents) {
-  KNOWN_FAULT("variable 117 takes argument sets 24 and 1 in the example (two labour endowments per region) "
-              "while its storage has the fixed extent 1 in its first dimension, so every later variable's "
-              "results are R places off in the packed results vector (shown by "
-              "Johansen.ResultsSatisfyEveryEquationOfItsEquationsFile)");
   std::string e;
   example::Size size;
   size.regions = GetParam().first;
