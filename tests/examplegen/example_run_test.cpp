@@ -17,6 +17,8 @@
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
+#include "files/datarecords.h"
+#include "files/headerarray/hafile.h"
 #include "files/headerarray/realarrays.h"
 #include "files/units.h"
 #include "host/hostfile.h"
@@ -262,6 +264,42 @@ TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
     ++arrays;
   }
   EXPECT_GT(arrays, 40);
+
+  // Levels results: the variables named after a coefficient an update
+  // changes (p_VDFA_NT for VDFA_NT, C00200, ..., c_CO2TAXD for CO2TAXD,
+  // C00206, ...) carry that coefficient's values before the simulation,
+  // which are the base data, and after it, which are the updated data.
+  {
+    const int32_t sl4 = open("johansen.sl4");
+    auto array = [&](const char* key, std::vector<float>& v) {
+      std::string kb(4, ' '), err;
+      POSFIL(sl4, key, err);
+      ASSERT_EQ(err, "") << key;
+      v.assign(100000, 0.0f);
+      int32_t n = 0;
+      R1R1BD(sl4, static_cast<int32_t>(v.size()), "test", v.data(), 1, n, "    ", kb, err);
+      ASSERT_EQ(err, "") << key;
+      v.resize(static_cast<size_t>(n));
+    };
+    std::vector<float> before, after;
+    ASSERT_NO_FATAL_FAILURE(array("LEVB", before));
+    ASSERT_NO_FATAL_FAILURE(array("LEVA", after));
+    std::vector<double> want_before, want_after;
+    // In variable order: p_VDFA_NT, p_VIFA_NT, p_VDPA_NT, p_VIPA_NT (283-286),
+    // c_CO2TAXD, c_CO2TAXM (289, 290), p_qDINT .. p_qICON (297-300).
+    for (int n : {200, 201, 202, 203, 206, 207, 214, 215, 216, 217}) {
+      size_t size = 1;
+      for (int32_t d : m.coef(n).dims) size *= static_cast<size_t>(d);
+      for (double x : values(base, n, size)) want_before.push_back(x);
+      for (double x : values(updated, n, size)) want_after.push_back(x);
+    }
+    ASSERT_EQ(before.size(), want_before.size());
+    ASSERT_EQ(after.size(), want_after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_CLOSE_TO(before[i], want_before[i], 1e-6, "pre-simulation level " << i);
+      EXPECT_CLOSE_TO(after[i], want_after[i], 1e-5, "post-simulation level " << i);
+    }
+  }
 
   std::string cmf = testing::file_text(dir.file("novek.cmf"));
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"basedata.har", "johansen-basedata.upd"},

@@ -263,7 +263,7 @@ void write_tables(int32_t u, const Model& m, std::string& ERRMES) {
   std::vector<int32_t> csmv;
   for (const auto& v : V) csmv.insert(csmv.end(), v.coefs.begin(), v.coefs.end());
   w.ints("CSMV", csmv);
-  w.ints("VCLV", std::vector<int32_t>(V.size(), 0));
+  w.ints("VCLV", column(V, [](const Var& v) { return v.levels; }));
   w.strs("VCLC", 16, std::vector<std::string>(V.size(), "0"));
   std::string cvtp, bvtp;
   // CVTP: the variables of the condensed system; BVTP: those and the

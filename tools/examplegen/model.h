@@ -82,6 +82,7 @@ struct Var {
   char present = 'y';
   std::vector<int32_t> coefs;  // coefficients its submatrices read
   char type = 'p';       // type letter in CVTP or BVTP
+  int32_t levels = 0;    // coefficient holding its levels values (VCLV), 0 none
 };
 struct Eq {
   std::string name, label;

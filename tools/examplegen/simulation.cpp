@@ -106,6 +106,21 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
     m.vars[v].name = names[v];
     m.vars[v].type = type_letter(names[v]);
   }
+  // Levels values: a variable named after a coefficient that an update
+  // changes, p_X for the percentage change of X and c_X for its ordinary
+  // change, over the coefficient's own sets, has that coefficient's values
+  // as its levels (pre-simulation values from the data, post-simulation ones
+  // from the change).
+  for (const ud::UpdateGroup* g : {&ud::group_m00039(), &ud::group_m00040(), &ud::group_m00041()})
+    for (const ud::Action& a : g->actions) {
+      if (a.act != ud::Act::update) continue;
+      const ud::Update& u = *a.routine;
+      const std::string want = std::string(u.kind == 'p' ? "p_" : "c_") + std::string(u.coefficient);
+      for (Var& x : m.vars)
+        if (x.name == want && x.present == 'y' && x.type == u.kind && x.sets == m.coef(u.n).sets &&
+            m.coef(u.n).type == 'r')
+          x.levels = u.n;
+    }
 
   // Equations of the drivers, their calls and their names.
   const auto& calls = submatrix_calls();
