@@ -8,10 +8,15 @@
 // grows faster than the matrix).
 //
 //   bench_simulation [--commodities C] [--seed S] [--methods m1,m2,..]
-//                    [--timeout SECONDS] [--keep DIR] [R ...]
+//                    [--timeout SECONDS] [--repeat N] [--until-lu]
+//                    [--keep DIR] [R ...]
 //
 // Defaults: 65 commodities, seed 1, methods johansen,euler,gragg, regions 10
-// and 40, no timeout. Run one at a time: the larger sizes take gigabytes.
+// and 40, no timeout, one run each. --repeat N keeps the least time of each
+// phase over N runs (the run clock is elapsed time, which a loaded machine
+// only lengthens). --until-lu stops each run as its first factorisation
+// begins: start-up, data and equations alone, for sizes whose factorisation
+// would take too long. Run one at a time: the larger sizes take gigabytes.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -21,6 +26,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,13 +51,14 @@ struct Child {
   long maxrss_kb = 0;
   bool timed_out = false;
   double last_lu_start = -1.0;  // seconds to the last factorisation's first line
+  bool stopped_at_lu = false;   // killed as the first factorisation began
 };
 
 // Runs argv in dir with stdout and stderr to out_file; kills it after
 // timeout seconds (0: never). The output passes through a terminal, so that
 // it comes line by line and each line's time is known.
 Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_file,
-                double timeout) {
+                double timeout, bool until_lu = false) {
   Child c;
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return c;
@@ -99,7 +106,13 @@ Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const
         line.push_back(buf[k]);
         continue;
       }
-      if (line.find("(Calculating the LU decomposition") != std::string::npos) c.last_lu_start = t;
+      if (line.find("(Calculating the LU decomposition") != std::string::npos) {
+        c.last_lu_start = t;
+        if (until_lu && !c.stopped_at_lu) {
+          kill(pid, SIGKILL);
+          c.stopped_at_lu = true;
+        }
+      }
       line.clear();
     }
   }
@@ -141,6 +154,8 @@ int main(int argc, char** argv) {
   int commodities = 65;
   unsigned long seed = 1;
   double timeout = 0.0;
+  int repeat = 1;
+  bool until_lu = false;
   std::string keep;
   std::vector<std::string> methods{"johansen", "euler", "gragg"};
   std::vector<int> regions;
@@ -151,6 +166,10 @@ int main(int argc, char** argv) {
       commodities = std::atoi(argv[++k]);
     } else if (a == "--seed" && has) {
       seed = std::strtoul(argv[++k], nullptr, 10);
+    } else if (a == "--repeat" && has) {
+      repeat = std::max(1, std::atoi(argv[++k]));
+    } else if (a == "--until-lu") {
+      until_lu = true;
     } else if (a == "--timeout" && has) {
       timeout = std::atof(argv[++k]);
     } else if (a == "--keep" && has) {
@@ -165,7 +184,7 @@ int main(int argc, char** argv) {
     } else {
       std::printf(
           "usage: bench_simulation [--commodities C] [--seed S] [--methods m1,m2] [--timeout S] "
-          "[--keep DIR] [R ...]\n");
+          "[--repeat N] [--until-lu] [--keep DIR] [R ...]\n");
       return 1;
     }
   }
@@ -198,23 +217,47 @@ int main(int argc, char** argv) {
         out << read_file(cmf) << "\nCPU = yes ;\n";
       }
       Result r;
-      r.regions = R;
-      r.method = m;
-      r.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, dir, dir / (m + ".out"), timeout);
-      r.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")));
-      // A run that stopped early prints no total: its wall time stands in,
-      // and a factorisation it stopped in lasted from its first line to the
-      // end of the run.
-      r.total_from_wall = r.log.total <= 0.0;
-      if (r.total_from_wall) r.log.total = r.run.wall;
-      if (r.log.lu_unfinished && r.total_from_wall && r.run.last_lu_start >= 0.0)
-        r.log.factorise += r.run.wall - r.run.last_lu_start;
-      if (r.log.phases() > 1.01 * r.log.total + 0.01)
-        std::printf("  warning: the phases add up to %.2f s, more than the run's %.2f s\n", r.log.phases(),
-                    r.log.total);
-      std::printf("  %-8s exit %d, %.1f s, peak %.0f MB%s\n", m.c_str(), r.run.status, r.run.wall,
-                  r.run.maxrss_kb / 1024.0, r.run.timed_out ? " (killed at the timeout)" : "");
-      std::fflush(stdout);
+      for (int rep = 0; rep < repeat; ++rep) {
+        Result one;
+        one.regions = R;
+        one.method = m;
+        one.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, dir, dir / (m + ".out"), timeout,
+                            until_lu);
+        one.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")));
+        // A run that stopped early prints no total: its wall time stands in,
+        // and a factorisation it stopped in lasted from its first line to
+        // the end of the run. A run stopped as its first factorisation began
+        // counts up to that line.
+        one.total_from_wall = one.log.total <= 0.0;
+        if (one.run.stopped_at_lu) {
+          one.log.total = one.run.last_lu_start;
+          one.log.lu_unfinished = false;
+        } else if (one.total_from_wall) {
+          one.log.total = one.run.wall;
+          if (one.log.lu_unfinished && one.run.last_lu_start >= 0.0)
+            one.log.factorise += one.run.wall - one.run.last_lu_start;
+        }
+        if (one.log.phases() > 1.01 * one.log.total + 0.01)
+          std::printf("  warning: the phases add up to %.2f s, more than the run's %.2f s\n", one.log.phases(),
+                      one.log.total);
+        std::printf("  %-8s exit %d, %.1f s, peak %.0f MB%s%s\n", m.c_str(), one.run.status, one.run.wall,
+                    one.run.maxrss_kb / 1024.0, one.run.timed_out ? " (killed at the timeout)" : "",
+                    one.run.stopped_at_lu ? " (stopped as the factorisation began)" : "");
+        std::fflush(stdout);
+        if (rep == 0) {
+          r = std::move(one);
+        } else {
+          // The least time of each phase over the repeats: the machine's
+          // load only ever adds to a phase.
+          double* mine[] = {&r.log.data, &r.log.equations, &r.log.redo, &r.log.factorise, &r.log.solve,
+                            &r.log.backsolve, &r.log.extrapolation, &r.log.update, &r.log.total, &r.run.wall};
+          const double theirs[] = {one.log.data, one.log.equations, one.log.redo, one.log.factorise,
+                                   one.log.solve, one.log.backsolve, one.log.extrapolation, one.log.update,
+                                   one.log.total, one.run.wall};
+          for (size_t q = 0; q < std::size(mine); ++q) *mine[q] = std::min(*mine[q], theirs[q]);
+          r.run.maxrss_kb = std::max(r.run.maxrss_kb, one.run.maxrss_kb);
+        }
+      }
       results.push_back(std::move(r));
     }
     if (keep.empty()) fs::remove_all(dir, ec);
