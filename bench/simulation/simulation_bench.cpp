@@ -16,7 +16,9 @@
 // phase over N runs (the run clock is elapsed time, which a loaded machine
 // only lengthens). --until-lu stops each run as its first factorisation
 // begins: start-up, data and equations alone, for sizes whose factorisation
-// would take too long. Run one at a time: the larger sizes take gigabytes.
+// would take too long. The runs use one BLAS thread unless
+// OPENBLAS_NUM_THREADS says otherwise. Run one at a time: the larger sizes
+// take gigabytes.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -190,6 +192,11 @@ int main(int argc, char** argv) {
   }
   if (regions.empty()) regions = {10, 40};
 
+  // One BLAS thread unless the caller chose otherwise: on a shared machine
+  // the threads of the dense kernels wait for each other and the times
+  // would measure the machine's load.
+  setenv("OPENBLAS_NUM_THREADS", "1", 0);
+  std::printf("OPENBLAS_NUM_THREADS=%s\n", std::getenv("OPENBLAS_NUM_THREADS"));
   const fs::path root = keep.empty() ? fs::temp_directory_path() / "novek_simulation_bench" : fs::path(keep);
   std::vector<Result> results;
   std::printf("%8s %11s %10s %12s\n", "regions", "commodities", "generate s", "generate MB");
