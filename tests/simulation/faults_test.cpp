@@ -2,8 +2,8 @@
 // either way it can happen: the run stops with an error part-way, or the
 // process is killed part-way. Either leaves every input byte for byte as
 // it was and no final output file that is incomplete: after an error only
-// the Display file and a LOG file may remain of what the run made; after a
-// kill no file under a final output name.
+// the Display file, a LOG file and a finished SLC file may remain of what
+// the run made; after a kill no file under a final output name.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "files/headerarray/hafile.h"
 #include "simulation/simfiles.h"
 
 extern char** environ;
@@ -45,6 +46,19 @@ void expect_inputs_unchanged(const Example& ex, const std::map<std::string, std:
   }
 }
 
+// Every header of the file lists without a damaged record.
+bool whole_header_array_file(const std::string& path) {
+  int rc = -1;
+  const int32_t u = testing::open_binary_read(path, rc);
+  if (rc != 0) return false;
+  std::vector<std::string> headers(20000);
+  int32_t n = 0;
+  std::string e;
+  LSTHD2(u, 0, 20000, "room", headers, n, e);
+  host::close_unit(u, true);
+  return e.empty() && n > 0;
+}
+
 // The generator's Johansen Command file, run as NAME: its final outputs
 // are NAME.sl4, NAME.slc, NAME-basedata.upd and the model's summary.har.
 CommandFile simulation(const Example& ex, const std::string& name) {
@@ -60,7 +74,8 @@ std::vector<std::string> final_outputs(const std::string& name) {
 struct Failure {
   const char* name;
   std::function<void(const Example&, CommandFile&)> inject;
-  const char* message;  // the error the run stops with
+  const char* message;            // the error the run stops with
+  const char* fault = nullptr;    // why the case is skipped while the program shows a fault
 };
 
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
@@ -69,6 +84,7 @@ class EndsInError : public SimulationTestWithParam<Failure> {};
 
 TEST_P(EndsInError, LeavesInputsAndNoIncompleteOutput) {
   const Failure& f = GetParam();
+  if (f.fault != nullptr) KNOWN_FAULT(f.fault);
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
@@ -84,6 +100,9 @@ TEST_P(EndsInError, LeavesInputsAndNoIncompleteOutput) {
   for (const auto& name : files_of(ex.dir().path())) {
     if (before.count(name) != 0 || name == "fail.dis") continue;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0) continue;
+    // The SLC file is kept when it was finished before the error: then it
+    // reads back whole.
+    if (name == "fail.slc" && whole_header_array_file(ex.file(name))) continue;
     ADD_FAILURE() << "the failed run left " << name;
   }
 }
@@ -107,6 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"ParameterFileMissing",
                 [](const Example& ex, CommandFile&) { std::filesystem::remove(ex.file("baseparm.har")); },
                 "UNABLE TO OPEN FILE 'baseparm.har'"},
+        // After the update: a shock of -500 per cent takes levels below
+        // zero and the updated values are range-tested.
+        Failure{"UpdatedValuesOutOfRange",
+                [](const Example&, CommandFile& c) {
+                  c.set("shock afreg", "shock afreg = uniform -500 ;")
+                      .set("range test updated values", "range test updated values = updated ;");
+                },
+                "(E-Updated value out of range)",
+                "a run failing after its update leaves the updated data and summary.har"},
+        // The same in the first step of a 3-step Euler run.
+        Failure{"EulerUpdatedValuesOutOfRange",
+                [](const Example&, CommandFile& c) {
+                  c.set("method", "method = euler ;").set("steps", "steps = 3 ;");
+                  c.set("shock afreg", "shock afreg = uniform -500 ;")
+                      .set("range test updated values", "range test updated values = updated ;");
+                },
+                "(E-Updated value out of range)", "a run failing after its first update leaves summary.har"},
         // At the shocks: a variable the model does not have.
         Failure{"UnknownStatement", [](const Example&, CommandFile& c) { c.add("shock everything ;"); },
                 "(E-Unknown variable)"}),
