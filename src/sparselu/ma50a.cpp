@@ -11,10 +11,12 @@
 
 #include "sparselu/blas.h"
 #include "sparselu/index1.h"
+#include "sparselu/kernels.h"
 #include "sparselu/ma50.h"
 
 namespace novek {
 
+using sparse::firstEqual;
 using sparse::V1;
 
 void MA50D(int32_t LA, float* A, int32_t* IND, int32_t* LSTART, const int32_t* LCOUNT,
@@ -49,6 +51,11 @@ void MA50D(int32_t LA, float* A, int32_t* IND, int32_t* LSTART, const int32_t* L
 
 namespace {
 
+// Row tables of long columns: the shortest column given one, and the room
+// for all tables at once (integers).
+constexpr int32_t kColumnTableMin = 256;
+constexpr int64_t kColumnTableRoom = int64_t(1) << 24;
+
 // The compression of MA50D for an area in which every nonzero index below
 // FREE belongs to a list (each list's entries contiguous from its start):
 // the lists are then met in the order of their starts, and each one moves
@@ -75,21 +82,6 @@ void compressLists(float* A, int32_t* IND, int32_t* LSTART, const int32_t* LCOUN
   }
   if (FREE - 1 > kn) std::memset(IND + kn, 0, size_t(FREE - 1 - kn) * sizeof(int32_t));
   FREE = int32_t(kn + 1);
-}
-
-// Offset of the first of the n values equal to x, n if none. Blocks of 16
-// are tested without an early exit, which the compiler turns into vector
-// compares; the block that holds x is then searched one by one.
-inline int32_t firstEqual(const int32_t* v, int32_t n, int32_t x) {
-  int32_t t = 0;
-  for (; t + 16 <= n; t += 16) {
-    int hit = 0;
-    for (int32_t u = 0; u < 16; ++u) hit |= int(v[t + u] == x);
-    if (hit) break;
-  }
-  for (; t < n; ++t)
-    if (v[t] == x) return t;
-  return n;
 }
 
 }  // namespace
@@ -248,8 +240,52 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   }
   int32_t cmin = 1;
 
+  // Row offsets of long columns. A column that is much longer than the
+  // pivot columns that update it gets a table, by row, of its offset + 1 (0:
+  // not in the column), kept with every entry the column gains or loses;
+  // its updates then look up the pivot column's rows instead of scanning
+  // it. Offsets survive the moves and compressions of whole columns. Not
+  // used when entries may be dropped. At most `mapsLeft` tables at once.
+  std::vector<std::vector<int32_t>> cmap, spareMaps;
+  std::vector<int32_t*> cmapAt;  // cmapAt[j]: table of column j by row, or null
+  int64_t mapsLeft = 0;
+  if (drop <= 0 && sparse::columnTables()) {
+    cmap.resize(size_t(N) + 1);
+    cmapAt.assign(size_t(N) + 1, nullptr);
+    mapsLeft = std::max<int64_t>(1, kColumnTableRoom / std::max<int32_t>(M, 1));
+  }
+  // Rows of the pivot column met in a column, for the marks.
+  std::vector<int32_t> metRows(drop <= 0 ? size_t(M) + 16 : 0);
+  auto mapOf = [&](int32_t j) -> int32_t* { return cmapAt.empty() ? nullptr : cmapAt[j]; };
+  auto buildMap = [&](int32_t j) {
+    if (mapsLeft == 0) return;
+    --mapsLeft;
+    std::vector<int32_t> m;
+    if (!spareMaps.empty()) {
+      m.swap(spareMaps.back());
+      spareMaps.pop_back();
+    } else {
+      m.assign(size_t(M), 0);
+    }
+    const int32_t* rows = irn.ptr(iq(j));
+    for (int32_t t = 0; t < ccount(j); ++t) m[rows[t] - 1] = t + 1;
+    cmap[j].swap(m);
+    cmapAt[j] = cmap[j].data() - 1;
+  };
+  // Gives up column j's table (its rows cleared first).
+  auto releaseMap = [&](int32_t j) {
+    int32_t* m = mapOf(j);
+    if (m == nullptr) return;
+    const int32_t* rows = irn.ptr(iq(j));
+    for (int32_t t = 0; t < ccount(j); ++t) m[rows[t]] = 0;
+    spareMaps.emplace_back();
+    spareMaps.back().swap(cmap[j]);
+    cmapAt[j] = nullptr;
+    ++mapsLeft;
+  };
   // Finds the position of row i in column j, 0 if absent.
   auto findInColumn = [&](int32_t j, int32_t i) {
+    if (const int32_t* m = mapOf(j)) return m[i] ? iq(j) + m[i] - 1 : int32_t(0);
     const int32_t k1 = iq(j), cnt = ccount(j);
     const int32_t t = firstEqual(irn.ptr(k1), cnt, i);
     return t < cnt ? k1 + t : int32_t(0);
@@ -510,6 +546,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     }
 
     // Elimination of column q with pivot row p.
+    releaseMap(q);
     const int32_t qcnt = ccount(q);
     const int32_t prcnt = p ? rcount(p) : 0;
     fcount += qcnt;
@@ -546,11 +583,21 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         const int32_t ke = findInColumn(j, p);
         const float mult = -a(ke) / pivot;
         const int32_t jlast = iq(j) + ccount(j) - 1;
+        int32_t* jmap = mapOf(j);
+        if (jmap) {
+          jmap[p] = 0;
+          if (ke != jlast) jmap[irn(jlast)] = ke - iq(j) + 1;
+        }
         a(ke) = a(jlast);
         irn(ke) = irn(jlast);
         irn(jlast) = 0;
         --ccount(j);
         if (nother == 0) continue;
+        if (!jmap && !cmap.empty() && ccount(j) >= kColumnTableMin &&
+            ccount(j) > 8 * int64_t(nother)) {
+          buildMap(j);
+          jmap = mapOf(j);
+        }
         int32_t present = 0;
         {
           const int32_t cnt = ccount(j);
@@ -559,15 +606,36 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           const float* pcol = a.ptr(iq(q));
           int32_t* marks = rmark.ptr(1);
           // Each row of the pivot column is met at most once: the scan
-          // ends when all of them have been.
-          for (int32_t t = 0; t < cnt; ++t) {
-            const int32_t i = rows[t];
-            const int32_t mk = marks[i - 1];
-            if (mk > 0) {
-              vals[t] += mult * pcol[mk];
-              marks[i - 1] = -mk;
-              if (++present == nother) break;
+          // ends when all of them have been. The rows met are marked
+          // negative only when some are missing (fill-in follows) or
+          // entries may be dropped; otherwise the marks stay as they are.
+          if (jmap && cnt > 2 * int64_t(nother)) {
+            // The rows of the pivot column looked up in the table.
+            const int32_t* prows = irn.ptr(iq(q));
+            for (int32_t k = 1; k <= nother; ++k) {
+              const int32_t o = jmap[prows[k]];
+              if (o == 0) continue;
+              vals[o - 1] += mult * pcol[k];
+              ++present;
             }
+            if (present < nother)
+              for (int32_t k = 1; k <= nother; ++k)
+                if (jmap[prows[k]] != 0) marks[prows[k] - 1] = -marks[prows[k] - 1];
+          } else if (drop > 0) {
+            for (int32_t t = 0; t < cnt; ++t) {
+              const int32_t i = rows[t];
+              const int32_t mk = marks[i - 1];
+              if (mk > 0) {
+                vals[t] += mult * pcol[mk];
+                marks[i - 1] = -mk;
+                if (++present == nother) break;
+              }
+            }
+          } else {
+            present =
+                sparse::updateMarked(rows, vals, cnt, marks, pcol, mult, nother, metRows.data());
+            if (present < nother)
+              for (int32_t t = 0; t < present; ++t) marks[metRows[t] - 1] = -marks[metRows[t] - 1];
           }
         }
         if (drop > 0) {
@@ -599,7 +667,8 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         nlive += fill;
         info(3) = std::max<int64_t>(info(3), int64_t(nlive) + ccount(j));
         if (fill == 0) {
-          for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) rmark(irn(k)) = -rmark(irn(k));
+          if (drop > 0)
+            for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) rmark(irn(k)) = -rmark(irn(k));
           continue;
         }
         if (!growColumn(j, fill)) break;
@@ -622,6 +691,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           const int32_t pos = iq(j) + oldCount + added;
           a(pos) = v;
           irn(pos) = i;
+          if (jmap) jmap[i] = pos - iq(j) + 1;
           ++added;
           if (!rowAppend(i, j)) break;
           ++rcount(i);
@@ -640,6 +710,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         const int32_t j = jcn(kr);
         jcn(kr) = 0;
         if (ccount(j) == 0) {
+          releaseMap(j);
           if (mode != 2) placeColumn(j);
         } else {
           colLink(j);

@@ -11,6 +11,7 @@
 // was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "sparselu/kernels.h"
 #include "sparselu/ma48.h"
 #include "sparselu/ma48run.h"
 #include "sparselu/matgen.h"
@@ -243,6 +245,56 @@ TEST(Ma48Pinned, OutputsOnFillHeavyMatricesStayBitForBit) {
   if (HasFailure()) std::printf("%s", table.c_str());
 }
 
+// The analysis has two forms of its inner loops (16 lanes, plain) and may
+// keep row tables of long columns; every way must give the pinned results.
+struct InnerLoops {
+  const char* name;
+  bool wide, tables;
+};
+constexpr InnerLoops kInnerLoops[] = {{"plain loops", false, true},
+                                      {"no column tables", true, false}};
+
+struct InnerLoopsGuard {
+  explicit InnerLoopsGuard(const InnerLoops& w) {
+    sparse::useWideKernels(w.wide);
+    sparse::useColumnTables(w.tables);
+  }
+  ~InnerLoopsGuard() {
+    sparse::useWideKernels(true);
+    sparse::useColumnTables(true);
+  }
+};
+
+TEST(Ma48Pinned, AnalysisTheSameWithEveryFormOfItsInnerLoops) {
+  openblas_set_num_threads(1);
+  for (const InnerLoops& w : kInnerLoops) {
+    const InnerLoopsGuard guard(w);
+    std::vector<uint64_t> done;
+    for (const Pinned& c : pinnedCases()) {
+      // Controls of the factorisation alone leave the analysis as it was.
+      if (std::find(done.begin(), done.end(), c.analysed) != done.end()) continue;
+      done.push_back(c.analysed);
+      Ma48Run r(c.matrix());
+      c.controls(r);
+      ASSERT_GE(r.analyse(), 0) << c.name << ", " << w.name;
+      EXPECT_EQ(digestOf(r, false), c.analysed) << c.name << ", " << w.name;
+    }
+  }
+}
+
+// Just enough room for the analysis, and the arrays beyond the entries full
+// of what an earlier use left there (see the next test): the digest of the
+// analysis.
+uint64_t tightAnalysis(const Triplets& t, Ma48Run& r) {
+  Ma48Run probe(t, 40 * int64_t(t.ne()));
+  EXPECT_EQ(probe.analyse(1, false), 0);
+  r = Ma48Run(t, int64_t(probe.info[2]) + 100);
+  std::fill(r.irn.begin(), r.irn.end(), 1);
+  std::fill(r.a.begin(), r.a.end(), 1.0f);
+  EXPECT_EQ(r.analyse(1, false), 0);
+  EXPECT_GT(r.info[1], 0);  // compressions
+  return digestOf(r, false);
+}
 
 TEST(Ma48Pinned, TightStorageWithLeftoversBeyondTheEntries) {
   // Just enough room for the analysis, and the arrays beyond the entries
@@ -251,14 +303,8 @@ TEST(Ma48Pinned, TightStorageWithLeftoversBeyondTheEntries) {
   // positions that belong to no column.
   openblas_set_num_threads(1);
   const Triplets t = sparsetest::fillHeavyCge(800, 50, 5);
-  Ma48Run probe(t, 40 * int64_t(t.ne()));
-  ASSERT_EQ(probe.analyse(1, false), 0);
-  Ma48Run r(t, int64_t(probe.info[2]) + 100);
-  std::fill(r.irn.begin(), r.irn.end(), 1);
-  std::fill(r.a.begin(), r.a.end(), 1.0f);
-  ASSERT_EQ(r.analyse(1, false), 0);
-  EXPECT_GT(r.info[1], 0);  // compressions
-  const uint64_t analysed = digestOf(r, false);
+  Ma48Run r(t);
+  const uint64_t analysed = tightAnalysis(t, r);
   // Factorised with room, the pivot order solves the system.
   Ma48Run f(t, 40 * int64_t(t.ne()));
   f.keep = r.keep;
@@ -268,6 +314,11 @@ TEST(Ma48Pinned, TightStorageWithLeftoversBeyondTheEntries) {
   const uint64_t x = checkedSolve("tight storage", t, f, 1e-3);
   EXPECT_EQ(analysed, 0x1cb98e7f140697f5ull) << std::hex << analysed;
   EXPECT_EQ(x, 0x4a399978b63e66daull) << std::hex << x;
+  for (const InnerLoops& w : kInnerLoops) {
+    const InnerLoopsGuard guard(w);
+    Ma48Run rw(t);
+    EXPECT_EQ(tightAnalysis(t, rw), 0x1cb98e7f140697f5ull) << w.name;
+  }
 }
 
 }  // namespace

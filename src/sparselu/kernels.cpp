@@ -1,0 +1,139 @@
+// The inner loops of kernels.h. The 16-lane forms are compiled for 512-bit
+// vectors only here and are called only when the processor has them. A
+// multiply and an add are never fused (no contraction in this build), and
+// lanes whose entry is not updated are stored unchanged.
+#include "sparselu/kernels.h"
+
+#include <immintrin.h>
+
+#include <atomic>
+
+namespace novek::sparse {
+
+namespace {
+
+// -1 not decided yet, 0 plain forms, 1 16-lane forms.
+std::atomic<int> wideState{-1};
+std::atomic<bool> tablesOn{true};
+
+bool processorHasWide() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f");
+#else
+  return false;
+#endif
+}
+
+int32_t firstEqualPlain(const int32_t* v, int32_t n, int32_t x) {
+  int32_t t = 0;
+  // Blocks of 16 without an early exit, then the block holding x one by one.
+  for (; t + 16 <= n; t += 16) {
+    int hit = 0;
+    for (int32_t u = 0; u < 16; ++u) hit |= int(v[t + u] == x);
+    if (hit) break;
+  }
+  for (; t < n; ++t)
+    if (v[t] == x) return t;
+  return n;
+}
+
+int32_t updateMarkedPlain(const int32_t* rows, float* vals, int32_t cnt, const int32_t* marks,
+                          const float* pcol, float mult, int32_t nother, int32_t* met) {
+  int32_t present = 0;
+  for (int32_t t = 0; t < cnt; ++t) {
+    const int32_t mk = marks[rows[t] - 1];
+    if (mk > 0) {
+      vals[t] += mult * pcol[mk];
+      met[present] = rows[t];
+      if (++present == nother) break;
+    }
+  }
+  return present;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define NOVEK_WIDE __attribute__((target("avx512f")))
+
+NOVEK_WIDE int32_t firstEqualWide(const int32_t* v, int32_t n, int32_t x) {
+  const __m512i key = _mm512_set1_epi32(x);
+  int32_t t = 0;
+  for (; t + 64 <= n; t += 64) {
+    const __mmask16 m0 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(v + t), key);
+    const __mmask16 m1 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(v + t + 16), key);
+    const __mmask16 m2 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(v + t + 32), key);
+    const __mmask16 m3 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(v + t + 48), key);
+    if ((m0 | m1 | m2 | m3) == 0) continue;
+    if (m0) return t + __builtin_ctz(m0);
+    if (m1) return t + 16 + __builtin_ctz(m1);
+    if (m2) return t + 32 + __builtin_ctz(m2);
+    return t + 48 + __builtin_ctz(m3);
+  }
+  for (; t < n; t += 16) {
+    const int32_t left = n - t;
+    const __mmask16 in = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
+    const __mmask16 m =
+        _mm512_mask_cmpeq_epi32_mask(in, _mm512_maskz_loadu_epi32(in, v + t), key);
+    if (m) return t + __builtin_ctz(m);
+  }
+  return n;
+}
+
+NOVEK_WIDE int32_t updateMarkedWide(const int32_t* rows, float* vals, int32_t cnt,
+                                    const int32_t* marks, const float* pcol, float mult,
+                                    int32_t nother, int32_t* met) {
+  const __m512 vm = _mm512_set1_ps(mult);
+  const __m512i zero = _mm512_setzero_si512();
+  const int32_t* mbase = marks - 1;  // mbase[row] = marks[row - 1]
+  int32_t present = 0;
+  for (int32_t t = 0; t < cnt; t += 16) {
+    const int32_t left = cnt - t;
+    const __mmask16 in = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
+    const __m512i r = _mm512_maskz_loadu_epi32(in, rows + t);
+    const __m512i mk = _mm512_mask_i32gather_epi32(zero, in, r, mbase, 4);
+    const __mmask16 hit = _mm512_mask_cmpgt_epi32_mask(in, mk, zero);
+    if (!hit) continue;
+    const __m512 g = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), hit, mk, pcol, 4);
+    const __m512 v = _mm512_maskz_loadu_ps(hit, vals + t);
+    _mm512_mask_storeu_ps(vals + t, hit, _mm512_add_ps(v, _mm512_mul_ps(vm, g)));
+    _mm512_storeu_si512(met + present, _mm512_maskz_compress_epi32(hit, r));
+    present += __builtin_popcount(unsigned(hit));
+    if (present >= nother) break;
+  }
+  return present;
+}
+
+#endif
+
+}  // namespace
+
+bool wideKernels() {
+  int s = wideState.load(std::memory_order_relaxed);
+  if (s < 0) {
+    s = processorHasWide() ? 1 : 0;
+    wideState.store(s, std::memory_order_relaxed);
+  }
+  return s == 1;
+}
+
+void useWideKernels(bool on) { wideState.store(on && processorHasWide() ? 1 : 0); }
+
+bool columnTables() { return tablesOn.load(std::memory_order_relaxed); }
+void useColumnTables(bool on) { tablesOn.store(on); }
+
+int32_t firstEqual(const int32_t* v, int32_t n, int32_t x) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return firstEqualWide(v, n, x);
+#endif
+  return firstEqualPlain(v, n, x);
+}
+
+int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_t* marks,
+                     const float* pcol, float mult, int32_t nother, int32_t* met) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return updateMarkedWide(rows, vals, cnt, marks, pcol, mult, nother, met);
+#endif
+  return updateMarkedPlain(rows, vals, cnt, marks, pcol, mult, nother, met);
+}
+
+}  // namespace novek::sparse
