@@ -92,7 +92,9 @@ inline bool readMatrixMarket(const std::string& path, Triplets& t, std::string& 
 // along a trade chain, dense price-index rows and columns) of N = 10,000 to
 // 100,000, then any Matrix Market files named on the command line.
 // "--max N" limits the generated sizes, "--sizes N1,N2,..." chooses them
-// ("--sizes 0" none), "--family cge|fill|both" the families.
+// ("--sizes 0" none; for both families unless "--fill-sizes N1,..." follows
+// it, which sets the fill-heavy sizes alone), "--family cge|fill|both" the
+// families.
 inline std::vector<NamedMatrix> benchMatrices(int argc, char** argv) {
   std::vector<NamedMatrix> out;
   int64_t maxN = 100000;
@@ -114,6 +116,13 @@ inline std::vector<NamedMatrix> benchMatrices(int argc, char** argv) {
         if (std::atoll(item.c_str()) > 0 && std::atoll(item.c_str()) <= 10000000)
           sizes.push_back(int32_t(std::atoll(item.c_str())));
       fillSizes = sizes;
+    } else if (a == "--fill-sizes" && k + 1 < argc) {
+      fillSizes.clear();
+      std::stringstream ss(argv[++k]);
+      std::string item;
+      while (std::getline(ss, item, ','))
+        if (std::atoll(item.c_str()) > 0 && std::atoll(item.c_str()) <= 10000000)
+          fillSizes.push_back(int32_t(std::atoll(item.c_str())));
     } else {
       files.push_back(a);
     }

@@ -3,7 +3,8 @@
 // the entries in the factors, and compares with UMFPACK, KLU and SuperLU's
 // single-precision driver, printing the ratios.
 //
-//   bench_sparselu [--max N] [--sizes N1,N2,...] [--family cge|fill|both]
+//   bench_sparselu [--max N] [--sizes N1,N2,...] [--fill-sizes N1,...]
+//                  [--family cge|fill|both]
 //                  [--reps R] [--ma28-max N] [file.mtx ...]
 //
 // The MA28 family runs beside it on the model-like matrices of order up to

@@ -55,6 +55,7 @@ namespace {
 // for all tables at once (integers).
 constexpr int32_t kColumnTableMin = 256;
 constexpr int64_t kColumnTableRoom = int64_t(1) << 24;
+constexpr int32_t kRowAbsent = INT32_MIN;
 
 // The compression of MA50D for an area in which every nonzero index below
 // FREE belongs to a list (each list's entries contiguous from its start):
@@ -254,6 +255,47 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     cmapAt.assign(size_t(N) + 1, nullptr);
     mapsLeft = std::max<int64_t>(1, kColumnTableRoom / std::max<int32_t>(M, 1));
   }
+  // Column offsets of long rows, the same way: rtabAt[i][j] = offset of
+  // column j in row i less rshift[i], kRowAbsent when not in it. A row
+  // that gains an entry in front (its start moving back) raises rshift[i]
+  // instead of every offset.
+  std::vector<std::vector<int32_t>> rtab, spareRowTabs;
+  std::vector<int32_t*> rtabAt;
+  std::vector<int32_t> rshift;
+  int64_t rowTabsLeft = 0;
+  if (!cmap.empty()) {
+    rtab.resize(size_t(M) + 1);
+    rtabAt.assign(size_t(M) + 1, nullptr);
+    rshift.assign(size_t(M) + 1, 0);
+    rowTabsLeft = std::max<int64_t>(1, kColumnTableRoom / std::max<int32_t>(N, 1));
+  }
+  auto rowTabOf = [&](int32_t i) -> int32_t* { return rtabAt.empty() ? nullptr : rtabAt[i]; };
+  auto buildRowTab = [&](int32_t i) {
+    if (rowTabsLeft == 0) return;
+    --rowTabsLeft;
+    std::vector<int32_t> m;
+    if (!spareRowTabs.empty()) {
+      m.swap(spareRowTabs.back());
+      spareRowTabs.pop_back();
+    } else {
+      m.assign(size_t(N), kRowAbsent);
+    }
+    const int32_t* cols = jcn.ptr(ip(i));
+    for (int32_t t = 0; t < rcount(i); ++t) m[cols[t] - 1] = t;
+    rshift[i] = 0;
+    rtab[i].swap(m);
+    rtabAt[i] = rtab[i].data() - 1;
+  };
+  auto releaseRowTab = [&](int32_t i) {
+    int32_t* m = rowTabOf(i);
+    if (m == nullptr) return;
+    const int32_t* cols = jcn.ptr(ip(i));
+    for (int32_t t = 0; t < rcount(i); ++t) m[cols[t]] = kRowAbsent;
+    spareRowTabs.emplace_back();
+    spareRowTabs.back().swap(rtab[i]);
+    rtabAt[i] = nullptr;
+    ++rowTabsLeft;
+  };
   // Rows of the pivot column met in a column, for the marks.
   std::vector<int32_t> metRows(drop <= 0 ? size_t(M) + 16 : 0);
   auto mapOf = [&](int32_t j) -> int32_t* { return cmapAt.empty() ? nullptr : cmapAt[j]; };
@@ -390,14 +432,17 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   // Adds column j to the pattern of row i (row storage rules).
   auto rowAppend = [&](int32_t i, int32_t j) {
     const int32_t first = ip(i), cnt = rcount(i), after = first + cnt;
+    int32_t* tab = rowTabOf(i);
     if ((after < rowEnd && jcn(after) == 0) || (after == rowEnd && rowEnd <= LA)) {
       if (after == rowEnd) ++rowEnd;
       jcn(after) = j;
+      if (tab) tab[j] = cnt - rshift[i];
       return true;
     }
     if (first > 1 && jcn(first - 1) == 0) {
       ip(i) = first - 1;
       jcn(first - 1) = j;
+      if (tab) tab[j] = -(++rshift[i]);
       return true;
     }
     if (int64_t(rowEnd) + cnt > LA) {
@@ -417,14 +462,29 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     ip(i) = rowEnd;
     jcn(rowEnd + cnt) = j;
     rowEnd += cnt + 1;
+    if (tab) tab[j] = cnt - rshift[i];
     return true;
   };
   // Removes column j from the pattern of row i.
   auto rowRemove = [&](int32_t i, int32_t j) {
     const int32_t cnt = rcount(i);
     int32_t* cols = jcn.ptr(ip(i));
-    const int32_t t = firstEqual(cols, cnt, j);
+    int32_t* tab = rowTabOf(i);
+    if (!tab && !rtabAt.empty() && cnt >= kColumnTableMin) {
+      buildRowTab(i);
+      tab = rowTabOf(i);
+    }
+    int32_t t = cnt;
+    if (tab) {
+      if (tab[j] != kRowAbsent) t = tab[j] + rshift[i];
+    } else {
+      t = firstEqual(cols, cnt, j);
+    }
     if (t == cnt) return;
+    if (tab) {
+      tab[cols[cnt - 1]] = t - rshift[i];
+      tab[j] = kRowAbsent;
+    }
     cols[t] = cols[cnt - 1];
     cols[cnt - 1] = 0;
     rcount(i) = cnt - 1;
@@ -577,6 +637,13 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     if (p != 0) {
       const float pivot = a(iq(q));
       const int32_t nother = qcnt - 1;
+      // The largest count among the other rows of the pivot column. Without
+      // dropping, their counts only grow during the step (by fill-in), so
+      // it is kept as they grow, and a column's storage check needs no pass
+      // over the rows.
+      int32_t rcMax = 0;
+      if (drop <= 0)
+        for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) rcMax = std::max(rcMax, rcount(irn(k)));
       // By offset: a compression of the row area may move the pivot row.
       for (int32_t off = 0; off < rcount(p); ++off) {
         const int32_t j = jcn(ip(p) + off);
@@ -675,9 +742,11 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         int32_t dropped = 0;
         const int32_t oldCount = ccount(j);
         int32_t added = 0;
+        const int32_t info3Before = info(3);
+        if (drop <= 0) info(3) = std::max<int64_t>(info(3), int64_t(rcMax) + nlive + 1);
         for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) {
           const int32_t i = irn(k);
-          info(3) = std::max<int64_t>(info(3), int64_t(rcount(i)) + nlive + 1);
+          if (drop > 0) info(3) = std::max<int64_t>(info(3), int64_t(rcount(i)) + nlive + 1);
           if (rmark(i) < 0) {
             rmark(i) = -rmark(i);
             continue;
@@ -693,8 +762,26 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           irn(pos) = i;
           if (jmap) jmap[i] = pos - iq(j) + 1;
           ++added;
-          if (!rowAppend(i, j)) break;
+          if (!rowAppend(i, j)) {
+            if (drop <= 0) {
+              // Only the rows up to this one were checked, each with its
+              // count before its own fill-in.
+              info(3) = info3Before;
+              const int32_t* got = irn.ptr(iq(j) + oldCount);
+              for (int32_t kk = iq(q) + 1, f = 0; kk <= k; ++kk) {
+                const int32_t r = irn(kk);
+                int64_t rc = rcount(r);
+                if (kk < k && f < added - 1 && got[f] == r) {
+                  --rc;
+                  ++f;
+                }
+                info(3) = std::max<int64_t>(info(3), rc + nlive + 1);
+              }
+            }
+            break;
+          }
           ++rcount(i);
+          rcMax = std::max(rcMax, rcount(i));
         }
         if (failed) break;
         nlive -= dropped;
@@ -706,6 +793,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         return;
       }
       // The other columns of the pivot row go back to their lists.
+      releaseRowTab(p);
       for (int32_t kr = ip(p); kr < ip(p) + rcount(p); ++kr) {
         const int32_t j = jcn(kr);
         jcn(kr) = 0;

@@ -296,6 +296,41 @@ uint64_t tightAnalysis(const Triplets& t, Ma48Run& r) {
   return digestOf(r, false);
 }
 
+// Storage running out part way: the status, the compressions and the
+// storage asked for (INFO(3), the requirement found up to the failure)
+// for room of a fraction of what the analysis needs, with every form of
+// the inner loops.
+TEST(Ma48Pinned, StorageRunningOutAsksForTheSameRoom) {
+  const Triplets t = sparsetest::fillHeavyCge(800, 50, 5);
+  Ma48Run probe(t, 40 * int64_t(t.ne()));
+  ASSERT_EQ(probe.analyse(1, false), 0);
+  const int32_t need = probe.info[2];
+  struct Case {
+    double part;
+    int32_t status, compressions, asked;
+  };
+  EXPECT_EQ(need, 71013);
+  const Case cases[] = {{0.35, -3, 57, 24875},
+                        {0.5, -3, 143, 35541},
+                        {0.65, -3, 199, 46211},
+                        {0.8, -3, 189, 56885},
+                        {0.95, -3, 357, 67535}};
+  std::string got;
+  for (const InnerLoops& w : {InnerLoops{"default", true, true}, kInnerLoops[0], kInnerLoops[1]}) {
+    const InnerLoopsGuard guard(w);
+    for (const Case& c : cases) {
+      Ma48Run r(t, int64_t(c.part * need));
+      r.analyse(1, false);
+      got += "{" + std::to_string(c.part) + ", " + std::to_string(r.info[0]) + ", " +
+             std::to_string(r.info[1]) + ", " + std::to_string(r.info[2]) + "}, ";
+      EXPECT_EQ(r.info[0], c.status) << c.part << ", " << w.name;
+      EXPECT_EQ(r.info[1], c.compressions) << c.part << ", " << w.name;
+      EXPECT_EQ(r.info[2], c.asked) << c.part << ", " << w.name;
+    }
+  }
+  if (HasFailure()) std::printf("need %d: %s\n", need, got.c_str());
+}
+
 TEST(Ma48Pinned, TightStorageWithLeftoversBeyondTheEntries) {
   // Just enough room for the analysis, and the arrays beyond the entries
   // full of what an earlier use left there: the working area of the block
