@@ -174,6 +174,19 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
   }
 }
 
+namespace {
+
+// Whether the file of that name is one the run writes under a temporary
+// name that has not yet taken its final name.
+bool still_staged(const std::string& name) {
+  const std::string n = trimmed(name);
+  if (is_blank(n)) return false;
+  const std::string actual = host::actual_name(n);
+  return !actual.empty() && actual != n;
+}
+
+}  // namespace
+
 void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
             const std::array<int32_t, 4>& XUNITS, std::string& ERRMES) {
   text_positions().clear();
@@ -261,10 +274,15 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       // the original that a file not updated starts its subintervals from.
       const bool used = j >= 3 && letter == 'k' && (xrow || is_updated(T, i)) && !is_blank(afn(T, i, j)) &&
                         trimmed(afn(T, i, j)) != trimmed(afn(T, i, 1));
-      // A new file closed after use in the data phase the error broke off.
+      // A new file closed after use in the data phase the error broke off,
+      // or one the run still holds under its temporary name (the outputs of
+      // a failed run are not kept).
       const bool new_delete = j == 1 && new_file(i) && !is_blank(afn(T, i, 1));
-      const bool unfinished = new_delete && letter == 'k' && in_writing.count(i) != 0;
-      if (letter != 'd' && !created_empty && !used && !unfinished) continue;
+      const bool unfinished =
+          new_delete && letter == 'k' && (in_writing.count(i) != 0 || still_staged(afn(T, i, 1)));
+      // A final updated file closed after use, still under its temporary.
+      const bool final_kept = j == 2 && letter == 'k' && still_staged(afn(T, i, 2));
+      if (letter != 'd' && !created_empty && !used && !unfinished && !final_kept) continue;
       if (xrow && EXTIF == 0 && letter == 'd') {
         internal_error("KMCDFE", "E-EXTIF error", ERRMES);
         clear();
@@ -276,8 +294,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       if (opened == 0) {
         // A file too damaged to open is still not left behind.
         if (j > 1 || new_delete) {
-          std::error_code ec;
-          if (std::filesystem::remove(trimmed(afn(T, i, j)), ec)) letter = 'n';
+          if (host::remove_file(trimmed(afn(T, i, j))) == 0) letter = 'n';
         }
         continue;
       }

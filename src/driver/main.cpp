@@ -16,6 +16,7 @@
 #include "closure_shocks/shocks.h"
 #include "closure_shocks/subtotals.h"
 #include "host/environment.h"
+#include "host/hostfile.h"
 #include "modeltables/services.h"
 #include "modules/stores.h"
 #include "runctl/text.h"
@@ -31,6 +32,9 @@ Run R;
 int main(int argc, char** argv) {
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
+  // Every output file is written under a temporary name and takes its final
+  // name only when the run ends without error (the LOG file excepted).
+  novek::host::stage_outputs(true);
   std::string ERRMES = novek::blanks(70);
   novek::driver::register_services();
   novek::driver::StartHooks hooks;

@@ -3,6 +3,8 @@
 // run's actions and method settled, its files named and opened; and the
 // two ways a run ends.
 #include "driver/startup.h"
+
+#include "host/hostfile.h"
 #include "driver/solve.h"
 
 #include <algorithm>
@@ -419,6 +421,27 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   return Outcome::GoOn;
 }
 
+namespace {
+
+// Gives every output file of a run that ended well its final name.
+void commit_run_outputs(std::string& E) {
+  if (const int s = host::commit_outputs()) {
+    WQTO1("\\n \\%\\% Unable to give the output files their final names.\\n   (%t)", host::io_message(s), 0, E);
+    if (!err(E)) E = "E-Output files not renamed";
+  }
+}
+
+// Names the output files of a failed run that its closing did not keep:
+// the stop deletes them.
+void report_discarded_outputs() {
+  for (const std::string& name : host::staged_outputs()) {
+    std::string scratch = blanks(70);
+    WQTO1("\\n (\\%\\%Information. Deleted incomplete file \\b'%t'.)", name, 0, scratch);
+  }
+}
+
+}  // namespace
+
 void end_of_run(Start& S, Run& R, std::string& E) {
   float now = 0.0f;
   WQCPU(now, E);
@@ -434,9 +457,10 @@ void end_of_run(Start& S, Run& R, std::string& E) {
   RunEnd end = run_end(S, R);
   end.closure_only = R.sw.SHKOFF;
   KMCMF(end, file_flags(), S.units, E);
-  // Every output file is complete: the report on the equations may still
-  // turn the run into an error, which the stop then reports; an error the
-  // files report left stays the run's error.
+  // Every output file is complete and takes its final name now: the report
+  // on the equations may still turn the run into an error, which the stop
+  // then reports; an error the files report left stays the run's error.
+  if (!err(E) && host::outputs_staged()) commit_run_outputs(E);
   const std::string reported = E;
   equations_report(S, R, E);
   if (err(reported)) E = reported;
@@ -452,6 +476,9 @@ void error_exit(Start& S, Run& R, std::string& E) {
   // The first error is the one the run ends with, whatever the files
   // report and the closing calls leave behind.
   const std::string first = E;
+  // What the closing below keeps is complete and takes its final name at
+  // once; every other output of the run is deleted at the stop.
+  host::commit_when_kept(true);
   if (!S.LOGRPT) WQLFRP(E);
   E = first;
   if (R.raised) {
@@ -470,6 +497,7 @@ void error_exit(Start& S, Run& R, std::string& E) {
   }
   KMCMF(run_end(S, R), file_flags(), S.units, E);
   E = first;
+  report_discarded_outputs();
   WQSTOP(E);
 }
 

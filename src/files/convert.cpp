@@ -236,7 +236,9 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
     bool exists = false;
     host::file_exists(e.out_name, exists);
     if (exists) {
-      if (host::open_unit(e.out, e.out_name, ro) != 0 || host::close_unit(e.out, false) != 0) {
+      host::OpenOptions scratch = ro;
+      scratch.in_place = true;
+      if (host::open_unit(e.out, e.out_name, scratch) != 0 || host::close_unit(e.out, false) != 0) {
         if (!quiet) WQTO1("Unable to delete existing version of file \\b%t", e.out_name, 0, ERRMES);
         if (is_error(ERRMES)) {
           finish(false);
@@ -249,6 +251,7 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
     host::OpenOptions wo;
     wo.status = host::OpenStatus::new_file;
     wo.form = host::Form::raw;
+    wo.in_place = true;  // a scratch copy, removed when the program ends
     if (e.out_name.empty() || host::open_unit(e.out, e.out_name, wo) != 0) {
       if (!quiet) WQTO1("Unable to open new file \\b%t", e.out_name.empty() ? " " : e.out_name, 0, ERRMES);
       if (is_error(ERRMES)) {
@@ -557,6 +560,7 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
     host::OpenOptions o;
     o.status = host::OpenStatus::new_file;
     o.form = host::Form::text;
+    o.in_place = true;  // only a probe of the name
     int s = host::open_unit(unit, name, o);
     if (s != 0) {
       std::string scratch;

@@ -88,11 +88,12 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
   constexpr std::string_view kMe = "OPSEQ2";
   g_failure_code = 0;
   char st = 0;
-  bool new_file = false;
+  bool new_file = false, in_place = false;
   if (STATUS.size() == 3) {
     if (same_word(STATUS, "old")) st = 'o';
     if (same_word(STATUS, "wro")) st = 'w';
     if (same_word(STATUS, "new") || same_word(STATUS, "nwk")) st = 'n', new_file = true;
+    in_place = same_word(STATUS, "nwk");
   }
   const char form = form_word(FORM);
   if (st == 0 || form == 0) {
@@ -172,12 +173,23 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
       continue;
     }
 
-    // A file to be created: any existing version goes first.
-    if (exists) {
-      host::open_unit(LUNIT, name, options(host::OpenStatus::old_file, form, 0, false));
+    // A file to be created: any existing version goes first. While the
+    // run's outputs are staged it goes only when the run commits, so that
+    // a failed run leaves it as it was.
+    if (exists && host::outputs_staged() && !in_place) {
+      if (host::remove_file(name) != 0) {
+        g_failure_code = 2;
+        return;
+      }
+      deleted_note(name, kMe, ERRMES);
+      if (is_error(ERRMES)) return;
+    } else if (exists) {
+      host::OpenOptions old = options(host::OpenStatus::old_file, form, 0, false);
+      old.in_place = in_place;
+      host::open_unit(LUNIT, name, old);
       if (!connected(name)) {
-        const char other = form == 'f' ? 'u' : 'f';
-        if (int s = host::open_unit(LUNIT, name, options(host::OpenStatus::old_file, other, 0, false))) {
+        old.form = host_form(form == 'f' ? 'u' : 'f');
+        if (int s = host::open_unit(LUNIT, name, old)) {
           g_failure_code = 2;
           OPNOFH(name, n, s, ERRMES);
           if (is_error(ERRMES)) PERET(kMe);
@@ -200,8 +212,9 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
       deleted_note(name, kMe, ERRMES);
       if (is_error(ERRMES)) return;
     }
-    if (int s = host::open_unit(LUNIT, name,
-                                options(host::OpenStatus::new_file, form, form == 'f' ? RECLOUT : 0, false))) {
+    host::OpenOptions create = options(host::OpenStatus::new_file, form, form == 'f' ? RECLOUT : 0, false);
+    create.in_place = in_place;
+    if (int s = host::open_unit(LUNIT, name, create)) {
       failure_report(kMe, name, s, false, quiet, ERRMES);
       return;
     }
@@ -331,7 +344,10 @@ void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES) {
     PERETM(kMe, ERRMES);
     return;
   }
-  const int s = host::close_unit(LUNIT, keep);
+  // On the error path a file kept is complete: it takes its final name.
+  const std::string name = keep && host::commit_when_kept() ? host::unit_full_name(LUNIT) : std::string();
+  int s = host::close_unit(LUNIT, keep);
+  if (s == 0 && !name.empty()) s = host::commit_output(name);
   if (s != 0 && !failing) {
     error_lines("closing", LUNIT, s);
     ERRMES = "E-Error closing unit";

@@ -4,7 +4,11 @@
 // "unformatted") under the status "old" (read only), "new" or "nwk" (an
 // existing version is deleted first; the new file is probed by writing one
 // record and deleting it), or "wro" (existing file for reading and
-// writing). It reports OPENED 1 when the file is open at its start and 0
+// writing). "nwk" is for the files of run control that show how far a run
+// got (LOG, Report and Stored-input files): they are written under their
+// own names even while the run's outputs are staged (host/hostfile.h),
+// where a "new" file is written under its temporary and an existing
+// version is only removed when the run commits. It reports OPENED 1 when the file is open at its start and 0
 // otherwise; a failed open is explained on the terminal (unless QUIET) and
 // leaves ERRMES blank, so that the caller decides whether it is an error.
 // open_failure_code() then tells why:
@@ -45,7 +49,8 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
 // handle is explained and becomes the error "E - Not enough file handles".
 void OPNOFH(std::string_view NAME, int32_t NAMELEN, int32_t IOSTAT, std::string& ERRMES);
 
-// Closes the unit: STATUS "keep" or "delete" (lower case). With another
+// Closes the unit: STATUS "keep" or "delete" (lower case). A staged file
+// kept while host::commit_when_kept() is on takes its final name at once. With another
 // STATUS the file is kept when ERRMES already holds an error, otherwise
 // nothing is closed and the error is "E-Unexpected status".
 void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES);

@@ -62,6 +62,70 @@ std::string normal_name(const std::string& absolute) {
   return n;
 }
 
+// The registry key of a name: absolute and normalised.
+std::string key_of(const std::string& name) { return normal_name(absolute_name(name)); }
+
+int raw_exists(const std::string& path, bool& exists) {
+  exists = false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    exists = true;
+    return 0;
+  }
+  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
+  return from_errno(errno);
+}
+
+// Creates a fresh temporary for the final name KEY: KEY, the tag and the
+// process number, then "-2", "-3", ... while such a name is taken.
+int create_temp(const std::string& key, int flags, std::string& temp, int& fd) {
+  const std::string base = key + kIncompleteTag + std::to_string(static_cast<long>(::getpid()));
+  for (int k = 1; k <= 100; ++k) {
+    temp = k == 1 ? base : base + "-" + std::to_string(k);
+    do {
+      fd = ::open(temp.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) return 0;
+    if (errno != EEXIST) return from_errno(errno);
+  }
+  return EEXIST;
+}
+
+// Copies the file FROM into the open descriptor fd, with its permissions.
+int copy_into(const std::string& from, int fd) {
+  int in;
+  do {
+    in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (in < 0 && errno == EINTR);
+  if (in < 0) return from_errno(errno);
+  std::vector<unsigned char> buf(1 << 20);
+  int s = 0;
+  for (;;) {
+    ssize_t r = ::read(in, buf.data(), buf.size());
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      s = from_errno(errno);
+      break;
+    }
+    if (r == 0) break;
+    ssize_t done = 0;
+    while (done < r) {
+      ssize_t w = ::write(fd, buf.data() + done, static_cast<size_t>(r - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        s = from_errno(errno);
+        break;
+      }
+      done += w;
+    }
+    if (s) break;
+  }
+  struct stat st {};
+  if (s == 0 && ::fstat(in, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  ::close(in);
+  return s;
+}
+
 enum class Mode { idle, reading, writing };
 
 struct Unit {
@@ -98,6 +162,20 @@ struct Unit {
   int prefix_bytes = 0;
   int64_t rec_written = 0;
   int64_t rec_declared = -1;
+
+  // Staged outputs: the final name (normalised) of a file opened under its
+  // temporary name (staged), or of a file the run did not write opened
+  // under its own name while staging was on (removal deferred).
+  std::string key;
+  bool staged = false;
+  bool deferred = false;
+};
+
+// A file of the run's view while outputs are staged, by final name.
+struct Staged {
+  std::string temp;      // temporary name; empty for a removal only
+  bool present = false;  // the temporary exists: the file exists in the run's view
+  bool existed = false;  // a file stood under the final name when the run first touched it
 };
 
 int finish_write(Unit& u);
@@ -105,8 +183,13 @@ int flush(Unit& u);
 
 // The connected units. Whatever way the program ends, pending data reach
 // the files: the table writes them out when it goes at the exit.
+// Temporaries never committed are deleted then too: the run did not end
+// as it should.
 struct UnitTable {
   std::unordered_map<int, std::unique_ptr<Unit>> map;
+  std::unordered_map<std::string, Staged> staged;
+  bool staging = false;
+  bool commit_on_keep = false;
   ~UnitTable() {
     for (auto& [k, u] : map) {
       if (u->access == Access::sequential) {
@@ -115,13 +198,18 @@ struct UnitTable {
       }
       ::close(u->fd);
     }
+    for (auto& [k, e] : staged) {
+      if (e.present) ::unlink(e.temp.c_str());
+    }
   }
 };
 
-std::unordered_map<int, std::unique_ptr<Unit>>& units() {
+UnitTable& table() {
   static UnitTable t;
-  return t.map;
+  return t;
 }
+
+std::unordered_map<int, std::unique_ptr<Unit>>& units() { return table().map; }
 
 Unit* find(int unit) {
   auto& m = units();
@@ -472,8 +560,20 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (name.empty()) return kIoBlankName;
   if (find(unit) != nullptr) close_unit(unit, true);
 
+  UnitTable& t = table();
+  const bool stage = t.staging && !o.in_place;
+  const std::string key = key_of(name);
+  Staged* entry = nullptr;
+  if (stage) {
+    auto it = t.staged.find(key);
+    if (it != t.staged.end()) entry = &it->second;
+  }
   bool exists = false;
-  if (int s = file_exists(name, exists)) return s;
+  if (entry) {
+    exists = entry->present;
+  } else if (int s = raw_exists(name, exists)) {
+    return s;
+  }
   int flags = O_CLOEXEC;
   bool create = false;
   switch (o.status) {
@@ -491,18 +591,57 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   }
   const bool read_only = o.read_only && !create;
   flags |= read_only ? O_RDONLY : O_RDWR;
-  if (create) flags |= O_CREAT | O_EXCL;
   if (o.access == Access::direct && create &&
       (o.record_length < 1 || o.record_length > kMaxDirectLength)) {
     return kIoBadRecordLength;
   }
   if (o.access == Access::direct && o.form == Form::raw) return kIoWrongAccess;
 
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return from_errno(errno);
+  // Where the bytes go: the file itself, or the run's temporary for it.
+  std::string target = name;
+  bool staged = false, deferred = false, fresh = false;
+  const bool had_entry = entry != nullptr;
+  int fd = -1;
+  if (stage && (create || !read_only || (entry && entry->present))) {
+    staged = true;
+    if (entry && entry->present) {
+      target = entry->temp;
+    } else {
+      // A new temporary: empty for a file created, a copy of the file for
+      // an existing one opened for writing.
+      const bool copy = !create;
+      std::string temp;
+      if (int s = create_temp(key, O_CLOEXEC | O_RDWR, temp, fd)) return s;
+      if (copy) {
+        if (int s = copy_into(name, fd)) {
+          ::close(fd);
+          ::unlink(temp.c_str());
+          return s;
+        }
+      }
+      Staged& e = t.staged[key];
+      if (!entry) e.existed = exists;
+      e.temp = temp;
+      e.present = true;
+      entry = &e;
+      target = temp;
+      fresh = true;
+    }
+    create = false;  // the temporary exists now
+  } else if (stage) {
+    deferred = true;  // a file the run did not write, opened to be read
+  }
+  if (create) flags |= O_CREAT | O_EXCL;
+
+  if (fd < 0) {
+    do {
+      fd = ::open(target.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return from_errno(errno);
+  } else {
+    ::lseek(fd, 0, SEEK_SET);
+  }
+  const bool made = staged ? entry->present && !exists : create;
 
   auto u = std::make_unique<Unit>();
   u->fd = fd;
@@ -522,12 +661,15 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   u->dev = st.st_dev;
   u->ino = st.st_ino;
   u->size = st.st_size;
-  u->path = absolute_name(name);
-  u->full_name = normal_name(u->path);
+  u->path = absolute_name(target);
+  u->full_name = normal_name(absolute_name(name));
+  u->key = key;
+  u->staged = staged;
+  u->deferred = deferred;
 
   int s = 0;
   if (o.access == Access::direct) {
-    s = open_direct(*u, create || u->size == 0, o.record_length);
+    s = open_direct(*u, made || u->size == 0, o.record_length);
     if (s == 0) u->size = std::max<int64_t>(u->size, u->recl);
   } else if (o.form == Form::binary) {
     u->start = 1;
@@ -552,7 +694,16 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   }
   if (s != 0) {
     ::close(fd);
-    if (create) ::unlink(name.c_str());
+    if (fresh) {
+      ::unlink(target.c_str());
+      if (had_entry) {
+        entry->present = false;
+      } else {
+        t.staged.erase(key);
+      }
+    } else if (made) {
+      ::unlink(target.c_str());
+    }
     return s;
   }
   if (o.status == OpenStatus::append) u->pos = u->size;
@@ -560,6 +711,32 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   units()[unit] = std::move(u);
   return 0;
 }
+
+namespace {
+
+// Renames the temporary of one staged file onto its final name, or carries
+// out its removal; the units open on it go on under the final name.
+int commit_entry(const std::string& key, Staged& e) {
+  int s = 0;
+  for (auto& [k, u] : units()) {
+    if (!u->staged || u->key != key) continue;
+    if (int f = flush(*u); f && s == 0) s = f;
+  }
+  if (e.present) {
+    if (::rename(e.temp.c_str(), key.c_str()) != 0) return s ? s : from_errno(errno);
+  } else if (e.existed) {
+    if (::unlink(key.c_str()) != 0 && errno != ENOENT && s == 0) s = from_errno(errno);
+  }
+  for (auto& [k, u] : units()) {
+    if (u->key != key) continue;
+    if (u->staged) u->path = key;
+    u->staged = false;
+    u->deferred = false;
+  }
+  return s;
+}
+
+}  // namespace
 
 int close_unit(int unit, bool keep) {
   auto& m = units();
@@ -573,8 +750,25 @@ int close_unit(int unit, bool keep) {
     if (s == 0) s = f;
   }
   if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
-  if (!keep && ::unlink(u.path.c_str()) != 0 && s == 0) s = from_errno(errno);
+  UnitTable& t = table();
+  const std::string key = u.key;
+  const bool staged = u.staged, deferred = u.deferred;
+  const std::string path = u.path;
   m.erase(it);
+  auto e = t.staged.find(key);
+  if (!keep) {
+    if (staged && e != t.staged.end()) {
+      if (::unlink(path.c_str()) != 0 && s == 0) s = from_errno(errno);
+      if (e->second.temp == path) e->second.present = false;
+    } else if (deferred && t.staging) {
+      // Removed in the run's view; the file goes at the commit.
+      Staged& r = t.staged[key];
+      r.existed = true;
+      r.present = false;
+    } else if (::unlink(path.c_str()) != 0 && s == 0) {
+      s = from_errno(errno);
+    }
+  }
   return s;
 }
 
@@ -590,25 +784,120 @@ int file_exists(const std::string& name_in, bool& exists) {
   exists = false;
   const std::string name = trim_name(name_in);
   if (name.empty()) return 0;
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0) {
-    exists = true;
-    return 0;
+  UnitTable& t = table();
+  if (t.staging) {
+    auto it = t.staged.find(key_of(name));
+    if (it != t.staged.end()) {
+      exists = it->second.present;
+      return 0;
+    }
   }
-  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
-  return from_errno(errno);
+  return raw_exists(name, exists);
 }
 
 int unit_of_file(const std::string& name_in) {
   const std::string name = trim_name(name_in);
   if (name.empty()) return -1;
+  const std::string path = actual_name(name);
+  if (path.empty()) return -1;
   struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) return -1;
+  if (::stat(path.c_str(), &st) != 0) return -1;
   int best = -1;
   for (auto& [k, v] : units()) {
     if (v->dev == st.st_dev && v->ino == st.st_ino && (best < 0 || k < best)) best = k;
   }
   return best;
+}
+
+// ---- staged outputs -----------------------------------------------------------
+
+void stage_outputs(bool on) { table().staging = on; }
+
+bool outputs_staged() { return table().staging; }
+
+void commit_when_kept(bool on) { table().commit_on_keep = on; }
+
+bool commit_when_kept() { return table().commit_on_keep; }
+
+int commit_outputs() {
+  UnitTable& t = table();
+  int s = 0;
+  for (auto& [key, e] : t.staged) {
+    if (int c = commit_entry(key, e); c && s == 0) s = c;
+  }
+  t.staged.clear();
+  return s;
+}
+
+int commit_output(const std::string& name) {
+  UnitTable& t = table();
+  auto it = t.staged.find(key_of(trim_name(name)));
+  if (it == t.staged.end()) return 0;
+  int s = commit_entry(it->first, it->second);
+  t.staged.erase(it);
+  return s;
+}
+
+std::vector<std::string> discard_outputs() {
+  UnitTable& t = table();
+  std::vector<int> open;
+  for (auto& [k, u] : units()) {
+    if (u->staged) open.push_back(k);
+  }
+  for (int k : open) {
+    Unit& u = *units()[k];
+    ::close(u.fd);
+    units().erase(k);
+  }
+  std::vector<std::string> gone;
+  for (auto& [key, e] : t.staged) {
+    if (!e.present) continue;
+    ::unlink(e.temp.c_str());
+    gone.push_back(key);
+  }
+  std::sort(gone.begin(), gone.end());
+  for (auto& [k, u] : units()) u->deferred = false;
+  t.staged.clear();
+  return gone;
+}
+
+std::vector<std::string> staged_outputs() {
+  std::vector<std::string> names;
+  for (auto& [key, e] : table().staged) {
+    if (e.present) names.push_back(key);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int remove_file(const std::string& name_in) {
+  const std::string name = trim_name(name_in);
+  if (name.empty()) return kIoBlankName;
+  UnitTable& t = table();
+  if (!t.staging) return ::unlink(name.c_str()) == 0 ? 0 : from_errno(errno);
+  const std::string key = key_of(name);
+  auto it = t.staged.find(key);
+  if (it != t.staged.end()) {
+    if (!it->second.present) return ENOENT;
+    it->second.present = false;
+    return ::unlink(it->second.temp.c_str()) == 0 ? 0 : from_errno(errno);
+  }
+  bool exists = false;
+  if (int s = raw_exists(name, exists)) return s;
+  if (!exists) return ENOENT;
+  Staged& r = t.staged[key];
+  r.existed = true;
+  r.present = false;
+  return 0;
+}
+
+std::string actual_name(const std::string& name_in) {
+  const std::string name = trim_name(name_in);
+  UnitTable& t = table();
+  if (!t.staging || name.empty()) return name;
+  auto it = t.staged.find(key_of(name));
+  if (it == t.staged.end()) return name;
+  return it->second.present ? it->second.temp : std::string();
 }
 
 std::string unit_full_name(int unit) {

@@ -33,6 +33,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace novek::host {
 
@@ -89,6 +90,10 @@ struct OpenOptions {
   int32_t record_length = 0;
   // Open an existing file for reading only.
   bool read_only = false;
+  // Write the file under its own name at once even while outputs are
+  // staged (below): the LOG and Report files, which must show how far a
+  // run got, and scratch files.
+  bool in_place = false;
 };
 
 // Connects the file to the unit. A unit that is already connected is closed
@@ -192,5 +197,55 @@ int write_bytes(int unit, const void* data, size_t size);
 
 // The text that describes an I/O status.
 std::string io_message(int status);
+
+// ---- staged outputs ---------------------------------------------------------
+//
+// While staging is on, no file under its final name is created, changed or
+// removed before the run commits. Every file the program creates, and every
+// existing file it opens for writing (copied first), lives under a
+// temporary name in the same folder: the final name followed by
+// kIncompleteTag and the process number (a run killed part-way leaves only
+// such names). Every call above that takes a name (open_unit, file_exists,
+// unit_of_file, remove_file) sees the run's own view: a staged file under
+// its final name, a file removed by the run as gone. unit_full_name gives
+// the final name. Read-only opens of files the run did not write reach the
+// files themselves; removing such a file only takes effect at the commit.
+// Opens with in_place are left out of all this.
+//
+// commit_outputs renames each staged file onto its final name (atomic: the
+// same folder) and carries out the removals; discard_outputs deletes the
+// temporaries, so that every file under a final name is as it was before
+// the run. A program that ends with neither (a crash that still runs the
+// exit handlers) discards.
+
+inline constexpr const char* kIncompleteTag = ".incomplete-";
+
+void stage_outputs(bool on);
+bool outputs_staged();
+
+// Whether the program's close routine (CLFILE) commits a staged file it
+// closes with keep at once: on the error path, where only complete files
+// are kept. close_unit itself never commits.
+void commit_when_kept(bool on);
+bool commit_when_kept();
+
+// Commits every staged file; the first failure's status (the others are
+// still tried). The units stay open, on the final names.
+int commit_outputs();
+// Commits the one staged file of that final name, when there is one.
+int commit_output(const std::string& name);
+// Deletes every temporary (closing the units open on them) and forgets
+// the removals; returns the final names whose temporaries were deleted.
+std::vector<std::string> discard_outputs();
+
+// The final names of the files staged now (their temporaries exist).
+std::vector<std::string> staged_outputs();
+
+// Removes a file in the run's view (immediately when staging is off).
+int remove_file(const std::string& name);
+
+// The name actually written for a final name: its temporary while staged,
+// empty for a file the run removed, else the name itself.
+std::string actual_name(const std::string& name);
 
 }  // namespace novek::host

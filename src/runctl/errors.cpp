@@ -1,5 +1,7 @@
 #include "runctl/errors.h"
 
+#include "host/hostfile.h"
+
 #include <cstdlib>
 #include <cstdio>
 
@@ -286,6 +288,22 @@ void WQSTOP(std::string& ERRMES) {
       close_on_stop(unit, "delete", ERRMES);
     } else {
       close_on_stop(unit, "keep", ERRMES);
+    }
+  }
+
+  // The run's staged output files take their final names when it ends
+  // without error; after an error they are deleted, so that every file
+  // under a final name is as it was before the run.
+  if (host::outputs_staged()) {
+    if (!is_error(ERRMES)) {
+      if (const int s = host::commit_outputs()) {
+        WQTOWE('t', 0, 'x', " ");
+        WQTOWE('t', 0, 'x', " %% Unable to give the output files their final names.");
+        WQTOWE('t', 0, 'x', "    (" + host::io_message(s) + ")");
+        ERRMES = "E-Output files not renamed";
+      }
+    } else {
+      host::discard_outputs();
     }
   }
 

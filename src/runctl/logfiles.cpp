@@ -56,6 +56,7 @@ void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
     host::OpenOptions o;
     o.status = host::OpenStatus::new_file;
     o.form = host::Form::text;
+    o.in_place = true;  // the log shows how far a run got, whatever its end
     const int st = host::open_unit(unit, std::string(trim_right(name)), o);
     if (st == 0) {
       opened = true;

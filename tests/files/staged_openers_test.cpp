@@ -1,0 +1,118 @@
+// The openers and the close routine while the run's outputs are staged: a
+// "new" file replaces an existing version only when the run commits, the
+// run-control files ("nwk") are written in place, a "wro" reopen reaches the
+// run's own temporary, and the close routine commits what it keeps on the
+// error path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/openers.h"
+#include "files/openseq.h"
+#include "files/support.h"
+#include "host/hostfile.h"
+
+namespace novek {
+namespace {
+
+using testing::Capture;
+using testing::file_bytes;
+using testing::FilesTest;
+using testing::is_err;
+using testing::put_bytes;
+using Bytes = std::vector<unsigned char>;
+
+class StagedOpeners : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    host::stage_outputs(true);
+  }
+  void TearDown() override {
+    host::discard_outputs();
+    FilesTest::TearDown();
+    host::commit_when_kept(false);
+    host::stage_outputs(false);
+  }
+};
+
+int32_t take_unit() {
+  std::string e;
+  int32_t u = 0;
+  WQUNIT("new", u, e);
+  return u;
+}
+
+void open_seq(int32_t u, const std::string& name, const char* status, const char* form) {
+  std::string e;
+  int32_t reclout = 0, opened = 0;
+  Capture cap;
+  OPSEQ(u, name, status, form, 0, reclout, opened, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  ASSERT_EQ(opened, 1) << name << " " << status;
+}
+
+void write_text(int32_t u, const std::string& line) { ASSERT_EQ(host::write_line(u, line), 0); }
+
+TEST_F(StagedOpeners, NewReplacesTheEarlierVersionOnlyAtTheCommit) {
+  const std::string name = dir.file("result.sl4");
+  put_bytes(name, {'o', 'l', 'd', '\n'});
+  const int32_t u = take_unit();
+  open_seq(u, name, "new", "formatted");
+  write_text(u, "new");
+  std::string e;
+  CLFILE(u, "keep", e);
+  ASSERT_FALSE(is_err(e));
+  EXPECT_EQ(file_bytes(name), (Bytes{'o', 'l', 'd', '\n'}));
+  // Reopened by its name for writing ("wro" opens, closes and opens again),
+  // it is the run's version.
+  open_seq(u, name, "wro", "formatted");
+  int32_t at_end = 0;
+  ENDSEQ(u, "formatted", at_end, e);
+  ASSERT_EQ(at_end, 1);
+  write_text(u, "more");
+  CLFILE(u, "keep", e);
+  EXPECT_EQ(file_bytes(name), (Bytes{'o', 'l', 'd', '\n'}));
+  ASSERT_EQ(host::commit_outputs(), 0);
+  EXPECT_EQ(file_bytes(name), (Bytes{'n', 'e', 'w', '\n', 'm', 'o', 'r', 'e', '\n'}));
+}
+
+TEST_F(StagedOpeners, RunControlFilesAreWrittenInPlace) {
+  const std::string log = dir.file("run.log");
+  put_bytes(log, {'x', '\n'});
+  const int32_t u = take_unit();
+  open_seq(u, log, "nwk", "formatted");
+  write_text(u, "line");
+  ASSERT_EQ(host::flush_unit(u), 0);
+  EXPECT_EQ(file_bytes(log), (Bytes{'l', 'i', 'n', 'e', '\n'}));
+  EXPECT_TRUE(host::staged_outputs().empty());
+  std::string e;
+  CLFILE(u, "keep", e);
+}
+
+TEST_F(StagedOpeners, OnTheErrorPathTheCloseRoutineCommitsWhatItKeeps) {
+  const std::string kept = dir.file("run.dis"), deleted = dir.file("run.sl4"), reopened = dir.file("upd.har");
+  const int32_t a = take_unit(), b = take_unit(), c = take_unit();
+  open_seq(a, kept, "new", "formatted");
+  open_seq(b, deleted, "new", "unformatted");
+  open_seq(c, reopened, "new", "unformatted");
+  std::string e;
+  CLFILE(c, "keep", e);
+  host::commit_when_kept(true);
+  // A "wro" open closes and reopens the file on the way: that commits
+  // nothing.
+  open_seq(c, reopened, "wro", "unformatted");
+  EXPECT_FALSE(std::filesystem::exists(reopened));
+  CLFILE(a, "keep", e);
+  CLFILE(b, "delete", e);
+  CLFILE(c, "delete", e);
+  ASSERT_FALSE(is_err(e));
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  EXPECT_FALSE(std::filesystem::exists(deleted));
+  EXPECT_FALSE(std::filesystem::exists(reopened));
+  EXPECT_TRUE(host::staged_outputs().empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace novek

@@ -1,0 +1,247 @@
+// Staged outputs: files written under temporary names beside their final
+// names, committed or discarded as a whole, and what a killed program
+// leaves.
+#include "host/hostfile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "host/tempdir.h"
+
+namespace novek::host {
+namespace {
+
+using novek::testing::file_text;
+using novek::testing::put_text;
+using novek::testing::TempDir;
+
+OpenOptions opts(OpenStatus st, Form f = Form::text, bool ro = false) {
+  OpenOptions o;
+  o.status = st;
+  o.form = f;
+  o.read_only = ro;
+  return o;
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool exists_in_view(const std::string& name) {
+  bool e = false;
+  EXPECT_EQ(file_exists(name, e), 0);
+  return e;
+}
+
+std::string read_all_lines(int unit) {
+  std::string all, line;
+  while (read_line(unit, line) == 0) all += line + "\n";
+  return all;
+}
+
+class Staging : public ::testing::Test {
+ protected:
+  void SetUp() override { stage_outputs(true); }
+  void TearDown() override {
+    discard_outputs();
+    close_all_units();
+    commit_when_kept(false);
+    stage_outputs(false);
+  }
+  TempDir dir;
+};
+
+TEST_F(Staging, NewFileStaysUnderItsTemporaryUntilTheCommit) {
+  const std::string out = dir.file("result.txt");
+  ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(10, "first"), 0);
+  EXPECT_EQ(unit_full_name(10), out);  // messages name the file as the user knows it
+  ASSERT_EQ(close_unit(10, true), 0);
+
+  // The run sees its file under the final name; the folder has only the
+  // temporary, whose name says it is incomplete.
+  EXPECT_TRUE(exists_in_view(out));
+  const std::vector<std::string> names = listing(dir.path());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], "result.txt" + std::string(kIncompleteTag) + std::to_string(::getpid()));
+  EXPECT_EQ(actual_name(out), dir.file(names[0]));
+  EXPECT_EQ(staged_outputs(), std::vector<std::string>{out});
+
+  // Reopened for writing and for reading, it is the same temporary.
+  ASSERT_EQ(open_unit(11, out, opts(OpenStatus::append)), 0);
+  ASSERT_EQ(write_line(11, "second"), 0);
+  ASSERT_EQ(open_unit(12, out, opts(OpenStatus::old_file, Form::text, true)), 0);
+  EXPECT_EQ(unit_of_file(out), 11);
+  ASSERT_EQ(flush_unit(11), 0);
+  EXPECT_EQ(read_all_lines(12), "first\nsecond\n");
+
+  ASSERT_EQ(commit_outputs(), 0);
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"result.txt"});
+  // The units open at the commit go on under the final name.
+  ASSERT_EQ(write_line(11, "third"), 0);
+  ASSERT_EQ(close_unit(11, true), 0);
+  EXPECT_EQ(file_text(out), "first\nsecond\nthird\n");
+  EXPECT_TRUE(staged_outputs().empty());
+}
+
+TEST_F(Staging, DiscardLeavesEveryFinalNameAsItWas) {
+  const std::string made = dir.file("made.bin"), old = dir.file("old.txt"), input = dir.file("input.txt");
+  put_text(old, "earlier good result\n");
+  put_text(input, "data\n");
+
+  ASSERT_EQ(open_unit(20, made, opts(OpenStatus::new_file, Form::binary)), 0);
+  ASSERT_EQ(write_record(20, {{"AB", 2}}), 0);
+  // The earlier result is removed in the run's view and written anew.
+  ASSERT_EQ(remove_file(old), 0);
+  EXPECT_FALSE(exists_in_view(old));
+  EXPECT_EQ(open_unit(21, old, opts(OpenStatus::old_file)), ENOENT);
+  ASSERT_EQ(open_unit(21, old, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(21, "half a result"), 0);
+  // An input read and closed with delete stays until a commit.
+  ASSERT_EQ(open_unit(22, input, opts(OpenStatus::old_file, Form::text, true)), 0);
+  ASSERT_EQ(close_unit(22, false), 0);
+  EXPECT_FALSE(exists_in_view(input));
+
+  const std::vector<std::string> gone = discard_outputs();
+  EXPECT_EQ(gone, (std::vector<std::string>{made, old}));
+  EXPECT_FALSE(unit_is_open(20));
+  EXPECT_FALSE(unit_is_open(21));
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"input.txt", "old.txt"}));
+  EXPECT_EQ(file_text(old), "earlier good result\n");
+  EXPECT_EQ(file_text(input), "data\n");
+}
+
+TEST_F(Staging, CommitReplacesAndRemoves) {
+  const std::string old = dir.file("old.txt"), gone = dir.file("gone.txt"), kept = dir.file("kept.txt");
+  put_text(old, "earlier\n");
+  put_text(gone, "to go\n");
+  put_text(kept, "kept\n");
+
+  // An existing file opened for writing is written on a copy.
+  ASSERT_EQ(open_unit(30, old, opts(OpenStatus::append)), 0);
+  ASSERT_EQ(write_line(30, "added"), 0);
+  ASSERT_EQ(close_unit(30, true), 0);
+  EXPECT_EQ(file_text(old), "earlier\n");
+  ASSERT_EQ(remove_file(gone), 0);
+  EXPECT_EQ(file_text(gone), "to go\n");
+  // A file created and deleted within the run leaves nothing.
+  ASSERT_EQ(open_unit(31, dir.file("scratch.txt"), opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(close_unit(31, false), 0);
+  EXPECT_FALSE(exists_in_view(dir.file("scratch.txt")));
+  // Reading a file leaves it alone.
+  ASSERT_EQ(open_unit(32, kept, opts(OpenStatus::old_file, Form::text, true)), 0);
+  ASSERT_EQ(close_unit(32, true), 0);
+
+  ASSERT_EQ(commit_outputs(), 0);
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"kept.txt", "old.txt"}));
+  EXPECT_EQ(file_text(old), "earlier\nadded\n");
+  EXPECT_EQ(file_text(kept), "kept\n");
+}
+
+TEST_F(Staging, DirectAccessFilesAreStagedToo) {
+  const std::string out = dir.file("work.dwk");
+  OpenOptions o = opts(OpenStatus::new_file, Form::binary);
+  o.access = Access::direct;
+  o.record_length = 8;
+  ASSERT_EQ(open_unit(40, out, o), 0);
+  ASSERT_EQ(write_direct(40, 2, "ABCDEFGH", 8), 0);
+  ASSERT_EQ(close_unit(40, true), 0);
+  o.status = OpenStatus::old_file;
+  o.record_length = 0;
+  ASSERT_EQ(open_unit(41, out, o), 0);
+  EXPECT_EQ(unit_record_length(41), 8);
+  char rec[8] = {};
+  ASSERT_EQ(read_direct(41, 2, rec, 8), 0);
+  EXPECT_EQ(std::string(rec, 8), "ABCDEFGH");
+  ASSERT_EQ(close_unit(41, true), 0);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  ASSERT_EQ(commit_output(out), 0);
+  EXPECT_EQ(std::filesystem::file_size(out), 24u);  // header slot and two records
+  EXPECT_TRUE(staged_outputs().empty());
+}
+
+TEST_F(Staging, OneFileCommittedAloneAndInPlaceIsLeftOut) {
+  const std::string log = dir.file("run.log"), display = dir.file("run.dis"), half = dir.file("run.sl4");
+  OpenOptions in_place = opts(OpenStatus::new_file);
+  in_place.in_place = true;
+  ASSERT_EQ(open_unit(50, log, in_place), 0);
+  ASSERT_EQ(write_line(50, "log line"), 0);
+  ASSERT_EQ(flush_unit(50), 0);
+  EXPECT_EQ(file_text(log), "log line\n");
+  ASSERT_EQ(open_unit(51, display, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(51, "display"), 0);
+  ASSERT_EQ(open_unit(52, half, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(52, "half"), 0);
+
+  // Closing with keep, even while kept files are to be committed, commits
+  // nothing by itself (a file may be closed only to be opened again).
+  commit_when_kept(true);
+  ASSERT_EQ(close_unit(51, true), 0);
+  EXPECT_FALSE(std::filesystem::exists(display));
+  ASSERT_EQ(commit_output(display), 0);
+  EXPECT_EQ(file_text(display), "display\n");
+  EXPECT_EQ(discard_outputs(), std::vector<std::string>{half});
+  ASSERT_EQ(close_unit(50, true), 0);
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"run.dis", "run.log"}));
+}
+
+// A child process stages a file, writes it out and then ends in one of
+// three ways; what stands in the folder afterwards.
+TEST_F(Staging, AProgramThatDoesNotCommitLeavesNoFinalFile) {
+  struct Case {
+    const char* how;
+    bool temporary_left;  // only a SIGKILL leaves the temporary
+  };
+  const Case cases[] = {{"kill", true}, {"exit", false}, {"return", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TempDir d;
+    const std::string out = d.file("updated.har"), earlier = d.file("earlier.sl4");
+    put_text(earlier, "good\n");
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      stage_outputs(true);
+      bool ok = open_unit(60, out, opts(OpenStatus::new_file, Form::binary)) == 0 &&
+                write_record(60, {{"XXXX", 4}}) == 0 && flush_unit(60) == 0 && remove_file(earlier) == 0 &&
+                open_unit(61, earlier, opts(OpenStatus::new_file)) == 0 && write_line(61, "bad") == 0 &&
+                flush_unit(61) == 0;
+      if (!ok) std::_Exit(3);
+      if (std::string(c.how) == "kill") ::raise(SIGKILL);
+      if (std::string(c.how) == "exit") std::exit(0);
+      close_all_units();
+      std::_Exit(discard_outputs().size() == 2 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (c.temporary_left) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    const std::string tag = std::string(kIncompleteTag) + std::to_string(pid);
+    std::vector<std::string> expected{"earlier.sl4"};
+    if (c.temporary_left) {
+      expected.push_back("earlier.sl4" + tag);
+      expected.push_back("updated.har" + tag);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing(d.path()), expected);
+    EXPECT_EQ(file_text(earlier), "good\n");
+  }
+}
+
+}  // namespace
+}  // namespace novek::host
