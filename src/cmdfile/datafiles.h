@@ -118,7 +118,10 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
 // The error path: closes the open data files and keeps or deletes every
 // data file the run created. A new file (set 1) is deleted and named as
 // incomplete unless the data phase that wrote it ended (it stays as it
-// is); final updated files (set 2) not completed and every
+// is) and it already has its final name (a run whose outputs are staged,
+// host/hostfile.h, deletes it too: the outputs of a failed run are not
+// kept); final updated files (set 2) not completed, those closed after
+// use that are still staged, and every
 // intermediate file (sets 3 to 9, also one closed after use, letter "k",
 // but never an original file that stands for them) are deleted, a final
 // updated file being named as deleted. With extrapolation (EXTRAP) the files of sets 2 and 5

@@ -47,9 +47,18 @@ host::OpenOptions options(host::OpenStatus st, char form, int32_t recl, bool rea
 
 bool connected(const std::string& name) { return host::unit_of_file(name) >= 0; }
 
+// An input of the run is never written, replaced or deleted.
+void input_refused(const std::string& name, bool quiet) {
+  if (quiet) return;
+  std::string scratch;
+  WQTO1("\\n \\%\\% The file \\b'%t'\\b is read by this run: it is never written, replaced or deleted.", name, 0,
+        scratch);
+}
+
 // The report of an open, rewind, close or query the file system refused.
 void failure_report(std::string_view routine, const std::string& name, int32_t status, bool query, bool quiet,
                     std::string& ERRMES) {
+  if (status == host::kIoInputFile) input_refused(name, quiet);
   OPNOFH(name, static_cast<int32_t>(name.size()), status, ERRMES);
   if (is_error(ERRMES)) {
     PERET(routine);
@@ -177,8 +186,9 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     // run's outputs are staged it goes only when the run commits, so that
     // a failed run leaves it as it was.
     if (exists && host::outputs_staged() && !in_place) {
-      if (host::remove_file(name) != 0) {
+      if (const int s = host::remove_file(name)) {
         g_failure_code = 2;
+        if (s == host::kIoInputFile) input_refused(name, quiet);
         return;
       }
       deleted_note(name, kMe, ERRMES);
@@ -191,6 +201,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
         old.form = host_form(form == 'f' ? 'u' : 'f');
         if (int s = host::open_unit(LUNIT, name, old)) {
           g_failure_code = 2;
+          if (s == host::kIoInputFile) input_refused(name, quiet);
           OPNOFH(name, n, s, ERRMES);
           if (is_error(ERRMES)) PERET(kMe);
           return;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace novek::host {
@@ -188,6 +189,7 @@ int flush(Unit& u);
 struct UnitTable {
   std::unordered_map<int, std::unique_ptr<Unit>> map;
   std::unordered_map<std::string, Staged> staged;
+  std::unordered_set<std::string> inputs;  // files read under their own names while staging
   bool staging = false;
   bool commit_on_keep = false;
   ~UnitTable() {
@@ -246,9 +248,15 @@ int seek(Unit& u, int64_t p) {
   return s;
 }
 
+// A file the run did not write, read while outputs are staged, is an input.
+inline void note_read(const Unit& u) {
+  if (u.deferred) table().inputs.insert(u.key);
+}
+
 // Reads up to n bytes at the position; got is set to what was read.
 int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
   got = 0;
+  note_read(u);
   if (u.mode == Mode::writing) {
     if (int s = flush(u)) return s;
   }
@@ -590,6 +598,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
       break;
   }
   const bool read_only = o.read_only && !create;
+  if (!read_only && t.inputs.count(key) != 0 && !(entry && entry->present)) return kIoInputFile;
   flags |= read_only ? O_RDONLY : O_RDWR;
   if (o.access == Access::direct && create &&
       (o.record_length < 1 || o.record_length > kMaxDirectLength)) {
@@ -760,6 +769,8 @@ int close_unit(int unit, bool keep) {
     if (staged && e != t.staged.end()) {
       if (::unlink(path.c_str()) != 0 && s == 0) s = from_errno(errno);
       if (e->second.temp == path) e->second.present = false;
+    } else if (deferred && t.inputs.count(key) != 0) {
+      if (s == 0) s = kIoInputFile;
     } else if (deferred && t.staging) {
       // Removed in the run's view; the file goes at the commit.
       Staged& r = t.staged[key];
@@ -882,6 +893,7 @@ int remove_file(const std::string& name_in) {
     it->second.present = false;
     return ::unlink(it->second.temp.c_str()) == 0 ? 0 : from_errno(errno);
   }
+  if (t.inputs.count(key) != 0) return kIoInputFile;
   bool exists = false;
   if (int s = raw_exists(name, exists)) return s;
   if (!exists) return ENOENT;
@@ -1260,6 +1272,7 @@ int read_direct(int unit, int64_t record, void* data, size_t size) {
   Unit* u = find(unit);
   int64_t off = 0;
   if (int s = direct_offset(u, record, size, off)) return s;
+  note_read(*u);
   if (off >= u->size) return kIoEndOfFile;
   if (off + u->recl > u->size) return kIoDamagedRecord;
   size_t done = 0;
@@ -1314,6 +1327,7 @@ std::string io_message(int status) {
     case kIoBadUnit: return "Invalid unit number";
     case kIoBlankName: return "Blank file name";
     case kIoBadPosition: return "Position outside the file or not at the start of a line";
+    case kIoInputFile: return "The file is an input of this run: it is never written or replaced";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

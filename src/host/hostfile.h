@@ -68,6 +68,9 @@ inline constexpr int kIoBlankName = 5011;
 // A position outside the file, or a text position that is not the start of
 // a line.
 inline constexpr int kIoBadPosition = 5012;
+// While outputs are staged: the file is one the run has read as an input,
+// and is never written, replaced or removed.
+inline constexpr int kIoInputFile = 5013;
 
 enum class OpenStatus {
   old_file,  // must exist; positioned at its start
@@ -210,7 +213,10 @@ std::string io_message(int status);
 // its final name, a file removed by the run as gone. unit_full_name gives
 // the final name. Read-only opens of files the run did not write reach the
 // files themselves; removing such a file only takes effect at the commit.
-// Opens with in_place are left out of all this.
+// Opens with in_place are left out of all this. A file the run has read
+// from under its own name is an input: opening it for writing or creating
+// it anew (in place or not), removing it or closing it with delete then
+// fails with kIoInputFile.
 //
 // commit_outputs renames each staged file onto its final name (atomic: the
 // same folder) and carries out the removals; discard_outputs deletes the

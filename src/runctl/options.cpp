@@ -1,6 +1,8 @@
 #include "runctl/options.h"
 
 #include <filesystem>
+
+#include "host/hostfile.h"
 #include <string>
 #include <system_error>
 
@@ -332,6 +334,9 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
         std::string name = blanks(kNameLength);
         file_services().OPFILE(unit, code == "sti" ? "old" : "wro", "formatted", name, opened, ERRMES);
         if (opened) store(sw.sti_name, name);
+        // A Stored-input file added to is a record of the answers, written
+        // in place like the LOG file whatever way the run ends.
+        if (opened && code != "sti") host::commit_output(name);
       }
       WQSECI(1);
       if (is_error(ERRMES)) return PERET(kName);

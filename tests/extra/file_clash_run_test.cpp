@@ -102,7 +102,8 @@ TEST(ExtraFileClash, NewFileNamingAnInputOrAnotherOutputIsRefusedAndLeftUnchange
 // The actual name of an xfile statement is the file's name: a NEW file that
 // exists and is no file of the run is replaced, as every NEW data file is,
 // with the note that the existing file was deleted; the inputs stay as they
-// were.
+// were. The replacement takes effect only when the run ends well: this run
+// fails, so the existing file is left as it was.
 TEST(ExtraFileClash, ExistingFileThatIsNoInputIsReplacedWithANote) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
@@ -114,7 +115,7 @@ TEST(ExtraFileClash, ExistingFileThatIsNoInputIsReplacedWithANote) {
   expect_in_order(normalise(r.out, dir),
                   {"(Data file with logical name 'mine')", "(Existing file 'kept.har' has been deleted.)",
                    "(Opened new file '<DIR>/kept.har'.)"});
-  EXPECT_NE(dir.read("kept.har"), kContent);
+  EXPECT_EQ(dir.read("kept.har"), kContent);
   EXPECT_EQ(dir.read("base.har"), base);
 }
 

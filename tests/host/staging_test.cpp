@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,6 +194,38 @@ TEST_F(Staging, OneFileCommittedAloneAndInPlaceIsLeftOut) {
   EXPECT_EQ(discard_outputs(), std::vector<std::string>{half});
   ASSERT_EQ(close_unit(50, true), 0);
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"run.dis", "run.log"}));
+}
+
+TEST_F(Staging, AnInputReadIsNeverWrittenReplacedOrRemoved) {
+  const std::string input = dir.file("base.txt"), probed = dir.file("old.dwk");
+  put_text(input, "data\n");
+  put_text(probed, "old work\n");
+  ASSERT_EQ(open_unit(70, input, opts(OpenStatus::old_file, Form::text, true)), 0);
+  std::string line;
+  ASSERT_EQ(read_line(70, line), 0);
+  // Opened only to see that it is there, a file is no input: it may go.
+  ASSERT_EQ(open_unit(71, probed, opts(OpenStatus::old_file, Form::raw, true)), 0);
+  ASSERT_EQ(close_unit(71, false), 0);
+
+  OpenOptions in_place = opts(OpenStatus::unknown);
+  in_place.in_place = true;
+  const struct {
+    const char* what;
+    std::function<int()> attempt;
+  } cases[] = {
+      {"opened for writing", [&] { return open_unit(72, input, opts(OpenStatus::old_file)); }},
+      {"appended to", [&] { return open_unit(72, input, opts(OpenStatus::append)); }},
+      {"written in place", [&] { return open_unit(72, input, in_place); }},
+      {"removed", [&] { return remove_file(input); }},
+      {"closed with delete", [&] { return close_unit(70, false); }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.attempt(), kIoInputFile) << c.what;
+  EXPECT_FALSE(unit_is_open(72));
+  // Still readable by the run, and untouched by the commit.
+  ASSERT_EQ(open_unit(73, input, opts(OpenStatus::old_file, Form::text, true)), 0);
+  ASSERT_EQ(commit_outputs(), 0);
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"base.txt"});
+  EXPECT_EQ(file_text(input), "data\n");
 }
 
 // A child process stages a file, writes it out and then ends in one of

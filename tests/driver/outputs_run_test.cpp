@@ -1,0 +1,217 @@
+// What a whole run of the example leaves under the final names of its
+// outputs, whether it ends well, fails after its update has written the
+// updated data, or is killed part-way: a result takes its final name only
+// when the run ends without error, so a failed or killed run leaves an
+// earlier good result, and every input, byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace novek::driver_test {
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;  // file name -> bytes
+
+Snapshot snapshot(const TempDir& dir) {
+  Snapshot s;
+  for (const std::string& f : dir.files()) s[f] = dir.read(f);
+  return s;
+}
+
+bool is_log(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".log"; }
+
+bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+// The text with each line break and the blanks after it made one blank:
+// where a message breaks depends on the length of the folder's name.
+std::string joined(const std::string& text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != '\n') {
+      out += text[k];
+      continue;
+    }
+    while (k + 1 < text.size() && text[k + 1] == ' ') ++k;
+    out += ' ';
+  }
+  return out;
+}
+
+// The results of the Johansen run of the example.
+const std::vector<std::string> kResults = {"johansen-basedata.upd", "johansen.sl4", "johansen.slc", "summary.har"};
+
+void generate(const TempDir& dir) {
+  const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXAMPLE_EXE +
+                          "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// The Johansen run, made to fail at the end of its step: its updated values
+// are range-tested, and the example's update leaves some out of range, so
+// the run stops after the update has written and closed the updated data.
+void fail_after_the_update(const TempDir& dir) {
+  std::ofstream(dir.file("johansen.cmf"), std::ios::app) << "range test updated values = updated ;\n";
+}
+
+// Every name in the folder that is neither in BEFORE nor a LOG file.
+std::vector<std::string> new_names(const TempDir& dir, const Snapshot& before) {
+  std::vector<std::string> out;
+  for (const std::string& f : dir.files())
+    if (!before.count(f) && !is_log(f)) out.push_back(f);
+  return out;
+}
+
+TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier result" : "in a fresh folder");
+    TempDir dir;
+    generate(dir);
+    if (earlier) {
+      const RunResult good = run_novek(dir, "-cmf johansen.cmf", "");
+      ASSERT_EQ(good.code, 0) << good.out;
+      for (const std::string& f : kResults) ASSERT_TRUE(dir.exists(f)) << f;
+      for (const std::string& f : dir.files()) EXPECT_FALSE(has(f, ".incomplete-")) << f;
+    }
+    fail_after_the_update(dir);
+    const Snapshot before = snapshot(dir);
+
+    const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_TRUE(has(r.out, "   (E-Updated value out of range)")) << r.out;
+    // The updated data were complete and closed when the run failed.
+    const std::string out = joined(r.out);
+    EXPECT_TRUE(has(out, "(%%Information. Deleted incomplete final updated file '" +
+                             dir.file("johansen-basedata.upd") + "'.)"))
+        << r.out;
+    EXPECT_TRUE(has(out, "(%%Information. Deleted incomplete new data file '" + dir.file("summary.har") + "'.)"))
+        << r.out;
+
+    // Every file that stood there before is byte for byte as it was (the
+    // Display file, kept on the error path, is the failed run's); the only
+    // new name is the Display file.
+    for (const auto& [name, bytes] : before) {
+      if (name == "johansen.dis" || is_log(name)) continue;
+      EXPECT_EQ(dir.read(name), bytes) << name;
+    }
+    EXPECT_EQ(new_names(dir, before), earlier ? std::vector<std::string>{} : std::vector<std::string>{"johansen.dis"});
+    EXPECT_TRUE(dir.exists("johansen.dis"));
+    if (!earlier) {
+      for (const std::string& f : kResults) EXPECT_FALSE(dir.exists(f)) << f;
+    }
+  }
+}
+
+// A Command file that names an input of the run as one of its outputs is
+// refused before the input is touched, whichever check finds it: the input
+// guard of the file layer for the Command file itself (read and closed
+// before the LOG file is opened), the open-file check for an Auxiliary
+// file, the name-clash check for a data file.
+TEST(RunOutputs, AnOutputNamedLikeAnInputIsRefusedAndTheInputKept) {
+  const struct {
+    const char* statement;
+    const char* message;
+  } cases[] = {
+      {"log file = johansen.cmf ;", "is read by this run: it is never written, replaced or deleted."},
+      {"log file = novek.axt ;", "(E-New file is already open in this run)"},
+      {"display file = basedata.har ;", "(E-File name clash)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    TempDir dir;
+    generate(dir);
+    std::ofstream(dir.file("johansen.cmf"), std::ios::app) << c.statement << "\n";
+    const Snapshot before = snapshot(dir);
+    const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_TRUE(has(joined(r.out), c.message)) << r.out;
+    for (const auto& [name, bytes] : before) EXPECT_EQ(dir.read(name), bytes) << name;
+    EXPECT_EQ(new_names(dir, before), std::vector<std::string>{}) << r.out;
+  }
+}
+
+// Starts novek in the folder; its output goes to run.out.
+pid_t start_novek(const TempDir& dir, const std::string& cmf) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (::chdir(dir.path().c_str()) != 0) std::_Exit(3);
+    const int out = ::open("run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || in < 0) std::_Exit(4);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::dup2(in, 0);
+    ::execl(NOVEK_EXE, NOVEK_EXE, "-cmf", cmf.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(5);
+  }
+  return pid;
+}
+
+// Whether the process sleeps in the kernel waiting for a writer to open a
+// FIFO it opens for reading.
+bool waits_for_a_fifo_writer(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/wchan");
+  std::string where;
+  std::getline(in, where);
+  return where == "wait_for_partner";
+}
+
+TEST(RunOutputs, AKilledRunLeavesOnlyNamesMarkedIncomplete) {
+  TempDir dir;
+  generate(dir);
+  const RunResult good = run_novek(dir, "-cmf johansen.cmf", "");
+  ASSERT_EQ(good.code, 0) << good.out;
+  const Snapshot before = snapshot(dir);
+
+  // The run is held when it opens its third data file, after it has made
+  // its Solution, SLC, Display, BCV and work files: that file is a FIFO
+  // nobody writes to. It is killed there.
+  ASSERT_EQ(std::rename(dir.file("basesets.har").c_str(), dir.file("basesets.keep").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("basesets.har").c_str(), 0644), 0);
+  const pid_t pid = start_novek(dir, "johansen.cmf");
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  bool held = false, ended = false;
+  for (int k = 0; k < 12000 && !held && !ended; ++k) {
+    held = waits_for_a_fifo_writer(pid);
+    if (!held) {
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ASSERT_FALSE(ended) << dir.read("run.out");
+  const std::vector<std::string> at_kill = dir.files();
+  ::kill(pid, SIGKILL);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(held) << "the run never opened the FIFO";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::filesystem::remove(dir.file("basesets.har"));
+  ASSERT_EQ(std::rename(dir.file("basesets.keep").c_str(), dir.file("basesets.har").c_str()), 0);
+  std::filesystem::remove(dir.file("run.out"));
+
+  // The run had written outputs, all under their temporary names.
+  const std::string tag = ".incomplete-" + std::to_string(pid);
+  for (const char* f : {"johansen.sl4", "johansen.slc", "johansen.dis"})
+    EXPECT_NE(std::find(at_kill.begin(), at_kill.end(), f + tag), at_kill.end()) << f;
+  // The earlier results and the inputs are as they were; every other name
+  // says it is incomplete.
+  for (const auto& [name, bytes] : before) EXPECT_EQ(dir.read(name), bytes) << name;
+  const std::vector<std::string> left = new_names(dir, before);
+  EXPECT_FALSE(left.empty());
+  for (const std::string& f : left) EXPECT_TRUE(has(f, tag)) << f;
+}
+
+}  // namespace
+}  // namespace novek::driver_test
