@@ -58,11 +58,17 @@ void generate(const TempDir& dir) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
-// The Johansen run, made to fail at the end of its step: its updated values
-// are range-tested, and the example's update leaves some out of range, so
-// the run stops after the update has written and closed the updated data.
+// The Johansen run, made to fail at the end of its step: a shock of -500
+// per cent takes levels below zero, the updated values are range-tested,
+// so the run stops after the update has written and closed the updated
+// data.
 void fail_after_the_update(const TempDir& dir) {
-  std::ofstream(dir.file("johansen.cmf"), std::ios::app) << "range test updated values = updated ;\n";
+  std::string cmf = dir.read("johansen.cmf");
+  const std::string shock = "shock afreg = uniform 2 ;";
+  const size_t at = cmf.find(shock);
+  ASSERT_NE(at, std::string::npos);
+  cmf.replace(at, shock.size(), "shock afreg = uniform -500 ;");
+  dir.write("johansen.cmf", cmf + "range test updated values = updated ;\n");
 }
 
 // Every name in the folder that is neither in BEFORE nor a LOG file.
@@ -84,7 +90,7 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
       for (const std::string& f : kResults) ASSERT_TRUE(dir.exists(f)) << f;
       for (const std::string& f : dir.files()) EXPECT_FALSE(has(f, ".incomplete-")) << f;
     }
-    fail_after_the_update(dir);
+    ASSERT_NO_FATAL_FAILURE(fail_after_the_update(dir));
     const Snapshot before = snapshot(dir);
 
     const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
