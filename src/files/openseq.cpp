@@ -47,6 +47,23 @@ host::OpenOptions options(host::OpenStatus st, char form, int32_t recl, bool rea
 
 bool connected(const std::string& name) { return host::unit_of_file(name) >= 0; }
 
+// Whether the existing file holds a NUL byte or begins with a record
+// marker of a binary file within its first 4096 bytes.
+bool holds_binary(int32_t unit, const std::string& name) {
+  host::OpenOptions o;
+  o.status = host::OpenStatus::old_file;
+  o.form = host::Form::raw;
+  o.read_only = true;
+  o.in_place = true;
+  if (host::open_unit(unit, name, o) != 0) return false;
+  unsigned char head[4096];
+  size_t got = 0;
+  host::read_bytes(unit, head, sizeof head, got);
+  host::close_unit(unit, true);
+  if (got > 0 && (head[0] == 0xFD || head[0] == 0xFC)) return true;
+  return std::find(head, head + got, 0) != head + got;
+}
+
 // An input of the run is never written, replaced or deleted.
 void input_refused(const std::string& name, bool quiet) {
   if (quiet) return;
@@ -194,6 +211,17 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
       deleted_note(name, kMe, ERRMES);
       if (is_error(ERRMES)) return;
     } else if (exists) {
+      // A LOG, Report or Stored-input file is text: a binary file under its
+      // name is some other file of the user's (a data or Auxiliary file
+      // named by mistake), never replaced by it.
+      if (in_place && form == 'f' && holds_binary(LUNIT, name)) {
+        g_failure_code = 2;
+        if (!quiet) {
+          std::string scratch;
+          WQTO1("\\n \\%\\% The existing file \\b'%t'\\b is no text file: it is not replaced.", name, 0, scratch);
+        }
+        return;
+      }
       host::OpenOptions old = options(host::OpenStatus::old_file, form, 0, false);
       old.in_place = in_place;
       host::open_unit(LUNIT, name, old);

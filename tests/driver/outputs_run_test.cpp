@@ -123,7 +123,8 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
 // refused before the input is touched, whichever check finds it: the input
 // guard of the file layer for the Command file itself (read and closed
 // before the LOG file is opened), the open-file check for an Auxiliary
-// file, the name-clash check for a data file.
+// file, the text check of the LOG file's opener for a data file not yet
+// read, the name-clash check for a data file named for the Display file.
 TEST(RunOutputs, AnOutputNamedLikeAnInputIsRefusedAndTheInputKept) {
   const struct {
     const char* statement;
@@ -131,6 +132,8 @@ TEST(RunOutputs, AnOutputNamedLikeAnInputIsRefusedAndTheInputKept) {
   } cases[] = {
       {"log file = johansen.cmf ;", "is read by this run: it is never written, replaced or deleted."},
       {"log file = novek.axt ;", "(E-New file is already open in this run)"},
+      // A data file is named and read only after the LOG file is opened.
+      {"log file = basedata.har ;", "is no text file: it is not replaced."},
       {"display file = basedata.har ;", "(E-File name clash)"},
   };
   for (const auto& c : cases) {

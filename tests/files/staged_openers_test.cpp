@@ -90,6 +90,40 @@ TEST_F(StagedOpeners, RunControlFilesAreWrittenInPlace) {
   CLFILE(u, "keep", e);
 }
 
+// A run-control file is text: it replaces an earlier text file of its name
+// but never a binary one, staged or not.
+TEST_F(StagedOpeners, RunControlFilesNeverReplaceABinaryFile) {
+  for (const bool staged : {true, false}) {
+    host::stage_outputs(staged);
+    const struct {
+      const char* name;
+      Bytes before;
+      bool replaced;
+    } cases[] = {{"old.log", {'o', 'l', 'd', '\n'}, true},
+                 {"data.har", {0xFD, 0x08, 'X', 'Y', 'Z', 'W', 0x30}, false},
+                 {"nul.txt", {'a', 0, 'b', '\n'}, false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (staged ? " staged" : ""));
+      const std::string name = dir.file(c.name);
+      put_bytes(name, c.before);
+      const int32_t u = take_unit();
+      std::string e;
+      int32_t reclout = 0, opened = 0;
+      Capture cap;
+      OPSEQ(u, name, "nwk", "formatted", 0, reclout, opened, e);
+      EXPECT_FALSE(is_err(e));
+      EXPECT_EQ(opened, c.replaced ? 1 : 0);
+      if (!c.replaced) {
+        EXPECT_NE(cap.text().find("is no text file: it is not replaced."), std::string::npos) << cap.text();
+        EXPECT_EQ(file_bytes(name), c.before);
+      } else {
+        CLFILE(u, "keep", e);
+        EXPECT_TRUE(file_bytes(name).empty());
+      }
+    }
+  }
+}
+
 TEST_F(StagedOpeners, OnTheErrorPathTheCloseRoutineCommitsWhatItKeeps) {
   const std::string kept = dir.file("run.dis"), deleted = dir.file("run.sl4"), reopened = dir.file("upd.har");
   const int32_t a = take_unit(), b = take_unit(), c = take_unit();
