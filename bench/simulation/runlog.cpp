@@ -40,7 +40,7 @@ std::string RunLog::dominant() const {
 
 RunLog parse_run_log(std::string_view log) {
   RunLog r;
-  double last_eq = 0.0;
+  double last_eq = 0.0, last_extrap = 0.0;
   bool redo_pending = false;
   size_t pos = 0;
   while (pos < log.size()) {
@@ -49,6 +49,7 @@ RunLog parse_run_log(std::string_view log) {
     const std::string_view line = trim(log.substr(pos, nl - pos));
     pos = nl + 1;
     double v = 0.0;
+    if (line.starts_with("[CPU") && !line.starts_with("[CPU for extrapolation is ")) last_extrap = 0.0;
     if (after(line, "[CPU for reads, formulas etc is ", v)) {
       r.data += v;
     } else if (after(line, "[CPU for equations is ", v)) {
@@ -77,7 +78,9 @@ RunLog parse_run_log(std::string_view log) {
     } else if (after(line, "[CPU for backsolve is ", v)) {
       r.backsolve += v;
     } else if (after(line, "[CPU for extrapolation is ", v)) {
-      r.extrapolation += v;
+      // One line per column, each counted from the start of the same solve.
+      r.extrapolation += v - last_extrap;
+      last_extrap = v;
     } else if (after(line, "[CPU for update is ", v)) {
       r.update += v;
     } else if (after(line, "[Total CPU is ", v)) {
