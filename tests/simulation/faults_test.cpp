@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 // is killed with SIGKILL as soon as it prints the line TRIGGER.
 struct KilledRun {
   bool triggered = false;
+  bool killed = false;  // the child ended by the SIGKILL, not on its own
   std::string out;
 };
 
@@ -159,6 +161,9 @@ KilledRun run_and_kill(const Example& ex, const std::string& cmf, const std::str
   KilledRun k;
   int fd[2];
   if (::pipe(fd) != 0) return k;
+  // A small pipe keeps the child at most a page of output ahead of the
+  // reader, so it is killed close to the line.
+  ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fd[1], 1);
@@ -189,6 +194,7 @@ KilledRun run_and_kill(const Example& ex, const std::string& cmf, const std::str
   ::close(fd[0]);
   int st = 0;
   ::waitpid(pid, &st, 0);
+  k.killed = WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL;
   return k;
 }
 
@@ -216,6 +222,7 @@ TEST_P(Killed, LeavesInputsAndNoFinalOutput) {
   const auto before = snapshot(ex);
   const KilledRun k = run_and_kill(ex, "killed.cmf", m.trigger);
   ASSERT_TRUE(k.triggered) << "the run never printed '" << m.trigger << "':\n" << k.out;
+  ASSERT_TRUE(k.killed) << "the run ended before it was killed";
   expect_inputs_unchanged(ex, before);
   for (const auto& name : final_outputs("killed"))
     EXPECT_FALSE(std::filesystem::exists(ex.file(name))) << name << " left by the killed run";
@@ -225,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, Killed,
     ::testing::Values(Moment{"JohansenAtTheSolve", "johansen", "(Beginning a simulation.)"},
                       Moment{"JohansenWhileUpdating", "johansen", "  Update of '"},
-                      Moment{"JohansenAfterTheResults", "johansen", "(Final solution written to Solution file.)"},
-                      Moment{"EulerAtItsSecondStep", "euler", "Beginning pass number 2"}),
+                      Moment{"JohansenAtTheBacksolve", "johansen", "(Beginning the backsolve"},
+                      Moment{"EulerAtItsFirstBacksolve", "euler", "(Beginning the backsolve after pass 1"}),
     [](const ::testing::TestParamInfo<Moment>& i) { return std::string(i.param.name); });
 
 }  // namespace
