@@ -75,8 +75,7 @@ std::vector<std::string> final_outputs(const std::string& name) {
 struct Failure {
   const char* name;
   std::function<void(const Example&, CommandFile&)> inject;
-  const char* message;            // the error the run stops with
-  const char* fault = nullptr;    // why the case is skipped while the program shows a fault
+  const char* message;  // the error the run stops with
 };
 
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
@@ -85,7 +84,6 @@ class EndsInError : public SimulationTestWithParam<Failure> {};
 
 TEST_P(EndsInError, LeavesInputsAndNoIncompleteOutput) {
   const Failure& f = GetParam();
-  if (f.fault != nullptr) KNOWN_FAULT(f.fault);
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
@@ -134,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   c.set("shock afreg", "shock afreg = uniform -500 ;")
                       .set("range test updated values", "range test updated values = updated ;");
                 },
-                "(E-Updated value out of range)",
-                "a run failing after its update leaves the updated data and summary.har"},
+                "(E-Updated value out of range)"},
         // The same in the first step of a 3-step Euler run.
         Failure{"EulerUpdatedValuesOutOfRange",
                 [](const Example&, CommandFile& c) {
@@ -143,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                   c.set("shock afreg", "shock afreg = uniform -500 ;")
                       .set("range test updated values", "range test updated values = updated ;");
                 },
-                "(E-Updated value out of range)", "a run failing after its first update leaves summary.har"},
+                "(E-Updated value out of range)"},
         // At the shocks: a variable the model does not have.
         Failure{"UnknownStatement", [](const Example&, CommandFile& c) { c.add("shock everything ;"); },
                 "(E-Unknown variable)"}),
@@ -209,8 +206,6 @@ void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 class Killed : public SimulationTestWithParam<Moment> {};
 
 TEST_P(Killed, LeavesInputsAndNoFinalOutput) {
-  KNOWN_FAULT("outputs are written under their final names while the run goes on, so a killed run "
-              "leaves incomplete ones");
   const Moment& m = GetParam();
   Example ex(3, 5);
   std::string why;
