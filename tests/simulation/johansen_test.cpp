@@ -217,16 +217,7 @@ TEST_P(Johansen, ShocksAreTheCommandFilesAndSubtotalsAddUpToTheTotal) {
       EXPECT_EQ(listed[v].size(), static_cast<int>(v) == own ? static_cast<size_t>(S.sizes[v]) : 0u)
           << "subtotal " << k + 1 << " " << S.names[v];
   }
-  double largest = 0.0;
-  for (float v : S.cumulative) largest = std::max(largest, double(std::fabs(v)));
-  size_t off = 0;
-  for (size_t i = 0; i < S.cumulative.size(); ++i) {
-    const double sum = double((*sub)[0].values[i]) + (*sub)[1].values[i];
-    if (std::fabs(sum - S.cumulative[i]) > 1e-5 * largest && ++off <= 10)
-      ADD_FAILURE() << "component " << i << ": subtotals " << (*sub)[0].values[i] << " + " << (*sub)[1].values[i]
-                    << ", total " << S.cumulative[i];
-  }
-  EXPECT_EQ(off, 0u);
+  expect_subtotals_add_up(S, 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Johansen, ::testing::Values(std::pair{3, 5}, std::pair{4, 7}),

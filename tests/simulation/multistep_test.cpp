@@ -73,18 +73,7 @@ TEST_P(MultiStep, CompletesAndWritesItsFiles) {
   for (float v : S.cumulative) ASSERT_TRUE(std::isfinite(v));
   EXPECT_EQ(S.shocks.size(), static_cast<size_t>(S.sizes[static_cast<size_t>(S.variable("up"))] +
                                                  S.sizes[static_cast<size_t>(S.variable("afreg"))]));
-  const auto* sub = S.subtotals();
-  ASSERT_NE(sub, nullptr);
-  ASSERT_EQ(sub->size(), 2u);
-  double largest = 0.0;
-  for (float v : S.cumulative) largest = std::max(largest, double(std::fabs(v)));
-  size_t off = 0;
-  for (size_t i = 0; i < S.cumulative.size(); ++i) {
-    const double sum = double((*sub)[0].values[i]) + (*sub)[1].values[i];
-    if (std::fabs(sum - S.cumulative[i]) > 1e-4 * largest && ++off <= 10)
-      ADD_FAILURE() << "component " << i << ": subtotals add up to " << sum << ", total " << S.cumulative[i];
-  }
-  EXPECT_EQ(off, 0u);
+  expect_subtotals_add_up(S, 1e-4);
 
   // The updated base data are a Header Array file with the base data's
   // headers.

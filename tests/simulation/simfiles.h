@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -286,6 +287,25 @@ inline bool read_solution(const std::string& path, SolutionFile& S, std::string&
   }
   if (!f.ok()) return bad("CUMS");
   return true;
+}
+
+// Checks that the two subtotal blocks of S add up to its cumulative total,
+// component by component, within TOL times the largest total; reports the
+// first ten components that do not.
+inline void expect_subtotals_add_up(const SolutionFile& S, double tol) {
+  const auto* sub = S.subtotals();
+  ASSERT_NE(sub, nullptr) << "no subtotal blocks";
+  ASSERT_EQ(sub->size(), 2u);
+  double largest = 0.0;
+  for (float v : S.cumulative) largest = std::max(largest, double(std::fabs(v)));
+  size_t off = 0;
+  for (size_t i = 0; i < S.cumulative.size(); ++i) {
+    const double sum = double((*sub)[0].values[i]) + (*sub)[1].values[i];
+    if (std::fabs(sum - S.cumulative[i]) > tol * largest && ++off <= 10)
+      ADD_FAILURE() << "component " << i << ": subtotals " << (*sub)[0].values[i] << " + " << (*sub)[1].values[i]
+                    << " = " << sum << ", total " << S.cumulative[i];
+  }
+  EXPECT_EQ(off, 0u);
 }
 
 inline bool read_equations(const std::string& path, EquationsFile& Q, std::string& why) {
