@@ -320,7 +320,7 @@ TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
   // in proportion to the shocks (0.25 per cent of a producer's costs at
   // 3 x 5), where a solution of the identities' own linear forms would leave
   // errors of the order of the shocks' squares.
-  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-2, false);
+  check_accounts(R, C, "johansen-basedata.upd", "johansen-summary.har", 1e-2, false);
 }
 
 // With extra WRITE statements of every coefficient a formula computes, the

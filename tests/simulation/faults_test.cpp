@@ -61,7 +61,7 @@ bool whole_header_array_file(const std::string& path) {
 }
 
 // The generator's Johansen Command file, run as NAME: its final outputs
-// are NAME.sl4, NAME.slc, NAME-basedata.upd and the model's summary.har.
+// are NAME.sl4, NAME.slc, NAME-basedata.upd and NAME-summary.har.
 CommandFile simulation(const Example& ex, const std::string& name) {
   CommandFile c = ex.johansen();
   c.set("solution file", "solution file = " + name + " ;");
@@ -69,7 +69,7 @@ CommandFile simulation(const Example& ex, const std::string& name) {
   return c;
 }
 std::vector<std::string> final_outputs(const std::string& name) {
-  return {name + ".sl4", name + ".slc", name + "-basedata.upd", "summary.har"};
+  return {name + ".sl4", name + ".slc", name + "-basedata.upd", name + "-summary.har"};
 }
 
 struct Failure {

@@ -360,10 +360,12 @@ Model build_model(const Size& size, std::string& ERRMES) {
                {17, 9},  {18, 2},  {19, 16}, {20, 1},  {20, 13}, {21, 1},  {22, 2},  {22, 7},  {23, 7},
                {23, 2},  {22, 8},  {22, 9},  {23, 9},  {24, 6},  {25, 6}};
 
-  m.files = {{"BASEDATA", "basedata.har", "old", 'o', 'h'},
-             {"BASEPAR", "baseparm.har", "old", 'o', 'h'},
-             {"BASESETS", "basesets.har", "old", 'o', 'h'},
-             {"SUMMARY", "summary.har", "new", 'n', 'h'}};
+  // Status "a": the actual names come from the Command file's "file"
+  // statements, so each run can name its own summary file.
+  m.files = {{"BASEDATA", "basedata.har", "old", 'a', 'h'},
+             {"BASEPAR", "baseparm.har", "old", 'a', 'h'},
+             {"BASESETS", "basesets.har", "old", 'a', 'h'},
+             {"SUMMARY", "summary.har", "new", 'a', 'h'}};
 
   // Coefficients: numbers, shapes and types as the program holds them.
   for (int32_t n = 1; n <= kNumCoefficients; ++n) {

@@ -33,7 +33,7 @@ struct Subset {
 struct File {
   std::string logical, actual;  // 20 and 40 characters at most
   std::string type = "old";     // "old" read, "new" written
-  char status = 'o', form = 'h';
+  char status = 'a', form = 'h';  // "a": named at run time
 };
 struct Coef {
   std::string name, label;
