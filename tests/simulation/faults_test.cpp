@@ -66,6 +66,7 @@ CommandFile simulation(const Example& ex, const std::string& name) {
   CommandFile c = ex.johansen();
   c.set("solution file", "solution file = " + name + " ;");
   c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
+  c.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
   return c;
 }
 std::vector<std::string> final_outputs(const std::string& name) {
@@ -213,6 +214,7 @@ TEST_P(Killed, LeavesInputsAndNoFinalOutput) {
   CommandFile c(testing::file_text(ex.file(std::string(m.method) + ".cmf")));
   c.set("solution file", "solution file = killed ;");
   c.set("updated file BASEDATA", "updated file BASEDATA = killed-basedata.upd ;");
+  c.set("file SUMMARY", "file SUMMARY = killed-summary.har ;");
   testing::put_text(ex.file("killed.cmf"), c.text());
   const auto before = snapshot(ex);
   const KilledRun k = run_and_kill(ex, "killed.cmf", m.trigger);
