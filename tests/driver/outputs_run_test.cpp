@@ -50,7 +50,7 @@ std::string joined(const std::string& text) {
 }
 
 // The results of the Johansen run of the example.
-const std::vector<std::string> kResults = {"johansen-basedata.upd", "johansen.sl4", "johansen.slc", "summary.har"};
+const std::vector<std::string> kResults = {"johansen-basedata.upd", "johansen.sl4", "johansen.slc", "johansen-summary.har"};
 
 void generate(const TempDir& dir) {
   const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXAMPLE_EXE +
@@ -101,7 +101,7 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
     EXPECT_TRUE(has(out, "(%%Information. Deleted incomplete final updated file '" +
                              dir.file("johansen-basedata.upd") + "'.)"))
         << r.out;
-    EXPECT_TRUE(has(out, "(%%Information. Deleted incomplete new data file '" + dir.file("summary.har") + "'.)"))
+    EXPECT_TRUE(has(out, "(%%Information. Deleted incomplete new data file '" + dir.file("johansen-summary.har") + "'.)"))
         << r.out;
 
     // Every file that stood there before is byte for byte as it was (the
