@@ -91,6 +91,14 @@ RunLog parse_run_log(std::string_view log) {
       r.endogenous = static_cast<int64_t>(v);
     } else if (after(line, "(Minimum size of MMNZ and MMNZ1 to allow LU decomposition by MA48 is ", v)) {
       if (static_cast<int64_t>(v) > r.lu_room) r.lu_room = static_cast<int64_t>(v);
+    } else if (line.starts_with("+++>  Beginning subinterval number")) {
+      ++r.subintervals;
+    } else if (line.starts_with("+++>  Redoing subinterval number")) {
+      ++r.subinterval_redos;
+    } else if (after(line, "(Now have completed an interval of length ", v)) {
+      r.completed = v;
+    } else if (line.starts_with("(Now have completed the whole simulation.)")) {
+      r.completed = 1.0;
     } else if (line.starts_with(kStopped)) {
       std::string_view e = line.substr(kStopped.size());
       if (const size_t q = e.rfind('\''); q != std::string_view::npos) e = e.substr(0, q);

@@ -24,6 +24,11 @@ struct RunLog {
   int64_t lu_room = 0;      // largest store the factorisation asked for
   int steps = 0;            // equation phases, redos not counted
   int redos = 0;
+  int subintervals = 0;      // subintervals begun ("Beginning subinterval number")
+  int subinterval_redos = 0; // attempts redone with a shorter length
+  double completed = -1.0;   // share of the shocks done at the last accepted
+                             // subinterval, 1 for the whole; -1 when the run
+                             // printed neither
   std::string error;        // the error the run stopped with, if any
   bool lu_unfinished = false;  // the last factorisation printed no time: the
                                // run stopped in it, and "other" holds it

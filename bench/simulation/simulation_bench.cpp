@@ -9,14 +9,18 @@
 //
 //   bench_simulation [--commodities C] [--seed S] [--methods m1,m2,..]
 //                    [--timeout SECONDS] [--repeat N] [--until-lu]
-//                    [--keep DIR] [R ...]
+//                    [--no-automatic-accuracy] [--keep DIR] [R ...]
 //
 // Defaults: 65 commodities, seed 1, methods johansen,euler,gragg, regions 10
 // and 40, no timeout, one run each. --repeat N keeps the least time of each
 // phase over N runs (the run clock is elapsed time, which a loaded machine
 // only lengthens). --until-lu stops each run as its first factorisation
 // begins: start-up, data and equations alone, for sizes whose factorisation
-// would take too long. The runs use one BLAS thread unless
+// would take too long. --no-automatic-accuracy runs each Command file
+// without its automatic-accuracy statement: the Gragg run then solves its
+// fixed subintervals with extrapolation, however inaccurate they are. The
+// tables count the subintervals begun and redone, and how much of the shocks
+// was done when the run ended. The runs use one BLAS thread unless
 // OPENBLAS_NUM_THREADS says otherwise. Run one at a time: the larger sizes
 // take gigabytes.
 #include <sys/resource.h>
@@ -29,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -133,6 +138,26 @@ std::string read_file(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// TEXT without its automatic-accuracy statement (the generator writes it on
+// a line of its own); DROPPED tells whether it had one.
+std::string without_automatic_accuracy(const std::string& text, bool& dropped) {
+  dropped = false;
+  std::string out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::string low;
+    for (char ch : line) low.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    const size_t first = low.find_first_not_of(" \t");
+    if (first != std::string::npos && low.compare(first, 18, "automatic accuracy") == 0) {
+      dropped = true;
+      continue;
+    }
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
 struct Result {
   int regions = 0;
   std::string method;
@@ -158,6 +183,7 @@ int main(int argc, char** argv) {
   double timeout = 0.0;
   int repeat = 1;
   bool until_lu = false;
+  bool no_autacc = false;
   std::string keep;
   std::vector<std::string> methods{"johansen", "euler", "gragg"};
   std::vector<int> regions;
@@ -172,6 +198,8 @@ int main(int argc, char** argv) {
       repeat = std::max(1, std::atoi(argv[++k]));
     } else if (a == "--until-lu") {
       until_lu = true;
+    } else if (a == "--no-automatic-accuracy") {
+      no_autacc = true;
     } else if (a == "--timeout" && has) {
       timeout = std::atof(argv[++k]);
     } else if (a == "--keep" && has) {
@@ -186,7 +214,7 @@ int main(int argc, char** argv) {
     } else {
       std::printf(
           "usage: bench_simulation [--commodities C] [--seed S] [--methods m1,m2] [--timeout S] "
-          "[--repeat N] [--until-lu] [--keep DIR] [R ...]\n");
+          "[--repeat N] [--until-lu] [--no-automatic-accuracy] [--keep DIR] [R ...]\n");
       return 1;
     }
   }
@@ -220,8 +248,14 @@ int main(int argc, char** argv) {
       }
       const fs::path timed = dir / (m + "-cpu.cmf");
       {
+        std::string text = read_file(cmf);
+        if (no_autacc) {
+          bool dropped = false;
+          text = without_automatic_accuracy(text, dropped);
+          if (dropped) std::printf("  %s: run without automatic accuracy\n", m.c_str());
+        }
         std::ofstream out(timed, std::ios::binary);
-        out << read_file(cmf) << "\nCPU = yes ;\n";
+        out << text << "\nCPU = yes ;\n";
       }
       Result r;
       for (int rep = 0; rep < repeat; ++rep) {
@@ -275,7 +309,8 @@ int main(int argc, char** argv) {
     for (const auto& r : results)
       if (r.method == m) rs.push_back(&r);
     if (rs.empty()) continue;
-    std::printf("\n== %s, %d commodities (seconds of the run clock; %% of the run) ==\n", m.c_str(), commodities);
+    std::printf("\n== %s%s, %d commodities (seconds of the run clock; %% of the run) ==\n", m.c_str(),
+                no_autacc ? " without automatic accuracy" : "", commodities);
     std::printf("%-22s", "regions");
     for (const auto* r : rs) std::printf(" %16d", r->regions);
     for (size_t k = 1; k < rs.size(); ++k) std::printf("   exp R %3d-%-3d exp nz", rs[k - 1]->regions, rs[k]->regions);
@@ -317,6 +352,11 @@ int main(int argc, char** argv) {
     row("LU room (MA48 min)", [](const Result& r) { return double(r.log.lu_room); }, false, 1.0);
     row("steps (equation lines)", [](const Result& r) { return double(r.log.steps); }, false, 0.5);
     row("redos", [](const Result& r) { return double(r.log.redos); }, false, 0.5);
+    if (std::any_of(rs.begin(), rs.end(), [](const Result* r) { return r->log.subintervals > 0; })) {
+      row("subintervals begun", [](const Result& r) { return double(r.log.subintervals); }, false, 0.5);
+      row("subintervals redone", [](const Result& r) { return double(r.log.subinterval_redos); }, false, 0.5);
+      row("share of shocks done", [](const Result& r) { return r.log.completed; }, false, 2.0);
+    }
     for (const auto* r : rs) {
       std::printf("R %d: dominant phase %s", r->regions, r->log.dominant().c_str());
       if (!r->log.error.empty()) std::printf("; the run stopped with '%s'", r->log.error.c_str());
