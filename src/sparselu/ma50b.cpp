@@ -28,6 +28,116 @@ int32_t denseFactorise(int32_t mfull, int32_t nfull, float* a, float tol, int32_
   return rank;
 }
 
+// Runs of sparse columns of the stored factors with the same rows below
+// their pivots (each column's rows after its pivot are the next column's
+// pivot row and rows after its pivot), found from the pattern alone. For
+// every run (a supernode, columns f to l) the rows after the last column's
+// pivot, the common rows, are listed once, and during a refactorisation the
+// values of all its columns on those rows are copied into one panel, a row
+// of the panel holding the values of columns f to l; each column's other
+// entries (the pivot rows of the columns after it in the run) are copied
+// into a short list of its own. A later column updated by several
+// consecutive columns of one supernode, one after the other, then takes
+// their updates row by row from the panel: every entry still gets, for
+// each of those columns in turn, one multiply and one subtraction, the
+// entries it meets in between being none of the common rows.
+struct Supernodes {
+  struct Node {
+    int32_t f, l, rows;        // columns, common rows
+    int64_t rowAt, panelAt, triAt;
+  };
+  std::vector<int32_t> of;     // node of each column (-1 none), up to N + 1
+  std::vector<Node> nodes;
+  std::vector<int32_t> rows;   // the common rows of every node
+  std::vector<float> panel;    // rows x (l - f + 1) values per node, by rows
+  std::vector<int32_t> triRow; // the other entries of each column
+  std::vector<float> triVal;
+  int32_t widest = 0;
+
+  // Position in triRow of the other entries of the j-th column (from 0) of
+  // a node of s columns: s - 1 - j of them.
+  static int64_t triOf(const Node& n, int32_t j) {
+    const int64_t s = n.l - n.f + 1;
+    return n.triAt + int64_t(j) * (s - 1) - int64_t(j) * (j - 1) / 2;
+  }
+};
+
+// w[rows[i]] -= mu[t] * panel[i * stride + t] for t = 0 to R - 1 in turn,
+// for every row.
+template <int R>
+void panelUpdateBy(float* w, const int32_t* rows, int32_t nrows, const float* panel,
+                   int32_t stride, const float* mu) {
+  float m[R];
+  for (int t = 0; t < R; ++t) m[t] = mu[t];
+  for (int32_t i = 0; i < nrows; ++i, panel += stride) {
+    float x = w[rows[i]];
+    for (int t = 0; t < R; ++t) x -= m[t] * panel[t];
+    w[rows[i]] = x;
+  }
+}
+
+// The same for any number of columns, eight at a time.
+void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* panel,
+                 int32_t stride, const float* mu, int32_t count) {
+  for (; count >= 8; count -= 8, panel += 8, mu += 8)
+    panelUpdateBy<8>(w, rows, nrows, panel, stride, mu);
+  switch (count) {
+    case 7: return panelUpdateBy<7>(w, rows, nrows, panel, stride, mu);
+    case 6: return panelUpdateBy<6>(w, rows, nrows, panel, stride, mu);
+    case 5: return panelUpdateBy<5>(w, rows, nrows, panel, stride, mu);
+    case 4: return panelUpdateBy<4>(w, rows, nrows, panel, stride, mu);
+    case 3: return panelUpdateBy<3>(w, rows, nrows, panel, stride, mu);
+    case 2: return panelUpdateBy<2>(w, rows, nrows, panel, stride, mu);
+    case 1: return panelUpdateBy<1>(w, rows, nrows, panel, stride, mu);
+    default: return;
+  }
+}
+
+// fi, iptrl, iptru indexed from 1; columns up to kfix keep their factors
+// and take no part.
+void findSupernodes(int32_t M, int32_t N, int32_t NP, int32_t kfix, const int32_t* fi,
+                    const int32_t* iptrl, const int32_t* iptru, Supernodes& sn) {
+  constexpr int32_t kMinRows = 4;
+  sn.of.assign(size_t(N) + 2, -1);
+  auto pivoted = [&](int32_t q) { return iptru[q] < iptrl[q]; };
+  auto after = [&](int32_t q) { return iptrl[q] - iptru[q] - 1; };
+  std::vector<int32_t> stamp(size_t(M) + 1, 0);
+  int32_t f = 0;  // first column of the run being grown
+  int64_t nrows = 0, npanel = 0, ntri = 0;
+  auto close = [&](int32_t l) {
+    if (f == 0 || l - f + 1 < 2 || after(l) < kMinRows) return;
+    const int32_t s = l - f + 1;
+    sn.nodes.push_back({f, l, after(l), nrows, npanel, ntri});
+    nrows += after(l);
+    npanel += int64_t(after(l)) * s;
+    ntri += int64_t(s) * (s - 1) / 2;
+    sn.widest = std::max(sn.widest, s);
+  };
+  for (int32_t q = kfix + 1; q <= NP; ++q) {
+    bool join = false;
+    if (f != 0 && pivoted(q) && after(q) == after(q - 1) - 1) {
+      for (int32_t l = iptru[q - 1] + 2; l <= iptrl[q - 1]; ++l) stamp[fi[l]] = q;
+      join = stamp[fi[iptru[q] + 1]] == q;
+      for (int32_t l = iptru[q] + 2; l <= iptrl[q] && join; ++l) join = stamp[fi[l]] == q;
+    }
+    if (!join) {
+      close(q - 1);
+      f = pivoted(q) ? q : 0;
+    }
+  }
+  close(NP);
+  sn.rows.resize(size_t(nrows));
+  sn.panel.resize(size_t(npanel));
+  sn.triRow.resize(size_t(ntri));
+  sn.triVal.resize(size_t(ntri));
+  for (size_t n = 0; n < sn.nodes.size(); ++n) {
+    const Supernodes::Node& d = sn.nodes[n];
+    for (int32_t q = d.f; q <= d.l; ++q) sn.of[q] = int32_t(n);
+    const int32_t l1 = iptru[d.l] + 2;
+    for (int32_t i = 0; i < d.rows; ++i) sn.rows[size_t(d.rowAt + i)] = fi[l1 + i];
+  }
+}
+
 }  // namespace
 
 void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
@@ -106,25 +216,77 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
     float* const fv = fval.ptr(1) - 1;  // fv[p] = FVAL(p)
     const int32_t* const fi = irnf.ptr(1) - 1;
     float* const w = wrk.ptr(1) - 1;
+    Supernodes sn;
+    findSupernodes(M, N, NP, kfix, fi, iptrl.ptr(1) - 1, iptru.ptr(1) - 1, sn);
+    std::vector<int32_t> panelRow(sn.nodes.empty() ? 0 : size_t(M) + 1, -1);
+    std::vector<float> mus(size_t(sn.widest));
     int64_t flops = 0;  // counted exactly, added once
     for (int32_t k = kfix + 1; k <= N; ++k) {
       const int32_t j = colOf(k);
       const int32_t cend = j < N ? icolst(j + 1) : NE + 1;
       for (int32_t p = icolst(j); p < cend; ++p) wrk(irn(p)) += a(p);
       const int32_t ulo = lstart(k);
-      for (int32_t e = iptru(k); e > ulo; --e) {
+      for (int32_t e = iptru(k); e > ulo;) {
         if (e - 4 > ulo) __builtin_prefetch(&col[fi[e - 4]]);
-        const Earlier& c = col[fi[e]];
+        const int32_t pc = fi[e];
+        const int32_t node = sn.of[pc];
+        int32_t run = 1;
+        if (node >= 0)
+          while (e - run > ulo && fi[e - run] == pc + run && sn.of[pc + run] == node) ++run;
+        if (run >= 2) {
+          // Columns pc to pc + run - 1 of one supernode, in that order.
+          const Supernodes::Node& d = sn.nodes[size_t(node)];
+          const int32_t s = d.l - d.f + 1;
+          for (int32_t t = 0; t < run; ++t) {
+            const Earlier& c = col[pc + t];
+            const float mu = w[c.prow] * fv[c.recip];
+            fv[e - t] = -mu;
+            w[c.prow] = 0.0f;
+            mus[size_t(t)] = mu;
+            const int32_t jj = pc + t - d.f;
+            const int64_t t0 = Supernodes::triOf(d, jj);
+            for (int64_t q = t0; q < t0 + (s - 1 - jj); ++q)
+              w[sn.triRow[size_t(q)]] -= mu * sn.triVal[size_t(q)];
+            flops += 2 * int64_t(c.l2 - c.l1 + 1) + 1;
+          }
+          panelUpdate(w, sn.rows.data() + d.rowAt, d.rows, sn.panel.data() + d.panelAt + (pc - d.f),
+                      s, mus.data(), run);
+          e -= run;
+          continue;
+        }
+        const Earlier& c = col[pc];
         const float mu = w[c.prow] * fv[c.recip];
         fv[e] = -mu;
         w[c.prow] = 0.0f;
         for (int32_t l = c.l1; l <= c.l2; ++l) w[fi[l]] -= mu * fv[l];
         flops += 2 * int64_t(c.l2 - c.l1 + 1) + 1;
+        --e;
       }
       if (k <= NP) {
         for (int32_t l = iptru(k) + 1; l <= iptrl(k); ++l) {
           fval(l) = wrk(irnf(l));
           wrk(irnf(l)) = 0.0f;
+        }
+        if (sn.of[k] >= 0) {
+          // The column's values go to its supernode's panel and list.
+          const Supernodes::Node& d = sn.nodes[size_t(sn.of[k])];
+          const int32_t s = d.l - d.f + 1, jj = k - d.f;
+          if (k == d.f)
+            for (int32_t i = 0; i < d.rows; ++i) panelRow[size_t(sn.rows[size_t(d.rowAt + i)])] = i;
+          float* const pv = sn.panel.data() + d.panelAt + jj;
+          int64_t t = Supernodes::triOf(d, jj);
+          for (int32_t l = iptru(k) + 2; l <= iptrl(k); ++l) {
+            const int32_t i = panelRow[size_t(fi[l])];
+            if (i >= 0) {
+              pv[int64_t(i) * s] = fv[l];
+            } else {
+              sn.triRow[size_t(t)] = fi[l];
+              sn.triVal[size_t(t)] = fv[l];
+              ++t;
+            }
+          }
+          if (k == d.l)
+            for (int32_t i = 0; i < d.rows; ++i) panelRow[size_t(sn.rows[size_t(d.rowAt + i)])] = -1;
         }
         if (iptru(k) < iptrl(k)) {
           const float piv = fval(iptru(k) + 1);
