@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "sparselu/blas.h"
@@ -57,30 +59,82 @@ constexpr int32_t kColumnTableMin = 256;
 constexpr int64_t kColumnTableRoom = int64_t(1) << 24;
 constexpr int32_t kRowAbsent = INT32_MIN;
 
+// The lists of an area sorted by their starts: KEY[t] = (start << 32) |
+// list, LEN[t] = its length, for t < n, by a least-significant-digit radix
+// sort on the start (starts of lists taking part are distinct, so the
+// order is the one a comparison sort of the keys gives). KEY2/LEN2 are as
+// long; returns whichever pair holds the result.
+std::pair<int64_t*, int64_t*> sortByStart(int64_t* key, int64_t* len, int64_t* key2,
+                                          int64_t* len2, size_t n) {
+  constexpr int kDigit = 11;
+  constexpr size_t kBuckets = size_t(1) << kDigit;
+  int64_t top = 0;
+  for (size_t t = 0; t < n; ++t) top = std::max(top, key[t] >> 32);
+  size_t count[kBuckets];
+  for (int shift = 32; shift < 64 && (top >> (shift - 32)) != 0; shift += kDigit) {
+    std::fill(count, count + kBuckets, size_t(0));
+    for (size_t t = 0; t < n; ++t) ++count[(key[t] >> shift) & (kBuckets - 1)];
+    size_t at = 0;
+    for (size_t b = 0; b < kBuckets; ++b) {
+      const size_t c = count[b];
+      count[b] = at;
+      at += c;
+    }
+    for (size_t t = 0; t < n; ++t) {
+      const size_t to = count[(key[t] >> shift) & (kBuckets - 1)]++;
+      key2[to] = key[t];
+      len2[to] = len[t];
+    }
+    std::swap(key, key2);
+    std::swap(len, len2);
+  }
+  return {key, len};
+}
+
 // The compression of MA50D for an area in which every nonzero index below
 // FREE belongs to a list (each list's entries contiguous from its start):
 // the lists are then met in the order of their starts, and each one moves
-// down as one block. Gives exactly MA50D's result (positions, starts, the
-// freed indices cleared) while reading only the entries kept. `order` is
-// scratch space kept between calls.
+// down as one block, lists that lie next to each other moving together.
+// Gives exactly MA50D's result (positions, starts, the freed indices
+// cleared) while reading only the entries kept. `order` is scratch space
+// kept between calls.
 void compressLists(float* A, int32_t* IND, int32_t* LSTART, const int32_t* LCOUNT,
                    int32_t NLIST, int32_t& FREE, bool MOVEVALUES, std::vector<int64_t>& order) {
-  order.clear();
-  for (int32_t j = 0; j < NLIST; ++j)
-    if (LSTART[j] > 0 && LCOUNT[j] != 0) order.push_back((int64_t(LSTART[j]) << 32) | j);
-  std::sort(order.begin(), order.end());
-  int64_t kn = 0;  // positions filled, counting from 0
-  for (const int64_t key : order) {
-    const int32_t j = int32_t(key & 0xffffffff);
-    const int64_t from = (key >> 32) - 1;
-    const int32_t cnt = LCOUNT[j];
-    if (from != kn) {
-      std::memmove(IND + kn, IND + from, size_t(cnt) * sizeof(int32_t));
-      if (MOVEVALUES) std::memmove(A + kn, A + from, size_t(cnt) * sizeof(float));
+  const size_t cap = size_t(std::max<int32_t>(NLIST, 0));
+  if (order.size() < 4 * cap) order.resize(4 * cap);
+  int64_t* key = order.data();
+  int64_t* len = key + cap;
+  // The lists taking part, gathered without branches.
+  size_t n = 0;
+  for (int32_t j = 0; j < NLIST; ++j) {
+    const int32_t start = LSTART[j], cnt = LCOUNT[j];
+    key[n] = (int64_t(start) << 32) | uint32_t(j);
+    len[n] = cnt;
+    n += size_t((start > 0) & (cnt != 0));
+  }
+  std::tie(key, len) = sortByStart(key, len, len + cap, len + 2 * cap, n);
+  int64_t kn = 0;                    // positions filled, counting from 0
+  int64_t runFrom = 0, runTo = 0, runAt = 0;  // entries [runFrom, runTo) go to runAt
+  auto flush = [&] {
+    if (runTo > runFrom && runAt != runFrom) {
+      std::memmove(IND + runAt, IND + runFrom, size_t(runTo - runFrom) * sizeof(int32_t));
+      if (MOVEVALUES) std::memmove(A + runAt, A + runFrom, size_t(runTo - runFrom) * sizeof(float));
     }
+  };
+  for (size_t t = 0; t < n; ++t) {
+    const int32_t j = int32_t(key[t] & 0xffffffff);
+    const int64_t from = (key[t] >> 32) - 1;
+    const int64_t cnt = len[t];
+    if (from != runTo) {
+      flush();
+      runFrom = from;
+      runAt = kn;
+    }
+    runTo = from + cnt;
     LSTART[j] = int32_t(kn + 1);
     kn += cnt;
   }
+  flush();
   if (FREE - 1 > kn) std::memset(IND + kn, 0, size_t(FREE - 1 - kn) * sizeof(int32_t));
   FREE = int32_t(kn + 1);
 }
