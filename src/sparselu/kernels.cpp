@@ -52,6 +52,35 @@ int32_t updateMarkedPlain(const int32_t* rows, float* vals, int32_t cnt, const i
   return present;
 }
 
+// The plain form, for R columns at a time, their multipliers in registers.
+template <int R>
+void panelUpdateBy(float* w, const int32_t* rows, int32_t nrows, const float* panel, int64_t ld,
+                   const float* mu) {
+  float m[R];
+  for (int t = 0; t < R; ++t) m[t] = mu[t];
+  for (int32_t i = 0; i < nrows; ++i) {
+    float x = w[rows[i]];
+    for (int t = 0; t < R; ++t) x -= m[t] * panel[t * ld + i];
+    w[rows[i]] = x;
+  }
+}
+
+void panelUpdatePlain(float* w, const int32_t* rows, int32_t nrows, const float* panel,
+                      int64_t ld, const float* mu, int32_t count) {
+  for (; count >= 8; count -= 8, panel += 8 * ld, mu += 8)
+    panelUpdateBy<8>(w, rows, nrows, panel, ld, mu);
+  switch (count) {
+    case 7: return panelUpdateBy<7>(w, rows, nrows, panel, ld, mu);
+    case 6: return panelUpdateBy<6>(w, rows, nrows, panel, ld, mu);
+    case 5: return panelUpdateBy<5>(w, rows, nrows, panel, ld, mu);
+    case 4: return panelUpdateBy<4>(w, rows, nrows, panel, ld, mu);
+    case 3: return panelUpdateBy<3>(w, rows, nrows, panel, ld, mu);
+    case 2: return panelUpdateBy<2>(w, rows, nrows, panel, ld, mu);
+    case 1: return panelUpdateBy<1>(w, rows, nrows, panel, ld, mu);
+    default: return;
+  }
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define NOVEK_WIDE __attribute__((target("avx512f")))
 
@@ -103,6 +132,22 @@ NOVEK_WIDE int32_t updateMarkedWide(const int32_t* rows, float* vals, int32_t cn
   return present;
 }
 
+// Sixteen rows at a time: their values gathered once, every column's
+// update applied in turn, scattered back once.
+NOVEK_WIDE void panelUpdateWide(float* w, const int32_t* rows, int32_t nrows, const float* panel,
+                                int64_t ld, const float* mu, int32_t count) {
+  for (int32_t i = 0; i < nrows; i += 16) {
+    const int32_t left = nrows - i;
+    const __mmask16 in = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
+    const __m512i r = _mm512_maskz_loadu_epi32(in, rows + i);
+    __m512 x = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), in, r, w, 4);
+    const float* p = panel + i;
+    for (int32_t t = 0; t < count; ++t, p += ld)
+      x = _mm512_sub_ps(x, _mm512_mul_ps(_mm512_set1_ps(mu[t]), _mm512_maskz_loadu_ps(in, p)));
+    _mm512_mask_i32scatter_ps(w, in, r, x, 4);
+  }
+}
+
 #endif
 
 }  // namespace
@@ -134,6 +179,18 @@ int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_
   if (wideKernels()) return updateMarkedWide(rows, vals, cnt, marks, pcol, mult, nother, met);
 #endif
   return updateMarkedPlain(rows, vals, cnt, marks, pcol, mult, nother, met);
+}
+
+}  // namespace novek::sparse
+
+namespace novek::sparse {
+
+void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* panel, int64_t ld,
+                 const float* mu, int32_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return panelUpdateWide(w, rows, nrows, panel, ld, mu, count);
+#endif
+  panelUpdatePlain(w, rows, nrows, panel, ld, mu, count);
 }
 
 }  // namespace novek::sparse

@@ -32,4 +32,11 @@ int32_t firstEqual(const int32_t* v, int32_t n, int32_t x);
 int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_t* marks,
                      const float* pcol, float mult, int32_t nother, int32_t* met);
 
+// Updates of nrows entries of w by `count` columns one after the other:
+// for t = 0 to count - 1 in turn, w[rows[i]] = w[rows[i]] - mu[t] *
+// panel[t * ld + i] for every i (the rows distinct). Each entry gets one
+// multiply and one subtraction per column, in column order, in both forms.
+void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* panel, int64_t ld,
+                 const float* mu, int32_t count);
+
 }  // namespace novek::sparse

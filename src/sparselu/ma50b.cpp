@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sparselu/index1.h"
+#include "sparselu/kernels.h"
 #include "sparselu/ma50.h"
 
 namespace novek {
@@ -33,8 +34,8 @@ int32_t denseFactorise(int32_t mfull, int32_t nfull, float* a, float tol, int32_
 // pivot row and rows after its pivot), found from the pattern alone. For
 // every run (a supernode, columns f to l) the rows after the last column's
 // pivot, the common rows, are listed once, and during a refactorisation the
-// values of all its columns on those rows are copied into one panel, a row
-// of the panel holding the values of columns f to l; each column's other
+// values of all its columns on those rows are copied into one panel, column
+// after column; each column's other
 // entries (the pivot rows of the columns after it in the run) are copied
 // into a short list of its own. A later column updated by several
 // consecutive columns of one supernode, one after the other, then takes
@@ -49,7 +50,7 @@ struct Supernodes {
   std::vector<int32_t> of;     // node of each column (-1 none), up to N + 1
   std::vector<Node> nodes;
   std::vector<int32_t> rows;   // the common rows of every node
-  std::vector<float> panel;    // rows x (l - f + 1) values per node, by rows
+  std::vector<float> panel;    // rows x (l - f + 1) values per node, by columns
   std::vector<int32_t> triRow; // the other entries of each column
   std::vector<float> triVal;
   int32_t widest = 0;
@@ -61,37 +62,6 @@ struct Supernodes {
     return n.triAt + int64_t(j) * (s - 1) - int64_t(j) * (j - 1) / 2;
   }
 };
-
-// w[rows[i]] -= mu[t] * panel[i * stride + t] for t = 0 to R - 1 in turn,
-// for every row.
-template <int R>
-void panelUpdateBy(float* w, const int32_t* rows, int32_t nrows, const float* panel,
-                   int32_t stride, const float* mu) {
-  float m[R];
-  for (int t = 0; t < R; ++t) m[t] = mu[t];
-  for (int32_t i = 0; i < nrows; ++i, panel += stride) {
-    float x = w[rows[i]];
-    for (int t = 0; t < R; ++t) x -= m[t] * panel[t];
-    w[rows[i]] = x;
-  }
-}
-
-// The same for any number of columns, eight at a time.
-void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* panel,
-                 int32_t stride, const float* mu, int32_t count) {
-  for (; count >= 8; count -= 8, panel += 8, mu += 8)
-    panelUpdateBy<8>(w, rows, nrows, panel, stride, mu);
-  switch (count) {
-    case 7: return panelUpdateBy<7>(w, rows, nrows, panel, stride, mu);
-    case 6: return panelUpdateBy<6>(w, rows, nrows, panel, stride, mu);
-    case 5: return panelUpdateBy<5>(w, rows, nrows, panel, stride, mu);
-    case 4: return panelUpdateBy<4>(w, rows, nrows, panel, stride, mu);
-    case 3: return panelUpdateBy<3>(w, rows, nrows, panel, stride, mu);
-    case 2: return panelUpdateBy<2>(w, rows, nrows, panel, stride, mu);
-    case 1: return panelUpdateBy<1>(w, rows, nrows, panel, stride, mu);
-    default: return;
-  }
-}
 
 // fi, iptrl, iptru indexed from 1; columns up to kfix keep their factors
 // and take no part.
@@ -249,8 +219,9 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
               w[sn.triRow[size_t(q)]] -= mu * sn.triVal[size_t(q)];
             flops += 2 * int64_t(c.l2 - c.l1 + 1) + 1;
           }
-          panelUpdate(w, sn.rows.data() + d.rowAt, d.rows, sn.panel.data() + d.panelAt + (pc - d.f),
-                      s, mus.data(), run);
+          sparse::panelUpdate(w, sn.rows.data() + d.rowAt, d.rows,
+                              sn.panel.data() + d.panelAt + int64_t(pc - d.f) * d.rows, d.rows,
+                              mus.data(), run);
           e -= run;
           continue;
         }
@@ -270,15 +241,15 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
         if (sn.of[k] >= 0) {
           // The column's values go to its supernode's panel and list.
           const Supernodes::Node& d = sn.nodes[size_t(sn.of[k])];
-          const int32_t s = d.l - d.f + 1, jj = k - d.f;
+          const int32_t jj = k - d.f;
           if (k == d.f)
             for (int32_t i = 0; i < d.rows; ++i) panelRow[size_t(sn.rows[size_t(d.rowAt + i)])] = i;
-          float* const pv = sn.panel.data() + d.panelAt + jj;
+          float* const pv = sn.panel.data() + d.panelAt + int64_t(jj) * d.rows;
           int64_t t = Supernodes::triOf(d, jj);
           for (int32_t l = iptru(k) + 2; l <= iptrl(k); ++l) {
             const int32_t i = panelRow[size_t(fi[l])];
             if (i >= 0) {
-              pv[int64_t(i) * s] = fv[l];
+              pv[i] = fv[l];
             } else {
               sn.triRow[size_t(t)] = fi[l];
               sn.triVal[size_t(t)] = fv[l];

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sparselu/factordigest.h"
+#include "sparselu/kernels.h"
 #include "sparselu/ma48.h"
 #include "sparselu/ma48run.h"
 #include "sparselu/ma50.h"
@@ -36,18 +37,16 @@ using sparsetest::Triplets;
 // Values of every entry of column c set to zero.
 Triplets zeroColumn(Triplets t, int32_t c) {
   for (int32_t k = 0; k < t.ne(); ++k)
-    if (t.jcn[k] == c)
-      t.a[k] = 0.0f;
+    if (t.jcn[k] == c) t.a[k] = 0.0f;
   return t;
 }
 
 // Solves with the factors in r and checks the solution against UMFPACK in
 // double precision on the same single-precision system; returns the digest
 // of the solution.
-uint64_t checkedSolve(const std::string &what, const Triplets &t, Ma48Run &r) {
+uint64_t checkedSolve(const std::string& what, const Triplets& t, Ma48Run& r) {
   std::vector<double> xt(t.n);
-  for (int32_t i = 0; i < t.n; ++i)
-    xt[i] = 1.0 + 0.5 * std::sin(0.13 * i);
+  for (int32_t i = 0; i < t.n; ++i) xt[i] = 1.0 + 0.5 * std::sin(0.13 * i);
   const auto bd = sparsetest::multiply(t, xt);
   const std::vector<float> b(bd.begin(), bd.end());
   const std::vector<double> bf(b.begin(), b.end());
@@ -59,110 +58,106 @@ uint64_t checkedSolve(const std::string &what, const Triplets &t, Ma48Run &r) {
   const std::vector<double> x(s.x.begin(), s.x.end());
   EXPECT_LT(sparsetest::scaledResidual(t, x, bf), 1e-3) << what;
   double ymax = 0, dis = 0;
-  for (double v : xu)
-    ymax = std::max(ymax, std::fabs(v));
+  for (double v : xu) ymax = std::max(ymax, std::fabs(v));
   for (size_t i = 0; i < xu.size(); ++i)
-    dis = std::max(dis,
-                   std::fabs(x[i] - xu[i]) / (std::fabs(xu[i]) + 1e-3 * ymax));
+    dis = std::max(dis, std::fabs(x[i] - xu[i]) / (std::fabs(xu[i]) + 1e-3 * ymax));
   EXPECT_LT(dis, 2e-2) << what;
   return digestOf(s.x);
 }
 
 struct Case {
-  const char *name;
+  const char* name;
   std::function<Triplets()> matrix;
-  std::function<void(Ma48Run &)> controls;
+  std::function<void(Ma48Run&)> controls;
   // The values of the refactorisation, from those of the first one and
   // the factorised run.
-  std::function<Triplets(const Triplets &, const Ma48Run &)> next;
-  int32_t status;    // of the refactorisation
-  bool solvable;     // full rank: the solution is checked
-  uint64_t job2, x2; // digests of the factors and of a solution
+  std::function<Triplets(const Triplets&, const Ma48Run&)> next;
+  int32_t status;     // of the refactorisation
+  bool solvable;      // full rank: the solution is checked
+  uint64_t job2, x2;  // digests of the factors and of a solution
 };
 
-Triplets drift(const Triplets &t, const Ma48Run &) {
-  return sparsetest::newValues(t, 0.1, 77);
-}
+Triplets drift(const Triplets& t, const Ma48Run&) { return sparsetest::newValues(t, 0.1, 77); }
 
 // The column of the given matrix at the middle of the sparse part of the
 // first block that has one.
-int32_t middleSparseColumn(const Ma48Run &r) {
+int32_t middleSparseColumn(const Ma48Run& r) {
   const MA48Keep K(r.m, r.n);
   const int32_t nb = r.keep[K.KBLOCK + 2];
   int32_t j1 = 1;
   for (int32_t b = 1; b <= nb; ++b) {
-    const int32_t nc = r.keep[K.NBLOCK + 3 * b - 1],
-                  np = r.keep[K.MBLOCK + 3 * b - 1];
-    if (np >= 2)
-      return r.keep[size_t(r.m + j1 + np / 2 - 2)];
+    const int32_t nc = r.keep[K.NBLOCK + 3 * b - 1], np = r.keep[K.MBLOCK + 3 * b - 1];
+    if (np >= 2) return r.keep[size_t(r.m + j1 + np / 2 - 2)];
     j1 += nc;
   }
   return 0;
 }
 
 std::vector<Case> cases() {
-  auto none = [](Ma48Run &) {};
+  auto none = [](Ma48Run&) {};
   auto fill900 = [] { return sparsetest::fillHeavyCge(900, 60, 7); };
   return {
-      {"cge-2000 a", [] { return sparsetest::cgeLike(2000, 3, 8, 101); }, none,
-       drift, 0, true, 0x7bdc92578178aef1, 0xcc4404e70af54dea},
-      {"cge-2000 b", [] { return sparsetest::cgeLike(2000, 3, 8, 102); }, none,
-       drift, 0, true, 0xcf97ff5c1d2e5f76, 0x1002fd6fc69d9494},
-      {"cge-2500 dense columns",
-       [] { return sparsetest::cgeLike(2500, 6, 14, 103); }, none, drift, 0,
-       true, 0xe6621a0d166e4065, 0x70235955fac49b53},
-      {"fill-900 small regions",
-       [] { return sparsetest::fillHeavyCge(900, 30, 201); }, none, drift, 0,
-       true, 0xfcf2914df010a551, 0xdb8854a8b90e718e},
-      {"fill-900 large regions",
-       [] { return sparsetest::fillHeavyCge(900, 150, 202); }, none, drift, 0,
-       true, 0xf9a2236137eb145e, 0xc38874e72e5482fe},
-      {"fill-900 late switch", fill900, [](Ma48Run &r) { r.cntl[0] = 1.0f; },
-       drift, 0, true, 0xce76517bcc96f0a3, 0x10f41bca6e9fd6ed},
-      {"fill-900 early switch", fill900, [](Ma48Run &r) { r.cntl[0] = 0.02f; },
-       drift, 0, true, 0x0f5a191985f4265e, 0x442f146fe0f0c581},
-      {"fill-900 one block", fill900, [](Ma48Run &r) { r.icntl[5] = 2000; },
-       drift, 0, true, 0x5fc3aaea17de5f23, 0xe456092b516fe08d},
-      {"planted blocks",
-       [] { return sparsetest::plantedBlocks(1500, 80, 5, 4); }, none, drift, 0,
+      {"cge-2000 a", [] { return sparsetest::cgeLike(2000, 3, 8, 101); }, none, drift, 0, true,
+       0x7bdc92578178aef1, 0xcc4404e70af54dea},
+      {"cge-2000 b", [] { return sparsetest::cgeLike(2000, 3, 8, 102); }, none, drift, 0, true,
+       0xcf97ff5c1d2e5f76, 0x1002fd6fc69d9494},
+      {"cge-2500 dense columns", [] { return sparsetest::cgeLike(2500, 6, 14, 103); }, none, drift,
+       0, true, 0xe6621a0d166e4065, 0x70235955fac49b53},
+      {"fill-900 small regions", [] { return sparsetest::fillHeavyCge(900, 30, 201); }, none, drift,
+       0, true, 0xfcf2914df010a551, 0xdb8854a8b90e718e},
+      {"fill-900 large regions", [] { return sparsetest::fillHeavyCge(900, 150, 202); }, none,
+       drift, 0, true, 0xf9a2236137eb145e, 0xc38874e72e5482fe},
+      {"fill-900 late switch", fill900, [](Ma48Run& r) { r.cntl[0] = 1.0f; }, drift, 0, true,
+       0xce76517bcc96f0a3, 0x10f41bca6e9fd6ed},
+      {"fill-900 early switch", fill900, [](Ma48Run& r) { r.cntl[0] = 0.02f; }, drift, 0, true,
+       0x0f5a191985f4265e, 0x442f146fe0f0c581},
+      {"fill-900 one block", fill900, [](Ma48Run& r) { r.icntl[5] = 2000; }, drift, 0, true,
+       0x5fc3aaea17de5f23, 0xe456092b516fe08d},
+      {"planted blocks", [] { return sparsetest::plantedBlocks(1500, 80, 5, 4); }, none, drift, 0,
        true, 0xa5beec04fdf9a5e3, 0x4b603232a2be9d97},
-      {"fill-900 zero column",
-       [] { return zeroColumn(sparsetest::fillHeavyCge(900, 60, 7), 450); },
+      {"fill-900 zero column", [] { return zeroColumn(sparsetest::fillHeavyCge(900, 60, 7), 450); },
        none, drift, 2, false, 0x09ff0acf04fe2789, 0x0000000000000000},
       {"fill-900 pivot vanishes", fill900, none,
-       [](const Triplets &t, const Ma48Run &r) {
+       [](const Triplets& t, const Ma48Run& r) {
          return zeroColumn(drift(t, r), middleSparseColumn(r));
        },
        -7, false, 0x00000000fffffff9, 0x0000000000000000},
   };
 }
 
+// Both forms of the inner loops (16 lanes where the processor has them,
+// plain) must give the pinned results.
+struct Forms {
+  explicit Forms(bool wide) { sparse::useWideKernels(wide); }
+  ~Forms() { sparse::useWideKernels(true); }
+};
+
 TEST(Ma48Refactorise, PinnedOnMoreMatricesAndPaths) {
   openblas_set_num_threads(1);
   std::string table;
-  for (const Case &c : cases()) {
-    const Triplets t = c.matrix();
-    Ma48Run r(t);
-    c.controls(r);
-    ASSERT_GE(r.analyse(), 0) << c.name;
-    r.la = std::max(r.la, r.info[3] + r.info[3] / 2);
-    r.resize();
-    ASSERT_GE(r.analyseFactorise(), 0) << c.name;
-    const Triplets t2 = c.next(t, r);
-    const int32_t s2 = r.factorise(2, t2.a);
-    EXPECT_EQ(s2, c.status) << c.name;
-    const uint64_t job2 =
-        s2 >= 0 ? digestOf(r, true) : uint64_t(uint32_t(r.info[0]));
-    const uint64_t x2 = c.solvable ? checkedSolve(c.name, t2, r) : 0;
-    char line[200];
-    std::snprintf(line, sizeof line, "%s: 0x%016" PRIx64 ", 0x%016" PRIx64 "\n",
-                  c.name, job2, x2);
-    table += line;
-    EXPECT_EQ(job2, c.job2) << c.name << " factors";
-    EXPECT_EQ(x2, c.x2) << c.name << " solution";
-  }
-  if (HasFailure())
-    std::printf("%s", table.c_str());
+  for (const bool wide : {true, false})
+    for (const Case& c : cases()) {
+      const Forms forms(wide);
+      const Triplets t = c.matrix();
+      Ma48Run r(t);
+      c.controls(r);
+      ASSERT_GE(r.analyse(), 0) << c.name;
+      r.la = std::max(r.la, r.info[3] + r.info[3] / 2);
+      r.resize();
+      ASSERT_GE(r.analyseFactorise(), 0) << c.name;
+      const Triplets t2 = c.next(t, r);
+      const int32_t s2 = r.factorise(2, t2.a);
+      EXPECT_EQ(s2, c.status) << c.name;
+      const uint64_t job2 = s2 >= 0 ? digestOf(r, true) : uint64_t(uint32_t(r.info[0]));
+      const uint64_t x2 = c.solvable ? checkedSolve(c.name, t2, r) : 0;
+      char line[200];
+      std::snprintf(line, sizeof line, "%s: 0x%016" PRIx64 ", 0x%016" PRIx64 "\n", c.name, job2,
+                    x2);
+      table += line;
+      EXPECT_EQ(job2, c.job2) << c.name << " factors" << (wide ? "" : ", plain loops");
+      EXPECT_EQ(x2, c.x2) << c.name << " solution" << (wide ? "" : ", plain loops");
+    }
+  if (HasFailure()) std::printf("%s", table.c_str());
 }
 
 // One block factorised directly: JOB 1, then JOB 2 on values changed only
@@ -175,7 +170,7 @@ struct Block {
   std::vector<int32_t> irn, icolst;
 };
 
-Block blockOf(const Triplets &t, int32_t np) {
+Block blockOf(const Triplets& t, int32_t np) {
   sparsetest::Csc c(t);
   Block b;
   b.n = t.n;
@@ -198,7 +193,7 @@ struct Factors {
   float rinfo = 0;
 };
 
-void factorise(const Block &b, int32_t job, int32_t icntl6, Factors &f) {
+void factorise(const Block& b, int32_t job, int32_t icntl6, Factors& f) {
   const float cntl[4] = {0.5f, 0.1f, 0.0f, 0.0f};
   const int32_t icntl[7] = {0, 0, 0, 3, 32, icntl6, 0};
   const int32_t iq = 0;
@@ -206,23 +201,20 @@ void factorise(const Block &b, int32_t job, int32_t icntl6, Factors &f) {
   std::vector<int32_t> iwrk(3 * size_t(b.n));
   if (job == 1) {
     f.ip.resize(size_t(b.n));
-    for (int32_t i = 0; i < b.n; ++i)
-      f.ip[size_t(i)] = i + 1;
+    for (int32_t i = 0; i < b.n; ++i) f.ip[size_t(i)] = i + 1;
   }
-  MA50B(b.n, b.n, int32_t(b.a.size()), job, b.a.data(), b.irn.data(),
-        b.icolst.data(), cntl, icntl, f.ip.data(), &iq, b.np, f.lfact,
-        f.fval.data(), f.irnf.data(), f.iptrl.data(), f.iptru.data(),
-        wrk.data(), iwrk.data(), f.info, f.rinfo);
+  MA50B(b.n, b.n, int32_t(b.a.size()), job, b.a.data(), b.irn.data(), b.icolst.data(), cntl, icntl,
+        f.ip.data(), &iq, b.np, f.lfact, f.fval.data(), f.irnf.data(), f.iptrl.data(),
+        f.iptru.data(), wrk.data(), iwrk.data(), f.info, f.rinfo);
 }
 
-uint64_t digestOf(const Factors &f, int32_t n, int32_t np) {
+uint64_t digestOf(const Factors& f, int32_t n, int32_t np) {
   sparsetest::Digest d;
   d.range(f.info, 7);
   d.range(&f.rinfo, 1);
   d.range(f.iptrl.data(), n);
   d.range(f.iptru.data(), n);
-  const int32_t lend = f.iptrl[size_t(n - 1)], mfull = f.irnf[1],
-                nfull = n - np;
+  const int32_t lend = f.iptrl[size_t(n - 1)], mfull = f.irnf[1], nfull = n - np;
   d.range(f.fval.data(), lend);
   d.range(f.irnf.data(), lend);
   d.range(f.irnf.data() + lend, int64_t(mfull) + nfull);
@@ -232,61 +224,60 @@ uint64_t digestOf(const Factors &f, int32_t n, int32_t np) {
 
 TEST(Ma50Refactorise, KeptColumnsGiveTheFactorsOfAFullRefactorisation) {
   openblas_set_num_threads(1);
-  const int32_t n = 700, np = 640, kept = 300;
-  const Triplets t = sparsetest::fillHeavyCge(n, 70, 41);
-  const Block b = blockOf(t, np);
-  Factors f1;
-  f1.lfact = 4 * n * n;
-  f1.fval.assign(size_t(f1.lfact), 0.0f);
-  f1.irnf.assign(size_t(f1.lfact), 0);
-  f1.iptrl.assign(size_t(n), 0);
-  f1.iptru.assign(size_t(n), 0);
-  factorise(b, 1, 0, f1);
-  ASSERT_EQ(f1.info[0], 0);
-  EXPECT_EQ(f1.info[4], n);
-  // New values in the columns after the kept ones.
-  Block b2 = b;
-  sparsetest::Rng rng(5);
-  for (size_t p = size_t(b.icolst[kept]) - 1; p < b2.a.size(); ++p)
-    b2.a[p] = float(b2.a[p] * rng.uniform(0.9, 1.1));
-  Factors all = f1, part = f1;
-  factorise(b2, 2, 0, all);
-  factorise(b2, 2, n - kept, part);
-  ASSERT_EQ(all.info[0], 0);
-  ASSERT_GE(part.info[0], 0);
-  const uint64_t da = digestOf(all, n, np), dp = digestOf(part, n, np);
-  // The operation count and the rank cover the recomputed columns only.
-  EXPECT_LT(part.rinfo, all.rinfo);
-  part.rinfo = all.rinfo;
-  std::copy(all.info, all.info + 7, part.info);
-  EXPECT_EQ(digestOf(part, n, np), da);
-  // The factors solve A x = A 1.
-  std::vector<double> xt(size_t(n), 1.0);
-  Triplets t2 = t;
-  {
-    sparsetest::Csc c(t);
-    for (int32_t k = 0; k < t.ne(); ++k)
-      t2.a[size_t(k)] = b2.a[size_t(c.map[size_t(k)])];
+  for (const bool wide : {true, false}) {
+    const Forms forms(wide);
+    const int32_t n = 700, np = 640, kept = 300;
+    const Triplets t = sparsetest::fillHeavyCge(n, 70, 41);
+    const Block b = blockOf(t, np);
+    Factors f1;
+    f1.lfact = 4 * n * n;
+    f1.fval.assign(size_t(f1.lfact), 0.0f);
+    f1.irnf.assign(size_t(f1.lfact), 0);
+    f1.iptrl.assign(size_t(n), 0);
+    f1.iptru.assign(size_t(n), 0);
+    factorise(b, 1, 0, f1);
+    ASSERT_EQ(f1.info[0], 0);
+    EXPECT_EQ(f1.info[4], n);
+    // New values in the columns after the kept ones.
+    Block b2 = b;
+    sparsetest::Rng rng(5);
+    for (size_t p = size_t(b.icolst[kept]) - 1; p < b2.a.size(); ++p)
+      b2.a[p] = float(b2.a[p] * rng.uniform(0.9, 1.1));
+    Factors all = f1, part = f1;
+    factorise(b2, 2, 0, all);
+    factorise(b2, 2, n - kept, part);
+    ASSERT_EQ(all.info[0], 0);
+    ASSERT_GE(part.info[0], 0);
+    const uint64_t da = digestOf(all, n, np), dp = digestOf(part, n, np);
+    // The operation count and the rank cover the recomputed columns only.
+    EXPECT_LT(part.rinfo, all.rinfo);
+    part.rinfo = all.rinfo;
+    std::copy(all.info, all.info + 7, part.info);
+    EXPECT_EQ(digestOf(part, n, np), da);
+    // The factors solve A x = A 1.
+    std::vector<double> xt(size_t(n), 1.0);
+    Triplets t2 = t;
+    {
+      sparsetest::Csc c(t);
+      for (int32_t k = 0; k < t.ne(); ++k) t2.a[size_t(k)] = b2.a[size_t(c.map[size_t(k)])];
+    }
+    const auto bd = sparsetest::multiply(t2, xt);
+    const std::vector<float> rhs(bd.begin(), bd.end());
+    std::vector<float> x(static_cast<size_t>(n)), w(static_cast<size_t>(n));
+    const int32_t icntl[7] = {0, 0, 0, 0, 32, 0, 0};
+    const int32_t iq = 0;
+    int32_t sinfo[7] = {};
+    MA50C(n, n, icntl, &iq, np, false, all.lfact, all.fval.data(), all.irnf.data(),
+          all.iptrl.data(), all.iptru.data(), rhs.data(), x.data(), w.data(), sinfo);
+    double err = 0;
+    for (int32_t i = 0; i < n; ++i) err = std::max(err, std::fabs(double(x[size_t(i)]) - 1.0));
+    EXPECT_LT(err, 1e-2);
+    char line[120];
+    std::snprintf(line, sizeof line, "full 0x%016" PRIx64 " kept 0x%016" PRIx64 "\n", da, dp);
+    EXPECT_EQ(da, 0xccfa25242b5615b4ull) << line;
+    EXPECT_EQ(dp, 0x796d50d70fc0c41eull) << line;
   }
-  const auto bd = sparsetest::multiply(t2, xt);
-  const std::vector<float> rhs(bd.begin(), bd.end());
-  std::vector<float> x(static_cast<size_t>(n)), w(static_cast<size_t>(n));
-  const int32_t icntl[7] = {0, 0, 0, 0, 32, 0, 0};
-  const int32_t iq = 0;
-  int32_t sinfo[7] = {};
-  MA50C(n, n, icntl, &iq, np, false, all.lfact, all.fval.data(),
-        all.irnf.data(), all.iptrl.data(), all.iptru.data(), rhs.data(),
-        x.data(), w.data(), sinfo);
-  double err = 0;
-  for (int32_t i = 0; i < n; ++i)
-    err = std::max(err, std::fabs(double(x[size_t(i)]) - 1.0));
-  EXPECT_LT(err, 1e-2);
-  char line[120];
-  std::snprintf(line, sizeof line,
-                "full 0x%016" PRIx64 " kept 0x%016" PRIx64 "\n", da, dp);
-  EXPECT_EQ(da, 0xccfa25242b5615b4ull) << line;
-  EXPECT_EQ(dp, 0x796d50d70fc0c41eull) << line;
 }
 
-} // namespace
-} // namespace novek
+}  // namespace
+}  // namespace novek
