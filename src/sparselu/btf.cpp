@@ -10,6 +10,10 @@ namespace novek {
 
 using sparse::V1;
 
+namespace {
+constexpr int32_t kFailed = -2;  // PR of the root of a failed search
+}  // namespace
+
 void MC21A(int32_t N, const int32_t* ICN, int64_t LICN, const int32_t* IPOS,
            const int32_t* ILEN, int32_t* IMATCH, int32_t& NDIAG, int32_t* IW) {
   const int64_t n = std::max<int32_t>(N, 0);
@@ -28,6 +32,7 @@ void MC21B(int32_t N, const int32_t* ICN, int64_t /*LICN*/, const int32_t* IPOS,
     cv(i) = 0;
     perm(i) = 0;
   }
+  bool anyFailed = false;
   for (int32_t jord = 1; jord <= N; ++jord) {
     int32_t j = jord;  // current row
     pr(j) = -1;
@@ -56,7 +61,9 @@ void MC21B(int32_t N, const int32_t* ICN, int64_t /*LICN*/, const int32_t* IPOS,
           in2 = int64_t(ip(j)) + len(j) - 1;
           for (ii = in2 - out(j); ii <= in2; ++ii) {
             col = icn(ii);
-            if (cv(col) == jord) continue;
+            const int32_t seen = cv(col);
+            // Met in this search, or in a search that failed.
+            if (seen == jord || (anyFailed && seen != 0 && pr(seen) == kFailed)) continue;
             const int32_t from = j;
             j = perm(col);
             cv(col) = jord;
@@ -72,7 +79,17 @@ void MC21B(int32_t N, const int32_t* ICN, int64_t /*LICN*/, const int32_t* IPOS,
       }
       if (!descended) break;  // the root is exhausted: row jord stays unmatched
     }
-    if (!found) continue;
+    if (!found) {
+      // Every column this search met is out of reach of a free column for
+      // good: the paths that augment later never pass through them (a path
+      // through one would have given this search its free column), so the
+      // matching there and what they reach stay as they are. Later searches
+      // pass them by, as they would after sweeping them in vain. The root
+      // stays unmatched, so its PR is free to carry the mark.
+      pr(jord) = kFailed;
+      anyFailed = true;
+      continue;
+    }
     // Augment along the path.
     perm(col) = j;
     arp(j) = int32_t(in2 - ii - 1);

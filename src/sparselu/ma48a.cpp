@@ -139,8 +139,11 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
               match = iw.at(4 * N + 2 * M + 1), iorder = iw.at(5 * N + 2 * M + 1),
               iblock = iw.at(6 * N + 2 * M + 1);
 
-  // Out-of-range entries and column chains (newest entry at the head).
+  // Out-of-range entries (JCN(k) = 0 from here on), then the entries of
+  // every column listed together, newest first, in JCN(NE+1..): those of
+  // column j at list positions head(j) to colEnd(j) - 1.
   for (int32_t j = 1; j <= N; ++j) head(j) = 0;
+  int32_t inRange = 0;
   for (int32_t k = 1; k <= NE; ++k) {
     const int32_t i = irn(k), j = jcn(k);
     if (i < 1 || i > M || j < 1 || j > N) {
@@ -151,9 +154,20 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
       jcn(k) = 0;
       continue;
     }
-    jcn(k) = head(j);
-    head(j) = k;
+    ++head(j);
+    ++inRange;
   }
+  V1<int32_t> byCol = jcn.at(NE + 1);
+  {
+    int32_t end = 1;
+    for (int32_t j = 1; j <= N; ++j) {
+      end += head(j);
+      head(j) = end;
+    }
+    for (int32_t k = 1; k <= NE; ++k)
+      if (jcn(k) != 0) byCol(--head(jcn(k))) = k;
+  }
+  auto colEnd = [&](int32_t j) { return j < N ? head(j + 1) : inRange + 1; };
   for (int32_t i = 1; i <= M; ++i) rmark(i) = 0;
 
   int32_t nb = 1;
@@ -165,8 +179,8 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
     int32_t np = 0;
     for (int32_t j = 1; j <= N; ++j) {
       ipos(j) = np + 1;
-      for (int32_t k = head(j); k != 0; k = jcn(k)) {
-        const int32_t i = irn(k);
+      for (int32_t p = head(j), pe = colEnd(j); p < pe; ++p) {
+        const int32_t i = irn(byCol(p));
         if (rmark(i) == j) {
           ++info(11);
           if (info(11) <= 10)
@@ -301,8 +315,9 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
           rmark(j) = j;
           rslot(j) = front;
         }
-        for (int32_t k = head(keep(M + j)); k != 0;) {
-          const int32_t next = jcn(k);
+        const int32_t c = keep(M + j);
+        for (int32_t p = head(c), pe = colEnd(c); p < pe; ++p) {
+          const int32_t k = byCol(p);
           const int32_t r = keep(irn(k));
           if (rmark(r) == j) {
             wa(rslot(r)) += a(k);
@@ -326,7 +341,6 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, float* A_,
             rslot(r) = slot;
             jcn(k) = slot;
           }
-          k = next;
         }
       }
       j1 = j2 + 1;
