@@ -29,83 +29,107 @@ int32_t denseFactorise(int32_t mfull, int32_t nfull, float* a, float tol, int32_
   return rank;
 }
 
-// Runs of sparse columns of the stored factors with the same rows below
-// their pivots (each column's rows after its pivot are the next column's
-// pivot row and rows after its pivot), found from the pattern alone. For
-// every run (a supernode, columns f to l) the rows after the last column's
-// pivot, the common rows, are listed once, and during a refactorisation the
-// values of all its columns on those rows are copied into one panel, column
-// after column; each column's other
-// entries (the pivot rows of the columns after it in the run) are copied
-// into a short list of its own. A later column updated by several
-// consecutive columns of one supernode, one after the other, then takes
-// their updates row by row from the panel: every entry still gets, for
-// each of those columns in turn, one multiply and one subtraction, the
-// entries it meets in between being none of the common rows.
+// Groups of consecutive sparse columns of the stored factors that share
+// most of their rows after the pivot (supernodes, columns f to l), found
+// from the pattern alone. The rows after the pivot that every column of a
+// group has, its common rows, are listed once, and during a refactorisation
+// the values of its columns on those rows are copied into one panel, column
+// after column; each column's other entries are copied into a list of its
+// own. A later column updated by several consecutive columns of one group,
+// one after the other, takes each one's other entries at once and their
+// updates of the common rows afterwards, row by row from the panel: every
+// entry still gets, for each of those columns in turn, one multiply and one
+// subtraction, since what comes in between (the other entries, the pivot
+// rows read and cleared) touches none of the common rows, the pivot rows
+// of a group's columns never being among the rows after the pivot of its
+// last column.
 struct Supernodes {
   struct Node {
-    int32_t f, l, rows;        // columns, common rows
-    int64_t rowAt, panelAt, triAt;
+    int32_t f, l, rows;  // columns, common rows
+    int64_t rowAt, panelAt;
   };
-  std::vector<int32_t> of;     // node of each column (-1 none), up to N + 1
+  std::vector<int32_t> of;       // node of each column (-1 none), up to N + 1
+  std::vector<int64_t> otherAt;  // each column's other entries
   std::vector<Node> nodes;
-  std::vector<int32_t> rows;   // the common rows of every node
-  std::vector<float> panel;    // rows x (l - f + 1) values per node, by columns
-  std::vector<int32_t> triRow; // the other entries of each column
-  std::vector<float> triVal;
+  std::vector<int32_t> rows;     // the common rows of every node
+  std::vector<float> panel;      // rows x (l - f + 1) values per node, by columns
+  std::vector<int32_t> otherRow;
+  std::vector<float> otherVal;
   int32_t widest = 0;
-
-  // Position in triRow of the other entries of the j-th column (from 0) of
-  // a node of s columns: s - 1 - j of them.
-  static int64_t triOf(const Node& n, int32_t j) {
-    const int64_t s = n.l - n.f + 1;
-    return n.triAt + int64_t(j) * (s - 1) - int64_t(j) * (j - 1) / 2;
-  }
 };
 
 // fi, iptrl, iptru indexed from 1; columns up to kfix keep their factors
-// and take no part.
+// and take no part. A column joins the group before it while at least
+// three quarters of its rows after the pivot, and of the group's common
+// rows, stay common.
 void findSupernodes(int32_t M, int32_t N, int32_t NP, int32_t kfix, const int32_t* fi,
                     const int32_t* iptrl, const int32_t* iptru, Supernodes& sn) {
   constexpr int32_t kMinRows = 4;
   sn.of.assign(size_t(N) + 2, -1);
+  sn.otherAt.assign(size_t(N) + 2, 0);
   auto pivoted = [&](int32_t q) { return iptru[q] < iptrl[q]; };
   auto after = [&](int32_t q) { return iptrl[q] - iptru[q] - 1; };
+  // stamp[row] == gen: the row is common to the group being grown.
   std::vector<int32_t> stamp(size_t(M) + 1, 0);
-  int32_t f = 0;  // first column of the run being grown
-  int64_t nrows = 0, npanel = 0, ntri = 0;
+  int32_t gen = 0, f = 0, common = 0;
+  int64_t nrows = 0, npanel = 0, nother = 0;
   auto close = [&](int32_t l) {
-    if (f == 0 || l - f + 1 < 2 || after(l) < kMinRows) return;
+    if (f == 0 || l - f + 1 < 2 || common < kMinRows) return;
     const int32_t s = l - f + 1;
-    sn.nodes.push_back({f, l, after(l), nrows, npanel, ntri});
-    nrows += after(l);
-    npanel += int64_t(after(l)) * s;
-    ntri += int64_t(s) * (s - 1) / 2;
+    sn.nodes.push_back({f, l, common, nrows, npanel});
+    nrows += common;
+    npanel += int64_t(common) * s;
+    for (int32_t q = f; q <= l; ++q) {
+      sn.otherAt[q] = nother;
+      nother += after(q) - common;
+    }
     sn.widest = std::max(sn.widest, s);
   };
+  auto start = [&](int32_t q) {
+    f = pivoted(q) ? q : 0;
+    if (f == 0) return;
+    ++gen;
+    for (int32_t l = iptru[q] + 2; l <= iptrl[q]; ++l) stamp[fi[l]] = gen;
+    common = after(q);
+  };
   for (int32_t q = kfix + 1; q <= NP; ++q) {
-    bool join = false;
-    if (f != 0 && pivoted(q) && after(q) == after(q - 1) - 1) {
-      for (int32_t l = iptru[q - 1] + 2; l <= iptrl[q - 1]; ++l) stamp[fi[l]] = q;
-      join = stamp[fi[iptru[q] + 1]] == q;
-      for (int32_t l = iptru[q] + 2; l <= iptrl[q] && join; ++l) join = stamp[fi[l]] == q;
+    int32_t kept = 0;
+    if (f != 0 && pivoted(q))
+      for (int32_t l = iptru[q] + 2; l <= iptrl[q]; ++l) kept += stamp[fi[l]] == gen;
+    if (f != 0 && pivoted(q) && kept >= kMinRows && 16 * int64_t(kept) >= 15 * int64_t(common) &&
+        16 * int64_t(kept) >= 15 * int64_t(after(q))) {
+      ++gen;
+      for (int32_t l = iptru[q] + 2; l <= iptrl[q]; ++l)
+        if (stamp[fi[l]] == gen - 1) stamp[fi[l]] = gen;
+      common = kept;
+      continue;
     }
-    if (!join) {
+    // The group ends before q; its common rows are those of its last
+    // column still stamped.
+    if (f != 0 && q - 1 > f && common >= kMinRows) {
       close(q - 1);
-      f = pivoted(q) ? q : 0;
+      const Supernodes::Node& d = sn.nodes.back();
+      int32_t i = 0;
+      sn.rows.resize(size_t(nrows));
+      for (int32_t l = iptru[q - 1] + 2; l <= iptrl[q - 1]; ++l)
+        if (stamp[fi[l]] == gen) sn.rows[size_t(d.rowAt + i++)] = fi[l];
     }
+    start(q);
   }
-  close(NP);
+  if (f != 0 && NP > f && common >= kMinRows) {
+    close(NP);
+    const Supernodes::Node& d = sn.nodes.back();
+    int32_t i = 0;
+    sn.rows.resize(size_t(nrows));
+    for (int32_t l = iptru[NP] + 2; l <= iptrl[NP]; ++l)
+      if (stamp[fi[l]] == gen) sn.rows[size_t(d.rowAt + i++)] = fi[l];
+  }
   sn.rows.resize(size_t(nrows));
   sn.panel.resize(size_t(npanel));
-  sn.triRow.resize(size_t(ntri));
-  sn.triVal.resize(size_t(ntri));
-  for (size_t n = 0; n < sn.nodes.size(); ++n) {
-    const Supernodes::Node& d = sn.nodes[n];
-    for (int32_t q = d.f; q <= d.l; ++q) sn.of[q] = int32_t(n);
-    const int32_t l1 = iptru[d.l] + 2;
-    for (int32_t i = 0; i < d.rows; ++i) sn.rows[size_t(d.rowAt + i)] = fi[l1 + i];
-  }
+  sn.otherRow.resize(size_t(nother));
+  sn.otherVal.resize(size_t(nother));
+  for (size_t n = 0; n < sn.nodes.size(); ++n)
+    for (int32_t q = sn.nodes[n].f; q <= sn.nodes[n].l; ++q) sn.of[q] = int32_t(n);
 }
 
 }  // namespace
@@ -206,17 +230,15 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
         if (run >= 2) {
           // Columns pc to pc + run - 1 of one supernode, in that order.
           const Supernodes::Node& d = sn.nodes[size_t(node)];
-          const int32_t s = d.l - d.f + 1;
           for (int32_t t = 0; t < run; ++t) {
             const Earlier& c = col[pc + t];
             const float mu = w[c.prow] * fv[c.recip];
             fv[e - t] = -mu;
             w[c.prow] = 0.0f;
             mus[size_t(t)] = mu;
-            const int32_t jj = pc + t - d.f;
-            const int64_t t0 = Supernodes::triOf(d, jj);
-            for (int64_t q = t0; q < t0 + (s - 1 - jj); ++q)
-              w[sn.triRow[size_t(q)]] -= mu * sn.triVal[size_t(q)];
+            const int64_t o1 = sn.otherAt[pc + t], o2 = o1 + (c.l2 - c.l1 + 1 - d.rows);
+            for (int64_t q = o1; q < o2; ++q)
+              w[sn.otherRow[size_t(q)]] -= mu * sn.otherVal[size_t(q)];
             flops += 2 * int64_t(c.l2 - c.l1 + 1) + 1;
           }
           sparse::panelUpdate(w, sn.rows.data() + d.rowAt, d.rows,
@@ -245,14 +267,14 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
           if (k == d.f)
             for (int32_t i = 0; i < d.rows; ++i) panelRow[size_t(sn.rows[size_t(d.rowAt + i)])] = i;
           float* const pv = sn.panel.data() + d.panelAt + int64_t(jj) * d.rows;
-          int64_t t = Supernodes::triOf(d, jj);
+          int64_t t = sn.otherAt[k];
           for (int32_t l = iptru(k) + 2; l <= iptrl(k); ++l) {
             const int32_t i = panelRow[size_t(fi[l])];
             if (i >= 0) {
               pv[i] = fv[l];
             } else {
-              sn.triRow[size_t(t)] = fi[l];
-              sn.triVal[size_t(t)] = fv[l];
+              sn.otherRow[size_t(t)] = fi[l];
+              sn.otherVal[size_t(t)] = fv[l];
               ++t;
             }
           }
