@@ -194,3 +194,103 @@ void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* pane
 }
 
 }  // namespace novek::sparse
+
+// The dense copy of the analysis' active submatrix.
+namespace novek::sparse {
+
+namespace {
+
+constexpr float kDenseActiveDefault = 0.1f;
+std::atomic<float> denseFrom{kDenseActiveDefault};
+
+inline bool bitAt(const uint64_t* w, int64_t k) { return (w[k >> 6] >> (k & 63)) & 1; }
+
+void rankOneUpdatesPlain(float* d, int64_t ld, int32_t ncols, int32_t nupd,
+                         const uint64_t* rowMasks, int32_t rowWords, const float* pv, int64_t lpv,
+                         const uint64_t* colMasks, int32_t colWords, const float* mult,
+                         const int32_t* rows, int32_t nr) {
+  for (int32_t k = 0; k < nr; ++k) {
+    const int32_t r = rows[k];
+    float* row = d + r * ld;
+    for (int32_t u = 0; u < nupd; ++u) {
+      if (!bitAt(rowMasks + int64_t(u) * rowWords, r)) continue;
+      const float v = pv[u * lpv + r];
+      const uint64_t* cm = colMasks + int64_t(u) * colWords;
+      const float* mu = mult + u * ld;
+      for (int32_t w = 0; w * 64 < ncols; ++w)
+        for (uint64_t bits = cm[w]; bits != 0; bits &= bits - 1) {
+          const int32_t c = w * 64 + __builtin_ctzll(bits);
+          row[c] += mu[c] * v;
+        }
+    }
+  }
+}
+
+int32_t countMissingPlain(const uint64_t* want, const uint64_t* have, int32_t words) {
+  int32_t n = 0;
+  for (int32_t w = 0; w < words; ++w) n += __builtin_popcountll(want[w] & ~have[w]);
+  return n;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+NOVEK_WIDE void rankOneUpdatesWide(float* d, int64_t ld, int32_t ncols, int32_t nupd,
+                                   const uint64_t* rowMasks, int32_t rowWords, const float* pv,
+                                   int64_t lpv, const uint64_t* colMasks, int32_t colWords,
+                                   const float* mult, const int32_t* rows, int32_t nr) {
+  const int32_t blocks = (ncols + 15) / 16;
+  for (int32_t k = 0; k < nr; ++k) {
+    const int32_t r = rows[k];
+    float* row = d + r * ld;
+    for (int32_t u = 0; u < nupd; ++u) {
+      if (!bitAt(rowMasks + int64_t(u) * rowWords, r)) continue;
+      const __m512 v = _mm512_set1_ps(pv[u * lpv + r]);
+      const uint64_t* cm = colMasks + int64_t(u) * colWords;
+      const float* mu = mult + u * ld;
+      for (int32_t b = 0; b < blocks; ++b) {
+        const __mmask16 m = __mmask16(cm[b >> 2] >> (16 * (b & 3)));
+        if (m == 0) continue;
+        const __m512 x = _mm512_maskz_loadu_ps(m, row + 16 * b);
+        const __m512 y = _mm512_add_ps(x, _mm512_mul_ps(_mm512_loadu_ps(mu + 16 * b), v));
+        _mm512_mask_storeu_ps(row + 16 * b, m, y);
+      }
+    }
+  }
+}
+
+__attribute__((target("popcnt"))) int32_t countMissingWide(const uint64_t* want,
+                                                           const uint64_t* have, int32_t words) {
+  int32_t n = 0;
+  for (int32_t w = 0; w < words; ++w) n += __builtin_popcountll(want[w] & ~have[w]);
+  return n;
+}
+
+#endif
+
+}  // namespace
+
+float denseActiveDensity() { return denseFrom.load(std::memory_order_relaxed); }
+void useDenseActiveFrom(float density) {
+  denseFrom.store(density < 0 ? kDenseActiveDefault : density);
+}
+
+void rankOneUpdates(float* d, int64_t ld, int32_t ncols, int32_t nupd, const uint64_t* rowMasks,
+                    int32_t rowWords, const float* pv, int64_t lpv, const uint64_t* colMasks,
+                    int32_t colWords, const float* mult, const int32_t* rows, int32_t nr) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels())
+    return rankOneUpdatesWide(d, ld, ncols, nupd, rowMasks, rowWords, pv, lpv, colMasks, colWords,
+                              mult, rows, nr);
+#endif
+  rankOneUpdatesPlain(d, ld, ncols, nupd, rowMasks, rowWords, pv, lpv, colMasks, colWords, mult,
+                      rows, nr);
+}
+
+int32_t countMissing(const uint64_t* want, const uint64_t* have, int32_t words) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return countMissingWide(want, have, words);
+#endif
+  return countMissingPlain(want, have, words);
+}
+
+}  // namespace novek::sparse

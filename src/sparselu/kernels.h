@@ -39,4 +39,25 @@ int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_
 void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* panel, int64_t ld,
                  const float* mu, int32_t count);
 
+// Density of the active submatrix from which the analysis keeps a dense
+// copy of its values (above 1: never). Tests lower it to run the dense form
+// on small matrices; `useDenseActiveFrom(-1)` restores the default.
+float denseActiveDensity();
+void useDenseActiveFrom(float density);
+
+// Rank-one updates of a dense array held by rows (leading dimension ld, a
+// multiple of 16), applied in turn: for each row r of rows[0..nr) and each
+// update u < nupd in order whose row mask holds r (bit r % 64 of word
+// rowMasks[u * rowWords + r / 64]), every column c < ncols in its column
+// mask (colMasks[u * colWords + c / 64]) gets
+// d[r * ld + c] = d[r * ld + c] + mult[u * ld + c] * pv[u * lpv + r]: one
+// single-precision multiply, then one add. Other entries are left as they
+// are.
+void rankOneUpdates(float* d, int64_t ld, int32_t ncols, int32_t nupd, const uint64_t* rowMasks,
+                    int32_t rowWords, const float* pv, int64_t lpv, const uint64_t* colMasks,
+                    int32_t colWords, const float* mult, const int32_t* rows, int32_t nr);
+
+// Number of bits set in want[w] but not in have[w] over `words` words.
+int32_t countMissing(const uint64_t* want, const uint64_t* have, int32_t words);
+
 }  // namespace novek::sparse

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -58,6 +60,11 @@ namespace {
 constexpr int32_t kColumnTableMin = 256;
 constexpr int64_t kColumnTableRoom = int64_t(1) << 24;
 constexpr int32_t kRowAbsent = INT32_MIN;
+// The largest dense copy of the active submatrix, in cells: 4 bytes each
+// for the values and as much again for the offset tables (512 MB in all).
+constexpr int64_t kDenseCellsMax = int64_t(1) << 26;
+// Steps whose updates of the dense copy wait to be applied together.
+constexpr int32_t kDenseBatch = 16;
 
 // The lists of an area sorted by their starts: KEY[t] = (start << 32) |
 // list, LEN[t] = its length, for t < n, by a least-significant-digit radix
@@ -295,6 +302,54 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   }
   int32_t cmin = 1;
 
+  // Dense copy of the active submatrix's values. Once the active
+  // submatrix is dense enough, its values live in an array held by rows,
+  // over the rows and columns active at that moment (local numbers), with
+  // -0 outside the pattern: an update there then gives the product itself,
+  // bit for bit what a fill-in gets. A bit map by columns holds the
+  // pattern. The areas keep only the indices, which still decide the
+  // storage, the counts, the ties and the search order; the search reads
+  // each value through its column's storage order as before. Each step's
+  // update is a rank-one update, kept (pivot column values by row,
+  // multipliers by column) and applied with those of up to kDenseBatch
+  // steps in one pass over the rows, every entry still getting them one at
+  // a time in step order; a value read before then is brought up to date
+  // on the way, the same way. Not used when entries may be dropped.
+  struct DenseCopy {
+    bool on = false, refused = false;
+    int32_t kr = 0, kc = 0, words = 0, cwords = 0;
+    int32_t pending = 0;               // steps whose updates wait
+    int64_t ld = 0;                    // row length: kc rounded up to 16
+    std::vector<int32_t> lrow, lcol;   // by row / column: local number, -1 none
+    std::unique_ptr<float[]> val;      // val[lrow * ld + lcol]
+    std::unique_ptr<uint64_t[]> bits;  // column c's pattern in words c*words...
+    // Of each waiting step: the rows of its pivot column but the pivot
+    // (kDenseBatch x words) and their values (x kr), the columns of its
+    // pivot row but the pivot column (x cwords) and their multipliers (x ld).
+    std::vector<uint64_t> pcm, prm;
+    std::vector<float> pv, mult;
+    std::vector<char> pivoted;         // by local row
+    std::vector<int32_t> rows;
+    std::vector<float> colBuf;         // one column's values in storage order
+    std::vector<int32_t> rowBuf;       // and its local rows
+    // Offsets, when every count fits 16 bits: of row r in column c at
+    // colOff[c * kr + r], of column c in row r at rowOff[c * kr + r] plus
+    // rowShift[r] (a row whose start moves back raises its shift instead).
+    // Both by columns: a step looks up and appends the rows of one column
+    // at a time.
+    bool offsets = false;
+    std::unique_ptr<uint16_t[]> colOff, rowOff;
+    std::vector<uint16_t> rowShift;
+  } dc;
+  const float denseFrom = drop > 0 ? 2.0f : sparse::denseActiveDensity();
+  auto dbit = [&](int32_t i, int32_t j) -> bool {
+    const int32_t r = dc.lrow[i];
+    return (dc.bits[int64_t(dc.lcol[j]) * dc.words + (r >> 6)] >> (r & 63)) & 1;
+  };
+  auto dset = [&](int32_t i, int32_t j) {
+    const int32_t r = dc.lrow[i];
+    dc.bits[int64_t(dc.lcol[j]) * dc.words + (r >> 6)] |= uint64_t(1) << (r & 63);
+  };
   // Row offsets of long columns. A column that is much longer than the
   // pivot columns that update it gets a table, by row, of its offset + 1 (0:
   // not in the column), kept with every entry the column gains or loses;
@@ -342,7 +397,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   };
   auto releaseRowTab = [&](int32_t i) {
     int32_t* m = rowTabOf(i);
-    if (m == nullptr) return;
+    if (m == nullptr || dc.offsets) return;
     const int32_t* cols = jcn.ptr(ip(i));
     for (int32_t t = 0; t < rcount(i); ++t) m[cols[t]] = kRowAbsent;
     spareRowTabs.emplace_back();
@@ -381,14 +436,132 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   };
   // Finds the position of row i in column j, 0 if absent.
   auto findInColumn = [&](int32_t j, int32_t i) {
+    if (dc.offsets) {
+      if (i > M || dc.lrow[i] < 0 || !dbit(i, j)) return int32_t(0);
+      return iq(j) + dc.colOff[int64_t(dc.lcol[j]) * dc.kr + dc.lrow[i]];
+    }
     if (const int32_t* m = mapOf(j)) return m[i] ? iq(j) + m[i] - 1 : int32_t(0);
     const int32_t k1 = iq(j), cnt = ccount(j);
     const int32_t t = firstEqual(irn.ptr(k1), cnt, i);
     return t < cnt ? k1 + t : int32_t(0);
   };
+  // The current value of entry (i, j).
+  auto dval = [&](int32_t i, int32_t j) -> float {
+    const int32_t r = dc.lrow[i], c = dc.lcol[j];
+    float v = dc.val[int64_t(r) * dc.ld + c];
+    for (int32_t u = 0; u < dc.pending; ++u)
+      if (((dc.pcm[size_t(u) * dc.words + (r >> 6)] >> (r & 63)) & 1) &&
+          ((dc.prm[size_t(u) * dc.cwords + (c >> 6)] >> (c & 63)) & 1))
+        v += dc.mult[u * dc.ld + c] * dc.pv[size_t(u) * dc.kr + r];
+    return v;
+  };
+  // Applies the waiting updates to local rows rows[0..n).
+  auto applyTo = [&](const int32_t* rows, int32_t n) {
+    if (dc.pending > 0)
+      sparse::rankOneUpdates(dc.val.get(), dc.ld, dc.kc, dc.pending, dc.pcm.data(), dc.words,
+                             dc.pv.data(), dc.kr, dc.prm.data(), dc.cwords, dc.mult.data(), rows,
+                             n);
+  };
+  auto applyAll = [&]() {
+    dc.rows.clear();
+    for (int32_t r = 0; r < dc.kr; ++r)
+      if (!dc.pivoted[r]) dc.rows.push_back(r);
+    applyTo(dc.rows.data(), int32_t(dc.rows.size()));
+    std::fill_n(dc.pcm.begin(), size_t(dc.pending) * dc.words, uint64_t(0));
+    std::fill_n(dc.prm.begin(), size_t(dc.pending) * dc.cwords, uint64_t(0));
+    dc.pending = 0;
+  };
+  // Starts the dense copy when the active submatrix (kr x kc) is dense
+  // enough and the copy fits.
+  auto maybeDense = [&](int32_t kr, int32_t kc) {
+    if (kr < 1 || kc < 1) return;
+    if (double(nlive) < double(denseFrom) * double(kr) * double(kc)) return;
+    const int64_t ld = (int64_t(kc) + 15) / 16 * 16, cells = int64_t(kr) * ld;
+    if (cells > kDenseCellsMax) return;  // perhaps later, smaller
+    const int32_t words = (kr + 63) / 64;
+    dc.val.reset(new (std::nothrow) float[size_t(cells)]);
+    dc.bits.reset(new (std::nothrow) uint64_t[size_t(kc) * words]);
+    if (!dc.val || !dc.bits) {
+      dc.val.reset();
+      dc.bits.reset();
+      dc.refused = true;  // no memory: the sparse areas to the end
+      return;
+    }
+    dc.kr = kr;
+    dc.kc = kc;
+    dc.ld = ld;
+    dc.words = words;
+    dc.cwords = (kc + 63) / 64;
+    std::fill_n(dc.val.get(), cells, -0.0f);
+    std::fill_n(dc.bits.get(), size_t(kc) * words, uint64_t(0));
+    dc.lrow.assign(size_t(M) + 1, -1);
+    dc.lcol.assign(size_t(N) + 1, -1);
+    int32_t r = 0, c = 0;
+    for (int32_t i = 1; i <= M; ++i)
+      if (ip(i) > 0) dc.lrow[i] = r++;
+    for (int32_t j = 1; j <= N; ++j)
+      if (iq(j) > 0) dc.lcol[j] = c++;
+    dc.pcm.assign(size_t(kDenseBatch) * dc.words, 0);
+    dc.prm.assign(size_t(kDenseBatch) * dc.cwords, 0);
+    dc.pv.assign(size_t(kDenseBatch) * kr, 0.0f);
+    dc.mult.assign(size_t(kDenseBatch) * ld, 0.0f);
+    dc.pivoted.assign(size_t(kr), 0);
+    dc.colBuf.resize(size_t(kr));
+    dc.rowBuf.resize(size_t(kr));
+    if (kr <= 65535 && kc <= 65535) {
+      dc.colOff.reset(new (std::nothrow) uint16_t[size_t(kr) * kc]);
+      dc.rowOff.reset(new (std::nothrow) uint16_t[size_t(kr) * kc]);
+      dc.offsets = dc.colOff && dc.rowOff;
+      if (!dc.offsets) {
+        dc.colOff.reset();
+        dc.rowOff.reset();
+      }
+      dc.rowShift.assign(size_t(kr), 0);
+    }
+    dc.on = true;
+    for (int32_t j = 1; j <= N; ++j) {
+      if (iq(j) <= 0) continue;
+      for (int32_t k = iq(j); k < iq(j) + ccount(j); ++k) {
+        dc.val[int64_t(dc.lrow[irn(k)]) * ld + dc.lcol[j]] = a(k);
+        dset(irn(k), j);
+        if (dc.offsets) dc.colOff[int64_t(dc.lcol[j]) * kr + dc.lrow[irn(k)]] = uint16_t(k - iq(j));
+      }
+    }
+    if (dc.offsets)
+      for (int32_t i = 1; i <= M; ++i) {
+        if (ip(i) <= 0) continue;
+        for (int32_t t = 0; t < rcount(i); ++t)
+          dc.rowOff[int64_t(dc.lcol[jcn(ip(i) + t)]) * kr + dc.lrow[i]] = uint16_t(t);
+      }
+  };
+  // Column j's current values into colBuf, in storage order.
+  auto columnValues = [&](int32_t j) {
+    const int32_t k1 = iq(j), cnt = ccount(j), c = dc.lcol[j];
+    float* out = dc.colBuf.data();
+    int32_t* lr = dc.rowBuf.data();
+    for (int32_t t = 0; t < cnt; ++t) {
+      lr[t] = dc.lrow[irn(k1 + t)];
+      out[t] = dc.val[int64_t(lr[t]) * dc.ld + c];
+    }
+    for (int32_t u = 0; u < dc.pending; ++u) {
+      if (!((dc.prm[size_t(u) * dc.cwords + (c >> 6)] >> (c & 63)) & 1)) continue;
+      const uint64_t* pm = dc.pcm.data() + size_t(u) * dc.words;
+      const float* pvu = dc.pv.data() + size_t(u) * dc.kr;
+      const float m = dc.mult[u * dc.ld + c];
+      for (int32_t t = 0; t < cnt; ++t)
+        if ((pm[lr[t] >> 6] >> (lr[t] & 63)) & 1) out[t] += m * pvu[lr[t]];
+    }
+  };
+  // Largest magnitude in column j; with the dense copy, its values are
+  // left in colBuf.
   auto colMax = [&](int32_t j) {
     if (ccount(j) == 0) return 0.0f;
-    return std::fabs(a(iq(j) + sparse::isamax(ccount(j), a.ptr(iq(j))) - 1));
+    const float* v = a.ptr(iq(j));
+    if (dc.on) {
+      columnValues(j);
+      v = dc.colBuf.data();
+    }
+    return std::fabs(v[sparse::isamax(ccount(j), v) - 1]);
   };
 
   // Compression of an area. While every index in use below its end belongs
@@ -455,7 +628,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         }
       if (ok) {
         for (int32_t k = 0; k < cnt; ++k) {
-          a(first - s + k) = a(first + k);
+          if (!dc.on) a(first - s + k) = a(first + k);
           irn(first - s + k) = irn(first + k);
         }
         for (int32_t k = std::max(first, last - s + 1); k <= last; ++k) irn(k) = 0;
@@ -464,7 +637,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       }
     }
     if (int64_t(cnt) + colEnd + F > int64_t(LA) + 1) {
-      compress(a.ptr(1), irn.ptr(1), iq.ptr(1), ccount.ptr(1), N, colEnd, true, colsByLists);
+      compress(a.ptr(1), irn.ptr(1), iq.ptr(1), ccount.ptr(1), N, colEnd, !dc.on, colsByLists);
       ++info(2);
       if (int64_t(ccount(j)) + colEnd + F > int64_t(LA) + 1) {
         info(1) = -3;
@@ -474,7 +647,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     }
     const int32_t from = iq(j);
     for (int32_t k = 0; k < cnt; ++k) {
-      a(colEnd + k) = a(from + k);
+      if (!dc.on) a(colEnd + k) = a(from + k);
       irn(colEnd + k) = irn(from + k);
       irn(from + k) = 0;
     }
@@ -486,7 +659,10 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   // Adds column j to the pattern of row i (row storage rules).
   auto rowAppend = [&](int32_t i, int32_t j) {
     const int32_t first = ip(i), cnt = rcount(i), after = first + cnt;
-    int32_t* tab = rowTabOf(i);
+    int32_t* tab = dc.offsets ? nullptr : rowTabOf(i);
+    uint16_t* off =
+        dc.offsets ? dc.rowOff.get() + int64_t(dc.lcol[j]) * dc.kr + dc.lrow[i] : nullptr;
+    if (off) *off = uint16_t(cnt - dc.rowShift[dc.lrow[i]]);
     if ((after < rowEnd && jcn(after) == 0) || (after == rowEnd && rowEnd <= LA)) {
       if (after == rowEnd) ++rowEnd;
       jcn(after) = j;
@@ -497,6 +673,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       ip(i) = first - 1;
       jcn(first - 1) = j;
       if (tab) tab[j] = -(++rshift[i]);
+      if (off) *off = uint16_t(-int32_t(++dc.rowShift[dc.lrow[i]]));
       return true;
     }
     if (int64_t(rowEnd) + cnt > LA) {
@@ -523,6 +700,17 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   auto rowRemove = [&](int32_t i, int32_t j) {
     const int32_t cnt = rcount(i);
     int32_t* cols = jcn.ptr(ip(i));
+    if (dc.offsets) {
+      // Every entry removed with the dense copy is in the row.
+      const int32_t r = dc.lrow[i];
+      uint16_t* off = dc.rowOff.get() + r;
+      const int32_t t = uint16_t(off[int64_t(dc.lcol[j]) * dc.kr] + dc.rowShift[r]);
+      off[int64_t(dc.lcol[cols[cnt - 1]]) * dc.kr] = uint16_t(t - dc.rowShift[r]);
+      cols[t] = cols[cnt - 1];
+      cols[cnt - 1] = 0;
+      rcount(i) = cnt - 1;
+      return;
+    }
     int32_t* tab = rowTabOf(i);
     if (!tab && !rtabAt.empty() && cnt >= kColumnTableMin) {
       buildRowTab(i);
@@ -547,6 +735,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   for (int32_t step = 1; step <= N; ++step) {
     if (double(M - prow) * double(N - pcol) * double(std::min(cntl(1), 1.0f)) <= double(nlive))
       break;
+    if (!dc.on && !dc.refused && denseFrom <= 1.0f) maybeDense(M - prow - erow, N - pcol - edef);
     int32_t q = 0, p = 0;  // column, pivot row (0: eliminated without pivot)
     double best = double(M) * double(N);
     if (mode == 2) {
@@ -560,7 +749,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         const float thr = std::max(u * amax, tol);
         int32_t bestPref = 0;
         for (int32_t k = iq(q); k < iq(q) + ccount(q); ++k) {
-          if (std::fabs(a(k)) < thr) continue;
+          if (std::fabs(dc.on ? dc.colBuf[k - iq(q)] : a(k)) < thr) continue;
           const int32_t i = irn(k);
           if (p == 0 || rnext(i) < bestPref) {
             p = i;
@@ -591,6 +780,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           const float thr = std::max(u * amax, tol);
           bool counted = true;
           int32_t k1 = iq(j), k2 = iq(j) + ccount(j) - 1;
+          const int32_t k0 = k1;
           if (mode == 1) {
             const int32_t k = findInColumn(j, j);
             if (k == 0) {
@@ -601,7 +791,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
             }
           }
           for (int32_t k = k1; k <= k2; ++k) {
-            const float v = std::fabs(a(k));
+            const float v = std::fabs(dc.on ? dc.colBuf[k - k0] : a(k));
             if (v < thr) continue;
             const int32_t i = irn(k);
             const double cost = double(rcount(i) - 1) * t1;
@@ -638,8 +828,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
               noPivotCol = done = true;
               break;
             }
-            const int32_t k = findInColumn(j, i);
-            const float v = std::fabs(a(k));
+            const float v = std::fabs(dc.on ? dval(i, j) : a(findInColumn(j, i)));
             if (v >= u * amax) {
               best = cost;
               ratio = double(v) / double(amax);
@@ -681,7 +870,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       for (int32_t k = ip(p); k < ip(p) + prcnt; ++k)
         if (ccount(jcn(k)) > 0 && iq(jcn(k)) > 0) colUnlink(jcn(k));
       const int32_t kp = findInColumn(q, p);
-      std::swap(a(kp), a(iq(q)));
+      if (!dc.on) std::swap(a(kp), a(iq(q)));
       std::swap(irn(kp), irn(iq(q)));
     }
     const int32_t qfirst = (p != 0) ? 1 : 0;  // offset of the first non-pivot entry
@@ -689,7 +878,13 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     for (int32_t k = iq(q); k < iq(q) + qcnt; ++k) rowRemove(irn(k), q);
 
     if (p != 0) {
-      const float pivot = a(iq(q));
+      // The pivot row brought up to date gives the multipliers.
+      const int32_t rp = dc.on ? dc.lrow[p] : -1;
+      if (dc.on) {
+        applyTo(&rp, 1);
+        dc.pivoted[rp] = 1;
+      }
+      const float pivot = dc.on ? dc.val[rp * dc.ld + dc.lcol[q]] : a(iq(q));
       const int32_t nother = qcnt - 1;
       // The largest count among the other rows of the pivot column. Without
       // dropping, their counts only grow during the step (by fill-in), so
@@ -698,23 +893,50 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       int32_t rcMax = 0;
       if (drop <= 0)
         for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) rcMax = std::max(rcMax, rcount(irn(k)));
+      // The step's update joins those waiting.
+      const uint64_t* pcMask = nullptr;
+      if (dc.on && nother > 0) {
+        const int32_t u = dc.pending;
+        uint64_t* pm = dc.pcm.data() + size_t(u) * dc.words;
+        float* pvu = dc.pv.data() + size_t(u) * dc.kr;
+        columnValues(q);
+        for (int32_t k = 1; k <= nother; ++k) {
+          const int32_t r = dc.rowBuf[k];
+          pvu[r] = dc.colBuf[k];
+          pm[r >> 6] |= uint64_t(1) << (r & 63);
+        }
+        uint64_t* cm = dc.prm.data() + size_t(u) * dc.cwords;
+        float* mu = dc.mult.data() + u * dc.ld;
+        const float* prv = dc.val.get() + rp * dc.ld;
+        for (int32_t off = 0; off < rcount(p); ++off) {
+          const int32_t c = dc.lcol[jcn(ip(p) + off)];
+          mu[c] = -prv[c] / pivot;
+          cm[c >> 6] |= uint64_t(1) << (c & 63);
+        }
+        pcMask = pm;
+        ++dc.pending;
+      }
       // By offset: a compression of the row area may move the pivot row.
       for (int32_t off = 0; off < rcount(p); ++off) {
         const int32_t j = jcn(ip(p) + off);
+        if (dc.offsets && off + 8 < rcount(p))
+          __builtin_prefetch(dc.colOff.get() + int64_t(dc.lcol[jcn(ip(p) + off + 8)]) * dc.kr + rp);
         const int32_t ke = findInColumn(j, p);
-        const float mult = -a(ke) / pivot;
+        const float mult = dc.on ? 0.0f : -a(ke) / pivot;
         const int32_t jlast = iq(j) + ccount(j) - 1;
         int32_t* jmap = mapOf(j);
         if (jmap) {
           jmap[p] = 0;
           if (ke != jlast) jmap[irn(jlast)] = ke - iq(j) + 1;
         }
-        a(ke) = a(jlast);
+        if (!dc.on) a(ke) = a(jlast);
+        if (dc.offsets && ke != jlast)
+          dc.colOff[int64_t(dc.lcol[j]) * dc.kr + dc.lrow[irn(jlast)]] = uint16_t(ke - iq(j));
         irn(ke) = irn(jlast);
         irn(jlast) = 0;
         --ccount(j);
         if (nother == 0) continue;
-        if (!jmap && !cmap.empty() && ccount(j) >= kColumnTableMin &&
+        if (!jmap && !cmap.empty() && !dc.on && ccount(j) >= kColumnTableMin &&
             ccount(j) > 8 * int64_t(nother)) {
           buildMap(j);
           jmap = mapOf(j);
@@ -730,7 +952,11 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           // ends when all of them have been. The rows met are marked
           // negative only when some are missing (fill-in follows) or
           // entries may be dropped; otherwise the marks stay as they are.
-          if (jmap && cnt > 2 * int64_t(nother)) {
+          if (dc.on) {
+            // The rows of the pivot column already in the column.
+            const uint64_t* cb = dc.bits.get() + int64_t(dc.lcol[j]) * dc.words;
+            present = nother - sparse::countMissing(pcMask, cb, dc.words);
+          } else if (jmap && cnt > 2 * int64_t(nother)) {
             // The rows of the pivot column looked up in the table.
             const int32_t* prows = irn.ptr(iq(q));
             for (int32_t k = 1; k <= nother; ++k) {
@@ -801,20 +1027,25 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) {
           const int32_t i = irn(k);
           if (drop > 0) info(3) = std::max<int64_t>(info(3), int64_t(rcount(i)) + nlive + 1);
-          if (rmark(i) < 0) {
+          if (dc.on) {
+            if (dbit(i, j)) continue;
+            dset(i, j);
+          } else if (rmark(i) < 0) {
             rmark(i) = -rmark(i);
             continue;
           }
-          const float v = mult * a(k);
+          const float v = dc.on ? 0.0f : mult * a(k);
           if (drop > 0 && std::fabs(v) < drop) {
             ++dropped;
             ++info(6);
             continue;
           }
           const int32_t pos = iq(j) + oldCount + added;
-          a(pos) = v;
+          if (!dc.on) a(pos) = v;
           irn(pos) = i;
           if (jmap) jmap[i] = pos - iq(j) + 1;
+          if (dc.offsets)
+            dc.colOff[int64_t(dc.lcol[j]) * dc.kr + dc.lrow[i]] = uint16_t(pos - iq(j));
           ++added;
           if (!rowAppend(i, j)) {
             if (drop <= 0) {
@@ -842,6 +1073,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         ccount(j) = oldCount + added;
         for (int32_t k = iq(j) + ccount(j); k < iq(j) + oldCount + fill; ++k) irn(k) = 0;
       }
+      if (dc.pending == kDenseBatch) applyAll();
       if (failed) {
         RINFO = float(rinfo);
         return;

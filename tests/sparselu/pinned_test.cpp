@@ -245,23 +245,30 @@ TEST(Ma48Pinned, OutputsOnFillHeavyMatricesStayBitForBit) {
   if (HasFailure()) std::printf("%s", table.c_str());
 }
 
-// The analysis has two forms of its inner loops (16 lanes, plain) and may
-// keep row tables of long columns; every way must give the pinned results.
+// The analysis has two forms of its inner loops (16 lanes, plain), may
+// keep row tables of long columns and moves the values of a dense enough
+// active submatrix to a dense copy; every way must give the pinned results.
 struct InnerLoops {
   const char* name;
   bool wide, tables;
+  float denseFrom;  // density of the dense copy; < 0 the default, > 1 never
 };
-constexpr InnerLoops kInnerLoops[] = {{"plain loops", false, true},
-                                      {"no column tables", true, false}};
+constexpr InnerLoops kInnerLoops[] = {{"plain loops", false, true, -1.0f},
+                                      {"no column tables", true, false, -1.0f},
+                                      {"no dense copy", true, true, 2.0f},
+                                      {"dense copy from the start", true, true, 0.0f},
+                                      {"dense copy from the start, plain loops", false, true, 0.0f}};
 
 struct InnerLoopsGuard {
   explicit InnerLoopsGuard(const InnerLoops& w) {
     sparse::useWideKernels(w.wide);
     sparse::useColumnTables(w.tables);
+    sparse::useDenseActiveFrom(w.denseFrom);
   }
   ~InnerLoopsGuard() {
     sparse::useWideKernels(true);
     sparse::useColumnTables(true);
+    sparse::useDenseActiveFrom(-1.0f);
   }
 };
 
@@ -280,6 +287,55 @@ TEST(Ma48Pinned, AnalysisTheSameWithEveryFormOfItsInnerLoops) {
       EXPECT_EQ(digestOf(r, false), c.analysed) << c.name << ", " << w.name;
     }
   }
+}
+
+// Analyses with a given pivot order (JOB 2: the order of an earlier
+// analysis, the whole matrix as one block) and with diagonal pivots (JOB 3)
+// on a fill-heavy matrix: the digests of the analysis and of the factors,
+// and the solution checked against the independent solver; the analysis
+// the same with every form of its inner loops.
+TEST(Ma48Pinned, GivenOrderAndDiagonalPivotAnalysesStayBitForBit) {
+  openblas_set_num_threads(1);
+  const Triplets& t = fill1200();
+  Ma48Run first(t);
+  ASSERT_GE(first.analyse(), 0);
+  struct Job {
+    int32_t job;
+    uint64_t analysed, job1, x;
+  };
+  const Job jobs[] = {{2, 0x898f0233aff4731d, 0xfe7fb8fe37cd1bd7, 0xce88f0c9eae15362},
+                      {3, 0xcbd1e615acf5007e, 0x16a3d86f401431fd, 0xd0f49d4310e86ebb}};
+  std::string table;
+  for (const Job& c : jobs) {
+    auto analysed = [&](Ma48Run& r) {
+      r.keep = first.keep;
+      r.load(t);
+      MA48A(r.m, r.n, r.ne, c.job, r.la, r.a.data(), r.irn.data(), r.jcn.data(), r.keep.data(),
+            r.cntl, r.icntl, r.iw.data(), r.info, &r.rinfo);
+      return r.info[0];
+    };
+    Ma48Run r(t, 400 * int64_t(t.ne()));
+    ASSERT_GE(analysed(r), 0) << c.job;
+    const uint64_t a = digestOf(r, false);
+    ASSERT_LE(r.info[3], r.la) << c.job;
+    ASSERT_EQ(r.factorise(1, t.a), 0) << c.job;
+    const uint64_t f = digestOf(r, true);
+    const uint64_t x = checkedSolve("JOB " + std::to_string(c.job), t, r, 1e-3);
+    char line[160];
+    std::snprintf(line, sizeof line, "{%d, 0x%016" PRIx64 ", 0x%016" PRIx64 ", 0x%016" PRIx64 "},\n",
+                  c.job, a, f, x);
+    table += line;
+    EXPECT_EQ(a, c.analysed) << "JOB " << c.job << " analysis";
+    EXPECT_EQ(f, c.job1) << "JOB " << c.job << " factors";
+    EXPECT_EQ(x, c.x) << "JOB " << c.job << " solution";
+    for (const InnerLoops& w : kInnerLoops) {
+      const InnerLoopsGuard guard(w);
+      Ma48Run rw(t, 400 * int64_t(t.ne()));
+      ASSERT_GE(analysed(rw), 0) << c.job << ", " << w.name;
+      EXPECT_EQ(digestOf(rw, false), c.analysed) << "JOB " << c.job << ", " << w.name;
+    }
+  }
+  if (HasFailure()) std::printf("%s", table.c_str());
 }
 
 // Just enough room for the analysis, and the arrays beyond the entries full
@@ -316,7 +372,9 @@ TEST(Ma48Pinned, StorageRunningOutAsksForTheSameRoom) {
                         {0.8, -3, 189, 56885},
                         {0.95, -3, 357, 67535}};
   std::string got;
-  for (const InnerLoops& w : {InnerLoops{"default", true, true}, kInnerLoops[0], kInnerLoops[1]}) {
+  std::vector<InnerLoops> forms = {InnerLoops{"default", true, true, -1.0f}};
+  forms.insert(forms.end(), std::begin(kInnerLoops), std::end(kInnerLoops));
+  for (const InnerLoops& w : forms) {
     const InnerLoopsGuard guard(w);
     for (const Case& c : cases) {
       Ma48Run r(t, int64_t(c.part * need));
