@@ -59,9 +59,8 @@ struct Supernodes {
 };
 
 // fi, iptrl, iptru indexed from 1; columns up to kfix keep their factors
-// and take no part. A column joins the group before it while at least
-// three quarters of its rows after the pivot, and of the group's common
-// rows, stay common.
+// and take no part. A column joins the group before it while no more than
+// an eighth of the group's entries after the pivot lie off its common rows.
 void findSupernodes(int32_t M, int32_t N, int32_t NP, int32_t kfix, const int32_t* fi,
                     const int32_t* iptrl, const int32_t* iptru, Supernodes& sn) {
   constexpr int32_t kMinRows = 4;
@@ -72,6 +71,7 @@ void findSupernodes(int32_t M, int32_t N, int32_t NP, int32_t kfix, const int32_
   // stamp[row] == gen: the row is common to the group being grown.
   std::vector<int32_t> stamp(size_t(M) + 1, 0);
   int32_t gen = 0, f = 0, common = 0;
+  int64_t total = 0;  // entries after the pivot of the group's columns
   int64_t nrows = 0, npanel = 0, nother = 0;
   auto close = [&](int32_t l) {
     if (f == 0 || l - f + 1 < 2 || common < kMinRows) return;
@@ -91,13 +91,16 @@ void findSupernodes(int32_t M, int32_t N, int32_t NP, int32_t kfix, const int32_
     ++gen;
     for (int32_t l = iptru[q] + 2; l <= iptrl[q]; ++l) stamp[fi[l]] = gen;
     common = after(q);
+    total = after(q);
   };
   for (int32_t q = kfix + 1; q <= NP; ++q) {
     int32_t kept = 0;
     if (f != 0 && pivoted(q))
       for (int32_t l = iptru[q] + 2; l <= iptrl[q]; ++l) kept += stamp[fi[l]] == gen;
-    if (f != 0 && pivoted(q) && kept >= kMinRows && 16 * int64_t(kept) >= 15 * int64_t(common) &&
-        16 * int64_t(kept) >= 15 * int64_t(after(q))) {
+    // With q, the entries of the group off its common rows.
+    const int64_t entries = total + after(q), off = entries - int64_t(q - f + 1) * kept;
+    if (f != 0 && pivoted(q) && kept >= kMinRows && 8 * off <= entries) {
+      total = entries;
       ++gen;
       for (int32_t l = iptru[q] + 2; l <= iptrl[q]; ++l)
         if (stamp[fi[l]] == gen - 1) stamp[fi[l]] = gen;
