@@ -294,3 +294,77 @@ int32_t countMissing(const uint64_t* want, const uint64_t* have, int32_t words) 
 }
 
 }  // namespace novek::sparse
+
+// The lists a compression moves.
+namespace novek::sparse {
+
+namespace {
+
+int64_t gatherListsPlain(const int32_t* start, const int32_t* count, int32_t n, int64_t* key,
+                         int64_t* len) {
+  int64_t m = 0;
+  for (int32_t j = 0; j < n; ++j) {
+    const int32_t s = start[j], c = count[j];
+    key[m] = (int64_t(s) << 32) | uint32_t(j);
+    len[m] = c;
+    m += int64_t((s > 0) & (c != 0));
+  }
+  return m;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen starts at a time; the counts are read only where a start is
+// positive, and the lists taking part are packed eight keys at a time.
+__attribute__((target("avx512f"))) int64_t gatherListsWide(const int32_t* start,
+                                                           const int32_t* count, int32_t n,
+                                                           int64_t* key, int64_t* len) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i lane = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512i order = _mm512_set_epi32(15, 14, 7, 6, 13, 12, 5, 4, 11, 10, 3, 2, 9, 8, 1, 0);
+  int64_t m = 0;
+  for (int32_t t = 0; t < n; t += 16) {
+    const int32_t left = n - t;
+    const __mmask16 in = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
+    const __m512i s = _mm512_maskz_loadu_epi32(in, start + t);
+    const __mmask16 pos = _mm512_mask_cmpgt_epi32_mask(in, s, zero);
+    if (!pos) continue;
+    const __m512i c = _mm512_maskz_loadu_epi32(pos, count + t);
+    const __mmask16 take = _mm512_mask_cmpneq_epi32_mask(pos, c, zero);
+    if (!take) continue;
+    // Lanes reordered so that interleaving the low (high) halves of each
+    // 128-bit part gives lists 0-7 (8-15) in order, as 64-bit keys
+    // (start << 32) | list and lengths. (The forms with an all-lanes mask:
+    // those without one start from an undefined vector, which the
+    // compiler warns of.)
+    const __m512i j = _mm512_maskz_permutexvar_epi32(
+        0xffff, order, _mm512_add_epi32(_mm512_set1_epi32(t), lane));
+    const __m512i sp = _mm512_maskz_permutexvar_epi32(0xffff, order, s);
+    const __m512i cp = _mm512_maskz_permutexvar_epi32(0xffff, order, c);
+    const __m512i csign = _mm512_maskz_srai_epi32(0xffff, cp, 31);
+    for (int half = 0; half < 2; ++half) {
+      const __mmask8 h = __mmask8(take >> (8 * half));
+      if (!h) continue;
+      const __m512i k = half ? _mm512_maskz_unpackhi_epi32(0xffff, j, sp)
+                             : _mm512_maskz_unpacklo_epi32(0xffff, j, sp);
+      const __m512i l = half ? _mm512_maskz_unpackhi_epi32(0xffff, cp, csign)
+                             : _mm512_maskz_unpacklo_epi32(0xffff, cp, csign);
+      _mm512_storeu_si512(key + m, _mm512_maskz_compress_epi64(h, k));
+      _mm512_storeu_si512(len + m, _mm512_maskz_compress_epi64(h, l));
+      m += __builtin_popcount(unsigned(h));
+    }
+  }
+  return m;
+}
+#endif
+
+}  // namespace
+
+int64_t gatherLists(const int32_t* start, const int32_t* count, int32_t n, int64_t* key,
+                    int64_t* len) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return gatherListsWide(start, count, n, key, len);
+#endif
+  return gatherListsPlain(start, count, n, key, len);
+}
+
+}  // namespace novek::sparse

@@ -61,3 +61,14 @@ void rankOneUpdates(float* d, int64_t ld, int32_t ncols, int32_t nupd, const uin
 int32_t countMissing(const uint64_t* want, const uint64_t* have, int32_t words);
 
 }  // namespace novek::sparse
+
+namespace novek::sparse {
+
+// The lists of a storage area that a compression moves: for each j < n
+// (in increasing order) with start[j] > 0 and count[j] != 0, key[m] =
+// (start[j] << 32) | j and len[m] = count[j]. Returns m. key and len have
+// room for n + 8 entries.
+int64_t gatherLists(const int32_t* start, const int32_t* count, int32_t n, int64_t* key,
+                    int64_t* len);
+
+}  // namespace novek::sparse

@@ -107,18 +107,11 @@ std::pair<int64_t*, int64_t*> sortByStart(int64_t* key, int64_t* len, int64_t* k
 // kept between calls.
 void compressLists(float* A, int32_t* IND, int32_t* LSTART, const int32_t* LCOUNT,
                    int32_t NLIST, int32_t& FREE, bool MOVEVALUES, std::vector<int64_t>& order) {
-  const size_t cap = size_t(std::max<int32_t>(NLIST, 0));
+  const size_t cap = size_t(std::max<int32_t>(NLIST, 0)) + 8;
   if (order.size() < 4 * cap) order.resize(4 * cap);
   int64_t* key = order.data();
   int64_t* len = key + cap;
-  // The lists taking part, gathered without branches.
-  size_t n = 0;
-  for (int32_t j = 0; j < NLIST; ++j) {
-    const int32_t start = LSTART[j], cnt = LCOUNT[j];
-    key[n] = (int64_t(start) << 32) | uint32_t(j);
-    len[n] = cnt;
-    n += size_t((start > 0) & (cnt != 0));
-  }
+  const size_t n = size_t(sparse::gatherLists(LSTART, LCOUNT, NLIST, key, len));
   std::tie(key, len) = sortByStart(key, len, len + cap, len + 2 * cap, n);
   int64_t kn = 0;                    // positions filled, counting from 0
   int64_t runFrom = 0, runTo = 0, runAt = 0;  // entries [runFrom, runTo) go to runAt
