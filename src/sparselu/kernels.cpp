@@ -265,6 +265,29 @@ __attribute__((target("popcnt"))) int32_t countMissingWide(const uint64_t* want,
   return n;
 }
 
+// Eight words at a time, for processors that count bits in vectors.
+__attribute__((target("avx512f,avx512vpopcntdq"))) int32_t countMissingVector(
+    const uint64_t* want, const uint64_t* have, int32_t words) {
+  __m512i sum = _mm512_setzero_si512();
+  int32_t w = 0;
+  for (; w + 8 <= words; w += 8) {
+    const __m512i x = _mm512_maskz_andnot_epi64(__mmask8(0xff), _mm512_loadu_si512(have + w),
+                                                _mm512_loadu_si512(want + w));
+    sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(x));
+  }
+  alignas(64) int64_t lanes[8];
+  _mm512_store_si512(lanes, sum);
+  int64_t n = 0;
+  for (const int64_t l : lanes) n += l;
+  for (; w < words; ++w) n += __builtin_popcountll(want[w] & ~have[w]);
+  return int32_t(n);
+}
+
+bool processorCountsInVectors() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512vpopcntdq");
+}
+
 #endif
 
 }  // namespace
@@ -288,7 +311,11 @@ void rankOneUpdates(float* d, int64_t ld, int32_t ncols, int32_t nupd, const uin
 
 int32_t countMissing(const uint64_t* want, const uint64_t* have, int32_t words) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (wideKernels()) return countMissingWide(want, have, words);
+  static const bool vectorCount = processorCountsInVectors();
+  if (wideKernels()) {
+    if (vectorCount) return countMissingVector(want, have, words);
+    return countMissingWide(want, have, words);
+  }
 #endif
   return countMissingPlain(want, have, words);
 }

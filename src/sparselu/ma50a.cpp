@@ -464,6 +464,49 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     std::fill_n(dc.prm.begin(), size_t(dc.pending) * dc.cwords, uint64_t(0));
     dc.pending = 0;
   };
+  // Packs the columns still active to the front of the dense copy, once
+  // their waiting updates are in, so that its rows stay short.
+  auto compactColumns = [&]() {
+    applyAll();
+    std::vector<int32_t> to(size_t(dc.kc), -1);
+    for (int32_t j = 1; j <= N; ++j) {
+      const int32_t c = dc.lcol[j];
+      if (c < 0) continue;
+      if (iq(j) > 0)
+        to[c] = 0;
+      else
+        dc.lcol[j] = -1;
+    }
+    int32_t kc = 0;
+    for (int32_t c = 0; c < dc.kc; ++c)
+      if (to[c] == 0) to[c] = kc++;
+    for (int32_t j = 1; j <= N; ++j)
+      if (dc.lcol[j] >= 0) dc.lcol[j] = to[dc.lcol[j]];
+    // Every entry moves to a place no later than its own, rows and columns
+    // in increasing order: nothing is overwritten before it is moved.
+    const int64_t ld = (int64_t(kc) + 15) / 16 * 16;
+    for (int32_t r = 0; r < dc.kr; ++r) {
+      if (dc.pivoted[r]) continue;
+      const float* from = dc.val.get() + r * dc.ld;
+      float* row = dc.val.get() + r * ld;
+      for (int32_t c = 0; c < dc.kc; ++c)
+        if (to[c] >= 0) row[to[c]] = from[c];
+    }
+    for (int32_t c = 0; c < dc.kc; ++c) {
+      if (to[c] < 0 || to[c] == c) continue;
+      std::memmove(dc.bits.get() + int64_t(to[c]) * dc.words, dc.bits.get() + int64_t(c) * dc.words,
+                   size_t(dc.words) * sizeof(uint64_t));
+      if (dc.offsets) {
+        std::memmove(dc.colOff.get() + int64_t(to[c]) * dc.kr, dc.colOff.get() + int64_t(c) * dc.kr,
+                     size_t(dc.kr) * sizeof(uint16_t));
+        std::memmove(dc.rowOff.get() + int64_t(to[c]) * dc.kr, dc.rowOff.get() + int64_t(c) * dc.kr,
+                     size_t(dc.kr) * sizeof(uint16_t));
+      }
+    }
+    dc.kc = kc;
+    dc.ld = ld;
+    dc.cwords = (kc + 63) / 64;
+  };
   // Starts the dense copy when the active submatrix (kr x kc) is dense
   // enough and the copy fits.
   auto maybeDense = [&](int32_t kr, int32_t kc) {
@@ -729,6 +772,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     if (double(M - prow) * double(N - pcol) * double(std::min(cntl(1), 1.0f)) <= double(nlive))
       break;
     if (!dc.on && !dc.refused && denseFrom <= 1.0f) maybeDense(M - prow - erow, N - pcol - edef);
+    if (dc.on && dc.kc > 64 && 4 * int64_t(N - pcol - edef) < 3 * int64_t(dc.kc)) compactColumns();
     int32_t q = 0, p = 0;  // column, pivot row (0: eliminated without pivot)
     double best = double(M) * double(N);
     if (mode == 2) {
@@ -1021,8 +1065,11 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           const int32_t i = irn(k);
           if (drop > 0) info(3) = std::max<int64_t>(info(3), int64_t(rcount(i)) + nlive + 1);
           if (dc.on) {
-            if (dbit(i, j)) continue;
-            dset(i, j);
+            // The local rows of the pivot column are still in rowBuf.
+            const int32_t r = dc.rowBuf[k - iq(q)];
+            uint64_t& w = dc.bits[int64_t(dc.lcol[j]) * dc.words + (r >> 6)];
+            if ((w >> (r & 63)) & 1) continue;
+            w |= uint64_t(1) << (r & 63);
           } else if (rmark(i) < 0) {
             rmark(i) = -rmark(i);
             continue;
