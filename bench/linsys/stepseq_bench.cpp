@@ -54,7 +54,15 @@ std::vector<float> rhs_of(int32_t n, int s) {
   return b;
 }
 
-double run_ours(const sparsetest::Triplets& t, double& resid) {
+// Where our sequence's time goes: the pivot reuse, the analysis and the
+// pivot file (KMSIM3, KMSIM5, write_ma48_block), the first factorisation
+// and the refactorisations (MA48B) and the solves with refinement and
+// checks (KMS3C).
+struct Phases {
+  double reuse = 0, first = 0, factorise = 0, solve = 0;
+};
+
+double run_ours(const sparsetest::Triplets& t, double& resid, Phases& ph) {
   const int32_t n = t.n, ne = t.ne();
   const int32_t len = 40 * ne + 10 * n;
   std::vector<float> a(static_cast<size_t>(len)), w(static_cast<size_t>(5 * n + 10)), y(static_cast<size_t>(n)),
@@ -125,17 +133,23 @@ double run_ours(const sparsetest::Triplets& t, double& resid) {
     io.IWW = iww.data();
     s.CNTL[1] = 0.1f;
     KMSIM5(newpiv, lhsnz, 1, st, ra, 71, io, e);
+    const auto t1 = Clock::now();
     float rinfo = 0;
     MA48B(n, n, lhsnz, newpiv == 0 ? 2 : 1, len, a.data(), irn.data(), jcn.data(), keep.data(),
           s.CNTL.data(), s.ICNTL.data(), w.data(), iww.data(), s.INFO.data(), &rinfo);
+    const auto t2 = Clock::now();
     if (newpiv != 0) write_ma48_block(71, step, 1, s.INFO[3], lhsnz, false, false, nullptr, nullptr, st, ra, e);
+    ph.reuse += std::chrono::duration<double>(t1 - t0).count() + secs(t2);
     cum = rhs_of(n, step);
     StepSolve p;
     p.DBGOPT = dbg.data();
     p.RHS = rhs.data();
     p.RSCAL = p.CSCAL = one.data();
     p.KSTEPA = step;
+    const auto t3 = Clock::now();
     KMS3C(s, p, cum.data(), n, nullptr, 0, e);
+    (newpiv != 0 ? ph.first : ph.factorise) += std::chrono::duration<double>(t2 - t1).count();
+    ph.solve += secs(t3);
     total += secs(t0);
     if (e[0] == 'E') {
       std::printf("step %d failed: %s\n", step, e.c_str());
@@ -190,7 +204,8 @@ int main(int argc, char** argv) {
     const int saved = ::dup(1);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
-    const double ours = run_ours(t, resid);
+    Phases ph;
+    const double ours = run_ours(t, resid, ph);
     std::fflush(stdout);
     ::dup2(saved, 1);
     ::close(null);
@@ -198,6 +213,10 @@ int main(int argc, char** argv) {
     const double umf = run_peer<sparsetest::Umfpack>(t);
     const double klu = run_peer<sparsetest::Klu>(t);
     std::printf("%-10d %12.3f %12.3f %12.3f  %.2e\n", n, ours, umf, klu, resid);
+    std::printf(
+        "           ours: reuse, analysis, pivot file %.3f; first factorisation %.3f;"
+        " refactorisations %.3f; solves %.3f\n",
+        ph.reuse, ph.first, ph.factorise, ph.solve);
   }
   return 0;
 }
