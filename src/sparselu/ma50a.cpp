@@ -912,7 +912,14 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     }
     const int32_t qfirst = (p != 0) ? 1 : 0;  // offset of the first non-pivot entry
     for (int32_t k = iq(q) + qfirst; k < iq(q) + qcnt; ++k) rmark(irn(k)) = k - iq(q);
-    for (int32_t k = iq(q); k < iq(q) + qcnt; ++k) rowRemove(irn(k), q);
+    for (int32_t k = iq(q); k < iq(q) + qcnt; ++k) {
+      if (dc.offsets && k + 8 < iq(q) + qcnt) {
+        const int32_t in = irn(k + 8);
+        __builtin_prefetch(jcn.ptr(ip(in) + rcount(in) - 1));
+        __builtin_prefetch(dc.rowOff.get() + int64_t(dc.lcol[q]) * dc.kr + dc.lrow[in]);
+      }
+      rowRemove(irn(k), q);
+    }
 
     if (p != 0) {
       // The pivot row brought up to date gives the multipliers.
@@ -956,8 +963,18 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       // By offset: a compression of the row area may move the pivot row.
       for (int32_t off = 0; off < rcount(p); ++off) {
         const int32_t j = jcn(ip(p) + off);
-        if (dc.offsets && off + 8 < rcount(p))
-          __builtin_prefetch(dc.colOff.get() + int64_t(dc.lcol[jcn(ip(p) + off + 8)]) * dc.kr + rp);
+        if (dc.offsets) {
+          // What the columns a few ahead will touch first.
+          if (off + 8 < rcount(p)) {
+            const int32_t jn = jcn(ip(p) + off + 8);
+            __builtin_prefetch(dc.colOff.get() + int64_t(dc.lcol[jn]) * dc.kr + rp);
+            __builtin_prefetch(irn.ptr(iq(jn) + ccount(jn) - 1));
+          }
+          if (off + 4 < rcount(p)) {
+            const int32_t jn = jcn(ip(p) + off + 4);
+            __builtin_prefetch(irn.ptr(iq(jn) + dc.colOff[int64_t(dc.lcol[jn]) * dc.kr + rp]));
+          }
+        }
         const int32_t ke = findInColumn(j, p);
         const float mult = dc.on ? 0.0f : -a(ke) / pivot;
         const int32_t jlast = iq(j) + ccount(j) - 1;
