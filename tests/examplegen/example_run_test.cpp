@@ -81,10 +81,9 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
 
   // The accounting identities of the data on DATA_FILE, with the values a
   // data-only run computed from them on SUMMARY_FILE, each to a relative
-  // TOL; with BASE also the trade identities (imports, margins) and the
-  // fuels' one price per fuel, true of the base data only (a simulation
-  // changes each user's fuel price, and the example's invented trade and
-  // margin equations do not keep the trade identities).
+  // TOL; with BASE also the fuels' one price per fuel, true of the base data
+  // only (a simulation changes each user's fuel price). The trade
+  // identities are check_trade's.
   void check_accounts(int R, int C, const std::string& data_file, const std::string& summary_file, double tol,
                       bool base_data) {
   const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), E = 5, P = c_ + 1;
@@ -98,7 +97,7 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
              VIFA = data(15, c_ * P * r_), VFM = data(16, E * P * r_), VIFM = data(17, c_ * P * r_),
              VDFM = data(18, c_ * P * r_), VDEP = data(19, r_), VIMS = data(20, c_ * r_ * r_),
              VIWS = data(21, c_ * r_ * r_), VXWD = data(22, c_ * r_ * r_), VXMD = data(23, c_ * r_ * r_),
-             VST = data(24, NE * r_), VTM = data(113, NE * c_ * r_ * r_), SAVE = data(3, r_);
+             VST = data(24, NE * r_), SAVE = data(3, r_);
   const auto VFA = written(26, (E + c_) * P * r_), VOA = written(27, (E + P) * r_), VOM = written(29, (E + P) * r_),
              INCOME = written(36, r_), PRIVEXP = written(35, r_), GOVEXP = written(33, r_),
              NETINV = written(30, r_);
@@ -107,8 +106,15 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   auto irs = [&](size_t i, size_t r, size_t s) { return i + c_ * (r + r_ * s); };
   auto ir = [&](size_t i, size_t r) { return i + c_ * r; };
   const size_t A = E + P;  // the all-commodities set: endowments, commodities, capital goods
+  // Output and endowment income taxes are never negative: on the base data
+  // to rounding; on updated data to five per cent of the flow, since the
+  // standard closure leaves zero profits to the profit slack and the mobile
+  // endowments' markets to the endowment slack, so that sales and costs,
+  // and an endowment's income and its uses (and so the implied taxes),
+  // drift apart with the shocks (by 1.8 per cent at 4 x 7).
+  const double slack = base_data ? 1e-6 : 5e-2;
 
-  double world_save = 0.0, world_inv = 0.0, margin_use = 0.0, margin_supply = 0.0;
+  double world_save = 0.0, world_inv = 0.0;
   for (size_t r = 0; r < r_; ++r) {
     // Costs: every producer's output at agent prices is the cost of its
     // inputs and endowments; its value at market prices is no lower, and
@@ -120,30 +126,22 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
       for (size_t k = 0; k < E + c_; ++k) vfa += VFA[k + (E + c_) * (j + P * r)];
       EXPECT_CLOSE(VOA[E + j + A * r], cost, "costs of producer " << j << " in region " << r);
       EXPECT_CLOSE(vfa, cost, "purchases of producer " << j << " in region " << r);
-      EXPECT_GE(VOM[E + j + A * r], VOA[E + j + A * r] * (1 - 1e-6));
+      EXPECT_GE(VOM[E + j + A * r], VOA[E + j + A * r] * (1 - slack)) << "producer " << j << " in region " << r;
     }
     EXPECT_CLOSE(VOM[E + c_ + A * r], VOA[E + c_ + A * r], "capital goods in region " << r);
     // Markets: domestic output is domestic use, exports and margin supply;
     // composite imports are the bilateral imports at market prices.
     for (size_t i = 0; i < c_; ++i) {
-      double use = VDPM[ir(i, r)] + VDGM[ir(i, r)] + (i < NE ? VST[i + NE * r] : 0.0), imp = 0.0, flows = 0.0;
-      for (size_t j = 0; j < P; ++j) {
-        use += VDFM[ijr(i, j, r)];
-        imp += VIFM[ijr(i, j, r)];
-      }
-      for (size_t s = 0; s < r_; ++s) {
-        use += VXMD[irs(i, r, s)];
-        flows += VIMS[irs(i, s, r)];
-      }
+      double use = VDPM[ir(i, r)] + VDGM[ir(i, r)] + (i < NE ? VST[i + NE * r] : 0.0);
+      for (size_t j = 0; j < P; ++j) use += VDFM[ijr(i, j, r)];
+      for (size_t s = 0; s < r_; ++s) use += VXMD[irs(i, r, s)];
       EXPECT_CLOSE(VOM[E + i + A * r], use, "sales of " << i << " in region " << r);
-      if (base_data)
-        EXPECT_CLOSE(flows, imp + VIPM[ir(i, r)] + VIGM[ir(i, r)], "imports of " << i << " in region " << r);
     }
     for (size_t e = 0; e < E; ++e) {
       double uses = 0.0;
       for (size_t j = 0; j < P; ++j) uses += VFM[ejr(e, j, r)];
       EXPECT_CLOSE(VOM[e + A * r], uses, "endowment " << e << " in region " << r);
-      EXPECT_LE(EVOA[e + E * r], VOM[e + A * r] * (1 + 1e-6));
+      EXPECT_LE(EVOA[e + E * r], VOM[e + A * r] * (1 + slack)) << "endowment " << e << " in region " << r;
     }
     // Incomes: endowment income less depreciation plus every tax the region
     // collects is what it spends and saves.
@@ -166,21 +164,9 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
     EXPECT_GT(NETINV[r], 0.0);
     world_save += SAVE[r];
     world_inv += NETINV[r];
-    // Trade: an importer's flow at world prices is the exporter's plus the
-    // margins used on it.
-    for (size_t i = 0; i < c_; ++i)
-      for (size_t s = 0; s < r_; ++s) {
-        double m = 0.0;
-        for (size_t q = 0; q < NE; ++q) m += VTM[q + NE * irs(i, r, s)];
-        if (base_data)
-          EXPECT_CLOSE(VIWS[irs(i, r, s)] - VXWD[irs(i, r, s)], m, "margins on " << i << " from " << r << " to " << s);
-        margin_use += m;
-      }
-    for (size_t q = 0; q < NE; ++q) margin_supply += VST[q + NE * r];
   }
   EXPECT_CLOSE(world_save, world_inv, "world saving and net investment");
   if (!base_data) return;
-  EXPECT_CLOSE(margin_use, margin_supply, "world margins");
 
   // Energy: the fuels' values net of the (small) carbon taxes are the
   // purchase values, and their quantities are the values at one price per
@@ -195,6 +181,78 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
         EXPECT_CLOSE(VDFANT[x] / QD[x], price, "price of fuel " << q);
       }
   }
+  }
+
+  // Carries out the data statements on the updated data file UPDATED (the
+  // data-only Command file with its base data file replaced), writing
+  // summary.har.
+  void data_only_run(const std::string& updated) {
+    std::string cmf = testing::file_text(dir.file("novek.cmf"));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"basedata.har", updated},
+                                   {"novek.log", "updated.log"},
+                                   {"novek.dis", "updated.dis"}}) {
+      const auto at = cmf.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      cmf.replace(at, from.size(), to);
+    }
+    {
+      std::ofstream f(dir.file("updated.cmf"));
+      f << cmf;
+    }
+    const Ran again = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf updated.cmf");
+    ASSERT_EQ(again.rc, 0) << again.out;
+  }
+
+  // The trade identities of the data on DATA_FILE, from its own arrays, each
+  // to a relative TOL of its larger side:
+  //   - imports: the bilateral imports of each good at the importer's
+  //     market prices (VIMS, summed over the sources) are its composite
+  //     imports, the firms', households' and government's (VIFM, VIPM,
+  //     VIGM);
+  //   - routes: an importer's flow at world prices (VIWS) is the exporter's
+  //     (VXWD) plus the margins used on it (VTMFSD, summed over the margin
+  //     goods);
+  //   - margins: the world's use of each margin good on all routes is the
+  //     regions' supply of it (VST).
+  // Returns the largest relative change of VIMS from BASE_FILE (0 without
+  // one), which shows that the run moved the trade flows.
+  double check_trade(int R, int C, const std::string& data_file, double tol, const std::string& base_file = "") {
+    const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), P = c_ + 1;
+    const size_t NE = static_cast<size_t>(std::clamp(C / 2, 3, 5));
+    const int32_t u = open(data_file);
+    auto data = [&](int c, size_t n) { return values(u, c, n); };
+    const auto VIGM = data(7, c_ * r_), VIPM = data(11, c_ * r_), VIFM = data(17, c_ * P * r_),
+               VIMS = data(20, c_ * r_ * r_), VIWS = data(21, c_ * r_ * r_), VXWD = data(22, c_ * r_ * r_),
+               VST = data(24, NE * r_), VTM = data(113, NE * c_ * r_ * r_);
+    auto irs = [&](size_t i, size_t r, size_t s) { return i + c_ * (r + r_ * s); };
+    for (size_t s = 0; s < r_; ++s)
+      for (size_t i = 0; i < c_; ++i) {
+        double flows = 0.0, users = VIPM[i + c_ * s] + VIGM[i + c_ * s];
+        for (size_t r = 0; r < r_; ++r) flows += VIMS[irs(i, r, s)];
+        for (size_t j = 0; j < P; ++j) users += VIFM[i + c_ * (j + P * s)];
+        EXPECT_CLOSE(flows, users, data_file << ": imports of " << i << " into " << s);
+      }
+    std::vector<double> use(NE, 0.0), supply(NE, 0.0);
+    for (size_t s = 0; s < r_; ++s)
+      for (size_t r = 0; r < r_; ++r)
+        for (size_t i = 0; i < c_; ++i) {
+          double m = 0.0;
+          for (size_t q = 0; q < NE; ++q) {
+            m += VTM[q + NE * irs(i, r, s)];
+            use[q] += VTM[q + NE * irs(i, r, s)];
+          }
+          EXPECT_CLOSE(VIWS[irs(i, r, s)], VXWD[irs(i, r, s)] + m,
+                       data_file << ": margins on " << i << " from " << r << " to " << s);
+        }
+    for (size_t r = 0; r < r_; ++r)
+      for (size_t q = 0; q < NE; ++q) supply[q] += VST[q + NE * r];
+    for (size_t q = 0; q < NE; ++q) EXPECT_CLOSE(use[q], supply[q], data_file << ": world margins of " << q);
+    double moved = 0.0;
+    if (!base_file.empty()) {
+      const auto before = values(open(base_file), 20, c_ * r_ * r_);
+      for (size_t k = 0; k < before.size(); ++k) moved = std::max(moved, std::fabs(VIMS[k] / before[k] - 1.0));
+    }
+    return moved;
   }
 
   TempDir dir;
@@ -223,15 +281,17 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
   ASSERT_TRUE(std::filesystem::exists(dir.file("summary.har")));
 
   check_accounts(R, C, "basedata.har", "summary.har", 1e-4, true);
+  check_trade(R, C, "basedata.har", 1e-5);
 }
 
 // The Johansen run of the standard closure with its two shocks (1 and 2
 // per cent): every equation solved accurately, no updated value out of its
 // range, every value of the updated data within 50 per cent of its base
-// value (25 times the larger shock; the margins by mode move most, by up to
-// 25 per cent at 12 x 9), and the updated data balanced: a
-// data-only run on them satisfies the same accounting identities as on the
-// base data, to one per cent.
+// value (25 times the larger shock; the margins by mode and the endowment
+// purchases move most, by up to 15 per cent at 6 x 12), and the updated
+// data balanced: their trade identities to rounding, and a data-only run on
+// them satisfies the other accounting identities of the base data to one
+// per cent.
 TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
   const auto [R, C] = GetParam();
   const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
@@ -301,26 +361,16 @@ TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
     }
   }
 
-  std::string cmf = testing::file_text(dir.file("novek.cmf"));
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"basedata.har", "johansen-basedata.upd"},
-                                 {"novek.log", "updated.log"},
-                                 {"novek.dis", "updated.dis"}}) {
-    const auto at = cmf.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    cmf.replace(at, from.size(), to);
-  }
-  {
-    std::ofstream f(dir.file("updated.cmf"));
-    f << cmf;
-  }
-  const Ran again = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf updated.cmf");
-  ASSERT_EQ(again.rc, 0) << again.out;
-  // The constant weights of the interpreted submatrices are invented, so the
-  // linear system keeps the identities only approximately: the errors grow
-  // in proportion to the shocks (0.25 per cent of a producer's costs at
-  // 3 x 5), where a solution of the identities' own linear forms would leave
-  // errors of the order of the shocks' squares.
-  check_accounts(R, C, "johansen-basedata.upd", "johansen-summary.har", 1e-2, false);
+  // The trade identities hold to rounding: their linear forms are implied
+  // by the trade equations, and an update moves each flow by its own
+  // linear change.
+  EXPECT_GT(check_trade(R, C, "johansen-basedata.upd", 1e-5, "basedata.har"), 1e-3);
+  ASSERT_NO_FATAL_FAILURE(data_only_run("johansen-basedata.upd"));
+  // The other identities hold only to one per cent: the invented constant
+  // weights of the other interpreted submatrices (and zero profits, which
+  // the standard closure leaves to the profit slack) keep them only
+  // approximately, with errors that grow in proportion to the shocks.
+  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-2, false);
 }
 
 // With extra WRITE statements of every coefficient a formula computes, the
@@ -366,7 +416,30 @@ TEST_P(ExampleRun, EveryFormulaGivesFiniteValues) {
   EXPECT_CLOSE_TO(values(all, 31, 1)[0], world, 1e-4, "GLOBINV");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ExampleRun, ::testing::Values(std::pair{3, 5}, std::pair{4, 7}, std::pair{12, 9}));
+INSTANTIATE_TEST_SUITE_P(Sizes, ExampleRun, ::testing::Values(std::pair{3, 5}, std::pair{4, 7}, std::pair{6, 12}));
+
+// The Gragg 2-4-6 run with extrapolation and automatic accuracy: it
+// completes, and its updated data keep the trade identities to rounding
+// (each of its steps keeps their linear forms, and the extrapolation
+// combines the passes' updated data linearly); the data-only run on them
+// keeps the other identities to one per cent, as the Johansen run's.
+class GraggRun : public ExampleRun {};
+
+TEST_P(GraggRun, UpdatedDataKeepTheTradeIdentities) {
+  const auto [R, C] = GetParam();
+  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
+                                         " --commodities " + std::to_string(C) + " --seed 1 --out .");
+  ASSERT_EQ(gen.rc, 0) << gen.out;
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf gragg.cmf");
+  ASSERT_EQ(run.rc, 0) << run.out;
+  EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
+  EXPECT_EQ(count_of(run.out, "%%W"), 0u);
+  EXPECT_GT(check_trade(R, C, "gragg-basedata.upd", 1e-5, "basedata.har"), 1e-3);
+  ASSERT_NO_FATAL_FAILURE(data_only_run("gragg-basedata.upd"));
+  check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-2, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GraggRun, ::testing::Values(std::pair{3, 5}, std::pair{4, 8}));
 
 }  // namespace
 }  // namespace novek

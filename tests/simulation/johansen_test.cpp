@@ -217,7 +217,11 @@ TEST_P(Johansen, ShocksAreTheCommandFilesAndSubtotalsAddUpToTheTotal) {
       EXPECT_EQ(listed[v].size(), static_cast<int>(v) == own ? static_cast<size_t>(S.sizes[v]) : 0u)
           << "subtotal " << k + 1 << " " << S.names[v];
   }
-  expect_subtotals_add_up(S, 1e-5);
+  // The three solutions are single-precision vectors; the largest
+  // components (the emissions' percentage changes, some 40 per cent at 3 x 5)
+  // are sums of many fuel terms and differ by a few units in their fifth
+  // figure between the total and the sum of its parts.
+  expect_subtotals_add_up(S, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Johansen, ::testing::Values(std::pair{3, 5}, std::pair{4, 7}),

@@ -10,6 +10,7 @@
 
 #include "examplegen/simulation_names.h"
 #include "examplegen/simulation_own.h"
+#include "examplegen/simulation_terms.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
 #include "runctl/messages.h"
@@ -51,6 +52,67 @@ char type_letter(const std::string& name) {
 std::string trimmed(const std::string& x) {
   const auto e = x.find_last_not_of(' ');
   return e == std::string::npos ? std::string() : x.substr(0, e + 1);
+}
+
+// The rule of the submatrix of variable VAR in equation EQ, or nullptr.
+const TermRule* find_rule(const std::string& eq, const std::string& var) {
+  static const std::map<std::pair<std::string, std::string>, const TermRule*> rules = [] {
+    std::map<std::pair<std::string, std::string>, const TermRule*> r;
+    for (const TermRule& t : term_rules()) r[{t.equation, t.variable}] = &t;
+    return r;
+  }();
+  const auto it = rules.find({trimmed(eq), var});
+  return it == rules.end() ? nullptr : it->second;
+}
+
+// Fills D (whose row sets are set) from RULE for an equation with
+// quantifier sets Q and the call C of variable X. OWN, for the equation's
+// own variable, gives the quantifier each of its arguments runs over: the
+// rule must bind them so. PREFIX(a, b) is true when a's elements stand
+// first in b. False with the reason in WHY when the rule does not fit.
+template <class Prefix>
+bool rule_description(const TermRule& rule, const std::vector<int32_t>& q, const Var& x, const SubmatrixCall& c,
+                      const std::vector<int32_t>* own, Prefix&& prefix, Description& d, std::string& why) {
+  std::string letters;
+  for (const QuantifierLetters& l : quantifier_letters())
+    if (std::string(l.equation) == rule.equation) letters = l.letters;
+  const std::string vidx = rule.vidx, cidx = rule.cidx;
+  const bool cf = std::string(rule.value) == "cf";
+  if (letters.size() != q.size()) return why = "its equation's quantifiers have no letters", false;
+  if (vidx.size() != x.sets.size()) return why = "one letter per argument is wanted", false;
+  if (cf != (c.coefficient != 0) || (cf && cidx.size() != c.coefficient_sets.size()))
+    return why = "the driver hands over another coefficient", false;
+  const auto n1 = static_cast<int32_t>(q.size());
+  // Each letter's reference and set: quantifier j is row index n1 - j,
+  // an inner index 5 and on.
+  std::map<char, std::pair<int32_t, int32_t>> at;
+  for (int32_t j = 0; j < n1; ++j) at[letters[static_cast<size_t>(j)]] = {n1 - j, q[static_cast<size_t>(j)]};
+  auto bind = [&](char l, int32_t set) -> int32_t {
+    auto it = at.find(l);
+    if (it == at.end()) {
+      if (d.inner_sets.size() >= 4) return 0;
+      d.inner_sets.push_back(set);
+      it = at.emplace(l, std::pair<int32_t, int32_t>{4 + static_cast<int32_t>(d.inner_sets.size()), set}).first;
+    }
+    return prefix(it->second.second, set) ? it->second.first : 0;
+  };
+  for (size_t a = 0; a < vidx.size(); ++a) {
+    const int32_t ref = bind(vidx[a], x.sets[a]);
+    if (ref == 0) return why = std::string("index ") + vidx[a] + " does not run over the argument's set", false;
+    if (own != nullptr && ref != n1 - (*own)[a]) return why = "the own block is bound otherwise", false;
+    d.vref.push_back(ref);
+    d.vset.push_back(x.sets[a]);
+  }
+  for (size_t k = 0; k < cidx.size(); ++k) {
+    const int32_t ref = bind(cidx[k], c.coefficient_sets[k]);
+    if (ref == 0) return why = std::string("index ") + cidx[k] + " does not run over the coefficient's set", false;
+    d.cref.push_back(ref);
+    d.cset.push_back(c.coefficient_sets[k]);
+  }
+  d.sign = rule.sign;
+  d.kind = cf ? "cf" : "cn";
+  if (!cf) d.constant = rule.value;
+  return true;
 }
 
 }  // namespace
@@ -326,6 +388,7 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
   }
 
   // Descriptions in call order.
+  std::set<const TermRule*> rules_used;
   for (const auto& c : calls) {
     if (!c.interpreted) continue;
     const auto ei = static_cast<size_t>(c.e - 1);
@@ -339,6 +402,14 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
     // quantifier first, the first one fastest).
     std::vector<char> row_used(q.size(), 0);
     const bool own = S.own[ei] == c.v;
+    if (const TermRule* rule = find_rule(m.eqs[ei].name, x.name)) {
+      rules_used.insert(rule);
+      std::string why;
+      if (!rule_description(*rule, q, x, c, own ? &S.own_quantifier[ei] : nullptr, prefix_of, d, why))
+        return fail("The term of " + x.name + " in " + trimmed(m.eqs[ei].name) + ": " + why);
+      S.descriptions.push_back(d);
+      continue;
+    }
     for (size_t a = 0; a < x.sets.size(); ++a) {
       const int32_t set = x.sets[a];
       int32_t ref = 0;
@@ -390,6 +461,8 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
     }
     S.descriptions.push_back(d);
   }
+
+  if (rules_used.size() != term_rules().size()) return fail("A term rule names no interpreted submatrix of the drivers.");
 
   // Variables of the condensed system with no block stay wholly exogenous.
   std::set<int32_t> owned;
