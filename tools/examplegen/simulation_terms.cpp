@@ -39,6 +39,9 @@ const std::vector<QuantifierLetters>& quantifier_letters() {
       {"PTRANSPORT", "m"}, {"TRANSVCES", "mr"},     {"MKTCLTRD_MARG", "mr"},
       {"VGDP_r", "r"},     {"PGDP_r", "r"},         {"QGDP_r", "r"},
       {"GHHLDDOM", "ir"},  {"PHHLDDOM", "ir"},      {"INDDOM", "ijr"},
+      {"GOVU", "r"},       {"E_qgEN", "r"},         {"E_qgNE", "r"},
+      {"E_qgA", "ir"},     {"E_qgB", "ir"},
+      {"SPFACTPRICE", "ejr"}, {"ENDW_SUPPLY", "ejr"},
   };
   return t;
 }
@@ -97,6 +100,25 @@ const std::vector<TermRule>& term_rules() {
       {"PHHLDDOM", "atpd", '+', "cf", "ir", "i"},
       {"INDDOM", "qfd", '+', "1.0", "ijr", ""},
       {"INDDOM", "qf", '-', "1.0", "ijr", ""},
+      // The sluggish endowments: each firm's price is the endowment's
+      // supply price to it (pfe = pmes), and the supply to a firm moves with
+      // the endowment and its price (qoes = qo - endwslack + ETRAE (pm -
+      // pmes), the rest generated).
+      {"SPFACTPRICE", "pmes", '-', "1.0", "ejr", ""},
+      {"ENDW_SUPPLY", "v031", '+', "1.0", "ejr", ""},
+      // The government's demands add up to its spending v034: its real
+      // demand v073 is the spending less the price index of its energy and
+      // other purchases (the shares C00070, C00071; population does not
+      // enter, since the nests below it carry none), each nest's demand
+      // follows the real demand and the composite's follows the nest's.
+      {"GOVU", "v034", '-', "1.0", "r", ""},
+      {"GOVU", "pop", '+', "0.0", "r", ""},
+      {"GOVU", "pgEN", '+', "cf", "r", "r"},
+      {"GOVU", "pgNE", '+', "cf", "r", "r"},
+      {"E_qgEN", "v073", '-', "1.0", "r", ""},
+      {"E_qgNE", "v073", '-', "1.0", "r", ""},
+      {"E_qgA", "v055", '-', "1.0", "r", ""},
+      {"E_qgB", "v056", '-', "1.0", "r", ""},
       // The regions' GDP: its value's and price's changes weighted by the
       // GDP (C00176), the quantity their difference; the world's the
       // regions' GDP-weighted sums over the world's GDP (C00255).
