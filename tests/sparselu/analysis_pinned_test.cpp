@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "sparselu/factordigest.h"
 #include "sparselu/ma48.h"
 #include "sparselu/ma48run.h"
 #include "sparselu/matgen.h"
@@ -178,21 +179,7 @@ void expectSolves(const Case &c, const Triplets &t, Ma48Run &r) {
   c.setup(r);
   ASSERT_GE(r.analyse(c.job, false), 0) << what;
   ASSERT_EQ(r.factorise(1, t.a), 0) << what;
-  std::vector<double> xt(t.n);
-  for (int32_t i = 0; i < t.n; ++i) xt[i] = 1.0 + 0.5 * std::cos(0.21 * i);
-  const auto bd = sparsetest::multiply(t, xt);
-  const std::vector<float> b(bd.begin(), bd.end());
-  const std::vector<double> bf(b.begin(), b.end());
-  sparsetest::Umfpack u(t);
-  ASSERT_TRUE(u.factor()) << what;
-  const std::vector<double> xu = u.solve(bf);
-  const auto s = r.solve(b, 1);
-  ASSERT_EQ(s.info, 0) << what;
-  double ymax = 0, dis = 0;
-  for (double v : xu) ymax = std::max(ymax, std::fabs(v));
-  for (int32_t i = 0; i < t.n; ++i)
-    dis = std::max(dis, std::fabs(s.x[i] - xu[i]) / (std::fabs(xu[i]) + 1e-3 * ymax));
-  EXPECT_LT(dis, 2e-2) << what;
+  sparsetest::checkedSolve(what, t, r, sparsetest::wave(t.n, std::cos, 0.21), 0);
 }
 
 TEST(Ma48AnalysisPinned, BlocksSingularRectangularAndTightStorageStayBitForBit) {

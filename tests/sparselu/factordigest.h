@@ -4,11 +4,18 @@
 // meaningful positions of the factors.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sparselu/ma48.h"
 #include "sparselu/ma48run.h"
+#include "sparselu/matgen.h"
+#include "sparselu/peers.h"
 
 namespace novek::sparsetest {
 
@@ -73,6 +80,47 @@ inline uint64_t digestOf(const std::vector<float>& x) {
   Digest d;
   d.range(x.data(), int64_t(x.size()));
   return d.h;
+}
+
+// Largest |x - y| relative to |y| at that component, with a floor of 1e-3
+// times the largest |y|.
+inline double disagreement(const std::vector<float>& x, const std::vector<double>& y) {
+  double ymax = 0, dis = 0;
+  for (double v : y) ymax = std::max(ymax, std::fabs(v));
+  for (size_t i = 0; i < y.size(); ++i)
+    dis = std::max(dis, std::fabs(x[i] - y[i]) / (std::fabs(y[i]) + 1e-3 * ymax));
+  return dis;
+}
+
+// Solves with the factors in `r` (no refinement) for the right-hand side
+// A xt and checks the solution against UMFPACK in double precision on the
+// same single-precision system: within 2e-2 of it, and with a scaled
+// residual under `resTol` when that is positive. Returns the digest of the
+// solution.
+inline uint64_t checkedSolve(const std::string& what, const Triplets& t, Ma48Run& r, const std::vector<double>& xt,
+                             double resTol) {
+  const auto bd = multiply(t, xt);
+  const std::vector<float> b(bd.begin(), bd.end());
+  const std::vector<double> bf(b.begin(), b.end());
+  Umfpack u(t);
+  EXPECT_TRUE(u.factor()) << what;
+  const std::vector<double> xu = u.solve(bf);
+  EXPECT_LT(scaledResidual(t, xu, bf), 1e-12) << what;
+  const auto s = r.solve(b, 1);
+  EXPECT_EQ(s.info, 0) << what;
+  if (resTol > 0) {
+    const std::vector<double> x(s.x.begin(), s.x.end());
+    EXPECT_LT(scaledResidual(t, x, bf), resTol) << what;
+  }
+  EXPECT_LT(disagreement(s.x, xu), 2e-2) << what;
+  return digestOf(s.x);
+}
+
+// The solution 1 + a f(b i) of a checked solve (f cos or sin).
+inline std::vector<double> wave(int32_t n, double (*f)(double), double b) {
+  std::vector<double> x(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) x[static_cast<size_t>(i)] = 1.0 + 0.5 * f(b * i);
+  return x;
 }
 
 }  // namespace novek::sparsetest

@@ -41,28 +41,8 @@ Triplets zeroColumn(Triplets t, int32_t c) {
   return t;
 }
 
-// Solves with the factors in r and checks the solution against UMFPACK in
-// double precision on the same single-precision system; returns the digest
-// of the solution.
 uint64_t checkedSolve(const std::string& what, const Triplets& t, Ma48Run& r) {
-  std::vector<double> xt(t.n);
-  for (int32_t i = 0; i < t.n; ++i) xt[i] = 1.0 + 0.5 * std::sin(0.13 * i);
-  const auto bd = sparsetest::multiply(t, xt);
-  const std::vector<float> b(bd.begin(), bd.end());
-  const std::vector<double> bf(b.begin(), b.end());
-  sparsetest::Umfpack u(t);
-  EXPECT_TRUE(u.factor()) << what;
-  const std::vector<double> xu = u.solve(bf);
-  const auto s = r.solve(b, 1);
-  EXPECT_EQ(s.info, 0) << what;
-  const std::vector<double> x(s.x.begin(), s.x.end());
-  EXPECT_LT(sparsetest::scaledResidual(t, x, bf), 1e-3) << what;
-  double ymax = 0, dis = 0;
-  for (double v : xu) ymax = std::max(ymax, std::fabs(v));
-  for (size_t i = 0; i < xu.size(); ++i)
-    dis = std::max(dis, std::fabs(x[i] - xu[i]) / (std::fabs(xu[i]) + 1e-3 * ymax));
-  EXPECT_LT(dis, 2e-2) << what;
-  return digestOf(s.x);
+  return sparsetest::checkedSolve(what, t, r, sparsetest::wave(t.n, std::sin, 0.13), 1e-3);
 }
 
 struct Case {
