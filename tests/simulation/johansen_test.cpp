@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "files/headerarray/realarrays.h"
 
 #include "simulation/simfiles.h"
 #include "sparselu/peers.h"
@@ -222,6 +225,49 @@ TEST_P(Johansen, ShocksAreTheCommandFilesAndSubtotalsAddUpToTheTotal) {
   // are sums of many fuel terms and differ by a few units in their fifth
   // figure between the total and the sum of its parts.
   expect_subtotals_add_up(S, 1e-4);
+}
+
+// The households' and the government's purchases in the updated data
+// change by their spending results: the private (yp) and government
+// (v034) spending of each region times its purchases in the base data
+// (VDPA + VIPA, VDGA + VIGA, summed over the goods). A Johansen update moves
+// each purchase by its own linear change, so the two agree to rounding
+// exactly when the demand equations add up to the spending.
+TEST_P(Johansen, UpdatedPurchasesChangeByTheSpendingResults) {
+  ASSERT_NO_FATAL_FAILURE(run_with_equations_file());
+  const auto [R, C] = GetParam();
+  const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C);
+  auto read = [&](const std::string& file, int coef) {
+    int rc = -1;
+    const int32_t u = testing::open_binary_read(ex->file(file), rc);
+    EXPECT_EQ(rc, 0) << file;
+    char h[8];
+    std::snprintf(h, sizeof h, "C%03d", coef);
+    std::vector<float> b(c_ * r_ + 1, 0.0f);
+    Ext7 sizes{};
+    std::string ln, e;
+    GTRVAD(u, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
+    EXPECT_EQ(e, "") << file << " " << h;
+    host::close_unit(u, true);
+    std::vector<double> by_region(r_, 0.0);
+    for (size_t r = 0; r < r_; ++r)
+      for (size_t i = 0; i < c_; ++i) by_region[r] += b[i + c_ * r];
+    return by_region;
+  };
+  const auto at = S.retained_positions();
+  for (const auto& [name, domestic, imported] : {std::tuple<const char*, int, int>{"yp", 8, 10}, {"v034", 4, 6}}) {
+    const int v = S.variable(name);
+    ASSERT_GE(v, 0) << name;
+    const auto d0 = read("basedata.har", domestic), m0 = read("basedata.har", imported);
+    const auto d1 = read("johansen-basedata.upd", domestic), m1 = read("johansen-basedata.upd", imported);
+    for (size_t r = 0; r < r_; ++r) {
+      const auto it = at.find({v, static_cast<int32_t>(r + 1)});
+      ASSERT_NE(it, at.end()) << name << " " << r + 1;
+      const double base = d0[r] + m0[r], result = S.cumulative[it->second];
+      ASSERT_GT(std::fabs(result), 1e-3) << name << " does not move in region " << r + 1;
+      EXPECT_NEAR(d1[r] + m1[r] - base, base * result / 100.0, 2e-5 * base) << name << " in region " << r + 1;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Johansen, ::testing::Values(std::pair{3, 5}, std::pair{4, 7}),
