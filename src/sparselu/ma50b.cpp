@@ -328,6 +328,76 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
     bool outOfStore = false;
     int64_t discarded = 0;
     int64_t need = 0;
+    // Groups of consecutive finished columns sharing most of their rows
+    // after the pivot, found as the columns are finished. A group is closed
+    // (its panel and lists built) when the next column does not join it, and
+    // only closed groups are applied by panels; the rule for which columns
+    // share a group changes no result, as in the refactorisation.
+    constexpr int32_t kMinRows = 4, kMaxCols = 16;
+    Supernodes sn;
+    sn.of.assign(size_t(N) + 2, -1);
+    sn.otherAt.assign(size_t(N) + 2, 0);
+    std::vector<int32_t> stamp(size_t(M) + 1, 0), panelRow(size_t(M) + 1, -1);
+    std::vector<float> mus(size_t{kMaxCols});
+    int32_t gf = 0, gen = 0, common = 0;
+    int64_t gtotal = 0;
+    auto after = [&](int32_t q) { return iptrl(q) - iptru(q) - 1; };
+    auto closeGroup = [&](int32_t l) {
+      const int32_t f = gf;
+      gf = 0;
+      if (f == 0 || l - f + 1 < 2 || common < kMinRows) return;
+      const int32_t s = l - f + 1;
+      const int64_t rowAt = int64_t(sn.rows.size()), panelAt = int64_t(sn.panel.size());
+      int32_t i = 0;
+      for (int32_t p = iptru(l) + 2; p <= iptrl(l); ++p)
+        if (stamp[size_t(irnf(p))] == gen) {
+          sn.rows.push_back(irnf(p));
+          panelRow[size_t(irnf(p))] = i++;
+        }
+      sn.panel.resize(size_t(panelAt + int64_t(common) * s));
+      for (int32_t q = f; q <= l; ++q) {
+        sn.otherAt[q] = int64_t(sn.otherRow.size());
+        float* const pv = sn.panel.data() + panelAt + int64_t(q - f) * common;
+        for (int32_t p = iptru(q) + 2; p <= iptrl(q); ++p) {
+          const int32_t r = panelRow[size_t(irnf(p))];
+          if (r >= 0) {
+            pv[r] = fval(p);
+          } else {
+            sn.otherRow.push_back(irnf(p));
+            sn.otherVal.push_back(fval(p));
+          }
+        }
+        sn.of[q] = int32_t(sn.nodes.size());
+      }
+      for (int64_t t = rowAt; t < rowAt + common; ++t) panelRow[size_t(sn.rows[size_t(t)])] = -1;
+      sn.nodes.push_back({f, l, common, rowAt, panelAt});
+    };
+    // Column k, just finished, joins the open group or starts a new one.
+    auto groupColumn = [&](int32_t k, bool pivoted) {
+      if (!pivoted || outOfStore) {
+        closeGroup(k - 1);
+        return;
+      }
+      if (gf != 0 && k - gf < kMaxCols) {
+        int32_t kept = 0;
+        for (int32_t p = iptru(k) + 2; p <= iptrl(k); ++p) kept += stamp[size_t(irnf(p))] == gen;
+        const int64_t entries = gtotal + after(k), off = entries - int64_t(k - gf + 1) * kept;
+        if (kept >= kMinRows && 8 * off <= entries) {
+          gtotal = entries;
+          ++gen;
+          for (int32_t p = iptru(k) + 2; p <= iptrl(k); ++p)
+            if (stamp[size_t(irnf(p))] == gen - 1) stamp[size_t(irnf(p))] = gen;
+          common = kept;
+          return;
+        }
+      }
+      closeGroup(k - 1);
+      gf = k;
+      ++gen;
+      for (int32_t p = iptru(k) + 2; p <= iptrl(k); ++p) stamp[size_t(irnf(p))] = gen;
+      common = after(k);
+      gtotal = after(k);
+    };
 
     auto setupFull = [&]() {
       mfull = M - npiv;
@@ -367,7 +437,10 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
 
     for (int32_t k = kfix + 1; k <= N; ++k) {
       const int32_t j = colOf(k);
-      if (k == NP + 1) setupFull();
+      if (k == NP + 1) {
+        setupFull();
+        closeGroup(NP);
+      }
       const int32_t cbeg = icolst(j), cend = j < N ? icolst(j + 1) : NE + 1;
       const int32_t cnt = cend - cbeg;
       int32_t listStart = top - cnt + 1;
@@ -466,9 +539,49 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
       }
       // Numerical solve in topological order (last finished first).
       bool lost = false;
-      for (int32_t t = nu; t >= 1; --t) {
+      float* const w = wrk.ptr(1) - 1;
+      for (int32_t t = nu; t >= 1;) {
         const int32_t pr = irnf(bottom + t);
         const int32_t pc = -ip(pr);
+        const int32_t node = sn.of[pc];
+        int32_t run = 1;
+        if (node >= 0)
+          while (t - run >= 1 && -ip(irnf(bottom + t - run)) == pc + run &&
+                 sn.of[pc + run] == node)
+            ++run;
+        if (run >= 2) {
+          // Columns pc to pc + run - 1 of one closed group, in that order:
+          // each one's other entries at once, the common rows from the panel
+          // afterwards (a column skipped as lost splits the run there).
+          const Supernodes::Node& d = sn.nodes[size_t(node)];
+          auto flush = [&](int32_t from, int32_t to) {
+            if (to > from)
+              sparse::panelUpdate(w, sn.rows.data() + d.rowAt, d.rows,
+                                  sn.panel.data() + d.panelAt + int64_t(pc + from - d.f) * d.rows,
+                                  d.rows, mus.data(), to - from);
+          };
+          int32_t first = 0;
+          for (int32_t m = 0; m < run; ++m) {
+            const int32_t q = pc + m, prq = irnf(bottom + t - m);
+            if (!(std::fabs(w[prq]) >= drop)) {
+              flush(first, m);
+              first = m + 1;
+              lost = true;
+              continue;
+            }
+            const float mu = w[prq] * fval(iptru(q) + 1);
+            w[prq] = -mu;
+            mus[size_t(m - first)] = mu;
+            const int64_t o1 = sn.otherAt[q], o2 = o1 + (after(q) - d.rows);
+            for (int64_t o = o1; o < o2; ++o)
+              w[sn.otherRow[size_t(o)]] -= mu * sn.otherVal[size_t(o)];
+            rinfo += 2.0 * (iptrl(q) - iptru(q) - 1) + 1;
+          }
+          flush(first, run);
+          t -= run;
+          continue;
+        }
+        --t;
         if (!(std::fabs(wrk(pr)) >= drop)) {
           lost = true;
           continue;
@@ -554,6 +667,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
       iptrl(k) = lend;
       searchEnd(k) = lend;
       bottom = lend;
+      if (k <= NP) groupColumn(k, lend > uend);
       // Symmetric pruning of the earlier columns that reach this pivot row.
       if (!lost && !outOfStore && (k > NP || lend > uend)) {
         const int32_t prow = k <= NP ? irnf(uend + 1) : 0;
