@@ -199,7 +199,7 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
       std::ofstream f(dir.file("updated.cmf"));
       f << cmf;
     }
-    const Ran again = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf updated.cmf");
+    const Ran again = run_cmf("updated.cmf");
     ASSERT_EQ(again.rc, 0) << again.out;
   }
 
@@ -255,16 +255,24 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
     return moved;
   }
 
+  // Writes the R x C example made with SEED into the test's folder.
+  Ran generate(int R, int C, int seed) const {
+    return run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) + " --commodities " +
+                                  std::to_string(C) + " --seed " + std::to_string(seed) + " --out .");
+  }
+
+  // Runs the program on the Command file CMF in the test's folder.
+  Ran run_cmf(const std::string& cmf) const { return run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + cmf); }
+
   TempDir dir;
 };
 
 
 TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
   const auto [R, C] = GetParam();
-  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
-                                         " --commodities " + std::to_string(C) + " --seed 5 --out .");
+  const Ran gen = generate(R, C, 5);
   ASSERT_EQ(gen.rc, 0) << gen.out;
-  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+  const Ran run = run_cmf("novek.cmf");
   ASSERT_EQ(run.rc, 0) << run.out;
   EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
   // No error or warning line; the four assertions tested, the 35 range
@@ -294,10 +302,9 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
 // per cent.
 TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
   const auto [R, C] = GetParam();
-  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
-                                         " --commodities " + std::to_string(C) + " --seed 1 --out .");
+  const Ran gen = generate(R, C, 1);
   ASSERT_EQ(gen.rc, 0) << gen.out;
-  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf johansen.cmf");
+  const Ran run = run_cmf("johansen.cmf");
   ASSERT_EQ(run.rc, 0) << run.out;
   EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
   EXPECT_EQ(count_of(run.out, "not satisfied very accurately"), 0u);
@@ -379,8 +386,7 @@ TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
 // investment (GLOBINV) is its saving.
 TEST_P(ExampleRun, EveryFormulaGivesFiniteValues) {
   const auto [R, C] = GetParam();
-  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
-                                         " --commodities " + std::to_string(C) + " --seed 2 --out .");
+  const Ran gen = generate(R, C, 2);
   ASSERT_EQ(gen.rc, 0) << gen.out;
   std::string e;
   const example::Model m = example::build_model({R, C, 2}, e);
@@ -398,7 +404,7 @@ TEST_P(ExampleRun, EveryFormulaGivesFiniteValues) {
     std::ofstream f(dir.file("novek.cmf"), std::ios::app);
     f << extra;
   }
-  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+  const Ran run = run_cmf("novek.cmf");
   ASSERT_EQ(run.rc, 0) << run.out;
   EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
   // 316 formulas and the set formula, each echoed once.
@@ -427,10 +433,9 @@ class GraggRun : public ExampleRun {};
 
 TEST_P(GraggRun, UpdatedDataKeepTheTradeIdentities) {
   const auto [R, C] = GetParam();
-  const Ran gen = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) +
-                                         " --commodities " + std::to_string(C) + " --seed 1 --out .");
+  const Ran gen = generate(R, C, 1);
   ASSERT_EQ(gen.rc, 0) << gen.out;
-  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf gragg.cmf");
+  const Ran run = run_cmf("gragg.cmf");
   ASSERT_EQ(run.rc, 0) << run.out;
   EXPECT_NE(run.out.find("(The program has completed without error.)"), std::string::npos);
   EXPECT_EQ(count_of(run.out, "%%W"), 0u);
