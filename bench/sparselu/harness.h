@@ -87,6 +87,18 @@ inline bool readMatrixMarket(const std::string& path, Triplets& t, std::string& 
   return true;
 }
 
+// The positive orders up to 10,000,000 of a comma-separated list.
+inline std::vector<int32_t> sizeList(const char* text) {
+  std::vector<int32_t> out;
+  std::stringstream ss(text);
+  std::string item;
+  while (std::getline(ss, item, ',')) {
+    const long long n = std::atoll(item.c_str());
+    if (n > 0 && n <= 10000000) out.push_back(int32_t(n));
+  }
+  return out;
+}
+
 // The standard set: model-like matrices of N = 1,000 to 100,000 with 10 to
 // 20 entries per column, the fill-heavy family (regions of 200 variables
 // along a trade chain, dense price-index rows and columns) of N = 10,000 to
@@ -109,20 +121,10 @@ inline std::vector<NamedMatrix> benchMatrices(int argc, char** argv) {
     } else if (a == "--max" && k + 1 < argc) {
       maxN = std::atoll(argv[++k]);
     } else if (a == "--sizes" && k + 1 < argc) {
-      sizes.clear();
-      std::stringstream ss(argv[++k]);
-      std::string item;
-      while (std::getline(ss, item, ','))
-        if (std::atoll(item.c_str()) > 0 && std::atoll(item.c_str()) <= 10000000)
-          sizes.push_back(int32_t(std::atoll(item.c_str())));
+      sizes = sizeList(argv[++k]);
       fillSizes = sizes;
     } else if (a == "--fill-sizes" && k + 1 < argc) {
-      fillSizes.clear();
-      std::stringstream ss(argv[++k]);
-      std::string item;
-      while (std::getline(ss, item, ','))
-        if (std::atoll(item.c_str()) > 0 && std::atoll(item.c_str()) <= 10000000)
-          fillSizes.push_back(int32_t(std::atoll(item.c_str())));
+      fillSizes = sizeList(argv[++k]);
     } else {
       files.push_back(a);
     }

@@ -60,6 +60,20 @@ namespace {
 constexpr int32_t kColumnTableMin = 256;
 constexpr int64_t kColumnTableRoom = int64_t(1) << 24;
 constexpr int32_t kRowAbsent = INT32_MIN;
+
+// A table of n entries for a long row or column: a released one from the
+// spare list (released tables are cleared back to their empty value), else a
+// new one holding EMPTY everywhere.
+std::vector<int32_t> takeTable(std::vector<std::vector<int32_t>>& spares, int32_t n, int32_t empty) {
+  std::vector<int32_t> m;
+  if (!spares.empty()) {
+    m.swap(spares.back());
+    spares.pop_back();
+  } else {
+    m.assign(size_t(n), empty);
+  }
+  return m;
+}
 // The largest dense copy of the active submatrix, in cells: 4 bytes each
 // for the values and as much again for the offset tables (512 MB in all).
 constexpr int64_t kDenseCellsMax = int64_t(1) << 26;
@@ -375,13 +389,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   auto buildRowTab = [&](int32_t i) {
     if (rowTabsLeft == 0) return;
     --rowTabsLeft;
-    std::vector<int32_t> m;
-    if (!spareRowTabs.empty()) {
-      m.swap(spareRowTabs.back());
-      spareRowTabs.pop_back();
-    } else {
-      m.assign(size_t(N), kRowAbsent);
-    }
+    std::vector<int32_t> m = takeTable(spareRowTabs, N, kRowAbsent);
     const int32_t* cols = jcn.ptr(ip(i));
     for (int32_t t = 0; t < rcount(i); ++t) m[cols[t] - 1] = t;
     rshift[i] = 0;
@@ -404,13 +412,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   auto buildMap = [&](int32_t j) {
     if (mapsLeft == 0) return;
     --mapsLeft;
-    std::vector<int32_t> m;
-    if (!spareMaps.empty()) {
-      m.swap(spareMaps.back());
-      spareMaps.pop_back();
-    } else {
-      m.assign(size_t(M), 0);
-    }
+    std::vector<int32_t> m = takeTable(spareMaps, M, 0);
     const int32_t* rows = irn.ptr(iq(j));
     for (int32_t t = 0; t < ccount(j); ++t) m[rows[t] - 1] = t + 1;
     cmap[j].swap(m);
