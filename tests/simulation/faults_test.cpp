@@ -159,8 +159,9 @@ KilledRun run_and_kill(const Example& ex, const std::string& cmf, const std::str
   KilledRun k;
   int fd[2];
   if (::pipe(fd) != 0) return k;
-  // A small pipe keeps the child at most a page of output ahead of the
-  // reader, so it is killed close to the line.
+  // A small pipe keeps the child close to the reader: when the line is
+  // seen the child is at most the pipe's page, its own output buffer and
+  // the rest of the reader's last chunk ahead, 12 KB in all.
   ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
@@ -215,6 +216,11 @@ TEST_P(Killed, LeavesInputsAndNoFinalOutput) {
   c.set("solution file", "solution file = killed ;");
   c.set("updated file BASEDATA", "updated file BASEDATA = killed-basedata.upd ;");
   c.set("file SUMMARY", "file SUMMARY = killed-summary.har ;");
+  // Each subtotal prints a line after the update and before the first
+  // final file is committed: 600 of them put some 30 KB between every
+  // trigger and the commit, well over the 12 KB the child can be ahead,
+  // so the kill always falls before it.
+  for (int i = 1; i <= 600; ++i) c.add("subtotal up = effect number " + std::to_string(i) + " ;");
   testing::put_text(ex.file("killed.cmf"), c.text());
   const auto before = snapshot(ex);
   const KilledRun k = run_and_kill(ex, "killed.cmf", m.trigger);
