@@ -4,10 +4,11 @@
 // solve of this program (the structure fitted into the stored one, the
 // stored pivots loaded, MA48B reusing them, every column solved with
 // refinement and the residual check), and in the same run by UMFPACK
-// (symbolic once, numeric every step) and KLU (analysis once, refactor
-// every step). Prints the whole sequence's time of each.
+// (symbolic and numeric of the first step's values, numeric at every later
+// step) and KLU (analysis and factorisation, then a refactorisation at every
+// later step). Prints the whole sequence's time of each and where it goes.
 //
-//   bench_linsys_stepseq [order ...]   (default 10000 100000)
+//   bench_linsys_stepseq [--ours-only] [order ...]   (default 10000 100000)
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -54,12 +55,15 @@ std::vector<float> rhs_of(int32_t n, int s) {
   return b;
 }
 
-// Where our sequence's time goes: the pivot reuse, the analysis and the
-// pivot file (KMSIM3, KMSIM5, write_ma48_block), the first factorisation
+// Where a sequence's time goes. Ours: fitting each new left-hand side
+// into the stored structure (KMSIM3), the first analysis (KMSIM5 with
+// MA48A), loading the stored pivot information at later steps (KMSIM5),
+// writing the pivot block to the pivot work file, the first factorisation
 // and the refactorisations (MA48B) and the solves with refinement and
-// checks (KMS3C).
+// checks (KMS3C). The peers: their analysis with the first factorisation,
+// their refactorisations and their solves.
 struct Phases {
-  double reuse = 0, first = 0, factorise = 0, solve = 0;
+  double fit = 0, analyse = 0, load = 0, store = 0, first = 0, factorise = 0, solve = 0;
 };
 
 double run_ours(const sparsetest::Triplets& t, double& resid, Phases& ph) {
@@ -124,6 +128,7 @@ double run_ours(const sparsetest::Triplets& t, double& resid, Phases& ph) {
     f.DBGOPT = dbg.data();
     int32_t newpiv = 1;
     KMSIM3(f, lhsnz, st, ra, 71, newpiv, e);
+    const auto t1 = Clock::now();
     Kmsim5Io io;
     io.ISTEP = step;
     io.DBGOPT = dbg.data();
@@ -133,24 +138,29 @@ double run_ours(const sparsetest::Triplets& t, double& resid, Phases& ph) {
     io.IWW = iww.data();
     s.CNTL[1] = 0.1f;
     KMSIM5(newpiv, lhsnz, 1, st, ra, 71, io, e);
-    const auto t1 = Clock::now();
+    const auto t2 = Clock::now();
     float rinfo = 0;
     MA48B(n, n, lhsnz, newpiv == 0 ? 2 : 1, len, a.data(), irn.data(), jcn.data(), keep.data(),
           s.CNTL.data(), s.ICNTL.data(), w.data(), iww.data(), s.INFO.data(), &rinfo);
-    const auto t2 = Clock::now();
+    const auto t3 = Clock::now();
     if (newpiv != 0) write_ma48_block(71, step, 1, s.INFO[3], lhsnz, false, false, nullptr, nullptr, st, ra, e);
-    ph.reuse += std::chrono::duration<double>(t1 - t0).count() + secs(t2);
+    const auto t4 = Clock::now();
     cum = rhs_of(n, step);
     StepSolve p;
     p.DBGOPT = dbg.data();
     p.RHS = rhs.data();
     p.RSCAL = p.CSCAL = one.data();
     p.KSTEPA = step;
-    const auto t3 = Clock::now();
+    const auto t5 = Clock::now();
     KMS3C(s, p, cum.data(), n, nullptr, 0, e);
-    (newpiv != 0 ? ph.first : ph.factorise) += std::chrono::duration<double>(t2 - t1).count();
-    ph.solve += secs(t3);
-    total += secs(t0);
+    const auto t6 = Clock::now();
+    auto d = [](Clock::time_point x, Clock::time_point y) { return std::chrono::duration<double>(y - x).count(); };
+    ph.fit += d(t0, t1);
+    (newpiv != 0 ? ph.analyse : ph.load) += d(t1, t2);
+    (newpiv != 0 ? ph.first : ph.factorise) += d(t2, t3);
+    ph.store += d(t3, t4);
+    ph.solve += d(t5, t6);
+    total += d(t0, t4) + d(t5, t6);
     if (e[0] == 'E') {
       std::printf("step %d failed: %s\n", step, e.c_str());
       return -1;
@@ -168,21 +178,36 @@ double run_ours(const sparsetest::Triplets& t, double& resid, Phases& ph) {
   return total;
 }
 
+// The peer's sequence: its analysis and first factorisation of the first
+// step's values, then a refactorisation with the new values at every later
+// step, and one solve per step.
 template <class Solver>
-double run_peer(const sparsetest::Triplets& t) {
-  const auto t0 = Clock::now();
-  Solver s(t);
-  if (!s.factor()) return -1;
+double run_peer(const sparsetest::Triplets& t, Phases& ph) {
+  sparsetest::Triplets t1 = t;
+  t1.a = values_at(t, 1);
   double total = 0;
+  const auto t0 = Clock::now();
+  Solver s(t1);
+  if (!s.factor()) return -1;
+  ph.first = secs(t0);
+  total += ph.first;
   for (int step = 1; step <= kSteps; ++step) {
-    const std::vector<float> v = values_at(t, step);
     const std::vector<float> b = rhs_of(t.n, step);
-    const auto a = step == 1 ? t0 : Clock::now();
-    if (!s.refactor(v)) return -1;
+    if (step > 1) {
+      const std::vector<float> v = values_at(t, step);
+      const auto a = Clock::now();
+      if (!s.refactor(v)) return -1;
+      const double dt = secs(a);
+      ph.factorise += dt;
+      total += dt;
+    }
     std::vector<double> bd(b.begin(), b.end());
+    const auto a = Clock::now();
     volatile double sink = s.solve(bd)[0];
     (void)sink;
-    total += secs(a);
+    const double dt = secs(a);
+    ph.solve += dt;
+    total += dt;
   }
   return total;
 }
@@ -191,7 +216,14 @@ double run_peer(const sparsetest::Triplets& t) {
 
 int main(int argc, char** argv) {
   std::vector<int32_t> orders;
-  for (int i = 1; i < argc; ++i) orders.push_back(std::stoi(argv[i]));
+  bool peers = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--ours-only") {
+      peers = false;
+    } else {
+      orders.push_back(std::stoi(argv[i]));
+    }
+  }
   if (orders.empty()) orders = {10000, 100000};
   testing_common::set_terminal_run_settings();
   openblas_set_num_threads(1);
@@ -204,19 +236,28 @@ int main(int argc, char** argv) {
     const int saved = ::dup(1);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
-    Phases ph;
+    Phases ph, pu, pk;
     const double ours = run_ours(t, resid, ph);
     std::fflush(stdout);
     ::dup2(saved, 1);
     ::close(null);
     ::close(saved);
-    const double umf = run_peer<sparsetest::Umfpack>(t);
-    const double klu = run_peer<sparsetest::Klu>(t);
+    const double umf = peers ? run_peer<sparsetest::Umfpack>(t, pu) : 0.0;
+    const double klu = peers ? run_peer<sparsetest::Klu>(t, pk) : 0.0;
     std::printf("%-10d %12.3f %12.3f %12.3f  %.2e\n", n, ours, umf, klu, resid);
-    std::printf(
-        "           ours: reuse, analysis, pivot file %.3f; first factorisation %.3f;"
-        " refactorisations %.3f; solves %.3f\n",
-        ph.reuse, ph.first, ph.factorise, ph.solve);
+    std::printf("  %-28s %10s %10s %10s\n", "", "ours", "UMFPACK", "KLU");
+    auto row = [](const char* what, double o, double u, double k) {
+      std::printf("  %-28s %10.3f %10.3f %10.3f\n", what, o, u, k);
+    };
+    auto ours_only = [](const char* what, double o) { std::printf("  %-28s %10.3f %10s %10s\n", what, o, "", ""); };
+    row("analysis + 1st factorisation", ph.analyse + ph.first, pu.first, pk.first);
+    ours_only("  of which analysis", ph.analyse);
+    ours_only("  of which 1st factorisation", ph.first);
+    row("19 refactorisations", ph.factorise, pu.factorise, pk.factorise);
+    row("20 solves", ph.solve, pu.solve, pk.solve);
+    ours_only("fitting into the structure", ph.fit);
+    ours_only("loading the stored pivots", ph.load);
+    ours_only("writing the pivot block", ph.store);
   }
   return 0;
 }
