@@ -1,6 +1,7 @@
 #include "multistep/accuracy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,18 @@ std::array<double, 3> pass_weights(std::span<const int32_t> MSTSL, int32_t NPASS
   return m;
 }
 
+// 10 to the power N, as std::pow(10.0, N) gives it: the judgement of every
+// result asks for the same few powers.
+double ten_to(int N) {
+  constexpr int kLow = -64, kHigh = 64;
+  static const std::array<double, kHigh - kLow + 1> table = [] {
+    std::array<double, kHigh - kLow + 1> t{};
+    for (int n = kLow; n <= kHigh; ++n) t[static_cast<size_t>(n - kLow)] = std::pow(10.0, n);
+    return t;
+  }();
+  return N >= kLow && N <= kHigh ? table[static_cast<size_t>(N - kLow)] : std::pow(10.0, N);
+}
+
 float two_point(double ma, double mb, float Sa, float Sb) {
   return static_cast<float>(mb / (mb - ma) * Sb - ma / (mb - ma) * Sa);
 }
@@ -76,14 +89,15 @@ std::string_view accuracy_code_meaning(int32_t k) {
   return k >= 1 && k <= kLMMRES ? kCodes[k - 1].meaning : std::string_view();
 }
 
-std::string xac_value_field(float x) {
+namespace {
+
+// The general-form field as formatted text: the value to six significant
+// figures; in fixed form with the decimal point where the decade after that
+// rounding lies between -1 and 5, otherwise to seven in E form. Used for
+// values that are not finite.
+std::string xac_value_field_printf(float x) {
   char buf[64];
   const double ax = std::fabs(static_cast<double>(x));
-  if (x == 0.0f) {
-    std::snprintf(buf, sizeof buf, "%11s    ", "0.00000");
-    return buf;
-  }
-  // The decade after rounding to six significant digits.
   std::snprintf(buf, sizeof buf, "%.5e", static_cast<double>(x));
   const char* ep = std::strchr(buf, 'e');
   const int e10 = ep ? std::atoi(ep + 1) : 0;
@@ -99,6 +113,43 @@ std::string xac_value_field(float x) {
   return buf;
 }
 
+// TEXT right-justified in WIDTH characters (never cut), then TAIL blanks.
+std::string right_in(std::string_view text, size_t width, size_t tail) {
+  std::string out;
+  out.reserve(std::max(width, text.size()) + tail);
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out.append(text);
+  out.append(tail, ' ');
+  return out;
+}
+
+}  // namespace
+
+// The same text as the formatted form above (both round the exact binary
+// value to nearest, ties to even), at a small part of its cost: the file
+// holds one line of four fields for every retained component and column.
+std::string xac_value_field(float x) {
+  if (x == 0.0f) return "    0.00000    ";
+  if (!std::isfinite(x)) return xac_value_field_printf(x);
+  const double d = static_cast<double>(x);
+  char buf[64];
+  const std::to_chars_result sci = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 5);
+  const char* ep = std::find(buf, sci.ptr, 'e');
+  int e10 = 0;
+  if (ep != sci.ptr) std::from_chars(ep + (ep[1] == '+' ? 2 : 1), sci.ptr, e10);
+  if (std::fabs(d) >= 0.1 && e10 >= -1 && e10 <= 5) {
+    const int dec = 5 - e10;
+    const std::to_chars_result fx = std::to_chars(buf, buf + sizeof buf - 1, d, std::chars_format::fixed, dec);
+    char* end = fx.ptr;
+    if (dec == 0) *end++ = '.';
+    return right_in(std::string_view(buf, static_cast<size_t>(end - buf)), 11, 4);
+  }
+  const std::to_chars_result ex = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 6);
+  for (char* c = buf; c != ex.ptr; ++c)
+    if (*c == 'e') *c = 'E';
+  return right_in(std::string_view(buf, static_cast<size_t>(ex.ptr - buf)), 15, 0);
+}
+
 void KMNFA(float A, float B, int32_t M, int32_t& F, std::string& ERRMES) {
   if (A == B) {
     F = M;
@@ -110,7 +161,7 @@ void KMNFA(float A, float B, int32_t M, int32_t& F, std::string& ERRMES) {
     F = 0;
     return;
   }
-  if (D / R <= static_cast<float>(0.5 * std::pow(10.0, -M))) {
+  if (D / R <= static_cast<float>(0.5 * ten_to(-M))) {
     F = M;
     return;
   }
@@ -154,10 +205,10 @@ void KMNFA(float A, float B, int32_t M, int32_t& F, std::string& ERRMES) {
     }
     k = n;
   }
-  const float S = static_cast<float>(static_cast<double>(D) * std::pow(10.0, k));
+  const float S = static_cast<float>(static_cast<double>(D) * ten_to(k));
   F = 0;
   for (int32_t f = M; f >= 0; --f) {
-    if (S < static_cast<float>(5.0 * std::pow(10.0, -f))) {
+    if (S < static_cast<float>(5.0 * ten_to(-f))) {
       F = f;
       return;
     }
@@ -192,7 +243,7 @@ void KMTDS(int32_t /*NPLANE*/, int32_t NPASS, std::span<const int32_t> MSTSL, fl
     FIGL = FIG;
   }
   const float a1 = std::fabs(S1), a2 = std::fabs(S2), a3 = std::fabs(S3);
-  const float t1 = static_cast<float>(std::pow(10.0, -2 - M)), t2 = static_cast<float>(std::pow(10.0, 1 - M));
+  const float t1 = static_cast<float>(ten_to(-2 - M)), t2 = static_cast<float>(ten_to(1 - M));
   if (FIG >= M) {
     CODE = 3;
   } else if (RQF >= 1 && FIG >= RQF) {

@@ -149,6 +149,14 @@ TEST_F(Accuracy, ValueFields) {
       {123456.0f, "    123456.    "}, {999999.5f, "   9.999995E+05"}, {1.0e6f, "   1.000000E+06"},
       {0.01f, "   1.000000E-02"},  {-2.5e-7f, "  -2.500000E-07"}, {0.0f, "    0.00000    "},
       {21.0f, "    21.0000    "},
+      // Values whose binary form ends exactly half-way between two printed
+      // figures go to the even one, in both forms: 13/128, 47/128, 65/64,
+      // 67/64, and integers a half or a 5 past the last figure kept.
+      {0.1015625f, "   0.101562    "}, {0.3671875f, "   0.367188    "}, {1.015625f, "    1.01562    "},
+      {1.046875f, "    1.04688    "},  {123456.5f, "    123456.    "},  {123457.5f, "    123458.    "},
+      {-123457.5f, "   -123458.    "}, {10000005.0f, "   1.000000E+07"}, {10000015.0f, "   1.000002E+07"},
+      // Smallest and largest magnitudes.
+      {1.0e-45f, "   1.401298E-45"}, {3.4028235e38f, "   3.402823E+38"},
   };
   for (const Case& c : cases) EXPECT_EQ(xac_value_field(c.x), c.field) << c.x;
 }
