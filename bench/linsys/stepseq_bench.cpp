@@ -66,7 +66,19 @@ struct Phases {
   double fit = 0, analyse = 0, load = 0, store = 0, first = 0, factorise = 0, solve = 0;
 };
 
-double run_ours(const sparsetest::Triplets& t, double& resid, Phases& ph) {
+// FNV-1a over the bytes of v, continuing from h: a digest of every step's
+// solution, to see that a change to the code left them bit for bit as they
+// were.
+uint64_t fold(uint64_t h, const std::vector<float>& v) {
+  const auto* c = reinterpret_cast<const unsigned char*>(v.data());
+  for (size_t i = 0; i < v.size() * sizeof(float); ++i) {
+    h ^= c[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+double run_ours(const sparsetest::Triplets& t, double& resid, uint64_t& digest, Phases& ph) {
   const int32_t n = t.n, ne = t.ne();
   const int32_t len = 40 * ne + 10 * n;
   std::vector<float> a(static_cast<size_t>(len)), w(static_cast<size_t>(5 * n + 10)), y(static_cast<size_t>(n)),
@@ -166,6 +178,7 @@ double run_ours(const sparsetest::Triplets& t, double& resid, Phases& ph) {
       return -1;
     }
     last = cum;
+    digest = fold(digest, cum);
   }
   // Residual of the last step's solution (A x = -b).
   sparsetest::Triplets t20 = t;
@@ -227,24 +240,26 @@ int main(int argc, char** argv) {
   if (orders.empty()) orders = {10000, 100000};
   testing_common::set_terminal_run_settings();
   openblas_set_num_threads(1);
-  std::printf("%-10s %12s %12s %12s  %s\n", "order", "ours (s)", "UMFPACK (s)", "KLU (s)", "residual");
+  std::printf("%-10s %12s %12s %12s  %s\n", "order", "ours (s)", "UMFPACK (s)", "KLU (s)", "residual, digest of our solutions");
   for (int32_t n : orders) {
     const sparsetest::Triplets t = sparsetest::cgeLike(n, 3, 8, 2024);
     double resid = 0;
+    uint64_t digest = 1469598103934665603ull;
     // Messages of the step solve go to the terminal; keep them out of the table.
     std::fflush(stdout);
     const int saved = ::dup(1);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     Phases ph, pu, pk;
-    const double ours = run_ours(t, resid, ph);
+    const double ours = run_ours(t, resid, digest, ph);
     std::fflush(stdout);
     ::dup2(saved, 1);
     ::close(null);
     ::close(saved);
     const double umf = peers ? run_peer<sparsetest::Umfpack>(t, pu) : 0.0;
     const double klu = peers ? run_peer<sparsetest::Klu>(t, pk) : 0.0;
-    std::printf("%-10d %12.3f %12.3f %12.3f  %.2e\n", n, ours, umf, klu, resid);
+    std::printf("%-10d %12.3f %12.3f %12.3f  %.2e %016llx\n", n, ours, umf, klu, resid,
+                static_cast<unsigned long long>(digest));
     std::printf("  %-28s %10s %10s %10s\n", "", "ours", "UMFPACK", "KLU");
     auto row = [](const char* what, double o, double u, double k) {
       std::printf("  %-28s %10.3f %10.3f %10.3f\n", what, o, u, k);

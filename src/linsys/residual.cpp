@@ -37,6 +37,24 @@ void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, cons
             std::string& ERRMES) {
   constexpr const char* kName = "PDRSID";
   const int32_t n = S.N;
+  if (REPORT == 0) {
+    // The refinement's residual: r alone, formed as below; the sums of the
+    // absolute terms and the largest values are not needed.
+    for (int32_t i = 0; i < n; ++i) ACC[i] = 0.0;
+    for_each_entry(S, [&](int32_t pos, int32_t col, float a) {
+      if (pos < 1 || pos > n || col < 1 || col > n) return;
+      const float t = a * X[col - 1];
+      ACC[pos - 1] += t;
+    });
+    if (S.USE48) {
+      // Through single precision to equation-row order, R holding the
+      // permuted sums meanwhile.
+      for (int32_t p = 0; p < n; ++p) R[p] = static_cast<float>(ACC[p]);
+      for (int32_t i = 1; i <= n; ++i) ACC[i - 1] = R[S.position(i) - 1];
+    }
+    for (int32_t i = 0; i < n; ++i) R[i] = static_cast<float>(static_cast<double>(B[i]) - ACC[i]);
+    return;
+  }
   for (int32_t i = 0; i < n; ++i) {
     ACC[i] = 0.0;
     SUMABS[i] = 0.0f;
@@ -62,7 +80,6 @@ void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, cons
     }
   }
   for (int32_t i = 0; i < n; ++i) R[i] = static_cast<float>(static_cast<double>(B[i]) - ACC[i]);
-  if (REPORT == 0) return;
   int32_t warned = 0;
   for (int32_t i = 1; i <= n; ++i) {
     const float b = B[i - 1];

@@ -31,7 +31,8 @@ void WQEQN1(int32_t IROW, std::string& TEXT, int32_t& LENGTH, std::string& ERRME
 // absolute terms (SUMABS) and the largest value of x over each row's
 // nonzero entries (XBIG). With REPORT on, every row that is not satisfied
 // very accurately is counted and the first 10 are named as warnings; with
-// STATS on the residual statistics follow.
+// STATS on the residual statistics follow. With REPORT off only r (and
+// ACC) are formed; SUMABS and XBIG are left as they were.
 void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, const float* B,
             const float* X, float* R, double* ACC, float* SUMABS, float* XBIG, int32_t STATS,
             std::string& ERRMES);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,43 @@ TEST(Residuals, RowsNotSatisfiedAreCountedAndTheFirstTenNamed) {
   EXPECT_NE(out.find("Another 20 such warnings for this RHS have been suppressed"), std::string::npos) << out;
   EXPECT_NE(out.find("Equation number 1 is not satisfied very accurately."), std::string::npos) << out;
   for (float v : r) EXPECT_EQ(v, 1.0f);
+}
+
+TEST(Residuals, TheRefinementsResidualIsTheCheckedOneBitForBit) {
+  test::start_terminal_only();
+  // The refinement asks for r alone; it must be the r (and the row sums)
+  // of the full check, for either solver's storage of the entries, and
+  // agree with b - A x formed here in double precision from the triplets.
+  for (const bool use48 : {true, false}) {
+    const Triplets a = sparsetest::cgeLike(400, 3, 8, 77);
+    test::Factored f(a, use48);
+    ASSERT_EQ(f.status, 0) << use48;
+    const int32_t n = a.n;
+    sparsetest::Rng g(5);
+    std::vector<float> b(static_cast<size_t>(n)), x(static_cast<size_t>(n));
+    for (float& v : b) v = static_cast<float>(g.uniform(-2.0, 2.0));
+    for (float& v : x) v = static_cast<float>(g.uniform(-2.0, 2.0));
+    std::vector<float> r0(static_cast<size_t>(n)), r1(static_cast<size_t>(n)), sa(static_cast<size_t>(n)),
+        xb(static_cast<size_t>(n));
+    std::vector<double> acc0(static_cast<size_t>(n)), acc1(static_cast<size_t>(n));
+    std::string e = errmes();
+    PDRSID(f.s, 0, "rhs", b.data(), x.data(), r0.data(), acc0.data(), sa.data(), xb.data(), 0, e);
+    Capture cap;
+    PDRSID(f.s, 1, "rhs", b.data(), x.data(), r1.data(), acc1.data(), sa.data(), xb.data(), 0, e);
+    cap.text();
+    ASSERT_NE(e[0], 'E') << e;
+    std::vector<double> ax(static_cast<size_t>(n), 0.0);
+    for (int32_t k = 0; k < a.ne(); ++k) {
+      ax[static_cast<size_t>(a.irn[static_cast<size_t>(k)] - 1)] +=
+          static_cast<double>(a.a[static_cast<size_t>(k)]) * x[static_cast<size_t>(a.jcn[static_cast<size_t>(k)] - 1)];
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      const size_t u = static_cast<size_t>(i);
+      EXPECT_EQ(std::memcmp(&r0[u], &r1[u], sizeof(float)), 0) << use48 << " row " << i + 1;
+      EXPECT_EQ(std::memcmp(&acc0[u], &acc1[u], sizeof(double)), 0) << use48 << " row " << i + 1;
+      EXPECT_NEAR(r0[u], b[u] - ax[u], 1e-5 * (1.0 + std::fabs(ax[u]))) << use48 << " row " << i + 1;
+    }
+  }
 }
 
 TEST(Residuals, BandsOfTheCheck) {
