@@ -29,25 +29,65 @@ constexpr std::string_view kStopped = "%% The run stopped with the error '";
 
 std::string RunLog::dominant() const {
   const std::pair<const char*, double> p[] = {
-      {"data", data},   {"equations", equations},         {"redo for LU room", redo},
-      {"factorise", factorise}, {"solve", solve},          {"backsolve", backsolve},
-      {"extrapolation", extrapolation}, {"update", update}, {"other", other()}};
+      {"data", data},           {"equations", equations},
+      {"redo for LU room", redo}, {"factorise", factorise},
+      {"solve", solve},         {"backsolve", backsolve},
+      {"extrapolation", extrapolation}, {"update", update},
+      {"start-up", startup},    {"solution set-up", setup},
+      {"structure check", structure}, {"step results", accumulate},
+      {"rest of other", other_rest()}};
   const auto* best = &p[0];
   for (const auto& q : p)
     if (q.second > best->second) best = &q;
   return best->first;
 }
 
-RunLog parse_run_log(std::string_view log) {
+RunLog parse_run_log(std::string_view log, std::span<const double> times) {
   RunLog r;
   double last_eq = 0.0, last_extrap = 0.0;
   bool redo_pending = false;
+  // The parts of "other" are timed between marker lines. Those of an attempt
+  // at the factorisation count once it succeeds: an attempt that ran out of
+  // room is in "redo for LU room" already.
+  const bool timed = !times.empty();
+  bool first_pass_seen = false;
+  double setup_from = -1.0, structure_from = -1.0, pending_setup = 0.0, pending_structure = 0.0;
+  double accumulate_from = -1.0;
   size_t pos = 0;
-  while (pos < log.size()) {
+  for (size_t k = 0; pos < log.size(); ++k) {
     size_t nl = log.find('\n', pos);
     if (nl == std::string_view::npos) nl = log.size();
     const std::string_view line = trim(log.substr(pos, nl - pos));
     pos = nl + 1;
+    const double t = timed ? times[std::min(k, times.size() - 1)] : 0.0;
+    if (timed) {
+      if (!first_pass_seen && line.starts_with("--->  Beginning pass number 1 of")) {
+        r.startup = t;
+        first_pass_seen = true;
+      } else if (line.starts_with("[CPU for formulas and equations is ")) {
+        setup_from = t;
+      } else if (line.starts_with("in the left hand side matrix is ")) {
+        if (setup_from >= 0.0) pending_setup += t - setup_from;
+        setup_from = -1.0;
+        structure_from = t;
+      } else if (line.starts_with("(Calculating the LU decomposition")) {
+        if (structure_from >= 0.0) pending_structure += t - structure_from;
+        structure_from = -1.0;
+      } else if (line.starts_with("(Redoing submatrices with MMNZ allocation number")) {
+        pending_setup = pending_structure = 0.0;
+      } else if (line.starts_with("[CPU time for LU decomposition is ")) {
+        r.setup += pending_setup;
+        r.structure += pending_structure;
+        pending_setup = pending_structure = 0.0;
+      } else if (line.starts_with("[CPU time for solving all RH sides is ") ||
+                 line.starts_with("[CPU time for MA48C/MA28I is ") ||
+                 line.starts_with("[CPU time for solution accuracy check is ")) {
+        accumulate_from = t;
+      } else if (line.starts_with("[CPU for simulation is ")) {
+        if (accumulate_from >= 0.0) r.accumulate += t - accumulate_from;
+        accumulate_from = -1.0;
+      }
+    }
     double v = 0.0;
     if (line.starts_with("[CPU") && !line.starts_with("[CPU for extrapolation is ")) last_extrap = 0.0;
     if (after(line, "[CPU for reads, formulas etc is ", v)) {
@@ -105,6 +145,10 @@ RunLog parse_run_log(std::string_view log) {
       r.error = std::string(e);
     }
   }
+  // A run that stopped before the factorisation ended (or as it began) did
+  // not redo that attempt: its set-up and structure check count.
+  r.setup += pending_setup;
+  r.structure += pending_structure;
   return r;
 }
 

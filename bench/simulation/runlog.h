@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,16 @@ struct RunLog {
   double completed = -1.0;   // share of the shocks done at the last accepted
                              // subinterval, 1 for the whole; -1 when the run
                              // printed neither
+  // Parts of "other", from the times the lines arrived (zero without them):
+  double startup = 0.0;     // from the start to the first pass: the Command
+                            // file, the model's tables, the sets
+  double setup = 0.0;       // after the equations, up to the LHS entry count:
+                            // the Base Coefficient Values file, the Solution
+                            // file's lists
+  double structure = 0.0;   // the structure check of the LHS entries (their
+                            // sort by row and column) before the factorisation
+  double accumulate = 0.0;  // after the solves of a step: adding the step's
+                            // solution to the results, the variation check
   std::string error;        // the error the run stopped with, if any
   bool lu_unfinished = false;  // the last factorisation printed no time: the
                                // run stopped in it, and "other" holds it
@@ -37,9 +48,13 @@ struct RunLog {
     return data + equations + redo + factorise + solve + backsolve + extrapolation + update;
   }
   double other() const { return total > 0 ? total - phases() : 0.0; }
+  // "other" less the parts named above.
+  double other_rest() const { return other() - startup - setup - structure - accumulate; }
   std::string dominant() const;
 };
 
-RunLog parse_run_log(std::string_view log);
+// LOG the run's output; TIMES, when given, the time each of its lines
+// arrived (seconds from the start of the run), for the parts of "other".
+RunLog parse_run_log(std::string_view log, std::span<const double> times = {});
 
 }  // namespace novek::bench

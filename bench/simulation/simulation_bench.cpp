@@ -5,7 +5,14 @@
 // table shows each phase per size, its share of the run, and how it grows
 // between sizes: against the number of regions and against the number of
 // left-hand-side entries (an exponent above 1 in the last means the phase
-// grows faster than the matrix).
+// grows faster than the matrix). "other" (the run less its timed phases) is
+// split by the times its marker lines arrived: the start-up before the first
+// pass, the solution set-up after each equation phase (the Base Coefficient
+// Values file, the Solution file's lists), the structure check of the LHS
+// entries before each factorisation, and the step results after the solves
+// (adding the step's solution to the results, the variation check). Each table ends with the share of the
+// factorisation and solves at the largest size, the phases that grow faster
+// than the LHS entries, and the dominant phase of each size.
 //
 //   bench_simulation [--commodities C] [--seed S] [--methods m1,m2,..]
 //                    [--timeout SECONDS] [--repeat N] [--until-lu]
@@ -20,9 +27,10 @@
 // without its automatic-accuracy statement: the Gragg run then solves its
 // fixed subintervals with extrapolation, however inaccurate they are. The
 // tables count the subintervals begun and redone, and how much of the shocks
-// was done when the run ended. The runs use one BLAS thread unless
-// OPENBLAS_NUM_THREADS says otherwise. Run one at a time: the larger sizes
-// take gigabytes.
+// was done when the run ended. With --keep, M.times beside each run's
+// output M.out holds the time each of its lines arrived. The runs use one
+// BLAS thread unless OPENBLAS_NUM_THREADS says otherwise. Run one at a time:
+// the larger sizes take gigabytes.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -59,6 +67,7 @@ struct Child {
   bool timed_out = false;
   double last_lu_start = -1.0;  // seconds to the last factorisation's first line
   bool stopped_at_lu = false;   // killed as the first factorisation began
+  std::vector<double> line_times;  // seconds to the arrival of each line
 };
 
 // Runs argv in dir with stdout and stderr to out_file; kills it after
@@ -113,6 +122,7 @@ Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const
         line.push_back(buf[k]);
         continue;
       }
+      c.line_times.push_back(t);
       if (line.find("(Calculating the LU decomposition") != std::string::npos) {
         c.last_lu_start = t;
         if (until_lu && !c.stopped_at_lu) {
@@ -173,6 +183,42 @@ std::string exponent(double a, double b, double sa, double sb, double floor) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", std::log(b / a) / std::log(sb / sa));
   return buf;
+}
+
+// Whether the factorisation and the solves dominate at the largest size, and
+// which phases grow faster than the LHS entries between the two largest
+// sizes (a phase under 1 % of both runs is left out: its growth is noise).
+void goal(const std::vector<const Result*>& rs) {
+  const Result& b = *rs.back();
+  const RunLog& L = b.log;
+  if (L.total <= 0) return;
+  const double lu = L.redo + L.factorise + L.solve;
+  std::printf("R %d: factorisation (with its redos) and solve take %.0f %% of the run\n", b.regions,
+              100.0 * lu / L.total);
+  if (rs.size() < 2) return;
+  const Result& a = *rs[rs.size() - 2];
+  const double na = double(a.log.lhs_entries), nb = double(L.lhs_entries);
+  if (na <= 0 || nb <= na) return;
+  const std::pair<const char*, double RunLog::*> named[] = {
+      {"data", &RunLog::data},           {"equations", &RunLog::equations}, {"backsolve", &RunLog::backsolve},
+      {"extrapolation", &RunLog::extrapolation}, {"update", &RunLog::update}, {"start-up", &RunLog::startup},
+      {"solution set-up", &RunLog::setup}, {"structure check", &RunLog::structure},
+      {"step results", &RunLog::accumulate}};
+  std::string faster;
+  auto consider = [&](const char* name, double va, double vb) {
+    if (va < 0.01 * a.log.total && vb < 0.01 * L.total) return;
+    if (va <= 0 || vb <= 0) return;
+    const double e = std::log(vb / va) / std::log(nb / na);
+    if (e <= 1.0) return;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%s %.2f", faster.empty() ? "" : ", ", name, e);
+    faster += buf;
+  };
+  for (const auto& [name, field] : named) consider(name, a.log.*field, L.*field);
+  consider("rest of other", a.log.other_rest(), L.other_rest());
+  std::printf("R %d-%d: phases other than factorise and solve that grow faster than the LHS entries "
+              "(exponent in entries, phases of 1 %% or more): %s\n",
+              a.regions, b.regions, faster.empty() ? "none" : faster.c_str());
 }
 
 }  // namespace
@@ -264,7 +310,12 @@ int main(int argc, char** argv) {
         one.method = m;
         one.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, dir, dir / (m + ".out"), timeout,
                             until_lu);
-        one.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")));
+        one.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")), one.run.line_times);
+        if (!keep.empty()) {
+          // The arrival time of each line of the output, for a closer look.
+          std::ofstream times(dir / (m + ".times"));
+          for (const double t : one.run.line_times) times << t << '\n';
+        }
         // A run that stopped early prints no total: its wall time stands in,
         // and a factorisation it stopped in lasted from its first line to
         // the end of the run. A run stopped as its first factorisation began
@@ -290,11 +341,14 @@ int main(int argc, char** argv) {
         } else {
           // The least time of each phase over the repeats: the machine's
           // load only ever adds to a phase.
-          double* mine[] = {&r.log.data, &r.log.equations, &r.log.redo, &r.log.factorise, &r.log.solve,
-                            &r.log.backsolve, &r.log.extrapolation, &r.log.update, &r.log.total, &r.run.wall};
-          const double theirs[] = {one.log.data, one.log.equations, one.log.redo, one.log.factorise,
-                                   one.log.solve, one.log.backsolve, one.log.extrapolation, one.log.update,
-                                   one.log.total, one.run.wall};
+          double* mine[] = {&r.log.data,          &r.log.equations, &r.log.redo,    &r.log.factorise,
+                            &r.log.solve,         &r.log.backsolve, &r.log.extrapolation, &r.log.update,
+                            &r.log.startup,       &r.log.setup,     &r.log.structure, &r.log.accumulate,
+                            &r.log.total,         &r.run.wall};
+          const double theirs[] = {one.log.data,    one.log.equations, one.log.redo,    one.log.factorise,
+                                   one.log.solve,   one.log.backsolve, one.log.extrapolation, one.log.update,
+                                   one.log.startup, one.log.setup,     one.log.structure, one.log.accumulate,
+                                   one.log.total,   one.run.wall};
           for (size_t q = 0; q < std::size(mine); ++q) *mine[q] = std::min(*mine[q], theirs[q]);
           r.run.maxrss_kb = std::max(r.run.maxrss_kb, one.run.maxrss_kb);
         }
@@ -343,6 +397,11 @@ int main(int argc, char** argv) {
     row("extrapolation", [](const Result& r) { return r.log.extrapolation; }, true, tfloor);
     row("update", [](const Result& r) { return r.log.update; }, true, tfloor);
     row("other", [](const Result& r) { return r.log.other(); }, true, tfloor);
+    row("  start-up", [](const Result& r) { return r.log.startup; }, true, tfloor);
+    row("  solution set-up", [](const Result& r) { return r.log.setup; }, true, tfloor);
+    row("  structure check", [](const Result& r) { return r.log.structure; }, true, tfloor);
+    row("  step results", [](const Result& r) { return r.log.accumulate; }, true, tfloor);
+    row("  rest of other", [](const Result& r) { return r.log.other_rest(); }, true, tfloor);
     row("total (run clock)", [](const Result& r) { return r.log.total; }, false, tfloor);
     // (for a run that stopped early: its wall time)
     row("wall (bench) s", [](const Result& r) { return r.run.wall; }, false, tfloor);
@@ -357,6 +416,7 @@ int main(int argc, char** argv) {
       row("subintervals redone", [](const Result& r) { return double(r.log.subinterval_redos); }, false, 0.5);
       row("share of shocks done", [](const Result& r) { return r.log.completed; }, false, 2.0);
     }
+    goal(rs);
     for (const auto* r : rs) {
       std::printf("R %d: dominant phase %s", r->regions, r->log.dominant().c_str());
       if (!r->log.error.empty()) std::printf("; the run stopped with '%s'", r->log.error.c_str());
