@@ -34,8 +34,7 @@ std::string RunLog::dominant() const {
       {"solve", solve},         {"backsolve", backsolve},
       {"extrapolation", extrapolation}, {"update", update},
       {"start-up", startup},    {"solution set-up", setup},
-      {"structure check", structure}, {"step results", accumulate},
-      {"rest of other", other_rest()}};
+      {"structure check", structure}, {"rest of other", other_rest()}};
   const auto* best = &p[0];
   for (const auto& q : p)
     if (q.second > best->second) best = &q;
@@ -52,7 +51,7 @@ RunLog parse_run_log(std::string_view log, std::span<const double> times) {
   const bool timed = !times.empty();
   bool first_pass_seen = false;
   double setup_from = -1.0, structure_from = -1.0, pending_setup = 0.0, pending_structure = 0.0;
-  double accumulate_from = -1.0;
+  double backsolve_from = -1.0;
   size_t pos = 0;
   for (size_t k = 0; pos < log.size(); ++k) {
     size_t nl = log.find('\n', pos);
@@ -79,13 +78,8 @@ RunLog parse_run_log(std::string_view log, std::span<const double> times) {
         r.setup += pending_setup;
         r.structure += pending_structure;
         pending_setup = pending_structure = 0.0;
-      } else if (line.starts_with("[CPU time for solving all RH sides is ") ||
-                 line.starts_with("[CPU time for MA48C/MA28I is ") ||
-                 line.starts_with("[CPU time for solution accuracy check is ")) {
-        accumulate_from = t;
-      } else if (line.starts_with("[CPU for simulation is ")) {
-        if (accumulate_from >= 0.0) r.accumulate += t - accumulate_from;
-        accumulate_from = -1.0;
+      } else if (line.starts_with("(Beginning the backsolve after pass")) {
+        backsolve_from = t;
       }
     }
     double v = 0.0;
@@ -116,6 +110,10 @@ RunLog parse_run_log(std::string_view log, std::span<const double> times) {
                after(line, "[CPU time for solution accuracy check is ", v)) {
       r.solve += v;
     } else if (after(line, "[CPU for backsolve is ", v)) {
+      // The run's clock starts this line after the backsolves of the last
+      // column: the line times hold the whole phase.
+      if (timed && backsolve_from >= 0.0) v = t - backsolve_from;
+      backsolve_from = -1.0;
       r.backsolve += v;
     } else if (after(line, "[CPU for extrapolation is ", v)) {
       // One line per column, each counted from the start of the same solve.

@@ -16,7 +16,9 @@ struct RunLog {
                             // factorisations that found it too small
   double factorise = 0.0;   // "LU decomposition"
   double solve = 0.0;       // all right-hand sides (or per column and its check)
-  double backsolve = 0.0;
+  double backsolve = 0.0;   // from its first line to its CPU line when the
+                            // line times are known: the run's own line times
+                            // only the last column's accumulation
   double extrapolation = 0.0;
   double update = 0.0;
   double total = 0.0;       // "Total CPU"
@@ -38,8 +40,6 @@ struct RunLog {
                             // file's lists
   double structure = 0.0;   // the structure check of the LHS entries (their
                             // sort by row and column) before the factorisation
-  double accumulate = 0.0;  // after the solves of a step: adding the step's
-                            // solution to the results, the variation check
   std::string error;        // the error the run stopped with, if any
   bool lu_unfinished = false;  // the last factorisation printed no time: the
                                // run stopped in it, and "other" holds it
@@ -49,7 +49,7 @@ struct RunLog {
   }
   double other() const { return total > 0 ? total - phases() : 0.0; }
   // "other" less the parts named above.
-  double other_rest() const { return other() - startup - setup - structure - accumulate; }
+  double other_rest() const { return other() - startup - setup - structure; }
   std::string dominant() const;
 };
 

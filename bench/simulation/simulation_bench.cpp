@@ -8,15 +8,16 @@
 // grows faster than the matrix). "other" (the run less its timed phases) is
 // split by the times its marker lines arrived: the start-up before the first
 // pass, the solution set-up after each equation phase (the Base Coefficient
-// Values file, the Solution file's lists), the structure check of the LHS
-// entries before each factorisation, and the step results after the solves
-// (adding the step's solution to the results, the variation check). Each table ends with the share of the
+// Values file, the Solution file's lists) and the structure check of the LHS
+// entries before each factorisation. The backsolve is timed by its lines
+// too: the run's own CPU line for it counts only the accumulation of the
+// last column. Each table ends with the share of the
 // factorisation and solves at the largest size, the phases that grow faster
 // than the LHS entries, and the dominant phase of each size.
 //
 //   bench_simulation [--commodities C] [--seed S] [--methods m1,m2,..]
 //                    [--timeout SECONDS] [--repeat N] [--until-lu]
-//                    [--no-automatic-accuracy] [--keep DIR] [R ...]
+//                    [--no-automatic-accuracy] [--keep DIR [--reparse]] [R ...]
 //
 // Defaults: 65 commodities, seed 1, methods johansen,euler,gragg, regions 10
 // and 40, no timeout, one run each. --repeat N keeps the least time of each
@@ -28,7 +29,9 @@
 // fixed subintervals with extrapolation, however inaccurate they are. The
 // tables count the subintervals begun and redone, and how much of the shocks
 // was done when the run ended. With --keep, M.times beside each run's
-// output M.out holds the time each of its lines arrived. The runs use one
+// output M.out holds the time each of its lines arrived and M.run its exit,
+// wall time and peak memory; --reparse (with --keep DIR) makes the tables
+// again from those files without running anything. The runs use one
 // BLAS thread unless OPENBLAS_NUM_THREADS says otherwise. Run one at a time:
 // the larger sizes take gigabytes.
 #include <sys/resource.h>
@@ -148,6 +151,28 @@ std::string read_file(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What --keep leaves of a run beside its output STEM.out: STEM.times, the
+// arrival time of each line, and STEM.run, its exit, wall time, peak memory
+// and how it stopped.
+void save_child(const Child& c, const fs::path& stem) {
+  std::ofstream times(stem.string() + ".times");
+  for (const double t : c.line_times) times << t << '\n';
+  std::ofstream run(stem.string() + ".run");
+  run << c.status << ' ' << c.wall << ' ' << c.maxrss_kb << ' ' << c.timed_out << ' ' << c.last_lu_start << ' '
+      << c.stopped_at_lu << '\n';
+}
+
+// The run kept at STEM, for --reparse; a missing record leaves its figures
+// at zero.
+Child load_child(const fs::path& stem) {
+  Child c;
+  std::ifstream times(stem.string() + ".times");
+  for (double t = 0.0; times >> t;) c.line_times.push_back(t);
+  std::ifstream run(stem.string() + ".run");
+  run >> c.status >> c.wall >> c.maxrss_kb >> c.timed_out >> c.last_lu_start >> c.stopped_at_lu;
+  return c;
+}
+
 // TEXT without its automatic-accuracy statement (the generator writes it on
 // a line of its own); DROPPED tells whether it had one.
 std::string without_automatic_accuracy(const std::string& text, bool& dropped) {
@@ -202,8 +227,7 @@ void goal(const std::vector<const Result*>& rs) {
   const std::pair<const char*, double RunLog::*> named[] = {
       {"data", &RunLog::data},           {"equations", &RunLog::equations}, {"backsolve", &RunLog::backsolve},
       {"extrapolation", &RunLog::extrapolation}, {"update", &RunLog::update}, {"start-up", &RunLog::startup},
-      {"solution set-up", &RunLog::setup}, {"structure check", &RunLog::structure},
-      {"step results", &RunLog::accumulate}};
+      {"solution set-up", &RunLog::setup}, {"structure check", &RunLog::structure}};
   std::string faster;
   auto consider = [&](const char* name, double va, double vb) {
     if (va < 0.01 * a.log.total && vb < 0.01 * L.total) return;
@@ -230,6 +254,7 @@ int main(int argc, char** argv) {
   int repeat = 1;
   bool until_lu = false;
   bool no_autacc = false;
+  bool reparse = false;
   std::string keep;
   std::vector<std::string> methods{"johansen", "euler", "gragg"};
   std::vector<int> regions;
@@ -250,6 +275,8 @@ int main(int argc, char** argv) {
       timeout = std::atof(argv[++k]);
     } else if (a == "--keep" && has) {
       keep = argv[++k];
+    } else if (a == "--reparse") {
+      reparse = true;
     } else if (a == "--methods" && has) {
       methods.clear();
       std::stringstream ss(argv[++k]);
@@ -260,11 +287,16 @@ int main(int argc, char** argv) {
     } else {
       std::printf(
           "usage: bench_simulation [--commodities C] [--seed S] [--methods m1,m2] [--timeout S] "
-          "[--repeat N] [--until-lu] [--no-automatic-accuracy] [--keep DIR] [R ...]\n");
+          "[--repeat N] [--until-lu] [--no-automatic-accuracy] [--keep DIR [--reparse]] [R ...]\n");
       return 1;
     }
   }
   if (regions.empty()) regions = {10, 40};
+  if (reparse && keep.empty()) {
+    std::printf("--reparse reads the runs kept by --keep DIR: give the DIR\n");
+    return 1;
+  }
+  if (reparse) repeat = 1;
 
   // One BLAS thread unless the caller chose otherwise: on a shared machine
   // the threads of the dense kernels wait for each other and the times
@@ -277,23 +309,25 @@ int main(int argc, char** argv) {
   for (const int R : regions) {
     const fs::path dir = root / ("r" + std::to_string(R));
     std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    const Child g = run_child({NOVEK_EXAMPLE_EXE, "--regions", std::to_string(R), "--commodities",
-                               std::to_string(commodities), "--seed", std::to_string(seed), "--out", dir.string()},
-                              dir, dir / "generate.out", 0.0);
-    std::printf("%8d %11d %10.2f %12.1f%s\n", R, commodities, g.wall, g.maxrss_kb / 1024.0,
-                g.status == 0 ? "" : "  (generator failed)");
-    std::fflush(stdout);
-    if (g.status != 0) continue;
+    if (!reparse) {
+      fs::remove_all(dir, ec);
+      fs::create_directories(dir, ec);
+      const Child g = run_child({NOVEK_EXAMPLE_EXE, "--regions", std::to_string(R), "--commodities",
+                                 std::to_string(commodities), "--seed", std::to_string(seed), "--out", dir.string()},
+                                dir, dir / "generate.out", 0.0);
+      std::printf("%8d %11d %10.2f %12.1f%s\n", R, commodities, g.wall, g.maxrss_kb / 1024.0,
+                  g.status == 0 ? "" : "  (generator failed)");
+      std::fflush(stdout);
+      if (g.status != 0) continue;
+    }
     for (const auto& m : methods) {
       const fs::path cmf = dir / (m + ".cmf");
-      if (!fs::exists(cmf)) {
-        std::printf("  no %s.cmf\n", m.c_str());
+      if (!fs::exists(cmf) || (reparse && !fs::exists(dir / (m + ".out")))) {
+        std::printf("  no %s.%s in %s\n", m.c_str(), reparse ? "out" : "cmf", dir.c_str());
         continue;
       }
       const fs::path timed = dir / (m + "-cpu.cmf");
-      {
+      if (!reparse) {
         std::string text = read_file(cmf);
         if (no_autacc) {
           bool dropped = false;
@@ -308,14 +342,14 @@ int main(int argc, char** argv) {
         Result one;
         one.regions = R;
         one.method = m;
-        one.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, dir, dir / (m + ".out"), timeout,
-                            until_lu);
-        one.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")), one.run.line_times);
-        if (!keep.empty()) {
-          // The arrival time of each line of the output, for a closer look.
-          std::ofstream times(dir / (m + ".times"));
-          for (const double t : one.run.line_times) times << t << '\n';
+        if (reparse) {
+          one.run = load_child(dir / m);
+        } else {
+          one.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, dir, dir / (m + ".out"), timeout,
+                              until_lu);
+          if (!keep.empty()) save_child(one.run, dir / m);
         }
+        one.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")), one.run.line_times);
         // A run that stopped early prints no total: its wall time stands in,
         // and a factorisation it stopped in lasted from its first line to
         // the end of the run. A run stopped as its first factorisation began
@@ -343,19 +377,19 @@ int main(int argc, char** argv) {
           // load only ever adds to a phase.
           double* mine[] = {&r.log.data,          &r.log.equations, &r.log.redo,    &r.log.factorise,
                             &r.log.solve,         &r.log.backsolve, &r.log.extrapolation, &r.log.update,
-                            &r.log.startup,       &r.log.setup,     &r.log.structure, &r.log.accumulate,
-                            &r.log.total,         &r.run.wall};
+                            &r.log.startup,       &r.log.setup,     &r.log.structure, &r.log.total,
+                            &r.run.wall};
           const double theirs[] = {one.log.data,    one.log.equations, one.log.redo,    one.log.factorise,
                                    one.log.solve,   one.log.backsolve, one.log.extrapolation, one.log.update,
-                                   one.log.startup, one.log.setup,     one.log.structure, one.log.accumulate,
-                                   one.log.total,   one.run.wall};
+                                   one.log.startup, one.log.setup,     one.log.structure, one.log.total,
+                                   one.run.wall};
           for (size_t q = 0; q < std::size(mine); ++q) *mine[q] = std::min(*mine[q], theirs[q]);
           r.run.maxrss_kb = std::max(r.run.maxrss_kb, one.run.maxrss_kb);
         }
       }
       results.push_back(std::move(r));
     }
-    if (keep.empty()) fs::remove_all(dir, ec);
+    if (keep.empty()) fs::remove_all(dir, ec);  // (only ever the bench's own scratch folder)
   }
 
   for (const auto& m : methods) {
@@ -400,7 +434,6 @@ int main(int argc, char** argv) {
     row("  start-up", [](const Result& r) { return r.log.startup; }, true, tfloor);
     row("  solution set-up", [](const Result& r) { return r.log.setup; }, true, tfloor);
     row("  structure check", [](const Result& r) { return r.log.structure; }, true, tfloor);
-    row("  step results", [](const Result& r) { return r.log.accumulate; }, true, tfloor);
     row("  rest of other", [](const Result& r) { return r.log.other_rest(); }, true, tfloor);
     row("total (run clock)", [](const Result& r) { return r.log.total; }, false, tfloor);
     // (for a run that stopped early: its wall time)
