@@ -119,12 +119,21 @@ TEST_P(DamagedInput, IsRefusedAndNoInputChanges) {
 }
 
 Bytes half(const Bytes& b, const Bytes&) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2)); }
+// The Statement file cut in the middle of its data statements' records
+// (before the simulation part, marker "BEQS", which a data-only run does
+// not read to its end: cut there on a record boundary, the file still
+// serves it).
+Bytes half_of_data_part(const Bytes& b, const Bytes&) {
+  const std::string text(b.begin(), b.end());
+  const size_t at = text.find("BEQS");
+  return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>((at == std::string::npos ? b.size() : at) / 2));
+}
 Bytes other(const Bytes&, const Bytes& larger) { return larger; }
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, DamagedInput,
     ::testing::Values(
-        Damage{"TruncatedCommandFile", "novek.cmf", half}, Damage{"TruncatedStatementFile", "novek.axs", half},
+        Damage{"TruncatedCommandFile", "novek.cmf", half}, Damage{"TruncatedStatementFile", "novek.axs", half_of_data_part},
         Damage{"TruncatedTableFile", "novek.axt", half}, Damage{"TruncatedBaseData", "basedata.har", half},
         Damage{"TruncatedParameters", "baseparm.har", half}, Damage{"TruncatedSetFile", "basesets.har", half},
         // One header removed.

@@ -81,11 +81,12 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
 
   // The accounting identities of the data on DATA_FILE, with the values a
   // data-only run computed from them on SUMMARY_FILE, each to a relative
-  // TOL; with BASE also the fuels' one price per fuel, true of the base data
-  // only (a simulation changes each user's fuel price). The trade
-  // identities are check_trade's.
+  // TOL, the regions' income and spending to INCOME_TOL and the world's
+  // saving and net investment to SAVING_TOL; with BASE also the fuels' one price per fuel,
+  // true of the base data only (a simulation changes each user's fuel
+  // price). The trade identities are check_trade's.
   void check_accounts(int R, int C, const std::string& data_file, const std::string& summary_file, double tol,
-                      bool base_data) {
+                      double income_tol, double saving_tol, bool base_data) {
   const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), E = 5, P = c_ + 1;
   const size_t NE = static_cast<size_t>(std::clamp(C / 2, 3, 5));
   const int32_t base = open(data_file), out = open(summary_file);
@@ -107,12 +108,14 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   auto ir = [&](size_t i, size_t r) { return i + c_ * r; };
   const size_t A = E + P;  // the all-commodities set: endowments, commodities, capital goods
   // Output and endowment income taxes are never negative: on the base data
-  // to rounding; on updated data to five per cent of the flow, since the
-  // standard closure leaves zero profits to the profit slack and the mobile
-  // endowments' markets to the endowment slack, so that sales and costs,
-  // and an endowment's income and its uses (and so the implied taxes),
-  // drift apart with the shocks (by 1.8 per cent at 4 x 7).
-  const double slack = base_data ? 1e-6 : 5e-2;
+  // to rounding; on updated data to twice INCOME_TOL of the flow. The
+  // standard closure keeps profits at zero and the mobile endowments'
+  // markets cleared (their slacks exogenous), so that a producer's sales
+  // and costs, and an endowment's income and its uses, move together, but
+  // for the technology shock's drift of the costs (see utility_shock_only),
+  // which shows in the implied output tax (0.018 per cent at 6 x 12; up to
+  // 1.8 per cent at 4 x 7 with the slacks endogenous before).
+  const double slack = base_data ? 1e-6 : 2 * income_tol;
 
   double world_save = 0.0, world_inv = 0.0;
   for (size_t r = 0; r < r_; ++r) {
@@ -158,14 +161,14 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
     }
     for (size_t e = 0; e < E; ++e)
       for (size_t j = 0; j < P; ++j) income += EVFA[ejr(e, j, r)] - VFM[ejr(e, j, r)];
-    EXPECT_CLOSE(INCOME[r], income, "income of region " << r);
-    EXPECT_CLOSE(INCOME[r], PRIVEXP[r] + GOVEXP[r] + SAVE[r], "spending of region " << r);
+    EXPECT_CLOSE_TO(INCOME[r], income, income_tol, "income of region " << r);
+    EXPECT_CLOSE_TO(INCOME[r], PRIVEXP[r] + GOVEXP[r] + SAVE[r], income_tol, "spending of region " << r);
     EXPECT_GT(SAVE[r], 0.0);
     EXPECT_GT(NETINV[r], 0.0);
     world_save += SAVE[r];
     world_inv += NETINV[r];
   }
-  EXPECT_CLOSE(world_save, world_inv, "world saving and net investment");
+  EXPECT_CLOSE_TO(world_save, world_inv, saving_tol, "world saving and net investment");
   if (!base_data) return;
 
   // Energy: the fuels' values net of the (small) carbon taxes are the
@@ -255,6 +258,44 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
     return moved;
   }
 
+  // Runs RUN.cmf again without its technology shock (afreg), with the
+  // households' utility shock alone, and the data-only run on its updated
+  // data. Its incomes and the world's saving then balance to rounding: the
+  // equations of income (factor income less depreciation plus the tax
+  // ratios' changes), of its split between private spending, government
+  // spending and saving, and of the world's saving imply the identities'
+  // linear forms. The technology of intermediate inputs alone moves them
+  // apart, to first order in its shock: the generated demands for the
+  // energy inputs carry it as (1 - ESUB) afreg, their generated price
+  // indexes do not, so that the values of an energy nest's parts drift from
+  // the nest's value and so the costs, and with them the implied output
+  // taxes, from what the income equations count. With the invented weights
+  // and slacks of before the identities were off by 0.15 per cent at 3 x 5
+  // and 0.26 per cent at 6 x 12 with both shocks.
+  void utility_shock_only(const std::string& run) {
+    std::string cmf = testing::file_text(dir.file(run + ".cmf")), kept;
+    size_t dropped = 0;
+    for (size_t at = 0; at < cmf.size();) {
+      size_t end = cmf.find('\n', at);
+      end = end == std::string::npos ? cmf.size() : end + 1;
+      const std::string line = cmf.substr(at, end - at);
+      if (line.find("afreg") != std::string::npos)
+        ++dropped;
+      else
+        kept += line;
+      at = end;
+    }
+    ASSERT_EQ(dropped, 2u) << cmf;
+    {
+      std::ofstream f(dir.file(run + "-up.cmf"));
+      f << kept;
+    }
+    const Ran again = run_cmf(run + "-up.cmf");
+    ASSERT_EQ(again.rc, 0) << again.out;
+    EXPECT_EQ(count_of(again.out, "%%W"), 0u);
+    ASSERT_NO_FATAL_FAILURE(data_only_run(run + "-basedata.upd"));
+  }
+
   // Writes the R x C example made with SEED into the test's folder.
   Ran generate(int R, int C, int seed) const {
     return run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) + " --commodities " +
@@ -288,18 +329,18 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
   EXPECT_NE(dis.find("Display of (all of) 'C00037(REG)'"), std::string::npos);
   ASSERT_TRUE(std::filesystem::exists(dir.file("summary.har")));
 
-  check_accounts(R, C, "basedata.har", "summary.har", 1e-4, true);
+  check_accounts(R, C, "basedata.har", "summary.har", 1e-4, 1e-4, 1e-4, true);
   check_trade(R, C, "basedata.har", 1e-5);
 }
 
 // The Johansen run of the standard closure with its two shocks (1 and 2
 // per cent): every equation solved accurately, no updated value out of its
-// range, every value of the updated data within 50 per cent of its base
-// value (25 times the larger shock; the margins by mode and the endowment
-// purchases move most, by up to 15 per cent at 6 x 12), and the updated
-// data balanced: their trade identities to rounding, and a data-only run on
-// them satisfies the other accounting identities of the base data to one
-// per cent.
+// range, every value of the updated data within 20 per cent of its base
+// value (ten times the larger shock; the capital stock and depreciation
+// move most, by up to 6.5 per cent at 4 x 7 and 6 x 12), and the updated
+// data balanced to rounding: their trade identities, and a data-only run on
+// them satisfies the other accounting identities of the base data,
+// incomes and spending and the world's saving and investment among them.
 TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
   const auto [R, C] = GetParam();
   const Ran gen = generate(R, C, 1);
@@ -325,7 +366,7 @@ TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
     const auto before = values(base, n, size), after = values(updated, n, size);
     for (size_t i = 0; i < size; ++i)
       if (std::fabs(before[i]) > 1e-6) {
-        EXPECT_LE(std::fabs(after[i] / before[i] - 1.0), 0.5) << "C" << n << " at " << i << ": " << before[i]
+        EXPECT_LE(std::fabs(after[i] / before[i] - 1.0), 0.2) << "C" << n << " at " << i << ": " << before[i]
                                                               << " to " << after[i];
       }
     ++arrays;
@@ -373,11 +414,12 @@ TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
   // linear change.
   EXPECT_GT(check_trade(R, C, "johansen-basedata.upd", 1e-5, "basedata.har"), 1e-3);
   ASSERT_NO_FATAL_FAILURE(data_only_run("johansen-basedata.upd"));
-  // The other identities hold only to one per cent: the invented constant
-  // weights of the other interpreted submatrices (and zero profits, which
-  // the standard closure leaves to the profit slack) keep them only
-  // approximately, with errors that grow in proportion to the shocks.
-  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-2, false);
+  // The incomes and the world's saving hold as closely as the technology
+  // shock lets them (see below): up to 0.035 per cent of income and 0.1
+  // per cent of saving at these sizes.
+  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-4, 5e-4, 2e-3, false);
+  ASSERT_NO_FATAL_FAILURE(utility_shock_only("johansen"));
+  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-4, 1e-5, 1e-5, false);
 }
 
 // With extra WRITE statements of every coefficient a formula computes, the
@@ -425,13 +467,13 @@ TEST_P(ExampleRun, EveryFormulaGivesFiniteValues) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ExampleRun, ::testing::Values(std::pair{3, 5}, std::pair{4, 7}, std::pair{6, 12}));
 
 // The Gragg 2-4-6 run with extrapolation and automatic accuracy: it
-// completes, and its updated data keep the trade identities to rounding
-// (each of its steps keeps their linear forms, and the extrapolation
-// combines the passes' updated data linearly); the data-only run on them
-// keeps the other identities to one per cent, as the Johansen run's.
+// completes, and its updated data keep every identity to rounding, the
+// trade identities, incomes and spending and the world's saving and
+// investment among them (each of its steps keeps their linear forms, and
+// the extrapolation combines the passes' updated data linearly).
 class GraggRun : public ExampleRun {};
 
-TEST_P(GraggRun, UpdatedDataKeepTheTradeIdentities) {
+TEST_P(GraggRun, UpdatedDataKeepEveryIdentity) {
   const auto [R, C] = GetParam();
   const Ran gen = generate(R, C, 1);
   ASSERT_EQ(gen.rc, 0) << gen.out;
@@ -441,7 +483,9 @@ TEST_P(GraggRun, UpdatedDataKeepTheTradeIdentities) {
   EXPECT_EQ(count_of(run.out, "%%W"), 0u);
   EXPECT_GT(check_trade(R, C, "gragg-basedata.upd", 1e-5, "basedata.har"), 1e-3);
   ASSERT_NO_FATAL_FAILURE(data_only_run("gragg-basedata.upd"));
-  check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-2, false);
+  check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-4, 5e-4, 2e-3, false);
+  ASSERT_NO_FATAL_FAILURE(utility_shock_only("gragg"));
+  check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-4, 1e-5, 1e-5, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GraggRun, ::testing::Values(std::pair{3, 5}, std::pair{4, 8}));

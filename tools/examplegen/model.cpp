@@ -31,7 +31,7 @@ std::vector<std::string> join(std::initializer_list<const std::vector<std::strin
 // (the two kinds of labour), 1 the size of set 5 (the one capital good).
 // A set of another size would give the variable more components in the
 // solution than its storage holds, and shift every later variable there.
-int32_t dim_set(int16_t d) { return d > 0 ? d : d == -1 ? 5 : 24; }
+int32_t dim_set(int16_t d) { return d > 0 ? d : d == -1 ? 12 : 24; }
 
 struct FormulaUse {
   int32_t stmt, coef;  // coefficient computed; 0 for an assertion or the set formula

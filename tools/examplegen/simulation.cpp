@@ -675,13 +675,14 @@ std::string command_file_text(const std::string& run, const Model& m, const Simu
   t += "extrapolation accuracy file = yes ;\n";
   t += "solution file = " + run + " ;\n";
   t += closure_text(m, s);
-  // Shocks: the first two exogenous variables over regions.
+  // Shocks: the households' utility shifter and the regional technology of
+  // intermediate inputs, both exogenous percentage changes over regions.
   std::vector<int32_t> shocked;
-  for (int32_t v : s.exogenous) {
-    const Var& x = m.vars[static_cast<size_t>(v - 1)];
-    if (x.type == 'p' && x.sets == std::vector<int32_t>{1}) shocked.push_back(v);
-    if (shocked.size() == 2) break;
-  }
+  for (const char* want : {"up", "afreg"})
+    for (int32_t v : s.exogenous) {
+      const Var& x = m.vars[static_cast<size_t>(v - 1)];
+      if (x.name == want && x.type == 'p' && x.sets == std::vector<int32_t>{1}) shocked.push_back(v);
+    }
   const char* size[] = {"1", "2"};
   for (size_t k = 0; k < shocked.size(); ++k) t += "shock " + name(shocked[k]) + " = uniform " + size[k] + " ;\n";
   for (size_t k = 0; k < shocked.size(); ++k)

@@ -42,6 +42,13 @@ const std::vector<QuantifierLetters>& quantifier_letters() {
       {"GOVU", "r"},       {"E_qgEN", "r"},         {"E_qgNE", "r"},
       {"E_qgA", "ir"},     {"E_qgB", "ir"},
       {"SPFACTPRICE", "ejr"}, {"ENDW_SUPPLY", "ejr"},
+      {"FACTORINCOME", "r"}, {"DINDTAXRATIO", "r"}, {"DTAXRATIO", "r"},
+      {"TGCRATIO", "r"},     {"TPCRATIO", "r"},     {"TIURATIO", "r"},  {"TFURATIO", "r"},
+      {"TOUTRATIO", "r"},    {"TEXPRATIO", "r"},    {"TIMPRATIO", "s"}, {"TINCRATIO", "r"},
+      {"DPARAV", "r"},       {"UTILITELASTIC", "r"}, {"PRIVCONSEXP", "r"},
+      {"GOVCONSEXP", "r"},   {"SAVING", "r"},
+      {"ZEROPROFITS", "jr"}, {"E_qfENER", "jr"},
+      {"PRIMFACTPR", "r"}, {"VWLDEX_i", "i"}, {"VWLDIM_i", "i"}, {"VWLDOUT", "i"}, {"VWLDOUTUSE", "i"}, {"PWLDEX_i", "i"}, {"PWLDIM_i", "i"}, {"PWLDOUT", "i"}, {"PWLDUSE", "i"}, {"VREGEX_r", "r"}, {"VREGIM_s", "s"}, {"PREGEX_r", "r"}, {"PREGIM_s", "s"}, {"QWLDEX_i", "i"}, {"QWLDIM_i", "i"}, {"QWLDOUT", "i"}, {"QWLDOUTU", "i"}, {"QREGEX_r", "r"}, {"QREGIM_s", "s"}, {"QREGEX_ir", "ir"}, {"QREGIM_is", "is"}, {"TOTeq", "r"},    {"E_qfNELY", "jr"},     {"E_qfB_NC", "jr"}, {"E_pfKE", "jr"},
   };
   return t;
 }
@@ -134,6 +141,187 @@ const std::vector<TermRule>& term_rules() {
       {"E_qWgdp", "v340", '+', "1.0", "", ""},
       {"E_qWgdp", "v341", '+', "1.0", "", ""},
       {"E_qWgdp", "v342", '-', "1.0", "", ""},
+      // Income: the factor income FY (C00132) moves with the endowments'
+      // values less depreciation, FY fincome = sum_e VOM (pm + qo) - VDEP
+      // (kb + pcgds); the ratio of indirect taxes to income moves by the sum
+      // of the ratios of the taxes it holds; and the ratio of a tax T to
+      // income by 100 INCOME del_taxr = 100 dT - T y, so that the income
+      // equation (INCOME - INDTAX) y = FY fincome + 100 INCOME del_indtaxr
+      // gives INCOME y = the change of factor income plus every tax.
+      {"FACTORINCOME", "v140", '+', "cf", "r", "r"},
+      {"FACTORINCOME", "kb", '+', "cf", "r", "r"},
+      {"FACTORINCOME", "pcgds", '+', "cf", "r", "r"},
+      {"DINDTAXRATIO", "del_indtaxr", '+', "100.0", "r", ""},
+      {"DINDTAXRATIO", "del_taxrgc", '-', "100.0", "r", ""},
+      {"DINDTAXRATIO", "del_taxrpc", '-', "100.0", "r", ""},
+      {"DINDTAXRATIO", "del_taxriu", '-', "100.0", "r", ""},
+      {"DINDTAXRATIO", "del_taxrfu", '-', "100.0", "r", ""},
+      {"DINDTAXRATIO", "del_taxrout", '-', "100.0", "r", ""},
+      {"DINDTAXRATIO", "del_taxrexp", '-', "100.0", "r", ""},
+      {"DINDTAXRATIO", "del_taxrimp", '-', "100.0", "r", ""},
+      {"DTAXRATIO", "v142", '+', "100.0", "r", ""},
+      {"DTAXRATIO", "del_taxrgc", '-', "100.0", "r", ""},
+      {"DTAXRATIO", "del_taxrpc", '-', "100.0", "r", ""},
+      {"DTAXRATIO", "del_taxriu", '-', "100.0", "r", ""},
+      {"DTAXRATIO", "del_taxrfu", '-', "100.0", "r", ""},
+      {"DTAXRATIO", "del_taxrout", '-', "100.0", "r", ""},
+      {"DTAXRATIO", "del_taxrexp", '-', "100.0", "r", ""},
+      {"DTAXRATIO", "del_taxrimp", '-', "100.0", "r", ""},
+      {"DTAXRATIO", "del_taxrinc", '-', "100.0", "r", ""},
+      {"TGCRATIO", "y", '+', "cf", "r", "r"},
+      {"TPCRATIO", "y", '+', "cf", "r", "r"},
+      {"TIURATIO", "y", '+', "cf", "r", "r"},
+      {"TFURATIO", "y", '+', "cf", "r", "r"},
+      {"TOUTRATIO", "y", '+', "cf", "r", "r"},
+      {"TEXPRATIO", "y", '+', "cf", "r", "r"},
+      {"TIMPRATIO", "y", '+', "cf", "s", "s"},
+      {"TINCRATIO", "y", '+', "cf", "r", "r"},
+      // The trade taxes: the export tax of region r on its routes is VXWD -
+      // VXMD, with pfob = pm - tx - txs, so that tx enters with the exports'
+      // value at world prices (C00290, summed over the destinations) as txs
+      // does; the import tax of region s is VIMS - VIWS over the sources r,
+      // its tariffs tm (C00306 = minus the imports) and tms with the imports'
+      // value, and the margins' price pt and technology atf, ats, atd with
+      // the tax's margin shares (C00332 carries the minus sign, C00341 to
+      // C00343 not), each summed over the routes into s.
+      {"TEXPRATIO", "qxs", '-', "cf", "irs", "irs"},
+      // The firms' tax on imported inputs moves with the import price less
+      // the share of its substitution towards domestic inputs (C00310 carries
+      // the minus sign).
+      {"TIURATIO", "pim", '+', "cf", "ir", "ir"},
+      {"TEXPRATIO", "tx", '+', "cf", "ir", "ir"},
+      {"TIMPRATIO", "qxs", '-', "cf", "irs", "irs"},
+      {"TIMPRATIO", "v123", '+', "cf", "is", "is"},
+      {"TIMPRATIO", "v124", '-', "cf", "irs", "irs"},
+      {"TIMPRATIO", "v129", '+', "cf", "i", "is"},
+      {"TIMPRATIO", "v130", '+', "cf", "r", "rs"},
+      {"TIMPRATIO", "v131", '+', "cf", "s", "s"},
+      {"TIMPRATIO", "pt", '+', "cf", "m", "ms"},
+      // The budget split with the income shares XSHRPRIV, XSHRGOV and
+      // XSHRSAVE (C00126 to C00128, adding up to 1): each use's value moves
+      // with income, its distribution parameter and the utility elasticity
+      // uelas (v136), the private one also against its own elasticity
+      // uepriv (v036):
+      //   yp = y + dppriv - uepriv + uelas, yg (v034) = y + dpgov + uelas,
+      //   psave + qsave (v002) = y + dpsave + uelas,
+      // with dpav (v144) = the shares' average of the parameters and uelas
+      // = XSHRPRIV uepriv - dpav, so that the shares' sum of the uses'
+      // changes is y: the spending and saving add up to income.
+      {"DPARAV", "v144", '+', "1.0", "r", ""},
+      {"DPARAV", "dppriv", '-', "cf", "r", "r"},
+      {"DPARAV", "dpgov", '-', "cf", "r", "r"},
+      {"DPARAV", "dpsave", '-', "cf", "r", "r"},
+      {"UTILITELASTIC", "v136", '+', "1.0", "r", ""},
+      {"UTILITELASTIC", "v036", '-', "cf", "r", "r"},
+      {"UTILITELASTIC", "v144", '+', "1.0", "r", ""},
+      {"PRIVCONSEXP", "yp", '+', "1.0", "r", ""},
+      {"PRIVCONSEXP", "y", '-', "1.0", "r", ""},
+      {"PRIVCONSEXP", "dppriv", '-', "1.0", "r", ""},
+      {"PRIVCONSEXP", "v036", '+', "1.0", "r", ""},
+      {"PRIVCONSEXP", "v136", '-', "1.0", "r", ""},
+      {"GOVCONSEXP", "v034", '+', "1.0", "r", ""},
+      {"GOVCONSEXP", "y", '-', "1.0", "r", ""},
+      {"GOVCONSEXP", "dpgov", '-', "1.0", "r", ""},
+      {"GOVCONSEXP", "v136", '-', "1.0", "r", ""},
+      {"SAVING", "psave", '+', "1.0", "r", ""},
+      {"SAVING", "v002", '+', "1.0", "r", ""},
+      {"SAVING", "y", '-', "1.0", "r", ""},
+      {"SAVING", "dpsave", '-', "1.0", "r", ""},
+      {"SAVING", "v136", '-', "1.0", "r", ""},
+      // The firms' energy nests, as the nests whose demands are generated
+      // (qfe = qfKE - ESUB (pfe - pfKE) + (1 - ESUB) afe): each composite's
+      // demand follows its parent's one for one and the price difference at
+      // the parent nest's substitution elasticity (C00057 to C00059), so
+      // that the values of a nest's parts add up to the nest's value; the
+      // capital-energy price is the shares' average of the effective prices
+      // (C00078 the energy composite's share).
+      {"E_qfENER", "qfKE", '-', "1.0", "jr", ""},
+      {"E_qfENER", "pfKE", '-', "cf", "jr", "j"},
+      {"E_qfENER", "pfENER", '+', "cf", "jr", "j"},
+      {"E_qfNELY", "qfENER", '-', "1.0", "jr", ""},
+      {"E_qfNELY", "pfENER", '-', "cf", "jr", "j"},
+      {"E_qfNELY", "pfNELY", '+', "cf", "jr", "j"},
+      {"E_qfB_NC", "qfNELY", '-', "1.0", "jr", ""},
+      {"E_qfB_NC", "pfNELY", '-', "cf", "jr", "j"},
+      {"E_qfB_NC", "pfNCOL", '+', "cf", "jr", "j"},
+      {"E_pfKE", "afENER", '+', "cf", "jr", "jr"},
+      // Zero profits: the sectoral and regional technologies of value added
+      // (C00264), of intermediate inputs (C00265) and of endowments (C00281)
+      // lower the unit cost as the commodity-specific ones do, whose
+      // generated entries the weights add up.
+      {"ZEROPROFITS", "avasec", '+', "cf", "j", "jr"},
+      {"ZEROPROFITS", "avareg", '+', "cf", "r", "jr"},
+      {"ZEROPROFITS", "afsec", '+', "cf", "j", "jr"},
+      {"ZEROPROFITS", "afreg", '+', "cf", "r", "jr"},
+      {"ZEROPROFITS", "afesec", '+', "cf", "j", "jr"},
+      {"ZEROPROFITS", "afereg", '+', "cf", "r", "jr"},
+      // The reporting indexes of values and prices: the total (the
+      // coefficient the driver hands the index's variable) times the
+      // index's change is the sum of the parts' values times theirs; a
+      // quantity index is its value index less its price index (the terms of
+      // trade the supply price less the demand price).
+      {"PRIMFACTPR", "v159", '+', "cf", "r", "r"},
+      {"PRIMFACTPRWLD", "v159", '-', "cf", "r", "r"},
+      {"PRIMFACTPRWLD", "v160", '+', "cf", "", ""},
+      {"VWLDEX_i", "vxwfob", '-', "cf", "ir", "ir"},
+      {"VWLDEX_i", "v181", '+', "cf", "i", "i"},
+      {"VWLDIM_i", "viwcif", '-', "cf", "is", "is"},
+      {"VWLDIM_i", "v182", '+', "cf", "i", "i"},
+      {"VWLDEX", "vxwreg", '-', "cf", "r", "r"},
+      {"VWLDEX", "v183", '+', "cf", "", ""},
+      {"VWLDOUT", "pxw", '-', "cf", "ir", "ir"},
+      {"VWLDOUT", "v184", '+', "cf", "i", "i"},
+      {"VWLDOUTUSE", "pim", '-', "cf", "ir", "ir"},
+      {"VWLDOUTUSE", "pg", '-', "cf", "ir", "ir"},
+      {"VWLDOUTUSE", "qg", '-', "cf", "ir", "ir"},
+      {"VWLDOUTUSE", "pp", '-', "cf", "ir", "ir"},
+      {"VWLDOUTUSE", "qp", '-', "cf", "ir", "ir"},
+      {"VWLDOUTUSE", "v186", '+', "cf", "i", "i"},
+      {"PWLDEX_i", "pxw", '-', "cf", "ir", "ir"},
+      {"PWLDEX_i", "v190", '+', "cf", "i", "i"},
+      {"PWLDIM_i", "v187", '-', "cf", "is", "is"},
+      {"PWLDIM_i", "v191", '+', "cf", "i", "i"},
+      {"PWLDEX", "v188", '-', "cf", "r", "r"},
+      {"PWLDEX", "pxwwld", '+', "cf", "", ""},
+      {"PWLDOUT", "pxw", '-', "cf", "ir", "ir"},
+      {"PWLDOUT", "v193", '+', "cf", "i", "i"},
+      {"PWLDUSE", "pim", '-', "cf", "ir", "ir"},
+      {"PWLDUSE", "pg", '-', "cf", "ir", "ir"},
+      {"PWLDUSE", "pp", '-', "cf", "ir", "ir"},
+      {"PWLDUSE", "v194", '+', "cf", "i", "i"},
+      {"VREGEX_r", "vxwfob", '-', "cf", "ir", "ir"},
+      {"VREGEX_r", "vxwreg", '+', "cf", "r", "r"},
+      {"VREGIM_s", "viwcif", '-', "cf", "is", "is"},
+      {"VREGIM_s", "viwreg", '+', "cf", "s", "s"},
+      {"PREGEX_r", "pxw", '-', "cf", "ir", "ir"},
+      {"PREGEX_r", "v188", '+', "cf", "r", "r"},
+      {"PREGIM_s", "v187", '-', "cf", "is", "is"},
+      {"PREGIM_s", "v189", '+', "cf", "s", "s"},
+      {"QWLDEX_i", "v181", '-', "1.0", "i", ""},
+      {"QWLDEX_i", "v190", '+', "1.0", "i", ""},
+      {"QWLDIM_i", "v182", '-', "1.0", "i", ""},
+      {"QWLDIM_i", "v191", '+', "1.0", "i", ""},
+      {"QWLDEX", "v183", '-', "1.0", "", ""},
+      {"QWLDEX", "pxwwld", '+', "1.0", "", ""},
+      {"QWLDOUT", "v184", '-', "1.0", "i", ""},
+      {"QWLDOUT", "v193", '+', "1.0", "i", ""},
+      {"QWLDOUTU", "v186", '-', "1.0", "i", ""},
+      {"QWLDOUTU", "v194", '+', "1.0", "i", ""},
+      {"QREGEX_r", "vxwreg", '-', "1.0", "r", ""},
+      {"QREGEX_r", "v188", '+', "1.0", "r", ""},
+      {"QREGIM_s", "viwreg", '-', "1.0", "s", ""},
+      {"QREGIM_s", "v189", '+', "1.0", "s", ""},
+      {"QREGEX_ir", "vxwfob", '-', "1.0", "ir", ""},
+      {"QREGEX_ir", "pxw", '+', "1.0", "ir", ""},
+      {"QREGIM_is", "viwcif", '-', "1.0", "is", ""},
+      {"QREGIM_is", "v187", '+', "1.0", "is", ""},
+      {"TOTeq", "v161", '-', "1.0", "r", ""},
+      {"TOTeq", "v162", '+', "1.0", "r", ""},
+      // The world's saving: GLOBINV (C00031) times its change is the
+      // regions' saving (C00003) times theirs, psave + qsave, one equation.
+      {"WALRAS_D", "v152", '+', "cf", "", ""},
+      {"WALRAS_D", "psave", '-', "cf", "r", "r"},
+      {"WALRAS_D", "v002", '-', "cf", "r", "r"},
   };
   return t;
 }
