@@ -45,7 +45,7 @@ int32_t updateMarkedPlain(const int32_t* rows, float* vals, int32_t cnt, const i
     const int32_t mk = marks[rows[t] - 1];
     if (mk > 0) {
       vals[t] += mult * pcol[mk];
-      met[present] = rows[t];
+      met[present] = mk;
       if (++present == nother) break;
     }
   }
@@ -125,7 +125,7 @@ NOVEK_WIDE int32_t updateMarkedWide(const int32_t* rows, float* vals, int32_t cn
     const __m512 g = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), hit, mk, pcol, 4);
     const __m512 v = _mm512_maskz_loadu_ps(hit, vals + t);
     _mm512_mask_storeu_ps(vals + t, hit, _mm512_add_ps(v, _mm512_mul_ps(vm, g)));
-    _mm512_storeu_si512(met + present, _mm512_maskz_compress_epi32(hit, r));
+    _mm512_storeu_si512(met + present, _mm512_maskz_compress_epi32(hit, mk));
     present += __builtin_popcount(unsigned(hit));
     if (present >= nother) break;
   }

@@ -406,8 +406,12 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     rtabAt[i] = nullptr;
     ++rowTabsLeft;
   };
-  // Rows of the pivot column met in a column, for the marks.
-  std::vector<int32_t> metRows(drop <= 0 ? size_t(M) + 16 : 0);
+  // Without dropping, the rows of the pivot column met in a column (their
+  // marks, the offsets in the pivot column), a bit for each offset met, and
+  // the offsets missing, in increasing order: the rows that fill in.
+  std::vector<int32_t> metOffsets(drop <= 0 ? size_t(M) + 16 : 0);
+  std::vector<uint64_t> metBits(drop <= 0 ? size_t(M) / 64 + 2 : 0);
+  std::vector<int32_t> fillOffsets(drop <= 0 ? size_t(M) + 1 : 0);
   auto mapOf = [&](int32_t j) -> int32_t* { return cmapAt.empty() ? nullptr : cmapAt[j]; };
   auto buildMap = [&](int32_t j) {
     if (mapsLeft == 0) return;
@@ -919,6 +923,11 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         const int32_t in = irn(k + 8);
         __builtin_prefetch(jcn.ptr(ip(in) + rcount(in) - 1));
         __builtin_prefetch(dc.rowOff.get() + int64_t(dc.lcol[q]) * dc.kr + dc.lrow[in]);
+      } else if (!dc.offsets && k + 2 < iq(q) + qcnt) {
+        // The pattern of a row a little ahead, for its search.
+        const int32_t in = irn(k + 2);
+        const char* c0 = reinterpret_cast<const char*>(jcn.ptr(ip(in)));
+        for (int64_t b = 0; b < int64_t(rcount(in)) * 4; b += 64) __builtin_prefetch(c0 + b);
       }
       rowRemove(irn(k), q);
     }
@@ -977,6 +986,16 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
             __builtin_prefetch(irn.ptr(iq(jn) + dc.colOff[int64_t(dc.lcol[jn]) * dc.kr + rp]));
           }
         }
+        if (!dc.on && nother > 0 && off + 1 < rcount(p)) {
+          // The next column's rows and values, ahead of its scans.
+          const int32_t jn = jcn(ip(p) + off + 1);
+          const char* r0 = reinterpret_cast<const char*>(irn.ptr(iq(jn)));
+          const char* v0 = reinterpret_cast<const char*>(a.ptr(iq(jn)));
+          for (int64_t b = 0; b < int64_t(ccount(jn)) * 4; b += 64) {
+            __builtin_prefetch(r0 + b);
+            __builtin_prefetch(v0 + b);
+          }
+        }
         const int32_t ke = findInColumn(j, p);
         const float mult = dc.on ? 0.0f : -a(ke) / pivot;
         const int32_t jlast = iq(j) + ccount(j) - 1;
@@ -1005,9 +1024,9 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           const float* pcol = a.ptr(iq(q));
           int32_t* marks = rmark.ptr(1);
           // Each row of the pivot column is met at most once: the scan
-          // ends when all of them have been. The rows met are marked
-          // negative only when some are missing (fill-in follows) or
-          // entries may be dropped; otherwise the marks stay as they are.
+          // ends when all of them have been. When some are missing (fill-in
+          // follows), the offsets of those met get their bits; when entries
+          // may be dropped, the rows met are marked negative instead.
           if (dc.on) {
             // The rows of the pivot column already in the column.
             const uint64_t* cb = dc.bits.get() + int64_t(dc.lcol[j]) * dc.words;
@@ -1023,7 +1042,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
             }
             if (present < nother)
               for (int32_t k = 1; k <= nother; ++k)
-                if (jmap[prows[k]] != 0) marks[prows[k] - 1] = -marks[prows[k] - 1];
+                if (jmap[prows[k]] != 0) metBits[size_t(k) >> 6] |= uint64_t(1) << (k & 63);
           } else if (drop > 0) {
             for (int32_t t = 0; t < cnt; ++t) {
               const int32_t i = rows[t];
@@ -1035,10 +1054,13 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
               }
             }
           } else {
-            present =
-                sparse::updateMarked(rows, vals, cnt, marks, pcol, mult, nother, metRows.data());
+            present = sparse::updateMarked(rows, vals, cnt, marks, pcol, mult, nother,
+                                           metOffsets.data());
             if (present < nother)
-              for (int32_t t = 0; t < present; ++t) marks[metRows[t] - 1] = -marks[metRows[t] - 1];
+              for (int32_t t = 0; t < present; ++t) {
+                const int32_t o = metOffsets[t];
+                metBits[size_t(o) >> 6] |= uint64_t(1) << (o & 63);
+              }
           }
         }
         if (drop > 0) {
@@ -1080,7 +1102,25 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         int32_t added = 0;
         const int32_t info3Before = info(3);
         if (drop <= 0) info(3) = std::max<int64_t>(info(3), int64_t(rcMax) + nlive + 1);
-        for (int32_t k = iq(q) + 1; k < iq(q) + qcnt; ++k) {
+        // In the sparse areas without dropping, only the offsets missing
+        // from the column are visited, in order (their bits are cleared on
+        // the way); otherwise every row of the pivot column.
+        const bool byBits = !dc.on && drop <= 0;
+        int32_t nvisit = nother;
+        if (byBits) {
+          nvisit = 0;
+          const int32_t words = (nother >> 6) + 1;
+          for (int32_t w = 0; w < words; ++w) {
+            uint64_t miss = ~metBits[size_t(w)];
+            metBits[size_t(w)] = 0;
+            if (w == 0) miss &= ~uint64_t(1);  // offset 0: the pivot
+            const int32_t top = nother - 64 * w;  // the last offset, in this word
+            if (top < 63) miss &= (uint64_t(2) << top) - 1;
+            for (; miss != 0; miss &= miss - 1) fillOffsets[size_t(nvisit++)] = 64 * w + __builtin_ctzll(miss);
+          }
+        }
+        for (int32_t n = 0; n < nvisit; ++n) {
+          const int32_t k = iq(q) + (byBits ? fillOffsets[size_t(n)] : n + 1);
           const int32_t i = irn(k);
           if (drop > 0) info(3) = std::max<int64_t>(info(3), int64_t(rcount(i)) + nlive + 1);
           if (dc.on) {
@@ -1089,7 +1129,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
             uint64_t& w = dc.bits[int64_t(dc.lcol[j]) * dc.words + (r >> 6)];
             if ((w >> (r & 63)) & 1) continue;
             w |= uint64_t(1) << (r & 63);
-          } else if (rmark(i) < 0) {
+          } else if (!byBits && rmark(i) < 0) {
             rmark(i) = -rmark(i);
             continue;
           }
