@@ -200,15 +200,17 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
     const int32_t fstart = iptrl(N);  // the dense columns follow the sparse part
     // What the update by an earlier column needs, gathered in one place for
     // each column: its pivot row, the first and last position of its L
-    // entries after the pivot, and the position of its reciprocal pivot
-    // (stored when the column is done).
+    // entries after the pivot, and its reciprocal pivot (a copy of the one
+    // stored in the factors, set when the column is done), so that a column
+    // applied from a panel reads nothing of its own factors.
     struct Earlier {
-      int32_t prow, l1, l2, recip;
+      int32_t prow, l1, l2;
+      float recip;
     };
     std::vector<Earlier> col(size_t(N) + 1);
     for (int32_t k = 1; k <= N; ++k) {
       const int32_t u = iptru(k);
-      col[k] = {u < iptrl(k) ? irnf(u + 1) : 0, u + 2, iptrl(k), u + 1};
+      col[k] = {u < iptrl(k) ? irnf(u + 1) : 0, u + 2, iptrl(k), u < iptrl(k) ? fval(u + 1) : 0.0f};
     }
     float* const fv = fval.ptr(1) - 1;  // fv[p] = FVAL(p)
     const int32_t* const fi = irnf.ptr(1) - 1;
@@ -235,7 +237,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
           const Supernodes::Node& d = sn.nodes[size_t(node)];
           for (int32_t t = 0; t < run; ++t) {
             const Earlier& c = col[pc + t];
-            const float mu = w[c.prow] * fv[c.recip];
+            const float mu = w[c.prow] * c.recip;
             fv[e - t] = -mu;
             w[c.prow] = 0.0f;
             mus[size_t(t)] = mu;
@@ -251,7 +253,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
           continue;
         }
         const Earlier& c = col[pc];
-        const float mu = w[c.prow] * fv[c.recip];
+        const float mu = w[c.prow] * c.recip;
         fv[e] = -mu;
         w[c.prow] = 0.0f;
         for (int32_t l = c.l1; l <= c.l2; ++l) w[fi[l]] -= mu * fv[l];
@@ -291,6 +293,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
             return;
           }
           fval(iptru(k) + 1) = 1.0f / piv;
+          col[k].recip = fval(iptru(k) + 1);
           ++info(5);
           flops += 1;
         }
