@@ -125,6 +125,8 @@ RunLog parse_run_log(std::string_view log, std::span<const double> times) {
       r.total = v;
     } else if (after(line, "in the left hand side matrix is ", v)) {
       if (static_cast<int64_t>(v) > r.lhs_entries) r.lhs_entries = static_cast<int64_t>(v);
+    } else if (after(line, "be XAC-retained is ", v)) {
+      r.xac_retained = static_cast<int64_t>(v);
     } else if (after(line, "(Total number of endogenous variables is ", v)) {
       r.endogenous = static_cast<int64_t>(v);
     } else if (after(line, "(Minimum size of MMNZ and MMNZ1 to allow LU decomposition by MA48 is ", v)) {

@@ -24,6 +24,8 @@ struct RunLog {
   double total = 0.0;       // "Total CPU"
   int64_t lhs_entries = 0;  // largest left-hand-side entry count
   int64_t endogenous = 0;
+  int64_t xac_retained = 0; // components the Extrapolation Accuracy file
+                            // holds per column (the extrapolation's work)
   int64_t lu_room = 0;      // largest store the factorisation asked for
   int steps = 0;            // equation phases, redos not counted
   int redos = 0;

@@ -243,6 +243,14 @@ void goal(const std::vector<const Result*>& rs) {
   std::printf("R %d-%d: phases other than factorise and solve that grow faster than the LHS entries "
               "(exponent in entries, phases of 1 %% or more): %s\n",
               a.regions, b.regions, faster.empty() ? "none" : faster.c_str());
+  // The extrapolation's work is a line per XAC-retained component and
+  // column, which need not grow as the entries do.
+  const double xa = double(a.log.xac_retained), xb = double(L.xac_retained);
+  if (xa > 0 && xb > xa && a.log.extrapolation > 0 && L.extrapolation > 0)
+    std::printf("R %d-%d: extrapolation exponent in the XAC-retained components %.2f (those grow as the entries "
+                "to the power %.2f)\n",
+                a.regions, b.regions, std::log(L.extrapolation / a.log.extrapolation) / std::log(xb / xa),
+                std::log(xb / xa) / std::log(nb / na));
 }
 
 }  // namespace
@@ -441,6 +449,7 @@ int main(int argc, char** argv) {
     row("peak memory MB", [](const Result& r) { return r.run.maxrss_kb / 1024.0; }, false, 1.0);
     row("LHS entries", [](const Result& r) { return double(r.log.lhs_entries); }, false, 1.0);
     row("endogenous", [](const Result& r) { return double(r.log.endogenous); }, false, 1.0);
+    row("XAC-retained", [](const Result& r) { return double(r.log.xac_retained); }, false, 1.0);
     row("LU room (MA48 min)", [](const Result& r) { return double(r.log.lu_room); }, false, 1.0);
     row("steps (equation lines)", [](const Result& r) { return double(r.log.steps); }, false, 0.5);
     row("redos", [](const Result& r) { return double(r.log.redos); }, false, 0.5);
