@@ -923,8 +923,9 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         const int32_t in = irn(k + 8);
         __builtin_prefetch(jcn.ptr(ip(in) + rcount(in) - 1));
         __builtin_prefetch(dc.rowOff.get() + int64_t(dc.lcol[q]) * dc.kr + dc.lrow[in]);
-      } else if (!dc.offsets && k + 2 < iq(q) + qcnt) {
-        // The pattern of a row a little ahead, for its search.
+      } else if (!dc.offsets && k + 2 < iq(q) + qcnt && rowTabOf(irn(k + 2)) == nullptr) {
+        // The pattern of a row a little ahead, for its search (a row with a
+        // table is not searched).
         const int32_t in = irn(k + 2);
         const char* c0 = reinterpret_cast<const char*>(jcn.ptr(ip(in)));
         for (int64_t b = 0; b < int64_t(rcount(in)) * 4; b += 64) __builtin_prefetch(c0 + b);
@@ -986,14 +987,17 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
             __builtin_prefetch(irn.ptr(iq(jn) + dc.colOff[int64_t(dc.lcol[jn]) * dc.kr + rp]));
           }
         }
-        if (!dc.on && nother > 0 && off + 1 < rcount(p)) {
-          // The next column's rows and values, ahead of its scans.
+        if (!dc.on && nother > 0 && off + 1 < rcount(p) && mapOf(jcn(ip(p) + off + 1)) == nullptr) {
+          // The next column's rows, ahead of its scans, and its values when
+          // a fair share of them will be updated (a column with a table
+          // looks its rows up instead).
           const int32_t jn = jcn(ip(p) + off + 1);
           const char* r0 = reinterpret_cast<const char*>(irn.ptr(iq(jn)));
           const char* v0 = reinterpret_cast<const char*>(a.ptr(iq(jn)));
+          const bool values = ccount(jn) <= 4 * int64_t(nother);
           for (int64_t b = 0; b < int64_t(ccount(jn)) * 4; b += 64) {
             __builtin_prefetch(r0 + b);
-            __builtin_prefetch(v0 + b);
+            if (values) __builtin_prefetch(v0 + b);
           }
         }
         const int32_t ke = findInColumn(j, p);
