@@ -113,14 +113,57 @@ std::string xac_value_field_printf(float x) {
   return buf;
 }
 
-// TEXT right-justified in WIDTH characters (never cut), then TAIL blanks.
-std::string right_in(std::string_view text, size_t width, size_t tail) {
-  std::string out;
-  out.reserve(std::max(width, text.size()) + tail);
+// TEXT right-justified in WIDTH characters (never cut), onto OUT.
+void append_right(std::string& out, std::string_view text, size_t width) {
   if (text.size() < width) out.append(width - text.size(), ' ');
   out.append(text);
-  out.append(tail, ' ');
-  return out;
+}
+
+// The field of X (see xac_value_field) onto OUT.
+void append_xac_field(std::string& out, float x) {
+  if (x == 0.0f) {
+    out.append("    0.00000    ");
+    return;
+  }
+  if (!std::isfinite(x)) {
+    out.append(xac_value_field_printf(x));
+    return;
+  }
+  const double d = static_cast<double>(x);
+  char buf[48];
+  // Six significant figures: [-]D.DDDDDe[+-]XX.
+  const std::to_chars_result sci = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 5);
+  const char* p = buf;
+  const bool neg = *p == '-';
+  if (neg) ++p;
+  const char digits[6] = {p[0], p[2], p[3], p[4], p[5], p[6]};
+  const char* ep = p + 8;  // the exponent's sign, past "D.DDDDDe"
+  int e10 = 0;
+  std::from_chars(ep + 1, sci.ptr, e10);
+  if (*ep == '-') e10 = -e10;
+  if (std::fabs(d) >= 0.1 && e10 >= -1 && e10 <= 5) {
+    // Fixed form with 5 - e10 decimals. Rounding to that many decimals
+    // lands on the same multiple of 10^(e10 - 5) as the rounding to six
+    // figures did, so its figures are these six.
+    char f[16];
+    char* q = f;
+    if (neg) *q++ = '-';
+    if (e10 < 0) {
+      *q++ = '0';
+      *q++ = '.';
+      q = std::copy(digits, digits + 6, q);
+    } else {
+      q = std::copy(digits, digits + e10 + 1, q);
+      *q++ = '.';
+      q = std::copy(digits + e10 + 1, digits + 6, q);
+    }
+    append_right(out, std::string_view(f, static_cast<size_t>(q - f)), 11);
+    out.append(4, ' ');
+    return;
+  }
+  const std::to_chars_result ex = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 6);
+  std::replace(buf, ex.ptr, 'e', 'E');
+  append_right(out, std::string_view(buf, static_cast<size_t>(ex.ptr - buf)), 15);
 }
 
 }  // namespace
@@ -129,25 +172,9 @@ std::string right_in(std::string_view text, size_t width, size_t tail) {
 // value to nearest, ties to even), at a small part of its cost: the file
 // holds one line of four fields for every retained component and column.
 std::string xac_value_field(float x) {
-  if (x == 0.0f) return "    0.00000    ";
-  if (!std::isfinite(x)) return xac_value_field_printf(x);
-  const double d = static_cast<double>(x);
-  char buf[64];
-  const std::to_chars_result sci = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 5);
-  const char* ep = std::find(buf, sci.ptr, 'e');
-  int e10 = 0;
-  if (ep != sci.ptr) std::from_chars(ep + (ep[1] == '+' ? 2 : 1), sci.ptr, e10);
-  if (std::fabs(d) >= 0.1 && e10 >= -1 && e10 <= 5) {
-    const int dec = 5 - e10;
-    const std::to_chars_result fx = std::to_chars(buf, buf + sizeof buf - 1, d, std::chars_format::fixed, dec);
-    char* end = fx.ptr;
-    if (dec == 0) *end++ = '.';
-    return right_in(std::string_view(buf, static_cast<size_t>(end - buf)), 11, 4);
-  }
-  const std::to_chars_result ex = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 6);
-  for (char* c = buf; c != ex.ptr; ++c)
-    if (*c == 'e') *c = 'E';
-  return right_in(std::string_view(buf, static_cast<size_t>(ex.ptr - buf)), 15, 0);
+  std::string out;
+  append_xac_field(out, x);
+  return out;
 }
 
 void KMNFA(float A, float B, int32_t M, int32_t& F, std::string& ERRMES) {
@@ -400,6 +427,7 @@ void KMEXSL(int32_t UNIT, int32_t XACOPN, int32_t NPLANE, int32_t NPASS, std::sp
     return internal_error(kName, "E-Solution arrays do not match", ERRMES);
   }
   int64_t offset = 0, used = 0;
+  std::string line;  // one component's line, its room kept from line to line
   for (int32_t v = 1; v <= NVAR; ++v) {
     const int32_t size = BVCNCP[static_cast<size_t>(v - 1)];
     const int32_t cnt = XACCNT[static_cast<size_t>(v - 1)];
@@ -437,21 +465,30 @@ void KMEXSL(int32_t UNIT, int32_t XACOPN, int32_t NPLANE, int32_t NPASS, std::sp
           ++nfigl[static_cast<size_t>(figl)];
           if (code == 18 && fig == 0 && i <= MVXTPC.extent()) MVXTPC(i) = 'b';
           if (XACOPN) {
-            std::string line = right_justified(q, 5) + " " + xac_value_field(s1) + " " + xac_value_field(s2) + " " +
-                               xac_value_field(s3) + " " + xac_value_field(x) + " " + std::string(kCodes[code - 1].text);
+            line.assign(right_justified(q, 5));
+            for (const float value : {s1, s2, s3, x}) {
+              line += ' ';
+              append_xac_field(line, value);
+            }
+            line += ' ';
+            line += kCodes[code - 1].text;
             if (code == 5 || code == 6) {
               if (type == 'p') line += "   L" + std::to_string(figl);
             } else {
               line += right_justified(fig, 2);
               if (type == 'p') line += " L" + std::to_string(figl);
             }
-            if (!put_line(UNIT, std::string(trim_right(line)), kName, ERRMES)) return;
+            line.resize(trim_right(line).size());
+            if (!put_line(UNIT, line, kName, ERRMES)) return;
           }
         } else if (XACOPN) {
           const float s1 = at3(MSTSOL, MBNCOL, ncol, i, KCOL, 1), s2 = at3(MSTSOL, MBNCOL, ncol, i, KCOL, 2);
-          if (!put_line(UNIT, " " + xac_value_field(s1) + " " + xac_value_field(s2) + " " + xac_value_field(x), kName,
-                        ERRMES))
-            return;
+          line.clear();
+          for (const float value : {s1, s2, x}) {
+            line += ' ';
+            append_xac_field(line, value);
+          }
+          if (!put_line(UNIT, line, kName, ERRMES)) return;
         }
       }
     }
