@@ -90,6 +90,33 @@ TEST_F(XacFile, DivergentResultsMarkedAndTheListChecked) {
   EXPECT_EQ(e.rfind("E--TYPE: 1", 0), 0u) << e;
 }
 
+TEST_F(XacFile, ThreePassLinesCarryTheCodeFiguresAndLevelsFigures) {
+  // v1 (a percentage change) retained in part: v1(1) near zero (C0, whose
+  // levels form agrees to 6 figures), v1(3) converged exactly (XMA, 6
+  // figures, levels form 51 to 6); v2 (a change), all of it: near zero, so
+  // its line ends with the code, trailing blank dropped.
+  cnt = {2, 1};
+  set(1, {5e-9f, -5e-9f, 1e-9f}, 0.0f);
+  set(3, {1.0f, 1.5f, 1.666667f}, 2.0f);
+  set(4, {5e-9f, -5e-9f, 1e-9f}, 0.0f);
+  const int32_t u = open_text("three.xac", true);
+  std::string e;
+  {
+    Capture cap;
+    run(u, 3, {2, 4, 6}, 2, 1, 1, e);
+  }
+  close(u);
+  ASSERT_FALSE(is_err(e)) << e;
+  const std::string text = testing::file_text(file("three.xac"));
+  const std::string block =
+      "  -->  Variable 'v1'\n"
+      "    1" " " "   5.000000E-09" " " "  -5.000000E-09" " " "   1.000000E-09" " " "    0.00000    " " " "C0 " "   L6\n"
+      "    3" " " "    1.00000    " " " "    1.50000    " " " "    1.66667    " " " "    2.00000    " " " "XMA" " 6" " L6\n"
+      " \n"
+      "  -->  Variable 'v2'\n"
+      "    1" " " "   5.000000E-09" " " "  -5.000000E-09" " " "   1.000000E-09" " " "    0.00000    " " " "C0\n";
+  EXPECT_NE(text.find(block), std::string::npos) << text;
+}
 
 TEST_F(XacFile, AutomaticAccuracyReadsTheRetainedListFromTheWorkFile) {
   // The simulation work file holds the XAC-retained list: component 3 of v1
