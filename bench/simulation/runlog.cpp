@@ -51,7 +51,7 @@ RunLog parse_run_log(std::string_view log, std::span<const double> times) {
   const bool timed = !times.empty();
   bool first_pass_seen = false;
   double setup_from = -1.0, structure_from = -1.0, pending_setup = 0.0, pending_structure = 0.0;
-  double backsolve_from = -1.0;
+  double backsolve_from = -1.0, pending_analysis = 0.0;
   size_t pos = 0;
   for (size_t k = 0; pos < log.size(); ++k) {
     size_t nl = log.find('\n', pos);
@@ -96,7 +96,10 @@ RunLog parse_run_log(std::string_view log, std::span<const double> times) {
       }
       last_eq = v;
       redo_pending = false;
+    } else if (after(line, "[CPU time for MA48A is ", v) || after(line, "[CPU time for MA28A is ", v)) {
+      pending_analysis += v;
     } else if (line.starts_with("(Redoing submatrices with MMNZ allocation number")) {
+      pending_analysis = 0.0;  // part of the redo
       redo_pending = true;
       r.lu_unfinished = false;
       ++r.redos;
@@ -104,6 +107,8 @@ RunLog parse_run_log(std::string_view log, std::span<const double> times) {
       r.lu_unfinished = true;
     } else if (after(line, "[CPU time for LU decomposition is ", v)) {
       r.factorise += v;
+      r.analysis += pending_analysis;
+      pending_analysis = 0.0;
       r.lu_unfinished = false;
     } else if (after(line, "[CPU time for solving all RH sides is ", v) ||
                after(line, "[CPU time for MA48C/MA28I is ", v) ||

@@ -15,6 +15,8 @@ struct RunLog {
   double redo = 0.0;        // later passes after the store had to grow, with the
                             // factorisations that found it too small
   double factorise = 0.0;   // "LU decomposition"
+  double analysis = 0.0;    // of which the analyses ("MA48A", "MA28A") of
+                            // the factorisations that succeeded
   double solve = 0.0;       // all right-hand sides (or per column and its check)
   double backsolve = 0.0;   // from its first line to its CPU line when the
                             // line times are known: the run's own line times

@@ -383,11 +383,11 @@ int main(int argc, char** argv) {
         } else {
           // The least time of each phase over the repeats: the machine's
           // load only ever adds to a phase.
-          double* mine[] = {&r.log.data,          &r.log.equations, &r.log.redo,    &r.log.factorise,
+          double* mine[] = {&r.log.data,          &r.log.equations, &r.log.redo,    &r.log.factorise, &r.log.analysis,
                             &r.log.solve,         &r.log.backsolve, &r.log.extrapolation, &r.log.update,
                             &r.log.startup,       &r.log.setup,     &r.log.structure, &r.log.total,
                             &r.run.wall};
-          const double theirs[] = {one.log.data,    one.log.equations, one.log.redo,    one.log.factorise,
+          const double theirs[] = {one.log.data,    one.log.equations, one.log.redo,    one.log.factorise, one.log.analysis,
                                    one.log.solve,   one.log.backsolve, one.log.extrapolation, one.log.update,
                                    one.log.startup, one.log.setup,     one.log.structure, one.log.total,
                                    one.run.wall};
@@ -434,6 +434,7 @@ int main(int argc, char** argv) {
     row("equations", [](const Result& r) { return r.log.equations; }, true, tfloor);
     row("redo for LU room", [](const Result& r) { return r.log.redo; }, true, tfloor);
     row("factorise", [](const Result& r) { return r.log.factorise; }, true, tfloor);
+    row("  of which analysis", [](const Result& r) { return r.log.analysis; }, true, tfloor);
     row("solve", [](const Result& r) { return r.log.solve; }, true, tfloor);
     row("backsolve", [](const Result& r) { return r.log.backsolve; }, true, tfloor);
     row("extrapolation", [](const Result& r) { return r.log.extrapolation; }, true, tfloor);
