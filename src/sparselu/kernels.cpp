@@ -132,49 +132,38 @@ NOVEK_WIDE int32_t updateMarkedWide(const int32_t* rows, float* vals, int32_t cn
   return present;
 }
 
-// Sixteen rows at a time: their values gathered once, every column's
-// update applied in turn, scattered back once. Blocks of 64 and 32 rows
-// run four and two such chains side by side, whose multiplies and
-// subtractions the processor overlaps; each lane still takes its updates
-// one after the other, in column order.
+// K blocks of sixteen rows from row i: their values gathered once, every
+// column's update applied in turn, scattered back once. The K chains run
+// side by side, and the processor overlaps their multiplies and
+// subtractions; each lane still takes its updates one after the other, in
+// column order.
+template <int K>
+NOVEK_WIDE __attribute__((always_inline)) inline void panelBlocks(float* w, const int32_t* rows, int32_t i, const float* panel, int64_t ld,
+                                   const float* mu, int32_t count) {
+  __m512i r[K];
+  __m512 x[K];
+#pragma GCC unroll 4
+  for (int k = 0; k < K; ++k) {
+    r[k] = _mm512_loadu_si512(rows + i + 16 * k);
+    x[k] = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), __mmask16(0xffff), r[k], w, 4);
+  }
+  const float* p = panel + i;
+  for (int32_t t = 0; t < count; ++t, p += ld) {
+    const __m512 m = _mm512_set1_ps(mu[t]);
+#pragma GCC unroll 4
+    for (int k = 0; k < K; ++k) x[k] = _mm512_sub_ps(x[k], _mm512_mul_ps(m, _mm512_loadu_ps(p + 16 * k)));
+  }
+#pragma GCC unroll 4
+  for (int k = 0; k < K; ++k) _mm512_i32scatter_ps(w, r[k], x[k], 4);
+}
+
+// Blocks of 64 and 32 rows as four and two chains, the rest sixteen rows
+// at a time.
 NOVEK_WIDE void panelUpdateWide(float* w, const int32_t* rows, int32_t nrows, const float* panel,
                                 int64_t ld, const float* mu, int32_t count) {
   int32_t i = 0;
-  const __mmask16 all = 0xffff;
-  const __m512 zero = _mm512_setzero_ps();
-  for (; i + 64 <= nrows; i += 64) {
-    const __m512i r0 = _mm512_loadu_si512(rows + i), r1 = _mm512_loadu_si512(rows + i + 16);
-    const __m512i r2 = _mm512_loadu_si512(rows + i + 32), r3 = _mm512_loadu_si512(rows + i + 48);
-    __m512 x0 = _mm512_mask_i32gather_ps(zero, all, r0, w, 4);
-    __m512 x1 = _mm512_mask_i32gather_ps(zero, all, r1, w, 4);
-    __m512 x2 = _mm512_mask_i32gather_ps(zero, all, r2, w, 4);
-    __m512 x3 = _mm512_mask_i32gather_ps(zero, all, r3, w, 4);
-    const float* p = panel + i;
-    for (int32_t t = 0; t < count; ++t, p += ld) {
-      const __m512 m = _mm512_set1_ps(mu[t]);
-      x0 = _mm512_sub_ps(x0, _mm512_mul_ps(m, _mm512_loadu_ps(p)));
-      x1 = _mm512_sub_ps(x1, _mm512_mul_ps(m, _mm512_loadu_ps(p + 16)));
-      x2 = _mm512_sub_ps(x2, _mm512_mul_ps(m, _mm512_loadu_ps(p + 32)));
-      x3 = _mm512_sub_ps(x3, _mm512_mul_ps(m, _mm512_loadu_ps(p + 48)));
-    }
-    _mm512_i32scatter_ps(w, r0, x0, 4);
-    _mm512_i32scatter_ps(w, r1, x1, 4);
-    _mm512_i32scatter_ps(w, r2, x2, 4);
-    _mm512_i32scatter_ps(w, r3, x3, 4);
-  }
-  for (; i + 32 <= nrows; i += 32) {
-    const __m512i r0 = _mm512_loadu_si512(rows + i), r1 = _mm512_loadu_si512(rows + i + 16);
-    __m512 x0 = _mm512_mask_i32gather_ps(zero, all, r0, w, 4);
-    __m512 x1 = _mm512_mask_i32gather_ps(zero, all, r1, w, 4);
-    const float* p = panel + i;
-    for (int32_t t = 0; t < count; ++t, p += ld) {
-      const __m512 m = _mm512_set1_ps(mu[t]);
-      x0 = _mm512_sub_ps(x0, _mm512_mul_ps(m, _mm512_loadu_ps(p)));
-      x1 = _mm512_sub_ps(x1, _mm512_mul_ps(m, _mm512_loadu_ps(p + 16)));
-    }
-    _mm512_i32scatter_ps(w, r0, x0, 4);
-    _mm512_i32scatter_ps(w, r1, x1, 4);
-  }
+  for (; i + 64 <= nrows; i += 64) panelBlocks<4>(w, rows, i, panel, ld, mu, count);
+  for (; i + 32 <= nrows; i += 32) panelBlocks<2>(w, rows, i, panel, ld, mu, count);
   for (; i < nrows; i += 16) {
     const int32_t left = nrows - i;
     const __mmask16 in = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
