@@ -1,5 +1,6 @@
 #include "linsys/residual.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,49 +38,40 @@ void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, cons
             std::string& ERRMES) {
   constexpr const char* kName = "PDRSID";
   const int32_t n = S.N;
-  if (REPORT == 0) {
-    // The refinement's residual: r alone, formed as below; the sums of the
-    // absolute terms and the largest values are not needed.
-    for (int32_t i = 0; i < n; ++i) ACC[i] = 0.0;
-    for_each_entry(S, [&](int32_t pos, int32_t col, float a) {
-      if (pos < 1 || pos > n || col < 1 || col > n) return;
-      const float t = a * X[col - 1];
-      ACC[pos - 1] += t;
-    });
-    if (S.USE48) {
-      // Through single precision to equation-row order, R holding the
-      // permuted sums meanwhile.
-      for (int32_t p = 0; p < n; ++p) R[p] = static_cast<float>(ACC[p]);
-      for (int32_t i = 1; i <= n; ++i) ACC[i - 1] = R[S.position(i) - 1];
-    }
-    for (int32_t i = 0; i < n; ++i) R[i] = static_cast<float>(static_cast<double>(B[i]) - ACC[i]);
-    return;
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    ACC[i] = 0.0;
-    SUMABS[i] = 0.0f;
-    XBIG[i] = 0.0f;
+  // With REPORT off (the refinement's residual) r alone is formed; the sums
+  // of the absolute terms and the largest values are only for the check.
+  const bool full = REPORT != 0;
+  for (int32_t i = 0; i < n; ++i) ACC[i] = 0.0;
+  if (full) {
+    std::fill(SUMABS, SUMABS + n, 0.0f);
+    std::fill(XBIG, XBIG + n, 0.0f);
   }
   // Sums by position; then brought to equation-row order.
   for_each_entry(S, [&](int32_t pos, int32_t col, float a) {
     if (pos < 1 || pos > n || col < 1 || col > n) return;
     const float t = a * X[col - 1];
     ACC[pos - 1] += t;
-    SUMABS[pos - 1] += std::fabs(t);
-    if (a != 0.0f && X[col - 1] > XBIG[pos - 1]) XBIG[pos - 1] = X[col - 1];
+    if (full) {
+      SUMABS[pos - 1] += std::fabs(t);
+      if (a != 0.0f && X[col - 1] > XBIG[pos - 1]) XBIG[pos - 1] = X[col - 1];
+    }
   });
   if (S.USE48) {
-    // Through single precision, as the permuted sums are carried here.
-    std::vector<float> acc(static_cast<size_t>(n)), sa(SUMABS, SUMABS + n), xb(XBIG, XBIG + n);
-    for (int32_t i = 0; i < n; ++i) acc[static_cast<size_t>(i)] = static_cast<float>(ACC[i]);
-    for (int32_t i = 1; i <= n; ++i) {
-      const int32_t p = S.position(i);
-      ACC[i - 1] = acc[static_cast<size_t>(p - 1)];
-      SUMABS[i - 1] = sa[static_cast<size_t>(p - 1)];
-      XBIG[i - 1] = xb[static_cast<size_t>(p - 1)];
+    // Through single precision, as the permuted sums are carried here; R
+    // holds them meanwhile.
+    for (int32_t p = 0; p < n; ++p) R[p] = static_cast<float>(ACC[p]);
+    for (int32_t i = 1; i <= n; ++i) ACC[i - 1] = R[S.position(i) - 1];
+    if (full) {
+      const std::vector<float> sa(SUMABS, SUMABS + n), xb(XBIG, XBIG + n);
+      for (int32_t i = 1; i <= n; ++i) {
+        const int32_t p = S.position(i);
+        SUMABS[i - 1] = sa[static_cast<size_t>(p - 1)];
+        XBIG[i - 1] = xb[static_cast<size_t>(p - 1)];
+      }
     }
   }
   for (int32_t i = 0; i < n; ++i) R[i] = static_cast<float>(static_cast<double>(B[i]) - ACC[i]);
+  if (!full) return;
   int32_t warned = 0;
   for (int32_t i = 1; i <= n; ++i) {
     const float b = B[i - 1];
