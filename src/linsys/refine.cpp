@@ -130,7 +130,8 @@ void M4828I(FactoredSystem& S, const float* B, float* X, std::string_view NAME, 
     } else if (!solve(S, 1, rows, r, ERRMES)) {
       return;
     }
-    if (WARN != 0) {
+    // The test has no effect without option 42: it is skipped then.
+    if (WARN != 0 && dbg(42)) {
       for (int32_t i = 0; i < n; ++i) {
         const float x = xs[i], d = r[i];
         const float ax = std::fabs(x), y = x + d;
@@ -141,7 +142,7 @@ void M4828I(FactoredSystem& S, const float* B, float* X, std::string_view NAME, 
         } else if (ax > 1.0e-5f) {
           suspect = std::fabs(d) > 2.0f * ax;
         }
-        if (!suspect || !dbg(42)) continue;
+        if (!suspect) continue;
         ++nwarn;
         if (nwarn == 1) {
           WQTO1(R"(\n %t)", NAME, 0, ERRMES);
