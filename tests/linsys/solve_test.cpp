@@ -4,6 +4,7 @@
 // system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -73,10 +74,14 @@ TEST_P(StepSolveTest, AgreesWithAnIndependentSolver) {
   p.RHS = rhs.data();
   p.RSCAL = rscal.data();
   p.CSCAL = cscal.data();
+  SOLVE_COUNTS.NOTSAT = 0;
   Capture cap;
   KMS3C(f.s, p, cum.data(), n, nullptr, 0, e);
   std::string out = cap.text();
   ASSERT_FALSE(is_error(e)) << out;
+  // Every row satisfied within the check's bounds.
+  EXPECT_EQ(trimmed(e), "");
+  EXPECT_EQ(SOLVE_COUNTS.NOTSAT, 0) << out;
   EXPECT_NE(out.find("(Cumulative solution obtained.)"), std::string::npos);
   EXPECT_EQ(out.find("Second cumulative"), std::string::npos);
   sparsetest::Umfpack u(a);
@@ -316,6 +321,252 @@ TEST(Scaling, EntriesAreMultipliedByTheirRowAndColumnFactors) {
     }
   }
   EXPECT_LT(spread_after, spread_before);
+}
+
+// The texts of the check, line by line as the message pieces give them
+// (every line written with one blank in front; the writer breaks a line
+// longer than its width at the break mark).
+TEST(Residuals, WarningAndStatisticsTexts) {
+  test::start_terminal_only();
+  // Identity of order 4; x = (1, 1.5, 0, -1), b = (1, 2, 0, 0): r = (0,
+  // 0.5, 0, 1). Row 2 has S = 2 + 1.5 and is warned; rows 3 and 4 have
+  // b = 0 and no positive x, so they are neither tested nor in the ratios
+  // (row 4 would be warned). Statistics: MAXR 1, SUMR 1.5, average 1.5 / 4;
+  // ratios 0 / 2 and 0.5 / 3.5, their average 0.5 / 7.
+  Triplets a;
+  a.n = 4;
+  for (int32_t i = 1; i <= 4; ++i) a.add(i, i, 1.0f);
+  test::Factored f(a, false);
+  std::vector<float> b = {1, 2, 0, 0}, x = {1, 1.5f, 0, -1}, r(4), sa(4), xb(4);
+  std::vector<double> acc(4);
+  SOLVE_COUNTS.NOTSAT = 0;
+  std::string e = errmes();
+  Capture cap;
+  PDRSID(f.s, 1, "Cumulative solution", b.data(), x.data(), r.data(), acc.data(), sa.data(),
+         xb.data(), 1, e);
+  const std::string out = test::rtrim_lines(cap.text());
+  EXPECT_EQ(out,
+            "\n"
+            "  Cumulative solution\n"
+            "  %%WARNING. Equation number 2 is not satisfied very accurately.\n"
+            "  (Sum of its terms is 0.50000000 while\n"
+            "  sum of their absolute values is 3.5000000.)\n"
+            "  This may be serious since it\n"
+            "   means that the LHS matrix may not be really invertible.\n"
+            "\n"
+            "  Max (absolute) residual is 1.0000000.\n"
+            "  Sum of (absolute) residuals is 1.5000000.\n"
+            "  Average (absolute) residual is 0.37500000.\n"
+            "\n"
+            "  Number of residual ratios is 2.\n"
+            "  Max residual ratio is 0.14285715.\n"
+            "  Sum of residual ratios is 0.14285715.\n"
+            "  Average residual ratio is 7.14285746E-02.\n");
+  EXPECT_EQ(trimmed(e), "W-One equation is not satisfied very accurately");
+  EXPECT_EQ(SOLVE_COUNTS.NOTSAT, 1);
+  EXPECT_EQ(r, (std::vector<float>{0, 0.5f, 0, 1}));
+}
+
+TEST(Residuals, BandEdgesBelongToTheBandAboveAndTheBoundIsWarned) {
+  test::start_terminal_only();
+  // Row 1 has the entries 1 and -1 on x = (t, t), so its terms cancel: r =
+  // b exactly while S = b + 2t; row 2 (the entry 1, b = t) is satisfied.
+  // Each S below is exactly the edge of its band (1, 0.01 and 1E-5 in
+  // single precision) and b is exactly the bound S/50, S/10 or S/5, or
+  // the next value below it.
+  struct {
+    float b, t, s;
+    bool warned;
+  } cases[] = {
+      {0x1.47ae14p-6f, 0x1.f5c29p-2f, 1.0f, true},
+      {0x1.47ae12p-6f, 0x1.f5c29p-2f, 1.0f, false},
+      {0x1.0624dcp-10f, 0x1.26e978p-8f, 0.01f, true},
+      {0x1.0624dap-10f, 0x1.26e978p-8f, 0.01f, false},
+      {0x1.0c6f7ap-19f, 0x1.0c6f7ap-18f, 1.0e-5f, true},
+      {0x1.0c6f78p-19f, 0x1.0c6f7ap-18f, 1.0e-5f, false},
+      // S just below 1E-5 is never warned, even with R = S.
+      {0x1.4f8b56p-17f, 0.0f, 0x1.4f8b56p-17f, false},
+      {1.0e-5f, 0.0f, 1.0e-5f, true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.b + 2 * c.t, c.s);
+    Triplets a;
+    a.n = 2;
+    a.add(1, 1, 1.0f);
+    a.add(1, 2, -1.0f);
+    a.add(2, 2, 1.0f);
+    test::Factored f(a, false);
+    std::vector<float> b = {c.b, c.t}, x = {c.t, c.t}, r(2), sa(2), xb(2);
+    std::vector<double> acc(2);
+    SOLVE_COUNTS.NOTSAT = 0;
+    std::string e = errmes();
+    Capture cap;
+    PDRSID(f.s, 1, "rhs", b.data(), x.data(), r.data(), acc.data(), sa.data(), xb.data(), 0, e);
+    cap.text();
+    EXPECT_EQ(r[0], c.b);
+    EXPECT_EQ(SOLVE_COUNTS.NOTSAT, c.warned ? 1 : 0) << c.b << " " << c.s;
+  }
+}
+
+TEST(Residuals, UnscaledCheckReportsTheOriginalSystem) {
+  test::start_terminal_only();
+  // The original system diag(2, 4) is scaled by rows with (1/2, 1/4) to the
+  // identity. b = (2, 4) and the unscaled x = (1, 0.5): the original row 2
+  // has r = 4 - 2 = 2 and S = 4 + 2, which the check must report.
+  Triplets a;
+  a.n = 2;
+  a.add(1, 1, 1.0f);
+  a.add(2, 2, 1.0f);
+  for (const bool use48 : {true, false}) {
+    test::Factored f(a, use48);
+    ASSERT_EQ(f.status, 0);
+    std::vector<float> rscal = {0.5f, 0.25f}, cscal = {1, 1};
+    std::vector<float> b = {1, 1}, x = {1, 0.5f}, r(2), sa(2), xb(2);
+    std::vector<double> acc(2);
+    SOLVE_COUNTS.NOTSAT = 0;
+    std::string e = errmes();
+    Capture cap;
+    PDRSOS(f.s, "Cumulative solution", b.data(), x.data(), r.data(), acc.data(), sa.data(),
+           xb.data(), 0, rscal.data(), cscal.data(), e);
+    const std::string out = test::rtrim_lines(cap.text());
+    EXPECT_EQ(out,
+              "\n"
+              "  [Above relates to scaled problem, below to original.]\n"
+              "\n"
+              "  Cumulative solution\n"
+              "  %%WARNING. Equation number 2 is not satisfied very accurately.\n"
+              "  (Sum of its terms is 2.0000000 while\n"
+              "  sum of their absolute values is 6.0000000.)\n"
+              "  This may be serious since it\n"
+              "   means that the LHS matrix may not be really invertible.\n")
+        << use48;
+    EXPECT_EQ(SOLVE_COUNTS.NOTSAT, 1);
+    // b stays divided; the entries are those of the scaled system again.
+    EXPECT_EQ(b, (std::vector<float>{2, 4}));
+    int32_t entries = 0;
+    for_each_entry(f.s, [&](int32_t, int32_t, float v) {
+      EXPECT_EQ(v, 1.0f);
+      ++entries;
+    });
+    EXPECT_EQ(entries, 2);
+  }
+}
+
+TEST(Residuals, EndOfRunReportWordForWord) {
+  test::start_terminal_only();
+  const std::string report =
+      "\n"
+      "  %%Warning. There have been 101 warnings about\n"
+      "   equations not being satisfied very accurately.\n"
+      "   The more of these there have been, the more\n"
+      "    likely it is that the solution is not valid,\n"
+      "    indeed that one or more of the matrices is not really invertible.\n";
+  std::string e = errmes();
+  Capture cap;
+  PDRENS(101, e);
+  std::string out = test::rtrim_lines(cap.text());
+  const size_t trace = out.find("(ERROR RETURN FROM ROUTINE: PDRENS)");
+  ASSERT_NE(trace, std::string::npos) << out;
+  EXPECT_EQ(out.substr(0, out.rfind("\n\n", trace) + 1),
+            report +
+                "\n"
+                "  %% Because of the large number of these warnings,\n"
+                "    this program is ending with a fatal error.\n"
+                "   However ALL output files have been generated, so\n"
+                "    otherwise it is as if no error occurred.\n"
+                "  %% We suggest you check your results VERY CAREFULLY\n"
+                "    since it is possible (even likely) they are not meaningful.\n");
+  EXPECT_EQ(trimmed(e), "E-Too many equations not well satisfied");
+}
+
+// The per-column and per-set time lines, the residual only when asked for,
+// the unscaled check only with scaling, and a warning that does not stop
+// the solves.
+TEST(StepSolve, TimeLinesResidualsAndTheUnscaledCheckAsTheSwitchesSay) {
+  test::start_terminal_only();
+  const Triplets a0 = sparsetest::cgeLike(200, 3, 8, 41);
+  struct Case {
+    const char* name;
+    int32_t nsubto, refine, warn, scale;
+    bool debug10;
+  } cases[] = {
+      {"one column, all on", 0, 1, 1, 1, true},
+      {"subtotals, all on", 2, 1, 1, 1, true},
+      {"scaling off", 0, 1, 1, 0, true},
+      {"refinement and warnings off", 1, 0, 0, 1, true},
+      {"warnings off", 0, 1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t n = a0.n, ncol = c.nsubto + 1;
+    Triplets t = a0;
+    std::vector<float> rscal(static_cast<size_t>(n), 1.0f), cscal(static_cast<size_t>(n), 1.0f);
+    std::vector<float> work(static_cast<size_t>(5 * n + 10));
+    std::vector<int32_t> dbg(100, 0);
+    if (c.debug10) dbg[9] = 1;
+    std::string e = errmes();
+    if (c.scale != 0) {
+      KMSIM2(100, dbg.data(), n, n, t.ne(), static_cast<int32_t>(work.size()), t.ne(), t.ne(), 2,
+             1, 1, rscal.data(), cscal.data(), t.a.data(), t.irn.data(), t.jcn.data(), work.data(), e);
+      ASSERT_EQ(trimmed(e), "");
+    }
+    test::Factored f(t, true);
+    ASSERT_EQ(f.status, 0);
+    // The residual vector, written only by a residual.
+    std::fill(f.itrefr.begin(), f.itrefr.end(), std::nanf(""));
+    std::vector<float> cum = exogenous_parts(n, ncol, 3), rhs(static_cast<size_t>(n));
+    const std::vector<float> original = cum;
+    StepSolve p;
+    p.DBGOPT = dbg.data();
+    p.CPU = 1;
+    p.REFINE = c.refine;
+    p.WARN = c.warn;
+    p.SCALE = c.scale;
+    p.NSUBTO = p.MMSBT = c.nsubto;
+    p.RHS = rhs.data();
+    p.RSCAL = rscal.data();
+    p.CSCAL = cscal.data();
+    Capture cap;
+    KMS3C(f.s, p, cum.data(), n, nullptr, 0, e);
+    const std::string out = cap.text();
+    ASSERT_FALSE(is_error(e)) << out;
+    // What each " [CPU time for ... is T seconds.]" line times.
+    std::vector<std::string> times;
+    const std::string key = " [CPU time for ";
+    for (size_t q = out.find(key); q != std::string::npos; q = out.find(key, q + 1)) {
+      const size_t from = q + key.size(), is = out.find(" is ", from), end = out.find('\n', from);
+      ASSERT_LT(is, end);
+      EXPECT_EQ(out.substr(end - 10, 10), " seconds.]");
+      std::stof(out.substr(is + 4));
+      times.push_back(out.substr(from, is - from));
+    }
+    std::vector<std::string> expected;
+    if (c.nsubto == 0) {
+      expected.push_back("MA48C/MA28I");
+      if (c.warn != 0) expected.push_back("solution accuracy check");
+    } else {
+      expected.push_back("solving all RH sides");
+    }
+    EXPECT_EQ(times, expected) << out;
+    const bool residual = c.refine != 0 || c.warn != 0;
+    EXPECT_EQ(std::isnan(f.itrefr[0]), !residual);
+    auto count = [&](const char* s) {
+      size_t k = 0;
+      for (size_t q = out.find(s); q != std::string::npos; q = out.find(s, q + 1)) ++k;
+      return k;
+    };
+    const size_t unscaled = c.scale != 0 && c.warn != 0 && c.debug10 ? static_cast<size_t>(ncol) : 0;
+    EXPECT_EQ(count("[Above relates to scaled problem, below to original.]"), unscaled) << out;
+    EXPECT_EQ(count("Max (absolute) residual is"), c.warn != 0 && c.debug10 ? ncol + unscaled : 0) << out;
+    // Solutions of the unscaled system whatever the switches.
+    sparsetest::Umfpack u(a0);
+    ASSERT_TRUE(u.factor());
+    for (int32_t k = 0; k < ncol; ++k) {
+      std::vector<double> bk(static_cast<size_t>(n));
+      for (int32_t i = 0; i < n; ++i) bk[static_cast<size_t>(i)] = -original[static_cast<size_t>(i + n * k)];
+      EXPECT_LT(rel_diff(cum.data() + static_cast<size_t>(n) * k, u.solve(bk)), 2e-5) << "column " << k;
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/tempdir.h"
 #include "host/hostfile.h"
+#include "linsys/residual.h"
 #include "linsys/stepsolver.h"
 #include "linsys/step_fixture.h"
 #include "linsys/support.h"
@@ -64,11 +65,16 @@ TEST_P(StepSolverTest, StepAfterStepAgreesWithAnIndependentSolver) {
     run.assemble(t, ex);
     run.s.KSTEP = run.s.KSTEPA = step;
     std::string e = errmes();
+    SOLVE_COUNTS.NOTSAT = 0;
     Capture cap;
     KMSIM(run.s, e);
     std::string out = cap.text();
     ASSERT_FALSE(is_error(e)) << step << "\n" << out;
     EXPECT_EQ(run.mnzrdo, 0);
+    // Every row within the residual check's bounds.
+    EXPECT_EQ(SOLVE_COUNTS.NOTSAT, 0) << step << "\n" << out;
+    EXPECT_EQ(out.find("not satisfied very accurately"), std::string::npos) << step << "\n" << out;
+    EXPECT_EQ(out.find("ill-conditioned"), std::string::npos) << step << "\n" << out;
     if (c.ma48 && step >= 2) {
       const bool reused = out.find("(Calculating the LU decomposition reusing pivots.)") != std::string::npos;
       // Step 4 changed the structure; step 5 is compared with step 4's.
