@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <atomic>
+#include <cmath>
 
 namespace novek::sparse {
 
@@ -420,6 +421,87 @@ int64_t gatherLists(const int32_t* start, const int32_t* count, int32_t n, int64
   if (wideKernels()) return gatherListsWide(start, count, n, key, len);
 #endif
   return gatherListsPlain(start, count, n, key, len);
+}
+
+}  // namespace novek::sparse
+
+// Offsets not stamped, and the largest magnitude of a column.
+namespace novek::sparse {
+
+namespace {
+
+int32_t unstampedPlain(const int32_t* stamp, int32_t n, int32_t s, int32_t* out) {
+  int32_t m = 0;
+  for (int32_t k = 1; k <= n; ++k) {
+    out[m] = k;
+    m += int32_t(stamp[k] != s);
+  }
+  return m;
+}
+
+float largestMagnitudePlain(const float* v, int32_t n) {
+  float m = std::fabs(v[0]);
+  for (int32_t t = 1; t < n; ++t) {
+    const float x = std::fabs(v[t]);
+    if (x > m) m = x;
+  }
+  return m;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+NOVEK_WIDE int32_t unstampedWide(const int32_t* stamp, int32_t n, int32_t s, int32_t* out) {
+  const __m512i key = _mm512_set1_epi32(s);
+  const __m512i lane = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  int32_t m = 0;
+  for (int32_t k = 1; k <= n; k += 16) {
+    const int32_t left = n - k + 1;
+    const __mmask16 in = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
+    const __mmask16 miss =
+        _mm512_mask_cmpneq_epi32_mask(in, _mm512_maskz_loadu_epi32(in, stamp + k), key);
+    if (!miss) continue;
+    _mm512_mask_compressstoreu_epi32(out + m, miss, _mm512_add_epi32(_mm512_set1_epi32(k), lane));
+    m += __builtin_popcount(unsigned(miss));
+  }
+  return m;
+}
+
+// Sixteen running maxima: a lane takes a value only when it is strictly
+// larger (MAXPS gives its second operand unless the first is larger), so
+// the lanes, and then their maxima in turn, keep the rule of the plain form.
+NOVEK_WIDE float largestMagnitudeWide(const float* v, int32_t n) {
+  const __m512 first = _mm512_set1_ps(std::fabs(v[0]));
+  __m512 m = first;
+  const __m512i absMask = _mm512_set1_epi32(0x7fffffff);
+  for (int32_t t = 0; t < n; t += 16) {
+    const int32_t left = n - t;
+    const __mmask16 in = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
+    const __m512 x = _mm512_castsi512_ps(
+        _mm512_maskz_and_epi32(0xffff, _mm512_castps_si512(_mm512_maskz_loadu_ps(in, v + t)), absMask));
+    m = _mm512_maskz_max_ps(0xffff, x, m);
+  }
+  alignas(64) float lanes[16];
+  _mm512_store_ps(lanes, m);
+  float r = lanes[0];
+  for (int u = 1; u < 16; ++u)
+    if (lanes[u] > r) r = lanes[u];
+  return r;
+}
+#endif
+
+}  // namespace
+
+int32_t unstamped(const int32_t* stamp, int32_t n, int32_t s, int32_t* out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return unstampedWide(stamp, n, s, out);
+#endif
+  return unstampedPlain(stamp, n, s, out);
+}
+
+float largestMagnitude(const float* v, int32_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return largestMagnitudeWide(v, n);
+#endif
+  return largestMagnitudePlain(v, n);
 }
 
 }  // namespace novek::sparse

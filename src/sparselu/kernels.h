@@ -72,3 +72,17 @@ int64_t gatherLists(const int32_t* start, const int32_t* count, int32_t n, int64
                     int64_t* len);
 
 }  // namespace novek::sparse
+
+namespace novek::sparse {
+
+// The offsets k = 1 to n, in increasing order, whose stamp[k] is not s,
+// written to out (room for n + 16); returns their number.
+int32_t unstamped(const int32_t* stamp, int32_t n, int32_t s, int32_t* out);
+
+// The largest magnitude among v[0..n), n >= 1, taken as a search from the
+// first value that moves on only to a strictly larger magnitude: |v[0]| if
+// that is not a number, and values that are not numbers later on are passed
+// by.
+float largestMagnitude(const float* v, int32_t n);
+
+}  // namespace novek::sparse

@@ -365,6 +365,15 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   // used when entries may be dropped. At most `mapsLeft` tables at once.
   std::vector<std::vector<int32_t>> cmap, spareMaps;
   std::vector<int32_t*> cmapAt;  // cmapAt[j]: table of column j by row, or null
+  // A bit for every column, and one for every row, that has a table: the
+  // checks on the way read these (a few words) instead of the pointers.
+  std::vector<uint64_t> colTabBits(size_t(N) / 64 + 2, 0), rowTabBits(size_t(M) / 64 + 2, 0);
+  auto tabBit = [](const std::vector<uint64_t>& b, int32_t x) -> bool {
+    return (b[size_t(x) >> 6] >> (x & 63)) & 1;
+  };
+  auto flipTabBit = [](std::vector<uint64_t>& b, int32_t x) {
+    b[size_t(x) >> 6] ^= uint64_t(1) << (x & 63);
+  };
   int64_t mapsLeft = 0;
   if (drop <= 0 && sparse::columnTables()) {
     cmap.resize(size_t(N) + 1);
@@ -385,7 +394,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     rshift.assign(size_t(M) + 1, 0);
     rowTabsLeft = std::max<int64_t>(1, kColumnTableRoom / std::max<int32_t>(N, 1));
   }
-  auto rowTabOf = [&](int32_t i) -> int32_t* { return rtabAt.empty() ? nullptr : rtabAt[i]; };
+  auto rowTabOf = [&](int32_t i) -> int32_t* { return tabBit(rowTabBits, i) ? rtabAt[i] : nullptr; };
   auto buildRowTab = [&](int32_t i) {
     if (rowTabsLeft == 0) return;
     --rowTabsLeft;
@@ -395,6 +404,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     rshift[i] = 0;
     rtab[i].swap(m);
     rtabAt[i] = rtab[i].data() - 1;
+    flipTabBit(rowTabBits, i);
   };
   auto releaseRowTab = [&](int32_t i) {
     int32_t* m = rowTabOf(i);
@@ -404,15 +414,19 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     spareRowTabs.emplace_back();
     spareRowTabs.back().swap(rtab[i]);
     rtabAt[i] = nullptr;
+    flipTabBit(rowTabBits, i);
     ++rowTabsLeft;
   };
   // Without dropping, the rows of the pivot column met in a column (their
-  // marks, the offsets in the pivot column), a bit for each offset met, and
-  // the offsets missing, in increasing order: the rows that fill in.
+  // marks, the offsets in the pivot column), each offset met stamped with
+  // the number of the column's update, and the offsets missing, in
+  // increasing order: the rows that fill in.
   std::vector<int32_t> metOffsets(drop <= 0 ? size_t(M) + 16 : 0);
-  std::vector<uint64_t> metBits(drop <= 0 ? size_t(M) / 64 + 2 : 0);
-  std::vector<int32_t> fillOffsets(drop <= 0 ? size_t(M) + 1 : 0);
-  auto mapOf = [&](int32_t j) -> int32_t* { return cmapAt.empty() ? nullptr : cmapAt[j]; };
+  std::vector<int32_t> metStamp(drop <= 0 ? size_t(M) + 16 : 0);
+  int32_t stampNow = 0;
+  std::vector<int32_t> fillOffsets(drop <= 0 ? size_t(M) + 16 : 0);
+  int32_t nfill = 0;
+  auto mapOf = [&](int32_t j) -> int32_t* { return tabBit(colTabBits, j) ? cmapAt[j] : nullptr; };
   auto buildMap = [&](int32_t j) {
     if (mapsLeft == 0) return;
     --mapsLeft;
@@ -421,6 +435,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     for (int32_t t = 0; t < ccount(j); ++t) m[rows[t] - 1] = t + 1;
     cmap[j].swap(m);
     cmapAt[j] = cmap[j].data() - 1;
+    flipTabBit(colTabBits, j);
   };
   // Gives up column j's table (its rows cleared first).
   auto releaseMap = [&](int32_t j) {
@@ -431,6 +446,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     spareMaps.emplace_back();
     spareMaps.back().swap(cmap[j]);
     cmapAt[j] = nullptr;
+    flipTabBit(colTabBits, j);
     ++mapsLeft;
   };
   // Finds the position of row i in column j, 0 if absent.
@@ -603,7 +619,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
       columnValues(j);
       v = dc.colBuf.data();
     }
-    return std::fabs(v[sparse::isamax(ccount(j), v) - 1]);
+    return sparse::largestMagnitude(v, ccount(j));
   };
 
   // Compression of an area. While every index in use below its end belongs
@@ -1037,16 +1053,17 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
             present = nother - sparse::countMissing(pcMask, cb, dc.words);
           } else if (jmap && cnt > 2 * int64_t(nother)) {
             // The rows of the pivot column looked up in the table.
+            // The offsets missing are noted on the way, in order.
             const int32_t* prows = irn.ptr(iq(q));
+            nfill = 0;
             for (int32_t k = 1; k <= nother; ++k) {
               const int32_t o = jmap[prows[k]];
+              fillOffsets[size_t(nfill)] = k;
+              nfill += int32_t(o == 0);
               if (o == 0) continue;
               vals[o - 1] += mult * pcol[k];
               ++present;
             }
-            if (present < nother)
-              for (int32_t k = 1; k <= nother; ++k)
-                if (jmap[prows[k]] != 0) metBits[size_t(k) >> 6] |= uint64_t(1) << (k & 63);
           } else if (drop > 0) {
             for (int32_t t = 0; t < cnt; ++t) {
               const int32_t i = rows[t];
@@ -1060,11 +1077,15 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           } else {
             present = sparse::updateMarked(rows, vals, cnt, marks, pcol, mult, nother,
                                            metOffsets.data());
-            if (present < nother)
-              for (int32_t t = 0; t < present; ++t) {
-                const int32_t o = metOffsets[t];
-                metBits[size_t(o) >> 6] |= uint64_t(1) << (o & 63);
+            if (present < nother) {
+              if (++stampNow == INT32_MAX) {
+                std::fill(metStamp.begin(), metStamp.end(), 0);
+                stampNow = 1;
               }
+              int32_t* st = metStamp.data();
+              for (int32_t t = 0; t < present; ++t) st[metOffsets[t]] = stampNow;
+              nfill = sparse::unstamped(st, nother, stampNow, fillOffsets.data());
+            }
           }
         }
         if (drop > 0) {
@@ -1107,22 +1128,16 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         const int32_t info3Before = info(3);
         if (drop <= 0) info(3) = std::max<int64_t>(info(3), int64_t(rcMax) + nlive + 1);
         // In the sparse areas without dropping, only the offsets missing
-        // from the column are visited, in order (their bits are cleared on
-        // the way); otherwise every row of the pivot column.
+        // from the column are visited, in order; otherwise every row of the
+        // pivot column.
         const bool byBits = !dc.on && drop <= 0;
-        int32_t nvisit = nother;
-        if (byBits) {
-          nvisit = 0;
-          const int32_t words = (nother >> 6) + 1;
-          for (int32_t w = 0; w < words; ++w) {
-            uint64_t miss = ~metBits[size_t(w)];
-            metBits[size_t(w)] = 0;
-            if (w == 0) miss &= ~uint64_t(1);  // offset 0: the pivot
-            const int32_t top = nother - 64 * w;  // the last offset, in this word
-            if (top < 63) miss &= (uint64_t(2) << top) - 1;
-            for (; miss != 0; miss &= miss - 1) fillOffsets[size_t(nvisit++)] = 64 * w + __builtin_ctzll(miss);
-          }
+        const int32_t nvisit = byBits ? nfill : nother;
+#ifndef NDEBUG
+        if (byBits && nfill != fill) {
+          std::fprintf(stderr, "MA50A: the rows missing from a column miscounted\n");
+          std::abort();
         }
+#endif
         for (int32_t n = 0; n < nvisit; ++n) {
           const int32_t k = iq(q) + (byBits ? fillOffsets[size_t(n)] : n + 1);
           const int32_t i = irn(k);
