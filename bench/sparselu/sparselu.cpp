@@ -5,7 +5,18 @@
 //
 //   bench_sparselu [--max N] [--sizes N1,N2,...] [--fill-sizes N1,...]
 //                  [--family cge|fill|both]
-//                  [--reps R] [--ma28-max N] [file.mtx ...]
+//                  [--reps R] [--large-reps R] [--storage F] [--fill-storage F]
+//                  [--ma28-max N] [file.mtx ...]
+//
+// --reps timed runs of each figure (3 by default), --large-reps on matrices
+// of order above 30,000 (as --reps by default). Our arrays start at F times
+// the entries (--storage for every matrix, --fill-storage for the
+// fill-heavy family; at least 2): when that holds the analysis and the
+// factors, the first analysis and factorisation is the first timed run,
+// and nothing is repeated; otherwise the arrays grow to the lengths asked
+// for, outside the clock, before the timed runs. Each peer's first
+// factorisation is likewise timed and then kept for its refactorisations
+// and solves.
 //
 // The MA28 family runs beside it on the model-like matrices of order up to
 // --ma28-max (30,000 by default); it has no dense switch, so it is left out
@@ -13,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,14 +45,38 @@ std::vector<double> rhsOf(const Triplets& t) {
   return sparsetest::multiply(t, x);
 }
 
-Figures runOurs(const Triplets& t, const Triplets& t2, const std::vector<double>& b, int reps) {
+// Median of the times of a first run (when it counted) and of further runs
+// of f() up to `reps` in all.
+template <typename F>
+double medianWith(std::vector<double> times, int reps, F&& f) {
+  while (int(times.size()) < reps) {
+    const double t0 = now();
+    f();
+    times.push_back(now() - t0);
+  }
+  std::sort(times.begin(), times.end());
+  const size_t h = times.size() / 2;
+  return times.size() % 2 ? times[h] : 0.5 * (times[h - 1] + times[h]);
+}
+
+Figures runOurs(const Triplets& t, const Triplets& t2, const std::vector<double>& b, int reps,
+                double storage) {
   Figures f;
   f.solver = "ours";
-  // Storage: grow once to the length the analysis asks for, outside the
-  // clock; the timed runs reuse the same arrays (one copy of them in memory).
-  Ma48Run r(t);
-  if (r.analyseFactorise() < 0) return f;
-  f.factor = timeMedian(reps, [&] {
+  // Storage: the length given, when the analysis and the factors fit in
+  // it, and the first run is timed; otherwise grown once to the length the
+  // analysis asks for, outside the clock. The timed runs reuse the same
+  // arrays (one copy of them in memory).
+  Ma48Run r(t, storage > 2 ? int64_t(storage * double(t.ne())) : 0);
+  std::vector<double> first;
+  {
+    const double t0 = now();
+    bool fits = r.analyse(1, false) >= 0 && r.info[3] <= r.la;
+    fits = fits && r.factorise(1, t.a) >= 0;
+    if (fits) first.push_back(now() - t0);
+  }
+  if (first.empty() && r.analyseFactorise() < 0) return f;
+  f.factor = medianWith(first, reps, [&] {
     r.analyse(1, false);
     r.factorise(1, t.a);
   });
@@ -64,18 +100,22 @@ Figures runPeer(const char* name, const Triplets& t, const Triplets& t2,
                 const std::vector<double>& b, int reps) {
   Figures f;
   f.solver = name;
-  {
-    bool ok = true;
-    f.factor = timeMedian(reps, [&] {
-      Solver s(t);
-      ok = s.factor();
-    });
-    if (!ok) f.factor = -1;
-  }
-  Solver s(t);
-  if (!s.factor()) return f;
-  f.lu = s.luEntries();
+  // The last of the timed factorisations is kept for the refactorisations
+  // and solves.
+  std::unique_ptr<Solver> kept;
   bool ok = true;
+  f.factor = timeMedian(reps, [&] {
+    kept.reset();
+    kept = std::make_unique<Solver>(t);
+    ok = kept->factor();
+  });
+  if (!ok) {
+    f.factor = -1;
+    return f;
+  }
+  Solver& s = *kept;
+  f.lu = s.luEntries();
+  ok = true;
   f.refactor = timeMedian(reps, [&] { ok = s.refactor(t2.a); });
   if (!ok) f.refactor = -1;
   std::vector<double> x;
@@ -87,7 +127,8 @@ Figures runPeer(const char* name, const Triplets& t, const Triplets& t2,
 }  // namespace
 
 int main(int argc, char** argv) {
-  int reps = 3;
+  int reps = 3, largeReps = -1;
+  double storage = 0, fillStorage = 0;
   int64_t ma28Max = kMa28DefaultMaxN;
   std::vector<char*> rest = {argv[0]};
   for (int k = 1; k < argc; ++k) {
@@ -99,27 +140,45 @@ int main(int argc, char** argv) {
       reps = std::max(1, std::atoi(argv[++k]));
       continue;
     }
+    if (std::string(argv[k]) == "--large-reps" && k + 1 < argc) {
+      largeReps = std::max(1, std::atoi(argv[++k]));
+      continue;
+    }
+    if (std::string(argv[k]) == "--storage" && k + 1 < argc) {
+      storage = std::atof(argv[++k]);
+      continue;
+    }
+    if (std::string(argv[k]) == "--fill-storage" && k + 1 < argc) {
+      fillStorage = std::atof(argv[++k]);
+      continue;
+    }
     rest.push_back(argv[k]);
   }
   const char* threads = std::getenv("OPENBLAS_NUM_THREADS");
-  std::printf("sparse LU benchmark, median of %d, OPENBLAS_NUM_THREADS=%s\n", reps,
-              threads ? threads : "(unset)");
+  if (largeReps < 0) largeReps = reps;
+  std::printf("sparse LU benchmark, median of %d (%d above order 30,000), OPENBLAS_NUM_THREADS=%s\n",
+              reps, largeReps, threads ? threads : "(unset)");
+  if (storage > 0 || fillStorage > 0)
+    std::printf("our storage: %g times the entries, fill-heavy family %g\n", storage,
+                fillStorage > 0 ? fillStorage : storage);
   const auto mats = benchMatrices(int(rest.size()), rest.data());
   for (const auto& m : mats) {
     const Triplets t2 = sparsetest::newValues(m.t, 0.1, 4242);
     const std::vector<double> b = rhsOf(t2);
     printHeader(m);
-    const Figures ours = runOurs(m.t, t2, b, reps);
+    const bool fill = m.name.rfind("fill-", 0) == 0;
+    const int r = m.t.n > 30000 ? largeReps : reps;
+    const Figures ours = runOurs(m.t, t2, b, r, fill && fillStorage > 0 ? fillStorage : storage);
     printRow(ours);
     std::vector<Figures> peers;
-    peers.push_back(runPeer<sparsetest::Umfpack>("UMFPACK", m.t, t2, b, reps));
-    peers.push_back(runPeer<sparsetest::Klu>("KLU", m.t, t2, b, reps));
-    peers.push_back(runPeer<sparsetest::SuperluS>("SuperLU(s)", m.t, t2, b, reps));
+    peers.push_back(runPeer<sparsetest::Umfpack>("UMFPACK", m.t, t2, b, r));
+    peers.push_back(runPeer<sparsetest::Klu>("KLU", m.t, t2, b, r));
+    peers.push_back(runPeer<sparsetest::SuperluS>("SuperLU(s)", m.t, t2, b, r));
     for (const auto& p : peers) printRow(p);
     printRatios(ours, peers);
     // The alternative family beside the default one.
-    if (m.t.n <= ma28Max && m.name.rfind("fill-", 0) != 0) {
-      const Figures m28 = ma28Figures(m.t, t2, b, reps);
+    if (m.t.n <= ma28Max && !fill) {
+      const Figures m28 = ma28Figures(m.t, t2, b, r);
       printRow(m28);
       printRatios(m28, peers);
       if (ours.factor > 0 && m28.factor > 0)
