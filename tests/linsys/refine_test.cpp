@@ -18,6 +18,7 @@
 
 #include "linsys/factor_fixture.h"
 #include "linsys/refine.h"
+#include "linsys/solve.h"
 #include "linsys/support.h"
 #include "sparselu/ma28.h"
 #include "sparselu/matgen.h"
@@ -427,6 +428,40 @@ TEST(SolversOwnRefinement, OneCallWithJob4AndNoIterationOfOurs) {
             std::string::npos)
       << o.out;
   EXPECT_EQ(o.out.find("ERROR RETURN"), std::string::npos) << o.out;
+  BDMA28();
+}
+
+TEST(SolversOwnRefinement, NotConvergedIsReportedAgainByTheStepsSolveWhichGoesOn) {
+  test::start_terminal_only();
+  BDMA28();
+  // The rows of the test above with ICNTL(9) = 1: the solve of the column
+  // reports MA48C's status, and the step's solve repeats it for the
+  // column; both are warnings.
+  Decoupled sys({15, 0.9375f}, {16, 1}, true);
+  ASSERT_TRUE(sys.ok());
+  sys.s().ICNTL[8] = 1;
+  std::vector<int32_t> dbg(100, 0);
+  dbg[76] = 1;
+  std::vector<float> cum = {-1, -1}, rhs(2), one(2, 1.0f);
+  StepSolve p;
+  p.WARN = 0;
+  p.DBGOPT = dbg.data();
+  p.RHS = rhs.data();
+  p.RSCAL = p.CSCAL = one.data();
+  int32_t w0 = 0, w1 = 0;
+  WQWRN("hm", w0);
+  std::string e = errmes();
+  Capture cap;
+  KMS3C(sys.s(), p, cum.data(), 2, nullptr, 0, e);
+  const std::string out = test::rtrim_lines(cap.text());
+  WQWRN("hm", w1);
+  EXPECT_EQ(trimmed(e), "W-Iterative refinement in MA48C did not converge");
+  EXPECT_EQ(w1 - w0, 2);
+  size_t reports = 0;
+  for (size_t q = out.find("has not converged."); q != std::string::npos; q = out.find("has not converged.", q + 1)) ++reports;
+  EXPECT_EQ(reports, 2u) << out;
+  EXPECT_NE(out.find("(Cumulative solution obtained.)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ERROR RETURN"), std::string::npos) << out;
   BDMA28();
 }
 

@@ -59,44 +59,56 @@ using StoredTest = test::FreshStepSolver;
 TEST_F(StoredTest, LuFileOfOneRunGivesTheNextTheSameSolution) {
   const Triplets t = sparsetest::cgeLike(400, 3, 7, 13);
   const std::vector<float> ex = exogenous(t.n);
-  std::string e = errmes();
-  // First run: a new LU file receives the first factors.
-  ASSERT_TRUE(test::open_work(76, dir.file("run1.pwk")));
-  ASSERT_TRUE(test::open_work(77, dir.file("saved.lu")));
-  WREN4(77, kId.MODEL, kId.VERSION, kId.IDENT, 1, {fixed("x", 15)}, {t.n}, {0}, {t.n}, 10, 0, {}, 0,
-        {}, 8000, 30000, e);
-  Solver one(t.n, 40 * t.ne(), true);
-  one.s.PWKUN = 76;
-  one.s.NEWLU = 77;
-  one.newluf = 1;
-  one.assemble(t, ex);
-  std::string out = one.step(e);
-  ASSERT_FALSE(is_error(e)) << out;
-  EXPECT_EQ(one.newluf, 0);
-  EXPECT_NE(out.find("New LU file is"), std::string::npos) << out;
-  // Second run: the closure and the factors from that file.
-  KMSIM_STATE = StepSolverState{};
-  host::close_all_units();
-  ASSERT_TRUE(test::open_work(78, dir.file("run2.pwk")));
-  host::OpenOptions o;
-  o.form = host::Form::binary;
-  ASSERT_EQ(host::open_unit(79, dir.file("saved.lu"), o), 0);
-  Solver two(t.n, 40 * t.ne(), false);  // the file decides the scaling
-  two.s.PWKUN = 78;
-  two.s.OLDLU = 79;
-  two.uselu = 1;
-  two.assemble(t, ex);
-  e = errmes();
-  out = two.step(e);
-  ASSERT_FALSE(is_error(e)) << out;
-  EXPECT_EQ(two.scaleq, 1);
-  EXPECT_NE(out.find("(Will scale the equations since this was done when producing the LU file.)"),
-            std::string::npos)
-      << out;
-  EXPECT_EQ(out.find("(Calculating the LU decomposition.)"), std::string::npos) << out;
-  EXPECT_NE(out.find("(Old LU decomposition read.)"), std::string::npos) << out;
-  EXPECT_EQ(two.cumcol, one.cumcol);
-  EXPECT_EQ(two.uselu, 0);  // closed after reading, without automatic accuracy
+  sparsetest::Umfpack u(t);
+  ASSERT_TRUE(u.factor());
+  std::vector<double> b(ex.begin(), ex.end());
+  for (double& v : b) v = -v;
+  const std::vector<double> reference = u.solve(b);
+  for (const bool ma48 : {true, false}) {
+    SCOPED_TRACE(ma48 ? "MA48" : "MA28");
+    KMSIM_STATE = StepSolverState{};
+    host::close_all_units();
+    const std::string saved = dir.file(ma48 ? "saved48.lu" : "saved28.lu");
+    std::string e = errmes();
+    // First run: a new LU file receives the first factors.
+    ASSERT_TRUE(test::open_work(76, dir.file(ma48 ? "run1-48.pwk" : "run1-28.pwk")));
+    ASSERT_TRUE(test::open_work(77, saved));
+    WREN4(77, kId.MODEL, kId.VERSION, kId.IDENT, 1, {fixed("x", 15)}, {t.n}, {0}, {t.n}, 10, 0, {}, 0,
+          {}, 8000, 30000, e);
+    Solver one(t.n, 40 * t.ne(), true, ma48);
+    one.s.PWKUN = 76;
+    one.s.NEWLU = 77;
+    one.newluf = 1;
+    one.assemble(t, ex);
+    std::string out = one.step(e);
+    ASSERT_FALSE(is_error(e)) << out;
+    EXPECT_EQ(one.newluf, 0);
+    EXPECT_NE(out.find("New LU file is"), std::string::npos) << out;
+    EXPECT_LT(test::rel_diff(one.cumcol.data(), reference), 5e-5);
+    // Second run: the closure and the factors from that file.
+    KMSIM_STATE = StepSolverState{};
+    host::close_all_units();
+    ASSERT_TRUE(test::open_work(78, dir.file(ma48 ? "run2-48.pwk" : "run2-28.pwk")));
+    host::OpenOptions o;
+    o.form = host::Form::binary;
+    ASSERT_EQ(host::open_unit(79, saved, o), 0);
+    Solver two(t.n, 40 * t.ne(), false, ma48);  // the file decides the scaling
+    two.s.PWKUN = 78;
+    two.s.OLDLU = 79;
+    two.uselu = 1;
+    two.assemble(t, ex);
+    e = errmes();
+    out = two.step(e);
+    ASSERT_FALSE(is_error(e)) << out;
+    EXPECT_EQ(two.scaleq, 1);
+    EXPECT_NE(out.find("(Will scale the equations since this was done when producing the LU file.)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("(Calculating the LU decomposition.)"), std::string::npos) << out;
+    EXPECT_NE(out.find("(Old LU decomposition read.)"), std::string::npos) << out;
+    EXPECT_EQ(two.cumcol, one.cumcol);
+    EXPECT_EQ(two.uselu, 0);  // closed after reading, without automatic accuracy
+  }
 }
 
 TEST_F(StoredTest, RedoneSubintervalReadsItsFirstStepFromThePivotWorkFile) {
@@ -110,6 +122,13 @@ TEST_F(StoredTest, RedoneSubintervalReadsItsFirstStepFromThePivotWorkFile) {
   first.assemble(t, ex);
   std::string out = first.step(e);
   ASSERT_FALSE(is_error(e)) << out;
+  {
+    sparsetest::Umfpack u(t);
+    ASSERT_TRUE(u.factor());
+    std::vector<double> b(ex.begin(), ex.end());
+    for (double& v : b) v = -v;
+    EXPECT_LT(test::rel_diff(first.cumcol.data(), u.solve(b)), 5e-5);
+  }
   // The redo: no assembly of this step, the decomposition from the file and
   // the shocked entries of the first attempt from the shock-entry file.
   ASSERT_TRUE(test::open_work(83, dir.file("run.ewk")));
