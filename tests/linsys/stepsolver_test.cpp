@@ -4,6 +4,7 @@
 // solution is compared with an independent solver (UMFPACK).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -98,42 +99,51 @@ INSTANTIATE_TEST_SUITE_P(Solvers, StepSolverTest,
 using StepSolverRedo = test::FreshStepSolver;
 
 TEST_F(StepSolverRedo, TooSmallAStoreAsksForARedoWithTheSizesNeeded) {
-  ASSERT_TRUE(test::open_work(kPwk, dir.file("run.pwk")));
   const Triplets t = sparsetest::cgeLike(400, 3, 7, 3);
-  StepRun run(t.n, 2 * t.ne() + 10, true, false);
-  run.assemble(t, exogenous(t.n, 1));
-  std::string e = errmes();
-  Capture cap;
-  KMSIM(run.s, e);
-  cap.text();
-  EXPECT_EQ(trimmed(e), "");
-  EXPECT_EQ(run.mnzrdo, 1);
-  EXPECT_GT(run.nwmnz, run.room);
-  EXPECT_EQ(run.nwmnz, run.nwmnz1);
-  // The main program enlarges the store and computes the step again, as
-  // often as the factorisation asks for more (an analysis that ran out of
-  // room reports a lower bound of what it needs).
-  int32_t size = run.nwmnz + run.nwmnz / 5, redos = 0;
-  std::unique_ptr<StepRun> again;
-  do {
-    again = std::make_unique<StepRun>(t.n, size, true, false);
-    again->mnzrdo = 1;
-    again->assemble(t, exogenous(t.n, 1));
-    e = errmes();
-    Capture cap2;
-    KMSIM(again->s, e);
-    cap2.text();
-    ASSERT_FALSE(is_error(e));
-    // The store grows with the margin of its allocation routine.
-    size = again->nwmnz + again->nwmnz / 5;
-  } while (again->mnzrdo != 0 && ++redos < 20);
-  EXPECT_EQ(again->mnzrdo, 0);
-  sparsetest::Umfpack u(t);
-  ASSERT_TRUE(u.factor());
-  std::vector<float> ex = exogenous(t.n, 1);
-  std::vector<double> b(ex.begin(), ex.end());
-  for (double& v : b) v = -v;
-  EXPECT_LT(rel_diff(again->cumcol.data(), u.solve(b)), 5e-5);
+  for (const bool ma48 : {true, false}) {
+    SCOPED_TRACE(ma48 ? "MA48" : "MA28");
+    KMSIM_STATE = StepSolverState{};
+    host::close_all_units();
+    ASSERT_TRUE(test::open_work(kPwk, dir.file(ma48 ? "run48.pwk" : "run28.pwk")));
+    StepRun run(t.n, 2 * t.ne() + 10, ma48, false);
+    run.assemble(t, exogenous(t.n, 1));
+    std::string e = errmes();
+    Capture cap;
+    KMSIM(run.s, e);
+    std::string out = cap.text();
+    EXPECT_EQ(trimmed(e), "") << out;
+    EXPECT_EQ(run.mnzrdo, 1);
+    EXPECT_GT(run.nwmnz, run.room);
+    if (ma48) {
+      EXPECT_EQ(run.nwmnz, run.nwmnz1);
+    }
+    // The main program enlarges the store and computes the step again, as
+    // often as the factorisation asks for more (an analysis that ran out of
+    // room reports a lower bound of what it needs).
+    int32_t size = std::max(run.nwmnz, run.nwmnz1), redos = 0;
+    size += size / 5;
+    std::unique_ptr<StepRun> again;
+    do {
+      again = std::make_unique<StepRun>(t.n, size, ma48, false);
+      again->mnzrdo = 1;
+      again->assemble(t, exogenous(t.n, 1));
+      e = errmes();
+      Capture cap2;
+      KMSIM(again->s, e);
+      out = cap2.text();
+      ASSERT_FALSE(is_error(e)) << out;
+      // The store grows with the margin of its allocation routine.
+      size = std::max(again->nwmnz, again->nwmnz1);
+      size += size / 5;
+    } while (again->mnzrdo != 0 && ++redos < 20);
+    EXPECT_EQ(again->mnzrdo, 0);
+    sparsetest::Umfpack u(t);
+    ASSERT_TRUE(u.factor());
+    std::vector<float> ex = exogenous(t.n, 1);
+    std::vector<double> b(ex.begin(), ex.end());
+    for (double& v : b) v = -v;
+    EXPECT_LT(rel_diff(again->cumcol.data(), u.solve(b)), 5e-5);
+  }
 }
 
 using StepSolverVariation = test::FreshStepSolver;
