@@ -104,35 +104,57 @@ TEST(StepSolve, SecondAndThirdPassesAtStepOneWithTheSameFactors) {
   const int32_t n = a.n;
   test::Factored f(a, true);
   ASSERT_EQ(f.status, 0);
-  std::vector<float> cum = exogenous_parts(n, 1, 1);
-  // MSTSOL: MBNCOL = n, one column per plane (no subtotals), three planes.
-  std::vector<float> mst = exogenous_parts(n, 3, 2);
-  const std::vector<float> before = mst;
-  std::vector<float> rhs(static_cast<size_t>(n)), one(static_cast<size_t>(n), 1.0f);
-  StepSolve p;
-  p.RHS = rhs.data();
-  p.RSCAL = p.CSCAL = one.data();
-  p.NPASS = 3;
-  std::string e = errmes();
-  Capture cap;
-  KMS3C(f.s, p, cum.data(), n, mst.data(), n, e);
-  std::string out = cap.text();
-  ASSERT_FALSE(is_error(e));
-  const size_t c1 = out.find("(Cumulative solution obtained.)");
-  const size_t c2 = out.find("(Second cumulative solution obtained.)");
-  const size_t c3 = out.find("(Third cumulative solution obtained.)");
-  ASSERT_NE(c3, std::string::npos);
-  EXPECT_LT(c1, c2);
-  EXPECT_LT(c2, c3);
   sparsetest::Umfpack u(a);
   ASSERT_TRUE(u.factor());
-  for (int32_t plane = 2; plane <= 3; ++plane) {
-    std::vector<double> b(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) b[static_cast<size_t>(i)] = -before[static_cast<size_t>(i + n * (plane - 1))];
-    EXPECT_LT(rel_diff(mst.data() + static_cast<size_t>(n) * (plane - 1), u.solve(b)), 2e-5);
+  struct {
+    int32_t kstepa, kmstsl, npass;
+    int32_t planes;  // sets of MSTSOL solved besides CUMCOL
+  } cases[] = {{1, 1, 3, 2}, {1, 1, 2, 1}, {1, 1, 1, 0}, {2, 1, 3, 0}, {1, 2, 3, 0}};
+  const char* messages[] = {"(Cumulative solution obtained.)", "(Second cumulative solution obtained.)",
+                            "(Third cumulative solution obtained.)"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.kstepa << " pass " << c.kmstsl << " of " << c.npass);
+    std::vector<float> cum = exogenous_parts(n, 1, 1);
+    // MSTSOL: MBNCOL = n, one column per plane (no subtotals), three planes.
+    std::vector<float> mst = exogenous_parts(n, 3, 2);
+    const std::vector<float> before = mst;
+    std::vector<float> rhs(static_cast<size_t>(n)), one(static_cast<size_t>(n), 1.0f);
+    StepSolve p;
+    p.RHS = rhs.data();
+    p.RSCAL = p.CSCAL = one.data();
+    p.KSTEPA = c.kstepa;
+    p.KMSTSL = c.kmstsl;
+    p.NPASS = c.npass;
+    std::string e = errmes();
+    Capture cap;
+    KMS3C(f.s, p, cum.data(), n, mst.data(), n, e);
+    std::string out = cap.text();
+    ASSERT_FALSE(is_error(e));
+    // The messages of the sets solved, in order, and no other.
+    size_t at = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+      const size_t q = out.find(messages[k]);
+      if (k <= c.planes) {
+        ASSERT_NE(q, std::string::npos) << messages[k] << "\n" << out;
+        EXPECT_GE(q, at);
+        at = q;
+      } else {
+        EXPECT_EQ(q, std::string::npos) << messages[k] << "\n" << out;
+      }
+    }
+    for (int32_t plane = 2; plane <= 3; ++plane) {
+      const float* got = mst.data() + static_cast<size_t>(n) * (plane - 1);
+      if (plane - 1 <= c.planes) {
+        std::vector<double> b(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) b[static_cast<size_t>(i)] = -before[static_cast<size_t>(i + n * (plane - 1))];
+        EXPECT_LT(rel_diff(got, u.solve(b)), 2e-5) << plane;
+      } else {
+        EXPECT_TRUE(std::equal(got, got + n, before.begin() + static_cast<int64_t>(n) * (plane - 1))) << plane;
+      }
+    }
+    // Plane 1 is not touched.
+    EXPECT_TRUE(std::equal(mst.begin(), mst.begin() + n, before.begin()));
   }
-  // Plane 1 is not touched.
-  for (int32_t i = 0; i < n; ++i) EXPECT_EQ(mst[static_cast<size_t>(i)], before[static_cast<size_t>(i)]);
 }
 
 TEST(StepSolve, ZeroRightHandSideStopsTheRefinementAtOnce) {
