@@ -336,6 +336,10 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     std::vector<uint64_t> pcm, prm;
     std::vector<float> pv, mult;
     std::vector<char> pivoted;         // by local row
+    // The offset in the step's pivot column of each of its local rows, and
+    // a bit per offset for the rows missing from one column.
+    std::vector<int32_t> offsetOf;
+    std::vector<uint64_t> missBits;
     std::vector<int32_t> rows;
     std::vector<float> colBuf;         // one column's values in storage order
     std::vector<int32_t> rowBuf;       // and its local rows
@@ -564,6 +568,8 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     dc.pv.assign(size_t(kDenseBatch) * kr, 0.0f);
     dc.mult.assign(size_t(kDenseBatch) * ld, 0.0f);
     dc.pivoted.assign(size_t(kr), 0);
+    dc.offsetOf.assign(size_t(kr), 0);
+    dc.missBits.assign(size_t(M) / 64 + 2, 0);
     dc.colBuf.resize(size_t(kr));
     dc.rowBuf.resize(size_t(kr));
     if (kr <= 65535 && kc <= 65535) {
@@ -976,6 +982,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
           const int32_t r = dc.rowBuf[k];
           pvu[r] = dc.colBuf[k];
           pm[r >> 6] |= uint64_t(1) << (r & 63);
+          dc.offsetOf[size_t(r)] = k;
         }
         uint64_t* cm = dc.prm.data() + size_t(u) * dc.cwords;
         float* mu = dc.mult.data() + u * dc.ld;
@@ -1128,9 +1135,27 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         const int32_t info3Before = info(3);
         if (drop <= 0) info(3) = std::max<int64_t>(info(3), int64_t(rcMax) + nlive + 1);
         // In the sparse areas without dropping, only the offsets missing
-        // from the column are visited, in order; otherwise every row of the
-        // pivot column.
-        const bool byBits = !dc.on && drop <= 0;
+        // from the column are visited, in order; with the dense copy too
+        // when only a few rows are missing (found from the column's
+        // pattern by words, then put in the order of their offsets);
+        // otherwise every row of the pivot column.
+        const bool denseListed = dc.on && int64_t(fill) * 4 <= nother;
+        if (denseListed) {
+          const uint64_t* cb = dc.bits.get() + int64_t(dc.lcol[j]) * dc.words;
+          uint64_t* mb = dc.missBits.data();
+          for (int32_t w = 0; w < dc.words; ++w)
+            for (uint64_t m = pcMask[w] & ~cb[w]; m != 0; m &= m - 1) {
+              const int32_t o = dc.offsetOf[size_t(64 * w + __builtin_ctzll(m))];
+              mb[size_t(o) >> 6] |= uint64_t(1) << (o & 63);
+            }
+          nfill = 0;
+          for (int32_t w = 0; w <= (nother >> 6); ++w) {
+            for (uint64_t m = mb[size_t(w)]; m != 0; m &= m - 1)
+              fillOffsets[size_t(nfill++)] = 64 * w + __builtin_ctzll(m);
+            mb[size_t(w)] = 0;
+          }
+        }
+        const bool byBits = (!dc.on && drop <= 0) || denseListed;
         const int32_t nvisit = byBits ? nfill : nother;
 #ifndef NDEBUG
         if (byBits && nfill != fill) {
@@ -1146,7 +1171,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
             // The local rows of the pivot column are still in rowBuf.
             const int32_t r = dc.rowBuf[k - iq(q)];
             uint64_t& w = dc.bits[int64_t(dc.lcol[j]) * dc.words + (r >> 6)];
-            if ((w >> (r & 63)) & 1) continue;
+            if (!denseListed && ((w >> (r & 63)) & 1)) continue;
             w |= uint64_t(1) << (r & 63);
           } else if (!byBits && rmark(i) < 0) {
             rmark(i) = -rmark(i);
