@@ -155,6 +155,7 @@ if __name__ == "__main__":
         ("quartering until rounding", [3, 1.5], [4, 2], [0.5, 3], dict(limit=16)),
         ("no fall at once", [1, 1], [2 ** 30, 2 ** 30], [1, 0.5], dict(limit=10)),
         ("largest residual unchanged", [1, 3], [2 ** 30, 4], [1, 0.5], dict(limit=16)),
+        ("sum unchanged, largest falling", [1, -2], [2, 1], [24, 1], dict(limit=10)),
         ("one rise then another", [1, -1], [16, 4], [1, 0.125], dict(limit=10)),
         ("all reports", [1, -1], [16, 4], [1, 0.125],
          dict(limit=10, warn=True, dbg7=True, dbg10=True, dbg42=True)),

@@ -182,6 +182,10 @@ TEST_P(Refinement, StopsOnTheRulesAndKeepsTheLastAcceptedSolution) {
       // unchanged largest residual would stop at the third iteration.
       {"largest residual unchanged", {1, 3}, {0x1p30f, 4}, {1, 0.5f}, 16, 11,
        {0x1.8p-27f, 0x1.555554p-3f}, 0x1p-27f, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+      // The other exemption: row 1's residual falls from 12 to 6 while row
+      // 2's grows from 3 to 9, so the sum stays exactly 15 and the largest
+      // falls to 9: NBAD stays 0 (1 if the sum were counted). Then both rise.
+      {"sum unchanged, largest falling", {1, -2}, {2, 1}, {24, 1}, 10, 1, {18, 4}, 9, {0, 2}},
       // Row 2 diverges slowly: the sum rises once while the largest falls
       // (NBAD 1, accepted), then again (NBAD 2, discarded).
       {"one rise then another", {1, -1}, {16, 4}, {1, 0.125f}, 10, 3,
