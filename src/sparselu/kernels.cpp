@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace novek::sparse {
 
@@ -263,26 +264,58 @@ int32_t countMissingPlain(const uint64_t* want, const uint64_t* have, int32_t wo
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
+// One update of the columns of block b of a row under mask m: one
+// multiply, then one add.
+NOVEK_WIDE __attribute__((always_inline)) inline void rankOneBlock(float* row, int32_t b,
+                                                                  __mmask16 m, const float* mu,
+                                                                  __m512 v) {
+  const __m512 x = _mm512_maskz_loadu_ps(m, row + 16 * b);
+  const __m512 y = _mm512_add_ps(x, _mm512_mul_ps(_mm512_loadu_ps(mu + 16 * b), v));
+  _mm512_mask_storeu_ps(row + 16 * b, m, y);
+}
+
 NOVEK_WIDE void rankOneUpdatesWide(float* d, int64_t ld, int32_t ncols, int32_t nupd,
                                    const uint64_t* rowMasks, int32_t rowWords, const float* pv,
                                    int64_t lpv, const uint64_t* colMasks, int32_t colWords,
                                    const float* mult, const int32_t* rows, int32_t nr) {
   const int32_t blocks = (ncols + 15) / 16;
+  if (nr == 1) {
+    const int32_t r = rows[0];
+    float* row = d + r * ld;
+    for (int32_t u = 0; u < nupd; ++u) {
+      if (!bitAt(rowMasks + int64_t(u) * rowWords, r)) continue;
+      const __m512 v = _mm512_set1_ps(pv[u * lpv + r]);
+      const uint64_t* cm = colMasks + int64_t(u) * colWords;
+      for (int32_t b = 0; b < blocks; ++b) {
+        const __mmask16 m = __mmask16(cm[b >> 2] >> (16 * (b & 3)));
+        if (m != 0) rankOneBlock(row, b, m, mult + u * ld, v);
+      }
+    }
+    return;
+  }
+  // For more rows, each update's blocks of sixteen columns that it changes
+  // (block and mask) are listed once for all of them.
+  std::vector<int32_t> taken(size_t(nupd) * size_t(blocks) * 2 + 2), from(size_t(nupd) + 1);
+  int32_t at = 0;
+  for (int32_t u = 0; u < nupd; ++u) {
+    from[size_t(u)] = at;
+    const uint64_t* cm = colMasks + int64_t(u) * colWords;
+    for (int32_t b = 0; b < blocks; ++b) {
+      const uint32_t m = uint32_t(uint16_t(cm[b >> 2] >> (16 * (b & 3))));
+      taken[size_t(at)] = b;
+      taken[size_t(at) + 1] = int32_t(m);
+      at += m != 0 ? 2 : 0;
+    }
+  }
+  from[size_t(nupd)] = at;
   for (int32_t k = 0; k < nr; ++k) {
     const int32_t r = rows[k];
     float* row = d + r * ld;
     for (int32_t u = 0; u < nupd; ++u) {
       if (!bitAt(rowMasks + int64_t(u) * rowWords, r)) continue;
       const __m512 v = _mm512_set1_ps(pv[u * lpv + r]);
-      const uint64_t* cm = colMasks + int64_t(u) * colWords;
-      const float* mu = mult + u * ld;
-      for (int32_t b = 0; b < blocks; ++b) {
-        const __mmask16 m = __mmask16(cm[b >> 2] >> (16 * (b & 3)));
-        if (m == 0) continue;
-        const __m512 x = _mm512_maskz_loadu_ps(m, row + 16 * b);
-        const __m512 y = _mm512_add_ps(x, _mm512_mul_ps(_mm512_loadu_ps(mu + 16 * b), v));
-        _mm512_mask_storeu_ps(row + 16 * b, m, y);
-      }
+      for (int32_t t = from[size_t(u)]; t < from[size_t(u) + 1]; t += 2)
+        rankOneBlock(row, taken[size_t(t)], __mmask16(taken[size_t(t) + 1]), mult + u * ld, v);
     }
   }
 }

@@ -78,7 +78,7 @@ std::vector<int32_t> takeTable(std::vector<std::vector<int32_t>>& spares, int32_
 // for the values and as much again for the offset tables (512 MB in all).
 constexpr int64_t kDenseCellsMax = int64_t(1) << 26;
 // Steps whose updates of the dense copy wait to be applied together.
-constexpr int32_t kDenseBatch = 16;
+constexpr int32_t kDenseBatch = 32;
 
 // The lists of an area sorted by their starts: KEY[t] = (start << 32) |
 // list, LEN[t] = its length, for t < n, by a least-significant-digit radix
