@@ -6,6 +6,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -80,6 +81,28 @@ void panelUpdatePlain(float* w, const int32_t* rows, int32_t nrows, const float*
     case 2: return panelUpdateBy<2>(w, rows, nrows, panel, ld, mu);
     case 1: return panelUpdateBy<1>(w, rows, nrows, panel, ld, mu);
     default: return;
+  }
+}
+
+void panelUpdateBlockedPlain(float* w, const int32_t* rows, int32_t nrows, const float* panel,
+                             int64_t bstride, const float* mu, int32_t count) {
+  for (int32_t i = 0; i < nrows; ++i) {
+    const float* p = panel + (i / 16) * bstride + i % 16;
+    float x = w[rows[i]];
+    for (int32_t t = 0; t < count; ++t) x -= mu[t] * p[16 * t];
+    w[rows[i]] = x;
+  }
+}
+
+void triangleRunPlain(float* y, int32_t n, const float* const* rows, const uint8_t* const* has,
+                      const float* recip, float* mu, int32_t count) {
+  for (int32_t t = 0; t < count; ++t) {
+    const float m = y[t] * recip[t];
+    mu[t] = m;
+    y[t] = 0.0f;
+    const bool fin = std::isfinite(m);
+    for (int32_t j = 0; j < n - t - 1; ++j)
+      if (fin || has[t][j]) y[t + 1 + j] -= m * rows[t][j];
   }
 }
 
@@ -178,6 +201,100 @@ NOVEK_WIDE void panelUpdateWide(float* w, const int32_t* rows, int32_t nrows, co
   }
 }
 
+// K blocks of sixteen rows from block b, each block's columns following
+// each other.
+template <int K>
+NOVEK_WIDE __attribute__((always_inline)) inline void blockedChains(
+    float* w, const int32_t* rows, int32_t b, const float* panel, int64_t bstride, const float* mu,
+    int32_t count) {
+  __m512i r[K];
+  __m512 x[K];
+  const float* p[K];
+#pragma GCC unroll 4
+  for (int k = 0; k < K; ++k) {
+    r[k] = _mm512_loadu_si512(rows + 16 * (b + k));
+    x[k] = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), __mmask16(0xffff), r[k], w, 4);
+    p[k] = panel + (b + k) * bstride;
+  }
+  for (int32_t t = 0; t < count; ++t) {
+    const __m512 m = _mm512_set1_ps(mu[t]);
+#pragma GCC unroll 4
+    for (int k = 0; k < K; ++k) x[k] = _mm512_sub_ps(x[k], _mm512_mul_ps(m, _mm512_loadu_ps(p[k] + 16 * t)));
+  }
+#pragma GCC unroll 4
+  for (int k = 0; k < K; ++k) _mm512_i32scatter_ps(w, r[k], x[k], 4);
+}
+
+NOVEK_WIDE void panelUpdateBlockedWide(float* w, const int32_t* rows, int32_t nrows,
+                                       const float* panel, int64_t bstride, const float* mu,
+                                       int32_t count) {
+  const int32_t full = nrows / 16;
+  int32_t b = 0;
+  for (; b + 4 <= full; b += 4) blockedChains<4>(w, rows, b, panel, bstride, mu, count);
+  for (; b + 2 <= full; b += 2) blockedChains<2>(w, rows, b, panel, bstride, mu, count);
+  if (b < full) blockedChains<1>(w, rows, b++, panel, bstride, mu, count);
+  const int32_t left = nrows - 16 * b;
+  if (left > 0) {
+    const __mmask16 in = __mmask16((1u << left) - 1);
+    const __m512i r = _mm512_maskz_loadu_epi32(in, rows + 16 * b);
+    __m512 x = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), in, r, w, 4);
+    const float* p = panel + b * bstride;
+    for (int32_t t = 0; t < count; ++t)
+      x = _mm512_sub_ps(x, _mm512_mul_ps(_mm512_set1_ps(mu[t]), _mm512_maskz_loadu_ps(in, p + 16 * t)));
+    _mm512_mask_i32scatter_ps(w, in, r, x, 4);
+  }
+}
+
+// The lanes j of `in` with has[j] set (only after a multiplier that is not
+// finite).
+inline __mmask16 entriesAt(const uint8_t* has, __mmask16 in) {
+  unsigned m = 0;
+  for (int j = 0; j < 16; ++j)
+    if (((in >> j) & 1) && has[j]) m |= 1u << j;
+  return __mmask16(m);
+}
+
+// Sixteen columns at a time: their own pivot rows stay in one register,
+// each column's multiplier taken from its lane; every row after them then
+// takes the sixteen columns in turn.
+NOVEK_WIDE void triangleRunWide(float* y, int32_t n, const float* const* rows,
+                                const uint8_t* const* has, const float* recip, float* mu,
+                                int32_t count) {
+  for (int32_t c0 = 0; c0 < count; c0 += 16) {
+    const int32_t cn = std::min(16, count - c0), nv = std::min(16, n - c0);
+    const __mmask16 valid = __mmask16((1u << nv) - 1);
+    __m512 x = _mm512_maskz_loadu_ps(valid, y + c0);
+    bool allFinite = true;
+    for (int32_t t = 0; t < cn; ++t) {
+      const float m =
+          _mm512_cvtss_f32(_mm512_maskz_permutexvar_ps(__mmask16(1), _mm512_set1_epi32(t), x)) *
+          recip[c0 + t];
+      mu[c0 + t] = m;
+      // Lanes after t: row t's values start at lane t + 1.
+      __mmask16 lanes = __mmask16(valid & ~((2u << t) - 1));
+      const bool fin = std::isfinite(m);
+      allFinite = allFinite && fin;
+      if (!fin) lanes = entriesAt(has[c0 + t] - (t + 1), lanes);
+      const __m512 v = _mm512_maskz_loadu_ps(lanes, rows[c0 + t] - (t + 1));
+      x = _mm512_mask_sub_ps(x, lanes, x, _mm512_mul_ps(_mm512_set1_ps(m), v));
+    }
+    x = _mm512_maskz_mov_ps(__mmask16(valid & ~((1u << cn) - 1)), x);
+    _mm512_mask_storeu_ps(y + c0, valid, x);
+    // The rows after these sixteen lanes.
+    for (int32_t i = c0 + 16; i < n; i += 16) {
+      const __mmask16 in = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
+      __m512 z = _mm512_maskz_loadu_ps(in, y + i);
+      for (int32_t t = 0; t < cn; ++t) {
+        const int32_t a = c0 + t;
+        const __mmask16 lanes = allFinite || std::isfinite(mu[a]) ? in : entriesAt(has[a] + (i - a - 1), in);
+        z = _mm512_mask_sub_ps(z, lanes, z,
+                               _mm512_mul_ps(_mm512_set1_ps(mu[a]), _mm512_maskz_loadu_ps(lanes, rows[a] + (i - a - 1))));
+      }
+      _mm512_mask_storeu_ps(y + i, in, z);
+    }
+  }
+}
+
 #endif
 
 }  // namespace
@@ -221,6 +338,22 @@ void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* pane
   if (wideKernels()) return panelUpdateWide(w, rows, nrows, panel, ld, mu, count);
 #endif
   panelUpdatePlain(w, rows, nrows, panel, ld, mu, count);
+}
+
+void panelUpdateBlocked(float* w, const int32_t* rows, int32_t nrows, const float* panel,
+                        int64_t bstride, const float* mu, int32_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return panelUpdateBlockedWide(w, rows, nrows, panel, bstride, mu, count);
+#endif
+  panelUpdateBlockedPlain(w, rows, nrows, panel, bstride, mu, count);
+}
+
+void triangleRun(float* y, int32_t n, const float* const* rows, const uint8_t* const* has,
+                 const float* recip, float* mu, int32_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wideKernels()) return triangleRunWide(y, n, rows, has, recip, mu, count);
+#endif
+  triangleRunPlain(y, n, rows, has, recip, mu, count);
 }
 
 }  // namespace novek::sparse

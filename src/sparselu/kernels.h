@@ -39,6 +39,23 @@ int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_
 void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* panel, int64_t ld,
                  const float* mu, int32_t count);
 
+// The same updates with the panel held by blocks of 16 rows, each block
+// column after column: the value of row i in column t is at
+// panel[(i / 16) * bstride + t * 16 + i % 16].
+void panelUpdateBlocked(float* w, const int32_t* rows, int32_t nrows, const float* panel,
+                        int64_t bstride, const float* mu, int32_t count);
+
+// The columns 0 to count - 1 of a run through a triangle, y[0..n) holding
+// the pivot rows of column 0 and of every column after it, rows[t][j] and
+// has[t][j] the value of column t in the pivot row y[t + 1 + j] and whether
+// it is an entry: for t = 0 to count - 1 in turn, mu[t] = y[t] * recip[t],
+// y[t] = 0, and y[t + 1 + j] = y[t + 1 + j] - mu[t] * rows[t][j] for every
+// j < n - t - 1 (one multiply, then one subtraction), only where has[t][j]
+// when mu[t] is not finite. Each y[i] gets its updates in column order in
+// both forms.
+void triangleRun(float* y, int32_t n, const float* const* rows, const uint8_t* const* has,
+                 const float* recip, float* mu, int32_t count);
+
 // Density of the active submatrix from which the analysis keeps a dense
 // copy of its values (above 1: never). Tests lower it to run the dense form
 // on small matrices; `useDenseActiveFrom(-1)` restores the default.

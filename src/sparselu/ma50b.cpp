@@ -43,20 +43,42 @@ int32_t denseFactorise(int32_t mfull, int32_t nfull, float* a, float tol, int32_
 // rows read and cleared) touches none of the common rows, the pivot rows
 // of a group's columns never being among the rows after the pivot of its
 // last column.
+//
+// In the refactorisation the panel is held by blocks of 16 common rows,
+// each block column after column, so that a run reads it in one stream;
+// and a group of 32 columns or more whose columns mostly hold the pivot
+// rows of the group's later columns also keeps those entries in a
+// triangle: row a (column f + a) holds, for each later column f + b, its
+// value in the pivot row of f + b, or 0 where it has no entry there. A run
+// then works on the group's pivot rows in a small vector of their own,
+// taking each member's multiplier from it and its triangle row into it, 16
+// columns at a time. A 0 changes nothing: x - mu * 0 is x for a finite mu,
+// the accumulator never holding -0 (it starts at +0, and only x = y gives
+// an exact zero difference, +0); after a multiplier that is not finite
+// only the entries present are applied.
 struct Supernodes {
   struct Node {
     int32_t f, l, rows;  // columns, common rows
     int64_t rowAt, panelAt;
+    int64_t triAt = -1;  // the triangle, if kept
   };
-  std::vector<int32_t> of;       // node of each column (-1 none), up to N + 1
-  std::vector<int64_t> otherAt;  // each column's other entries
+  std::vector<int32_t> of;        // node of each column (-1 none), up to N + 1
+  std::vector<int64_t> otherAt;   // each column's other entries
+  std::vector<int32_t> otherLen;  // their number (refactorisation)
   std::vector<Node> nodes;
   std::vector<int32_t> rows;     // the common rows of every node
-  std::vector<float> panel;      // rows x (l - f + 1) values per node, by columns
+  std::vector<float> panel;      // rows x (l - f + 1) values per node
   std::vector<int32_t> otherRow;
   std::vector<float> otherVal;
+  std::vector<float> tri;        // the triangles, row after row
+  std::vector<uint8_t> triHas;   // whether each triangle value is an entry
   int32_t widest = 0;
 };
+
+// Start of row a of the triangle of a group of s columns.
+inline int64_t triRowAt(int32_t s, int32_t a) {
+  return int64_t(a) * (s - 1) - int64_t(a) * (a - 1) / 2;
+}
 
 // fi, iptrl, iptru indexed from 1; columns up to kfix keep their factors
 // and take no part. A column joins the group before it while no more than
@@ -72,17 +94,13 @@ void findSupernodes(int32_t M, int32_t N, int32_t NP, int32_t kfix, const int32_
   std::vector<int32_t> stamp(size_t(M) + 1, 0);
   int32_t gen = 0, f = 0, common = 0;
   int64_t total = 0;  // entries after the pivot of the group's columns
-  int64_t nrows = 0, npanel = 0, nother = 0;
+  int64_t nrows = 0, npanel = 0;
   auto close = [&](int32_t l) {
     if (f == 0 || l - f + 1 < 2 || common < kMinRows) return;
     const int32_t s = l - f + 1;
     sn.nodes.push_back({f, l, common, nrows, npanel});
     nrows += common;
-    npanel += int64_t(common) * s;
-    for (int32_t q = f; q <= l; ++q) {
-      sn.otherAt[q] = nother;
-      nother += after(q) - common;
-    }
+    npanel += int64_t(common + 15) / 16 * 16 * s;
     sn.widest = std::max(sn.widest, s);
   };
   auto start = [&](int32_t q) {
@@ -129,10 +147,44 @@ void findSupernodes(int32_t M, int32_t N, int32_t NP, int32_t kfix, const int32_
   }
   sn.rows.resize(size_t(nrows));
   sn.panel.resize(size_t(npanel));
+  // Each group's entries in the pivot rows of its own columns: a triangle
+  // when they fill at least a quarter of it, else other entries like the
+  // rest.
+  sn.otherLen.assign(size_t(N) + 2, 0);
+  int64_t nother = 0, ntri = 0;
+  std::vector<int32_t> member(size_t(M) + 1, -1);
+  for (size_t n = 0; n < sn.nodes.size(); ++n) {
+    Supernodes::Node& d = sn.nodes[n];
+    const int32_t s = d.l - d.f + 1;
+    // Only a group of at least 32 columns: a smaller triangle costs more in
+    // handling than it saves.
+    int64_t inTri = 0;
+    if (s >= 32) {
+      for (int32_t q = d.f; q <= d.l; ++q) member[size_t(fi[iptru[q] + 1])] = q - d.f;
+      for (int32_t q = d.f; q <= d.l; ++q) {
+        int32_t own = 0;
+        for (int32_t l = iptru[q] + 2; l <= iptrl[q]; ++l) own += member[size_t(fi[l])] >= 0;
+        sn.otherLen[q] = own;
+        inTri += own;
+      }
+      for (int32_t q = d.f; q <= d.l; ++q) member[size_t(fi[iptru[q] + 1])] = -1;
+    }
+    const int64_t cells = int64_t(s) * (s - 1) / 2;
+    if (inTri > 0 && 4 * inTri >= cells) {
+      d.triAt = ntri;
+      ntri += cells;
+    }
+    for (int32_t q = d.f; q <= d.l; ++q) {
+      sn.otherAt[q] = nother;
+      sn.otherLen[q] = after(q) - d.rows - (d.triAt >= 0 ? sn.otherLen[q] : 0);
+      nother += sn.otherLen[q];
+      sn.of[q] = int32_t(n);
+    }
+  }
   sn.otherRow.resize(size_t(nother));
   sn.otherVal.resize(size_t(nother));
-  for (size_t n = 0; n < sn.nodes.size(); ++n)
-    for (int32_t q = sn.nodes[n].f; q <= sn.nodes[n].l; ++q) sn.of[q] = int32_t(n);
+  sn.tri.assign(size_t(ntri), 0.0f);
+  sn.triHas.assign(size_t(ntri), 0);
 }
 
 }  // namespace
@@ -218,7 +270,11 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
     Supernodes sn;
     findSupernodes(M, N, NP, kfix, fi, iptrl.ptr(1) - 1, iptru.ptr(1) - 1, sn);
     std::vector<int32_t> panelRow(sn.nodes.empty() ? 0 : size_t(M) + 1, -1);
-    std::vector<float> mus(size_t(sn.widest));
+    std::vector<int32_t> triCol(sn.nodes.empty() ? 0 : size_t(M) + 1, -1);
+    std::vector<float> mus(size_t(sn.widest)), piv(size_t(sn.widest));
+    std::vector<const float*> rowAt(size_t(sn.widest));
+    std::vector<const uint8_t*> hasAt(size_t(sn.widest));
+    std::vector<float> recips(size_t(sn.widest));
     int64_t flops = 0;  // counted exactly, added once
     for (int32_t k = kfix + 1; k <= N; ++k) {
       const int32_t j = colOf(k);
@@ -235,20 +291,38 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
         if (run >= 2) {
           // Columns pc to pc + run - 1 of one supernode, in that order.
           const Supernodes::Node& d = sn.nodes[size_t(node)];
+          const int32_t s = d.l - d.f + 1, a0 = pc - d.f;
+          if (d.triAt >= 0) {
+            // The pivot rows of the group's columns from pc on, in piv[a0..s),
+            // take the triangle rows of the run's columns one after another;
+            // the run's multipliers come out of them.
+            for (int32_t b = a0; b < s; ++b) piv[size_t(b)] = w[col[d.f + b].prow];
+            for (int32_t t = 0; t < run; ++t) {
+              const int64_t at = d.triAt + triRowAt(s, a0 + t);
+              rowAt[size_t(t)] = sn.tri.data() + at;
+              hasAt[size_t(t)] = sn.triHas.data() + at;
+              recips[size_t(t)] = col[pc + t].recip;
+            }
+            sparse::triangleRun(piv.data() + a0, s - a0, rowAt.data(), hasAt.data(), recips.data(),
+                                mus.data(), run);
+            for (int32_t b = a0; b < s; ++b) w[col[d.f + b].prow] = piv[size_t(b)];
+          }
           for (int32_t t = 0; t < run; ++t) {
             const Earlier& c = col[pc + t];
-            const float mu = w[c.prow] * c.recip;
+            if (d.triAt < 0) {
+              mus[size_t(t)] = w[c.prow] * c.recip;
+              w[c.prow] = 0.0f;
+            }
+            const float mu = mus[size_t(t)];
             fv[e - t] = -mu;
-            w[c.prow] = 0.0f;
-            mus[size_t(t)] = mu;
-            const int64_t o1 = sn.otherAt[pc + t], o2 = o1 + (c.l2 - c.l1 + 1 - d.rows);
+            const int64_t o1 = sn.otherAt[pc + t], o2 = o1 + sn.otherLen[pc + t];
             for (int64_t q = o1; q < o2; ++q)
               w[sn.otherRow[size_t(q)]] -= mu * sn.otherVal[size_t(q)];
             flops += 2 * int64_t(c.l2 - c.l1 + 1) + 1;
           }
-          sparse::panelUpdate(w, sn.rows.data() + d.rowAt, d.rows,
-                              sn.panel.data() + d.panelAt + int64_t(pc - d.f) * d.rows, d.rows,
-                              mus.data(), run);
+          sparse::panelUpdateBlocked(w, sn.rows.data() + d.rowAt, d.rows,
+                                     sn.panel.data() + d.panelAt + 16 * int64_t(a0), 16 * int64_t(s),
+                                     mus.data(), run);
           e -= run;
           continue;
         }
@@ -268,23 +342,38 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
         if (sn.of[k] >= 0) {
           // The column's values go to its supernode's panel and list.
           const Supernodes::Node& d = sn.nodes[size_t(sn.of[k])];
-          const int32_t jj = k - d.f;
-          if (k == d.f)
+          const int32_t jj = k - d.f, s = d.l - d.f + 1;
+          const bool withTri = d.triAt >= 0;
+          if (k == d.f) {
             for (int32_t i = 0; i < d.rows; ++i) panelRow[size_t(sn.rows[size_t(d.rowAt + i)])] = i;
-          float* const pv = sn.panel.data() + d.panelAt + int64_t(jj) * d.rows;
+            if (withTri)
+              for (int32_t q = d.f; q <= d.l; ++q) triCol[size_t(col[q].prow)] = q - d.f;
+          }
+          float* const pv = sn.panel.data() + d.panelAt + 16 * int64_t(jj);
+          const int64_t at = withTri ? d.triAt + triRowAt(s, jj) - (jj + 1) : 0;
           int64_t t = sn.otherAt[k];
           for (int32_t l = iptru(k) + 2; l <= iptrl(k); ++l) {
             const int32_t i = panelRow[size_t(fi[l])];
             if (i >= 0) {
-              pv[i] = fv[l];
+              pv[int64_t(i / 16) * 16 * s + i % 16] = fv[l];
+              continue;
+            }
+            const int32_t b = withTri ? triCol[size_t(fi[l])] : -1;
+            if (b >= 0) {
+              // b > jj: rows pivoted after column k.
+              sn.tri[size_t(at + b)] = fv[l];
+              sn.triHas[size_t(at + b)] = 1;
             } else {
               sn.otherRow[size_t(t)] = fi[l];
               sn.otherVal[size_t(t)] = fv[l];
               ++t;
             }
           }
-          if (k == d.l)
+          if (k == d.l) {
             for (int32_t i = 0; i < d.rows; ++i) panelRow[size_t(sn.rows[size_t(d.rowAt + i)])] = -1;
+            if (withTri)
+              for (int32_t q = d.f; q <= d.l; ++q) triCol[size_t(col[q].prow)] = -1;
+          }
         }
         if (iptru(k) < iptrl(k)) {
           const float piv = fval(iptru(k) + 1);

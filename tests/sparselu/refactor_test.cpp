@@ -12,6 +12,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -257,6 +258,115 @@ TEST(Ma50Refactorise, KeptColumnsGiveTheFactorsOfAFullRefactorisation) {
     EXPECT_EQ(da, 0xccfa25242b5615b4ull) << line;
     EXPECT_EQ(dp, 0x796d50d70fc0c41eull) << line;
   }
+}
+
+// The refactorisation written out plainly, one column after another, from
+// the stored structure: scatter the column, take its U entries from last
+// to first (the multiplier from the pivot row, stored negated, the pivot
+// row cleared, the other L entries of the earlier column updated), keep
+// the L part with the reciprocal pivot or gather the full rows, then the
+// blocked dense kernel. Positions count from 1 as in the factors.
+void refactoriseColumnByColumn(const Block& b, Factors& f) {
+  const int32_t n = b.n, np = b.np;
+  auto fv = [&](int32_t p) -> float& { return f.fval[size_t(p - 1)]; };
+  auto fi = [&](int32_t p) -> int32_t& { return f.irnf[size_t(p - 1)]; };
+  const int32_t mfull = fi(2), base = f.iptrl[size_t(n - 1)];
+  std::vector<float> w(size_t(n), 0.0f);
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t cend = k < n ? b.icolst[size_t(k)] : int32_t(b.a.size()) + 1;
+    for (int32_t p = b.icolst[size_t(k - 1)]; p < cend; ++p)
+      w[size_t(b.irn[size_t(p - 1)] - 1)] += b.a[size_t(p - 1)];
+    const int32_t lo = k == 1 ? 2 : f.iptrl[size_t(k - 2)];
+    for (int32_t e = f.iptru[size_t(k - 1)]; e > lo; --e) {
+      const int32_t pc = fi(e), u = f.iptru[size_t(pc - 1)] + 1, prow = fi(u);
+      const float mu = w[size_t(prow - 1)] * fv(u);
+      fv(e) = -mu;
+      w[size_t(prow - 1)] = 0.0f;
+      for (int32_t l = u + 1; l <= f.iptrl[size_t(pc - 1)]; ++l) w[size_t(fi(l) - 1)] -= mu * fv(l);
+    }
+    if (k <= np) {
+      const int32_t u = f.iptru[size_t(k - 1)] + 1;
+      for (int32_t l = u; l <= f.iptrl[size_t(k - 1)]; ++l) {
+        fv(l) = w[size_t(fi(l) - 1)];
+        w[size_t(fi(l) - 1)] = 0.0f;
+      }
+      if (u <= f.iptrl[size_t(k - 1)]) fv(u) = 1.0f / fv(u);
+    } else {
+      for (int32_t i = 1; i <= mfull; ++i) {
+        fv(base + (k - np - 1) * mfull + i) = w[size_t(fi(base + i) - 1)];
+        w[size_t(fi(base + i) - 1)] = 0.0f;
+      }
+    }
+  }
+  int32_t rank = 0;
+  MA50G(mfull, n - np, &fv(base + 1), mfull, 32, 0.0f, &fi(base + mfull + 1), rank);
+}
+
+// Bit for bit, except that any NaN matches any NaN (their payloads are not
+// results).
+bool sameValue(float x, float y) {
+  return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+// JOB 2 must give the factors of the plain column-by-column refactorisation
+// exactly, on values drifted from the first factorisation's and on values
+// where one sparse column is scaled down to a pivot whose reciprocal
+// overflows, so that later columns meet infinite multipliers: their NaNs
+// and infinities must land where the plain refactorisation puts them, and
+// nowhere else (the column sits among later columns that share most of its
+// rows but not all, where a zero standing in for a missing entry would
+// turn into a NaN).
+TEST(Ma50Refactorise, GivesTheFactorsOfAPlainColumnByColumnRefactorisation) {
+  openblas_set_num_threads(1);
+  const int32_t n = 700, np = 640;
+  const Triplets t = sparsetest::fillHeavyCge(n, 70, 41);
+  const Block b = blockOf(t, np);
+  struct Values {
+    const char* name;
+    double scale;  // of column 330, in the middle of a long group of columns
+  };
+  for (const bool wide : {true, false})
+    for (const Values v : {Values{"drifted", 1.0}, Values{"overflowing reciprocals", 1e-39}}) {
+      const Forms forms(wide);
+      Factors f1;
+      f1.lfact = 4 * n * n;
+      f1.fval.assign(size_t(f1.lfact), 0.0f);
+      f1.irnf.assign(size_t(f1.lfact), 0);
+      f1.iptrl.assign(size_t(n), 0);
+      f1.iptru.assign(size_t(n), 0);
+      factorise(b, 1, 0, f1);
+      ASSERT_EQ(f1.info[0], 0);
+      Block b2 = b;
+      sparsetest::Rng rng(9);
+      for (int32_t j = 0; j < n; ++j) {
+        const int32_t cend = j + 1 < n ? b.icolst[size_t(j + 1)] : int32_t(b.a.size()) + 1;
+        for (int32_t p = b.icolst[size_t(j)]; p < cend; ++p)
+          b2.a[size_t(p - 1)] =
+              float(b.a[size_t(p - 1)] * rng.uniform(0.9, 1.1) * (j + 1 == 330 ? v.scale : 1.0));
+      }
+      Factors got = f1, want = f1;
+      factorise(b2, 2, 0, got);
+      refactoriseColumnByColumn(b2, want);
+      const std::string what = std::string(v.name) + (wide ? "" : ", plain loops");
+      EXPECT_GE(got.info[0], 0) << what;
+      const int32_t lend = f1.iptrl[size_t(n - 1)];
+      const int64_t used = lend + int64_t(f1.irnf[1]) * (n - np);
+      int64_t differ = 0, nonfinite = 0;
+      for (int64_t p = 0; p < used; ++p) {
+        differ += !sameValue(got.fval[size_t(p)], want.fval[size_t(p)]);
+        nonfinite += p < lend && !std::isfinite(want.fval[size_t(p)]);
+      }
+      EXPECT_EQ(differ, 0) << what;
+      EXPECT_TRUE(got.irnf == want.irnf) << what;
+      // The second set of values reaches infinite multipliers, and most of
+      // the sparse factors stay finite.
+      if (v.scale < 1) {
+        EXPECT_GT(nonfinite, 0) << what;
+        EXPECT_LT(nonfinite, lend / 2) << what;
+      } else {
+        EXPECT_EQ(nonfinite, 0) << what;
+      }
+    }
 }
 
 }  // namespace
