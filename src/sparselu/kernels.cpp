@@ -42,12 +42,12 @@ int32_t firstEqualPlain(const int32_t* v, int32_t n, int32_t x) {
 }
 
 int32_t updateMarkedPlain(const int32_t* rows, float* vals, int32_t cnt, const int32_t* marks,
-                          const float* pcol, float mult, int32_t nother, int32_t* met) {
+                          const float* byRow, float mult, int32_t nother, int32_t* met) {
   int32_t present = 0;
   for (int32_t t = 0; t < cnt; ++t) {
     const int32_t mk = marks[rows[t] - 1];
     if (mk > 0) {
-      vals[t] += mult * pcol[mk];
+      vals[t] += mult * byRow[rows[t] - 1];
       met[present] = mk;
       if (++present == nother) break;
     }
@@ -134,7 +134,7 @@ NOVEK_WIDE int32_t firstEqualWide(const int32_t* v, int32_t n, int32_t x) {
 }
 
 NOVEK_WIDE int32_t updateMarkedWide(const int32_t* rows, float* vals, int32_t cnt,
-                                    const int32_t* marks, const float* pcol, float mult,
+                                    const int32_t* marks, const float* byRow, float mult,
                                     int32_t nother, int32_t* met) {
   const __m512 vm = _mm512_set1_ps(mult);
   const __m512i zero = _mm512_setzero_si512();
@@ -147,7 +147,7 @@ NOVEK_WIDE int32_t updateMarkedWide(const int32_t* rows, float* vals, int32_t cn
     const __m512i mk = _mm512_mask_i32gather_epi32(zero, in, r, mbase, 4);
     const __mmask16 hit = _mm512_mask_cmpgt_epi32_mask(in, mk, zero);
     if (!hit) continue;
-    const __m512 g = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), hit, mk, pcol, 4);
+    const __m512 g = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), hit, r, byRow - 1, 4);
     const __m512 v = _mm512_maskz_loadu_ps(hit, vals + t);
     _mm512_mask_storeu_ps(vals + t, hit, _mm512_add_ps(v, _mm512_mul_ps(vm, g)));
     _mm512_storeu_si512(met + present, _mm512_maskz_compress_epi32(hit, mk));
@@ -321,11 +321,11 @@ int32_t firstEqual(const int32_t* v, int32_t n, int32_t x) {
 }
 
 int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_t* marks,
-                     const float* pcol, float mult, int32_t nother, int32_t* met) {
+                     const float* byRow, float mult, int32_t nother, int32_t* met) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (wideKernels()) return updateMarkedWide(rows, vals, cnt, marks, pcol, mult, nother, met);
+  if (wideKernels()) return updateMarkedWide(rows, vals, cnt, marks, byRow, mult, nother, met);
 #endif
-  return updateMarkedPlain(rows, vals, cnt, marks, pcol, mult, nother, met);
+  return updateMarkedPlain(rows, vals, cnt, marks, byRow, mult, nother, met);
 }
 
 }  // namespace novek::sparse

@@ -26,11 +26,13 @@ int32_t firstEqual(const int32_t* v, int32_t n, int32_t x);
 // Update of one column by the pivot column, without marking: for each of
 // the cnt entries (rows[t], vals[t]) in storage order whose row is marked
 // positive (marks[row - 1] = the row's offset in the pivot column),
-// vals[t] = vals[t] + mult * pcol[mark]. Stops once `nother` rows have been
-// met. Returns the number met; their marks go to met[0..] in storage order
-// (met has room for nother + 16). Marks are only read.
+// vals[t] = vals[t] + mult * byRow[row - 1], byRow holding the pivot
+// column's value in each of its rows (read only where marked). Stops once
+// `nother` rows have been met. Returns the number met; their marks go to
+// met[0..] in storage order (met has room for nother + 16). Marks are only
+// read.
 int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_t* marks,
-                     const float* pcol, float mult, int32_t nother, int32_t* met);
+                     const float* byRow, float mult, int32_t nother, int32_t* met);
 
 // Updates of nrows entries of w by `count` columns one after the other:
 // for t = 0 to count - 1 in turn, w[rows[i]] = w[rows[i]] - mu[t] *

@@ -427,6 +427,9 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   // increasing order: the rows that fill in.
   std::vector<int32_t> metOffsets(drop <= 0 ? size_t(M) + 16 : 0);
   std::vector<int32_t> metStamp(drop <= 0 ? size_t(M) + 16 : 0);
+  // The pivot column's values by row, for the scans of the columns it
+  // updates (the value of a row is then fetched with its mark, not after it).
+  std::vector<float> pvalRow(size_t(M) + 1, 0.0f);
   int32_t stampNow = 0;
   std::vector<int32_t> fillOffsets(drop <= 0 ? size_t(M) + 16 : 0);
   int32_t nfill = 0;
@@ -940,6 +943,8 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     }
     const int32_t qfirst = (p != 0) ? 1 : 0;  // offset of the first non-pivot entry
     for (int32_t k = iq(q) + qfirst; k < iq(q) + qcnt; ++k) rmark(irn(k)) = k - iq(q);
+    if (!dc.on && drop <= 0)
+      for (int32_t k = iq(q) + qfirst; k < iq(q) + qcnt; ++k) pvalRow[size_t(irn(k))] = a(k);
     for (int32_t k = iq(q); k < iq(q) + qcnt; ++k) {
       if (dc.offsets && k + 8 < iq(q) + qcnt) {
         const int32_t in = irn(k + 8);
@@ -1082,7 +1087,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
               }
             }
           } else {
-            present = sparse::updateMarked(rows, vals, cnt, marks, pcol, mult, nother,
+            present = sparse::updateMarked(rows, vals, cnt, marks, pvalRow.data() + 1, mult, nother,
                                            metOffsets.data());
             if (present < nother) {
               if (++stampNow == INT32_MAX) {
