@@ -84,16 +84,6 @@ void panelUpdatePlain(float* w, const int32_t* rows, int32_t nrows, const float*
   }
 }
 
-void panelUpdateBlockedPlain(float* w, const int32_t* rows, int32_t nrows, const float* panel,
-                             int64_t bstride, const float* mu, int32_t count) {
-  for (int32_t i = 0; i < nrows; ++i) {
-    const float* p = panel + (i / 16) * bstride + i % 16;
-    float x = w[rows[i]];
-    for (int32_t t = 0; t < count; ++t) x -= mu[t] * p[16 * t];
-    w[rows[i]] = x;
-  }
-}
-
 void triangleRunPlain(float* y, int32_t n, const float* const* rows, const uint8_t* const* has,
                       const float* recip, float* mu, int32_t count) {
   for (int32_t t = 0; t < count; ++t) {
@@ -201,50 +191,6 @@ NOVEK_WIDE void panelUpdateWide(float* w, const int32_t* rows, int32_t nrows, co
   }
 }
 
-// K blocks of sixteen rows from block b, each block's columns following
-// each other.
-template <int K>
-NOVEK_WIDE __attribute__((always_inline)) inline void blockedChains(
-    float* w, const int32_t* rows, int32_t b, const float* panel, int64_t bstride, const float* mu,
-    int32_t count) {
-  __m512i r[K];
-  __m512 x[K];
-  const float* p[K];
-#pragma GCC unroll 4
-  for (int k = 0; k < K; ++k) {
-    r[k] = _mm512_loadu_si512(rows + 16 * (b + k));
-    x[k] = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), __mmask16(0xffff), r[k], w, 4);
-    p[k] = panel + (b + k) * bstride;
-  }
-  for (int32_t t = 0; t < count; ++t) {
-    const __m512 m = _mm512_set1_ps(mu[t]);
-#pragma GCC unroll 4
-    for (int k = 0; k < K; ++k) x[k] = _mm512_sub_ps(x[k], _mm512_mul_ps(m, _mm512_loadu_ps(p[k] + 16 * t)));
-  }
-#pragma GCC unroll 4
-  for (int k = 0; k < K; ++k) _mm512_i32scatter_ps(w, r[k], x[k], 4);
-}
-
-NOVEK_WIDE void panelUpdateBlockedWide(float* w, const int32_t* rows, int32_t nrows,
-                                       const float* panel, int64_t bstride, const float* mu,
-                                       int32_t count) {
-  const int32_t full = nrows / 16;
-  int32_t b = 0;
-  for (; b + 4 <= full; b += 4) blockedChains<4>(w, rows, b, panel, bstride, mu, count);
-  for (; b + 2 <= full; b += 2) blockedChains<2>(w, rows, b, panel, bstride, mu, count);
-  if (b < full) blockedChains<1>(w, rows, b++, panel, bstride, mu, count);
-  const int32_t left = nrows - 16 * b;
-  if (left > 0) {
-    const __mmask16 in = __mmask16((1u << left) - 1);
-    const __m512i r = _mm512_maskz_loadu_epi32(in, rows + 16 * b);
-    __m512 x = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), in, r, w, 4);
-    const float* p = panel + b * bstride;
-    for (int32_t t = 0; t < count; ++t)
-      x = _mm512_sub_ps(x, _mm512_mul_ps(_mm512_set1_ps(mu[t]), _mm512_maskz_loadu_ps(in, p + 16 * t)));
-    _mm512_mask_i32scatter_ps(w, in, r, x, 4);
-  }
-}
-
 // The lanes j of `in` with has[j] set (only after a multiplier that is not
 // finite).
 inline __mmask16 entriesAt(const uint8_t* has, __mmask16 in) {
@@ -338,14 +284,6 @@ void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* pane
   if (wideKernels()) return panelUpdateWide(w, rows, nrows, panel, ld, mu, count);
 #endif
   panelUpdatePlain(w, rows, nrows, panel, ld, mu, count);
-}
-
-void panelUpdateBlocked(float* w, const int32_t* rows, int32_t nrows, const float* panel,
-                        int64_t bstride, const float* mu, int32_t count) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (wideKernels()) return panelUpdateBlockedWide(w, rows, nrows, panel, bstride, mu, count);
-#endif
-  panelUpdateBlockedPlain(w, rows, nrows, panel, bstride, mu, count);
 }
 
 void triangleRun(float* y, int32_t n, const float* const* rows, const uint8_t* const* has,

@@ -41,12 +41,6 @@ int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_
 void panelUpdate(float* w, const int32_t* rows, int32_t nrows, const float* panel, int64_t ld,
                  const float* mu, int32_t count);
 
-// The same updates with the panel held by blocks of 16 rows, each block
-// column after column: the value of row i in column t is at
-// panel[(i / 16) * bstride + t * 16 + i % 16].
-void panelUpdateBlocked(float* w, const int32_t* rows, int32_t nrows, const float* panel,
-                        int64_t bstride, const float* mu, int32_t count);
-
 // The columns 0 to count - 1 of a run through a triangle, y[0..n) holding
 // the pivot rows of column 0 and of every column after it, rows[t][j] and
 // has[t][j] the value of column t in the pivot row y[t + 1 + j] and whether

@@ -44,18 +44,16 @@ int32_t denseFactorise(int32_t mfull, int32_t nfull, float* a, float tol, int32_
 // of a group's columns never being among the rows after the pivot of its
 // last column.
 //
-// In the refactorisation the panel is held by blocks of 16 common rows,
-// each block column after column, so that a run reads it in one stream;
-// and a group of 32 columns or more whose columns mostly hold the pivot
-// rows of the group's later columns also keeps those entries in a
-// triangle: row a (column f + a) holds, for each later column f + b, its
-// value in the pivot row of f + b, or 0 where it has no entry there. A run
-// then works on the group's pivot rows in a small vector of their own,
-// taking each member's multiplier from it and its triangle row into it, 16
-// columns at a time. A 0 changes nothing: x - mu * 0 is x for a finite mu,
-// the accumulator never holding -0 (it starts at +0, and only x = y gives
-// an exact zero difference, +0); after a multiplier that is not finite
-// only the entries present are applied.
+// In the refactorisation a group of 32 columns or more whose columns
+// mostly hold the pivot rows of the group's later columns also keeps those
+// entries in a triangle: row a (column f + a) holds, for each later column
+// f + b, its value in the pivot row of f + b, or 0 where it has no entry
+// there. A run then works on the group's pivot rows in a small vector of
+// their own, taking each member's multiplier from it and its triangle row
+// into it, 16 columns at a time. A 0 changes nothing: x - mu * 0 is x for a
+// finite mu, the accumulator never holding -0 (it starts at +0, and only
+// x = y gives an exact zero difference, +0); after a multiplier that is not
+// finite only the entries present are applied.
 struct Supernodes {
   struct Node {
     int32_t f, l, rows;  // columns, common rows
@@ -67,7 +65,7 @@ struct Supernodes {
   std::vector<int32_t> otherLen;  // their number (refactorisation)
   std::vector<Node> nodes;
   std::vector<int32_t> rows;     // the common rows of every node
-  std::vector<float> panel;      // rows x (l - f + 1) values per node
+  std::vector<float> panel;      // rows x (l - f + 1) values per node, by columns
   std::vector<int32_t> otherRow;
   std::vector<float> otherVal;
   std::vector<float> tri;        // the triangles, row after row
@@ -100,7 +98,7 @@ void findSupernodes(int32_t M, int32_t N, int32_t NP, int32_t kfix, const int32_
     const int32_t s = l - f + 1;
     sn.nodes.push_back({f, l, common, nrows, npanel});
     nrows += common;
-    npanel += int64_t(common + 15) / 16 * 16 * s;
+    npanel += int64_t(common) * s;
     sn.widest = std::max(sn.widest, s);
   };
   auto start = [&](int32_t q) {
@@ -320,9 +318,9 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
               w[sn.otherRow[size_t(q)]] -= mu * sn.otherVal[size_t(q)];
             flops += 2 * int64_t(c.l2 - c.l1 + 1) + 1;
           }
-          sparse::panelUpdateBlocked(w, sn.rows.data() + d.rowAt, d.rows,
-                                     sn.panel.data() + d.panelAt + 16 * int64_t(a0), 16 * int64_t(s),
-                                     mus.data(), run);
+          sparse::panelUpdate(w, sn.rows.data() + d.rowAt, d.rows,
+                              sn.panel.data() + d.panelAt + int64_t(a0) * d.rows, d.rows,
+                              mus.data(), run);
           e -= run;
           continue;
         }
@@ -349,13 +347,13 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
             if (withTri)
               for (int32_t q = d.f; q <= d.l; ++q) triCol[size_t(col[q].prow)] = q - d.f;
           }
-          float* const pv = sn.panel.data() + d.panelAt + 16 * int64_t(jj);
+          float* const pv = sn.panel.data() + d.panelAt + int64_t(jj) * d.rows;
           const int64_t at = withTri ? d.triAt + triRowAt(s, jj) - (jj + 1) : 0;
           int64_t t = sn.otherAt[k];
           for (int32_t l = iptru(k) + 2; l <= iptrl(k); ++l) {
             const int32_t i = panelRow[size_t(fi[l])];
             if (i >= 0) {
-              pv[int64_t(i / 16) * 16 * s + i % 16] = fv[l];
+              pv[i] = fv[l];
               continue;
             }
             const int32_t b = withTri ? triCol[size_t(fi[l])] : -1;

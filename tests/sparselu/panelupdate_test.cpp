@@ -2,8 +2,8 @@
 // loop against a plain reading of its contract, bit for bit, for row counts
 // that leave every tail of the 16-, 32- and 64-row blocks and for one to
 // nineteen columns, the rows scattered over a longer vector whose other
-// entries must stay as they were; the same with the panel held by blocks of
-// 16 rows. And the run of a group's columns through their triangle.
+// entries must stay as they were. And the run of a group's columns through
+// their triangle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,41 +44,6 @@ TEST(PanelUpdate, BothFormsGiveEachRowItsUpdatesInColumnOrder) {
         sparse::useWideKernels(wide);
         std::vector<float> w = w0;
         sparse::panelUpdate(w.data(), rows.data(), nrows, panel.data(), ld, mu.data(), count);
-        EXPECT_EQ(std::memcmp(w.data(), want.data(), sizeof(float) * kLen), 0)
-            << nrows << " rows, " << count << " columns, wide " << wide;
-      }
-      sparse::useWideKernels(true);
-    }
-  }
-}
-
-TEST(PanelUpdate, BlockedPanelGivesEachRowItsUpdatesInColumnOrder) {
-  sparsetest::Rng rng(23);
-  constexpr int32_t kLen = 400;
-  for (int32_t nrows = 0; nrows <= 150; ++nrows) {
-    for (const int32_t count : {1, 2, 5, 16, 19}) {
-      std::vector<int32_t> all(kLen);
-      for (int32_t i = 0; i < kLen; ++i) all[i] = i;
-      for (int32_t i = kLen - 1; i > 0; --i) std::swap(all[i], all[rng.range(0, i)]);
-      const std::vector<int32_t> rows(all.begin(), all.begin() + nrows);
-      // The run's columns start at column 2 of a group of count + 3.
-      const int32_t s = count + 3, first = 2;
-      const int64_t bstride = 16 * int64_t(s);
-      std::vector<float> panel(size_t((nrows + 15) / 16 * bstride) + 1), mu(count), w0(kLen);
-      for (float& v : panel) v = float(rng.uniform(-2.0, 2.0));
-      for (float& v : mu) v = float(rng.uniform(-3.0, 3.0));
-      for (float& v : w0) v = float(rng.uniform(-5.0, 5.0));
-      std::vector<float> want = w0;
-      for (int32_t t = 0; t < count; ++t)
-        for (int32_t i = 0; i < nrows; ++i) {
-          const float prod = mu[t] * panel[size_t(i / 16 * bstride + (first + t) * 16 + i % 16)];
-          want[rows[i]] = want[rows[i]] - prod;
-        }
-      for (bool wide : {false, true}) {
-        sparse::useWideKernels(wide);
-        std::vector<float> w = w0;
-        sparse::panelUpdateBlocked(w.data(), rows.data(), nrows, panel.data() + 16 * first, bstride,
-                                   mu.data(), count);
         EXPECT_EQ(std::memcmp(w.data(), want.data(), sizeof(float) * kLen), 0)
             << nrows << " rows, " << count << " columns, wide " << wide;
       }
