@@ -170,11 +170,17 @@ int main(int argc, char** argv) {
     const int r = m.t.n > 30000 ? largeReps : reps;
     const Figures ours = runOurs(m.t, t2, b, r, fill && fillStorage > 0 ? fillStorage : storage);
     printRow(ours);
+    // Each row as soon as its solver is done (a large matrix takes minutes).
+    std::fflush(stdout);
     std::vector<Figures> peers;
-    peers.push_back(runPeer<sparsetest::Umfpack>("UMFPACK", m.t, t2, b, r));
-    peers.push_back(runPeer<sparsetest::Klu>("KLU", m.t, t2, b, r));
-    peers.push_back(runPeer<sparsetest::SuperluS>("SuperLU(s)", m.t, t2, b, r));
-    for (const auto& p : peers) printRow(p);
+    auto peer = [&](Figures f) {
+      printRow(f);
+      std::fflush(stdout);
+      peers.push_back(std::move(f));
+    };
+    peer(runPeer<sparsetest::Umfpack>("UMFPACK", m.t, t2, b, r));
+    peer(runPeer<sparsetest::Klu>("KLU", m.t, t2, b, r));
+    peer(runPeer<sparsetest::SuperluS>("SuperLU(s)", m.t, t2, b, r));
     printRatios(ours, peers);
     // The alternative family beside the default one.
     if (m.t.n <= ma28Max && !fill) {
