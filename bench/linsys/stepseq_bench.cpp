@@ -64,6 +64,10 @@ std::vector<float> rhs_of(int32_t n, int s) {
 // their refactorisations and their solves.
 struct Phases {
   double fit = 0, analyse = 0, load = 0, store = 0, first = 0, factorise = 0, solve = 0;
+  // Of our analysis: the entries, INFO(2) compressions, INFO(3), INFO(4)
+  // and INFO(7), the largest block (to set beside the sparse LU
+  // benchmark's, whose matrices differ).
+  int32_t ne = 0, info2 = 0, info3 = 0, info4 = 0, info7 = 0;
 };
 
 // FNV-1a over the bytes of v, continuing from h: a digest of every step's
@@ -151,6 +155,13 @@ double run_ours(const sparsetest::Triplets& t, double& resid, uint64_t& digest, 
     s.CNTL[1] = 0.1f;
     KMSIM5(newpiv, lhsnz, 1, st, ra, 71, io, e);
     const auto t2 = Clock::now();
+    if (newpiv != 0) {
+      ph.ne = lhsnz;
+      ph.info2 = s.INFO[1];
+      ph.info3 = s.INFO[2];
+      ph.info4 = s.INFO[3];
+      ph.info7 = s.INFO[6];
+    }
     float rinfo = 0;
     MA48B(n, n, lhsnz, newpiv == 0 ? 2 : 1, len, a.data(), irn.data(), jcn.data(), keep.data(),
           s.CNTL.data(), s.ICNTL.data(), w.data(), iww.data(), s.INFO.data(), &rinfo);
@@ -267,6 +278,8 @@ int main(int argc, char** argv) {
     auto ours_only = [](const char* what, double o) { std::printf("  %-28s %10.3f %10s %10s\n", what, o, "", ""); };
     row("analysis + 1st factorisation", ph.analyse + ph.first, pu.first, pk.first);
     ours_only("  of which analysis", ph.analyse);
+    std::printf("    (%d entries, %d compressions, INFO(3) %d, INFO(4) %d, largest block %d)\n", ph.ne,
+                ph.info2, ph.info3, ph.info4, ph.info7);
     ours_only("  of which 1st factorisation", ph.first);
     row("19 refactorisations", ph.factorise, pu.factorise, pk.factorise);
     row("20 solves", ph.solve, pu.solve, pk.solve);
