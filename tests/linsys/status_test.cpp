@@ -24,6 +24,17 @@ struct StatusCase {
   const char* line;  // a line the report must hold ("" when nothing is printed)
 };
 
+// An INFO array with the given status and the sizes every case reports.
+std::array<int32_t, 12> infoWith(int32_t info1) {
+  std::array<int32_t, 12> info{};
+  info[0] = info1;
+  info[2] = 400;
+  info[3] = 500;
+  info[4] = 15;
+  info[9] = 17;
+  return info;
+}
+
 TEST(SolverStatus, EachStatusGivesItsReportAndError) {
   test::start_terminal_only();
   const StatusCase cases[] = {
@@ -50,12 +61,7 @@ TEST(SolverStatus, EachStatusGivesItsReportAndError) {
       {"ma48b", 0, 0, 9, 9, "", ""},
   };
   for (const StatusCase& c : cases) {
-    std::array<int32_t, 12> info{};
-    info[0] = c.info1;
-    info[2] = 400;
-    info[3] = 500;
-    info[4] = 15;
-    info[9] = 17;
+    std::array<int32_t, 12> info = infoWith(c.info1);
     int32_t w0 = 0, w1 = 0;
     WQWRN("hm", w0);
     std::string e = errmes();
@@ -230,12 +236,7 @@ TEST(SolverStatus, ReportsWordForWord) {
       {" ", "ma48c", 0, 3, " ", 9, 9, {"", "   After call to MA48C, INFO(1) = 3."}},
   };
   for (const auto& c : cases) {
-    std::array<int32_t, 12> info{};
-    info[0] = c.info1;
-    info[2] = 400;
-    info[3] = 500;
-    info[4] = 15;
-    info[9] = 17;
+    std::array<int32_t, 12> info = infoWith(c.info1);
     std::string e = errmes();
     Capture cap;
     PDIFLG(c.caller, c.which, c.iflag, info.data(), c.calctp, c.now1, "MMNZ1", c.now2, "MMNZ", 700,

@@ -174,6 +174,17 @@ struct Factors {
   float rinfo = 0;
 };
 
+// Room for full factors of order n.
+Factors withRoom(int32_t n) {
+  Factors f;
+  f.lfact = 4 * n * n;
+  f.fval.assign(size_t(f.lfact), 0.0f);
+  f.irnf.assign(size_t(f.lfact), 0);
+  f.iptrl.assign(size_t(n), 0);
+  f.iptru.assign(size_t(n), 0);
+  return f;
+}
+
 void factorise(const Block& b, int32_t job, int32_t icntl6, Factors& f) {
   const float cntl[4] = {0.5f, 0.1f, 0.0f, 0.0f};
   const int32_t icntl[7] = {0, 0, 0, 3, 32, icntl6, 0};
@@ -210,12 +221,7 @@ TEST(Ma50Refactorise, KeptColumnsGiveTheFactorsOfAFullRefactorisation) {
     const int32_t n = 700, np = 640, kept = 300;
     const Triplets t = sparsetest::fillHeavyCge(n, 70, 41);
     const Block b = blockOf(t, np);
-    Factors f1;
-    f1.lfact = 4 * n * n;
-    f1.fval.assign(size_t(f1.lfact), 0.0f);
-    f1.irnf.assign(size_t(f1.lfact), 0);
-    f1.iptrl.assign(size_t(n), 0);
-    f1.iptru.assign(size_t(n), 0);
+    Factors f1 = withRoom(n);
     factorise(b, 1, 0, f1);
     ASSERT_EQ(f1.info[0], 0);
     EXPECT_EQ(f1.info[4], n);
@@ -328,12 +334,7 @@ TEST(Ma50Refactorise, GivesTheFactorsOfAPlainColumnByColumnRefactorisation) {
   for (const bool wide : {true, false})
     for (const Values v : {Values{"drifted", 1.0}, Values{"overflowing reciprocals", 1e-39}}) {
       const Forms forms(wide);
-      Factors f1;
-      f1.lfact = 4 * n * n;
-      f1.fval.assign(size_t(f1.lfact), 0.0f);
-      f1.irnf.assign(size_t(f1.lfact), 0);
-      f1.iptrl.assign(size_t(n), 0);
-      f1.iptru.assign(size_t(n), 0);
+      Factors f1 = withRoom(n);
       factorise(b, 1, 0, f1);
       ASSERT_EQ(f1.info[0], 0);
       Block b2 = b;
