@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sparselu/matgen.h"
@@ -25,19 +26,25 @@ inline double now() {
   return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
 }
 
-// Median of `reps` runs of f(), in seconds (the machine may be shared: the
-// median is steadier than the best or the mean).
+// Median of the times of earlier runs (a first run, when it counted) and
+// of further runs of f() up to `reps` in all, in seconds (the machine may be
+// shared: the median is steadier than the best or the mean).
 template <typename F>
-double timeMedian(int reps, F&& f) {
-  std::vector<double> t;
-  for (int r = 0; r < reps; ++r) {
+double medianWith(std::vector<double> times, int reps, F&& f) {
+  while (int(times.size()) < reps) {
     const double t0 = now();
     f();
-    t.push_back(now() - t0);
+    times.push_back(now() - t0);
   }
-  std::sort(t.begin(), t.end());
-  const size_t h = t.size() / 2;
-  return t.size() % 2 ? t[h] : 0.5 * (t[h - 1] + t[h]);
+  std::sort(times.begin(), times.end());
+  const size_t h = times.size() / 2;
+  return times.size() % 2 ? times[h] : 0.5 * (times[h - 1] + times[h]);
+}
+
+// Median of `reps` runs of f().
+template <typename F>
+double timeMedian(int reps, F&& f) {
+  return medianWith({}, reps, std::forward<F>(f));
 }
 
 struct NamedMatrix {

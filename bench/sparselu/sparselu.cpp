@@ -45,20 +45,6 @@ std::vector<double> rhsOf(const Triplets& t) {
   return sparsetest::multiply(t, x);
 }
 
-// Median of the times of a first run (when it counted) and of further runs
-// of f() up to `reps` in all.
-template <typename F>
-double medianWith(std::vector<double> times, int reps, F&& f) {
-  while (int(times.size()) < reps) {
-    const double t0 = now();
-    f();
-    times.push_back(now() - t0);
-  }
-  std::sort(times.begin(), times.end());
-  const size_t h = times.size() / 2;
-  return times.size() % 2 ? times[h] : 0.5 * (times[h - 1] + times[h]);
-}
-
 Figures runOurs(const Triplets& t, const Triplets& t2, const std::vector<double>& b, int reps,
                 double storage) {
   Figures f;
