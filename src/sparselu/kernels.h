@@ -84,10 +84,6 @@ namespace novek::sparse {
 int64_t gatherLists(const int32_t* start, const int32_t* count, int32_t n, int64_t* key,
                     int64_t* len);
 
-}  // namespace novek::sparse
-
-namespace novek::sparse {
-
 // The offsets k = 1 to n, in increasing order, whose stamp[k] is not s,
 // written to out (room for n + 16); returns their number.
 int32_t unstamped(const int32_t* stamp, int32_t n, int32_t s, int32_t* out);

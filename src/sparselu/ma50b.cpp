@@ -269,7 +269,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
     findSupernodes(M, N, NP, kfix, fi, iptrl.ptr(1) - 1, iptru.ptr(1) - 1, sn);
     std::vector<int32_t> panelRow(sn.nodes.empty() ? 0 : size_t(M) + 1, -1);
     std::vector<int32_t> triCol(sn.nodes.empty() ? 0 : size_t(M) + 1, -1);
-    std::vector<float> mus(size_t(sn.widest)), piv(size_t(sn.widest));
+    std::vector<float> mus(size_t(sn.widest)), pivRows(size_t(sn.widest));
     std::vector<const float*> rowAt(size_t(sn.widest));
     std::vector<const uint8_t*> hasAt(size_t(sn.widest));
     std::vector<float> recips(size_t(sn.widest));
@@ -291,19 +291,19 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, const float* A_,
           const Supernodes::Node& d = sn.nodes[size_t(node)];
           const int32_t s = d.l - d.f + 1, a0 = pc - d.f;
           if (d.triAt >= 0) {
-            // The pivot rows of the group's columns from pc on, in piv[a0..s),
+            // The pivot rows of the group's columns from pc on, in pivRows[a0..s),
             // take the triangle rows of the run's columns one after another;
             // the run's multipliers come out of them.
-            for (int32_t b = a0; b < s; ++b) piv[size_t(b)] = w[col[d.f + b].prow];
+            for (int32_t b = a0; b < s; ++b) pivRows[size_t(b)] = w[col[d.f + b].prow];
             for (int32_t t = 0; t < run; ++t) {
               const int64_t at = d.triAt + triRowAt(s, a0 + t);
               rowAt[size_t(t)] = sn.tri.data() + at;
               hasAt[size_t(t)] = sn.triHas.data() + at;
               recips[size_t(t)] = col[pc + t].recip;
             }
-            sparse::triangleRun(piv.data() + a0, s - a0, rowAt.data(), hasAt.data(), recips.data(),
+            sparse::triangleRun(pivRows.data() + a0, s - a0, rowAt.data(), hasAt.data(), recips.data(),
                                 mus.data(), run);
-            for (int32_t b = a0; b < s; ++b) w[col[d.f + b].prow] = piv[size_t(b)];
+            for (int32_t b = a0; b < s; ++b) w[col[d.f + b].prow] = pivRows[size_t(b)];
           }
           for (int32_t t = 0; t < run; ++t) {
             const Earlier& c = col[pc + t];

@@ -177,13 +177,18 @@ TEST(StepSolve, ZeroRightHandSideStopsTheRefinementAtOnce) {
   }
 }
 
+// The identity of order n.
+Triplets identity(int32_t n) {
+  Triplets a;
+  a.n = n;
+  for (int32_t i = 1; i <= n; ++i) a.add(i, i, 1.0f);
+  return a;
+}
+
 TEST(Residuals, RowsNotSatisfiedAreCountedAndTheFirstTenNamed) {
   test::start_terminal_only();
   // Identity of order 30; b = 1, x = 0: every row has R = 1 >= S/50.
-  Triplets a;
-  a.n = 30;
-  for (int32_t i = 1; i <= 30; ++i) a.add(i, i, 1.0f);
-  test::Factored f(a, false);
+  test::Factored f(identity(30), false);
   std::vector<float> b(30, 1.0f), x(30, 0.0f), r(30), sa(30), xb(30);
   std::vector<double> acc(30);
   SOLVE_COUNTS.NOTSAT = 5;
@@ -355,10 +360,7 @@ TEST(Residuals, WarningAndStatisticsTexts) {
   // b = 0 and no positive x, so they are neither tested nor in the ratios
   // (row 4 would be warned). Statistics: MAXR 1, SUMR 1.5, average 1.5 / 4;
   // ratios 0 / 2 and 0.5 / 3.5, their average 0.5 / 7.
-  Triplets a;
-  a.n = 4;
-  for (int32_t i = 1; i <= 4; ++i) a.add(i, i, 1.0f);
-  test::Factored f(a, false);
+  test::Factored f(identity(4), false);
   std::vector<float> b = {1, 2, 0, 0}, x = {1, 1.5f, 0, -1}, r(4), sa(4), xb(4);
   std::vector<double> acc(4);
   SOLVE_COUNTS.NOTSAT = 0;
