@@ -16,7 +16,9 @@ void parse_extra_statements(Start& S, int32_t& EXSWRT, std::string& E) {
   S.NUMDS = S.head.g(9);
   ExtraPhase A;
   A.EXSWRT = 0;
-  A.XSCAP = 1;
+  // Whether the program accepts extra statements is the last capability
+  // flag of the Auxiliary Statement file's head.
+  A.XSCAP = S.head.f(17);
   A.EL2UN = S.EL2UN;
   ExtraTables tables{X, T, KMRUN.NSTEL, S.NUMDS};
   KMPEAC(A, tables, WQCM, E);

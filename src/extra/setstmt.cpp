@@ -6,6 +6,7 @@
 #include "extra/detail.h"
 #include "extra/statements.h"
 #include "modeltables/records.h"
+#include "modeltables/sets.h"
 #include "runctl/incpar.h"
 #include "runctl/names.h"
 #include "runctl/subsets.h"
@@ -17,8 +18,9 @@ using namespace extra_detail;
 
 namespace {
 
-// The most elements one SET statement may give (by its list and ranges).
-constexpr int64_t kMaxSetElements = 1000000;
+// The most elements one SET statement may give (by its list and ranges, or
+// by an intertemporal range of fixed length).
+constexpr int64_t kMaxSetElements = kMaxExtraSetElements;
 
 struct SetParse {
   const ExtraTables& E;
@@ -181,7 +183,13 @@ void KLSST(SetResult& R, const ExtraTables& E, int32_t NUMFL, const StmtPlace& P
         R.IECN = R.ISCN;
         R.IEIN = R.ISIN;
       }
-      if (R.SZST == 'f') {
+      // Its names are made when the set is carried out, one per element: a
+      // range of fixed length is held to the limit of an element list.
+      if (R.ISCN >= 0 && R.ISCN == R.IECN && int64_t{R.IEIN} - R.ISIN + 1 > kMaxSetElements &&
+          !S.sem({" Element range too long: a set may have at most %i elements.", "\\x", "\\x", " ", " ", " ",
+                  static_cast<int32_t>(kMaxSetElements)}))
+        return false;
+      if (KLXST.STMTOK && R.SZST == 'f') {
         if (R.ISCN == R.IECN) {
           const int64_t n = int64_t{R.IEIN} - R.ISIN + 1;
           if (n != X.SZUB(c) &&

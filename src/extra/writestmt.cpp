@@ -454,6 +454,7 @@ void KLSRWD(std::string_view TYPE, WriteResult& R, const ExtraTables& E, TokenBu
                      ERRMES))
               return;
             WQWRN("in", 1);
+            ERRMES = "W-Only some values assigned to coefficient in \"extra\" write/display";
           }
           if (T.CSOW[i] != 0 &&
               !sem({" Coefficient '%t' cannot be written %s in an \"extra\"\\n  statement since it is not in memory.",

@@ -67,6 +67,13 @@ bool names_in_store(int32_t t, std::string_view routine, std::string& ERRMES) {
   if (m.ELAD(t) < 1 || int64_t{m.ELAD(t)} + m.SSZ(t) - 1 > RXINC3.MMEL) return check_failed(routine, "E 1 101", ERRMES);
   return true;
 }
+// Set t has its names in STEL: they are known ("k") and placed, or there
+// are none to place.
+bool has_names(int32_t t) {
+  const Rxinc5& m = RXINC5;
+  if (t < 1 || t > m.NUMST || m.STELST(t) != 'k' || m.SSZ(t) < 0) return false;
+  return m.SSZ(t) == 0 || (m.ELAD(t) >= 1 && int64_t{m.ELAD(t)} + m.SSZ(t) - 1 <= RXINC3.MMEL);
+}
 bool same_name(const std::string& a, const std::string& b) {
   int32_t eq = 0;
   std::string e;
@@ -160,10 +167,24 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   WQTO1("Set '%t'", name, 0, ERRMES);
   if (!traced(N, ERRMES)) return;
 
-  const bool needs_two = iscomp != ' ' || setcnd != 0 || elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F';
-  if (needs_two) {
-    if (!set_ok("first set", s1, N, ERRMES) || !names_in_store(s1, N, ERRMES)) return;
-    if (setcnd == 0 && (!set_ok("second set", s2, N, ERRMES) || !names_in_store(s2, N, ERRMES))) return;
+  // A set made from other sets needs their names only where its own names,
+  // or the size of a union or intersection, come from them: the complement
+  // of sets without names takes its size from theirs alone.
+  const bool from_sets = iscomp != ' ' || setcnd != 0 || elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F';
+  if (from_sets) {
+    if (!set_ok("first set", s1, N, ERRMES)) return;
+    if (setcnd == 0 && !set_ok("second set", s2, N, ERRMES)) return;
+  }
+  // The complement of sets whose names were unknown when it was declared
+  // (those of the model, read at run time) gets its names here when both
+  // sets have them by now: the first set's names not in the second.
+  const bool complement_named =
+      iscomp == 'c' && elst != 'C' && setcnd == 0 && has_names(s1) && has_names(s2);
+  const bool by_names = elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F' || iscomp == 'u' ||
+                        iscomp == 'i' || complement_named;
+  if (by_names) {
+    if (!names_in_store(s1, N, ERRMES)) return;
+    if (setcnd == 0 && !names_in_store(s2, N, ERRMES)) return;
   }
   int64_t size = 0;
   int32_t F = 0;
@@ -223,6 +244,15 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
       internal(N, "E-Size and Max size expected equal", ERRMES);
       return;
     }
+    // An extra statement's range whose ends hang on coefficients is held to
+    // the limit of every set an extra statement makes.
+    if (!km && size > kMaxExtraSetElements) {
+      std::string e;
+      WQTO2(R"(\n Intertemporal set '%t' would have %i elements,)", R"( but a set may have at most %i elements.)", name,
+            " ", static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX)), kMaxExtraSetElements, e);
+      user(N, "E-Intertemporal set too large", ERRMES);
+      return;
+    }
   } else {
     internal(N, "E-Unexpected TYPE, SZST and/or ELST", ERRMES);
     return;
@@ -255,7 +285,8 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   const int32_t sz = static_cast<int32_t>(size);
   m.SSZ(SETNO) = sz;
 
-  const bool made = elst == 'r' || elst == 'i' || elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F';
+  const bool made =
+      elst == 'r' || elst == 'i' || elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F' || complement_named;
   if (KMRUN.PRELIM && made) {
     m.ELAD(SETNO) = KMRUN.NSTEL + 1;
     if (!grow_stel(int64_t{KMRUN.NSTEL} + sz, N, ERRMES)) return;
@@ -329,7 +360,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   }
   m.STIST(SETNO) = (type == 'i' && elst == 'i') ? F : 0;
 
-  if (elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F') {
+  if (elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F' || complement_named) {
     if (!grow_stel(int64_t{at} + sz - 1, N, ERRMES)) return;
     int32_t cnt = 0;
     auto put = [&](const std::string& nm, const char* code) {
@@ -348,7 +379,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
         if (same_name(nm, x)) return true;
       return false;
     };
-    if (elst == 'C') {
+    if (elst == 'C' || complement_named) {
       if (iscomp != 'c') {
         internal(N, "E-Expect ISCOMP true", ERRMES);
         return;
@@ -383,6 +414,11 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
     }
     if (is_error(ERRMES)) return PERETM(N, ERRMES);
   }
+
+  // A set of an extra statement is labelled by its names exactly when it
+  // has them in STEL: start-up marked every set without listed names as
+  // known, before this statement could say whether it makes any.
+  if (!km) m.STELST(SETNO) = made || elst == 'f' ? 'k' : 'u';
 
   if (type == 'n' && elst == 'r') {
     if (names_on_file > INT32_MAX) {

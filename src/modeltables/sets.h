@@ -11,6 +11,10 @@ namespace novek {
 // The file that set and subset statements read from: the logical file now
 // open on RDUN (0 when none) and which of its nine actual files this step
 // reads.
+// The most elements a set of an extra statement may have, by its element
+// list or its intertemporal range.
+constexpr int32_t kMaxExtraSetElements = 1000000;
+
 struct ReadFile {
   int32_t LFNORD = 0;
   int32_t RDFSNO = 1;

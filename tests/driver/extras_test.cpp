@@ -22,6 +22,7 @@ class ExtraStatements : public xtest::ExtraTest {
     model_tables() = T;
     WQCM = cm;
     S.EL2UN = el2;
+    S.head.F1[16] = 1;  // the program accepts extra statements
     file_flags().extra_work_opened = 0;
     std::string e;
     xtest::Capture cap;

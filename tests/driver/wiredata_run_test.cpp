@@ -191,7 +191,7 @@ void write_inputs(const std::string& dir, bool simulation, const std::string& cm
   if (simulation)
     o.capabilities = {1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   else
-    o.capabilities = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    o.capabilities = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   o.data_records = [nsets, simulation](int32_t u) {
     data_records(u, nsets);
     // Where the equation phase's records begin (the small model has none).

@@ -101,6 +101,10 @@ TEST_F(ExtraTest, RefusalsStopTheRunAfterTheLastStatement) {
     std::string message;
   } rows[] = {
       {{"xset big (t1 - t999999999);"}, " Element range too long: a set may have at most 1000000 elements."},
+      {{"xset (intertemporal) tt size 1000001 (p[1] - p[1000001]);"},
+       " Element range too long: a set may have at most 1000000 elements."},
+      {{"xset (intertemporal) tt maximum size 5 (p[-1] - p[99999999]);"},
+       " Element range too long: a set may have at most 1000000 elements."},
       {{"xset big (t1 - t99999999999);"}, " The numbers in an element range must be less than 2147483647."},
       {{"xset x (a, B, A);"}, " This name has been used for an earlier element of this set."},
       {{"xset x (t01 - t100);"}, "   Expected 't1 - t100' or 't001 - t100'"},
@@ -200,6 +204,17 @@ TEST_F(ExtraTest, CorruptedStatementsEndCleanly) {
       load();
     }
   }
+}
+
+// An intertemporal range of fixed length is accepted up to the limit of an
+// element list; its names are made only when the set is carried out.
+TEST_F(ExtraTest, IntertemporalRangeUpToTheLimitIsAccepted) {
+  const int32_t sets = RXINC5.NUMST;
+  const std::string e = run({"xset (intertemporal) tt size 1000000 (p[1] - p[1000000]);"});
+  ASSERT_EQ(e, "") << out;
+  ASSERT_EQ(RXINC5.NUMST, sets + 1);
+  EXPECT_EQ(RXINC5.SZUB(sets + 1), 1000000);
+  EXPECT_EQ(RXINC5.STELST(sets + 1), 'i');
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // WRITE and DISPLAY statements: their records against records written out
 // by hand from the layout, and their refusals.
+#include "runctl/messages.h"
 #include "xtest.h"
 
 // The records below name only the fields that differ from the defaults.
@@ -195,6 +196,47 @@ TEST_F(ExtraTest, MappingWrittenByElements) {
   want.push_back(Bytes().t(" ", 1).b);
   want.push_back(action("dn"));
   EXPECT_EQ(exs_records(), want);
+}
+
+// A coefficient with only some values assigned can be written or
+// displayed: the warning is counted and the handler hands back the "W-"
+// status, which the driver passes over.
+TEST_F(ExtraTest, PartlyAssignedCoefficientWarnsWithTheWarningStatus) {
+  T.CSAS[1] = 's';  // V2
+  for (const std::string kind : {"wr", "ds"}) {
+    const std::string stmt = kind == "wr" ? "xwrite v2 to terminal;" : "xdisplay v2;";
+    set_store({stmt});
+    ExtraTables E{RXINC5, T, KMRUN.NSTEL, ndisp};
+    int32_t exsun = 0, exsopn = 0, infun = 0, infopn = 0, exswrt = 0;
+    std::string e;
+    KMPEBG(exsun, exsopn, infun, infopn, e);
+    ASSERT_EQ(e, "");
+    KLXST.INFUN = infun;
+    KLXST.RDCPOS = cm.CMST(1) + static_cast<int32_t>(kind == "wr" ? 6 : 8);
+    RXINC5.NUMIG += 1;
+    RXINC5.IGTP(RXINC5.NUMIG) = kind;
+    KLXST.STMTOK = 1;
+    int32_t warnings = 0;
+    WQWRN("hm", warnings);
+    IndexNames IX;
+    StmtPlace P{cm, 1, cm.CMEN(1), 1};
+    {
+      Capture cap;
+      KMPE3T("rx", kind, exsun, exswrt, E, IX, P, e);
+      out = cap.text();
+    }
+    EXPECT_EQ(e, "W-Only some values assigned to coefficient in \"extra\" write/display") << out;
+    EXPECT_NE(out.find("%%Warning. Only some values have been assigned to coefficient"), std::string::npos) << out;
+    int32_t now = 0;
+    WQWRN("hm", now);
+    EXPECT_EQ(now, warnings + 1);
+    EXPECT_EQ(exswrt, 1);
+    KLXST.INFUN = 0;
+    load();
+    T.CSAS[1] = 's';
+  }
+  // The whole phase goes on past the warning.
+  EXPECT_EQ(run({"xdisplay v2;", "xset r (a);"}), "") << out;
 }
 
 }  // namespace

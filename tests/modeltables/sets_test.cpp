@@ -512,5 +512,120 @@ TEST_F(SetTest, OperandSetsWhoseNamesLieOutsideTheStoreAreRefused) {
   EXPECT_EQ(run(r), "E-Auxiliary file value out of range");
 }
 
+// The sets of extra statements end labelled by their names exactly when
+// they have them: start-up marks every set without listed names as known
+// before the set is carried out.
+TEST_F(SetTest, ExtraSetsAreKnownExactlyWhenTheyHaveNames) {
+  // A set of a fixed size has no names.
+  declare(1, 5);
+  RXINC5.STELST(1) = 'k';
+  SetRecord big;
+  big.n1 = 1;
+  big.name = "BIG";
+  big.bound = 5;
+  big.elst = 'u';
+  ASSERT_EQ(run(big), "") << out;
+  EXPECT_EQ(RXINC5.SSZ(1), 5);
+  EXPECT_EQ(RXINC5.ELAD(1), 0);
+  EXPECT_EQ(RXINC5.STELST(1), 'u');
+  // An intertemporal set gets its names, and with them the letter.
+  declare(2, 3);
+  RXINC5.STELST(2) = 'i';
+  SetRecord t;
+  t.n1 = 2;
+  t.name = "TIME";
+  t.bound = 3;
+  t.type = 'i';
+  t.elst = 'i';
+  t.stem = "t";
+  t.end = 2;
+  t.iscn = t.iecn = -1;
+  ASSERT_EQ(run(t), "") << out;
+  EXPECT_EQ(names(2), (std::vector<std::string>{"t[0]", "t[1]", "t[2]"}));
+  EXPECT_EQ(RXINC5.STELST(2), 'k');
+}
+
+// The complement of sets without names takes its size from theirs and
+// has no names; the complement of sets whose names were unknown when it
+// was declared, but are known by the time it is carried out (sets of the
+// model read at run time), gets the first set's names not in the second.
+TEST_F(SetTest, ComplementsOfSetsWithoutNamesOrWithNamesMadeAtRunTime) {
+  SetRecord r;
+  r.name = "REST";
+  r.iscomp = 'c';
+  r.elst = 'u';
+  // BIG (5, no names) less itself, and less a set of 2 without names.
+  declare(1, 5);
+  RXINC5.SSZ(1) = 5;
+  RXINC5.STELST(1) = 'u';
+  declare(2, 2);
+  RXINC5.SSZ(2) = 2;
+  RXINC5.STELST(2) = 'u';
+  const struct {
+    int32_t second, size;
+  } unnamed[] = {{1, 0}, {2, 3}};
+  for (const auto& c : unnamed) {
+    declare(3, 5);
+    RXINC5.STELST(3) = 'k';
+    r.n1 = 3;
+    r.bound = 5;
+    r.first = 1;
+    r.second = c.second;
+    ASSERT_EQ(run(r), "") << out;
+    EXPECT_EQ(RXINC5.SSZ(3), c.size);
+    EXPECT_EQ(RXINC5.ELAD(3), 0);
+    EXPECT_EQ(RXINC5.STELST(3), 'u');
+  }
+
+  SetUp();
+  def(1, {"a", "b", "c"});
+  def(2, {"B"});
+  RXINC5.STELST(1) = RXINC5.STELST(2) = 'k';
+  declare(3, 3);
+  r.n1 = 3;
+  r.bound = 3;
+  r.first = 1;
+  r.second = 2;
+  ASSERT_EQ(run(r), "") << out;
+  EXPECT_EQ(names(3), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(RXINC5.STELST(3), 'k');
+  // Without names for the second set the complement has none either.
+  SetUp();
+  def(1, {"a", "b", "c"});
+  RXINC5.STELST(1) = 'k';
+  declare(2, 1);
+  RXINC5.SSZ(2) = 1;
+  RXINC5.STELST(2) = 'u';
+  declare(3, 3);
+  ASSERT_EQ(run(r), "") << out;
+  EXPECT_EQ(RXINC5.SSZ(3), 2);
+  EXPECT_EQ(RXINC5.ELAD(3), 0);
+  EXPECT_EQ(RXINC5.STELST(3), 'u');
+}
+
+// An intertemporal set of an extra statement whose ends hang on
+// coefficients is held to the limit of an element list when it is carried
+// out.
+TEST_F(SetTest, ExtraIntertemporalSetBeyondTheLimitIsRefused) {
+  declare(1, 10);
+  SetRecord r;
+  r.n1 = 1;
+  r.name = "LONG";
+  r.bound = 10;
+  r.type = 'i';
+  r.szst = 'i';
+  r.elst = 'i';
+  r.stem = "t";
+  r.start = 1;
+  r.end = 0;
+  r.iscn = 0;
+  r.iecn = 55;
+  RXINC4.ICMEM(3) = 1000001;
+  EXPECT_EQ(run(r), "E-Intertemporal set too large");
+  EXPECT_NE(out.find("Intertemporal set 'LONG' would have 1000001 elements,"), std::string::npos) << out;
+  EXPECT_NE(out.find("but a set may have at most 1000000 elements."), std::string::npos) << out;
+  EXPECT_EQ(RXINC5.ELAD(1), 0);
+}
+
 }  // namespace
 }  // namespace novek::mttest

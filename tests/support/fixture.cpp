@@ -433,7 +433,7 @@ void write_axs(const std::string& path, const Model& m, const Options& o) {
   {
     Rec f1;
     f1.t("F1  ", 4);
-    std::vector<int32_t> flags = {1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    std::vector<int32_t> flags = {1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1};
     if (o.capabilities.size() == flags.size()) flags = o.capabilities;
     for (int32_t f : flags) f1.i(f);
     f1.put(u);

@@ -114,7 +114,8 @@ struct Options {
   std::string axs_stamp;      // creation text of the Statement file when not empty
   std::vector<std::string> omit;  // Table-file headers left out
   // The 17 capability flags of the Statement file's head (empty: those of
-  // the tiny model, which computes equations and simulates).
+  // the tiny model, which computes equations, simulates and accepts extra
+  // statements).
   std::vector<int32_t> capabilities;
   // When set, writes the data-phase statement records after the element
   // names; the Statement file then holds the "BCBC" record before them.

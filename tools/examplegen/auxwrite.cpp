@@ -126,8 +126,8 @@ HeadCounts head_counts(const Model& m) {
   h.B3[1] = m.csri_length();
   h.B3[2] = m.csmv_length();
   // Capabilities: displays, equations, writes, updates, simulation, ...,
-  // assertions (the positions the program reads).
-  const int32_t flags[17] = {1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  // assertions, extra statements (the positions the program reads).
+  const int32_t flags[17] = {1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1};
   for (int k = 0; k < 17; ++k) h.F1[k] = flags[k];
   const int32_t f2[14] = {sz(m.coefs),    sz(m.vars),      sz(m.eqs),       sz(m.files),    sz(m.sets),
                           sz(m.subsets),  reads,           writes,          displays,       m.vstn_length(),
