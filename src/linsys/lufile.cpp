@@ -20,6 +20,8 @@
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
 #include "runctl/textutil.h"
+#include "sparselu/ma28.h"
+#include "sparselu/ma48.h"
 
 namespace novek {
 
@@ -80,6 +82,22 @@ bool check_count(int32_t got, int32_t want, const char* code, const char* name,
 }
 
 }  // namespace
+
+void refuse_lu_file(std::string_view FILE, std::string_view WHY, const char* ERROR, const char* NAME,
+                    std::string& ERRMES) {
+  const std::string file(FILE);
+  WQTO2(R"(\n \%\% Cannot use the LU decomposition on the LU file\n    '%t')", R"(\n    since %t.)", file,
+        WHY, 0, 0, ERRMES);
+  if (!is_error(ERRMES)) {
+    WQTO(R"(    (Run without using this LU file to calculate the LU decomposition\n     from scratch.))", ERRMES);
+  }
+  if (is_error(ERRMES)) {
+    PERET(NAME);
+    return;
+  }
+  ERRMES = ERROR;
+  PERETM(NAME, ERRMES);
+}
 
 void PDESV(SaveClosureArgs& A, std::string& ERRMES) {
   constexpr const char* kName = "PDESV";
@@ -375,6 +393,10 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
     R1I1BD(UNIT, A.DKEEP1, "DKEEP1", A.IKEEP1, 1, got, "    ", key, ERRMES);
     if (failed(kName, ERRMES)) return;
     if (!check_count(got, 5 * n, "E 2 220", kName, ERRMES)) return;
+    if (!MA28FactorsSound(n, b[0], b[1], A.EQCOL, A.IKEEP1)) {
+      refuse_lu_file(host::unit_full_name(UNIT), "its MA28 factors are damaged", "E-Damaged LU file", kName, ERRMES);
+      return;
+    }
   } else {
     if (!all) {
       internal_error(kName, "E-cannot read pivots from MA48 LU file", ERRMES);
@@ -408,6 +430,11 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
       if (failed(kName, ERRMES)) return;
       ERRMES = "E-LHSNZ mismatch on LU file";
       PERETM(kName, ERRMES);
+      return;
+    }
+    std::string why;
+    if (!MA48FactorsSound(n, b[1], A.EQROW, got, A.IKEEP1, true, 0, nullptr, why)) {
+      refuse_lu_file(host::unit_full_name(UNIT), "its MA48 factors are damaged (" + why + ")", "E-Damaged LU file", kName, ERRMES);
       return;
     }
   }

@@ -69,6 +69,12 @@ struct LuReadArgs {
   // version and identifier), else "E-LU file of another model".
   const ModelId* MODEL = nullptr;
 };
+// Refuses the decomposition on the old LU file FILE: a " %% " line naming
+// the file and WHY, the advice to calculate it from scratch, and ERROR in
+// ERRMES with NAME's trace.
+void refuse_lu_file(std::string_view FILE, std::string_view WHY, const char* ERROR, const char* NAME,
+                    std::string& ERRMES);
+
 void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48,
            int32_t& LSCLEQ, std::string& ERRMES);
 

@@ -33,14 +33,13 @@ void WQEQN1(int32_t IROW, std::string& TEXT, int32_t& LENGTH, std::string& ERRME
   if (is_error(ERRMES)) PERET("WQEQN1");
 }
 
-void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, const float* B,
-            const float* X, float* R, double* ACC, float* SUMABS, float* XBIG, int32_t STATS,
-            std::string& ERRMES) {
-  constexpr const char* kName = "PDRSID";
+namespace {
+
+// r := b - A x; with FULL also the sums of the absolute terms and the
+// largest values of x over each row.
+void form_residual(const FactoredSystem& S, bool full, const float* B, const float* X, float* R,
+                   double* ACC, float* SUMABS, float* XBIG) {
   const int32_t n = S.N;
-  // With REPORT off (the refinement's residual) r alone is formed; the sums
-  // of the absolute terms and the largest values are only for the check.
-  const bool full = REPORT != 0;
   for (int32_t i = 0; i < n; ++i) ACC[i] = 0.0;
   if (full) {
     std::fill(SUMABS, SUMABS + n, 0.0f);
@@ -71,22 +70,46 @@ void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, cons
     }
   }
   for (int32_t i = 0; i < n; ++i) R[i] = static_cast<float>(static_cast<double>(B[i]) - ACC[i]);
+}
+
+// Whether row i (1-based) is not satisfied very accurately.
+bool row_not_satisfied(const float* B, const float* R, const float* SUMABS, const float* XBIG, int32_t i) {
+  const float b = B[i - 1];
+  if (!(b != 0.0f || XBIG[i - 1] > 1.0e-5f)) return false;
+  const float rr = std::fabs(R[i - 1]);
+  const float s = std::fabs(b) + SUMABS[i - 1];
+  if (s >= 1.0f) return rr >= s / 50.0f;
+  if (s >= 0.01f) return rr >= s / 10.0f;
+  if (s >= 1.0e-5f) return rr >= s / 5.0f;
+  return false;
+}
+
+}  // namespace
+
+int32_t rows_not_satisfied(const FactoredSystem& S, const float* B, const float* X, float* R, double* ACC,
+                           float* SUMABS, float* XBIG) {
+  form_residual(S, true, B, X, R, ACC, SUMABS, XBIG);
+  int32_t count = 0;
+  for (int32_t i = 1; i <= S.N; ++i) {
+    if (row_not_satisfied(B, R, SUMABS, XBIG, i)) ++count;
+  }
+  return count;
+}
+
+void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, const float* B,
+            const float* X, float* R, double* ACC, float* SUMABS, float* XBIG, int32_t STATS,
+            std::string& ERRMES) {
+  constexpr const char* kName = "PDRSID";
+  const int32_t n = S.N;
+  // With REPORT off (the refinement's residual) r alone is formed; the sums
+  // of the absolute terms and the largest values are only for the check.
+  const bool full = REPORT != 0;
+  form_residual(S, full, B, X, R, ACC, SUMABS, XBIG);
   if (!full) return;
   int32_t warned = 0;
   for (int32_t i = 1; i <= n; ++i) {
-    const float b = B[i - 1];
-    if (!(b != 0.0f || XBIG[i - 1] > 1.0e-5f)) continue;
-    const float rr = std::fabs(R[i - 1]);
-    const float s = std::fabs(b) + SUMABS[i - 1];
-    bool bad = false;
-    if (s >= 1.0f) {
-      bad = rr >= s / 50.0f;
-    } else if (s >= 0.01f) {
-      bad = rr >= s / 10.0f;
-    } else if (s >= 1.0e-5f) {
-      bad = rr >= s / 5.0f;
-    }
-    if (!bad) continue;
+    if (!row_not_satisfied(B, R, SUMABS, XBIG, i)) continue;
+    const float s = std::fabs(B[i - 1]) + SUMABS[i - 1];
     ++warned;
     if (warned == 1) {
       WQTO1(R"(\n %t)", NAME, 0, ERRMES);

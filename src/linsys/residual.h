@@ -37,6 +37,11 @@ void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, cons
             const float* X, float* R, double* ACC, float* SUMABS, float* XBIG, int32_t STATS,
             std::string& ERRMES);
 
+// The number of rows that PDRSID with REPORT on would find not satisfied
+// very accurately, found without any message or count.
+int32_t rows_not_satisfied(const FactoredSystem& S, const float* B, const float* X, float* R, double* ACC,
+                           float* SUMABS, float* XBIG);
+
 // The same check on the unscaled system: the entries and b are divided by
 // the factors, PDRSID reports, and the entries are multiplied back (b stays
 // divided). X is already the unscaled solution.

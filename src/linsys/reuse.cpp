@@ -86,6 +86,16 @@ float now(int32_t cpu = 1) {
 
 }  // namespace
 
+void refuse_pivot_work_file(std::string_view WHY, const char* NAME, std::string& ERRMES) {
+  WQTO1(R"(\n \%\% The pivot work file of this run is damaged: %t.)", WHY, 0, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(NAME);
+    return;
+  }
+  ERRMES = "E-Damaged pivot work file";
+  PERETM(NAME, ERRMES);
+}
+
 void KMSIM3(const Kmsim3Flags& F, int32_t& LHSNZ, ReuseState& R, ReuseArrays& A, int32_t PWKUN,
             int32_t& NEWPIV, std::string& ERRMES) {
   constexpr const char* kName = "KMSIM3";
@@ -126,6 +136,14 @@ void KMSIM3(const Kmsim3Flags& F, int32_t& LHSNZ, ReuseState& R, ReuseArrays& A,
         return;
       }
       A.COLPTR[n] = ne + 1;
+      // The stored structure: rows in range, pointers rising from 1.
+      bool sound = A.COLPTR[0] == 1;
+      for (int32_t j = 1; j <= n && sound; ++j) sound = A.COLPTR[j] >= A.COLPTR[j - 1];
+      for (int32_t q = 0; q < ne && sound; ++q) sound = A.EQROW[q] >= 1 && A.EQROW[q] <= n;
+      if (!sound) {
+        refuse_pivot_work_file("its stored left-hand-side structure is out of range", kName, ERRMES);
+        return;
+      }
       for (int32_t q = 0; q < ne; ++q) A.EQCOEF[q] = 0.0f;
       bool all_found = true;
       for (int32_t p = 1; p <= LHSNZ && all_found; ++p) {
@@ -311,6 +329,12 @@ void KMSIM5(int32_t NEWPIV, int32_t LHSNZ, int32_t JOB, ReuseState& R, ReuseArra
     const int32_t nb = A.IKEEP1[6 * n + 4];
     if (!count_is(nkeep, (nb < 0 || nb > n) ? -1 : 6 * n + 2 + 3 * nb, "E 1 844", kName, ERRMES)) return;
     if (dbg(53) && !count_is(l, A.IKEEP1[6 * n + 1] - 1, "E 1 842", kName, ERRMES)) return;
+    // Under debug option 53 the block holds the analysis only.
+    std::string why;
+    if (!MA48FactorsSound(n, l, A.EQROW, nkeep, A.IKEEP1, !dbg(53), LHSNZ, A.EQCOL, why)) {
+      refuse_pivot_work_file("its MA48 pivot information is damaged (" + why + ")", kName, ERRMES);
+      return;
+    }
     if (dbg(3)) {
       WQTO1(R"(\n (Pivot info read from '%s', ready for MA48B.))", R.PIVTAG, 0, ERRMES);
       if (failed(kName, ERRMES)) return;

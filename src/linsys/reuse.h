@@ -82,6 +82,10 @@ struct Kmsim5Io {
 void KMSIM5(int32_t NEWPIV, int32_t LHSNZ, int32_t JOB, ReuseState& R, ReuseArrays& A,
             int32_t PWKUN, Kmsim5Io& IO, std::string& ERRMES);
 
+// Stops with a " %% " line saying that the pivot work file is damaged (WHY)
+// and "E-Damaged pivot work file" with NAME's trace.
+void refuse_pivot_work_file(std::string_view WHY, const char* NAME, std::string& ERRMES);
+
 // Writes the MA48 pivot block after a factorisation: "MA48", IRN(1..L),
 // JCN(1..LHSNZ), KEEP(1..6N+2+3NB) and, with VALUES, A(1..L) and the scale
 // factors when SCALED. Positioned after the slot's pivot tag (PIV1 at step

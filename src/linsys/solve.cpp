@@ -1,5 +1,7 @@
 #include "linsys/solve.h"
 
+#include <vector>
+
 #include "runctl/constants.h"
 #include "linsys/refine.h"
 #include "linsys/residual.h"
@@ -40,6 +42,19 @@ void KMS1C(FactoredSystem& S, StepSolve& P, float* SET, int32_t LD, std::string&
     float* col = SET + static_cast<int64_t>(LD) * k;
     for (int32_t i = 0; i < n; ++i) col[i] = -col[i];
     for (int32_t i = 0; i < n; ++i) P.RHS[i] = col[i];
+    if (P.CHECK != 0) {
+      // Factors from a file must solve the equations by themselves: the
+      // direct solve, without refinement, is checked first.
+      std::vector<float> x(static_cast<size_t>(n)), r(static_cast<size_t>(n)), sa(static_cast<size_t>(n)),
+          xb(static_cast<size_t>(n));
+      std::vector<double> acc(static_cast<size_t>(n));
+      M4828I(S, P.RHS, x.data(), "Cumulative solution", 0, 0, P.DBGOPT, ERRMES);
+      if (is_error(ERRMES)) {
+        PERET(kName);
+        return;
+      }
+      P.UNSAT += rows_not_satisfied(S, P.RHS, x.data(), r.data(), acc.data(), sa.data(), xb.data());
+    }
     M4828I(S, P.RHS, col, "Cumulative solution", P.WARN, P.REFINE, P.DBGOPT, ERRMES);
     if (is_error(ERRMES)) {
       PERET(kName);
@@ -57,16 +72,18 @@ void KMS1C(FactoredSystem& S, StepSolve& P, float* SET, int32_t LD, std::string&
         !time_line(" [CPU time for MA48C/MA28I is %r seconds.]", t1 - t0, ERRMES, kName)) {
       return;
     }
-    if (P.WARN != 0) {
+    if (P.WARN != 0 || P.CHECK != 0) {
       if (P.NSUBTO == 0) t0 = clock_now(P.CPU);
+      const int32_t before = SOLVE_COUNTS.NOTSAT;
       PDRSID(S, 1, "Cumulative solution", P.RHS, col, S.ITREFR, S.ITRFDR, S.ITRFAR, S.SIMRW,
              dbg(10) ? 1 : 0, ERRMES);
       if (is_error(ERRMES)) {
         PERET(kName);
         return;
       }
+      P.UNSAT += SOLVE_COUNTS.NOTSAT - before;
       t1 = clock_now(P.CPU);
-      if (P.NSUBTO == 0 && P.CPU != 0 &&
+      if (P.NSUBTO == 0 && P.CPU != 0 && P.WARN != 0 &&
           !time_line(" [CPU time for solution accuracy check is %r seconds.]", t1 - t0, ERRMES,
                      kName)) {
         return;

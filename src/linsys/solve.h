@@ -24,6 +24,10 @@ struct StepSolve {
   float* RHS = nullptr;    // N entries: b of the column being solved
   float* RSCAL = nullptr;  // N row factors
   float* CSCAL = nullptr;  // N column factors
+  // The factors were read from a file: every column is checked as with the
+  // accuracy warnings on, and UNSAT counts the rows found not satisfied.
+  int32_t CHECK = 0;
+  int32_t UNSAT = 0;
 };
 
 // Solves one set of right-hand sides: the columns 1..NSUBTO+1 of SET

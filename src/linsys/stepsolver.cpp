@@ -1,7 +1,10 @@
 #include "linsys/stepsolver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
+#include <vector>
 
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
@@ -13,6 +16,7 @@
 #include "linsys/lufile.h"
 #include "host/hostfile.h"
 #include "linsys/lhsfill.h"
+#include "linsys/reuse.h"
 #include "linsys/scale.h"
 #include "linsys/solve.h"
 #include "linsys/status.h"
@@ -218,6 +222,10 @@ bool read_ma28_first(StepSolverArgs& A, int32_t n, bool COPY, FactoredSystem& f,
     internal_error(kName, "E-Problem reading in LHS", ERRMES);
     return false;
   }
+  if (!MA28FactorsSound(n, first, l, A.EQCOL, A.IKEEP1)) {
+    refuse_pivot_work_file("its first LU decomposition is damaged", kName, ERRMES);
+    return false;
+  }
   if (!say(" (Read LU decomposition from PWK file.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) return false;
   MA28P.IPART = {first, l};
   S.BOUNDS = {first, l};
@@ -303,6 +311,123 @@ bool compare_olh(StepSolverArgs& A, int32_t n, int32_t ne, std::string& ERRMES) 
   return !failed(ERRMES);
 }
 
+// The left-hand side of the step as assembled, before scaling.
+struct AssembledLhs {
+  std::vector<float> A;
+  std::vector<int32_t> ROW, COL;
+};
+
+// Whether the entries stored with MA48 factors (checked sound) are those of
+// the assembled left-hand side, scaled as KMSIM2 scales them with the scale
+// factors that came with the factors: the same rows, columns and values bit
+// for bit. On success VALUES holds the scaled entries in their assembled
+// order and MAP the stored position of each.
+bool stored_entries_match(int32_t n, const int32_t* keep, const int32_t* irn, const float* a,
+                          const AssembledLhs& lhs, bool scaled, const float* rscal, const float* cscal,
+                          std::vector<float>& values, std::vector<int32_t>& map) {
+  struct Entry {
+    int32_t col, row;
+    uint32_t bits;
+    int32_t at;  // stored position, or index in the assembled order
+    bool operator<(const Entry& o) const {
+      return col != o.col ? col < o.col : row != o.row ? row < o.row : bits < o.bits;
+    }
+    bool same(const Entry& o) const { return col == o.col && row == o.row && bits == o.bits; }
+  };
+  auto bits = [](float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, 4);
+    return u;
+  };
+  const size_t nz = lhs.A.size();
+  std::vector<int32_t> row_of(static_cast<size_t>(n) + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) row_of[static_cast<size_t>(keep[i - 1])] = i;
+  std::vector<Entry> stored, want;
+  stored.reserve(nz);
+  want.reserve(nz);
+  for (int32_t j = 1; j <= n; ++j) {
+    const int32_t col = keep[n + j - 1];
+    auto run = [&](int32_t p1, int32_t p2) {
+      for (int32_t p = p1; p < p2; ++p) {
+        stored.push_back({col, row_of[static_cast<size_t>(irn[p - 1])], bits(a[p - 1]), p});
+      }
+    };
+    run(keep[4 * n + j - 1], keep[4 * n + j]);
+    run(keep[5 * n + j], keep[5 * n + j + 1]);
+  }
+  if (stored.size() != nz) return false;
+  values.resize(nz);
+  for (size_t k = 0; k < nz; ++k) {
+    const int32_t r = lhs.ROW[k], c = lhs.COL[k];
+    if (r < 1 || r > n || c < 1 || c > n) return false;
+    values[k] = scaled ? static_cast<float>(static_cast<double>(lhs.A[k]) * rscal[r - 1] * cscal[c - 1]) : lhs.A[k];
+    want.push_back({c, r, bits(values[k]), static_cast<int32_t>(k)});
+  }
+  std::sort(stored.begin(), stored.end());
+  std::sort(want.begin(), want.end());
+  map.assign(nz, 0);
+  for (size_t k = 0; k < nz; ++k) {
+    if (!stored[k].same(want[k])) return false;
+    map[static_cast<size_t>(want[k].at)] = stored[k].at;
+  }
+  return true;
+}
+
+// Whether the factors read with their stored entries (checked sound and
+// matching, MAP from stored_entries_match) are those that the pivots and
+// factor pattern they carry give for these entries: the entries are
+// factorised again with the same pivots into a scratch copy, and every
+// factor value of the sparse parts must come out bit for bit, every value
+// of the full parts (whose dense kernels may sum in another order) to a
+// part in 10^4 of the largest of its block.
+bool factors_reproduced(int32_t n, int32_t l, const float* a, const int32_t* irn, const int32_t* keep, float u,
+                        const std::vector<float>& values, const std::vector<int32_t>& map) {
+  const MA48Keep K(n, n);
+  const int32_t ne = static_cast<int32_t>(values.size());
+  const int32_t nb = keep[K.KBLOCK + 2];
+  const int64_t nkeep = K.KBLOCK + 3 * static_cast<int64_t>(nb);
+  const int32_t la = std::max(l, 2 * ne) + 1;
+  std::vector<float> a2(static_cast<size_t>(la), 0.0f), w(static_cast<size_t>(n));
+  std::vector<int32_t> irn2(static_cast<size_t>(la), 0), keep2(keep, keep + nkeep), jcn(map),
+      iw(4 * static_cast<size_t>(n));
+  std::copy(values.begin(), values.end(), a2.begin());
+  std::copy(irn, irn + l, irn2.begin());
+  float cntl[5];
+  int32_t icntl[9], info[12] = {};
+  MA48I(cntl, icntl);
+  cntl[1] = u;
+  float rinfo = 0.0f;
+  MA48B(n, n, ne, 2, la, a2.data(), irn2.data(), jcn.data(), keep2.data(), cntl, icntl, w.data(), iw.data(), info,
+        &rinfo);
+  if (info[0] != 0 && info[0] != 2) return false;
+  const int32_t ns = keep[K.IPTRO + n] - 1;
+  int32_t j1 = 1;
+  for (int32_t b = 1; b <= nb; ++b) {
+    const int32_t nc = keep[K.NBLOCK + 3 * b - 1];
+    const int32_t np = keep[K.MBLOCK + 3 * b - 1];
+    if (np >= 0) {
+      const int64_t s = ns + (b == 1 ? 1 : keep[K.KBLOCK + 3 * b - 1]);  // first position of the block
+      const int32_t* ptl = keep + K.IPTRL + j1 - 1;
+      const int64_t end = s - 1 + ptl[nc - 1];
+      for (int64_t p = s + 2; p <= end; ++p) {
+        if (std::memcmp(&a[p - 1], &a2[static_cast<size_t>(p - 1)], 4) != 0) return false;
+      }
+      const int32_t mfull = irn[s], nfull = nc - np;
+      if (mfull > 0 && nfull > 0) {
+        const int64_t d1 = end + 1, d2 = end + static_cast<int64_t>(mfull) * nfull;
+        float big = 0.0f;
+        for (int64_t p = d1; p <= d2; ++p) big = std::max(big, std::fabs(a2[static_cast<size_t>(p - 1)]));
+        for (int64_t p = d1; p <= d2; ++p) {
+          const float d = std::fabs(a[p - 1] - a2[static_cast<size_t>(p - 1)]);
+          if (!(d <= 1.0e-4f * big)) return false;
+        }
+      }
+    }
+    j1 += nc;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ma48_controls(const int32_t* DBGOPT, float U, std::array<float, 5>& CNTL,
@@ -331,6 +456,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
   MA28H.IREFST = 0;
   const bool first_of_run = A.KSTEP == 1 && A.KMSTSL == 1 && A.KSUBIN == 1;
   const bool lu_read = first_of_run && A.USELU != nullptr && *A.USELU != 0;
+  const std::string lu_name = lu_read ? host::unit_full_name(A.OLDLU) : std::string();
   if (lu_read) {
     // The old LU file decides the routines and the scaling.
     int32_t found = 0;
@@ -606,6 +732,14 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       }
     }
     if (first_of_run) S.NZFIRST = nz;
+    // The left-hand side as assembled, against which factors read from an
+    // old LU file are checked.
+    AssembledLhs assembled;
+    if (lu_read) {
+      assembled.A.assign(A.EQCOEF, A.EQCOEF + nz);
+      assembled.ROW.assign(A.EQROW, A.EQROW + nz);
+      assembled.COL.assign(A.EQCOL, A.EQCOL + nz);
+    }
     if (*A.SCALEQ != 0 && !pwk_read) {
       KMSIM2(100, A.DBGOPT, A.MMNROW, n, nz, A.DSIMRW, A.MMNZ, A.MMNZ1, A.KSTEP, A.KMSTSL, A.NATT,
              A.RSCAL, A.CSCAL, A.EQCOEF, A.EQROW, A.EQCOL, A.SIMRW, ERRMES);
@@ -684,6 +818,32 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
         internal_error(kName, "E-Expect LSCLEQ=SCALEQ", ERRMES);
         return;
       }
+      if (use48) {
+        std::vector<float> values;
+        std::vector<int32_t> map;
+        if (!stored_entries_match(n, A.IKEEP1, A.EQROW, A.EQCOEF, assembled, *A.SCALEQ != 0, A.RSCAL, A.CSCAL,
+                                  values, map)) {
+          refuse_lu_file(lu_name, "its LU decomposition is not that of the equations of this run",
+                         "E-LU file does not fit the equations", kName, ERRMES);
+          return;
+        }
+        if (!factors_reproduced(n, S.BOUNDS[1], A.EQCOEF, A.EQROW, A.IKEEP1, A.U, values, map)) {
+          refuse_lu_file(lu_name, "its LU factors are not those of its pivots and entries",
+                         "E-Damaged LU file", kName, ERRMES);
+          return;
+        }
+      }
+      if (!use48 && *A.SCALEQ != 0 && f.LHSCST <= A.MMNZ1 && static_cast<size_t>(f.NZ) == assembled.A.size()) {
+        // The copy of the left-hand side scaled with the file's factors, as
+        // the factors it holds were: the residuals are of the system they
+        // claim to factorise.
+        for (int32_t p = 0; p < f.NZ; ++p) {
+          const int32_t r = A.EQROW[f.LHSRST - 1 + p], c = A.EQCOL[f.LHSCST - 1 + p];
+          if (r < 1 || r > n || c < 1 || c > n) continue;
+          A.EQCOEF[f.LHSCST - 1 + p] = static_cast<float>(static_cast<double>(assembled.A[static_cast<size_t>(p)]) *
+                                                          A.RSCAL[r - 1] * A.CSCAL[c - 1]);
+        }
+      }
       if (!use48) MA28P.IPART = {S.BOUNDS[0], S.BOUNDS[1]};
       if (A.AUTACC == 0) {
         CLSEQ(A.OLDLU, "keep", ERRMES);
@@ -751,6 +911,22 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       if (is_error(ERRMES)) {
         PERETM(kName, ERRMES);
         return;
+      }
+      std::string why;
+      if (!MA48FactorsSound(n, l, A.EQROW, nk, A.IKEEP1, true, nc, A.EQCOL, why)) {
+        refuse_pivot_work_file("its first LU decomposition is damaged (" + why + ")", kName, ERRMES);
+        return;
+      }
+      // The factors must be those of their stored entries (not checkable
+      // when the analysis summed duplicates).
+      if (nc > 0 && A.EQCOL[0] >= 1) {
+        std::vector<float> values(static_cast<size_t>(nc));
+        const std::vector<int32_t> map(A.EQCOL, A.EQCOL + nc);
+        for (int32_t k = 0; k < nc; ++k) values[static_cast<size_t>(k)] = A.EQCOEF[A.EQCOL[k] - 1];
+        if (!factors_reproduced(n, l, A.EQCOEF, A.EQROW, A.IKEEP1, A.U, values, map)) {
+          refuse_pivot_work_file("its first LU factors are not those of its pivots and entries", kName, ERRMES);
+          return;
+        }
       }
       S.REUSE.PIVTAG = "PIV1";
       S.BOUNDS = {1, l};
@@ -1035,8 +1211,16 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
     p.RHS = A.RHS;
     p.RSCAL = A.RSCAL;
     p.CSCAL = A.CSCAL;
+    p.CHECK = lu_read ? 1 : 0;
     KMS3C(f, p, A.CUMCOL, A.MMNROW, A.MSTSOL, A.MBNCOL, ERRMES);
     if (failed(ERRMES)) return;
+    // Factors from an old LU file that leave equations of this run not
+    // satisfied are not its solution.
+    if (lu_read && p.UNSAT > 0) {
+      refuse_lu_file(lu_name, "with it equations of this run are not satisfied accurately",
+                     "E-LU file does not solve the equations", kName, ERRMES);
+      return;
+    }
   }
 
   // The size of the step solution and its variation from the previous solve.

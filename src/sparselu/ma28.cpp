@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -67,9 +68,8 @@ void growth(int32_t N, std::span<float> A, std::span<int32_t> ICN, int32_t LICN,
 
 // The stored structure that MA28BX, MA28DX and MA30BX read must describe
 // arrays of the given lengths: sizes, permutations and stored indices.
-bool structureOk(int32_t N, int32_t LICN, std::span<const int32_t> ICN, const Keep& k,
+bool structureOk(int32_t N, int32_t f, int32_t l, int32_t LICN, std::span<const int32_t> ICN, const Keep& k,
                  std::span<int32_t> IW) {
-  const int32_t f = MA28P.IPART[0], l = MA28P.IPART[1];
   if (f < 1 || l < f - 1 || l > LICN) return false;
   int64_t flen = 0, olen = 0;
   for (int32_t i = 0; i < N; ++i) {
@@ -100,6 +100,12 @@ bool structureOk(int32_t N, int32_t LICN, std::span<const int32_t> ICN, const Ke
 }
 
 }  // namespace
+
+bool MA28FactorsSound(int32_t N, int32_t FIRST, int32_t LAST, const int32_t* ICN, const int32_t* IKEEPM) {
+  if (N < 1 || LAST < 0) return false;
+  std::vector<int32_t> iw(2 * size_t(N));
+  return structureOk(N, FIRST, LAST, LAST, std::span<const int32_t>(ICN, size_t(LAST)), Keep(IKEEPM, N), iw);
+}
 
 void MA28AX(int32_t N, int32_t NZ, std::span<float> A, int32_t LICN, std::span<int32_t> IRN,
             int32_t LIRN, std::span<int32_t> ICN, float U, std::span<int32_t> IKEEPM,
@@ -269,7 +275,7 @@ void MA28BX(int32_t N, int32_t NZ, std::span<float> A, int32_t LICN,
              IW.size() < 5 * size_t(N) || W.size() < size_t(N)) {
     IFLAG = kMa28ArraysTooShort;
     driverLine('B', "ARRAYS SHORTER THAN N, NZ, LICN NEED", ERRMES);
-  } else if (!structureOk(N, LICN, ICN, Keep(IKEEPM.data(), N), IW)) {
+  } else if (!structureOk(N, MA28P.IPART[0], MA28P.IPART[1], LICN, ICN, Keep(IKEEPM.data(), N), IW)) {
     IFLAG = kMa28BadStructure;
     driverLine('B', "STORED FACTOR STRUCTURE IS INCONSISTENT", ERRMES);
   }

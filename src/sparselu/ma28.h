@@ -60,6 +60,12 @@ void BDMA28();
 constexpr int32_t kMa28ArraysTooShort = -16;
 constexpr int32_t kMa28BadStructure = -17;
 
+// Whether stored factors (A and ICN up to position LAST, the factors from
+// FIRST, IKEEPM of 5N) are fit for a solve and a refactorisation: lengths
+// that add up to the storage split, two permutations, and every column
+// number of ICN(1..LAST) within 1..N.
+bool MA28FactorsSound(int32_t N, int32_t FIRST, int32_t LAST, const int32_t* ICN, const int32_t* IKEEPM);
+
 // Analyses and factorises the N x N matrix of NZ entries A[k], IRN[k],
 // ICN[k] with pivot threshold U. On return A/ICN[1..IPART(1)-1] hold the
 // off-diagonal part and A/ICN[IPART(1)..IPART(2)] the factors; IKEEPM (5N)

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace novek {
 
@@ -72,6 +73,19 @@ void MA48D(int32_t N, int32_t NS, int32_t LA, const float* F, const float* AA,
 // 1-norm estimate of a matrix available through products (reverse
 // communication: KASE 1 asks for X := G X, 2 for X := G^T X, 0 done).
 void MC41A(int32_t N, int32_t& KASE, float* X, float& EST, float* V, int32_t* ISGN);
+
+// Whether the factors of a square matrix of order N, as MA48B left them
+// and as a file may bring them back, are fit for MA48C and for a
+// refactorisation with the same pivots: KEEP(1..NKEEP) holds two
+// permutations, block orders adding up to N, gap-free pointers of the
+// stored entries, rows of every stored entry in its block (or in an earlier
+// block outside the diagonal blocks), and every block's factors, pointers,
+// row and column numbers and full part within IRN(1..L) (FACTORS false:
+// an analysis not yet factorised, the blocks' factors are not looked at).
+// With JCN given, the NE entries' stored positions are checked too. Reads
+// nothing beyond IRN(L) and KEEP(NKEEP); WHY names the first fault found.
+bool MA48FactorsSound(int32_t N, int64_t L, const int32_t* IRN, int64_t NKEEP, const int32_t* KEEP,
+                      bool FACTORS, int32_t NE, const int32_t* JCN, std::string& WHY);
 
 // Single-precision machine constants (INUM 1..5).
 float FD05A(int32_t INUM);
