@@ -91,7 +91,8 @@ int32_t rows_not_satisfied(const FactoredSystem& S, const float* B, const float*
   form_residual(S, true, B, X, R, ACC, SUMABS, XBIG);
   int32_t count = 0;
   for (int32_t i = 1; i <= S.N; ++i) {
-    if (row_not_satisfied(B, R, SUMABS, XBIG, i)) ++count;
+    // A residual or solution that is not a number satisfies nothing.
+    if (!std::isfinite(R[i - 1]) || !std::isfinite(X[i - 1]) || row_not_satisfied(B, R, SUMABS, XBIG, i)) ++count;
   }
   return count;
 }

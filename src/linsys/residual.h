@@ -38,7 +38,8 @@ void PDRSID(const FactoredSystem& S, int32_t REPORT, std::string_view NAME, cons
             std::string& ERRMES);
 
 // The number of rows that PDRSID with REPORT on would find not satisfied
-// very accurately, found without any message or count.
+// very accurately, found without any message or count; a row whose
+// residual or solution component is not finite counts too.
 int32_t rows_not_satisfied(const FactoredSystem& S, const float* B, const float* X, float* R, double* ACC,
                            float* SUMABS, float* XBIG);
 

@@ -151,6 +151,8 @@ struct DamagedLuTest : test::FreshStepSolver {
       s.a_at = find_ints(s.bytes, reinterpret_cast<const int32_t*>(one.a.data()), static_cast<size_t>(s.l));
     } else {
       s.l = MA28P.IPART[1];
+      s.first_factor = MA28P.IPART[0];
+      s.a_at = find_ints(s.bytes, reinterpret_cast<const int32_t*>(one.a.data()), static_cast<size_t>(s.l));
       s.icn_at = find_ints(s.bytes, one.jcn.data(), static_cast<size_t>(s.l));
       s.ikeep_at = find_ints(s.bytes, one.keep.data(), static_cast<size_t>(5 * n));
     }
@@ -407,6 +409,20 @@ TEST_F(DamagedLuTest, DamagedMa28FactorsAreRefused) {
     std::string e, out;
     reuse(s, b, e, out);
     EXPECT_EQ(trimmed(e), "E-Damaged LU file") << c.what << "\n" << out;
+  }
+  // Factor values changed (one made not a number): the equations are not
+  // satisfied with them.
+  ASSERT_GE(s.a_at, 0);
+  for (const float v : {std::nanf(""), 1.0e3f}) {
+    Bytes b = s.bytes;
+    char* at = b.data() + s.a_at + 4 * static_cast<int64_t>(s.first_factor - 1);
+    float x = 0;
+    std::memcpy(&x, at, 4);
+    x = std::isnan(v) ? v : x * v;
+    std::memcpy(at, &x, 4);
+    std::string e, out;
+    reuse(s, b, e, out);
+    EXPECT_EQ(trimmed(e), "E-LU file does not solve the equations") << out;
   }
 }
 
