@@ -1,6 +1,8 @@
 #include "linsys/reuse.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
@@ -145,23 +147,48 @@ void KMSIM3(const Kmsim3Flags& F, int32_t& LHSNZ, ReuseState& R, ReuseArrays& A,
         return;
       }
       for (int32_t q = 0; q < ne; ++q) A.EQCOEF[q] = 0.0f;
+      // Each new entry goes to the first stored entry of its column with its
+      // row. The rows of the stored column in hand are mapped to that first
+      // position, so that a lookup does not search the column.
+      std::vector<int32_t> first_at(static_cast<size_t>(n) + 1, 0);
+      int32_t mapped = 0;  // the column whose rows FIRST_AT holds (0: none)
+      const auto stored = [&](int32_t c, int32_t& a, int32_t& b) {
+        a = c >= 1 ? A.COLPTR[c - 1] : 1;
+        b = c >= 1 ? (c == n ? ne : A.COLPTR[c] - 1) : 0;
+        if (a < 1) b = a - 1;  // (a damaged pointer: nothing to look in)
+        b = std::min(b, ne);
+      };
+      const auto map_column = [&](int32_t c, bool on) {
+        int32_t a = 0, b = 0;
+        stored(c, a, b);
+        for (int32_t q = b; q >= a; --q) {
+          const int32_t r = A.EQROW[q - 1];
+          if (r >= 1 && r <= n) first_at[static_cast<size_t>(r)] = on ? q : 0;
+        }
+      };
       bool all_found = true;
       for (int32_t p = 1; p <= LHSNZ && all_found; ++p) {
         const int32_t c = newcol[static_cast<size_t>(p - 1)];
         const int32_t r = A.EQCOL[ne + p - 1];
-        const int32_t a = c >= 1 ? A.COLPTR[c - 1] : 1;
-        const int32_t b = c >= 1 ? (c == n ? ne : A.COLPTR[c] - 1) : 0;
-        bool found = false;
-        for (int32_t q = a; q <= b && q >= 1 && q <= ne; ++q) {
-          if (A.EQROW[q - 1] == r) {
-            // A duplicate of the new matrix is summed, as its analysis
-            // summed it.
-            A.EQCOEF[q - 1] += A.EQCOEF[ne + p - 1];
-            found = true;
-            break;
+        if (c != mapped) {
+          if (mapped >= 1) map_column(mapped, false);
+          mapped = c >= 1 && c <= n ? c : 0;
+          if (mapped >= 1) map_column(mapped, true);
+        }
+        int32_t at = 0;
+        if (r >= 1 && r <= n && c >= 1 && c <= n) {
+          at = first_at[static_cast<size_t>(r)];
+        } else {
+          int32_t a = 0, b = 0;
+          stored(c, a, b);
+          for (int32_t q = a; q <= b && at == 0; ++q) {
+            if (A.EQROW[q - 1] == r) at = q;
           }
         }
-        all_found = found;
+        // A duplicate of the new matrix is summed, as its analysis summed
+        // it.
+        if (at != 0) A.EQCOEF[at - 1] += A.EQCOEF[ne + p - 1];
+        all_found = at != 0;
       }
       if (!all_found) {
         for (int32_t p = 1; p <= LHSNZ; ++p) {

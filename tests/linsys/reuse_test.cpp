@@ -92,6 +92,9 @@ TEST_F(ReuseTest, NewLeftHandSidesFitTheStoredStructureOrAreRefusedIntact) {
        "(Unable to reuse pivots - more LHS entries this time)", {}},
       {"an entry moved", {{1, 1, 5.0f}, {1, 3, 6.0f}, {2, 2, 7.0f}, {3, 1, 8.0f}, {3, 3, 9.0f}}, 40,
        1, "(Unable to reuse pivots - one entry in new position)", {}},
+      {"a row only the column before holds",
+       {{1, 1, 5.0f}, {1, 2, 6.0f}, {2, 1, 7.0f}, {3, 1, 8.0f}, {3, 3, 9.0f}}, 40, 1,
+       "(Unable to reuse pivots - one entry in new position)", {}},
       {"store just too small", {{1, 1, 5.0f}, {1, 2, 6.0f}, {2, 2, 7.0f}, {3, 1, 8.0f}, {3, 3, 9.0f}},
        10, 1, "(Unable to reuse pivots - MMNZ too small)", {}},
   };
