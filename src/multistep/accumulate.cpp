@@ -1,6 +1,8 @@
 #include "multistep/accumulate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runctl/errors.h"
 #include "runctl/labelled.h"
@@ -72,6 +74,31 @@ void KMCBSL(int32_t MBNCOL, int32_t& TBCOL, int32_t NPLANE, Store<float>& MSTSOL
     const bool euler = is_method(METHOD, "euler");
     const bool lf = leapfrog(METHOD);
     const bool smoothing = KSTEPA > NSTEP;
+    // The new cumulative value of component k ("p" or "c", with Euler or a
+    // leapfrog method), from s, its old value and, for "p", the total's
+    // value t read before the update.
+    const auto combine = [&](int64_t k, char type, double s, double t) {
+      float& uref = at3(MSTSOL, mb, ncol, k, KCOL, KMSTSL);
+      const double u = uref;
+      float& mref = at3(LSTSOL, mb, ncol, k, KCOL, 1);
+      const double m = mref;
+      double nu = u;
+      if (euler) {
+        nu = type == 'p' ? u + s + t * s / 100.0 : u + s;
+      } else if (!smoothing) {
+        nu = type == 'p' ? m + 2.0 * s + 2.0 * s * t / 100.0 : m + 2.0 * s;
+        mref = static_cast<float>(u);
+      } else {
+        nu = type == 'p' ? (m + u + s + s * t / 100.0) / 2.0 : (m + u + s) / 2.0;
+        mref = static_cast<float>(u);
+      }
+      uref = static_cast<float>(nu);
+    };
+    const auto levels_test = [&](int64_t k) {
+      const float test = euler ? at3(MSTSOL, mb, ncol, k, KCOL, KMSTSL) : at3(MSTSOL, mb, ncol, k, 1, KMSTSL);
+      if (test <= -100.0f && NPLEV == 0) NPLEV = 1;
+    };
+    std::vector<float> kept_u, kept_m;
     int64_t j = 0;
     for (int32_t v = 1; v <= NVAR; ++v) {
       const char type = BVTP[static_cast<size_t>(v - 1)];
@@ -87,31 +114,41 @@ void KMCBSL(int32_t MBNCOL, int32_t& TBCOL, int32_t NPLANE, Store<float>& MSTSOL
       if (j + n > TBCOL) return internal_error(kName, "E-TOTCOL,BVCNCP problem", ERRMES);
       const std::string_view name =
           static_cast<size_t>(v) <= VNAMES.size() ? std::string_view(VNAMES[static_cast<size_t>(v - 1)]) : " ";
+      // Outside the warning test of the cumulative column the flags are read
+      // once for the variable, its values kept. Only when one was raised is
+      // the variable combined again from those values, each component
+      // followed by its check, which names every component that raises one.
+      if (n > 0 && (euler || lf || type == 'n') && !(type == 'p' && KCOL == 1) && !fp_problem_pending()) {
+        float* u0 = &at3(MSTSOL, mb, ncol, j + 1, KCOL, KMSTSL);
+        float* m0 = &at3(LSTSOL, mb, ncol, j + 1, KCOL, 1);
+        kept_u.assign(u0, u0 + n);
+        kept_m.assign(m0, m0 + n);
+        for (int64_t k = j + 1; k <= j + n; ++k) {
+          if (type == 'n') {
+            at3(MSTSOL, mb, ncol, k, KCOL, KMSTSL) = FULSOL(k);
+            continue;
+          }
+          combine(k, type, FULSOL(k), at3(MSTSOL, mb, ncol, k, 1, KMSTSL));
+          if (type == 'p') levels_test(k);
+        }
+        if (type == 'n' || !fp_problem_pending()) {
+          j += n;
+          continue;
+        }
+        std::copy(kept_u.begin(), kept_u.end(), u0);
+        std::copy(kept_m.begin(), kept_m.end(), m0);
+        clear_fp_flags();
+      }
       for (int32_t c = 1; c <= n; ++c) {
         ++j;
         const double s = FULSOL(j);
-        float& uref = at3(MSTSOL, mb, ncol, j, KCOL, KMSTSL);
-        const double u = uref;
         const double t = at3(MSTSOL, mb, ncol, j, 1, KMSTSL);
-        float& mref = at3(LSTSOL, mb, ncol, j, KCOL, 1);
-        const double m = mref;
         if (type == 'n') {
-          uref = static_cast<float>(s);
+          at3(MSTSOL, mb, ncol, j, KCOL, KMSTSL) = static_cast<float>(s);
           continue;
         }
-        double nu = u;
-        if (euler) {
-          nu = type == 'p' ? u + s + t * s / 100.0 : u + s;
-        } else if (lf && !smoothing) {
-          nu = type == 'p' ? m + 2.0 * s + 2.0 * s * t / 100.0 : m + 2.0 * s;
-          mref = static_cast<float>(u);
-        } else if (lf) {
-          nu = type == 'p' ? (m + u + s + s * t / 100.0) / 2.0 : (m + u + s) / 2.0;
-          mref = static_cast<float>(u);
-        } else {
-          return internal_error(kName, "E-Unexpected method", ERRMES);
-        }
-        uref = static_cast<float>(nu);
+        if (!euler && !lf) return internal_error(kName, "E-Unexpected method", ERRMES);
+        combine(j, type, s, t);
         std::string e;
         static const std::string mess1 = " The problem occurred while combining multistep solutions", mess2 = "\\n  for %t.";
         component_problem(NT, v, c, mess1, mess2, problem, e);
@@ -124,8 +161,7 @@ void KMCBSL(int32_t MBNCOL, int32_t& TBCOL, int32_t NPLANE, Store<float>& MSTSOL
             KMWNCH(name, t, s, warned, ERRMES);
             if (is_error(ERRMES)) return PERET(kName);
           }
-          const float test = euler ? uref : at3(MSTSOL, mb, ncol, j, 1, KMSTSL);
-          if (test <= -100.0f && NPLEV == 0) NPLEV = 1;
+          levels_test(j);
         }
       }
     }

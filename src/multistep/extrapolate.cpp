@@ -1,5 +1,8 @@
 #include "multistep/extrapolate.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "files/datarecords.h"
 #include "modules/offsets.h"
 #include "multistep/accuracy.h"
@@ -72,13 +75,28 @@ void KMREXT(int32_t NPASS, std::span<const int32_t> MSTSL, int32_t MBNCOL, int32
   }
   int32_t problem = 0;
   int64_t i = 0;
+  const auto extrapolate = [&](int64_t k) {
+    const double s1 = at3(MSTSOL, MBNCOL, ncol, k, KCOL, 1), s2 = at3(MSTSOL, MBNCOL, ncol, k, KCOL, 2);
+    double sum = w1 * s1 + w2 * s2;
+    if (NPASS == 3) sum += w3 * static_cast<double>(at3(MSTSOL, MBNCOL, ncol, k, KCOL, 3));
+    EXTSOL(k) = static_cast<float>(sum);
+  };
   for (int32_t v = 1; v <= NVAR; ++v) {
-    for (int32_t c = 1; c <= BVCNCP[static_cast<size_t>(v - 1)]; ++c) {
+    const int32_t n = BVCNCP[static_cast<size_t>(v - 1)];
+    // The flags are read once for the variable. Only when one was raised is
+    // the variable extrapolated again, each component followed by its check,
+    // which names every component that raises one.
+    if (!fp_problem_pending()) {
+      for (int64_t k = i + 1; k <= i + n; ++k) extrapolate(k);
+      if (!fp_problem_pending()) {
+        i += n;
+        continue;
+      }
+      clear_fp_flags();
+    }
+    for (int32_t c = 1; c <= n; ++c) {
       ++i;
-      const double s1 = at3(MSTSOL, MBNCOL, ncol, i, KCOL, 1), s2 = at3(MSTSOL, MBNCOL, ncol, i, KCOL, 2);
-      double sum = w1 * s1 + w2 * s2;
-      if (NPASS == 3) sum += w3 * static_cast<double>(at3(MSTSOL, MBNCOL, ncol, i, KCOL, 3));
-      EXTSOL(i) = static_cast<float>(sum);
+      extrapolate(i);
       std::string e;
       static const std::string mess1 = " The problem occurred while extrapolating multistep solutions",
                                mess2 = "\\n for %t.";
@@ -116,23 +134,41 @@ void KMCBS2(int32_t MBNCOL, int32_t TBCOL, Store<float>& ENDSOL, const Store<flo
       return internal_error(kName, "E-TOTCOL,BVCNCP problem", ERRMES);
     }
     int64_t i = 0;
+    std::vector<float> before;
     for (int32_t v = 1; v <= NVAR; ++v) {
       const char type = BVTP[static_cast<size_t>(v - 1)];
       if (type != 'p' && type != 'c' && type != 'n') return internal_error(kName, "E-Unexpected variable type", ERRMES);
-      for (int32_t c = 1; c <= BVCNCP[static_cast<size_t>(v - 1)]; ++c) {
-        ++i;
-        if (i > TBCOL) return internal_error(kName, "E-TOTCOL,BVCNCP problem", ERRMES);
-        const double X = ENDSOL(i), Y = EXTSOL(i), Z = PNDSOL(i);
-        if (type == 'n') {
-          ENDSOL(i) = static_cast<float>(Y);
+      const int32_t n = BVCNCP[static_cast<size_t>(v - 1)];
+      const auto combine = [&](int64_t k) {
+        const double X = ENDSOL(k), Y = EXTSOL(k), Z = PNDSOL(k);
+        if (type == 'p') {
+          ENDSOL(k) = static_cast<float>((X + Y) + Z * Y / 100.0);
+          if (ENDSOL(k) <= -100.0f && NPLEV == 0) NPLEV = 1;
+        } else if (type == 'c') {
+          ENDSOL(k) = static_cast<float>(X + Y);
+        } else {
+          ENDSOL(k) = static_cast<float>(Y);
+        }
+      };
+      // The flags are read once for the variable (its values kept). Only
+      // when one was raised is the variable combined again from those
+      // values, each component followed by its check, which names every
+      // component that raises one.
+      if (n > 0 && i + n <= TBCOL && !fp_problem_pending()) {
+        before.assign(&ENDSOL(i + 1), &ENDSOL(i + 1) + n);
+        for (int64_t k = i + 1; k <= i + n; ++k) combine(k);
+        if (type == 'n' || !fp_problem_pending()) {
+          i += n;
           continue;
         }
-        if (type == 'p') {
-          ENDSOL(i) = static_cast<float>((X + Y) + Z * Y / 100.0);
-          if (ENDSOL(i) <= -100.0f && NPLEV == 0) NPLEV = 1;
-        } else {
-          ENDSOL(i) = static_cast<float>(X + Y);
-        }
+        std::copy(before.begin(), before.end(), &ENDSOL(i + 1));
+        clear_fp_flags();
+      }
+      for (int32_t c = 1; c <= n; ++c) {
+        ++i;
+        if (i > TBCOL) return internal_error(kName, "E-TOTCOL,BVCNCP problem", ERRMES);
+        combine(i);
+        if (type == 'n') continue;
         std::string e;
         static const std::string mess1 = " The problem occurred while combining multistep solutions",
                                  mess2 = "\\n  for %t.";

@@ -11,6 +11,8 @@ namespace novek {
 
 bool fp_problem_pending() { return std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) != 0; }
 
+void clear_fp_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
 void component_problem(const NamingTables& NT, int32_t v, int64_t j, const std::string& MESS1,
                        const std::string& MESS2, int32_t& PROBLEM, std::string& ERRMES) {
   if (!fp_problem_pending()) return;

@@ -58,6 +58,12 @@ inline bool is_method(std::string_view METHOD, std::string_view word) {
 // the cheap test before the reports, which only act on these.
 bool fp_problem_pending();
 
+// Clears every floating-point flag, as the report of a problem does. The
+// loops that read the flags once per variable clear them before they work
+// on a variable again component by component to name the components that
+// raised one.
+void clear_fp_flags();
+
 // Reports and clears floating-point problems met while working on
 // component j of Solution variable v (j counted within the variable);
 // PROBLEM becomes 1 when there were any.
