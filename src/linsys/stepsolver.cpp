@@ -712,6 +712,14 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
         cols.COUNTS = *A.ENDCNT;
         cols.LIST.assign(A.ENDLST->begin(), A.ENDLST->begin() + std::min<int64_t>(A.TNDLST, static_cast<int64_t>(A.ENDLST->size())));
       }
+      // The entries come in the order of the assembly; with MA48, when
+      // pivots may be reused or accuracy is automatic, they are sorted by
+      // column first (an entry outside the matrix is left for the check to
+      // report).
+      if (use48 && (A.REUSE != 0 || A.AUTACC != 0) &&
+          std::all_of(A.EQCOL, A.EQCOL + nz, [n](int32_t j) { return j >= 1 && j <= n; })) {
+        sort_by_column(n, nz, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR);
+      }
       StructureFlags fl;
       // Leaves the entries sorted by column with their pointers, the order
       // the structure slots of the pivot work file keep.

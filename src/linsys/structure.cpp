@@ -174,7 +174,8 @@ struct Checker {
 // Puts the entries of every column in increasing row order (equal rows by
 // value), so that the same matrix always leaves the check in the same
 // order whatever order it came in; the Equations file is then the same
-// bytes for the same matrix.
+// bytes for the same matrix. Only for the Equations file: a left-hand side
+// keeps the order of the two sorts.
 void canonical_columns(int32_t N, float* A, int32_t* IRN, const int32_t* COLPTR) {
   std::vector<std::pair<int32_t, uint32_t>> buf;
   for (int32_t j = 1; j <= N; ++j) {
@@ -362,7 +363,7 @@ void EQRCZ2(int32_t M, int32_t N, std::string_view KIND, int32_t DA, int32_t DJ,
   for (int32_t j = 1; j <= N; ++j) {
     for (int32_t p = COLPTR[j - 1]; p < COLPTR[j]; ++p) JCN[p - 1] = j;
   }
-  canonical_columns(N, A, IRN, COLPTR);
+  if (eqs) canonical_columns(N, A, IRN, COLPTR);
 }
 
 }  // namespace novek

@@ -44,7 +44,11 @@ struct StructureFlags {
 // declared sizes of A and IRN and of JCN). ROWPTR (DROW >= M + 1 places) is
 // work space; COLPTR (DCOL >= N + 1) returns the column pointers. Entries
 // whose row or column lies outside the matrix are refused before anything
-// is sorted. Within a column the entries come out in increasing row order.
+// is sorted. Kind "lhs" leaves each column's entries in the order the two
+// cycle sorts give (the order the factorisation's analysis then receives);
+// kind "eqs", whose entries go to the Equations file, puts each column's
+// entries in increasing row order, so that the same matrix gives the same
+// bytes whatever order it came in.
 void EQRCZ2(int32_t M, int32_t N, std::string_view KIND, int32_t DA, int32_t DJ, int32_t K,
             float* A, int32_t* IRN, int32_t* JCN, const ColumnDescription& COLS,
             const LabelTables& L, int32_t DROW, int32_t* ROWPTR, int32_t DCOL, int32_t* COLPTR,
