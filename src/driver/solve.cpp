@@ -430,8 +430,12 @@ Outcome enlarge_store(Start&, Run& R, std::string& E) {
   // A factorisation that runs out of room reports the length it had reached,
   // hardly more than the store it had; the store would grow by the margin
   // alone and every redo would build the equations and factorise again. A
-  // capacity that must grow therefore at least doubles. The factors do not
-  // depend on the room they are given.
+  // capacity that must grow therefore at least doubles. The room given does
+  // change the factors: with less of it the factorisation compresses its
+  // store more often and may choose other pivots, so the results of a run
+  // depend slightly on the store it ends with, and the closing advice
+  // (raised to what the factorisation reported in the doubled store) may ask
+  // for more than a run needs.
   const auto grow = [](int32_t want, int32_t have) {
     if (want <= have) return have;
     const int64_t twice = std::min<int64_t>(2 * static_cast<int64_t>(have), std::numeric_limits<int32_t>::max());
