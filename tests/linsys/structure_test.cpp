@@ -193,6 +193,30 @@ TEST(Structure, SoundMatrixIsSortedByColumnSilently) {
   EXPECT_EQ(x.by_column(), want);
 }
 
+// The left-hand side leaves the check in the order its two cycle sorts give
+// (worked by hand: the sort by row, then the sort by column, each following
+// its cycles), which is the order the analysis receives; only the Equations
+// file's matrix has its rows put in increasing order.
+TEST(Structure, LeftHandSideKeepsTheOrderOfTheTwoCycleSorts) {
+  test::start_terminal_only();
+  const std::vector<std::tuple<int32_t, int32_t, float>> e3 = {
+      {3, 2, 6.0f}, {1, 1, 1.0f}, {2, 3, 5.0f}, {1, 3, 3.0f}, {2, 2, 4.0f}, {3, 1, 2.0f}};
+  ColumnDescription cols;
+  cols.NVAR = 1;
+  cols.NAMES = {fixed("x", 15)};
+  cols.SIZES = {3};
+  cols.COUNTS = {3};
+  Matrix x(3, 3, e3);
+  StructureFlags f;
+  std::string e = errmes();
+  EXPECT_EQ(x.check("lhs", cols, LabelTables{}, f, e), "");
+  EXPECT_EQ(trimmed(e), "");
+  EXPECT_EQ(x.colptr, (std::vector<int32_t>{1, 3, 5, 7}));
+  const std::vector<std::tuple<int32_t, int32_t, float>> in_place = {
+      {1, 3, 2.0f}, {1, 1, 1.0f}, {2, 3, 6.0f}, {2, 2, 4.0f}, {3, 1, 3.0f}, {3, 2, 5.0f}};
+  EXPECT_EQ(x.by_column(), in_place);
+}
+
 TEST(Structure, RefusedBeforeAnythingIsSorted) {
   test::start_terminal_only();
   struct {
