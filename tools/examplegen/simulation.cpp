@@ -1,6 +1,7 @@
 #include "examplegen/simulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -647,6 +648,22 @@ std::string closure_text(const Model& m, const Simulation& s) {
   return t;
 }
 
+// The store the runs start with, so that no run finds it too small for the
+// factors of its left-hand side and builds the equations and analyses them
+// again. The left-hand side of the standard closure has about
+// R x C x (33 C + 39 R) entries (1,649,640 at 10 regions and 65
+// commodities, 3,807,000 at 20); the factors have needed up to 6 times the
+// entries, and the store asks for a fifth more than that.
+namespace {
+
+int64_t starting_store(const Size& z) {
+  const double r = z.regions, c = z.commodities;
+  const double entries = r * c * (33.0 * c + 39.0 * r);
+  return static_cast<int64_t>(std::ceil(1.2 * 6.0 * entries));
+}
+
+}  // namespace
+
 std::string command_file_text(const std::string& run, const Model& m, const Simulation& s) {
   auto name = [&](int32_t v) { return m.vars[static_cast<size_t>(v - 1)].name; };
   std::string t;
@@ -672,6 +689,7 @@ std::string command_file_text(const std::string& run, const Model& m, const Simu
   } else {
     t += "method = gragg ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n";
   }
+  t += "start with MMNZ = " + std::to_string(starting_store(m.size)) + " ;\n";
   t += "extrapolation accuracy file = yes ;\n";
   t += "solution file = " + run + " ;\n";
   t += closure_text(m, s);
