@@ -8,6 +8,8 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "sparselu/lines.h"
@@ -46,6 +48,71 @@ TEST(Mc20a, GroupsByKeyCarryingIndicesAndConsumingKeys) {
   std::vector<int32_t> groups;
   for (int k = 0; k < 5; ++k) groups.push_back(carry[k] / 100);
   EXPECT_EQ(groups, (std::vector<int32_t>{1, 1, 2, 3, 3}));
+}
+
+// Worked by hand: the cycle from entry 1 fills positions 4, 3, 5 and 1, so
+// that group 1 receives the entry tagged 11 before the one tagged 10.
+TEST(Mc20a, OrderWithinAGroupFollowsTheCycles) {
+  std::vector<float> a = {30, 10, 31, 20, 11};
+  std::vector<int32_t> carry = {300, 100, 310, 200, 110};
+  std::vector<int32_t> key = {3, 1, 3, 2, 1};
+  std::vector<int32_t> start(4, -1);
+  MC20A(4, 5, a.data(), carry.data(), start.data(), key.data(), 0);
+  EXPECT_EQ(a, (std::vector<float>{11, 10, 20, 30, 31}));
+  EXPECT_EQ(carry, (std::vector<int32_t>{110, 100, 200, 300, 310}));
+}
+
+// The in-place sort moving each entry along its cycle, entry by entry, as
+// a reference for the order of large sorts (keys offset by KOFFS).
+void cycle_sort(int32_t nkey, std::vector<float>& a, std::vector<int32_t>& carry, std::vector<int32_t>& key,
+                std::vector<int32_t>& start, int32_t koffs) {
+  const int32_t n = static_cast<int32_t>(a.size());
+  std::vector<int32_t> next(static_cast<size_t>(nkey) + 1, 0);
+  for (int32_t k = 0; k < n; ++k) ++next[static_cast<size_t>(key[k] + koffs)];
+  int32_t at = 1;
+  for (int32_t g = 1; g <= nkey; ++g) {
+    const int32_t c = next[static_cast<size_t>(g)];
+    next[static_cast<size_t>(g)] = at;
+    start[static_cast<size_t>(g - 1)] = at;
+    at += c;
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t g = key[k] + koffs;
+    if (g == 0) continue;
+    float v = a[k];
+    int32_t c = carry[k];
+    key[k] = -koffs;
+    for (;;) {
+      const int32_t p = next[static_cast<size_t>(g)]++ - 1;
+      const int32_t gp = key[p] + koffs;
+      std::swap(v, a[p]);
+      std::swap(c, carry[p]);
+      if (gp == 0) break;
+      key[p] = -koffs;
+      g = gp;
+    }
+  }
+}
+
+TEST(Mc20a, LargeSortsGiveTheOrderOfTheCycles) {
+  sparsetest::Rng r(11);
+  for (const auto& [nkey, n, koffs] : {std::tuple{7, 5000, 0}, std::tuple{3000, 20000, 2}, std::tuple{1, 50, 0}}) {
+    std::vector<float> a(static_cast<size_t>(n));
+    std::vector<int32_t> carry(static_cast<size_t>(n)), key(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+      key[k] = r.range(1, nkey) - koffs;
+      carry[k] = k + 1;
+      a[k] = static_cast<float>(k) * 0.5f;
+    }
+    std::vector<float> a2 = a;
+    std::vector<int32_t> carry2 = carry, key2 = key, start(static_cast<size_t>(nkey)), start2 = start;
+    MC20A(nkey, n, a.data(), carry.data(), start.data(), key.data(), koffs);
+    cycle_sort(nkey, a2, carry2, key2, start2, koffs);
+    EXPECT_EQ(a, a2) << nkey;
+    EXPECT_EQ(carry, carry2) << nkey;
+    EXPECT_EQ(key, key2) << nkey;
+    EXPECT_EQ(start, start2) << nkey;
+  }
 }
 
 TEST(Mc20a, EntriesAlreadyGroupedStayInPlace) {
