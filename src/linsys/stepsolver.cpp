@@ -76,6 +76,115 @@ void sort_by_column(int32_t N, int32_t NZ, float* A, int32_t* IRN, int32_t* JCN,
   }
 }
 
+// The order in which the sorts before the factorisation leave the entries
+// of a left-hand side depends only on the entries' rows and columns and the
+// order they come in, not on their values. When a step brings the same
+// entries in the same order as the step whose order was kept, and every
+// row and column holds a nonzero value (so that the structure check would
+// report nothing), the kept order serves instead of sorting again: the
+// values are moved to where the sorts would put them, and the row numbers
+// and the column and row pointers are those the sorts left.
+struct KeptOrder {
+  int32_t n = 0, nz = -1;
+  bool presort = false;
+  std::vector<int32_t> irn, jcn;  // the entries as they came
+  std::vector<int32_t> from;      // position p receives the entry that came at from[p] (from 1)
+  std::vector<int32_t> rows, colptr, rowptr;  // as the sorts left them
+};
+KeptOrder& kept_order() {
+  static KeptOrder k;
+  return k;
+}
+
+// True when every row and every column of the N x N matrix of NZ entries
+// holds a nonzero value.
+bool no_zero_line(int32_t N, int32_t NZ, const float* A, const int32_t* IRN, const int32_t* JCN) {
+  std::vector<char> row(static_cast<size_t>(N) + 1, 0), col(static_cast<size_t>(N) + 1, 0);
+  for (int32_t p = 0; p < NZ; ++p) {
+    if (A[p] == 0.0f) continue;
+    const int32_t i = IRN[p], j = JCN[p];
+    if (i < 1 || i > N || j < 1 || j > N) return false;
+    row[static_cast<size_t>(i)] = col[static_cast<size_t>(j)] = 1;
+  }
+  for (int32_t k = 1; k <= N; ++k) {
+    if (row[static_cast<size_t>(k)] == 0 || col[static_cast<size_t>(k)] == 0) return false;
+  }
+  return true;
+}
+
+// Puts the entries in the kept order when it serves (see KeptOrder).
+bool kept_order_serves(int32_t N, int32_t NZ, bool presort, float* A, int32_t* IRN, int32_t* JCN,
+                       int32_t* COLPTR, int32_t* ROWPTR) {
+  const KeptOrder& k = kept_order();
+  if (k.nz != NZ || k.n != N || k.presort != presort || NZ < 1) return false;
+  if (!std::equal(IRN, IRN + NZ, k.irn.begin()) || !std::equal(JCN, JCN + NZ, k.jcn.begin())) return false;
+  if (!no_zero_line(N, NZ, A, IRN, JCN)) return false;
+  const std::vector<float> came(A, A + NZ);
+  for (int32_t p = 0; p < NZ; ++p) A[p] = came[static_cast<size_t>(k.from[static_cast<size_t>(p)] - 1)];
+  std::copy(k.rows.begin(), k.rows.end(), IRN);
+  std::copy(k.colptr.begin(), k.colptr.end(), COLPTR);
+  std::copy(k.rowptr.begin(), k.rowptr.end(), ROWPTR);
+  for (int32_t j = 1; j <= N; ++j) {
+    for (int32_t p = COLPTR[j - 1]; p < COLPTR[j]; ++p) JCN[p - 1] = j;
+  }
+  return true;
+}
+
+// Sorts and checks a left-hand side as usual and keeps the order they give:
+// while they run, each entry's value is its position as it came (exact in
+// single precision up to 2**24 entries), and the values are put back in the
+// order found. Only a matrix with a nonzero value in every row and column
+// is followed so (the check's reports of zeros need the values).
+class KeptOrderRun {
+ public:
+  KeptOrderRun(int32_t N, int32_t NZ, bool presort, float* A, const int32_t* IRN, const int32_t* JCN)
+      : on_(NZ >= 1 && NZ <= (1 << 24) && no_zero_line(N, NZ, A, IRN, JCN)), nz_(NZ), a_(A) {
+    if (!on_) return;
+    KeptOrder& k = kept_order();
+    k.nz = -1;
+    k.n = N;
+    k.presort = presort;
+    k.irn.assign(IRN, IRN + NZ);
+    k.jcn.assign(JCN, JCN + NZ);
+    values_.assign(A, A + NZ);
+    for (int32_t p = 0; p < NZ; ++p) A[p] = static_cast<float>(p + 1);
+  }
+  KeptOrderRun(const KeptOrderRun&) = delete;
+  KeptOrderRun& operator=(const KeptOrderRun&) = delete;
+  // After the check: the values in the order found, which is kept when the
+  // check found nothing.
+  void finish(const StructureFlags& F, const int32_t* IRN, const int32_t* COLPTR, const int32_t* ROWPTR) {
+    if (!on_) return;
+    restore();
+    if (F.EMPROW != 0 || F.ZERROW != 0 || F.EMPCOL != 0 || F.ZERCOL != 0) return;
+    KeptOrder& k = kept_order();
+    k.rows.assign(IRN, IRN + nz_);
+    k.colptr.assign(COLPTR, COLPTR + k.n + 1);
+    k.rowptr.assign(ROWPTR, ROWPTR + k.n + 1);
+    k.nz = nz_;
+  }
+  // A check that failed on the way leaves the values in the order found.
+  ~KeptOrderRun() {
+    if (on_) restore();
+  }
+
+ private:
+  void restore() {
+    KeptOrder& k = kept_order();
+    k.from.resize(static_cast<size_t>(nz_));
+    for (int32_t p = 0; p < nz_; ++p) {
+      const int32_t f = static_cast<int32_t>(a_[p]);
+      k.from[static_cast<size_t>(p)] = f;
+      a_[p] = values_[static_cast<size_t>(f - 1)];
+    }
+    on_ = false;
+  }
+  bool on_;
+  int32_t nz_;
+  float* a_;
+  std::vector<float> values_;
+};
+
 // The MA28 pivot block on the pivot work file; with VALUES (the first step
 // of a run under automatic accuracy) also the factor values, the scale
 // factors when scaled and, when one is kept, the copy of the left-hand side.
@@ -716,16 +825,19 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       // pivots may be reused or accuracy is automatic, they are sorted by
       // column first (an entry outside the matrix is left for the check to
       // report).
-      if (use48 && (A.REUSE != 0 || A.AUTACC != 0) &&
-          std::all_of(A.EQCOL, A.EQCOL + nz, [n](int32_t j) { return j >= 1 && j <= n; })) {
-        sort_by_column(n, nz, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR);
-      }
+      const bool presort = use48 && (A.REUSE != 0 || A.AUTACC != 0) &&
+                           std::all_of(A.EQCOL, A.EQCOL + nz, [n](int32_t j) { return j >= 1 && j <= n; });
       StructureFlags fl;
-      // Leaves the entries sorted by column with their pointers, the order
-      // the structure slots of the pivot work file keep.
-      EQRCZ2(n, n, "lhs", std::min(A.MMNZ, A.MMNZ1), A.MMNZ1, nz, A.EQCOEF, A.EQROW, A.EQCOL, cols,
-             *labels, A.MMNROW + 1, A.IWW, A.MMNCOL + 1, A.COLPTR, fl, ERRMES);
-      if (failed(ERRMES)) return;
+      if (!kept_order_serves(n, nz, presort, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR, A.IWW)) {
+        KeptOrderRun keep(n, nz, presort, A.EQCOEF, A.EQROW, A.EQCOL);
+        if (presort) sort_by_column(n, nz, A.EQCOEF, A.EQROW, A.EQCOL, A.COLPTR);
+        // Leaves the entries sorted by column with their pointers, the order
+        // the structure slots of the pivot work file keep.
+        EQRCZ2(n, n, "lhs", std::min(A.MMNZ, A.MMNZ1), A.MMNZ1, nz, A.EQCOEF, A.EQROW, A.EQCOL, cols,
+               *labels, A.MMNROW + 1, A.IWW, A.MMNCOL + 1, A.COLPTR, fl, ERRMES);
+        if (failed(ERRMES)) return;
+        keep.finish(fl, A.EQROW, A.COLPTR, A.IWW);
+      }
       if (fl.EMPROW != 0 || fl.EMPCOL != 0) {
         WQTO(R"(\n  LHS matrix must be structurally singular, because )", ERRMES);
         if (!is_error(ERRMES)) WQTO("   at least one row or column contains no entries.", ERRMES);
