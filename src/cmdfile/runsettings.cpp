@@ -287,6 +287,8 @@ bool command_steps(Wqcm& CM, MethodSettings& S, std::string& ERRMES) {
         return raise("E-integer steps expected", ERRMES), false;
       }
       S.MSTSL[static_cast<size_t>(S.NPASS - 1)] = value;
+      // Each count is read whole, however wide the one before it was.
+      word.clear();
       CMGNWC(word, k, next, next, 0, CM, ERRMES);
       if (is_error(ERRMES)) return PERET(kName), false;
     }

@@ -80,6 +80,50 @@ TEST(MethodSettings, CommandFileTable) {
   }
 }
 
+// Counts wider than the one before them are read whole, in every position.
+TEST(MethodSettings, StepCountsOfMixedWidths) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> steps;
+    const char* echo;
+  };
+  const Case cases[] = {
+      {"steps = 4 8 16 ;", {4, 8, 16}, " (Extrapolating from 4, 8 and 16-step solutions.)"},
+      {"method = euler ; steps = 1 2 40 ;", {1, 2, 40}, " (Extrapolating from 1, 2 and 40-step solutions.)"},
+      {"steps = 8 10 ;", {8, 10}, " (Extrapolating from 8 and 10-step solutions.)"},
+      {"steps = 2 10 ;", {2, 10}, " (Extrapolating from 2 and 10-step solutions.)"},
+      {"steps = 10 100 ;", {10, 100}, " (Extrapolating from 10 and 100-step solutions.)"},
+      {"method = euler ; steps = 1 2 16 ;", {1, 2, 16}, " (Extrapolating from 1, 2 and 16-step solutions.)"},
+      {"method = euler ; steps = 7 1234567 ;", {7, 1234567}, " (Extrapolating from 7 and 1234567-step solutions.)"},
+  };
+  for (const Case& c : cases) {
+    const Settled r = from_command_file(c.text);
+    ASSERT_FALSE(is_error(r.errmes)) << c.text << "\n" << r.errmes << "\n" << r.output;
+    ASSERT_EQ(r.s.NPASS, static_cast<int32_t>(c.steps.size())) << c.text;
+    for (size_t p = 0; p < c.steps.size(); ++p) EXPECT_EQ(r.s.MSTSL[p], c.steps[p]) << c.text;
+    EXPECT_TRUE(contains(r.output, c.echo)) << c.text << "\n" << r.output;
+  }
+}
+
+// A refused statement is shown as written, so the counts read can be seen.
+TEST(MethodSettings, StepCountRefusalShowsTheStatement) {
+  struct Case {
+    const char* text;
+    const char* shown;
+    const char* errmes;
+  };
+  const Case cases[] = {
+      {"steps = 16 8 ;", "steps = 16 8 ;", "E-Step numbers not in increasing order"},
+      {"method = euler ; steps = 2 40 10 ;", "steps = 2 40 10 ;", "E-Step numbers not in increasing order"},
+      {"steps = 2 40 71 ;", "steps = 2 40 71 ;", "E-Step numbers inconsistent"},
+  };
+  for (const Case& c : cases) {
+    const Settled r = from_command_file(c.text);
+    EXPECT_EQ(trim_right(r.errmes), c.errmes) << c.text << "\n" << r.output;
+    EXPECT_TRUE(contains(r.output, c.shown)) << c.text << "\n" << r.output;
+  }
+}
+
 TEST(MethodSettings, AccuracyFigures) {
   const Settled d = from_command_file("automatic accuracy = yes ;");
   ASSERT_FALSE(is_error(d.errmes)) << d.output;
