@@ -180,14 +180,14 @@ TEST_P(ReadBack, HeadAndTablesCarryTheModelsStructure) {
   EXPECT_EQ(x.IGTP(1524), "fm");
   EXPECT_EQ(first_of(1524), 328);
   EXPECT_EQ(first_of(1600), 366);
-  // Statement kinds: 25 SET and 33 SUBSET statements, 93 READ, WRITE and
+  // Statement kinds: 25 SET and 33 SUBSET statements, 94 READ, WRITE and
   // DISPLAY statements, 317 formulas (the set formula among them) and 4
   // assertions, the two default values of zero divisions.
   std::map<std::string, int32_t> kinds;
   for (int32_t k = 1; k <= x.NUMIG; ++k) ++kinds[std::string(x.IGTP(k))];
   EXPECT_EQ(kinds["st"], 25);
   EXPECT_EQ(kinds["ss"], 33);
-  EXPECT_EQ(kinds["rd"] + kinds["wr"] + kinds["ds"], 93);
+  EXPECT_EQ(kinds["rd"] + kinds["wr"] + kinds["ds"], 94);
   EXPECT_EQ(kinds["fm"], 321);
   EXPECT_EQ(kinds["zd"], 2);
   EXPECT_EQ(kinds["rd"], T.NUMRD);
@@ -355,14 +355,14 @@ TEST_P(ReadBack, DataStatementRecordsFollowTheGroupDriversOrder) {
         default: break;
       }
     }
-  // 25 SET and 33 SUBSET statements, 93 READ, WRITE and DISPLAY statements
+  // 25 SET and 33 SUBSET statements, 94 READ, WRITE and DISPLAY statements
   // and 35 range tests in the drivers; the READs are those the tables count.
   EXPECT_EQ(sets, 25);
   EXPECT_EQ(subsets, 33);
-  EXPECT_EQ(actions, 93);
+  EXPECT_EQ(actions, 94);
   EXPECT_EQ(ranges, 35);
   EXPECT_EQ(reads, T.NUMRD);
-  EXPECT_EQ(reads + x.NUMWR + H.g(9), 93);
+  EXPECT_EQ(reads + x.NUMWR + H.g(9), 94);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadBack, ::testing::Values(std::pair{3, 5}, std::pair{12, 9}));

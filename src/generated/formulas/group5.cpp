@@ -32,6 +32,7 @@ extern const Block kGroup5[] = {
     formula(507, S00085, "GRNETRATIO"),
     action(),
     action(),
+    action(),
     formula(534, S00086, "MSHRS"),
     action(),
     formula(553, S00087, "VTFSD"),

@@ -4,10 +4,12 @@
 // blocks against the coefficients' own sets; the echo; the unwinding of an
 // error; the reservation of subset-map places.
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "fixture.h"
 #include "generated/formulas/group.h"
+#include "host/fpstatus.h"
 #include "runctl/messages.h"
 #include "storage/names.h"
 
@@ -308,7 +310,7 @@ const std::string kGroup9 =
 // <x>: a FORMULA(INITIAL), echoed only in the first real step.
 const std::string kGroup5 =
     "F:EP F:EP F:APEEN F:APEENEN F:EYEN F:EPEN F:EPEN F:EPNE F:EPNE F:EPENEN F:EPENEN F:REGINV A F:INVKERATIO "
-    "F:GRNETRATIO A A F:MSHRS A F:VTFSD F:VTMPROV F:VTRPROV F:VT F:VTMUSE F:VTMUSESHR F:VTMUSESHR F:VTSUPPSHR "
+    "F:GRNETRATIO A A A F:MSHRS A F:VTFSD F:VTMPROV F:VTRPROV F:VT F:VTMUSE F:VTMUSESHR F:VTMUSESHR F:VTSUPPSHR "
     "F:VTSUPPSHR F:VTUSE F:VTFSD_MSH F:VTFSD_MSH F:VIWSCOST F:FOBSHR F:TRNSHR F:XSHRPRIV F:XSHRGOV F:XSHRSAVE "
     "F:TINC F:REVSHR A F:FY F:INDTAX A F:UTILELAS F:DPARPRIV F:DPARGOV F:DPARSAVE <F:UTILPRIV> A";
 const std::string kGroup6 =
@@ -405,6 +407,125 @@ TEST_F(LaterDrivers, FatalAssertionEndsGroupSeven) {
   EXPECT_EQ(tail, (std::vector<std::string>{"AS:QDINT is zero if VDFA_NT is zero", "AS:QIINT is zero if VIFA_NT is zero",
                                             "AS:QIINT is zero if VIFA_NT is zero", "X:KMASF2", "X:S00181",
                                             "X:M00007"}));
+}
+
+// The steps of groups 5 to 11 as driver_steps.txt writes them out.
+struct WrittenStep {
+  int32_t group = 0;
+  std::string kind, routine, name;
+  int32_t n = 0;
+  float value = 0.0f;
+};
+
+std::vector<WrittenStep> written_steps() {
+  std::ifstream in(std::string(NOVEK_TEST_DATA) + "/driver_steps.txt");
+  EXPECT_TRUE(in.good());
+  std::vector<WrittenStep> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    WrittenStep w;
+    ls >> w.group >> w.kind;
+    if (w.kind == "zero") ls >> w.value;
+    else if (w.kind == "range") ls >> w.n;
+    else if (w.kind != "action") {
+      ls >> w.n >> w.routine >> std::ws;
+      std::getline(ls, w.name);
+    }
+    out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<WrittenStep> written_group(int32_t g) {
+  std::vector<WrittenStep> v;
+  for (const WrittenStep& w : written_steps())
+    if (w.group == g) v.push_back(w);
+  return v;
+}
+
+const char* kind_word(fm::Kind k) {
+  switch (k) {
+    case fm::Kind::action: return "action";
+    case fm::Kind::formula: return "formula";
+    case fm::Kind::initial: return "initial";
+    case fm::Kind::assertion: return "assertion";
+    case fm::Kind::range_check: return "range";
+    case fm::Kind::zero_divide: return "zero";
+    default: return "other";
+  }
+}
+
+// The name a routine gives itself: with an arithmetic flag left pending it
+// returns at once through its trace line.
+std::string routine_name(FormulaFn r) {
+  const float zd = 0.0f, nzd = 0.0f;
+  const int32_t echo = 0;
+  const FormulaArgs F{echo, zd, nzd};
+  std::string e = blanks(70);
+  host::read_fp_flags(true);
+  host::raise_fp_flags({false, false, true, false, false});
+  Capture cap;
+  r(F, 'n', e);
+  const std::string out = cap.text();
+  host::read_fp_flags(true);
+  const std::string mark = "(ERROR RETURN FROM ROUTINE: ";
+  const size_t a = out.rfind(mark);
+  if (a == std::string::npos) return "?";
+  const size_t b = out.find(')', a);
+  return out.substr(a + mark.size(), b - a - mark.size());
+}
+
+TEST_F(Drivers, LaterGroupTablesHoldTheWrittenOutSteps) {
+  for (int32_t g = 5; g <= 11; ++g) {
+    const std::vector<WrittenStep> want = written_group(g);
+    const std::span<const fm::Block> have = fm::group_blocks(g);
+    ASSERT_EQ(have.size(), want.size()) << "group " << g;
+    for (size_t i = 0; i < want.size(); ++i) {
+      const fm::Block& b = have[i];
+      const WrittenStep& w = want[i];
+      const std::string at = "group " + std::to_string(g) + " step " + std::to_string(i + 1);
+      ASSERT_EQ(kind_word(b.kind), w.kind) << at;
+      if (w.kind == "zero") {
+        EXPECT_EQ(b.value, w.value) << at;
+      }
+      if (w.kind == "range") {
+        EXPECT_EQ(b.n, w.n) << at;
+      }
+      if (w.kind == "formula" || w.kind == "initial" || w.kind == "assertion") {
+        EXPECT_EQ(b.n, w.n) << at;
+        EXPECT_EQ(std::string(b.text), w.name) << at;
+        EXPECT_EQ(routine_name(b.routine), w.routine) << at;
+      }
+    }
+  }
+}
+
+// Each driver run with only the written-out statement numbers flagged: every
+// written-out echo and executor call, in order; a FORMULA(INITIAL) only in
+// the first real step.
+TEST_F(LaterDrivers, RunTheWrittenOutStepsInOrder) {
+  void (*const drivers[])(DataPhaseArgs&, std::string&) = {M00005, M00006, M00007, M00008,
+                                                           M00009, M00010, M00011};
+  for (bool first : {true, false}) {
+    KMRUN.FSTPAS = first;
+    for (int32_t g = 5; g <= 11; ++g) {
+      const std::vector<WrittenStep> steps = written_group(g);
+      for (int32_t i = 1; i <= kStatements; ++i) RXINC5.DOIG(i) = 'n';
+      std::vector<std::string> want;
+      for (const WrittenStep& w : steps) {
+        if (w.kind == "formula" || w.kind == "initial" || w.kind == "assertion") RXINC5.DOIG(w.n) = 'y';
+        if (w.kind == "action") want.push_back("A");
+        if (w.kind == "range") want.push_back("K" + std::to_string(w.n));
+        if (w.kind == "formula" || (w.kind == "initial" && first)) want.push_back("F:" + w.name);
+        if (w.kind == "assertion") want.push_back("AS:" + w.name);
+      }
+      std::string e = blanks(70);
+      EXPECT_EQ(drive(drivers[g - 5], e), want) << "group " << g << (first ? ", first step" : ", later step");
+      EXPECT_EQ(trim_right(e), "") << "group " << g;
+    }
+  }
 }
 
 // The place of a subset in the subset-map store in the preliminary step.
