@@ -301,13 +301,16 @@ void S00059(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
   run({"S00059", "EY", divides}, F, FLAG, ERRMES, [](Guards& g) {
     const In c87(C00087), c83(C00083), c82(C00082);
     for (int32_t a : set(1)) {
-      // The sums and the reciprocal do not depend on b (the reciprocal's
-      // numerator is never zero, so it counts nothing).
+      // The sums do not depend on b. The reciprocal is taken for each
+      // element, so that an empty set 2 divides nothing (its numerator is
+      // never zero, so it counts nothing).
       const double s1 = sum(2, [&](int32_t s) { return c83(s, a) * c82(s, a) * c87(s, a); });
       const float s2 = sum(2, [&](int32_t t) { return c83(t, a) * c82(t, a); });
-      const double r = g.divd(1.0f, s2);
       const double s3 = sum(2, [&](int32_t u) { return c87(u, a) * c82(u, a); });
-      for (int32_t b : set(2)) C00089(b, a) = store(((1.0 - c87(b, a)) * c83(b, a) + s1) * r + c87(b, a) - s3);
+      for (int32_t b : set(2)) {
+        const double r = g.divd(1.0f, s2);
+        C00089(b, a) = store(((1.0 - c87(b, a)) * c83(b, a) + s1) * r + c87(b, a) - s3);
+      }
     }
   });
 }
@@ -441,15 +444,16 @@ void S00071(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
     const In c87(C00087), c83(C00083), c82(C00082), c97(C00097), c96(C00096), c95(C00095);
     const double w16 = real(one_minus(C00055)), w = real(C00055);
     for (int32_t a : set(1)) {
-      // D, R, the sums and the subtracted terms do not depend on b.
+      // D, the sums and the subtracted terms do not depend on b.
       const double d18 = sum(18, [&](int32_t s) { return c83(m20(s), a) * c82(m20(s), a); });
       const double d16 = sum(16, [&](int32_t t) { return c83(m16(t), a) * c82(m16(t), a); });
       const double D = d18 + w16 * d16 + w * c97(a) * c96(a);
-      const double R = g.divd(1.0f, static_cast<float>(D));
       const double n18 = sum(18, [&](int32_t s) { return c87(m20(s), a) * c83(m20(s), a) * c82(m20(s), a); });
       const double n16 = sum(16, [&](int32_t t) { return c87(m16(t), a) * c83(m16(t), a) * c82(m16(t), a); });
       const Subtracted p = subtracted(a);
       for (int32_t b : set(2)) {
+        // The reciprocal for each element: an empty set 2 divides nothing.
+        const double R = g.divd(1.0f, static_cast<float>(D));
         const double N = (1.0 - c87(b, a)) * c83(b, a) + n18 + w16 * n16 + w * c97(a) * c96(a) * c95(a);
         C00089(b, a) = store(c87(b, a) + N * R - p.s18 - p.s16 - p.composite);
       }

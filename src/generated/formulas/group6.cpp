@@ -293,10 +293,13 @@ void S00140(const FormulaArgs& F, char FLAG, std::string& ERRMES) {
     const In alpha(C00087), c83(C00083), conshrev(C00164);
     for (int32_t i : set(1)) {
       const float sd = sum(2, [&](int32_t s) { return c83(s, i) * conshrev(s, i); });
-      const double r = g.dive(1.0f, sd);
       const double sn = sum(2, [&](int32_t s) { return c83(s, i) * conshrev(s, i) * alpha(s, i); });
       const double sa = sum(2, [&](int32_t s) { return alpha(s, i) * conshrev(s, i); });
-      for (int32_t j : set(2)) C00165(j, i) = store(((1.0 - alpha(j, i)) * c83(j, i) + sn) * r + alpha(j, i) - sa);
+      for (int32_t j : set(2)) {
+        // The reciprocal for each element: an empty set 2 divides nothing.
+        const double r = g.dive(1.0f, sd);
+        C00165(j, i) = store(((1.0 - alpha(j, i)) * c83(j, i) + sn) * r + alpha(j, i) - sa);
+      }
     }
   });
 }

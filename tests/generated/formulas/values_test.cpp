@@ -6,6 +6,7 @@
 
 #include "fixture.h"
 #include "generated/formulas/group.h"
+#include "generated/formulas/routines.h"
 #include "storage/names.h"
 
 namespace novek::fmtest {
@@ -159,6 +160,37 @@ INSTANTIATE_TEST_SUITE_P(Scripts, GroupValues, ::testing::ValuesIn(kRuns), [](co
   for (const char* p = info.param.file; *p && *p != '.'; ++p) n += *p;
   return n;
 });
+
+// Formulas whose only division is a reciprocal taken for the elements of
+// set 2: with set 2 empty (and the sets that map into it) they divide
+// nothing, so they neither fail nor write anything, even where the divisor
+// would be zero.
+class EmptySetTwo : public FormulaTest {};
+
+TEST_F(EmptySetTwo, ReciprocalsDivideNothing) {
+  struct Case {
+    const char* routine;
+    FormulaFn fn;
+    int32_t written;
+  };
+  const Case cases[] = {{"S00059", S00059, 89}, {"S00071", S00071, 89}, {"S00140", S00140, 165}};
+  for (const Case& c : cases) {
+    for (int32_t n : {82, 83, 87, 95, 96, 97, 164}) fill_data(n);
+    C00055 = 0;  // the composite of S00071 drops out: its divisor is 0 too
+    RealArray& w = NOVEK.C[static_cast<size_t>(c.written)];
+    std::fill(w.v.begin(), w.v.end(), -7.0f);
+    for (int32_t s : {2, 16, 18}) RXINC5.SSZ(s) = 0;
+    std::string e;
+    const FormulaArgs F{run.RW.ECHO1, run.ZDDEF, run.NZDDEF};
+    Capture cap;
+    c.fn(F, 'y', e);
+    const std::string out = cap.text();
+    EXPECT_EQ(e, "") << c.routine << "\n" << out;
+    EXPECT_EQ(out.find("%%"), std::string::npos) << c.routine << "\n" << out;
+    for (float x : w.v) ASSERT_EQ(x, -7.0f) << c.routine;
+    for (int32_t s : {2, 16, 18}) RXINC5.SSZ(s) = kSizes[static_cast<size_t>(s)];
+  }
+}
 
 }  // namespace
 }  // namespace novek::fmtest
