@@ -155,7 +155,7 @@ bool read_closure_file(ClosureStart& S, char src, int32_t& luuse, const std::str
   COMPAT(S.NVAR, *S.VARNAM, *S.VARSIZ, S.MODEL, S.VERSION, oldnv, *S.OLDNAM, *S.OLDSIZ, "Equations", fname, src,
          result, E);
   if (cs::err(E)) return PERET(NI), false;
-  if (result == "ok" && src == 'l' && luuse != 0 && S.USOEBC == 0) {
+  if (result == "ok" && src == 'l' && S.USOEBC == 0) {
     if (!cs::say(NI, E, "\\n (Will calculate LU decomposition of LHS matrix %s", "  it from the old LU file accessed.)",
                  "from scratch - not reading"))
       return false;

@@ -179,6 +179,21 @@ TEST_F(ClosureStartTest, TakenUsedAndModifiedFromFiles) {
     ASSERT_FALSE(is_error(s.e)) << s.e << s.out;
     EXPECT_EQ(s.S.LUINUS, 0);
     EXPECT_NE(s.out.find("LU FILE TO BE USED"), std::string::npos);
+    // Without a reused Equations file the factors are not read.
+    EXPECT_NE(s.out.find("(Will calculate LU decomposition of LHS matrix from scratch - not reading"),
+              std::string::npos)
+        << s.out;
+    EXPECT_NE(s.out.find("  it from the old LU file accessed.)"), std::string::npos) << s.out;
+  }
+  {
+    // With the Equations file reused, taking only the closure says nothing
+    // about the factors.
+    Start s(8);
+    s.S.USOEBC = 1;
+    s.run(cf, "take closure from lu file " + d.file("old.lu4") + " ;\n");
+    ASSERT_FALSE(is_error(s.e)) << s.e << s.out;
+    EXPECT_EQ(s.S.LUINUS, 0);
+    EXPECT_EQ(s.out.find("from scratch"), std::string::npos) << s.out;
   }
   {
     Start s(8);
@@ -186,6 +201,7 @@ TEST_F(ClosureStartTest, TakenUsedAndModifiedFromFiles) {
     s.run(cf, "use lu file " + d.file("old.lu4") + " ;\n");
     ASSERT_FALSE(is_error(s.e)) << s.e << s.out;
     EXPECT_EQ(s.S.LUINUS, 1);
+    EXPECT_EQ(s.out.find("from scratch"), std::string::npos) << s.out;
     EXPECT_TRUE(host::unit_is_open(s.clunit));
     host::close_unit(s.clunit, true);
   }
