@@ -169,7 +169,7 @@ void CMCHSS(StatementChoice& A, std::string& ERRMES) {
         CHSVS(A.DESCR, title, V, RXINC5.STNM.v, *A.AVCNT, CH, 80, A.AVSTR, A.CHSTR, *A.T->VNIN, *A.T->VSTN, P.NARG,
               P.ARG, nch, 1, 'y', E);
         if (cs::err(E)) return PERET(NM);
-        if (nch == 0) return cs::raise(NM, "E-None chosen from the set expression", E);
+        if (nch == 0) return cs::raise(NM, "E-None chosen from set specification", E);
         continue;
       }
       std::string name;

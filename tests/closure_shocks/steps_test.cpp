@@ -104,7 +104,7 @@ TEST(SubtotalStatements, ItemsGiveTheChosenLists) {
       {"subtotal p p 1 = x ;\n", "E-NOTNEW > 0 after CHAI1V called.", "Some components of 'p' have been specified"},
       {"subtotal %mac = x ;\n", "E-Unknown % command", "Unknown % command '%mac',."},
       {"subtotal a = " + d77 + "e ;\n", "E-Subtotal too long", "(Subtotal descriptions cannot exceed 77 characters.)"},
-      {"subtotal (COM,REG,REG) = x ;\n", "E-None chosen from the set expression", "There are no variables of the form"},
+      {"subtotal (COM,REG,REG) = x ;\n", "E-None chosen from set specification", "There are no variables of the form"},
       {"exogenous p ;\n", "E-set not specified", "The subtotal variables have not been specified."},
       {"subtotal q 2 = x ;\n", "E-Unexpected input in non-recovery mode", "is not exogenous"},
   };
