@@ -597,6 +597,28 @@ TEST_F(UpdateTest, CopiesMoveBitsAndEqualChangesCancel) {
   EXPECT_EQ(U00141(1), static_cast<float>((-pop1 + v2) / 100.0 * share));
 }
 
+// VERNUM's change is its value times 0.0, worked out: minus zero for a
+// negative value, not a number for an infinite one.
+TEST_F(UpdateTest, VernumChangeIsTheValueTimesZero) {
+  struct Case {
+    float value;
+    uint32_t change;  // bits, 0x7fc00000 standing for any NaN
+  };
+  for (const Case& c : {Case{3.0f, 0x00000000u}, Case{-5.0f, 0x80000000u},
+                        Case{std::numeric_limits<float>::infinity(), 0x7fc00000u}}) {
+    SCOPED_TRACE(c.value);
+    C00001 = c.value;
+    U00001 = 42.0f;
+    group_routine(ud::group_m00039(), "S01643").loops();
+    if (c.change == 0x7fc00000u) {
+      EXPECT_TRUE(std::isnan(U00001)) << U00001;
+    } else {
+      EXPECT_EQ(bits(U00001), c.change);
+    }
+    host::read_fp_flags(true);
+  }
+}
+
 // A problem left raised before the update is reported by each group's
 // first routine, which computes nothing; the driver stops with its trace
 // after the actions before that routine.

@@ -14,6 +14,7 @@
 #include "common/capture.h"
 #include "fixture.h"
 #include "generated/equations/drivers.h"
+#include "generated/equations/routines.h"
 #include "storage/model.h"
 
 namespace novek::eqtest {
@@ -406,6 +407,52 @@ TEST(Entries, EveryRoutineGivesTheIndependentlyWorkedRows) {
     EXPECT_EQ(it->second, rows) << name;
   }
   for (const auto& [name, rows] : got) EXPECT_TRUE(want.count(name)) << name << " not worked out";
+}
+
+// Every generated call of a driver hands over the rows of the equation and
+// the variable it stands at in the table, in the table's order: a routine
+// put at another variable's place is seen.
+TEST(Entries, DriversCallEachRoutineAtItsOwnVariable) {
+  Model m;
+  C00055_value() = 2;
+  C00110_value() = 2;
+  m.T.KEEPZ = 1;  // every routine hands over rows
+  for (const Group& g : kGroups) {
+    m.rows.clear();
+    std::string ERRMES;
+    testing::Capture out;
+    g.driver(m.args, ERRMES);
+    out.text();
+    ASSERT_EQ(ERRMES, "") << g.name;
+    std::vector<std::pair<int32_t, int32_t>> want, got;
+    for (const eq::Equation& q : g.table())
+      for (const eq::Call& c : q.calls)
+        if (c.routine != nullptr) want.emplace_back(q.e, c.v);
+    for (const HandedRow& r : m.rows)
+      if (got.empty() || got.back() != std::make_pair(r.e, r.v)) got.emplace_back(r.e, r.v);
+    EXPECT_EQ(got, want) << g.name;
+  }
+}
+
+// UTILELASPRIV's entry of yp is a sum over set 2 held in single precision
+// after every term: 2^24 + 1 + 1 stays 2^24 (each 1 is lost to the rounding
+// to even), where a sum carried in double would give 2^24 + 2.
+TEST(Entries, SumInsideTheEntryIsRoundedAfterEveryTerm) {
+  Model m;
+  ASSERT_EQ(m.size(2), 3);
+  for (int32_t a = 1; a <= m.size(1); ++a) {
+    C(85)(1, a) = 16777216.0f;
+    C(85)(2, a) = 1.0f;
+    C(85)(3, a) = 1.0f;
+  }
+  ASSERT_EQ(run(m, eq::S00349), "");
+  const auto rows = rows_of(m, 9);
+  ASSERT_EQ(static_cast<int32_t>(rows.size()), m.size(1));
+  for (const auto& [row, r] : rows) {
+    ASSERT_EQ(r.entries.size(), 1u) << row;
+    EXPECT_EQ(r.entries[0].first, row);
+    EXPECT_EQ(r.entries[0].second, 16777216.0f) << row;
+  }
 }
 
 // With KEEPZ on every routine's rows hold one entry per combination of its

@@ -12,6 +12,7 @@
 
 #include "common/capture.h"
 #include "fixture.h"
+#include "generated/arith.h"
 #include "generated/equations/frame.h"
 #include "host/fpstatus.h"
 
@@ -250,6 +251,28 @@ TEST(Frame, RowLongerThanTheBufferIsAnInternalError) {
   scripted(m.args, ERRMES);
   EXPECT_TRUE(ERRMES.starts_with("E-")) << ERRMES;
   EXPECT_TRUE(m.rows.empty());
+}
+
+// The divisor is rounded to single precision before it is tested: one that
+// is not zero in double precision but is 0.0 in single precision divides
+// nothing and is the division-by-zero code.
+TEST(GuardedDivide, DivisorIsTestedAfterItsRounding) {
+  struct Case {
+    double num, den, quotient;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {3.0, 1.0e-60, 1.0, 2},   // below the smallest single-precision value
+      {3.0, -1.0e-50, 1.0, 2},  // rounds to -0.0
+      {0.0, 1.0e-46, 1.0, 2},   // under half the smallest subnormal
+      {3.0, 0.5, 6.0, 0},
+      {1.0, 0.1, 1.0 / static_cast<double>(0.1f), 0},  // the divisor as stored in single precision
+  };
+  for (const Case& c : cases) {
+    int32_t code = 0;
+    EXPECT_EQ(gen::guarded_divide(c.num, c.den, code), c.quotient) << c.den;
+    EXPECT_EQ(code, c.code) << c.den;
+  }
 }
 
 }  // namespace

@@ -124,5 +124,24 @@ INSTANTIATE_TEST_SUITE_P(Frame, FrameCases, ::testing::ValuesIn(kCases), [](cons
   return n;
 });
 
+// Both operands of a guarded division are rounded to single precision
+// before the divisor is tested: a divisor that is not zero in double
+// precision but is 0.0 in single precision is a zero divisor.
+TEST(Guards, OperandsAreRoundedBeforeTheDivisorIsTested) {
+  const double tiny = 1.0e-60;  // 0.0 in single precision
+  gen::Guards strict;
+  EXPECT_EQ(strict.dive(3.0, tiny), 1.0f);
+  EXPECT_EQ(strict.IER, 2);
+  gen::Guards zero_by_zero;
+  zero_by_zero.ZDDEF = 0.25f;
+  EXPECT_EQ(zero_by_zero.divd(tiny, -tiny), 0.25f);
+  EXPECT_EQ(zero_by_zero.NZDZ, 1);
+  EXPECT_EQ(zero_by_zero.IER, 0);
+  gen::Guards nonzero;
+  EXPECT_EQ(nonzero.divd(3.0, tiny), 1.0f);
+  EXPECT_EQ(nonzero.IER, 4);
+  EXPECT_EQ(nonzero.NZDZ, 0);
+}
+
 }  // namespace
 }  // namespace novek::fmtest
