@@ -3,6 +3,7 @@
 // model's structural facts checked against values written down here.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
+#include "examplegen/values.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
 #include "files/units.h"
@@ -380,6 +382,49 @@ TEST(ExampleModel, SubsetElementsLieInTheirSupersets) {
         EXPECT_NE(std::find(big.elements.begin(), big.elements.end(), el), big.elements.end())
             << "subset " << q + 1 << " element " << el << " R=" << R << " C=" << C;
     }
+  }
+}
+
+// The random streams the data are drawn from are independent: no draw of
+// one stream turns up in another (a stream whose start lies a few steps
+// along another's cycle repeats its sequence shifted), neighbouring
+// streams are uncorrelated, and the two carbon-tax arrays, drawn one after
+// the other, share no value.
+TEST(ExampleData, RandomStreamsAreIndependent) {
+  for (uint32_t seed : {0u, 1u, 2u, 4294967295u}) {
+    std::map<double, uint64_t> seen;
+    for (uint64_t stream = 1; stream <= 256; ++stream) {
+      for (double x : example::random_draws(seed, stream, 64)) {
+        ASSERT_GE(x, 0.0);
+        ASSERT_LT(x, 1.0);
+        const auto [at, fresh] = seen.emplace(x, stream);
+        ASSERT_TRUE(fresh) << "seed " << seed << ": a draw of stream " << stream << " is one of stream " << at->second;
+      }
+    }
+    for (uint64_t stream = 1; stream <= 8; ++stream) {
+      const size_t n = 4096;
+      const auto a = example::random_draws(seed, stream, n), b = example::random_draws(seed, stream + 1, n);
+      double sab = 0.0, saa = 0.0, sbb = 0.0;
+      for (size_t k = 0; k < n; ++k) {
+        sab += (a[k] - 0.5) * (b[k] - 0.5);
+        saa += (a[k] - 0.5) * (a[k] - 0.5);
+        sbb += (b[k] - 0.5) * (b[k] - 0.5);
+      }
+      // Independent streams: the correlation's standard deviation is
+      // 1/64 here; 0.08 is five of them.
+      EXPECT_LT(std::fabs(sab / std::sqrt(saa * sbb)), 0.08) << "seed " << seed << ", streams " << stream;
+    }
+  }
+  for (const auto& [R, C] : {std::pair{3, 5}, std::pair{10, 20}}) {
+    std::string e;
+    const example::Model m = example::build_model({R, C, 1}, e);
+    ASSERT_EQ(e, "");
+    const example::Database d = example::base_values(m);
+    const auto& d206 = d.real.at(206);
+    const auto& d207 = d.real.at(207);
+    ASSERT_EQ(d206.size(), static_cast<size_t>(R));
+    for (float x : d206)
+      for (float y : d207) EXPECT_NE(x, y) << R << " x " << C;
   }
 }
 

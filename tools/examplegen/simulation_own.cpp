@@ -34,7 +34,7 @@ const std::vector<std::pair<const char*, const char*>>& preferred_own_variables(
       {"SAVING", "v002"}, {"PRICEINDEXREG", "p"}, {"UTILITY", "v146"}, {"DISTPARSUM", "v147"},
       {"MKTCLTRD_MARG", "qo"}, {"MKTCLTRD_NMRG", "qo"}, {"MKTCLIMP", "qim"}, {"MKTCLDOM", "qds"},
       {"MKTCLENDWM", "qo"}, {"MKTCLENDWS", "v031"}, {"WALRAS_S", "globalcgds"}, {"WALRAS_D", "v152"},
-      {"WALRAS", "v153"}, {"REALRETURN", "v158"}, {"PRIMFACTPR", "v159"}, {"PRIMFACTPRWLD", "v160"},
+      {"WALRAS", "v151"}, {"REALRETURN", "v158"}, {"PRIMFACTPR", "v159"}, {"PRIMFACTPRWLD", "v160"},
       {"REGSUPRICE", "v161"}, {"REGDEMPRICE", "v162"}, {"TOTeq", "v163"}, {"GOVUSHD", "v168"},
       {"PRIVDMNDSEV", "v173"}, {"PRIVATEUEV", "v169"}, {"UTILELASPRIVEV", "ypev"}, {"DPARAVEV", "dpgov"},
       {"UTILITELASTICEV", "v176"}, {"PCONSEXPEV", "v167"}, {"GOVCONSEXPEV", "v166"}, {"SAVINGEV", "dpsave"},

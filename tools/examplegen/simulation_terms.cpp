@@ -49,6 +49,20 @@ const std::vector<QuantifierLetters>& quantifier_letters() {
       {"GOVCONSEXP", "r"},   {"SAVING", "r"},
       {"ZEROPROFITS", "jr"}, {"E_qfENER", "jr"},
       {"PRIMFACTPR", "r"}, {"VWLDEX_i", "i"}, {"VWLDIM_i", "i"}, {"VWLDOUT", "i"}, {"VWLDOUTUSE", "i"}, {"PWLDEX_i", "i"}, {"PWLDIM_i", "i"}, {"PWLDOUT", "i"}, {"PWLDUSE", "i"}, {"VREGEX_r", "r"}, {"VREGIM_s", "s"}, {"PREGEX_r", "r"}, {"PREGIM_s", "s"}, {"QWLDEX_i", "i"}, {"QWLDIM_i", "i"}, {"QWLDOUT", "i"}, {"QWLDOUTU", "i"}, {"QREGEX_r", "r"}, {"QREGIM_s", "s"}, {"QREGEX_ir", "ir"}, {"QREGIM_is", "is"}, {"TOTeq", "r"},    {"E_qfNELY", "jr"},     {"E_qfB_NC", "jr"}, {"E_pfKE", "jr"},
+      {"PRIVATEU", "r"}, {"KBEGINNING", "r"}, {"RORCURRENT", "r"}, {"ROREXPECTED", "r"}, {"SAVEPRICE", "r"},
+      {"PRICETGT", "ir"}, {"WALRAS_S", ""}, {"WALRAS", ""}, {"REALRETURN", "er"},
+      {"E_DelEGYD", "r"}, {"E_DelEGYM", "r"}, {"E_DelEGY", "r"}, {"E_DelCO2D", "r"}, {"E_DelCO2M", "r"},
+      {"E_DelCO2", "r"}, {"E_DelEGYW", ""}, {"E_DelCO2W", ""},
+      {"REGSUPRICE", "r"}, {"REGDEMPRICE", "r"}, {"VREGIM_is", "is"}, {"PREGIM_is", "is"},
+      {"c2_irEQ", "ir"}, {"c3_irEQ", "ir"}, {"c1_rEQ", "r"}, {"c2_rEQ", "r"}, {"c3_rEQ", "r"}, {"TOT2eq", "r"},
+      {"E_p_VDFA_NT", "efr"}, {"E_p_VIFA_NT", "efr"}, {"E_p_VDPA_NT", "er"}, {"E_p_VIPA_NT", "er"},
+      {"E_p_VDGA", "er"}, {"E_p_VIGA_NT", "er"}, {"E_ppd_nt", "er"}, {"E_pgd_nt", "er"}, {"E_pfd_nt", "efr"},
+      {"E_ppm_nt", "er"}, {"E_pgm_nt", "er"}, {"E_pfm_nt", "efr"}, {"E_tpd", "er"}, {"E_tgd", "er"},
+      {"E_tfd", "efr"}, {"E_tpm", "er"}, {"E_tgm", "er"}, {"E_tfm", "efr"}, {"E_TFD_CT_L", "efr"},
+      {"E_TFM_CT_L", "efr"}, {"E_TPD_CT_L", "er"}, {"E_TPM_CT_L", "er"}, {"E_TGD_CT_L", "er"},
+      {"E_TGM_CT_L", "er"}, {"E_tfd_ct", "efr"}, {"E_tfm_ct", "efr"}, {"E_tpd_ct", "er"}, {"E_tpm_ct", "er"},
+      {"E_tgd_ct", "er"}, {"E_tgm_ct", "er"}, {"DTBALRATIO", "r"}, {"Etech_EQ", "r"}, {"utech_EQ", "r"},
+      {"E_WCTAXD_L", ""}, {"E_WCTAXM_L", ""}, {"E_WCTAX_L", ""}, {"E_REGCTAXD_L", "r"}, {"E_REGCTAXM_L", "r"},
   };
   return t;
 }
@@ -271,7 +285,7 @@ const std::vector<TermRule>& term_rules() {
       {"VWLDEX", "v183", '+', "cf", "", ""},
       {"VWLDOUT", "pxw", '-', "cf", "ir", "ir"},
       {"VWLDOUT", "v184", '+', "cf", "i", "i"},
-      {"VWLDOUTUSE", "pim", '-', "cf", "ir", "ir"},
+      {"VWLDOUTUSE", "pim", '+', "cf", "ir", "ir"},  // C00308 < 0
       {"VWLDOUTUSE", "pg", '-', "cf", "ir", "ir"},
       {"VWLDOUTUSE", "qg", '-', "cf", "ir", "ir"},
       {"VWLDOUTUSE", "pp", '-', "cf", "ir", "ir"},
@@ -285,7 +299,7 @@ const std::vector<TermRule>& term_rules() {
       {"PWLDEX", "pxwwld", '+', "cf", "", ""},
       {"PWLDOUT", "pxw", '-', "cf", "ir", "ir"},
       {"PWLDOUT", "v193", '+', "cf", "i", "i"},
-      {"PWLDUSE", "pim", '-', "cf", "ir", "ir"},
+      {"PWLDUSE", "pim", '+', "cf", "ir", "ir"},  // C00308 < 0
       {"PWLDUSE", "pg", '-', "cf", "ir", "ir"},
       {"PWLDUSE", "pp", '-', "cf", "ir", "ir"},
       {"PWLDUSE", "v194", '+', "cf", "i", "i"},
@@ -317,6 +331,160 @@ const std::vector<TermRule>& term_rules() {
       {"QREGIM_is", "v187", '+', "1.0", "is", ""},
       {"TOTeq", "v161", '-', "1.0", "r", ""},
       {"TOTeq", "v162", '+', "1.0", "r", ""},
+      // Private utility per head: the households' spending per head (yp -
+      // pop) is their price index (the generated shares of pp and ppEN)
+      // plus the utility term, so that prices and spending moving together
+      // leave population as it was.
+      {"PRIVATEU", "pop", '-', "1.0", "r", ""},
+      {"PRIVATEU", "yp", '+', "1.0", "r", ""},
+      // Capital: the beginning stock is the capital services; the current
+      // rate of return is the gross-to-net ratio (C00108) times the rental
+      // less the capital goods' price, the expected one the current one
+      // less the flexibility (C00109) times the stock's growth (ke - kb);
+      // the price of saving is the capital goods' price and its slack.
+      {"KBEGINNING", "v116", '-', "1.0", "r", ""},
+      {"RORCURRENT", "pcgds", '+', "cf", "r", "r"},
+      {"RORCURRENT", "v111", '-', "cf", "r", "r"},
+      {"ROREXPECTED", "v114", '-', "1.0", "r", ""},
+      {"ROREXPECTED", "v112", '+', "cf", "r", "r"},
+      {"ROREXPECTED", "kb", '-', "cf", "r", "r"},
+      {"SAVEPRICE", "v120", '-', "1.0", "r", ""},
+      // The import price's slack is the market price less the import price.
+      {"PRICETGT", "pim", '+', "1.0", "ir", ""},
+      // The world's investment value v151 is the capital goods' world price
+      // and quantity; the Walras slack the investment value less the
+      // saving value.
+      {"WALRAS_S", "v041", '+', "1.0", "", ""},
+      {"WALRAS_S", "v151", '-', "1.0", "", ""},
+      {"WALRAS", "v151", '+', "1.0", "", ""},
+      {"WALRAS", "v152", '-', "1.0", "", ""},
+      {"WALRAS", "v153", '-', "1.0", "", ""},
+      // The real return of an endowment is its price less the households'
+      // price index.
+      {"REALRETURN", "v035", '+', "1.0", "r", ""},
+      // The energy and CO2 reports: the regions' changes are ordinary changes
+      // of the levels, the base quantities (and CO2 per unit) times the
+      // quantities' percentage changes over 100; the world's the regions'
+      // sum.
+      {"E_DelEGYD", "c_DelEGYD", '+', "100.0", "r", ""},
+      {"E_DelEGYM", "c_DelEGYM", '+', "100.0", "r", ""},
+      {"E_DelEGY", "c_DelEGY", '+', "100.0", "r", ""},
+      {"E_DelCO2D", "c_DelCO2D", '+', "100.0", "r", ""},
+      {"E_DelCO2M", "c_DelCO2M", '+', "100.0", "r", ""},
+      {"E_DelCO2", "c_DelCO2", '+', "100.0", "r", ""},
+      {"E_DelEGYW", "c_DelEGY", '-', "1.0", "r", ""},
+      {"E_DelCO2W", "c_DelCO2", '-', "1.0", "r", ""},
+      // The regions' supply and demand prices of their trade and the CIF
+      // values and prices of imports by route: the total the driver hands
+      // the index (C00154, C00156, C00155) times its change is the parts'
+      // values times theirs; the margins on imports (C00333, C00335 carry
+      // the minus sign) raise the import price, and lower the GDP (C00334).
+      {"REGSUPRICE", "v161", '+', "cf", "r", "r"},
+      {"REGDEMPRICE", "v162", '+', "cf", "r", "r"},
+      {"REGDEMPRICE", "pt", '+', "cf", "m", "mr"},
+      {"VREGIM_is", "viwcif", '+', "cf", "is", "is"},
+      {"VREGIM_is", "qxs", '-', "cf", "irs", "irs"},
+      {"VREGIM_is", "v129", '-', "cf", "i", "is"},
+      {"VREGIM_is", "v130", '-', "cf", "r", "irs"},
+      {"VREGIM_is", "v131", '-', "cf", "s", "is"},
+      {"VREGIM_is", "pt", '+', "cf", "m", "mis"},
+      {"PREGIM_is", "v187", '+', "cf", "is", "is"},
+      {"PREGIM_is", "v129", '-', "cf", "i", "is"},
+      {"PREGIM_is", "v130", '-', "cf", "r", "irs"},
+      {"PREGIM_is", "v131", '-', "cf", "s", "is"},
+      {"PREGIM_is", "pt", '+', "cf", "m", "mis"},
+      {"VGDP_r", "pt", '+', "cf", "m", "mr"},
+      {"PGDP_r", "pt", '+', "cf", "m", "mr"},
+      // The terms of trade's parts: the export price against the world's
+      // price of the good (C00195 the export shares), the world's price
+      // against the import price (C00196 the import shares), summed over the
+      // goods, and their sum.
+      {"c2_irEQ", "px_ir", '-', "cf", "ir", "ir"},
+      {"c2_irEQ", "px_i", '+', "cf", "i", "ir"},
+      {"c3_irEQ", "px_i", '-', "cf", "i", "ir"},
+      {"c3_irEQ", "pm_ir", '+', "cf", "ir", "ir"},
+      {"c1_rEQ", "v258", '-', "1.0", "ir", ""},
+      {"c2_rEQ", "v259", '-', "1.0", "ir", ""},
+      {"c3_rEQ", "v260", '-', "1.0", "ir", ""},
+      {"TOT2eq", "v261", '-', "1.0", "r", ""},
+      {"TOT2eq", "v262", '-', "1.0", "r", ""},
+      {"TOT2eq", "v263", '-', "1.0", "r", ""},
+      // Energy values net of the carbon tax: each is its quantity and its
+      // price net of the carbon tax (the quantities' terms are generated);
+      // that price is the market price and the power of the other taxes,
+      // and the power of a user's whole tax (generated, +1) is the power of
+      // the other taxes and that of the carbon tax.
+      {"E_p_VDFA_NT", "v266", '-', "1.0", "efr", ""},
+      {"E_p_VIFA_NT", "v265", '-', "1.0", "efr", ""},
+      {"E_p_VDPA_NT", "v268", '-', "1.0", "er", ""},
+      {"E_p_VIPA_NT", "v267", '-', "1.0", "er", ""},
+      {"E_p_VDGA", "v270", '-', "1.0", "er", ""},
+      {"E_p_VIGA_NT", "v269", '-', "1.0", "er", ""},
+      {"E_ppd_nt", "v272", '-', "1.0", "er", ""},
+      {"E_pgd_nt", "v274", '-', "1.0", "er", ""},
+      {"E_pfd_nt", "v276", '-', "1.0", "efr", ""},
+      {"E_ppm_nt", "v271", '-', "1.0", "er", ""},
+      {"E_pgm_nt", "v273", '-', "1.0", "er", ""},
+      {"E_pfm_nt", "v275", '-', "1.0", "efr", ""},
+      {"E_tpd", "v272", '-', "1.0", "er", ""},
+      {"E_tpd", "v278", '-', "1.0", "er", ""},
+      {"E_tgd", "v274", '-', "1.0", "er", ""},
+      {"E_tgd", "v280", '-', "1.0", "er", ""},
+      {"E_tfd", "v276", '-', "1.0", "efr", ""},
+      {"E_tfd", "v282", '-', "1.0", "efr", ""},
+      {"E_tpm", "v271", '-', "1.0", "er", ""},
+      {"E_tpm", "v277", '-', "1.0", "er", ""},
+      {"E_tgm", "v273", '-', "1.0", "er", ""},
+      {"E_tgm", "v279", '-', "1.0", "er", ""},
+      {"E_tfm", "v275", '-', "1.0", "efr", ""},
+      {"E_tfm", "v281", '-', "1.0", "efr", ""},
+      // The powers of the carbon tax, purchases over purchases net of it
+      // (C00218 to C00221, 1 plus the ad valorem rate): the power times its
+      // percentage change is the rate times the changes of the tax per unit
+      // and the quantity less the value (generated); the government's powers
+      // move as the households'. The carbon-tax part of each user's tax
+      // power moves with its power one for one.
+      {"E_tfd_ct", "v301", '-', "1.0", "efr", ""},
+      {"E_tfm_ct", "v302", '-', "1.0", "efr", ""},
+      {"E_tpd_ct", "v303", '-', "1.0", "er", ""},
+      {"E_tpm_ct", "v304", '-', "1.0", "er", ""},
+      {"E_tgd_ct", "v305", '-', "1.0", "er", ""},
+      {"E_tgm_ct", "v306", '-', "1.0", "er", ""},
+      {"E_TFD_CT_L", "v301", '+', "cf", "efr", "efr"},
+      {"E_TFM_CT_L", "v302", '+', "cf", "efr", "efr"},
+      {"E_TPD_CT_L", "v303", '+', "cf", "er", "er"},
+      {"E_TPM_CT_L", "v304", '+', "cf", "er", "er"},
+      {"E_TGD_CT_L", "v303", '-', "1.0", "er", ""},
+      {"E_TGM_CT_L", "v304", '-', "1.0", "er", ""},
+      // The trade balance's ratio to income moves as the tax ratios do:
+      // 100 INCOME DTBALR = 100 dTB - TBAL y (C00184 the balance).
+      {"DTBALRATIO", "y", '+', "cf", "r", "r"},
+      {"DTBALRATIO", "v205", '-', "100.0", "r", ""},
+      // The technology's part of the utility change adds the contributions
+      // of the capital goods, the endowments and the technologies one for
+      // one, and the utility index follows it one for one.
+      {"Etech_EQ", "pxwwld", '+', "cf", "", "r"},
+      {"Etech_EQ", "v237", '-', "1.0", "r", ""},
+      {"Etech_EQ", "v238", '-', "1.0", "r", ""},
+      {"Etech_EQ", "v240", '-', "1.0", "r", ""},
+      {"utech_EQ", "v362", '-', "1.0", "r", ""},
+      // The world's average carbon taxes per tonne, weighted by the
+      // emissions (domestic, imported, both): the generated entries give 100
+      // times the average's ordinary change, so that the own entry is 100.
+      {"E_WCTAXD_L", "v321", '+', "100.0", "", ""},
+      {"E_WCTAXM_L", "v322", '+', "100.0", "", ""},
+      {"E_WCTAX_L", "v323", '+', "100.0", "", ""},
+      // A region's carbon tax per tonne on domestic and on imported fuels is
+      // its own tax and the shifters of the emission targets and permit
+      // trade, ordinary changes added one for one.
+      {"E_REGCTAXD_L", "c_CO2TAXD", '-', "1.0", "r", ""},
+      {"E_REGCTAXD_L", "v293", '-', "1.0", "r", ""},
+      {"E_REGCTAXD_L", "v294", '-', "1.0", "", ""},
+      {"E_REGCTAXD_L", "v296", '-', "1.0", "", ""},
+      {"E_REGCTAXM_L", "c_CO2TAXM", '-', "1.0", "r", ""},
+      {"E_REGCTAXM_L", "v293", '-', "1.0", "r", ""},
+      {"E_REGCTAXM_L", "v295", '-', "1.0", "", ""},
+      {"E_REGCTAXM_L", "v296", '-', "1.0", "", ""},
       // The world's saving: GLOBINV (C00031) times its change is the
       // regions' saving (C00003) times theirs, psave + qsave, one equation.
       {"WALRAS_D", "v152", '+', "cf", "", ""},

@@ -18,18 +18,22 @@ namespace novek::example {
 
 namespace {
 
+// The splitting generator's output function: a bijection of 64-bit words
+// whose every output bit depends on every input bit.
+uint64_t mix64(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 // Random numbers from the seed and a stream number, the same on every
-// platform.
+// platform. Each stream's starting state is the seed and the stream number
+// hashed together, so that the states of two streams lie far apart on the
+// generator's cycle and no stream repeats another's sequence shifted.
 struct Rng {
   uint64_t s;
-  Rng(uint32_t seed, uint64_t stream) : s((static_cast<uint64_t>(seed) << 32) ^ (stream * 0x9E3779B97F4A7C15ull)) {}
-  double next() {
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) * 0x1.0p-53;
-  }
+  Rng(uint32_t seed, uint64_t stream) : s(mix64(mix64(seed) + mix64(stream ^ 0x9E3779B97F4A7C15ull))) {}
+  double next() { return static_cast<double>(mix64(s += 0x9E3779B97F4A7C15ull) >> 11) * 0x1.0p-53; }
   double in(double lo, double hi) { return lo + (hi - lo) * next(); }
 };
 
@@ -55,6 +59,11 @@ std::vector<float> to_float(const Vec& v) {
 }
 
 }  // namespace
+
+std::vector<double> random_draws(uint32_t seed, uint64_t stream, size_t n) {
+  Rng g(seed, stream);
+  return uniform(g, n, 0.0, 1.0);
+}
 
 Database base_values(const Model& m) {
   const size_t R = static_cast<size_t>(m.size.regions), C = static_cast<size_t>(m.size.commodities);
@@ -82,12 +91,13 @@ Database base_values(const Model& m) {
   const Vec tx = draw(C * R * R, 0.0, 0.04), tm = draw(C * R * R, 0.0, 0.12), tau = draw(C * R * R, 0.02, 0.08);
 
   // Cost shares at agent prices: intermediate inputs take 30 to 50 per cent
-  // of a commodity's cost and all of the capital good's; endowments the rest.
+  // of every producer's cost, the capital good's included; endowments the
+  // rest, so that every endowment demand has a flow to move.
   Vec a = draw(C * P * R, 0.2, 1.0), b = draw(E * P * R, 0.2, 1.0);
   const Vec inter = draw(P * R, 0.3, 0.5);
   for (size_t r = 0; r < R; ++r)
     for (size_t j = 0; j < P; ++j) {
-      const double A = j == CG ? 1.0 : inter[j + P * r];
+      const double A = inter[j + P * r];
       normalise(a, ijr(0, j, r), C);
       for (size_t i = 0; i < C; ++i) a[ijr(i, j, r)] *= A;
       normalise(b, ejr(0, j, r), E);

@@ -36,6 +36,10 @@ struct Database {
   std::map<int32_t, std::vector<int32_t>> ints;  // the integer coefficients
 };
 
+// The first N numbers, uniform on [0, 1), of stream STREAM of SEED: the
+// draws the data are made of (stream k is the k-th array drawn).
+std::vector<double> random_draws(uint32_t seed, uint64_t stream, size_t n);
+
 // The values of every data coefficient of M (those with Coef::data set).
 Database base_values(const Model& m);
 

@@ -1,0 +1,239 @@
+// The example's economics, checked on whole runs against what follows from
+// the shocks and the data alone:
+//   - homogeneity in prices: a shock of 10 per cent to the nominal anchor,
+//     the prices of the mobile endowments pm(ENDWM,REG), moves every price
+//     and value by 10 per cent and leaves every quantity, share, ratio and
+//     real measure where it was, by Johansen's method and Gragg's; the
+//     carbon taxes are amounts of money per tonne of CO2, so that with them
+//     unshocked their powers fall as prices rise, and with them raised by
+//     10 per cent of their levels as well nothing real moves at all;
+//   - the energy and CO2 reports: the changes of energy use and emissions
+//     the runs report are the changes of the quantities from the base data
+//     to the updated data.
+// What each variable measures is written down here by its name (for the
+// variables the model leaves unnamed, by the equation or routine that
+// defines it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "files/headerarray/realarrays.h"
+
+#include "simulation/simfiles.h"
+
+namespace novek::simtest {
+namespace {
+
+// The variables that are prices or values (percentage changes): under the
+// numeraire shock each moves by exactly the shock.
+const std::set<std::string>& prices_and_values() {
+  static const std::set<std::string> s = {
+      // Prices of goods, endowments and their users.
+      "pm", "pim", "ps", "pfe", "pmes", "pcgds", "psave", "pt", "p", "pg", "pp", "pgEN", "pgNE", "ppEN", "pfLAB",
+      "pfKE", "pfENER", "pfNELY", "pfNCOL", "pxw", "pxwwld", "px_ir", "px_i", "px_", "pm_ir",
+      // Backsolved prices: pgd, pgm, ppd, ppm, pfd, pfm, pms, pcif, pfob,
+      // the government's price index, the value-added and firms' composite
+      // prices and the margins' cost index.
+      "v003", "v006", "v009", "v011", "v017", "v019", "v024", "v026", "v027", "v033", "v084", "v086", "v133",
+      // Incomes and spending: regional income, private spending, government
+      // spending (GOVCONSEXP), factor income (FACTORINCOME).
+      "y", "yp", "v034", "v140",
+      // Price indexes: households' (PHHLDINDEX), the world's capital goods
+      // (PRICGDS), rental of capital (KAPRENTAL), primary factors
+      // (PRIMFACTPR, PRIMFACTPRWLD), the regions' supply and demand prices
+      // (REGSUPRICE, REGDEMPRICE), import prices by route (PREGIM_is) and
+      // the regional and world trade price indexes (PREGEX_r to PWLDUSE).
+      "v035", "v041", "v111", "v159", "v160", "v161", "v162", "v187", "v188", "v189", "v190", "v191", "v193",
+      "v194",
+      // Values: the world's investment and saving (WALRAS, WALRAS_D),
+      // exports and imports by route and region, world trade and output
+      // values (VWLDEX_i to VWLDOUTUSE).
+      "v151", "v152", "vxwfob", "viwcif", "vxwreg", "viwreg", "v181", "v182", "v183", "v184", "v186",
+      // GDP: the regions' value and price, the world's price and value.
+      "v177", "v178", "v341", "v342",
+      // Energy: prices net of the carbon tax (E_pfm_nt .. E_pgd_nt) and the
+      // purchases net of it.
+      "v265", "v266", "v267", "v268", "v269", "v270", "p_VDFA_NT", "p_VIFA_NT", "p_VDPA_NT", "p_VIPA_NT", "v287",
+      "v288"};
+  return s;
+}
+
+// Variables that depend on the carbon taxes' levels in money: the
+// carbon-tax powers and their parts of the tax powers, the tax powers net
+// of them, and the prices and values net of them.
+const std::set<std::string>& carbon_tax_block() {
+  static const std::set<std::string> s = {
+      "v265", "v266", "v267", "v268", "v269", "v270", "v271", "v272", "v273", "v274", "v275", "v276",
+      "v277", "v278", "v279", "v280", "v281", "v282", "v301", "v302", "v303", "v304", "v305", "v306",
+      "p_VDFA_NT", "p_VIFA_NT", "p_VDPA_NT", "p_VIPA_NT", "v287", "v288"};
+  return s;
+}
+
+// The N values at header "C" and the coefficient number on FILE.
+std::vector<double> coefficient(const Example& ex, const std::string& file, int c, size_t n) {
+  int rc = -1;
+  const int32_t u = testing::open_binary_read(ex.file(file), rc);
+  EXPECT_EQ(rc, 0) << file;
+  char h[8];
+  std::snprintf(h, sizeof h, "C%03d", c);
+  std::vector<float> b(n + 1, 0.0f);
+  Ext7 sizes{};
+  std::string ln, e;
+  GTRVAD(u, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
+  EXPECT_EQ(e, "") << file << " " << h;
+  host::close_unit(u, true);
+  int64_t got = 1;
+  for (int32_t s : sizes) got *= s;
+  EXPECT_EQ(got, static_cast<int64_t>(n)) << file << " " << h;
+  return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+std::string values_text(const std::vector<double>& v, double factor) {
+  std::string t;
+  char b[32];
+  for (double x : v) {
+    std::snprintf(b, sizeof b, " %.9g", x * factor);
+    t += b;
+  }
+  return t;
+}
+
+// The generated Command file of METHOD ("johansen" or "gragg") with its
+// shocks replaced by SHOCKS and its outputs named after NAME.
+CommandFile run_file(const Example& ex, const std::string& method, const std::string& name,
+                     const std::vector<std::string>& shocks) {
+  CommandFile c(testing::file_text(ex.file(method + ".cmf")));
+  c.drop("shock").drop("subtotal");
+  for (const auto& s : shocks) c.add(s);
+  c.set("solution file", "solution file = " + name + " ;");
+  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
+  return c;
+}
+
+using Case = std::tuple<int, int, std::string>;
+
+class Numeraire : public SimulationTestWithParam<Case> {};
+
+// Every result of the numeraire shock, component by component: 10 for a
+// price or value, 0 for anything else, but for the trade balances'
+// ordinary changes (TRADEBAL_i v204 by good, TRADEBALANCE v205 by region),
+// which move by 10 per cent of the base balance: exports and margin
+// services sold less imports, at world prices. Run once with the carbon taxes unshocked (their block
+// left out) and once with them raised by 10 per cent of their levels
+// (everything checked).
+TEST_P(Numeraire, ShockToTheAnchorMovesPricesAndValuesByItAndNothingReal) {
+  const auto& [R, C, method] = GetParam();
+  Example ex(R, C);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C);
+  const auto VIWS = coefficient(ex, "basedata.har", 21, c_ * r_ * r_), VXWD = coefficient(ex, "basedata.har", 22, c_ * r_ * r_);
+  const auto CO2TAXD = coefficient(ex, "basedata.har", 206, r_), CO2TAXM = coefficient(ex, "basedata.har", 207, r_);
+  const size_t NE = static_cast<size_t>(std::clamp(C / 2, 3, 5));  // the margin goods, first in the goods
+  const auto VST = coefficient(ex, "basedata.har", 24, NE * r_);
+  // The world's average carbon taxes per tonne, weighted by the emissions
+  // of domestic and imported fuels: C00199 CO2 per unit, C00214 to C00217
+  // the fuels' quantities (firms, then households).
+  const auto CO2 = coefficient(ex, "baseparm.har", 199, NE);
+  double WD = 0.0, WM = 0.0, ND = 0.0, NM = 0.0;
+  {
+    const auto qDINT = coefficient(ex, "basedata.har", 214, NE * c_ * r_),
+               qIINT = coefficient(ex, "basedata.har", 215, NE * c_ * r_),
+               qDCON = coefficient(ex, "basedata.har", 216, NE * r_),
+               qICON = coefficient(ex, "basedata.har", 217, NE * r_);
+    for (size_t r = 0; r < r_; ++r) {
+      double wd = 0.0, wm = 0.0;
+      for (size_t e = 0; e < NE; ++e) {
+        for (size_t j = 0; j < c_; ++j) {
+          wd += CO2[e] * qDINT[e + NE * (j + c_ * r)];
+          wm += CO2[e] * qIINT[e + NE * (j + c_ * r)];
+        }
+        wd += CO2[e] * qDCON[e + NE * r];
+        wm += CO2[e] * qICON[e + NE * r];
+      }
+      WD += wd;
+      WM += wm;
+      ND += CO2TAXD[r] * wd;
+      NM += CO2TAXM[r] * wm;
+    }
+  }
+  std::vector<double> balance_i(c_ * r_, 0.0), balance(r_, 0.0);
+  for (size_t r = 0; r < r_; ++r)
+    for (size_t i = 0; i < c_; ++i) {
+      if (i < NE) balance_i[i + c_ * r] = VST[i + NE * r];
+      for (size_t s = 0; s < r_; ++s)
+        balance_i[i + c_ * r] += VXWD[i + c_ * (r + r_ * s)] - VIWS[i + c_ * (s + r_ * r)];
+      balance[r] += balance_i[i + c_ * r];
+    }
+
+  for (const bool carbon : {false, true}) {
+    SCOPED_TRACE(carbon ? "carbon taxes raised with the prices" : "carbon taxes unshocked");
+    std::vector<std::string> shocks = {"shock pm(ENDWM,REG) = uniform 10 ;"};
+    if (carbon) {
+      shocks.push_back("shock c_CO2TAXD =" + values_text(CO2TAXD, 0.1) + " ;");
+      shocks.push_back("shock c_CO2TAXM =" + values_text(CO2TAXM, 0.1) + " ;");
+    }
+    const std::string name = carbon ? "numc" : "num";
+    const CommandRun run = ex.run(name, run_file(ex, method, name, shocks));
+    ASSERT_EQ(run.rc, 0) << run.out;
+    SolutionFile S;
+    ASSERT_TRUE(read_solution(ex.file(name + ".sl4"), S, why)) << why;
+    const auto where = S.retained_positions();
+    std::map<std::string, int> checked;
+    size_t off = 0;
+    for (const auto& [vk, p] : where) {
+      const std::string& v = S.names[static_cast<size_t>(vk.first)];
+      if (!carbon && carbon_tax_block().count(v) != 0) continue;
+      const double got = S.cumulative[p];
+      double want = prices_and_values().count(v) != 0 ? 10.0 : 0.0, tol = 2e-4;
+      const size_t k = static_cast<size_t>(vk.second - 1);
+      if (v == "v204" || v == "v205") {
+        const double level = v == "v204" ? balance_i[k] : balance[k];
+        want = 0.1 * level;
+        tol = 1e-4 * std::fabs(level) + 1e-6;
+      } else if (v == "c_CO2TAXD" || v == "v291" || v == "c_CO2TAXM" || v == "v292") {
+        // The regions' carbon taxes per tonne, domestic and imported (the
+        // shocked taxes and the regions' taxes, E_REGCTAXD_L and
+        // E_REGCTAXM_L).
+        want = carbon ? 0.1 * (v == "c_CO2TAXD" || v == "v291" ? CO2TAXD : CO2TAXM)[k] : 0.0;
+        tol = 1e-4 * std::fabs(want) + 1e-9;
+      } else if (v == "v321" || v == "v322" || v == "v323") {
+        // The world's average carbon taxes per tonne (E_WCTAXD_L,
+        // E_WCTAXM_L, E_WCTAX_L): ordinary changes.
+        const double average = v == "v321" ? ND / WD : v == "v322" ? NM / WM : (ND + NM) / (WD + WM);
+        want = carbon ? 0.1 * average : 0.0;
+        tol = 1e-4 * std::fabs(want) + 1e-9;
+      }
+      ++checked[v];
+      if (std::fabs(got - want) > tol && ++off <= 20)
+        ADD_FAILURE() << v << "(" << vk.second << ") = " << got << ", " << want << " expected";
+    }
+    EXPECT_EQ(off, 0u);
+    // The run reports the results checked: the core of prices, quantities
+    // and incomes, the trade balances and, with the carbon taxes raised,
+    // their powers.
+    for (const char* v : {"pm", "qo", "qpd", "qfe", "pop", "rore", "y", "yp", "v204", "v205", "globalcgds", "qcgds"})
+      EXPECT_GT(checked[v], 0) << v;
+    if (carbon) {
+      for (const char* v : {"v282", "v301", "p_VDFA_NT", "v291", "v323"}) EXPECT_GT(checked[v], 0) << v;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Numeraire,
+                         ::testing::Values(Case{3, 5, "johansen"}, Case{5, 8, "johansen"}, Case{3, 5, "gragg"},
+                                           Case{5, 8, "gragg"}),
+                         [](const auto& i) {
+                           return std::to_string(std::get<0>(i.param)) + "x" + std::to_string(std::get<1>(i.param)) +
+                                  std::get<2>(i.param);
+                         });
+
+}  // namespace
+}  // namespace novek::simtest
