@@ -420,7 +420,7 @@ TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
   // 0.024 and 0.054 at 6 x 12.
   check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-4, 1e-3, 4e-3, false);
   ASSERT_NO_FATAL_FAILURE(utility_shock_only("johansen"));
-  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-4, 1e-5, 1e-5, false);
+  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-4, 1e-6, 1e-6, false);
 }
 
 // With extra WRITE statements of every coefficient a formula computes, the
@@ -486,7 +486,7 @@ TEST_P(GraggRun, UpdatedDataKeepEveryIdentity) {
   ASSERT_NO_FATAL_FAILURE(data_only_run("gragg-basedata.upd"));
   check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-4, 1e-3, 4e-3, false);
   ASSERT_NO_FATAL_FAILURE(utility_shock_only("gragg"));
-  check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-4, 1e-5, 1e-5, false);
+  check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-4, 1e-6, 1e-6, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GraggRun, ::testing::Values(std::pair{3, 5}, std::pair{4, 8}));

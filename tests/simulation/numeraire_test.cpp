@@ -229,7 +229,7 @@ TEST_P(Numeraire, ShockToTheAnchorMovesPricesAndValuesByItAndNothingReal) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, Numeraire,
                          ::testing::Values(Case{3, 5, "johansen"}, Case{5, 8, "johansen"}, Case{3, 5, "gragg"},
-                                           Case{5, 8, "gragg"}),
+                                           Case{4, 7, "gragg"}),
                          [](const auto& i) {
                            return std::to_string(std::get<0>(i.param)) + "x" + std::to_string(std::get<1>(i.param)) +
                                   std::get<2>(i.param);
