@@ -428,5 +428,35 @@ TEST(ExampleData, RandomStreamsAreIndependent) {
   }
 }
 
+// Every producer, the capital goods' among them, buys every endowment and
+// every commodity: the endowment demands of the capital-goods producer move
+// a flow of the data like any other's.
+TEST(ExampleData, EveryProducerBuysEndowmentsAndInputs) {
+  for (const auto& [R, C] : {std::pair{3, 5}, std::pair{6, 12}}) {
+    std::string e;
+    const example::Model m = example::build_model({R, C, 1}, e);
+    ASSERT_EQ(e, "");
+    const example::Database d = example::base_values(m);
+    const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), P = c_ + 1, E = 5;
+    const auto& EVFA = d.real.at(13);
+    const auto& VDFA = d.real.at(14);
+    ASSERT_EQ(EVFA.size(), E * P * r_);
+    ASSERT_EQ(VDFA.size(), c_ * P * r_);
+    for (size_t r = 0; r < r_; ++r)
+      for (size_t j = 0; j < P; ++j) {
+        double endowments = 0.0, inputs = 0.0;
+        for (size_t k = 0; k < E; ++k) {
+          EXPECT_GT(EVFA[k + E * (j + P * r)], 0.0f) << "endowment " << k << " of producer " << j << " in " << r;
+          endowments += EVFA[k + E * (j + P * r)];
+        }
+        for (size_t i = 0; i < c_; ++i) inputs += VDFA[i + c_ * (j + P * r)];
+        // Intermediate inputs take 30 to 50 per cent of the costs, their
+        // domestic part at most 90 per cent of that; endowments the rest,
+        // at least half.
+        EXPECT_GT(endowments, inputs) << "producer " << j << " in " << r;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace novek
