@@ -462,7 +462,10 @@ const std::vector<TermRule>& term_rules() {
       {"DTBALRATIO", "v205", '-', "100.0", "r", ""},
       // The technology's part of the utility change adds the contributions
       // of the capital goods, the endowments and the technologies one for
-      // one, and the utility index follows it one for one.
+      // one, and the utility index follows it one for one; the world's
+      // export price enters with the weight the driver hands it (C00301)
+      // against the generated price terms, so that prices moving together
+      // change no part of it.
       {"Etech_EQ", "pxwwld", '+', "cf", "", "r"},
       {"Etech_EQ", "v237", '-', "1.0", "r", ""},
       {"Etech_EQ", "v238", '-', "1.0", "r", ""},
