@@ -357,7 +357,8 @@ bool read_closure(const fs::path& file, Closure& c, std::string& why) {
   std::string mod(8, ' '), ident(60, ' '), e(70, ' ');
   int32_t ver = 0, nv = 0, tex = 0, tnd = 0;
   std::vector<std::string> nam;
-  std::vector<int32_t> siz, exptr(nvcap), endptr(nvcap), exl(static_cast<size_t>(mmlist)), endl(static_cast<size_t>(mmlist));
+  std::vector<int32_t> siz, exptr(nvcap), endptr(nvcap);
+  std::vector<int32_t> exl(static_cast<size_t>(mmlist)), endl(static_cast<size_t>(mmlist));
   novek::host::OpenOptions o;
   o.status = novek::host::OpenStatus::old_file;
   o.form = novek::host::Form::binary;
@@ -528,9 +529,12 @@ bool build_lhs(const EqMatrix& m, const EqMatrix* end, const Closure& c, const S
   auto add_shock = [&](std::vector<float>& b, const std::string& name, double value) {
     int32_t off = 0, size = 0;
     if (!offset_of(name, off, size)) return;
-    for (int32_t j = off; j < off + size; ++j)
-      for (int32_t p = m.colptr[static_cast<size_t>(j)]; p < m.colptr[static_cast<size_t>(j) + 1]; ++p)
-        b[static_cast<size_t>(m.rows[static_cast<size_t>(p)])] += static_cast<float>(value) * m.vals[static_cast<size_t>(p)];
+    for (int32_t j = off; j < off + size; ++j) {
+      for (int32_t p = m.colptr[static_cast<size_t>(j)]; p < m.colptr[static_cast<size_t>(j) + 1]; ++p) {
+        const size_t q = static_cast<size_t>(p);
+        b[static_cast<size_t>(m.rows[q])] += static_cast<float>(value) * m.vals[q];
+      }
+    }
   };
   L.rhs.assign(1 + sh.subtotals.size(), std::vector<float>(static_cast<size_t>(L.n), 0.0f));
   for (const auto& [name, value] : sh.shocks) add_shock(L.rhs[0], name, value);
@@ -592,7 +596,8 @@ Figures run_ours(const Lhs& L, const std::vector<Event>& events, int nsub, doubl
   ph.ran = true;
   const int32_t n = L.n;
   const int64_t ne64 = L.ne();
-  const int64_t len64 = std::min<int64_t>(static_cast<int64_t>(room * static_cast<double>(ne64)) + 2 * n, INT32_MAX - 16);
+  const int64_t len64 =
+      std::min<int64_t>(static_cast<int64_t>(room * static_cast<double>(ne64)) + 2 * n, INT32_MAX - 16);
   const int32_t len = static_cast<int32_t>(len64), ne = static_cast<int32_t>(ne64);
   const int32_t ld = n, nset = nsub + 1;
   std::vector<float> a(static_cast<size_t>(len)), w(static_cast<size_t>(5 * n + 10)), y(static_cast<size_t>(n)),
@@ -643,7 +648,8 @@ Figures run_ours(const Lhs& L, const std::vector<Event>& events, int nsub, doubl
   auto fill_set = [&](float* set, int steps) {
     const float f = 1.0f / static_cast<float>(std::max(steps - 1, 1));
     for (int32_t k = 0; k < nset; ++k)
-      for (int32_t i = 0; i < n; ++i) set[static_cast<size_t>(k) * ld + i] = f * L.rhs[static_cast<size_t>(k)][static_cast<size_t>(i)];
+      for (int32_t i = 0; i < n; ++i)
+        set[static_cast<size_t>(k) * ld + i] = f * L.rhs[static_cast<size_t>(k)][static_cast<size_t>(i)];
   };
   std::string e(70, ' ');
   const long calls0 = g_ma48c_calls;
@@ -715,7 +721,8 @@ Figures run_ours(const Lhs& L, const std::vector<Event>& events, int nsub, doubl
       // The sets of right-hand sides: the step's own and, at step 1 of the
       // first pass, those of the later passes.
       fill_set(cum.data(), ev.steps);
-      for (int k = 1; k < ev.sets && k < 3; ++k) fill_set(mst.data() + static_cast<size_t>(k) * ld * nset, ev.steps + 2 * k);
+      for (int k = 1; k < ev.sets && k < 3; ++k)
+        fill_set(mst.data() + static_cast<size_t>(k) * ld * nset, ev.steps + 2 * k);
       lastb.assign(cum.begin(), cum.begin() + n);
       StepSolve p;
       p.DBGOPT = dbg.data();
@@ -1250,10 +1257,9 @@ int main(int argc, char** argv) {
   if (!ours.failed) {
     // The MA48C calls of each event (the full replay's own, or the sample's
     // calls per column for every column of the run).
-    const double per_set =
-        ours.n_solve > 0 ? static_cast<double>(ours.n_solve) /
-                               std::max(1, [&] { int s = 0; for (const auto& e : ours_events) s += e.sets; return s; }())
-                         : 0.0;
+    int sets_done = 0;
+    for (const auto& e : ours_events) sets_done += e.sets;
+    const double per_set = static_cast<double>(ours.n_solve) / std::max(1, sets_done);
     cnt.solves_measured = !ours_sample || ours_events.size() == seq.events.size();
     cnt.solves = cnt.solves_measured ? ours.n_solve : std::lround(per_set * seq.sets());
     if (cnt.solves_measured)
@@ -1265,13 +1271,15 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   Figures fu, fk;
   if (umf) {
-    fu = run_peer_bounded<UmfPeer>("UMFPACK", timeout, L, seq.events, peers_full, umf_refactors < 0 ? refactors : umf_refactors,
+    fu = run_peer_bounded<UmfPeer>("UMFPACK", timeout, L, seq.events, peers_full,
+                                   umf_refactors < 0 ? refactors : umf_refactors,
                                  solves, solves_at);
     std::printf("  UMFPACK: %s%s\n", fu.failed ? "failed: " : "done", fu.note.c_str());
     std::fflush(stdout);
   }
   if (klu) {
-    fk = run_peer_bounded<KluPeer>("KLU", timeout, L, seq.events, peers_full, klu_refactors < 0 ? refactors : klu_refactors, solves,
+    fk = run_peer_bounded<KluPeer>("KLU", timeout, L, seq.events, peers_full,
+                                   klu_refactors < 0 ? refactors : klu_refactors, solves,
                           solves_at);
     std::printf("  KLU: %s%s\n", fk.failed ? "failed: " : "done", fk.note.c_str());
     std::fflush(stdout);
@@ -1305,8 +1313,16 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
   };
-  row("analyses", [&](const Figures& f, double& t, double& d, double& w) { t = f.analysis; d = f.n_analysis; w = cnt.analyses; });
-  row("their factorisations", [&](const Figures& f, double& t, double& d, double& w) { t = f.first; d = f.n_analysis; w = cnt.analyses; });
+  row("analyses", [&](const Figures& f, double& t, double& d, double& w) {
+    t = f.analysis;
+    d = f.n_analysis;
+    w = cnt.analyses;
+  });
+  row("their factorisations", [&](const Figures& f, double& t, double& d, double& w) {
+    t = f.first;
+    d = f.n_analysis;
+    w = cnt.analyses;
+  });
   std::printf("  %-30s", "refactorisations");
   for (const Figures* f : fs3) {
     if (f->refactor_from_first && f->ran && !f->failed && cnt.refactors > 0)
@@ -1315,7 +1331,11 @@ int main(int argc, char** argv) {
       std::printf(" %s", cell(*f, f->refactor, f->n_refactor, cnt.refactors).c_str());
   }
   std::printf("\n");
-  row("solves", [&](const Figures& f, double& t, double& d, double& w) { t = f.solve; d = double(f.n_solve); w = double(cnt.solves); });
+  row("solves", [&](const Figures& f, double& t, double& d, double& w) {
+    t = f.solve;
+    d = static_cast<double>(f.n_solve);
+    w = static_cast<double>(cnt.solves);
+  });
   std::printf("  %-30s %16.3f m %18s %18s\n", "ours: reuse test, pivot loads", ours.fit + ours.load, "", "");
   std::printf("  %-30s %16.3f m %18s %18s\n", "ours: pivot blocks written", ours.store, "", "");
   std::printf("  %-30s", "the sequence");
@@ -1348,7 +1368,8 @@ int main(int argc, char** argv) {
   std::printf("\n  %-30s", "residual of the last solve");
   for (const Figures* f : fs3) std::printf(" %18.2e", f->resid);
   std::printf("\n");
-  if (ours.reuse_failed > 0) std::printf("  ours: %d refactorisations failed and were analysed anew\n", ours.reuse_failed);
+  if (ours.reuse_failed > 0)
+    std::printf("  ours: %d refactorisations failed and were analysed anew\n", ours.reuse_failed);
   std::printf("the run's whole time %.2f s; its own factorise + solve %.2f s\n", rl.total, rl.factorise + rl.solve);
   return 0;
 }
