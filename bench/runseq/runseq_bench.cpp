@@ -37,7 +37,7 @@
 //                [--sample-refactors K] [--umfpack-refactors K]
 //                [--klu-refactors K] [--sample-solves K]
 //                [--ours-sample] [--peers-full] [--no-umfpack] [--no-klu]
-//                [--peer-timeout S] [--room X]
+//                [--peer-timeout S] [--room X] [--partial [--expect A,F,SETS]]
 //
 // DIR holds the example's inputs; with --regions the generator writes them
 // there first (65 commodities and seed 1 unless said). The run's output is
@@ -53,7 +53,11 @@
 // peer runs in a child process, given up after --peer-timeout seconds
 // (default never): its sequence then took more than that, which the table
 // shows as a bound. --room X gives our store X times the entries (default
-// 7). One BLAS thread unless OPENBLAS_NUM_THREADS says otherwise.
+// 7). --partial takes the output of a run still going (a long run's
+// sample can be timed while it ends): the sequence so far gives the
+// sample, --expect the counts to scale to (analyses, refactorisations,
+// sets of right-hand sides), and the run's whole time is left out. One BLAS
+// thread unless OPENBLAS_NUM_THREADS says otherwise.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -1092,6 +1096,8 @@ int main(int argc, char** argv) {
   unsigned long seed = 1;
   bool rerun = false, ours_sample = false, peers_full = false, umf = true, klu = true;
   double room = 7.0, timeout = 0.0;
+  bool partial = false;
+  std::vector<int> expect;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     const bool has = k + 1 < argc;
@@ -1125,6 +1131,15 @@ int main(int argc, char** argv) {
       umf = false;
     } else if (a == "--no-klu") {
       klu = false;
+    } else if (a == "--partial") {
+      partial = true;
+    } else if (a == "--expect" && has) {
+      std::stringstream ss(argv[++k]);
+      for (std::string item; std::getline(ss, item, ',');) expect.push_back(std::max(0, std::atoi(item.c_str())));
+      if (expect.size() != 3) {
+        std::printf("--expect takes ANALYSES,REFACTORISATIONS,SETS\n");
+        return 1;
+      }
     } else if (a == "--peer-timeout" && has) {
       timeout = std::max(0.0, std::atof(argv[++k]));
     } else if (a == "--room" && has) {
@@ -1133,7 +1148,8 @@ int main(int argc, char** argv) {
       std::printf(
           "usage: bench_runseq --dir DIR [--regions R] [--commodities C] [--seed S] [--cmf NAME] [--run-log FILE] "
           "[--rerun] [--sample-refactors K] [--umfpack-refactors K] [--klu-refactors K] [--sample-solves K] "
-          "[--ours-sample] [--peers-full] [--no-umfpack] [--no-klu] [--peer-timeout S] [--room X]\n");
+          "[--ours-sample] [--peers-full] [--no-umfpack] [--no-klu] [--peer-timeout S] [--room X] "
+          "[--partial [--expect A,F,SETS]]\n");
       return 1;
     }
   }
@@ -1187,10 +1203,13 @@ int main(int argc, char** argv) {
   const std::string log = read_file(out);
   const novek::bench::RunLog rl = novek::bench::parse_run_log(log);
   const Sequence seq = parse_sequence(log);
-  if (rl.total <= 0 || seq.events.empty()) {
+  if (seq.events.empty() || (rl.total <= 0 && !partial)) {
     std::printf("%s holds no finished run with CPU reporting on\n", out.c_str());
     return 1;
   }
+  if (rl.total <= 0)
+    std::printf("the run has not finished: its whole time is not known, and the sequence is scaled to %s\n",
+                expect.empty() ? "the part done so far" : "the counts given by --expect");
 
   // The matrices.
   double wall_eq = 0, wall_end = 0;
@@ -1249,6 +1268,12 @@ int main(int argc, char** argv) {
   Counts cnt;
   cnt.analyses = seq.analyses();
   cnt.refactors = seq.refactors();
+  int all_sets = seq.sets();
+  if (expect.size() == 3) {
+    cnt.analyses = expect[0];
+    cnt.refactors = expect[1];
+    all_sets = expect[2];
+  }
   std::vector<Event> ours_events = seq.events;
   if (ours_sample && ours_events.size() > static_cast<size_t>(refactors) + 1) ours_events.resize(refactors + 1);
   long calls = 0;
@@ -1260,8 +1285,8 @@ int main(int argc, char** argv) {
     int sets_done = 0;
     for (const auto& e : ours_events) sets_done += e.sets;
     const double per_set = static_cast<double>(ours.n_solve) / std::max(1, sets_done);
-    cnt.solves_measured = !ours_sample || ours_events.size() == seq.events.size();
-    cnt.solves = cnt.solves_measured ? ours.n_solve : std::lround(per_set * seq.sets());
+    cnt.solves_measured = (!ours_sample || ours_events.size() == seq.events.size()) && expect.empty();
+    cnt.solves = cnt.solves_measured ? ours.n_solve : std::lround(per_set * all_sets);
     if (cnt.solves_measured)
       solves_at = ours.calls_at;
     else
@@ -1356,7 +1381,9 @@ int main(int argc, char** argv) {
   }
   std::printf("\n  %-30s", "run's whole time / sequence");
   for (int k = 0; k < 3; ++k) {
-    if (fs3[k]->at_least > 0)
+    if (rl.total <= 0)
+      std::printf(" %18s", "-");
+    else if (fs3[k]->at_least > 0)
       std::printf(" %14s%.4f", "< ", rl.total / fs3[k]->at_least);
     else if (total[k] <= 0)
       std::printf(" %18s", "-");
