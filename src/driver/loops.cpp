@@ -266,11 +266,16 @@ class Loops {
       L_.ECHO1 = S_.ECHOAL;
     else
       L_.ECHO1 = (L_.KATTMP == 1 && L_.KSTEP == 1 && L_.KMSTSL == 1) ? 1 : S_.ECHOAL;
+    // A user's error: the message says which settings clash.
     if (S_.NSUBTO > 0 && S_.USOEBC) {
+      WQTO1("\\n \\%\\% Subtotals are not allowed when %s.", "using existing Equations/BCV files", 0, E_);
+      if (is_error(E_)) return StepEnd::Error;
       raise(R_, E_, "E-Subtotals and reusing old Eq file not compatible", false);
       return StepEnd::Error;
     }
     if (S_.NSUBTO > 0 && S_.NEWTON) {
+      WQTO1("\\n \\%\\% Subtotals are not allowed when %s.", "using Newton's method", 0, E_);
+      if (is_error(E_)) return StepEnd::Error;
       raise(R_, E_, "E-Subtotals and Newton's method not compatible", false);
       return StepEnd::Error;
     }

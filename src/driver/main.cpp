@@ -6,6 +6,7 @@
 // A phase whose routines this build does not have yet ends the run through
 // the error exit with a message saying so, so that no run that could not be
 // carried out reports success.
+#include <cstdio>
 #include <string>
 
 #include "driver/run.h"
@@ -32,6 +33,12 @@ Run R;
 int main(int argc, char** argv) {
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
+  // Output through a pipe reaches the reader a line at a time, as on a
+  // terminal, so that a long run can be followed.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+  // A stop from outside ends the run as an error does (no incomplete file
+  // left, the LOG closed with a line naming the signal, exit code 1).
+  novek::host::install_stop_handlers();
   // Every output file is written under a temporary name and takes its final
   // name only when the run ends without error (the LOG file excepted).
   novek::host::stage_outputs(true);

@@ -200,7 +200,7 @@ Outcome accuracy(Start& S, Run& R, std::string& E) {
   KMACOK(L.KSUBIN, M.ACCCRI, M.ACCFIG, M.ACCPER, L.SUBBEG, L.SBLEN, L.SUBEND, 18, U.NCODE, Z.NCODE, 20, U.NFIG,
          Z.NFIGL, X.MBNCOL, X.TBCOL, X.ENDSOL, X.PNDSOL, static_cast<int32_t>(R.sw.DBGOPT.size()), R.sw.DBGOPT,
          F.xac_opened, S.units.xac, L.UPDRNG, M.MINSUB, M.MSFAIL, accepted, stop, R.sw.NSUBTO, S.units.pn_work,
-         F.pn_work_opened, S.units.en_work, F.en_work_opened, E);
+         F.pn_work_opened, S.units.en_work, F.en_work_opened, R.accuracy_history, E);
   L.SUBACC = accepted;
   R.minimum_length = stop;
   return Outcome::GoOn;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generated/arglists.h"
+#include "multistep/autoacc.h"
 
 namespace novek::driver {
 
@@ -111,6 +112,7 @@ struct Run {
   DataState data;
   int32_t question = 0;     // the Newton question is asked at this step
   int32_t minimum_length = 0;  // the minimum subinterval length failed under "stop"
+  AccuracyHistory accuracy_history;  // the last rejected attempt, for the accuracy judgement
   int32_t closing = 0;      // the current pass is a closing pass (result pass, or pass 2 of one pass)
   int32_t KBSCOL = 1;       // the solution column the backsolve handles
   int32_t BCVWRT = 0;       // the coefficient values of a first step have been written

@@ -16,6 +16,7 @@
 #include "closure_shocks/shocks.h"
 #include "closure_shocks/subtotals.h"
 #include "driver/extras.h"
+#include "files/openseq.h"
 #include "files/units.h"
 #include "modeltables/axtable.h"
 #include "modeltables/records.h"
@@ -425,9 +426,16 @@ namespace {
 
 // Gives every output file of a run that ended well its final name.
 void commit_run_outputs(std::string& E) {
+  const std::vector<std::string> replacing = host::outputs_replacing_files();
   if (const int s = host::commit_outputs()) {
     WQTO1("\\n \\%\\% Unable to give the output files their final names.\\n   (%t)", host::io_message(s), 0, E);
     if (!err(E)) E = "E-Output files not renamed";
+    return;
+  }
+  // Only now is each file the run replaces really gone.
+  for (const std::string& name : replacing) {
+    note_replaced(name, E);
+    if (err(E)) return;
   }
 }
 
@@ -485,10 +493,12 @@ void error_exit(Start& S, Run& R, std::string& E) {
     PERETM(kMain, E);
   } else {
     PERET(kMain);
-    // The routine that failed has said why; the line names its error once
-    // more where the run stops.
-    std::string scratch = blanks(70);
-    WQTO1("\\n \\%\\% The run stopped with the error '%t'.", trimmed(first), 0, scratch);
+    // An error that reached the user with no message of its own is named
+    // where the run stops.
+    if (!error_message_shown()) {
+      std::string scratch = blanks(70);
+      WQTO1("\\n \\%\\% The run stopped with the error \\b'%t'.", trimmed(first), 0, scratch);
+    }
   }
   if (S.FLTABL) {
     KMCDFE(RXINC5, model_tables().NUMFL, S.data_units, R.ls.RDFSNO, R.ls.WRFSNO, S.data.EXTIF, R.ls.EXTRAP,

@@ -107,6 +107,10 @@ void deleted_note(const std::string& name, std::string_view routine, std::string
 
 }  // namespace
 
+void note_replaced(const std::string& name, std::string& ERRMES) {
+  WQTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, ERRMES);
+}
+
 int32_t open_failure_code() { return g_failure_code; }
 
 void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM,
@@ -201,15 +205,14 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
 
     // A file to be created: any existing version goes first. While the
     // run's outputs are staged it goes only when the run commits, so that
-    // a failed run leaves it as it was.
+    // a failed run leaves it as it was: the note that it has been deleted
+    // is written when the new file takes its name.
     if (exists && host::outputs_staged() && !in_place) {
       if (const int s = host::remove_file(name)) {
         g_failure_code = 2;
         if (s == host::kIoInputFile) input_refused(name, quiet);
         return;
       }
-      deleted_note(name, kMe, ERRMES);
-      if (is_error(ERRMES)) return;
     } else if (exists) {
       // A LOG, Report or Stored-input file is text: a binary file under its
       // name is some other file of the user's (a data or Auxiliary file
@@ -385,8 +388,13 @@ void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES) {
   }
   // On the error path a file kept is complete: it takes its final name.
   const std::string name = keep && host::commit_when_kept() ? host::unit_full_name(LUNIT) : std::string();
+  const bool replaces = !name.empty() && host::output_replaces_file(name);
   int s = host::close_unit(LUNIT, keep);
   if (s == 0 && !name.empty()) s = host::commit_output(name);
+  if (s == 0 && replaces) {
+    std::string scratch = blanks(70);
+    note_replaced(name, scratch);
+  }
   if (s != 0 && !failing) {
     error_lines("closing", LUNIT, s);
     ERRMES = "E-Error closing unit";

@@ -39,6 +39,10 @@ void OPSEQ(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
 // The reason of the last failed OPSEQ2 call (0 after a success).
 int32_t open_failure_code();
 
+// The note that the file under NAME, which an output of the run replaces,
+// has been deleted: written when the output takes the name.
+void note_replaced(const std::string& name, std::string& ERRMES);
+
 // Direct-access file of fixed-length records: STATUS "old" or "new"; the
 // record length is NCHAR for "formatted" and NCHAR + 4 x (NWORDA + NWORDB)
 // bytes for "unformatted".

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <csignal>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,11 @@ struct Unit {
   std::string key;
   bool staged = false;
   bool deferred = false;
+  // A text file written under its own name at once (the LOG and Report
+  // files): each line goes to the file as soon as it is complete, so that
+  // the file can be followed while the run works and holds everything up
+  // to a stop from outside.
+  bool line_flushed = false;
 };
 
 // A file of the run's view while outputs are staged, by final name.
@@ -177,6 +183,7 @@ struct Staged {
   std::string temp;      // temporary name; empty for a removal only
   bool present = false;  // the temporary exists: the file exists in the run's view
   bool existed = false;  // a file stood under the final name when the run first touched it
+  bool removed = false;  // the run removed that file (its commit deletes or replaces it)
 };
 
 int finish_write(Unit& u);
@@ -193,6 +200,7 @@ struct UnitTable {
   bool staging = false;
   bool commit_on_keep = false;
   ~UnitTable() {
+    g_stop_ready = 0;
     for (auto& [k, u] : map) {
       if (u->access == Access::sequential) {
         if (u->in_write) finish_write(*u);
@@ -210,6 +218,45 @@ UnitTable& table() {
   static UnitTable t;
   return t;
 }
+
+// ---- stops from outside ---------------------------------------------------
+//
+// The handler of SIGINT, SIGTERM and SIGHUP reads the table of staged files
+// (and nothing else of the program's state); every change of that table is
+// made with these signals held, so the handler never meets it half changed.
+
+// Set once the handlers are installed (the table exists then).
+volatile sig_atomic_t g_stop_ready = 0;
+// Where the handler writes its closing lines: the LOG and Report files
+// (descriptors, -1 for none) and whether the terminal gets them too.
+volatile sig_atomic_t g_stop_log_fd = -1;
+volatile sig_atomic_t g_stop_report_fd = -1;
+volatile sig_atomic_t g_stop_terminal = 1;
+
+sigset_t stop_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+// Holds the stop signals for its lifetime (nested holds are harmless: the
+// outermost one restores the mask it found).
+class StopHold {
+ public:
+  StopHold() {
+    const sigset_t set = stop_signal_set();
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~StopHold() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  StopHold(const StopHold&) = delete;
+  StopHold& operator=(const StopHold&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 std::unordered_map<int, std::unique_ptr<Unit>>& units() { return table().map; }
 
@@ -564,6 +611,7 @@ int open_direct(Unit& u, bool created, int32_t recl) {
 
 int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (unit < 0) return kIoBadUnit;
+  StopHold hold;
   const std::string name = trim_name(name_in);
   if (name.empty()) return kIoBlankName;
   if (find(unit) != nullptr) close_unit(unit, true);
@@ -716,7 +764,10 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     return s;
   }
   if (o.status == OpenStatus::append) u->pos = u->size;
-  if (o.access == Access::sequential && o.form == Form::text) u->recl = o.record_length;
+  if (o.access == Access::sequential && o.form == Form::text) {
+    u->recl = o.record_length;
+    u->line_flushed = o.in_place && !read_only;
+  }
   units()[unit] = std::move(u);
   return 0;
 }
@@ -748,6 +799,7 @@ int commit_entry(const std::string& key, Staged& e) {
 }  // namespace
 
 int close_unit(int unit, bool keep) {
+  StopHold hold;
   auto& m = units();
   auto it = m.find(unit);
   if (it == m.end()) return 0;
@@ -758,6 +810,8 @@ int close_unit(int unit, bool keep) {
     int f = flush(u);
     if (s == 0) s = f;
   }
+  if (g_stop_log_fd == u.fd) g_stop_log_fd = -1;
+  if (g_stop_report_fd == u.fd) g_stop_report_fd = -1;
   if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
   UnitTable& t = table();
   const std::string key = u.key;
@@ -831,6 +885,7 @@ void commit_when_kept(bool on) { table().commit_on_keep = on; }
 bool commit_when_kept() { return table().commit_on_keep; }
 
 int commit_outputs() {
+  StopHold hold;
   UnitTable& t = table();
   int s = 0;
   for (auto& [key, e] : t.staged) {
@@ -841,6 +896,7 @@ int commit_outputs() {
 }
 
 int commit_output(const std::string& name) {
+  StopHold hold;
   UnitTable& t = table();
   auto it = t.staged.find(key_of(trim_name(name)));
   if (it == t.staged.end()) return 0;
@@ -850,6 +906,7 @@ int commit_output(const std::string& name) {
 }
 
 std::vector<std::string> discard_outputs() {
+  StopHold hold;
   UnitTable& t = table();
   std::vector<int> open;
   for (auto& [k, u] : units()) {
@@ -872,6 +929,25 @@ std::vector<std::string> discard_outputs() {
   return gone;
 }
 
+static bool replaces_existing(const Staged& e) { return e.present && e.existed && e.removed; }
+
+std::vector<std::string> outputs_replacing_files() {
+  std::vector<std::string> names;
+  for (auto& [key, e] : table().staged) {
+    if (replaces_existing(e)) names.push_back(key);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool output_replaces_file(const std::string& name) {
+  const std::string n = trim_name(name);
+  if (n.empty()) return false;
+  auto& staged = table().staged;
+  auto it = staged.find(key_of(n));
+  return it != staged.end() && replaces_existing(it->second);
+}
+
 std::vector<std::string> staged_outputs() {
   std::vector<std::string> names;
   for (auto& [key, e] : table().staged) {
@@ -884,6 +960,7 @@ std::vector<std::string> staged_outputs() {
 int remove_file(const std::string& name_in) {
   const std::string name = trim_name(name_in);
   if (name.empty()) return kIoBlankName;
+  StopHold hold;
   UnitTable& t = table();
   if (!t.staging) return ::unlink(name.c_str()) == 0 ? 0 : from_errno(errno);
   const std::string key = key_of(name);
@@ -891,6 +968,7 @@ int remove_file(const std::string& name_in) {
   if (it != t.staged.end()) {
     if (!it->second.present) return ENOENT;
     it->second.present = false;
+    if (it->second.existed) it->second.removed = true;
     return ::unlink(it->second.temp.c_str()) == 0 ? 0 : from_errno(errno);
   }
   if (t.inputs.count(key) != 0) return kIoInputFile;
@@ -900,6 +978,7 @@ int remove_file(const std::string& name_in) {
   Staged& r = t.staged[key];
   r.existed = true;
   r.present = false;
+  r.removed = true;
   return 0;
 }
 
@@ -1049,7 +1128,8 @@ int write_line(int unit, std::string_view line) {
   if (u->form != Form::text || u->access != Access::sequential) return kIoWrongAccess;
   if (int s = write_raw(*u, line.data(), line.size())) return s;
   char nl = '\n';
-  return write_raw(*u, &nl, 1);
+  if (int s = write_raw(*u, &nl, 1)) return s;
+  return u->line_flushed ? flush(*u) : 0;
 }
 
 int read_line(int unit, std::string& line) {
@@ -1332,6 +1412,114 @@ std::string io_message(int status) {
   }
   if (status > 0 && status < 4096) return std::strerror(status);
   return "Unknown I/O status " + std::to_string(status);
+}
+
+// ---- stops from outside -----------------------------------------------------
+
+namespace {
+
+// Appends the C string TEXT to BUF (of CAP bytes) at LEN; async-signal-safe.
+void append_text(char* buf, size_t cap, size_t& len, const char* text) {
+  while (*text != '\0' && len + 1 < cap) buf[len++] = *text++;
+  buf[len] = '\0';
+}
+
+void write_all(int fd, const char* text, size_t len) {
+  while (len > 0) {
+    const ssize_t w = ::write(fd, text, len);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    text += w;
+    len -= static_cast<size_t>(w);
+  }
+}
+
+const char* signal_name(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "?";
+  }
+}
+
+// The stop from outside, with async-signal-safe calls only (unlink, lseek,
+// write, _exit): every temporary of a staged output is deleted, so no
+// incomplete file is left and no final name is touched; the LOG file, whose
+// lines are all on disk already, and the terminal get the closing lines;
+// the Report file gets the error status; the program ends with exit code 1.
+// It runs with the stop signals held, and the table of staged files is only
+// ever changed with them held, so it never sees that table half changed.
+void on_stop_signal(int sig) {
+  const int saved = errno;
+  if (g_stop_ready) {
+    for (auto& [key, e] : table().staged) {
+      if (e.present) ::unlink(e.temp.c_str());
+    }
+  }
+  char lines[160];
+  size_t len = 0;
+  append_text(lines, sizeof lines, len, "\n %% The run was stopped by the signal ");
+  append_text(lines, sizeof lines, len, signal_name(sig));
+  append_text(lines, sizeof lines, len, ".\n\n (The program terminated with an error.)\n\n");
+  if (g_stop_terminal) write_all(1, lines, len);
+  if (const int fd = g_stop_log_fd; fd >= 0) {
+    ::lseek(fd, 0, SEEK_END);
+    write_all(fd, lines, len);
+  }
+  if (const int fd = g_stop_report_fd; fd >= 0) {
+    char report[96];
+    size_t n = 0;
+    append_text(report, sizeof report, n, "Status = error\nError = E-Stopped by signal ");
+    append_text(report, sizeof report, n, signal_name(sig));
+    append_text(report, sizeof report, n, "\n");
+    ::lseek(fd, 0, SEEK_END);
+    write_all(fd, report, n);
+  }
+  errno = saved;
+  ::_exit(1);
+}
+
+int fd_of(int unit) {
+  if (unit < 0) return -1;
+  Unit* u = find(unit);
+  return u ? u->fd : -1;
+}
+
+}  // namespace
+
+void install_stop_handlers() {
+  // A write beyond the file-size limit then fails with EFBIG and is
+  // reported like a full disk, instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  StopHold hold;
+  table();
+  struct sigaction sa {};
+  sa.sa_handler = on_stop_signal;
+  sa.sa_mask = stop_signal_set();
+  sa.sa_flags = SA_RESTART;
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    // A signal ignored when the program started (nohup, a background job
+    // of a shell without job control) stays ignored.
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
+  g_stop_ready = 1;
+}
+
+void set_stop_lines(int log_unit, int report_unit, bool terminal) {
+  StopHold hold;
+  g_stop_log_fd = fd_of(log_unit);
+  g_stop_report_fd = fd_of(report_unit);
+  g_stop_terminal = terminal ? 1 : 0;
+}
+
+void hold_stop_signals() {
+  const sigset_t set = stop_signal_set();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 }  // namespace novek::host

@@ -213,7 +213,8 @@ std::string io_message(int status);
 // its final name, a file removed by the run as gone. unit_full_name gives
 // the final name. Read-only opens of files the run did not write reach the
 // files themselves; removing such a file only takes effect at the commit.
-// Opens with in_place are left out of all this. A file the run has read
+// Opens with in_place are left out of all this (a text file opened so for
+// writing has each line written out as soon as it is complete). A file the run has read
 // from under its own name is an input: opening it for writing or creating
 // it anew (in place or not), removing it or closing it with delete then
 // fails with kIoInputFile.
@@ -244,6 +245,12 @@ int commit_output(const std::string& name);
 // the removals; returns the final names whose temporaries were deleted.
 std::vector<std::string> discard_outputs();
 
+// The final names of the staged files that replace, at their commit, a
+// file the run removed (one that stood under the name before the run), and
+// whether the file of that final name is one of them.
+std::vector<std::string> outputs_replacing_files();
+bool output_replaces_file(const std::string& name);
+
 // The final names of the files staged now (their temporaries exist).
 std::vector<std::string> staged_outputs();
 
@@ -253,5 +260,29 @@ int remove_file(const std::string& name);
 // The name actually written for a final name: its temporary while staged,
 // empty for a file the run removed, else the name itself.
 std::string actual_name(const std::string& name);
+
+// ---- stops from outside -----------------------------------------------------
+//
+// SIGINT, SIGTERM and SIGHUP end the run as an error does: the handler
+// deletes the temporary of every staged output (so nothing incomplete is
+// left and no final name is touched), appends to the LOG file (whose lines
+// are on disk as soon as they are complete) and the terminal a closing line
+// naming the signal and the completion line of a failed run, writes the
+// error status to the Report file and exits with code 1. It uses only
+// async-signal-safe calls, and the staged-file table it reads is changed
+// only with these signals held, so it can act wherever the run is (in a
+// long factorisation or waiting at the terminal). SIGXFSZ is ignored: a
+// write past the file-size limit fails with EFBIG and is reported as a
+// failed write. A stop signal that was ignored when the program started
+// stays ignored.
+void install_stop_handlers();
+
+// Where the handler writes its closing lines: the units of the LOG and
+// Report files (-1 for none) and whether the terminal gets them too.
+void set_stop_lines(int log_unit, int report_unit, bool terminal);
+
+// Holds the stop signals from now on: the stop routine, once it runs,
+// ends the run itself.
+void hold_stop_signals();
 
 }  // namespace novek::host

@@ -110,7 +110,8 @@ void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, 
             std::span<const int32_t> NFIGD, std::span<const int32_t> NFIGS, int32_t MBNCOL, int32_t TBCOL,
             Store<float>& ENDSOL, Store<float>& PNDSOL, int32_t NDBG, const std::vector<int32_t>& DBGOPT,
             int32_t XACOPN, int32_t XACUN, int32_t RANGOK, float LMIN, char MINSFL, int32_t& ACCEPT, int32_t& STOP,
-            int32_t NSUBTO, int32_t PNSUN, int32_t PNSOPN, int32_t ENSUN, int32_t ENSOPN, std::string& ERRMES) {
+            int32_t NSUBTO, int32_t PNSUN, int32_t PNSOPN, int32_t ENSUN, int32_t ENSOPN, AccuracyHistory& H,
+            std::string& ERRMES) {
   static const char* kName = "KMACOK";
   auto debug = [&](int32_t k) {
     return k <= NDBG && static_cast<size_t>(k) <= DBGOPT.size() && DBGOPT[static_cast<size_t>(k - 1)] != 0;
@@ -139,7 +140,23 @@ void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, 
   const char* insufficient1 = "\\n Accuracy for subinterval %i not sufficient - ";
   const char* accuracy2 = "accuracy was %r percent.";
   const char* completed = " [Have completed about %r percent of the simulation.]";
-  if (!ACCEPT && Lold <= LMIN) {
+  // The shortest length this subinterval may have: the user's minimum, or
+  // the rest of the simulation shared among the subintervals still allowed
+  // when that is longer, so that the run ends within kMaxAutoSubintervals.
+  const int32_t left = std::max<int32_t>(1, kMaxAutoSubintervals - KSUBIN + 1);
+  const double shortest = std::max(static_cast<double>(LMIN), (1.0 - S) / left);
+  // A shorter subinterval that came out no more accurate than the longer
+  // one before it shows that shortening no longer helps (rounding in single
+  // precision, or no solution): the subinterval is treated as being at its
+  // minimum length.
+  const bool no_gain = assessed && !ACCEPT && H.KSUBIN == KSUBIN && A <= H.accuracy;
+  if (ACCEPT || !assessed) {
+    H = AccuracyHistory{};
+  } else {
+    H.KSUBIN = KSUBIN;
+    H.accuracy = A;
+  }
+  if (!ACCEPT && (Lold <= static_cast<float>(shortest) || no_gain)) {
     if (MINSFL == 's') {
       if (assessed) message(insufficient1, accuracy2, "\\x", " ", KSUBIN, A, 0.0f, ERRMES);
       if (!is_error(ERRMES)) message(completed, "\\x", "\\x", " ", 0, static_cast<float>(100.0 * S), 0.0f, ERRMES);
@@ -174,7 +191,7 @@ void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, 
     } else {
       L = std::max(static_cast<double>(A) / ACCPER * L / 1.5, L / 2.5);
     }
-    if (static_cast<float>(L) <= LMIN) L = LMIN;
+    if (static_cast<float>(L) <= static_cast<float>(shortest)) L = shortest;
     if (assessed) message(insufficient1, accuracy2, "\\x", " ", KSUBIN, A, 0.0f, ERRMES);
     if (!is_error(ERRMES) && static_cast<float>(L) < Lold)
       message(" Reducing subinterval length from %r to %r.", "\\x", "\\x", " ", 0, Lold, static_cast<float>(L), ERRMES);

@@ -270,6 +270,14 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
     first = CSPOS[static_cast<size_t>(csno - 1)];
   }
 
+  // An array that is not allocated stops the run whether or not the test
+  // applies now.
+  if (!allocated) {
+    user_error(name, "\\n \\%\\% The values of '%t' cannot be tested for their range:",
+               "\\n  its array has not been allocated.", "E-Range-test array not allocated", kName, ERRMES);
+    return;
+  }
+
   // Whether the test applies now.
   if (WHEN != 's' && WHEN != 'u') return internal_error(kName, "E-Unexpected WHEN", ERRMES);
   bool applies = true;
@@ -299,11 +307,6 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
     }
     nel[static_cast<size_t>(k)] = SSZ(s) < 0 ? 0 : SSZ(s);
     decl[static_cast<size_t>(k)] = SZUB(s) < 1 ? 1 : SZUB(s);
-  }
-  if (!allocated) {
-    user_error(name, "\\n \\%\\% The values of '%t' cannot be tested for their range:",
-               "\\n  its array has not been allocated.", "E-Range-test array not allocated", kName, ERRMES);
-    return;
   }
   if (first < 1) {
     std::string e;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <vector>
 
 #include "host/fpstatus.h"
 #include "runctl/constants.h"
@@ -38,7 +39,28 @@ void PERET(std::string_view NAME) {
     WQTOWE('t', 0, 'x', " **ERROR during internal write in PERET.");
 }
 
+namespace {
+
+// Lines written before the error raised last, and whether a message for the
+// user came with it.
+int64_t g_lines_at_last_raise = 0;
+bool g_raised_with_message = false;
+
+// A message about an error stands just before the first trace line of its
+// error (a few lines for its own text and the system's reason).
+constexpr int64_t kMessageReach = 12;
+
+}  // namespace
+
+bool error_message_shown() { return g_raised_with_message; }
+
 void PERETM(std::string_view NAME, const std::string& ERRMES) {
+  const int64_t now = terminal_lines_written();
+  const int64_t message = last_error_message_line();
+  g_raised_with_message = message > g_lines_at_last_raise && now - message < kMessageReach;
+  struct Noted {
+    ~Noted() { g_lines_at_last_raise = terminal_lines_written(); }
+  } noted;
   std::string line;
   if (!trace_line(NAME, line)) {
     WQTOWE('t', 0, 'x', " **ERROR during internal write in PERETM.");
@@ -243,8 +265,10 @@ void close_on_stop(int32_t unit, std::string_view status, std::string& ERRMES) {
 
 void WQSTOP(std::string& ERRMES) {
   // 1. From here on, routines that close files or write Report lines carry on
-  //    after a failed step.
+  //    after a failed step. A stop from outside no longer cuts in: the run
+  //    ends here with its own closing lines.
   WQSSTP(1);
+  host::hold_stop_signals();
 
   // 2. Duplicate-header warning.
   char dupfat = ' ';
@@ -296,11 +320,17 @@ void WQSTOP(std::string& ERRMES) {
   // under a final name is as it was before the run.
   if (host::outputs_staged()) {
     if (!is_error(ERRMES)) {
+      const std::vector<std::string> replacing = host::outputs_replacing_files();
       if (const int s = host::commit_outputs()) {
         WQTOWE('t', 0, 'x', " ");
         WQTOWE('t', 0, 'x', " %% Unable to give the output files their final names.");
         WQTOWE('t', 0, 'x', "    (" + host::io_message(s) + ")");
         ERRMES = "E-Output files not renamed";
+      } else {
+        for (const std::string& name : replacing) {
+          std::string scratch = blanks(70);
+          WQTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, scratch);
+        }
       }
     } else {
       host::discard_outputs();

@@ -21,6 +21,11 @@ void PERET(std::string_view NAME);
 // A blank line, the trace line, then "(" + ERRMES + ")".
 void PERETM(std::string_view NAME, const std::string& ERRMES);
 
+// Whether the error raised last (the last call of PERETM) came with a
+// message for the user: a line beginning "%% " written just before its
+// trace, after the trace of the error raised before it.
+bool error_message_shown();
+
 // The internal-error banner; UNIT 0 to the terminal (and LOG file), else to UNIT.
 void WQPGER(int32_t UNIT);
 

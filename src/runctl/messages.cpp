@@ -412,6 +412,24 @@ bool write_checked(int32_t unit, char space, std::size_t n, const std::string& o
 
 }  // namespace
 
+namespace {
+
+int64_t g_terminal_lines = 0;
+int64_t g_error_message_line = 0;
+
+// Counts a line for the terminal, noting the messages about errors: those
+// whose text begins "%% " (warnings begin "%%WARNING").
+void count_terminal_line(std::string_view out) {
+  ++g_terminal_lines;
+  const size_t first = out.find_first_not_of(' ');
+  if (first != std::string_view::npos && out.substr(first, 3) == "%% ") g_error_message_line = g_terminal_lines;
+}
+
+}  // namespace
+
+int64_t terminal_lines_written() { return g_terminal_lines; }
+int64_t last_error_message_line() { return g_error_message_line; }
+
 void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::string& ERRMES) {
   if (ACT != 't' && ACT != 'f' && ACT != 'b' && ACT != 'u') {
     ERRMES = "E-Unexpected ACT";
@@ -437,6 +455,7 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
       PERET("WQTOW");
       return;
     }
+    count_terminal_line(out);
     if (mode == 'n' || mode == 'b') {
       const int32_t st = unitio::write_stdout(out);
       if (st != 0) {
@@ -453,6 +472,7 @@ void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE) {
   if (SPACE != 'x' && SPACE != 'a') return;
   const std::string out = prepared(SPACE, LINE);
   if (ACT == 't' || (ACT == 'u' && UNIT == 0)) {
+    count_terminal_line(out);
     const char mode = rc::pos(19);
     if (mode == 'n' || mode == 'b') unitio::write_stdout(out);
     if (mode == 'l' || mode == 'b') unitio::write_line(rc::num(3), out);

@@ -33,6 +33,13 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
 // paths). ACT 't', 'f' or 'u'; SPACE 'x' or 'a'; anything else writes nothing.
 void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE);
 
+// Lines written to the terminal so far (whether they reached standard
+// output, the LOG file or both), and the number of the last of them whose
+// text began "%% " (a message that tells the user about an error), 0 for
+// none.
+int64_t terminal_lines_written();
+int64_t last_error_message_line();
+
 // The width the unit manager keeps for a unit.
 void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES);
 

@@ -1,6 +1,7 @@
 #include "runctl/runcontrol.h"
 
 #include "host/environment.h"
+#include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/record.h"
@@ -25,6 +26,16 @@ Record& record() {
 }  // namespace rc
 
 namespace {
+
+// Tells the stop from outside where the closing lines go, as the stop
+// routine would send them: the LOG file, the Report file, and the terminal
+// unless the run is silent and logs to its LOG file only.
+void note_stop_lines() {
+  const char log = rc::pos(19);
+  const bool logging = log == 'l' || log == 'b';
+  const bool silent = rc::pos(8) == 's';
+  host::set_stop_lines(logging ? rc::num(3) : -1, rc::pos(23) == 'y' ? rc::num(5) : -1, !(log == 'l' && silent));
+}
 
 constexpr int32_t kReleaseNumber = 69600;
 constexpr std::string_view kReleaseText = "<Vantrel  Release 6.9.6 (test for Release 7)  October 2000>";
@@ -112,7 +123,10 @@ void WQCMDF(int32_t& flag, std::string& ERRMES) {
   flag_getter(7, 'y', 'n', "WQCMDF", "E-UNEXPECTED VALUE OF WQRCON(7:7)", true, false, flag, ERRMES);
 }
 
-void WQSSIL(int32_t flag) { rc::pos(8) = flag != 0 ? 's' : 'n'; }
+void WQSSIL(int32_t flag) {
+  rc::pos(8) = flag != 0 ? 's' : 'n';
+  note_stop_lines();
+}
 void WQSIL(int32_t& flag, std::string& ERRMES) {
   flag_getter(8, 's', 'n', "WQSIL", "E-Unexpected Report info in WQRCON(8:8)", true, true, flag, ERRMES);
 }
@@ -263,6 +277,7 @@ void WQDPHS(std::string_view ACTION, char& DUPFAT, char DUPOCC, int32_t UNIT, st
 void WQSLOG(int32_t flag, int32_t unit, char mode, std::string& ERRMES) {
   if (flag == 0) {
     rc::pos(19) = 'n';
+    note_stop_lines();
     return;
   }
   rc::num(3) = unit;
@@ -270,6 +285,7 @@ void WQSLOG(int32_t flag, int32_t unit, char mode, std::string& ERRMES) {
     rc::pos(19) = mode;
   else
     internal_error("WQSLOG", "E-Unexpected OUTCH", true, ERRMES);
+  note_stop_lines();
 }
 void WQLOG(char& mode, int32_t& unit, std::string& ERRMES) {
   const char c = rc::pos(19);
@@ -324,6 +340,7 @@ void WQISTP(int32_t& result) { result = rc::pos(21) == 'y' ? 1 : 0; }
 void WQSRPT(int32_t flag, int32_t unit) {
   rc::pos(23) = yn(flag);
   if (flag != 0) rc::num(5) = unit;
+  note_stop_lines();
 }
 void WQRPT(int32_t& flag, int32_t& unit, std::string& ERRMES) {
   const char c = rc::pos(23);

@@ -213,13 +213,17 @@ TEST(DataPhase, EarlyEndsAndRaisedErrors) {
     EXPECT_EQ(run_data(r, rec).e, "E-Unexpected ACTP on extra (EXS) file");
   }
   {
-    // A failed range check leaves the message at the end of the phase.
+    // A failed range check of the initial values that the settings act on
+    // leaves the message at the end of the phase and stops the run there.
     Rec rec;
     driver::Run r = first_step();
     r.data.RNGOK = 0;
     const Out o = run_data(r, rec);
     EXPECT_NE(o.text.find("Values of at least one coefficient are not in the required range."), std::string::npos)
         << o.text;
+    EXPECT_EQ(o.o, Outcome::Error);
+    EXPECT_EQ(o.e, "E-Initial value out of range");
+    EXPECT_TRUE(o.r.raised);
   }
 }
 

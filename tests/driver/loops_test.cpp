@@ -364,10 +364,19 @@ TEST(LoopErrors, RaisedErrorsAndAbandonedAttempt) {
     EXPECT_TRUE(o.run.raised);
     EXPECT_FALSE(o.run.internal);
     EXPECT_EQ(joined(rec.lines), "1 1 1 0 0: step_head prelim_alloc newton_setup\n");
-    // Both apply: the existing Equations file is named first.
+    // The user is told which settings clash.
+    EXPECT_NE(o.output.find("\n  %% Subtotals are not allowed when using Newton's method.\n"), std::string::npos)
+        << o.output;
+    // Both apply: the existing Equations file is named first, with its own
+    // message.
     r.sw.USOEBC = 1;
     Recorder rec2;
-    EXPECT_EQ(run(r, rec2).errmes, "E-Subtotals and reusing old Eq file not compatible");
+    const Ran o2 = run(r, rec2);
+    EXPECT_EQ(o2.errmes, "E-Subtotals and reusing old Eq file not compatible");
+    EXPECT_NE(o2.output.find("\n  %% Subtotals are not allowed when using existing Equations/BCV files.\n"),
+              std::string::npos)
+        << o2.output;
+    EXPECT_EQ(o2.output.find("Newton"), std::string::npos) << o2.output;
   }
   {
     // A correction ended with none counted is an internal error.

@@ -20,6 +20,7 @@ class AutoAcc : public mstest::MsTest {
  protected:
   static constexpr int32_t MBNCOL = 2;
   Store<float> end, pnd;
+  AccuracyHistory hist;
   void SetUp() override {
     mstest::MsTest::SetUp();
     end.take(MBNCOL);
@@ -84,6 +85,7 @@ TEST_F(AutoAcc, AcceptRejectHalveAndStop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    hist = AccuracyHistory{};
     double S = c.S, L = c.L, E = c.S + c.L;
     int32_t accept = -1, stop = -1;
     end.v = {7, 8};
@@ -92,7 +94,7 @@ TEST_F(AutoAcc, AcceptRejectHalveAndStop) {
     std::string e;
     Capture cap;
     KMACOK(1, c.crit, 4, c.P, S, L, E, 18, ncode, ncode, 20, c.data, c.sol, MBNCOL, 2, end, pnd, 100, debug, 0, 0,
-           c.rangok, c.lmin, c.minsfl, accept, stop, 0, 0, 0, 0, 0, e);
+           c.rangok, c.lmin, c.minsfl, accept, stop, 0, 0, 0, 0, 0, hist, e);
     const std::string out = cap.text();
     EXPECT_FALSE(is_err(e)) << e << out;
     EXPECT_EQ(accept, c.accept);
@@ -120,7 +122,7 @@ TEST_F(AutoAcc, AcceptRejectHalveAndStop) {
   std::string e;
   Capture cap;
   KMACOK(1, 's', 4, 80, S, L, E, 18, none, none, 20, none, bad, MBNCOL, 2, end, pnd, 100, debug, 0, 0, 1, 1e-6f, 'x',
-         accept, stop, 0, 0, 0, 0, 0, e);
+         accept, stop, 0, 0, 0, 0, 0, hist, e);
   EXPECT_EQ(e, "E-Unexpected MINSFL");
 }
 
@@ -148,7 +150,7 @@ TEST_F(AutoAcc, RejectedOutputIsOverwrittenFromItsStart) {
     {
       Capture cap;
       KMACOK(c.ksubin, 's', 4, 80, S, L, E, 18, none, none, 20, none, bad, MBNCOL, 2, end, pnd, 100, debug, 1, u, 1,
-             1e-6f, 's', accept, stop, 1, 0, 0, 0, 0, e);
+             1e-6f, 's', accept, stop, 1, 0, 0, 0, 0, hist, e);
     }
     EXPECT_FALSE(is_err(e)) << e;
     host::write_line(u, "REDO");
@@ -166,7 +168,7 @@ TEST_F(AutoAcc, RejectedOutputIsOverwrittenFromItsStart) {
   std::string e;
   Capture cap;
   KMACOK(3, 's', 4, 80, S, L, E, 18, none, none, 20, none, bad, MBNCOL, 2, end, pnd, 100, debug, 1, u, 1, 1e-6f, 's',
-         accept, stop, 0, 0, 0, 0, 0, e);
+         accept, stop, 0, 0, 0, 0, 0, hist, e);
   EXPECT_EQ(e, "E-Problem backing up on XAC file");
 }
 
@@ -196,6 +198,92 @@ TEST_F(AutoAcc, PreviousEndSolutionFile) {
   Capture cap;
   KMCEPS(MBNCOL, pnd, en, pn, 1, 0, 2, 1, 1, 1, 2, e);
   EXPECT_EQ(e, "E - ENSUN,PNSUN not open");
+}
+
+// A redo after a reduction that came out no more accurate than the attempt
+// before it is at its minimum length, with the minimum-length messages;
+// one that gained keeps shortening. The record of the last rejected
+// attempt follows each judgement.
+TEST_F(AutoAcc, ShorteningThatNoLongerGainsIsTheMinimum) {
+  struct Case {
+    const char* what;
+    AccuracyHistory before;
+    int32_t good;  // of 10 solution results at 4 figures (P = 80)
+    char minsfl;
+    int32_t accept, stop;
+    double L1;  // from L = 0.25 at S = 0.5
+    AccuracyHistory after;
+    const char* line;
+  } cases[] = {
+      {"first rejection of the subinterval", {}, 6, 's', 0, 0, 0.6 / 0.8 * 0.25 / 1.5, {2, 60.0f},
+       " Reducing subinterval length from 0.25000000 to 0.12500000."},
+      {"gained on the attempt before", {2, 50.0f}, 6, 's', 0, 0, 0.6 / 0.8 * 0.25 / 1.5, {2, 60.0f},
+       " Reducing subinterval length"},
+      {"no gain, stop", {2, 60.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f},
+       "%% Stopping since this subinterval not ok yet it has"},
+      {"less accurate, stop", {2, 70.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f}, "(Does this simulation really have a solution?)"},
+      {"no gain, continue", {2, 70.0f}, 6, 'c', 1, 0, 0.25, {2, 60.0f},
+       "  since this subinterval had minumum allowed length."},
+      {"the record of another subinterval", {1, 90.0f}, 6, 's', 0, 0, 0.6 / 0.8 * 0.25 / 1.5, {2, 60.0f},
+       " Reducing subinterval length"},
+      {"accepted: the record goes", {2, 90.0f}, 9, 's', 1, 0, 0.25 * 1.1, {0, 0.0f}, "is sufficient"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hist = c.before;
+    double S = 0.5, L = 0.25, E = 0.75;
+    int32_t accept = -1, stop = -1;
+    end.v = {7, 8};
+    std::vector<int32_t> none(21, 0), sol = counts(10, c.good);
+    std::string e;
+    Capture cap;
+    KMACOK(2, 's', 4, 80, S, L, E, 18, none, none, 20, none, sol, MBNCOL, 2, end, pnd, 100, debug, 0, 0, 1, 1e-6f,
+           c.minsfl, accept, stop, 0, 0, 0, 0, 0, hist, e);
+    const std::string out = cap.text();
+    EXPECT_FALSE(is_err(e)) << e << out;
+    EXPECT_EQ(accept, c.accept);
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_NEAR(L, c.L1, 1e-9);
+    EXPECT_EQ(hist.KSUBIN, c.after.KSUBIN);
+    EXPECT_EQ(hist.accuracy, c.after.accuracy);
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    pnd.v = {1, 2};
+  }
+}
+
+// However often the subintervals fail, the simulation ends within the
+// allowed number of subintervals: with "continue" at the minimum length and
+// no result ever accurate, a minimum of 1E-6 would take a million of them.
+TEST_F(AutoAcc, SubintervalsAreBounded) {
+  const double minimum = 1e-6;
+  for (const char minsfl : {'c', 's'}) {
+    SCOPED_TRACE(minsfl);
+    hist = AccuracyHistory{};
+    double S = 0, L = 0.5, E = 0.5;
+    int32_t ksubin = 1, attempts = 0, stop = 0;
+    std::vector<int32_t> none(21, 0), bad = counts(10, 0);
+    std::string e;
+    Capture cap;
+    while (S < 1.0 && stop == 0 && attempts < 100000) {
+      int32_t accept = 0;
+      ++attempts;
+      // Each attempt a little less inaccurate than the one before, so that
+      // shortening always seems to gain.
+      bad = counts(1000, attempts % 700);
+      KMACOK(ksubin, 's', 4, 80, S, L, E, 18, none, none, 20, none, bad, MBNCOL, 2, end, pnd, 100, debug, 0, 0, 1,
+             static_cast<float>(minimum), minsfl, accept, stop, 0, 0, 0, 0, 0, hist, e);
+      ASSERT_FALSE(is_err(e)) << e;
+      if (accept && S < 1.0) ++ksubin;
+      if (E >= 0.9999995) E = 1.0;
+    }
+    EXPECT_LE(ksubin, kMaxAutoSubintervals);
+    if (minsfl == 'c') {
+      EXPECT_GE(S, 1.0);
+    } else {
+      EXPECT_EQ(stop, 1);
+      EXPECT_EQ(ksubin, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -377,6 +377,14 @@ TEST_F(RangeStatement, DamagedRecordsAndUnallocatedArraysAreErrors) {
     EXPECT_EQ(e, c.err) << out;
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMPCUV)"), std::string::npos) << out;
   }
+  // An unallocated array stops the run even where its test would not be
+  // made: an initial-values test at the second step.
+  write({ok});
+  RealArray none;
+  std::string e;
+  std::string out = call(none, 2, 1, 1, e);
+  EXPECT_EQ(e, "E-Range-test array not allocated") << out;
+  EXPECT_NE(out.find("its array has not been allocated."), std::string::npos) << out;
 }
 
 TEST_F(RangeStatement, ShortRecordIsAReadError) {

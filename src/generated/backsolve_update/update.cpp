@@ -97,12 +97,18 @@ void update(const Update& R, UpdateArgs& A, std::string& ERRMES) {
     count = 1;
     for (int dd = 0; dd < c.rank; ++dd) count *= c.ext[dd] < 0 ? 0 : c.ext[dd];
   }
+  // Every data coefficient has its place on the Data Work file: a table
+  // too short for this one cannot happen in a correct run.
+  if (k < 1 || k > A.RT.T.DWKP.size()) {
+    internal_error(R.routine, "E-No Data Work position for the coefficient", ERRMES);
+    return;
+  }
   WQARW(static_cast<int32_t>(count), ERRMES);
   if (ERRMES.starts_with('E')) {
     PERET(R.routine);
     return;
   }
-  const int32_t pos = k - 1 < A.RT.T.DWKP.size() ? A.RT.T.DWKP[k - 1] : 0;
+  const int32_t pos = A.RT.T.DWKP[k - 1];
   const float* cur = scalar ? &NOVEK.CS[k] : c.data();
   float* chg = scalar ? &NOVEK.US[k] : u.data();
   KMUDA(A.DTWKUN, pos, A.KSTEPA, A.NSTEP, A.MTHNAM, d, d, cur, chg, WQRWK.RWORK.v, 1, R.kind, ERRMES);

@@ -1,0 +1,250 @@
+// A simulation of the generated example stopped from outside: by SIGINT,
+// SIGTERM or SIGHUP, or by a file-size limit that a write reaches. Each
+// ends as after an error: exit code 1, a "%% " line that says why, no
+// incomplete file left in the folder, no final output, and a LOG file that
+// holds the run up to the stop. The LOG file and the output through a pipe
+// show the run a line at a time while it works. Automatic accuracy asked
+// for more figures than single precision gives ends within a few
+// subintervals with the messages of the minimum subinterval length.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "simulation/simfiles.h"
+
+namespace novek::simtest {
+namespace {
+
+std::vector<std::string> files_of(const std::string& dir) {
+  std::vector<std::string> r;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The run as a child process in the example's folder, its output through a
+// pipe, with a file-size limit of FSIZE bytes when FSIZE > 0.
+struct Child {
+  pid_t pid = -1;
+  int out = -1;  // read end of the pipe
+};
+
+Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsize = 0) {
+  Child c;
+  int fd[2];
+  if (::pipe(fd) != 0) return c;
+  ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
+  std::vector<std::string> words = {NOVEK_EXE};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const std::string dir = ex.dir().path();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fd[1], 1);
+    ::dup2(fd[1], 2);
+    ::close(fd[0]);
+    ::close(fd[1]);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (in >= 0) ::dup2(in, 0);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (fsize > 0) {
+      struct rlimit r {fsize, fsize};
+      if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(126);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(fd[1]);
+  if (pid < 0) {
+    ::close(fd[0]);
+    return c;
+  }
+  c.pid = pid;
+  c.out = fd[0];
+  return c;
+}
+
+// Reads the child's output until it holds TRIGGER (true) or ends (false).
+bool read_until(const Child& c, std::string& out, const std::string& trigger) {
+  char buf[4096];
+  for (;;) {
+    if (out.find(trigger) != std::string::npos) return true;
+    const ssize_t n = ::read(c.out, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// Reads the rest of the output and waits for the child; its wait status.
+int finish(Child& c, std::string& out) {
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(c.out, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(c.out);
+  int st = 0;
+  while (::waitpid(c.pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  return st;
+}
+
+// What a stopped run leaves: no incomplete file, none of the final outputs
+// of NAME, the inputs and the LOG file.
+void expect_no_outputs(const Example& ex, const std::string& name) {
+  for (const std::string& f : files_of(ex.dir().path())) {
+    EXPECT_EQ(f.find(".incomplete-"), std::string::npos) << f << " left by the stopped run";
+  }
+  for (const std::string& f : {name + ".sl4", name + ".slc", name + "-basedata.upd", name + "-summary.har"})
+    EXPECT_FALSE(std::filesystem::exists(ex.file(f))) << f << " left by the stopped run";
+}
+
+// The Johansen Command file run as NAME, with 600 subtotals: each prints a
+// line after the update and before the first final file is committed, so
+// a stop at the backsolve falls well before the commit.
+CommandFile stopped_run(const Example& ex, const std::string& name) {
+  CommandFile c = ex.johansen();
+  c.set("solution file", "solution file = " + name + " ;");
+  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
+  c.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
+  for (int i = 1; i <= 600; ++i) c.add("subtotal up = effect number " + std::to_string(i) + " ;");
+  return c;
+}
+
+struct Stop {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
+
+class StoppedBySignal : public SimulationTestWithParam<Stop> {};
+
+TEST_P(StoppedBySignal, EndsAsAfterAnError) {
+  const Stop& s = GetParam();
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  testing::put_text(ex.file("stopped.cmf"), stopped_run(ex, "stopped").text());
+  Child c = start(ex, {"-cmf", "stopped.cmf", "-log", "stopped.log"});
+  ASSERT_GT(c.pid, 0);
+  std::string out;
+  const bool seen = read_until(c, out, "(Beginning the backsolve");
+  if (seen) {
+    // The child stands still while what it has written is looked at: the
+    // output so far ends with a whole line (it comes a line at a time
+    // through the pipe), and the LOG file already holds the run's start.
+    ::kill(c.pid, SIGSTOP);
+    const int flags = ::fcntl(c.out, F_GETFL);
+    ::fcntl(c.out, F_SETFL, flags | O_NONBLOCK);
+    char buf[4096];
+    for (ssize_t n; (n = ::read(c.out, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::fcntl(c.out, F_SETFL, flags);
+    EXPECT_EQ(out.back(), '\n') << out.substr(out.size() > 200 ? out.size() - 200 : 0);
+    const std::string log = testing::file_text(ex.file("stopped.log"));
+    EXPECT_EQ(log.find("\n This Vantrel log file was created at "), 0u) << log.substr(0, 200);
+    EXPECT_NE(log.find("(Beginning a simulation.)"), std::string::npos);
+    ::kill(c.pid, s.signal);
+    ::kill(c.pid, SIGCONT);
+  }
+  const int st = finish(c, out);
+  ASSERT_TRUE(seen) << "the run never reached its backsolve:\n" << out;
+  ASSERT_TRUE(WIFEXITED(st)) << "the run ended by a signal: " << (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  const std::string line = std::string("%% The run was stopped by the signal ") + s.name + ".";
+  EXPECT_EQ(count_of(out, line), 1u) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+  EXPECT_NE(out.find("(The program terminated with an error.)"), std::string::npos);
+  expect_no_outputs(ex, "stopped");
+  // The LOG file holds the run from its header through the stop: every
+  // line the run printed up to the backsolve, then the closing lines.
+  const std::string log = testing::file_text(ex.file("stopped.log"));
+  EXPECT_EQ(log.find("\n This Vantrel log file was created at "), 0u) << log.substr(0, 200);
+  const size_t backsolve = log.find("(Beginning the backsolve");
+  const size_t stop = log.find(line);
+  ASSERT_NE(backsolve, std::string::npos);
+  ASSERT_NE(stop, std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+  EXPECT_LT(backsolve, stop);
+  EXPECT_NE(log.find("(The program terminated with an error.)", stop), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
+                         ::testing::Values(Stop{"SIGINT", SIGINT}, Stop{"SIGTERM", SIGTERM}, Stop{"SIGHUP", SIGHUP}),
+                         [](const ::testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
+
+// A file-size limit below the size of the Solution file (some 210 KB) and
+// above that of the LOG file of the run (some 140 KB): the write that
+// reaches it fails, and the run ends as after a full disk.
+TEST_F(SimulationTest, FileSizeLimitEndsTheRunAsAFailedWrite) {
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  CommandFile cmf = ex.johansen();
+  cmf.set("solution file", "solution file = limited ;");
+  cmf.set("updated file BASEDATA", "updated file BASEDATA = limited-basedata.upd ;");
+  cmf.set("file SUMMARY", "file SUMMARY = limited-summary.har ;");
+  testing::put_text(ex.file("limited.cmf"), cmf.text());
+  Child c = start(ex, {"-cmf", "limited.cmf", "-log", "limited.log"}, 180 * 1024);
+  ASSERT_GT(c.pid, 0);
+  std::string out;
+  const int st = finish(c, out);
+  ASSERT_TRUE(WIFEXITED(st)) << "the run ended by a signal: " << (WIFSIGNALED(st) ? WTERMSIG(st) : 0) << "\n"
+                             << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+  EXPECT_EQ(WEXITSTATUS(st), 1) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+  EXPECT_NE(out.find("File too large"), std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+  EXPECT_NE(out.find("\n  %% "), std::string::npos);
+  EXPECT_NE(out.find("(The program terminated with an error.)"), std::string::npos);
+  expect_no_outputs(ex, "limited");
+  const std::string log = testing::file_text(ex.file("limited.log"));
+  EXPECT_EQ(log.find("\n This Vantrel log file was created at "), 0u) << log.substr(0, 200);
+  EXPECT_NE(log.find("File too large"), std::string::npos);
+  EXPECT_NE(log.find("(The program terminated with an error.)"), std::string::npos);
+}
+
+// Six figures with 99.9 per cent of the solution results, from a 2-4-6
+// Gragg run: single-precision rounding keeps the accuracy near 99.7 per
+// cent however short the subinterval, and a run that shortened on and on
+// would take thousands of subintervals. The first shortening that does not
+// gain ends it, as the minimum length does.
+TEST_F(SimulationTest, AccuracyBeyondTheArithmeticEndsAtTheMinimumLength) {
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  CommandFile cmf(testing::file_text(ex.file("gragg.cmf")));
+  cmf.set("solution file", "solution file = runaway ;");
+  cmf.set("updated file BASEDATA", "updated file BASEDATA = runaway-basedata.upd ;");
+  cmf.set("file SUMMARY", "file SUMMARY = runaway-summary.har ;");
+  cmf.add("accuracy figures = 6 ;").add("accuracy percent = 99.9 ;").add("accuracy criterion = solution ;");
+  const CommandRun r = ex.run("runaway", cmf);
+  EXPECT_EQ(r.rc, 1) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  const size_t attempts = count_of(r.out, "Accuracy for subinterval");
+  EXPECT_GE(attempts, 2u);
+  EXPECT_LE(attempts, 20u) << r.out;
+  EXPECT_EQ(count_of(r.out, "%% Stopping since this subinterval not ok yet it has"), 1u) << r.out;
+  EXPECT_NE(r.out.find("(Does this simulation really have a solution?)"), std::string::npos);
+  EXPECT_NE(r.out.find("(E-Insufficient accuracy)"), std::string::npos) << r.out;
+  for (const std::string& f : files_of(ex.dir().path()))
+    EXPECT_EQ(f.find(".incomplete-"), std::string::npos) << f;
+}
+
+}  // namespace
+}  // namespace novek::simtest
