@@ -189,36 +189,6 @@ struct Staged {
 int finish_write(Unit& u);
 int flush(Unit& u);
 
-// The connected units. Whatever way the program ends, pending data reach
-// the files: the table writes them out when it goes at the exit.
-// Temporaries never committed are deleted then too: the run did not end
-// as it should.
-struct UnitTable {
-  std::unordered_map<int, std::unique_ptr<Unit>> map;
-  std::unordered_map<std::string, Staged> staged;
-  std::unordered_set<std::string> inputs;  // files read under their own names while staging
-  bool staging = false;
-  bool commit_on_keep = false;
-  ~UnitTable() {
-    g_stop_ready = 0;
-    for (auto& [k, u] : map) {
-      if (u->access == Access::sequential) {
-        if (u->in_write) finish_write(*u);
-        flush(*u);
-      }
-      ::close(u->fd);
-    }
-    for (auto& [k, e] : staged) {
-      if (e.present) ::unlink(e.temp.c_str());
-    }
-  }
-};
-
-UnitTable& table() {
-  static UnitTable t;
-  return t;
-}
-
 // ---- stops from outside ---------------------------------------------------
 //
 // The handler of SIGINT, SIGTERM and SIGHUP reads the table of staged files
@@ -240,6 +210,39 @@ sigset_t stop_signal_set() {
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
   return set;
+}
+
+// The connected units. Whatever way the program ends, pending data reach
+// the files: the table writes them out when it goes at the exit.
+// Temporaries never committed are deleted then too: the run did not end
+// as it should.
+struct UnitTable {
+  std::unordered_map<int, std::unique_ptr<Unit>> map;
+  std::unordered_map<std::string, Staged> staged;
+  std::unordered_set<std::string> inputs;  // files read under their own names while staging
+  bool staging = false;
+  bool commit_on_keep = false;
+  ~UnitTable() {
+    // The program is ending: a stop from outside no longer cuts in.
+    const sigset_t set = stop_signal_set();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    g_stop_ready = 0;
+    for (auto& [k, u] : map) {
+      if (u->access == Access::sequential) {
+        if (u->in_write) finish_write(*u);
+        flush(*u);
+      }
+      ::close(u->fd);
+    }
+    for (auto& [k, e] : staged) {
+      if (e.present) ::unlink(e.temp.c_str());
+    }
+  }
+};
+
+UnitTable& table() {
+  static UnitTable t;
+  return t;
 }
 
 // Holds the stop signals for its lifetime (nested holds are harmless: the

@@ -515,6 +515,8 @@ TEST_F(StepPhases, RangeFailureStopsTheUpdateDrivers) {
   std::string a;
   SSALUC(RXINC5.MMNST, RXINC5.SSZ.data(), a);
   ASSERT_EQ(a, "");
+  // As in a run, a Data Work position (here none) for every coefficient.
+  model_tables().DWKP.assign(kNumCoefficients, 0);
   // The writes of M00039 before its second range test.
   int before = 0, tests = 0;
   for (const ud::Action& act : ud::group_m00039().actions) {

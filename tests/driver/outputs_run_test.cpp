@@ -34,6 +34,12 @@ bool is_log(const std::string& name) { return name.size() > 4 && name.substr(nam
 
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
+size_t count_of_text(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // The text with each line break and the blanks after it made one blank:
 // where a message breaks depends on the length of the folder's name.
 std::string joined(const std::string& text) {
@@ -89,6 +95,16 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
       ASSERT_EQ(good.code, 0) << good.out;
       for (const std::string& f : kResults) ASSERT_TRUE(dir.exists(f)) << f;
       for (const std::string& f : dir.files()) EXPECT_FALSE(has(f, ".incomplete-")) << f;
+      // A second good run replaces each result, and says so once per file
+      // when the new one takes its name, after the closing report.
+      const RunResult again = run_novek(dir, "-cmf johansen.cmf", "");
+      ASSERT_EQ(again.code, 0) << again.out;
+      const std::string out = joined(again.out);
+      for (const std::string& f : kResults) {
+        const std::string note = "(Existing file '" + dir.file(f) + "' has been deleted.)";
+        EXPECT_EQ(count_of_text(out, note), 1u) << note << "\n" << again.out;
+        EXPECT_GT(out.find(note), out.find("(Minimum values for successful completion seem to be:")) << note;
+      }
     }
     ASSERT_NO_FATAL_FAILURE(fail_after_the_update(dir));
     const Snapshot before = snapshot(dir);
@@ -96,6 +112,9 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
     const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_TRUE(has(r.out, "   (E-Updated value out of range)")) << r.out;
+    // The earlier results stay: nothing says they were deleted.
+    for (const std::string& f : kResults)
+      EXPECT_FALSE(has(joined(r.out), "(Existing file '" + dir.file(f) + "' has been deleted.)")) << f;
     // The updated data were complete and closed when the run failed.
     const std::string out = joined(r.out);
     EXPECT_TRUE(has(out, "(%%Information. Deleted incomplete final updated file '" +

@@ -34,18 +34,18 @@ const Clash kClashes[] = {
      "base.har",
      {"%% The same name has been given for files with", "logical names 'clash' and 'basedata'.",
       "an existing file and the other for a new file.",
-      "The run stopped with the error 'E-File name conflict'.", "(The program terminated with an error.)"}},
+      "(E-File name conflict)", "(The program terminated with an error.)"}},
     {"the model's Auxiliary Statement file",
      "xfile (new) clash \"Novek.axs\" ;",
      "Novek.axs",
      {"%% The new data file with logical name 'clash' 'Novek.axs'", "is the same file as the",
       "Give these files different names and run again.",
-      "The run stopped with the error 'E-File name clash'.", "(The program terminated with an error.)"}},
+      "(E-File name clash)", "(The program terminated with an error.)"}},
     {"the run's updated data file",
      "xfile (new) clash \"base2.har\" ;",
      "base2.har",
      {"is the same file as the", "Give these files different names and run again.",
-      "The run stopped with the error 'E-File name clash'.", "(The program terminated with an error.)"}},
+      "(E-File name clash)", "(The program terminated with an error.)"}},
     {"the Command file", "xfile (new) clash \"run.cmf\" ;", "run.cmf", {"E-File name clash"}},
     {"the Solution file", "xfile (new) clash \"run.sl4\" ;", "run.sl4", {"E-File name clash"}},
 };
@@ -100,10 +100,11 @@ TEST(ExtraFileClash, NewFileNamingAnInputOrAnotherOutputIsRefusedAndLeftUnchange
 }
 
 // The actual name of an xfile statement is the file's name: a NEW file that
-// exists and is no file of the run is replaced, as every NEW data file is,
-// with the note that the existing file was deleted; the inputs stay as they
-// were. The replacement takes effect only when the run ends well: this run
-// fails, so the existing file is left as it was.
+// exists and is no file of the run is replaced, as every NEW data file is;
+// the inputs stay as they were. The replacement takes effect only when the
+// run ends well, and only then does the run note that the existing file was
+// deleted: this run fails, so the existing file is left as it was and no
+// note says otherwise.
 TEST(ExtraFileClash, ExistingFileThatIsNoInputIsReplacedWithANote) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
@@ -112,9 +113,8 @@ TEST(ExtraFileClash, ExistingFileThatIsNoInputIsReplacedWithANote) {
   const std::string base = dir.read("base.har");
   const RunResult r = run_novek(dir, "-cmf run.cmf", "");
   EXPECT_EQ(r.code, 1) << r.out;  // the tiny model has no data phase
-  expect_in_order(normalise(r.out, dir),
-                  {"(Data file with logical name 'mine')", "(Existing file 'kept.har' has been deleted.)",
-                   "(Opened new file '<DIR>/kept.har'.)"});
+  expect_in_order(normalise(r.out, dir), {"(Data file with logical name 'mine')", "(Opened new file '<DIR>/kept.har'.)"});
+  EXPECT_EQ(r.out.find("(Existing file"), std::string::npos) << r.out;
   EXPECT_EQ(dir.read("kept.har"), kContent);
   EXPECT_EQ(dir.read("base.har"), base);
 }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -274,6 +276,88 @@ TEST_F(Staging, AProgramThatDoesNotCommitLeavesNoFinalFile) {
     EXPECT_EQ(listing(d.path()), expected);
     EXPECT_EQ(file_text(earlier), "good\n");
   }
+}
+
+// A child process stages two outputs (one over an earlier file), writes its
+// LOG and Report files in place and is stopped from outside. The stop ends
+// it with exit code 1 and leaves every final name as it was, no temporary,
+// the LOG file with each complete line written before the stop and the
+// closing lines after them, the Report file with the error status.
+TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+    SCOPED_TRACE(name);
+    TempDir d;
+    const std::string out = d.file("updated.har"), earlier = d.file("earlier.sl4"), log = d.file("run.log"),
+                      report = d.file("run.rpt");
+    put_text(earlier, "good\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(ready[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      install_stop_handlers();
+      stage_outputs(true);
+      OpenOptions in_place = opts(OpenStatus::new_file);
+      in_place.in_place = true;
+      bool ok = open_unit(62, log, in_place) == 0 && open_unit(63, report, in_place) == 0 &&
+                write_line(62, " first line") == 0 && write_line(63, "[Result]") == 0 &&
+                open_unit(60, out, opts(OpenStatus::new_file, Form::binary)) == 0 &&
+                write_record(60, {{"XXXX", 4}}) == 0 && remove_file(earlier) == 0 &&
+                open_unit(61, earlier, opts(OpenStatus::new_file)) == 0 && write_line(61, "bad") == 0 &&
+                write_line(62, " last line") == 0;
+      if (!ok) std::_Exit(3);
+      set_stop_lines(62, 63, true);
+      if (::write(ready[1], "r", 1) != 1) std::_Exit(6);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(::kill(pid, sig), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(listing(d.path()), (std::vector<std::string>{"earlier.sl4", "run.log", "run.rpt"}));
+    EXPECT_EQ(file_text(earlier), "good\n");
+    EXPECT_EQ(file_text(log), " first line\n last line\n\n %% The run was stopped by the signal " + name +
+                                  ".\n\n (The program terminated with an error.)\n\n");
+    EXPECT_EQ(file_text(report), "[Result]\nStatus = error\nError = E-Stopped by signal " + name + "\n");
+  }
+}
+
+// With a file-size limit a write that would pass it fails with EFBIG and
+// the program goes on to report it, instead of being killed by SIGXFSZ.
+TEST(FileSizeLimit, AWritePastTheLimitFails) {
+  TempDir d;
+  const std::string big = d.file("big.dat");
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    install_stop_handlers();
+    struct rlimit r {4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) std::_Exit(3);
+    OpenOptions o = opts(OpenStatus::new_file, Form::binary);
+    if (open_unit(60, big, o) != 0) std::_Exit(4);
+    const std::vector<char> block(1000, 'x');
+    int s = 0;
+    for (int k = 0; k < 20 && s == 0; ++k) {
+      s = write_record(60, {{block.data(), block.size()}});
+      if (s == 0) s = flush_unit(60);
+    }
+    std::_Exit(s == EFBIG ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -226,7 +226,8 @@ TEST_F(AutoAcc, ShorteningThatNoLongerGainsIsTheMinimum) {
        "  since this subinterval had minumum allowed length."},
       {"the record of another subinterval", {1, 90.0f}, 6, 's', 0, 0, 0.6 / 0.8 * 0.25 / 1.5, {2, 60.0f},
        " Reducing subinterval length"},
-      {"accepted: the record goes", {2, 90.0f}, 9, 's', 1, 0, 0.25 * 1.1, {0, 0.0f}, "is sufficient"},
+      // 0.275 longer, cut to the rest of the simulation.
+      {"accepted: the record goes", {2, 90.0f}, 9, 's', 1, 0, 0.25, {0, 0.0f}, "is sufficient"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -37,6 +37,18 @@ size_t count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
+// Whether a line of the text begins (after blanks) with "%% ", the mark of
+// a message that tells the user about an error.
+bool has_error_line(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const size_t first = text.find_first_not_of(' ', at);
+    if (first < end && text.compare(first, 3, "%% ") == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 // The run as a child process in the example's folder, its output through a
 // pipe, with a file-size limit of FSIZE bytes when FSIZE > 0.
 struct Child {
@@ -211,7 +223,7 @@ TEST_F(SimulationTest, FileSizeLimitEndsTheRunAsAFailedWrite) {
                              << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
   EXPECT_EQ(WEXITSTATUS(st), 1) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
   EXPECT_NE(out.find("File too large"), std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
-  EXPECT_NE(out.find("\n  %% "), std::string::npos);
+  EXPECT_TRUE(has_error_line(out)) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
   EXPECT_NE(out.find("(The program terminated with an error.)"), std::string::npos);
   expect_no_outputs(ex, "limited");
   const std::string log = testing::file_text(ex.file("limited.log"));

@@ -76,6 +76,13 @@ void update(const Update& R, UpdateArgs& A, std::string& ERRMES) {
   const std::array<int32_t, 7> d = extents_of(R.n);
   RealArray& c = NOVEK.C[k];
   RealArray& u = NOVEK.U[k];
+  // The table of Data Work positions has an entry (0 for no place on the
+  // file) for every coefficient: one too short for this one cannot happen
+  // in a correct run.
+  if (k < 1 || k > A.RT.T.DWKP.size()) {
+    internal_error(R.routine, "E-No Data Work position for the coefficient", ERRMES);
+    return;
+  }
   // The loops read the coefficient and write the update array, so both
   // must exist before they run.
   if (!scalar && (!c.allocated() || !u.allocated())) {
@@ -96,12 +103,6 @@ void update(const Update& R, UpdateArgs& A, std::string& ERRMES) {
   if (!scalar) {
     count = 1;
     for (int dd = 0; dd < c.rank; ++dd) count *= c.ext[dd] < 0 ? 0 : c.ext[dd];
-  }
-  // Every data coefficient has its place on the Data Work file: a table
-  // too short for this one cannot happen in a correct run.
-  if (k < 1 || k > A.RT.T.DWKP.size()) {
-    internal_error(R.routine, "E-No Data Work position for the coefficient", ERRMES);
-    return;
   }
   WQARW(static_cast<int32_t>(count), ERRMES);
   if (ERRMES.starts_with('E')) {

@@ -158,6 +158,9 @@ class UpdateTest : public BacksolveTest {
     std::string e;
     SSALUC(RXINC5.MMNST, RXINC5.SSZ.data(), e);
     ASSERT_EQ(e, "");
+    // As in a run: one Data Work position per coefficient of the model
+    // tables, 0 for one with no place on the file.
+    run.T.DWKP.assign(kNumCoefficients, 0);
     g_seen.clear();
     g_watch.clear();
     g_updated = 0;
@@ -402,6 +405,23 @@ TEST_F(UpdateTest, DataWorkRecordOfOtherSizesStopsTheUpdate) {
   EXPECT_EQ(U00004.v, kept) << "the update array holds the change, not a new value";
   WQDRW(e);
   close_data_work();
+}
+
+// A table of Data Work positions too short for the coefficient an update
+// routine updates cannot happen in a correct run: an internal error, before
+// the routine's loops run and any work array is taken.
+TEST_F(UpdateTest, DataWorkPositionMissingIsAnInternalError) {
+  run.T.DWKP.assign(3, 0);  // coefficient 4 (the first of group M00039) has none
+  MTHNAM = "midpt ";
+  KSTEPA = 2;
+  std::string e = blanks(70);
+  Capture cap;
+  run_marked(39, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(trim_right(e), "E-No Data Work position for the coefficient");
+  EXPECT_NE(out.find("A fatal error has occurred"), std::string::npos) << out;
+  EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: S01646)"), std::string::npos) << out;
+  EXPECT_EQ(WQRWK.RWORK.extent(), 0);
 }
 
 // With the energy commodities (set 16) empty the routines over them store
