@@ -411,9 +411,7 @@ TEST_F(UpdateTest, DataWorkRecordOfOtherSizesStopsTheUpdate) {
 // routine updates cannot happen in a correct run: an internal error, before
 // the routine's loops run and any work array is taken.
 TEST_F(UpdateTest, DataWorkPositionMissingIsAnInternalError) {
-  run.T.DWKP.assign(3, 0);  // coefficient 4 (the first of group M00039) has none
-  MTHNAM = "midpt ";
-  KSTEPA = 2;
+  run.T.DWKP.assign(3, 0);  // coefficients 1 to 3 have an entry, coefficient 4 none
   std::string e = blanks(70);
   Capture cap;
   run_marked(39, e);
