@@ -300,6 +300,9 @@ TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
       ::close(ready[0]);
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
+      // Whatever the test runner's own settings (a signal ignored at the
+      // start stays ignored).
+      for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
       install_stop_handlers();
       stage_outputs(true);
       OpenOptions in_place = opts(OpenStatus::new_file);

@@ -76,6 +76,9 @@ Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsiz
     const int in = ::open("/dev/null", O_RDONLY);
     if (in >= 0) ::dup2(in, 0);
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    // As at a terminal, whatever the test runner's own settings: a signal
+    // ignored when the program starts stays ignored in it.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
     if (fsize > 0) {
       struct rlimit r {fsize, fsize};
       if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(126);
