@@ -235,11 +235,11 @@ TEST_F(SimulationTest, FileSizeLimitEndsTheRunAsAFailedWrite) {
   EXPECT_NE(log.find("(The program terminated with an error.)"), std::string::npos);
 }
 
-// Six figures with 99.9 per cent of the solution results, from a 2-4-6
-// Gragg run: single-precision rounding keeps the accuracy near 99.7 per
-// cent however short the subinterval, and a run that shortened on and on
-// would take thousands of subintervals. The first shortening that does not
-// gain ends it, as the minimum length does.
+// Six figures for every solution result, from a 2-4-6 Gragg run: single-
+// precision rounding keeps the accuracy near 99.9 per cent however short
+// the subinterval, and a run that shortened on and on would take thousands
+// of subintervals. The first shortening that does not gain ends it, as the
+// minimum length does.
 TEST_F(SimulationTest, AccuracyBeyondTheArithmeticEndsAtTheMinimumLength) {
   Example ex(3, 5);
   std::string why;
@@ -248,7 +248,7 @@ TEST_F(SimulationTest, AccuracyBeyondTheArithmeticEndsAtTheMinimumLength) {
   cmf.set("solution file", "solution file = runaway ;");
   cmf.set("updated file BASEDATA", "updated file BASEDATA = runaway-basedata.upd ;");
   cmf.set("file SUMMARY", "file SUMMARY = runaway-summary.har ;");
-  cmf.add("accuracy figures = 6 ;").add("accuracy percent = 99.9 ;").add("accuracy criterion = solution ;");
+  cmf.add("accuracy figures = 6 ;").add("accuracy percent = 100 ;").add("accuracy criterion = solution ;");
   const CommandRun r = ex.run("runaway", cmf);
   EXPECT_EQ(r.rc, 1) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
   const size_t attempts = count_of(r.out, "Accuracy for subinterval");
