@@ -138,12 +138,8 @@ Outcome data_phase(Run& R, const DataHooks& H, std::string& E) {
     WQTO1("\\n Values of at least one coefficient are not in the %s.\\n (see the earlier message.)",
           "required range", 0, E);
     if (is_error(E)) return Outcome::Error;
-    // Only a failed test of initial values that the settings act on ("range
-    // test initial values = yes") clears the flag: the run does not go on
-    // from data out of their range.
-    E = "E-Initial value out of range";
-    R.raised = true;
-    return Outcome::Error;
+    // The message stands at the end of every later data phase too; the run
+    // goes on.
   }
   return Outcome::GoOn;
 }

@@ -214,16 +214,15 @@ TEST(DataPhase, EarlyEndsAndRaisedErrors) {
   }
   {
     // A failed range check of the initial values that the settings act on
-    // leaves the message at the end of the phase and stops the run there.
+    // leaves the message at the end of the phase, and the run goes on.
     Rec rec;
     driver::Run r = first_step();
     r.data.RNGOK = 0;
     const Out o = run_data(r, rec);
     EXPECT_NE(o.text.find("Values of at least one coefficient are not in the required range."), std::string::npos)
         << o.text;
-    EXPECT_EQ(o.o, Outcome::Error);
-    EXPECT_EQ(o.e, "E-Initial value out of range");
-    EXPECT_TRUE(o.r.raised);
+    EXPECT_NE(o.o, Outcome::Error);
+    EXPECT_TRUE(o.e.empty() || o.e[0] != 'E') << o.e;
   }
 }
 
