@@ -22,6 +22,7 @@
 #include "common/tempdir.h"
 #include "host/hostfile.h"
 #include "linsys/factored.h"
+#include "linsys/steproom.h"
 #include "linsys/reuse.h"
 #include "linsys/solve.h"
 #include "runctl/messages.h"
@@ -85,36 +86,9 @@ uint64_t fold(uint64_t h, const std::vector<float>& v) {
 double run_ours(const sparsetest::Triplets& t, double& resid, uint64_t& digest, Phases& ph) {
   const int32_t n = t.n, ne = t.ne();
   const int32_t len = 40 * ne + 10 * n;
-  std::vector<float> a(static_cast<size_t>(len)), w(static_cast<size_t>(5 * n + 10)), y(static_cast<size_t>(n)),
-      r(static_cast<size_t>(n)), ar(static_cast<size_t>(n)), rhs(static_cast<size_t>(n)), one(static_cast<size_t>(n), 1.0f),
-      cum(static_cast<size_t>(n));
-  std::vector<int32_t> irn(static_cast<size_t>(len)), jcn(static_cast<size_t>(len)), colptr(static_cast<size_t>(n + 1)),
-      keep(static_cast<size_t>(std::max<int64_t>(MA48KeepLength(n, n), 10 * n + 7))), iww(static_cast<size_t>(9 * n + 10));
-  std::vector<double> dr(static_cast<size_t>(n));
-  std::vector<int32_t> dbg(100, 0);
-  novek::testing::TempDir dir;
-  host::OpenOptions o;
-  o.status = host::OpenStatus::new_file;
-  o.form = host::Form::binary;
-  host::open_unit(71, dir.file("seq.pwk"), o);
-  FactoredSystem s;
-  s.N = n;
-  s.MMNZ = s.MMNZ1 = s.MMNZ48 = len;
-  s.EQCOEF = a.data();
-  s.EQROW = irn.data();
-  s.EQCOL = jcn.data();
-  s.IKEEP1 = keep.data();
-  s.DKEEP1 = static_cast<int32_t>(keep.size());
-  s.IWW = iww.data();
-  s.SIMRW = w.data();
-  s.DSIMRW = static_cast<int32_t>(w.size());
-  s.ITREFY = y.data();
-  s.ITREFR = r.data();
-  s.ITRFAR = ar.data();
-  s.ITRFDR = dr.data();
-  MA48I(s.CNTL.data(), s.ICNTL.data());
-  ReuseState st;
-  ReuseArrays ra{n, len, len, len, a.data(), irn.data(), jcn.data(), colptr.data(), s.DKEEP1, keep.data()};
+  bench::StepRoom sr(n, len);
+  auto& [a, w, y, r, ar, rhs, one, irn, jcn, colptr, keep, iww, dr, dbg, dir, s, st, ra] = sr;
+  std::vector<float> cum(static_cast<size_t>(n));
   // The left-hand side of a step as the assembly leaves it, sorted by column.
   sparsetest::Csc csc(t);
   auto load = [&](const std::vector<float>& v) -> int32_t {
