@@ -20,21 +20,6 @@
 namespace novek::simtest {
 namespace {
 
-std::vector<double> coefficient(const Example& ex, const std::string& file, int c, size_t n) {
-  int rc = -1;
-  const int32_t u = testing::open_binary_read(ex.file(file), rc);
-  EXPECT_EQ(rc, 0) << file;
-  char h[8];
-  std::snprintf(h, sizeof h, "C%03d", c);
-  std::vector<float> b(n + 1, 0.0f);
-  Ext7 sizes{};
-  std::string ln, e;
-  GTRVAD(u, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
-  EXPECT_EQ(e, "") << file << " " << h;
-  host::close_unit(u, true);
-  return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
 using Case = std::tuple<int, int, std::string>;
 class EnergyReports : public SimulationTestWithParam<Case> {};
 

@@ -76,25 +76,6 @@ const std::set<std::string>& carbon_tax_block() {
   return s;
 }
 
-// The N values at header "C" and the coefficient number on FILE.
-std::vector<double> coefficient(const Example& ex, const std::string& file, int c, size_t n) {
-  int rc = -1;
-  const int32_t u = testing::open_binary_read(ex.file(file), rc);
-  EXPECT_EQ(rc, 0) << file;
-  char h[8];
-  std::snprintf(h, sizeof h, "C%03d", c);
-  std::vector<float> b(n + 1, 0.0f);
-  Ext7 sizes{};
-  std::string ln, e;
-  GTRVAD(u, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
-  EXPECT_EQ(e, "") << file << " " << h;
-  host::close_unit(u, true);
-  int64_t got = 1;
-  for (int32_t s : sizes) got *= s;
-  EXPECT_EQ(got, static_cast<int64_t>(n)) << file << " " << h;
-  return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
 std::string values_text(const std::vector<double>& v, double factor) {
   std::string t;
   char b[32];

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "common/tempdir.h"
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
+#include "files/headerarray/realarrays.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/text.h"
@@ -438,5 +440,24 @@ class SimulationTest : public ::testing::Test {
 
 template <class P>
 class SimulationTestWithParam : public SimulationTest, public ::testing::WithParamInterface<P> {};
+
+// The N values at header "C" and the coefficient number on FILE.
+inline std::vector<double> coefficient(const Example& ex, const std::string& file, int c, size_t n) {
+  int rc = -1;
+  const int32_t u = testing::open_binary_read(ex.file(file), rc);
+  EXPECT_EQ(rc, 0) << file;
+  char h[8];
+  std::snprintf(h, sizeof h, "C%03d", c);
+  std::vector<float> b(n + 1, 0.0f);
+  Ext7 sizes{};
+  std::string ln, e;
+  GTRVAD(u, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
+  EXPECT_EQ(e, "") << file << " " << h;
+  host::close_unit(u, true);
+  int64_t got = 1;
+  for (int32_t s : sizes) got *= s;
+  EXPECT_EQ(got, static_cast<int64_t>(n)) << file << " " << h;
+  return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+}
 
 }  // namespace novek::simtest
