@@ -456,6 +456,9 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
       return;
     }
     count_terminal_line(out);
+    // The LOG file gets the line before the terminal does, so a run stopped
+    // from outside has logged every line its terminal showed.
+    if ((mode == 'l' || mode == 'b') && !write_checked(logunit, SPACE, n, out, ERRMES)) return;
     if (mode == 'n' || mode == 'b') {
       const int32_t st = unitio::write_stdout(out);
       if (st != 0) {
@@ -463,7 +466,6 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
         return;
       }
     }
-    if ((mode == 'l' || mode == 'b') && !write_checked(logunit, SPACE, n, out, ERRMES)) return;
   }
   if (to_unit) write_checked(UNIT, SPACE, n, out, ERRMES);
 }
@@ -474,8 +476,8 @@ void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE) {
   if (ACT == 't' || (ACT == 'u' && UNIT == 0)) {
     count_terminal_line(out);
     const char mode = rc::pos(19);
-    if (mode == 'n' || mode == 'b') unitio::write_stdout(out);
     if (mode == 'l' || mode == 'b') unitio::write_line(rc::num(3), out);
+    if (mode == 'n' || mode == 'b') unitio::write_stdout(out);
   } else if (ACT == 'f' || ACT == 'u') {
     unitio::write_line(UNIT, out);
   }
