@@ -83,12 +83,17 @@ Database base_values(const Model& m) {
   auto er = [&](size_t e, size_t r) { return e + E * r; };
   auto irs = [&](size_t i, size_t r, size_t s) { return i + C * (r + R * s); };
 
-  // Tax rates.
-  const Vec to = draw(C * R, 0.0, 0.08), tfd = draw(C * P * R, 0.0, 0.06), tfi = draw(C * P * R, 0.0, 0.06);
-  const Vec tf = draw(E * P * R, 0.0, 0.05), te = draw(E * R, 0.0, 0.1);
-  const Vec tpd = draw(C * R, 0.0, 0.1), tpi = draw(C * R, 0.0, 0.1), tgd = draw(C * R, 0.0, 0.02),
-            tgi = draw(C * R, 0.0, 0.02);
-  const Vec tx = draw(C * R * R, 0.0, 0.04), tm = draw(C * R * R, 0.0, 0.12), tau = draw(C * R * R, 0.02, 0.08);
+  // Tax rates, each at least a tenth of a per cent: a rate within a few
+  // single-precision roundings of zero makes the tax value (the flow at
+  // agents' prices less that at market prices) cancel to exactly zero at
+  // some steps of a run and not at others, and the left-hand side then
+  // changes its pattern between steps, so the factorisation's pivots cannot
+  // be reused.
+  auto rate = [&](size_t n, double hi) { return draw(n, 0.001, hi); };
+  const Vec to = rate(C * R, 0.08), tfd = rate(C * P * R, 0.06), tfi = rate(C * P * R, 0.06);
+  const Vec tf = rate(E * P * R, 0.05), te = rate(E * R, 0.1);
+  const Vec tpd = rate(C * R, 0.1), tpi = rate(C * R, 0.1), tgd = rate(C * R, 0.02), tgi = rate(C * R, 0.02);
+  const Vec tx = rate(C * R * R, 0.04), tm = rate(C * R * R, 0.12), tau = draw(C * R * R, 0.02, 0.08);
 
   // Cost shares at agent prices: intermediate inputs take 30 to 50 per cent
   // of every producer's cost, the capital good's included; endowments the
