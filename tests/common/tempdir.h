@@ -31,6 +31,31 @@ class TempDir {
   std::string path_;
 };
 
+// Makes a directory the current one for the object's lifetime. Tests that
+// call routines making temporary files in the current directory (wqxx1.*)
+// run in their own, so that tests running side by side never take the same
+// name.
+class InDir {
+ public:
+  explicit InDir(const std::string& dir) {
+    std::error_code ec;
+    old_ = std::filesystem::current_path(ec);
+    if (!ec) std::filesystem::current_path(dir, ec);
+    ok_ = !ec;
+  }
+  ~InDir() {
+    std::error_code ec;
+    if (ok_) std::filesystem::current_path(old_, ec);
+  }
+  InDir(const InDir&) = delete;
+  InDir& operator=(const InDir&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::filesystem::path old_;
+  bool ok_ = false;
+};
+
 inline std::vector<unsigned char> file_bytes(const std::string& name) {
   std::ifstream f(name, std::ios::binary);
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});

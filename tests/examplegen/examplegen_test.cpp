@@ -111,6 +111,8 @@ class ReadBack : public ::testing::TestWithParam<std::pair<int, int>> {
   void read_all() { testing::read_generated_tables(dir, axs, H, T); }
 
   TempDir dir;
+  // The set-element work file is a temporary of the current directory.
+  testing::InDir here{dir.path()};
   int32_t axs = 0;
   AuxStatementHead H;
   ModelTables T;

@@ -127,22 +127,9 @@ TEST_F(Units, Suffixes) {
   EXPECT_EQ(len, 4);
 }
 
-// Runs in the test's directory and goes back afterwards.
-class InDir {
- public:
-  explicit InDir(const std::string& d) {
-    char buf[4096];
-    old_ = ::getcwd(buf, sizeof buf) ? buf : "/";
-    EXPECT_EQ(::chdir(d.c_str()), 0);
-  }
-  ~InDir() { (void)::chdir(old_.c_str()); }
-
- private:
-  std::string old_;
-};
-
 TEST_F(Units, TemporaryNamesSkipExistingFiles) {
-  InDir in(dir.path());
+  const testing::InDir in(dir.path());
+  ASSERT_TRUE(in.ok());
   std::string e, name;
   WQTMPN(".log", name, e);
   EXPECT_EQ(name, "wqxx1.log");
@@ -154,7 +141,8 @@ TEST_F(Units, TemporaryNamesSkipExistingFiles) {
 }
 
 TEST_F(Units, TemporaryNamesNeverFallBackToAnExistingFile) {
-  InDir in(dir.path());
+  const testing::InDir in(dir.path());
+  ASSERT_TRUE(in.ok());
   for (int n = 1; n <= 99; ++n) {
     put_bytes(dir.file((n < 10 ? "wqxx" : "wqx") + std::to_string(n) + ".log"), {'k'});
   }
