@@ -15,17 +15,30 @@ namespace novek::sparse {
 
 namespace {
 
-// -1 not decided yet, 0 plain forms, 1 16-lane forms.
+// The most marked rows that updateMarked compares each row with.
+constexpr int32_t kFewMarked = 8;
+
+// -1 not decided yet, 0 plain forms, 1 16-lane forms, 2 8-lane forms (for
+// the kernels that have them; the others take their plain forms).
 std::atomic<int> wideState{-1};
 std::atomic<bool> tablesOn{true};
 
-bool processorHasWide() {
+int processorVectors() {
 #if defined(__x86_64__) && defined(__GNUC__)
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f");
-#else
-  return false;
+  if (__builtin_cpu_supports("avx512f")) return 1;
+  if (__builtin_cpu_supports("avx2")) return 2;
 #endif
+  return 0;
+}
+
+int vectorState() {
+  int s = wideState.load(std::memory_order_relaxed);
+  if (s < 0) {
+    s = processorVectors();
+    wideState.store(s, std::memory_order_relaxed);
+  }
+  return s;
 }
 
 int32_t firstEqualPlain(const int32_t* v, int32_t n, int32_t x) {
@@ -241,36 +254,144 @@ NOVEK_WIDE void triangleRunWide(float* y, int32_t n, const float* const* rows,
   }
 }
 
+
+// The 8-lane forms, for processors with 256-bit vectors but not 512-bit
+// ones. They only find the entries faster: each entry found is updated by
+// the same scalar multiply and add as in the plain form, and no other
+// arithmetic is done.
+#define NOVEK_EIGHT __attribute__((target("avx2")))
+
+NOVEK_EIGHT inline unsigned laneBits(__m256i eq) {
+  return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(eq)));
+}
+
+NOVEK_EIGHT int32_t firstEqualEight(const int32_t* v, int32_t n, int32_t x) {
+  const __m256i key = _mm256_set1_epi32(x);
+  int32_t t = 0;
+  for (; t + 32 <= n; t += 32) {
+    const __m256i e0 = _mm256_cmpeq_epi32(_mm256_loadu_si256((const __m256i*)(v + t)), key);
+    const __m256i e1 = _mm256_cmpeq_epi32(_mm256_loadu_si256((const __m256i*)(v + t + 8)), key);
+    const __m256i e2 = _mm256_cmpeq_epi32(_mm256_loadu_si256((const __m256i*)(v + t + 16)), key);
+    const __m256i e3 = _mm256_cmpeq_epi32(_mm256_loadu_si256((const __m256i*)(v + t + 24)), key);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(e2, e3));
+    if (_mm256_testz_si256(any, any)) continue;
+    if (const unsigned m = laneBits(e0)) return t + __builtin_ctz(m);
+    if (const unsigned m = laneBits(e1)) return t + 8 + __builtin_ctz(m);
+    if (const unsigned m = laneBits(e2)) return t + 16 + __builtin_ctz(m);
+    return t + 24 + __builtin_ctz(laneBits(e3));
+  }
+  for (; t + 8 <= n; t += 8) {
+    const unsigned m =
+        laneBits(_mm256_cmpeq_epi32(_mm256_loadu_si256((const __m256i*)(v + t)), key));
+    if (m) return t + __builtin_ctz(m);
+  }
+  for (; t < n; ++t)
+    if (v[t] == x) return t;
+  return n;
+}
+
+// The entries of lanes m of block t that are marked, as in the plain form;
+// true once all `nother` have been met.
+inline bool takeMarked(const int32_t* rows, float* vals, int32_t t, unsigned m,
+                       const int32_t* marks, const float* byRow, float mult, int32_t nother,
+                       int32_t* met, int32_t& present) {
+  for (; m != 0; m &= m - 1) {
+    const int32_t s = t + __builtin_ctz(m);
+    const int32_t mk = marks[rows[s] - 1];
+    vals[s] += mult * byRow[rows[s] - 1];
+    met[present] = mk;
+    if (++present == nother) return true;
+  }
+  return false;
+}
+
+// The marks of eight rows at a time, gathered; the lanes marked taken in
+// storage order.
+NOVEK_EIGHT int32_t updateMarkedEight(const int32_t* rows, float* vals, int32_t cnt,
+                                      const int32_t* marks, const float* byRow, float mult,
+                                      int32_t nother, int32_t* met) {
+  const int32_t* mbase = marks - 1;  // mbase[row] = marks[row - 1]
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t present = 0, t = 0;
+  for (; t + 8 <= cnt; t += 8) {
+    const __m256i r = _mm256_loadu_si256((const __m256i*)(rows + t));
+    const __m256i mk = _mm256_i32gather_epi32(mbase, r, 4);
+    const unsigned m = laneBits(_mm256_cmpgt_epi32(mk, zero));
+    if (m && takeMarked(rows, vals, t, m, marks, byRow, mult, nother, met, present))
+      return present;
+  }
+  for (; t < cnt; ++t) {
+    const int32_t mk = marks[rows[t] - 1];
+    if (mk > 0) {
+      vals[t] += mult * byRow[rows[t] - 1];
+      met[present] = mk;
+      if (++present == nother) break;
+    }
+  }
+  return present;
+}
+
+// For a few marked rows: each block of eight rows compared with every one
+// of them, the marks read only where one is met.
+NOVEK_EIGHT int32_t updateFewEight(const int32_t* rows, float* vals, int32_t cnt,
+                                   const int32_t* marks, const float* byRow, float mult,
+                                   int32_t nother, int32_t* met, const int32_t* markedRows) {
+  __m256i key[kFewMarked];
+  for (int32_t k = 0; k < nother; ++k) key[k] = _mm256_set1_epi32(markedRows[k]);
+  int32_t present = 0, t = 0;
+  for (; t + 8 <= cnt; t += 8) {
+    const __m256i r = _mm256_loadu_si256((const __m256i*)(rows + t));
+    __m256i eq = _mm256_cmpeq_epi32(r, key[0]);
+    for (int32_t k = 1; k < nother; ++k) eq = _mm256_or_si256(eq, _mm256_cmpeq_epi32(r, key[k]));
+    if (_mm256_testz_si256(eq, eq)) continue;
+    if (takeMarked(rows, vals, t, laneBits(eq), marks, byRow, mult, nother, met, present))
+      return present;
+  }
+  for (; t < cnt; ++t) {
+    const int32_t mk = marks[rows[t] - 1];
+    if (mk > 0) {
+      vals[t] += mult * byRow[rows[t] - 1];
+      met[present] = mk;
+      if (++present == nother) break;
+    }
+  }
+  return present;
+}
 #endif
 
 }  // namespace
 
-bool wideKernels() {
-  int s = wideState.load(std::memory_order_relaxed);
-  if (s < 0) {
-    s = processorHasWide() ? 1 : 0;
-    wideState.store(s, std::memory_order_relaxed);
-  }
-  return s == 1;
-}
+bool wideKernels() { return vectorState() == 1; }
 
-void useWideKernels(bool on) { wideState.store(on && processorHasWide() ? 1 : 0); }
+bool vectorKernels() { return vectorState() != 0; }
+
+void useWideKernels(bool on) { wideState.store(on ? processorVectors() : 0); }
 
 bool columnTables() { return tablesOn.load(std::memory_order_relaxed); }
 void useColumnTables(bool on) { tablesOn.store(on); }
 
 int32_t firstEqual(const int32_t* v, int32_t n, int32_t x) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (wideKernels()) return firstEqualWide(v, n, x);
+  const int s = vectorState();
+  if (s == 1) return firstEqualWide(v, n, x);
+  if (s == 2) return firstEqualEight(v, n, x);
 #endif
   return firstEqualPlain(v, n, x);
 }
 
 int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_t* marks,
-                     const float* byRow, float mult, int32_t nother, int32_t* met) {
+                     const float* byRow, float mult, int32_t nother, int32_t* met,
+                     const int32_t* markedRows) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (wideKernels()) return updateMarkedWide(rows, vals, cnt, marks, byRow, mult, nother, met);
+  const int s = vectorState();
+  if (s == 1) return updateMarkedWide(rows, vals, cnt, marks, byRow, mult, nother, met);
+  if (s == 2) {
+    if (nother <= kFewMarked)
+      return updateFewEight(rows, vals, cnt, marks, byRow, mult, nother, met, markedRows);
+    return updateMarkedEight(rows, vals, cnt, marks, byRow, mult, nother, met);
+  }
 #endif
+  (void)markedRows;
   return updateMarkedPlain(rows, vals, cnt, marks, byRow, mult, nother, met);
 }
 

@@ -1,6 +1,7 @@
 // Inner loops of the sparse analysis, with a 16-lane
-// form for processors that have 512-bit vectors and a plain form for the
-// others. Both forms do the same single-precision operations on the same
+// form for processors that have 512-bit vectors, for some of them an 8-lane
+// form for processors that have 256-bit ones, and a plain form for the
+// others. All forms do the same single-precision operations on the same
 // operands in the same order for every entry, so their results are the
 // same bit for bit; which one runs is chosen once, at the first call.
 #pragma once
@@ -9,10 +10,11 @@
 
 namespace novek::sparse {
 
-// Whether the 16-lane forms are in use. `useWideKernels(false)` forces the
-// plain forms (tests compare the two); `useWideKernels(true)` restores the
-// choice by the processor.
+// Whether the 16-lane forms are in use, and whether the 16- or 8-lane ones
+// are. `useWideKernels(false)` forces the plain forms (tests compare them);
+// `useWideKernels(true)` restores the choice by the processor.
 bool wideKernels();
+bool vectorKernels();
 void useWideKernels(bool on);
 
 // Whether the analysis keeps row tables of long columns (on unless turned
@@ -30,9 +32,12 @@ int32_t firstEqual(const int32_t* v, int32_t n, int32_t x);
 // column's value in each of its rows (read only where marked). Stops once
 // `nother` rows have been met. Returns the number met; their marks go to
 // met[0..] in storage order (met has room for nother + 16). Marks are only
-// read.
+// read. markedRows[0..nother) are the rows marked positive (no others are),
+// in any order: a form may compare the rows with them instead of reading
+// every row's mark.
 int32_t updateMarked(const int32_t* rows, float* vals, int32_t cnt, const int32_t* marks,
-                     const float* byRow, float mult, int32_t nother, int32_t* met);
+                     const float* byRow, float mult, int32_t nother, int32_t* met,
+                     const int32_t* markedRows);
 
 // Updates of nrows entries of w by `count` columns one after the other:
 // for t = 0 to count - 1 in turn, w[rows[i]] = w[rows[i]] - mu[t] *

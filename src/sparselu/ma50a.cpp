@@ -1088,7 +1088,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
             }
           } else {
             present = sparse::updateMarked(rows, vals, cnt, marks, pvalRow.data() + 1, mult, nother,
-                                           metOffsets.data());
+                                           metOffsets.data(), irn.ptr(iq(q) + 1));
             if (present < nother) {
               if (++stampNow == INT32_MAX) {
                 std::fill(metStamp.begin(), metStamp.end(), 0);
