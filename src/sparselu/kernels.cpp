@@ -22,6 +22,7 @@ constexpr int32_t kFewMarked = 8;
 // the kernels that have them; the others take their plain forms).
 std::atomic<int> wideState{-1};
 std::atomic<bool> tablesOn{true};
+std::atomic<int32_t> tablesMost{0};
 
 int processorVectors() {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -369,6 +370,8 @@ void useWideKernels(bool on) { wideState.store(on ? processorVectors() : 0); }
 
 bool columnTables() { return tablesOn.load(std::memory_order_relaxed); }
 void useColumnTables(bool on) { tablesOn.store(on); }
+int32_t columnTablesMost() { return tablesMost.load(std::memory_order_relaxed); }
+void limitColumnTables(int32_t most) { tablesMost.store(most < 0 ? 0 : most); }
 
 int32_t firstEqual(const int32_t* v, int32_t n, int32_t x) {
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -21,6 +21,11 @@ void useWideKernels(bool on);
 // off; tests compare the two ways, which give the same results).
 bool columnTables();
 void useColumnTables(bool on);
+// The most row tables of long columns the analysis keeps at once; 0 (the
+// default) as many as its room for them holds. Tests lower it so that
+// columns take the tables over from shorter ones.
+int32_t columnTablesMost();
+void limitColumnTables(int32_t most);
 
 // Offset of the first of the n values equal to x; n if none.
 int32_t firstEqual(const int32_t* v, int32_t n, int32_t x);

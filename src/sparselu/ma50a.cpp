@@ -366,7 +366,9 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   // not in the column), kept with every entry the column gains or loses;
   // its updates then look up the pivot column's rows instead of scanning
   // it. Offsets survive the moves and compressions of whole columns. Not
-  // used when entries may be dropped. At most `mapsLeft` tables at once.
+  // used when entries may be dropped. At most `mapsLeft` tables at once; when
+  // all are in use, a column much longer than the shortest one holding a
+  // table takes that table over.
   std::vector<std::vector<int32_t>> cmap, spareMaps;
   std::vector<int32_t*> cmapAt;  // cmapAt[j]: table of column j by row, or null
   // A bit for every column, and one for every row, that has a table: the
@@ -383,6 +385,8 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     cmap.resize(size_t(N) + 1);
     cmapAt.assign(size_t(N) + 1, nullptr);
     mapsLeft = std::max<int64_t>(1, kColumnTableRoom / std::max<int32_t>(M, 1));
+    if (sparse::columnTablesMost() > 0)
+      mapsLeft = std::min<int64_t>(mapsLeft, sparse::columnTablesMost());
   }
   // Column offsets of long rows, the same way: rtabAt[i][j] = offset of
   // column j in row i less rshift[i], kRowAbsent when not in it. A row
@@ -434,6 +438,8 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
   std::vector<int32_t> fillOffsets(drop <= 0 ? size_t(M) + 16 : 0);
   int32_t nfill = 0;
   auto mapOf = [&](int32_t j) -> int32_t* { return tabBit(colTabBits, j) ? cmapAt[j] : nullptr; };
+  // The columns that have a table.
+  std::vector<int32_t> mapHolders;
   auto buildMap = [&](int32_t j) {
     if (mapsLeft == 0) return;
     --mapsLeft;
@@ -443,6 +449,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     cmap[j].swap(m);
     cmapAt[j] = cmap[j].data() - 1;
     flipTabBit(colTabBits, j);
+    mapHolders.push_back(j);
   };
   // Gives up column j's table (its rows cleared first).
   auto releaseMap = [&](int32_t j) {
@@ -455,6 +462,9 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
     cmapAt[j] = nullptr;
     flipTabBit(colTabBits, j);
     ++mapsLeft;
+    const auto at = std::find(mapHolders.begin(), mapHolders.end(), j);
+    *at = mapHolders.back();
+    mapHolders.pop_back();
   };
   // Finds the position of row i in column j, 0 if absent.
   auto findInColumn = [&](int32_t j, int32_t i) {
@@ -1045,6 +1055,14 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, float* A_, int32_t* IRN
         if (nother == 0) continue;
         if (!jmap && !cmap.empty() && !dc.on && ccount(j) >= kColumnTableMin &&
             ccount(j) > 8 * int64_t(nother)) {
+          if (mapsLeft == 0 && !mapHolders.empty()) {
+            // All tables in use: the shortest column holding one gives it
+            // up to this one when it is less than half as long.
+            int32_t shortest = mapHolders.front();
+            for (const int32_t h : mapHolders)
+              if (ccount(h) < ccount(shortest)) shortest = h;
+            if (2 * int64_t(ccount(shortest)) < ccount(j)) releaseMap(shortest);
+          }
           buildMap(j);
           jmap = mapOf(j);
         }

@@ -234,6 +234,65 @@ TEST(Ma50aForms, DenseCopyGivesTheSameAnalysis) {
   }
 }
 
+// A sparse n x n matrix with a nonzero diagonal and a few long columns of
+// lengths from a fifth to three quarters of n, the longer ones further on.
+ByColumns longColumns(int32_t n, uint64_t seed) {
+  sparsetest::Rng r(seed);
+  ByColumns b;
+  b.m = b.n = n;
+  std::vector<char> used(size_t(n) + 1);
+  for (int32_t j = 1; j <= n; ++j) {
+    b.iq.push_back(int32_t(b.a.size()) + 1);
+    std::fill(used.begin(), used.end(), 0);
+    auto put = [&](int32_t i, float v) {
+      if (used[size_t(i)]) return;
+      used[size_t(i)] = 1;
+      b.a.push_back(v);
+      b.irn.push_back(i);
+    };
+    put(j, float(r.sign() * r.range(2, 5)));
+    const int32_t cnt = j % 97 == 0 ? n / 5 + (j / 97) * n / 25 : r.range(1, 3);
+    for (int32_t k = 0; k < cnt; ++k) put(r.range(1, n), tieProneValue(r));
+  }
+  return b;
+}
+
+// Long columns keep row tables, at most so many at once; when all are in
+// use a column much longer than the shortest holder takes its table over.
+// However few tables there are, the analysis is the one without any.
+TEST(Ma50aForms, ColumnTablesTakenOverGiveTheSameAnalysis) {
+  struct TablesGuard {
+    explicit TablesGuard(bool on, int32_t most) {
+      sparse::useColumnTables(on);
+      sparse::limitColumnTables(most);
+    }
+    ~TablesGuard() {
+      sparse::useColumnTables(true);
+      sparse::limitColumnTables(0);
+    }
+  };
+  const Form sparseOnly{"sparse areas only", true, 2.0f};
+  for (const uint64_t seed : {41u, 42u}) {
+    const ByColumns b = longColumns(1500, seed);
+    for (const int32_t search : {3, 0}) {
+      Controls c;
+      c.icntl[3] = search;
+      Outcome want;
+      {
+        const TablesGuard g(false, 0);
+        want = analyseAs(sparseOnly, b, c, 6.0);
+      }
+      ASSERT_GE(want.info[0], 0);
+      for (const int32_t most : {1, 2, 0}) {
+        const TablesGuard g(true, most);
+        expectSame(want, analyseAs(sparseOnly, b, c, 6.0),
+                   "seed " + std::to_string(seed) + ", search " + std::to_string(search) +
+                       ", at most " + std::to_string(most) + " tables");
+      }
+    }
+  }
+}
+
 TEST(Ma50aForms, StorageRunningOutTheSameWithADenseCopy) {
   // Too little room: INFO(1) = -3 with the requirement found so far, and the
   // compressions up to then, in every form.

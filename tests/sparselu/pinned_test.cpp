@@ -156,16 +156,20 @@ TEST(Ma48Pinned, OutputsOnFillHeavyMatricesStayBitForBit) {
   if (HasFailure()) std::printf("%s", table.c_str());
 }
 
-// The analysis has two forms of its inner loops (16 lanes, plain), may
-// keep row tables of long columns and moves the values of a dense enough
-// active submatrix to a dense copy; every way must give the pinned results.
+// The analysis has forms of its inner loops (vectors, plain), may keep row
+// tables of long columns (which longer columns take over from shorter ones
+// when all are in use) and moves the values of a dense enough active
+// submatrix to a dense copy; every way must give the pinned results.
 struct InnerLoops {
   const char* name;
   bool wide, tables;
   float denseFrom;  // density of the dense copy; < 0 the default, > 1 never
+  int32_t tablesMost = 0;  // most column tables at once; 0 the default
 };
 constexpr InnerLoops kInnerLoops[] = {{"plain loops", false, true, -1.0f},
                                       {"no column tables", true, false, -1.0f},
+                                      {"one column table at a time", true, true, 2.0f, 1},
+                                      {"three column tables at a time", true, true, 2.0f, 3},
                                       {"no dense copy", true, true, 2.0f},
                                       {"dense copy from the start", true, true, 0.0f},
                                       {"dense copy from the start, plain loops", false, true, 0.0f}};
@@ -175,11 +179,13 @@ struct InnerLoopsGuard {
     sparse::useWideKernels(w.wide);
     sparse::useColumnTables(w.tables);
     sparse::useDenseActiveFrom(w.denseFrom);
+    sparse::limitColumnTables(w.tablesMost);
   }
   ~InnerLoopsGuard() {
     sparse::useWideKernels(true);
     sparse::useColumnTables(true);
     sparse::useDenseActiveFrom(-1.0f);
+    sparse::limitColumnTables(0);
   }
 };
 
