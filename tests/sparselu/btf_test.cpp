@@ -94,6 +94,89 @@ TEST(Transversal, MatchedEntriesExistAndPermutationIsFull) {
   for (int32_t i = 1; i <= 6; ++i) EXPECT_EQ(seen[i], 1);
 }
 
+// Copies of a small pattern down the diagonal, copy b's columns shifted by
+// b*n: each search stays inside its copy and meets the copies in order, so
+// the matching and the work left behind are the small one's, shifted.
+Pattern replicated(const std::vector<std::vector<int32_t>>& rows, int32_t copies) {
+  std::vector<std::vector<int32_t>> all;
+  const int32_t n = int32_t(rows.size());
+  for (int32_t b = 0; b < copies; ++b)
+    for (const auto& r : rows) {
+      all.emplace_back();
+      for (int32_t c : r) all.back().push_back(c + b * n);
+    }
+  return Pattern(all);
+}
+
+// The work sections after a call on the pattern (PR, ARP, CV, OUT), with IW
+// set to zero first.
+std::vector<int32_t> transversalWork(const Pattern& p, Match& m) {
+  m.imatch.assign(p.n(), -7);
+  std::vector<int32_t> iw(4 * p.n(), 0);
+  MC21A(p.n(), p.icn.data(), int64_t(p.icn.size()), p.ipos.data(), p.ilen.data(),
+        m.imatch.data(), m.ndiag, iw.data());
+  return iw;
+}
+
+TEST(Transversal, LargePatternMatchesItsSmallCopies) {
+  // Hand-worked patterns (matchings as in Transversal.Cases) and a random
+  // one with long augmenting paths and failed searches, each repeated so
+  // the order is past the point where the search packs its arrays.
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int32_t>> rows;
+    std::vector<int32_t> imatch;  // empty: take the small pattern's
+  };
+  std::vector<std::vector<int32_t>> random(60);
+  uint32_t seed = 12345;
+  for (int32_t i = 0; i < 60; ++i) {
+    const int32_t len = i % 7 == 3 ? 0 : 1 + int32_t((seed = seed * 1103515245u + 12345u) >> 16) % 4;
+    for (int32_t k = 0; k < len; ++k)
+      random[i].push_back(1 + int32_t((seed = seed * 1103515245u + 12345u) >> 16) % 60);
+  }
+  // The same with a full matching hidden at the end of each row.
+  std::vector<std::vector<int32_t>> full = random;
+  for (int32_t i = 0; i < 60; ++i) full[i].push_back(1 + (i * 7) % 60);
+  const std::vector<Case> cases = {
+      {"augmenting path", {{1, 2}, {1}}, {2, 1}},
+      {"cycle", {{2}, {3}, {1}}, {3, 1, 2}},
+      {"duplicates", {{2, 2, 1}, {2, 2}}, {1, 2}},
+      {"empty row", {{1, 2}, {}, {2, 3}}, {1, 3, 2}},
+      {"two equal rows", {{1}, {1}}, {1, 2}},
+      // Row 3's search fails on columns 1 and 2; row 5's passes them by.
+      {"failed searches", {{1, 2}, {1, 2}, {2, 1}, {1, 2, 3}, {3, 1}}, {1, 2, 4, 3, 5}},
+      {"random", random, {}},
+      {"random with a full matching", full, {}},
+  };
+  for (const auto& c : cases) {
+    const int32_t n = int32_t(c.rows.size());
+    const int32_t copies = 5000 / n + 1;
+    Match small;
+    const std::vector<int32_t> w = transversalWork(Pattern(c.rows), small);
+    if (!c.imatch.empty()) {
+      ASSERT_EQ(small.imatch, c.imatch) << c.name;
+    }
+    Match big;
+    const std::vector<int32_t> bw = transversalWork(replicated(c.rows, copies), big);
+    const int64_t N = int64_t(n) * copies;
+    EXPECT_EQ(big.ndiag, small.ndiag * copies) << c.name;
+    const bool whole = small.ndiag == n;
+    for (int32_t b = 0; b < copies; ++b)
+      for (int32_t i = 0; i < n; ++i) {
+        const int64_t at = int64_t(b) * n + i;
+        ASSERT_EQ(big.imatch[at], small.imatch[i] + b * n) << c.name << " column " << at + 1;
+        // PR and CV hold row numbers (or a negative mark, or 0 where never
+        // set); ARP and OUT hold counts.
+        const auto shift = [&](int32_t v) { return v > 0 ? v + b * n : v; };
+        ASSERT_EQ(bw[at], shift(w[i])) << c.name << " PR " << at + 1;
+        ASSERT_EQ(bw[2 * N + at], shift(w[2 * n + i])) << c.name << " CV " << at + 1;
+        if (!whole) continue;  // completion reuses ARP and OUT for the whole order
+        ASSERT_EQ(bw[N + at], w[n + i]) << c.name << " ARP " << at + 1;
+        ASSERT_EQ(bw[3 * N + at], w[3 * n + i]) << c.name << " OUT " << at + 1;
+      }
+  }
+}
+
 TEST(Transversal, OrderZeroTouchesNothing) {
   const Pattern p({});
   int32_t ndiag = 5, nblk = 5;
