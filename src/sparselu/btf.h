@@ -3,8 +3,10 @@
 // The pattern is held as row lists: row i is ICN[IPOS[i-1]-1 ..
 // IPOS[i-1]+ILEN[i-1]-2], holding 1-based column numbers. Rows may lie
 // anywhere in ICN, in any order, with gaps; a column may occur twice in a
-// row. All results count from 1. Nothing is allocated: the caller supplies
-// every work array.
+// row. All results count from 1. The caller supplies every work array; the
+// transversal search of a large pattern (order 4096 or more) also packs its
+// row and column state into arrays of its own, about seven integers per
+// order, and works in the caller's arrays alone when they cannot be had.
 #pragma once
 
 #include <cstdint>
