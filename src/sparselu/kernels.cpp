@@ -321,15 +321,9 @@ NOVEK_EIGHT int32_t updateMarkedEight(const int32_t* rows, float* vals, int32_t 
     if (m && takeMarked(rows, vals, t, m, marks, byRow, mult, nother, met, present))
       return present;
   }
-  for (; t < cnt; ++t) {
-    const int32_t mk = marks[rows[t] - 1];
-    if (mk > 0) {
-      vals[t] += mult * byRow[rows[t] - 1];
-      met[present] = mk;
-      if (++present == nother) break;
-    }
-  }
-  return present;
+  // The rows left over, one by one.
+  return present + updateMarkedPlain(rows + t, vals + t, cnt - t, marks, byRow, mult, nother - present,
+                                     met + present);
 }
 
 // For a few marked rows: each block of eight rows compared with every one
@@ -348,15 +342,9 @@ NOVEK_EIGHT int32_t updateFewEight(const int32_t* rows, float* vals, int32_t cnt
     if (takeMarked(rows, vals, t, laneBits(eq), marks, byRow, mult, nother, met, present))
       return present;
   }
-  for (; t < cnt; ++t) {
-    const int32_t mk = marks[rows[t] - 1];
-    if (mk > 0) {
-      vals[t] += mult * byRow[rows[t] - 1];
-      met[present] = mk;
-      if (++present == nother) break;
-    }
-  }
-  return present;
+  // The rows left over, one by one.
+  return present + updateMarkedPlain(rows + t, vals + t, cnt - t, marks, byRow, mult, nother - present,
+                                     met + present);
 }
 #endif
 
