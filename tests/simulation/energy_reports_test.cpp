@@ -20,7 +20,7 @@
 namespace novek::simtest {
 namespace {
 
-using Case = std::tuple<int, int, std::string>;
+using Case = RunCase;
 class EnergyReports : public SimulationTestWithParam<Case> {};
 
 TEST_P(EnergyReports, EqualTheChangesOfTheUpdatedQuantities) {
@@ -100,13 +100,7 @@ TEST_P(EnergyReports, EqualTheChangesOfTheUpdatedQuantities) {
   EXPECT_GT(largest, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, EnergyReports,
-                         ::testing::Values(Case{3, 5, "johansen"}, Case{5, 8, "johansen"}, Case{3, 5, "gragg"},
-                                           Case{4, 7, "gragg"}),
-                         [](const auto& i) {
-                           return std::to_string(std::get<0>(i.param)) + "x" + std::to_string(std::get<1>(i.param)) +
-                                  std::get<2>(i.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Runs, EnergyReports, run_cases(), run_case_name);
 
 }  // namespace
 }  // namespace novek::simtest

@@ -98,7 +98,7 @@ CommandFile run_file(const Example& ex, const std::string& method, const std::st
   return c;
 }
 
-using Case = std::tuple<int, int, std::string>;
+using Case = RunCase;
 
 class Numeraire : public SimulationTestWithParam<Case> {};
 
@@ -208,13 +208,7 @@ TEST_P(Numeraire, ShockToTheAnchorMovesPricesAndValuesByItAndNothingReal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, Numeraire,
-                         ::testing::Values(Case{3, 5, "johansen"}, Case{5, 8, "johansen"}, Case{3, 5, "gragg"},
-                                           Case{4, 7, "gragg"}),
-                         [](const auto& i) {
-                           return std::to_string(std::get<0>(i.param)) + "x" + std::to_string(std::get<1>(i.param)) +
-                                  std::get<2>(i.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Runs, Numeraire, run_cases(), run_case_name);
 
 }  // namespace
 }  // namespace novek::simtest

@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/command.h"
@@ -458,6 +459,17 @@ inline std::vector<double> coefficient(const Example& ex, const std::string& fil
   for (int32_t s : sizes) got *= s;
   EXPECT_EQ(got, static_cast<int64_t>(n)) << file << " " << h;
   return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// The sizes and methods the economics tests of the example run: regions,
+// commodities, method; named as "3x5johansen".
+using RunCase = std::tuple<int, int, std::string>;
+inline auto run_cases() {
+  return ::testing::Values(RunCase{3, 5, "johansen"}, RunCase{5, 8, "johansen"}, RunCase{3, 5, "gragg"},
+                           RunCase{4, 7, "gragg"});
+}
+inline std::string run_case_name(const ::testing::TestParamInfo<RunCase>& i) {
+  return std::to_string(std::get<0>(i.param)) + "x" + std::to_string(std::get<1>(i.param)) + std::get<2>(i.param);
 }
 
 }  // namespace novek::simtest
