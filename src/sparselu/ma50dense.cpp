@@ -24,6 +24,20 @@ inline void swapRows(float* a, int32_t lda, int32_t i1, int32_t i2, int32_t c1, 
   cblas_sswap(c2 - c1 + 1, &el(a, lda, i1, c1), lda, &el(a, lda, i2, c1), lda);
 }
 
+// The row exchanges of pivots i1..i2 (row i with row FPIV(i), in that
+// order) over columns c1..c2, one column at a time: the same exchanges as
+// whole rows one after another, reading each column once.
+inline void applyExchanges(float* a, int32_t lda, const int32_t* fpiv, int32_t i1, int32_t i2,
+                           int32_t c1, int32_t c2) {
+  for (int32_t c = c1; c <= c2; ++c) {
+    float* const col = &el(a, lda, 1, c) - 1;  // col[i] = element (i, c)
+    for (int32_t i = i1; i <= i2; ++i) {
+      const int32_t p = fpiv[i - 1];
+      if (p != i) std::swap(col[i], col[p]);
+    }
+  }
+}
+
 inline void swapColumns(float* a, int32_t lda, int32_t m, int32_t j1, int32_t j2) {
   if (j1 == j2 || m < 1) return;
   cblas_sswap(m, &el(a, lda, 1, j1), 1, &el(a, lda, 1, j2), 1);
@@ -119,12 +133,8 @@ void MA50G(int32_t M, int32_t N, float* A, int32_t LDA, int32_t NB, float PIVTOL
     if (j > b2) {
       // End of the block: its row exchanges for the other columns, then the
       // U rows of the remaining columns and the update of the trailing part.
-      for (int32_t i = b1; i < j; ++i) {
-        const int32_t p = FPIV[i - 1];
-        if (p == i) continue;
-        swapRows(A, LDA, i, p, 1, b1 - 1);
-        swapRows(A, LDA, i, p, b2 + 1, last);
-      }
+      applyExchanges(A, LDA, FPIV, b1, j - 1, 1, b1 - 1);
+      applyExchanges(A, LDA, FPIV, b1, j - 1, b2 + 1, last);
       const int32_t nrem = last - b2, kb = j - b1;
       if (nrem > 0 && kb > 0) {
         cblas_strsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, kb, nrem,
