@@ -111,10 +111,7 @@ void MA50G(int32_t M, int32_t N, float* A, int32_t LDA, int32_t NB, float PIVTOL
       if (last > b2) {
         // The column brought in comes from beyond the block: give it the
         // block's row exchanges so far and its U entries in the block rows.
-        for (int32_t i = b1; i < j; ++i) {
-          const int32_t p = FPIV[i - 1];
-          if (p != i) std::swap(el(A, LDA, i, j), el(A, LDA, p, j));
-        }
+        applyExchanges(A, LDA, FPIV, b1, j - 1, j, j);
         if (j > b1)
           cblas_strsv(CblasColMajor, CblasLower, CblasNoTrans, CblasUnit, j - b1,
                       &el(A, LDA, b1, b1), LDA, &el(A, LDA, b1, j), 1);
