@@ -12,6 +12,7 @@
 #include "examplegen/simulation_names.h"
 #include "examplegen/simulation_own.h"
 #include "examplegen/simulation_terms.h"
+#include "examplegen/simulation_welfare.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
 #include "runctl/messages.h"
@@ -42,8 +43,10 @@ int32_t quantifier_rank(int32_t s) {
   }
 }
 
-// Type letter of a variable: "c" for the ordinary changes (tax revenues,
-// contributions, slacks and balances), "p" for percentage changes.
+// Type letter of a variable by its name, the first guess: "c" for the names
+// the program's routines give its ordinary changes (tax revenues,
+// contributions, balances), "p" otherwise; the equations then make further
+// variables ordinary changes (assign_type_letters).
 char type_letter(const std::string& name) {
   for (const char* stem : {"del", "CNT", "CONT", "DTB", "c_", "d_", "DEL", "dpsum", "dpar"})
     if (name.rfind(stem, 0) == 0) return 'c';
@@ -60,6 +63,7 @@ const TermRule* find_rule(const std::string& eq, const std::string& var) {
   static const std::map<std::pair<std::string, std::string>, const TermRule*> rules = [] {
     std::map<std::pair<std::string, std::string>, const TermRule*> r;
     for (const TermRule& t : term_rules()) r[{t.equation, t.variable}] = &t;
+    for (const TermRule& t : welfare_term_rules()) r[{t.equation, t.variable}] = &t;
     return r;
   }();
   const auto it = rules.find({trimmed(eq), var});
@@ -75,8 +79,9 @@ template <class Prefix>
 bool rule_description(const TermRule& rule, const std::vector<int32_t>& q, const Var& x, const SubmatrixCall& c,
                       const std::vector<int32_t>* own, Prefix&& prefix, Description& d, std::string& why) {
   std::string letters;
-  for (const QuantifierLetters& l : quantifier_letters())
-    if (std::string(l.equation) == rule.equation) letters = l.letters;
+  for (const auto* table : {&quantifier_letters(), &welfare_quantifier_letters()})
+    for (const QuantifierLetters& l : *table)
+      if (std::string(l.equation) == rule.equation) letters = l.letters;
   const std::string vidx = rule.vidx, cidx = rule.cidx;
   const bool cf = std::string(rule.value) == "cf";
   if (letters.size() != q.size()) return why = "its equation's quantifiers have no letters", false;
@@ -114,6 +119,59 @@ bool rule_description(const TermRule& rule, const std::vector<int32_t>& q, const
   d.kind = cf ? "cf" : "cn";
   if (!cf) d.constant = rule.value;
   return true;
+}
+
+// Type letters from the equations: the own variable of an equation whose
+// rows are money (listed in money_equations), of one whose own term is 100
+// (100 times the ordinary change is a sum of values times percentage
+// changes), or of one that adds ordinary changes one for one, is an ordinary
+// change "c", and so is an exogenous variable that enters only such sums one
+// for one, and a backsolved contribution; every other variable keeps the
+// letter of its name (type_letter).
+void assign_type_letters(Model& m, const Simulation& S, const std::vector<SubmatrixCall>& calls) {
+  struct Term {
+    int32_t v;
+    const Description* d;  // nullptr for a generated term
+  };
+  std::map<int32_t, std::vector<Term>> terms;  // by equation
+  size_t next = 0;
+  for (const SubmatrixCall& c : calls)
+    terms[c.e].push_back({c.v, c.interpreted ? &S.descriptions[next++] : nullptr});
+  std::set<std::string> money;
+  for (const char* e : money_equations()) money.insert(e);
+  auto one_for_one = [](const Term& t) {
+    return t.d != nullptr && t.d->kind == "cn" && (t.d->constant == "1.0" || t.d->constant == "100.0");
+  };
+  auto letter = [&](int32_t v) -> char& { return m.vars[static_cast<size_t>(v - 1)].type; };
+  std::set<int32_t> owned;
+  for (int32_t v : S.own)
+    if (v > 0) owned.insert(v);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const auto& [e, ts] : terms) {
+      const int32_t own = S.own[static_cast<size_t>(e - 1)];
+      if (own == 0) continue;
+      bool c = money.count(trimmed(m.eqs[static_cast<size_t>(e - 1)].name)) > 0;
+      bool sum = true, any = false;
+      for (const Term& t : ts) {
+        if (t.v == own) {
+          c = c || (t.d != nullptr && t.d->kind == "cn" && t.d->constant == "100.0");
+          continue;
+        }
+        sum = sum && one_for_one(t);
+        any = any || letter(t.v) == 'c';
+      }
+      c = c || (sum && any);
+      if (c && letter(own) != 'c') letter(own) = 'c', changed = true;
+      // The exogenous variables added one for one into an ordinary change.
+      if (letter(own) == 'c' && sum)
+        for (const Term& t : ts)
+          if (t.v != own && !owned.count(t.v) && letter(t.v) != 'c') letter(t.v) = 'c', changed = true;
+    }
+  }
+  const auto [first, last] = kBacksolvedContributions;
+  for (int32_t v = first; v <= last; ++v)
+    if (m.vars[static_cast<size_t>(v - 1)].condensed == 'b') letter(v) = 'c';
 }
 
 }  // namespace
@@ -463,7 +521,10 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
     S.descriptions.push_back(d);
   }
 
-  if (rules_used.size() != term_rules().size()) return fail("A term rule names no interpreted submatrix of the drivers.");
+  if (rules_used.size() != term_rules().size() + welfare_term_rules().size())
+    return fail("A term rule names no interpreted submatrix of the drivers.");
+
+  assign_type_letters(m, S, calls);
 
   // Variables of the condensed system with no block stay wholly exogenous.
   std::set<int32_t> owned;

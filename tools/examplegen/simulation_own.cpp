@@ -38,7 +38,7 @@ const std::vector<std::pair<const char*, const char*>>& preferred_own_variables(
       {"REGSUPRICE", "v161"}, {"REGDEMPRICE", "v162"}, {"TOTeq", "v163"}, {"GOVUSHD", "v168"},
       {"PRIVDMNDSEV", "v173"}, {"PRIVATEUEV", "v169"}, {"UTILELASPRIVEV", "ypev"}, {"DPARAVEV", "dpgov"},
       {"UTILITELASTICEV", "v176"}, {"PCONSEXPEV", "v167"}, {"GOVCONSEXPEV", "v166"}, {"SAVINGEV", "dpsave"},
-      {"SAVEUEV", "v170"}, {"INCOME_EQUIV", "v145"}, {"EVREG", "v164"}, {"EVWLD", "v165"}, {"VGDP_r", "v177"},
+      {"SAVEUEV", "v170"}, {"INCOME_EQUIV", "yev"}, {"EVREG", "v164"}, {"EVWLD", "v165"}, {"VGDP_r", "v177"},
       {"PGDP_r", "v178"}, {"QGDP_r", "v179"}, {"VREGEX_ir_MARG", "vxwfob"}, {"VREGEX_ir_NMRG", "vxwfob"},
       {"VREGIM_is", "viwcif"}, {"VREGEX_r", "vxwreg"}, {"VREGIM_s", "viwreg"}, {"VWLDEX_i", "v181"},
       {"VWLDIM_i", "v182"}, {"VWLDEX", "v183"}, {"VWLDOUT", "v184"}, {"VWLDOUTUSE", "v186"},
