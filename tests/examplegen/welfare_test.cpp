@@ -1,0 +1,301 @@
+// The example's welfare results, on whole runs of the generated example at
+// two sizes:
+//   - the type letters: the variables whose equations make them ordinary
+//     changes (a row of money: flows over 100 times percentage changes, 100
+//     times the change against values, or a sum of ordinary changes one for
+//     one) carry "c" in the Table file, every other one "p";
+//   - the identities among the welfare measures, which are ordinary changes
+//     with constant coefficients (a region's equivalent variation is its
+//     decomposition, the decomposition the sum of its parts, the world's
+//     figures the regions' sums), in the cumulative results of a Gragg run
+//     with a large shock, and Euler's results converging to Gragg's;
+//   - the regional and the sectoral technology of output, shocked alike in
+//     every sector, are the same technology and give the same welfare, its
+//     contribution the scaled value of output times the shock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "examplegen/readtables.h"
+#include "simulation/simfiles.h"
+
+namespace novek::simtest {
+namespace {
+
+using Size = std::pair<int, int>;
+
+// The variables that are ordinary changes, by what their equations make
+// them; every other variable of the Solution file is a percentage change.
+const std::set<std::string>& ordinary_changes() {
+  static const std::set<std::string> t = [] {
+    std::set<std::string> s = {
+        // Tax revenues over income: 100 INCOME del_taxr = 100 dT - T y, and
+        // their sums (DINDTAXRATIO, DTAXRATIO: v142).
+        "del_taxrgc", "del_taxrpc", "del_taxriu", "del_taxrfu", "del_taxrout", "del_taxrexp", "del_taxrimp",
+        "del_taxrinc", "del_indtaxr", "v142",
+        // The trade balances (TRADEBAL_i, TRADEBALANCE: the flows over 100)
+        // and the balance's ratio to income.
+        "v204", "v205", "DTBALR",
+        // The equivalent variation (EVREG: INCOMEEV / 100 yev; EVWLD the
+        // regions' sum).
+        "v164", "v165",
+        // The carbon taxes per tonne, the regions' taxes and their shifters
+        // (E_REGCTAXD_L, E_REGCTAXM_L add them one for one), the world's
+        // averages (100 times the change against emissions times taxes).
+        "c_CO2TAXD", "c_CO2TAXM", "v291", "v292", "v293", "v294", "v295", "v296", "v321", "v322", "v323",
+        // The energy and CO2 changes (100 times the change against the base
+        // quantities times percentage changes) and the world's sums.
+        "c_DelEGYD", "c_DelEGYM", "c_DelEGY", "c_DelEGYW", "c_DelCO2D", "c_DelCO2M", "c_DelCO2", "c_DelCO2W",
+        // The contributions of the taxes on energy use (EVSCALFACT / 100
+        // times tax values times percentage changes) and the technology's
+        // part of the utility change (Etech_EQ, the contributions' sum).
+        "v362"};
+    // The decomposition of the equivalent variation (EV_DECOMPOSITION), the
+    // world's (WORLDEV) and every contribution to it, in the system and
+    // backsolved (CNT...: EVSCALFACT x 0.01 x flow x percentage changes).
+    for (int v = 207; v <= 253; ++v) s.insert("v" + std::to_string(v));
+    for (int v = 343; v <= 360; ++v) s.insert("v" + std::to_string(v));
+    return s;
+  }();
+  return t;
+}
+
+class WelfareLetters : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    testing_common::set_terminal_run_settings();
+    std::string e;
+    int32_t u = 0;
+    WQUNIT("begin", u, e);
+  }
+  void TearDown() override { host::close_all_units(); }
+};
+
+TEST_P(WelfareLetters, OrdinaryChangesAreTheVariablesWhoseEquationsAreInMoney) {
+  const auto [R, C] = GetParam();
+  Example ex(R, C);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  int32_t axs = 0;
+  AuxStatementHead H;
+  ModelTables T;
+  ASSERT_NO_FATAL_FAILURE(testing::read_generated_tables(ex.dir(), axs, H, T));
+  // BVTP: the variables of the Solution file (status "c" or "b") in
+  // variable order; CVTP those of the condensed system.
+  size_t b = 0, c = 0;
+  std::set<std::string> seen;
+  for (size_t v = 0; v < T.VCST.size(); ++v) {
+    const char st = T.VCST[v];
+    if (st != 'c' && st != 'b') continue;
+    const std::string name(trim_right(T.VCNM[v]));
+    const char want = ordinary_changes().count(name) ? 'c' : 'p';
+    seen.insert(name);
+    ASSERT_LT(b, static_cast<size_t>(T.NBVTP));
+    EXPECT_EQ(T.BVTP[b++], want) << name;
+    if (st == 'c') {
+      ASSERT_LT(c, static_cast<size_t>(T.NCVTP));
+      EXPECT_EQ(T.CVTP[c++], want) << name;
+    }
+  }
+  EXPECT_EQ(b, static_cast<size_t>(T.NBVTP));
+  EXPECT_EQ(c, static_cast<size_t>(T.NCVTP));
+  for (const auto& n : ordinary_changes()) EXPECT_TRUE(seen.count(n)) << n << " is no variable of the Solution file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WelfareLetters, ::testing::Values(Size{3, 5}, Size{4, 7}),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                           return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
+                         });
+
+// ---- whole runs -------------------------------------------------------------
+
+// The cumulative results of a run, by variable name: every component.
+using Results = std::map<std::string, std::vector<double>>;
+
+class WelfareRuns : public SimulationTestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    SimulationTest::SetUp();
+    std::string why;
+    ex = std::make_unique<Example>(GetParam().first, GetParam().second);
+    ASSERT_TRUE(ex->generate(why)) << why;
+  }
+
+  // Runs the generated Command file of METHOD with STEPS (empty: as
+  // written) and SHOCKS, and returns its cumulative results.
+  Results run(const std::string& method, const std::string& steps, const std::vector<std::string>& shocks) {
+    const std::string name = method + (steps.empty() ? "" : "-" + steps);
+    CommandFile c(testing::file_text(ex->file(method + ".cmf")));
+    c.drop("shock").drop("subtotal");
+    for (const auto& s : shocks) c.add(s);
+    if (!steps.empty()) c.set("steps", "steps = " + steps + " ;");
+    c.set("solution file", "solution file = " + name + " ;");
+    c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
+    const CommandRun r = ex->run(name, c);
+    EXPECT_EQ(r.rc, 0) << r.out;
+    Results out;
+    SolutionFile S;
+    std::string why;
+    if (r.rc != 0 || !read_solution(ex->file(name + ".sl4"), S, why)) {
+      ADD_FAILURE() << why;
+      return out;
+    }
+    const auto at = S.retained_positions();
+    for (const auto& [vk, p] : at) {
+      auto& v = out[S.names[static_cast<size_t>(vk.first)]];
+      if (v.size() < static_cast<size_t>(vk.second)) v.resize(static_cast<size_t>(vk.second), 0.0);
+      v[static_cast<size_t>(vk.second - 1)] = S.cumulative[p];
+    }
+    return out;
+  }
+
+  int regions() const { return GetParam().first; }
+
+  // Variable N summed per region (its last argument is the region); a
+  // world figure as it stands.
+  std::vector<double> by_region(const Results& x, const std::string& n) const {
+    const auto it = x.find(n);
+    EXPECT_NE(it, x.end()) << n;
+    std::vector<double> r(static_cast<size_t>(regions()), 0.0);
+    if (it == x.end()) return r;
+    if (it->second.size() == 1) return it->second;
+    const size_t per = it->second.size() / r.size();
+    for (size_t k = 0; k < it->second.size(); ++k) r[k / per] += it->second[k];
+    return r;
+  }
+  static double total(const std::vector<double>& v) {
+    double s = 0.0;
+    for (double x : v) s += x;
+    return s;
+  }
+  static double largest(const std::vector<double>& v) {
+    double m = 0.0;
+    for (double x : v) m = std::max(m, std::fabs(x));
+    return m;
+  }
+  // LHS and RHS agree to TOL of their size.
+  static void expect_same(const std::vector<double>& lhs, const std::vector<double>& rhs, double tol,
+                          const std::string& what) {
+    ASSERT_EQ(lhs.size(), rhs.size()) << what;
+    const double size = std::max(largest(lhs), largest(rhs));
+    EXPECT_GT(size, 1e-3) << what << ": nothing moved";
+    for (size_t k = 0; k < lhs.size(); ++k)
+      EXPECT_NEAR(lhs[k], rhs[k], tol * size) << what << ", component " << k + 1;
+  }
+
+  std::unique_ptr<Example> ex;
+};
+
+// The parts of a region's decomposition: the distribution parameters, the
+// population, allocative efficiency, the terms of trade, capital goods and
+// saving, the endowments and the technologies.
+const char* const kParts[] = {"v209", "v210", "v234", "v236", "v237", "v238", "v240"};
+
+std::vector<double> sum_of(const std::vector<std::vector<double>>& xs) {
+  std::vector<double> s(xs.front().size(), 0.0);
+  for (const auto& x : xs)
+    for (size_t k = 0; k < s.size(); ++k) s[k] += x[k];
+  return s;
+}
+
+// The regional technology of output raised by 10 per cent (Gragg 2-4-6):
+// each region's equivalent variation is its decomposition, the
+// decomposition the sum of its parts, the endowments' part that of each
+// endowment's and capital's, the technologies' part that of each
+// technology's, and the world's figures the regions' sums.
+TEST_P(WelfareRuns, GraggResultsKeepTheWelfareIdentities) {
+  const Results g = run("gragg", "", {"shock aoreg = uniform 10 ;"});
+  ASSERT_FALSE(g.empty());
+  const auto ev = by_region(g, "v164"), dec = by_region(g, "v207");
+  expect_same(ev, dec, 1e-4, "EV against its decomposition");
+  std::vector<std::vector<double>> parts;
+  for (const char* p : kParts) parts.push_back(by_region(g, p));
+  expect_same(dec, sum_of(parts), 1e-4, "decomposition against its parts");
+  expect_same(by_region(g, "v238"), sum_of({by_region(g, "v239"), by_region(g, "v253")}), 1e-4,
+              "endowments' part against its parts");
+  std::vector<std::vector<double>> tech;
+  for (const char* p : {"v241", "v243", "v245", "v247", "v249", "v251"}) tech.push_back(by_region(g, p));
+  expect_same(by_region(g, "v240"), sum_of(tech), 1e-4, "technologies' part against its parts");
+  expect_same(g.at("v165"), {total(ev)}, 1e-4, "world EV against the regions'");
+  expect_same(g.at("v208"), {total(dec)}, 1e-4, "world decomposition against the regions'");
+  // A better technology everywhere raises every region's welfare.
+  for (size_t r = 0; r < ev.size(); ++r) EXPECT_GT(ev[r], 0.0) << "region " << r + 1;
+}
+
+// The regional technology of intermediate inputs raised by 10 per cent:
+// Euler's results with 2, 4 and 8 steps approach Gragg's, their errors
+// halving with the steps, for the welfare measures of every region and the
+// world; the world's figures are the regions' sums in every run.
+TEST_P(WelfareRuns, EulerConvergesToGraggOnTheWelfareMeasures) {
+  const std::vector<std::string> shock = {"shock afreg = uniform 10 ;"};
+  const Results g = run("gragg", "", shock);
+  ASSERT_FALSE(g.empty());
+  std::vector<Results> e;
+  for (const char* n : {"2", "4", "8"}) e.push_back(run("euler", n, shock));
+  for (const Results* x : std::vector<const Results*>{&g, &e[0], &e[1], &e[2]}) {
+    expect_same(x->at("v165"), {total(by_region(*x, "v164"))}, 1e-4, "world EV against the regions'");
+    expect_same(x->at("v208"), {total(by_region(*x, "v207"))}, 1e-4, "world decomposition against the regions'");
+  }
+  for (const char* v : {"v164", "v165", "v207", "v208", "v240"}) {
+    const auto want = by_region(g, v);
+    const double size = largest(want);
+    ASSERT_GT(size, 1e-3) << v;
+    double err[3];
+    for (int k = 0; k < 3; ++k) {
+      const auto got = by_region(e[static_cast<size_t>(k)], v);
+      err[k] = 0.0;
+      for (size_t r = 0; r < got.size(); ++r) err[k] = std::max(err[k], std::fabs(got[r] - want[r]));
+    }
+    SCOPED_TRACE(std::string(v) + ": errors " + std::to_string(err[0]) + ", " + std::to_string(err[1]) + ", " +
+                 std::to_string(err[2]));
+    EXPECT_LT(err[2], 0.05 * size);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_GT(err[k] / err[k + 1], 1.7);
+      EXPECT_LT(err[k] / err[k + 1], 2.3);
+    }
+  }
+}
+
+// aoreg (one shifter per region) and aosec (one per sector) shocked by 1 in
+// every sector are the same technology: the same economy and the same
+// welfare results, every component; the technology's contribution is the
+// region's output value times the shock over 100 (EVSCALFACT is 1 in the
+// base data, where INCOMEEV is INCOME and UTILELASEV UTILELAS).
+TEST_P(WelfareRuns, RegionalAndSectoralOutputTechnologiesGiveTheSameWelfare) {
+  const Results a = run("johansen", "", {"shock aoreg = uniform 1 ;"});
+  const Results b = run("johansen", "", {"shock aosec = uniform 1 ;"});
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  std::vector<std::string> names = {"y", "qo", "pop"};
+  for (int v = 207; v <= 253; ++v) names.push_back("v" + std::to_string(v));
+  for (const char* n : {"v164", "v165", "v362"}) names.push_back(n);
+  for (const auto& n : names) {
+    ASSERT_TRUE(a.count(n) && b.count(n)) << n;
+    const double size = std::max({largest(a.at(n)), largest(b.at(n)), 1e-3});
+    for (size_t k = 0; k < a.at(n).size(); ++k)
+      EXPECT_NEAR(a.at(n)[k], b.at(n)[k], 1e-5 * size) << n << "(" << k + 1 << ")";
+  }
+  // VOA (C00027, on the data-only run's summary: endowments, then the
+  // produced commodities, per region) summed over the producers.
+  const auto R = static_cast<size_t>(regions()), P = static_cast<size_t>(GetParam().second) + 1, E = size_t{5};
+  const auto VOA = coefficient(*ex, "johansen-summary.har", 27, (E + P) * R);
+  std::vector<double> want(R, 0.0);
+  for (size_t r = 0; r < R; ++r)
+    for (size_t j = 0; j < P; ++j) want[r] += 0.01 * VOA[E + j + (E + P) * r];
+  expect_same(by_region(a, "v241"), want, 1e-4, "aoreg's contribution");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WelfareRuns, ::testing::Values(Size{3, 5}, Size{4, 7}),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                           return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
+                         });
+
+}  // namespace
+}  // namespace novek::simtest
