@@ -232,7 +232,10 @@ TEST_P(WelfareRuns, GraggResultsKeepTheWelfareIdentities) {
 // The regional technology of intermediate inputs raised by 10 per cent:
 // Euler's results with 2, 4 and 8 steps approach Gragg's, their errors
 // halving with the steps, for the welfare measures of every region and the
-// world; the world's figures are the regions' sums in every run.
+// world; in every run the world's figures are the regions' sums and the
+// endowments' and technologies' parts the sums of theirs. (This technology
+// makes income and spending differ, and with them the equivalent variation
+// and its decomposition: those are compared under aoreg above.)
 TEST_P(WelfareRuns, EulerConvergesToGraggOnTheWelfareMeasures) {
   const std::vector<std::string> shock = {"shock afreg = uniform 10 ;"};
   const Results g = run("gragg", "", shock);
@@ -242,6 +245,11 @@ TEST_P(WelfareRuns, EulerConvergesToGraggOnTheWelfareMeasures) {
   for (const Results* x : std::vector<const Results*>{&g, &e[0], &e[1], &e[2]}) {
     expect_same(x->at("v165"), {total(by_region(*x, "v164"))}, 1e-4, "world EV against the regions'");
     expect_same(x->at("v208"), {total(by_region(*x, "v207"))}, 1e-4, "world decomposition against the regions'");
+    expect_same(by_region(*x, "v238"), sum_of({by_region(*x, "v239"), by_region(*x, "v253")}), 1e-4,
+                "endowments' part against its parts");
+    std::vector<std::vector<double>> tech;
+    for (const char* p : {"v241", "v243", "v245", "v247", "v249", "v251"}) tech.push_back(by_region(*x, p));
+    expect_same(by_region(*x, "v240"), sum_of(tech), 1e-4, "technologies' part against its parts");
   }
   for (const char* v : {"v164", "v165", "v207", "v208", "v240"}) {
     const auto want = by_region(g, v);
