@@ -63,6 +63,7 @@ const std::vector<QuantifierLetters>& quantifier_letters() {
       {"E_TGM_CT_L", "er"}, {"E_tfd_ct", "efr"}, {"E_tfm_ct", "efr"}, {"E_tpd_ct", "er"}, {"E_tpm_ct", "er"},
       {"E_tgd_ct", "er"}, {"E_tgm_ct", "er"}, {"DTBALRATIO", "r"}, {"Etech_EQ", "r"}, {"utech_EQ", "r"},
       {"E_WCTAXD_L", ""}, {"E_WCTAXM_L", ""}, {"E_WCTAX_L", ""}, {"E_REGCTAXD_L", "r"}, {"E_REGCTAXM_L", "r"},
+      {"UTILITY", "r"}, {"UTILELASPRIV", "r"}, {"TPDSHIFT", "ir"}, {"TPMSHIFT", "ir"},
   };
   return t;
 }
@@ -493,6 +494,35 @@ const std::vector<TermRule>& term_rules() {
       {"WALRAS_D", "v152", '+', "cf", "", ""},
       {"WALRAS_D", "psave", '-', "cf", "r", "r"},
       {"WALRAS_D", "v002", '-', "cf", "r", "r"},
+      // Utility per head: the upper level is Cobb-Douglas in the utilities
+      // per head of private spending, government spending and saving, with
+      // the distribution parameters of the data, so that its change is
+      // real income per head over the utility elasticity (the generated
+      // terms: (y - pop - p) / UTILELAS, and the distribution parameters'
+      // own terms); v145, the income equivalent's utility, takes no part
+      // in it.
+      {"UTILITY", "v145", '+', "0.0", "r", ""},
+      // The elasticity of private spending with respect to private utility
+      // moves with the consumption shares weighted by XWCONSHR (C00085,
+      // adding up to 1 over the goods): uepriv (v036) = sum XWCONSHR (pp +
+      // qp - yp), the yp entry generated; private spending itself is set by
+      // the budget split (PRIVCONSEXP).
+      {"UTILELASPRIV", "v036", '+', "1.0", "r", ""},
+      {"UTILELASPRIV", "pp", '-', "cf", "ir", "ir"},
+      {"UTILELASPRIV", "qp", '-', "cf", "ir", "ir"},
+      // The households' purchase tax powers: the prices and demands of the
+      // model read atpd and atpm, the carbon-tax block the powers tpd and
+      // tpm (the power of the other taxes times the carbon tax's power), so
+      // that each is the other, and a shock to one moves that power alone;
+      // the regional shifter v081 reaches no price of the model and takes no
+      // part (with it the carbon block's values net of the tax would drift
+      // from the data's).
+      {"TPDSHIFT", "tpd", '+', "1.0", "ir", ""},
+      {"TPDSHIFT", "atpd", '-', "1.0", "ir", ""},
+      {"TPDSHIFT", "v081", '+', "0.0", "r", ""},
+      {"TPMSHIFT", "tpm", '+', "1.0", "ir", ""},
+      {"TPMSHIFT", "atpm", '-', "1.0", "ir", ""},
+      {"TPMSHIFT", "v081", '+', "0.0", "r", ""},
   };
   return t;
 }
