@@ -291,7 +291,7 @@ TEST_F(SimulationTest, AStopDuringTheCommitLetsTheRunComplete) {
       ASSERT_TRUE(WIFEXITED(r.status)) << "ended by the signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0);
       EXPECT_EQ(WEXITSTATUS(r.status), 0) << tail_of(r.out);
       std::vector<std::string> expected;
-      for (const std::string& f : made) expected.push_back(name + f.substr(5));
+      for (const std::string& f : made) expected.push_back(name + f.substr(std::string("clean").size()));
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(outputs_of(here, files_of(ex.dir().path()), name), expected);
       for (const std::string* text : {&r.out, &r.log}) {
