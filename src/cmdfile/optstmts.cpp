@@ -5,6 +5,7 @@
 
 #include "cmdfile/access.h"
 #include "cmdfile/options.h"
+#include "host/hostfile.h"
 #include "files/openers.h"
 #include "files/units.h"
 #include "runctl/logfiles.h"
@@ -87,6 +88,10 @@ bool log_statements(OptionFlags& O, Wqcm& CM, const std::string& root, std::stri
     name = std::string(trim_right(root)) + ".log";
   }
   int32_t opened = 0;
+  // From the LOG file's creation until it holds the run so far and takes
+  // the closing lines, a stop from outside waits: it then finds the LOG
+  // file whole and no temporary log.
+  host::StopHold hold;
   OPFLPN(unit, std::string(trim_right(name)), "nwk", "formatted", opened, E);
   if (failed(E)) return false;
   if (opened == 0) return own_error("E-Unable to open log file", E);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <csignal>
 #include <memory>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -191,12 +192,22 @@ int flush(Unit& u);
 
 // ---- stops from outside ---------------------------------------------------
 //
-// The handler of SIGINT, SIGTERM and SIGHUP reads the table of staged files
-// (and nothing else of the program's state); every change of that table is
-// made with these signals held, so the handler never meets it half changed.
+// The handler of the stop signals reads the table of staged files (and
+// nothing else of the program's state); every change of that table is made
+// with these signals held, so the handler never meets it half changed. It
+// acts in the main thread only: the hold is a thread's signal mask, and
+// the BLAS library's worker threads (started before main, some of them)
+// hold nothing, so a stop the system gives one of them is passed on to
+// the main thread and waits there while the main thread holds it.
 
 // Set once the handlers are installed (the table exists then).
 volatile sig_atomic_t g_stop_ready = 0;
+// The thread that installed the handlers, set before they are installed.
+pthread_t g_main_thread;
+// The file a stop deletes (delete_at_stop): its descriptor (-1 for none)
+// and its name, changed only with the stop signals held.
+volatile sig_atomic_t g_stop_delete_fd = -1;
+char g_stop_delete_name[PATH_MAX + 1];
 // Where the handler writes its closing lines: the LOG and Report files
 // (descriptors, -1 for none) and whether the terminal gets them too.
 volatile sig_atomic_t g_stop_log_fd = -1;
@@ -209,6 +220,8 @@ sigset_t stop_signal_set() {
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
+  sigaddset(&set, SIGQUIT);
+  sigaddset(&set, SIGPIPE);
   return set;
 }
 
@@ -225,7 +238,7 @@ struct UnitTable {
   ~UnitTable() {
     // The program is ending: a stop from outside no longer cuts in.
     const sigset_t set = stop_signal_set();
-    sigprocmask(SIG_BLOCK, &set, nullptr);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
     g_stop_ready = 0;
     for (auto& [k, u] : map) {
       if (u->access == Access::sequential) {
@@ -245,21 +258,26 @@ UnitTable& table() {
   return t;
 }
 
-// Holds the stop signals for its lifetime (nested holds are harmless: the
-// outermost one restores the mask it found).
-class StopHold {
- public:
-  StopHold() {
-    const sigset_t set = stop_signal_set();
-    sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~StopHold() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  StopHold(const StopHold&) = delete;
-  StopHold& operator=(const StopHold&) = delete;
-
- private:
-  sigset_t old_;
+// A stop sent at a chosen step of the staged-file table, for the tests
+// (NOVEK_TEST_STOP, see install_stop_handlers): the signal, whether the
+// steps counted are those of the commit or the deletions of temporaries
+// while the run works, the step and whether just after it.
+struct TestStop {
+  int sig = 0;
+  bool commit = false;
+  long step = 0;
+  bool after = false;
+  long seen = 0;
 };
+TestStop g_test_stop;
+
+// Called just before (after false) and just after each counted step.
+void test_stop_step(bool commit, bool after) {
+  TestStop& t = g_test_stop;
+  if (t.sig == 0 || t.commit != commit) return;
+  if (!after) ++t.seen;
+  if (t.seen == t.step && t.after == after) ::kill(::getpid(), t.sig);
+}
 
 std::unordered_map<int, std::unique_ptr<Unit>>& units() { return table().map; }
 
@@ -779,16 +797,22 @@ namespace {
 
 // Renames the temporary of one staged file onto its final name, or carries
 // out its removal; the units open on it go on under the final name.
-int commit_entry(const std::string& key, Staged& e) {
+int commit_entry(const std::string& key, Staged& e, bool counted) {
   int s = 0;
   for (auto& [k, u] : units()) {
     if (!u->staged || u->key != key) continue;
     if (int f = flush(*u); f && s == 0) s = f;
   }
   if (e.present) {
-    if (::rename(e.temp.c_str(), key.c_str()) != 0) return s ? s : from_errno(errno);
+    if (counted) test_stop_step(true, false);
+    const int r = ::rename(e.temp.c_str(), key.c_str());
+    const int failure = r != 0 ? from_errno(errno) : 0;
+    if (counted) test_stop_step(true, true);
+    if (r != 0) return s ? s : failure;
   } else if (e.existed) {
+    if (counted) test_stop_step(true, false);
     if (::unlink(key.c_str()) != 0 && errno != ENOENT && s == 0) s = from_errno(errno);
+    if (counted) test_stop_step(true, true);
   }
   for (auto& [k, u] : units()) {
     if (u->key != key) continue;
@@ -815,6 +839,7 @@ int close_unit(int unit, bool keep) {
   }
   if (g_stop_log_fd == u.fd) g_stop_log_fd = -1;
   if (g_stop_report_fd == u.fd) g_stop_report_fd = -1;
+  if (g_stop_delete_fd == u.fd) g_stop_delete_fd = -1;
   if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
   UnitTable& t = table();
   const std::string key = u.key;
@@ -824,8 +849,10 @@ int close_unit(int unit, bool keep) {
   auto e = t.staged.find(key);
   if (!keep) {
     if (staged && e != t.staged.end()) {
+      test_stop_step(false, false);
       if (::unlink(path.c_str()) != 0 && s == 0) s = from_errno(errno);
       if (e->second.temp == path) e->second.present = false;
+      test_stop_step(false, true);
     } else if (deferred && t.inputs.count(key) != 0) {
       if (s == 0) s = kIoInputFile;
     } else if (deferred && t.staging) {
@@ -883,16 +910,20 @@ void stage_outputs(bool on) { table().staging = on; }
 
 bool outputs_staged() { return table().staging; }
 
-void commit_when_kept(bool on) { table().commit_on_keep = on; }
+void commit_when_kept(bool on) {
+  if (on) hold_stop_signals();
+  table().commit_on_keep = on;
+}
 
 bool commit_when_kept() { return table().commit_on_keep; }
 
 int commit_outputs() {
-  StopHold hold;
+  // Held for good: once a file has its final name the run has completed.
+  hold_stop_signals();
   UnitTable& t = table();
   int s = 0;
   for (auto& [key, e] : t.staged) {
-    if (int c = commit_entry(key, e); c && s == 0) s = c;
+    if (int c = commit_entry(key, e, true); c && s == 0) s = c;
   }
   t.staged.clear();
   return s;
@@ -903,7 +934,7 @@ int commit_output(const std::string& name) {
   UnitTable& t = table();
   auto it = t.staged.find(key_of(trim_name(name)));
   if (it == t.staged.end()) return 0;
-  int s = commit_entry(it->first, it->second);
+  int s = commit_entry(it->first, it->second, false);
   t.staged.erase(it);
   return s;
 }
@@ -972,7 +1003,10 @@ int remove_file(const std::string& name_in) {
     if (!it->second.present) return ENOENT;
     it->second.present = false;
     if (it->second.existed) it->second.removed = true;
-    return ::unlink(it->second.temp.c_str()) == 0 ? 0 : from_errno(errno);
+    test_stop_step(false, false);
+    const int s = ::unlink(it->second.temp.c_str()) == 0 ? 0 : from_errno(errno);
+    test_stop_step(false, true);
+    return s;
   }
   if (t.inputs.count(key) != 0) return kIoInputFile;
   bool exists = false;
@@ -1444,24 +1478,37 @@ const char* signal_name(int sig) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGPIPE: return "SIGPIPE";
     default: return "?";
   }
 }
 
-// The stop from outside, with async-signal-safe calls only (unlink, lseek,
-// write, _exit): every temporary of a staged output is deleted, so no
-// incomplete file is left and no final name is touched; the LOG file, whose
-// lines are all on disk already, and the terminal get the closing lines;
-// the Report file gets the error status; the program ends with exit code 1.
-// It runs with the stop signals held, and the table of staged files is only
-// ever changed with them held, so it never sees that table half changed.
+// The stop from outside, with async-signal-safe calls only (pthread_self,
+// pthread_kill, unlink, lseek, write, _exit). In a thread other than the
+// main one it only passes the signal on to the main thread and returns:
+// there it acts at once, or when the main thread's hold ends. In the main
+// thread every temporary of a staged output is deleted, so no incomplete
+// file is left and no final name is touched, and so is the file marked to
+// be deleted at a stop; the LOG file, whose lines are all on disk already,
+// and the terminal get the closing lines; the Report file gets the error
+// status; the program ends with exit code 1. The main thread is then
+// stopped where it was, outside any hold, so the table of staged files,
+// only ever changed with the signals held, is whole, and no later write of
+// the run's can fall on the closing lines.
 void on_stop_signal(int sig) {
   const int saved = errno;
+  if (!pthread_equal(pthread_self(), g_main_thread)) {
+    pthread_kill(g_main_thread, sig);
+    errno = saved;
+    return;
+  }
   if (g_stop_ready) {
     for (auto& [key, e] : table().staged) {
       if (e.present) ::unlink(e.temp.c_str());
     }
   }
+  if (g_stop_delete_fd >= 0) ::unlink(g_stop_delete_name);
   char lines[160];
   size_t len = 0;
   append_text(lines, sizeof lines, len, "\n %% The run was stopped by the signal ");
@@ -1491,7 +1538,40 @@ int fd_of(int unit) {
   return u ? u->fd : -1;
 }
 
+// Reads NOVEK_TEST_STOP ("SIGNAL:commit:N", "SIGNAL:delete:N", either with
+// "+" after N); anything else leaves the tests' stop off.
+void read_test_stop() {
+  const char* value = std::getenv("NOVEK_TEST_STOP");
+  if (value == nullptr) return;
+  const std::string v(value);
+  const size_t a = v.find(':');
+  const size_t b = a == std::string::npos ? a : v.find(':', a + 1);
+  if (b == std::string::npos) return;
+  const std::string name = v.substr(0, a), where = v.substr(a + 1, b - a - 1);
+  std::string step = v.substr(b + 1);
+  TestStop t;
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    if (name == signal_name(sig)) t.sig = sig;
+  }
+  if (where != "commit" && where != "delete") return;
+  t.commit = where == "commit";
+  if (!step.empty() && step.back() == '+') {
+    t.after = true;
+    step.pop_back();
+  }
+  if (step.empty() || step.size() > 9 || step.find_first_not_of("0123456789") != std::string::npos) return;
+  t.step = std::stol(step);
+  if (t.sig != 0 && t.step > 0) g_test_stop = t;
+}
+
 }  // namespace
+
+StopHold::StopHold() {
+  const sigset_t set = stop_signal_set();
+  pthread_sigmask(SIG_BLOCK, &set, &old_);
+}
+
+StopHold::~StopHold() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 void install_stop_handlers() {
   // A write beyond the file-size limit then fails with EFBIG and is
@@ -1499,11 +1579,13 @@ void install_stop_handlers() {
   std::signal(SIGXFSZ, SIG_IGN);
   StopHold hold;
   table();
+  read_test_stop();
+  g_main_thread = pthread_self();
   struct sigaction sa {};
   sa.sa_handler = on_stop_signal;
   sa.sa_mask = stop_signal_set();
   sa.sa_flags = SA_RESTART;
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     struct sigaction old {};
     // A signal ignored when the program started (nohup, a background job
     // of a shell without job control) stays ignored.
@@ -1520,9 +1602,18 @@ void set_stop_lines(int log_unit, int report_unit, bool terminal) {
   g_stop_terminal = terminal ? 1 : 0;
 }
 
+void delete_at_stop(int unit, bool on) {
+  StopHold hold;
+  g_stop_delete_fd = -1;
+  Unit* u = on ? find(unit) : nullptr;
+  if (u == nullptr || u->path.size() > PATH_MAX) return;
+  std::memcpy(g_stop_delete_name, u->path.c_str(), u->path.size() + 1);
+  g_stop_delete_fd = u->fd;
+}
+
 void hold_stop_signals() {
   const sigset_t set = stop_signal_set();
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 }  // namespace novek::host

@@ -71,6 +71,9 @@ void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
     PERETM(kName, ERRMES);
     return;
   }
+  // A stop before a LOG file takes over deletes the temporary log, as the
+  // run's own end would.
+  host::delete_at_stop(unit, true);
   WQSLOG(1, unit, 'b', ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   write_log_header(unit, PROGID, ERRMES);
@@ -148,6 +151,9 @@ void WQTLG(int32_t& TLOGON, int32_t KEEP, std::string& ERRMES) {
       if (is_error(ERRMES)) return PERET(kName);
       file_services().WQUNIT("end", tunit, ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
+    } else {
+      // Kept, it is the run's log from now on, whatever way the run ends.
+      host::delete_at_stop(tunit, false);
     }
     TLOGON = 0;
   }

@@ -1,6 +1,7 @@
 #include "runctl/options.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "host/hostfile.h"
 #include <string>
@@ -414,14 +415,20 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
       int32_t unit = 0;
       if (!new_unit(unit)) return;
       int32_t opened = 0;
+      // From the LOG file's creation until it holds the run so far and
+      // takes the closing lines, a stop from outside waits: it then finds
+      // the LOG file whole and no temporary log.
+      std::optional<host::StopHold> hold;
       if (!sw.log && !sw.lon) {
         if (!say("\\n FILE TO WRITE OUTPUT TO")) return;
         std::string name = blanks(kNameLength);
         file_services().OPFILE(unit, "nwk", "formatted", name, opened, ERRMES);
+        hold.emplace();
         if (opened) store(sw.log_name, name);
       } else {
         WQTO1("\\n (Opening log file '%t')", sw.log_name, 0, ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
+        hold.emplace();
         file_services().OPFLPN(unit, sw.log_name, "nwk", "formatted", opened, ERRMES);
       }
       if (is_error(ERRMES)) return PERET(kName);

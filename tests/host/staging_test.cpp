@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <pthread.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -50,6 +51,43 @@ std::string read_all_lines(int unit) {
   std::string all, line;
   while (read_line(unit, line) == 0) all += line + "\n";
   return all;
+}
+
+// The start of a child process that is to be stopped from outside: the
+// stop signals at their default action and unblocked, whatever the test
+// runner's settings (a signal ignored at the start stays ignored, a mask
+// is inherited), and N threads that only wait, started before the
+// handlers as the BLAS library starts its workers: their signal masks are
+// empty, so the system may give a stop sent to the process to one of them.
+void child_start(int threads) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  for (int i = 0; i < threads; ++i) {
+    pthread_t t;
+    if (pthread_create(&t, nullptr, [](void*) -> void* {
+          for (;;) ::pause();
+        }, nullptr) != 0)
+      std::_Exit(120);
+    pthread_detach(t);
+  }
+}
+
+const char* signal_text(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGPIPE: return "SIGPIPE";
+    default: return "?";
+  }
+}
+
+std::string stop_lines(int sig) {
+  return std::string("\n %% The run was stopped by the signal ") + signal_text(sig) +
+         ".\n\n (The program terminated with an error.)\n\n";
 }
 
 class Staging : public ::testing::Test {
@@ -283,13 +321,16 @@ TEST_F(Staging, AProgramThatDoesNotCommitLeavesNoFinalFile) {
 // it with exit code 1 and leaves every final name as it was, no temporary,
 // the LOG file with each complete line written before the stop and the
 // closing lines after them, the Report file with the error status.
+// A temporary log marked to be deleted at a stop goes too. Worker threads
+// that hold no signal may take the stop: it acts in the main thread all the
+// same.
 TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    const std::string name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    const std::string name = signal_text(sig);
     SCOPED_TRACE(name);
     TempDir d;
     const std::string out = d.file("updated.har"), earlier = d.file("earlier.sl4"), log = d.file("run.log"),
-                      report = d.file("run.rpt");
+                      report = d.file("run.rpt"), scratch = d.file("wqxx1.log");
     put_text(earlier, "good\n");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -300,20 +341,20 @@ TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
       ::close(ready[0]);
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
-      // Whatever the test runner's own settings (a signal ignored at the
-      // start stays ignored).
-      for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+      child_start(3);
       install_stop_handlers();
       stage_outputs(true);
       OpenOptions in_place = opts(OpenStatus::new_file);
       in_place.in_place = true;
-      bool ok = open_unit(62, log, in_place) == 0 && open_unit(63, report, in_place) == 0 &&
+      bool ok = open_unit(64, scratch, in_place) == 0 && write_line(64, " scratch") == 0 &&
+                open_unit(62, log, in_place) == 0 && open_unit(63, report, in_place) == 0 &&
                 write_line(62, " first line") == 0 && write_line(63, "[Result]") == 0 &&
                 open_unit(60, out, opts(OpenStatus::new_file, Form::binary)) == 0 &&
                 write_record(60, {{"XXXX", 4}}) == 0 && remove_file(earlier) == 0 &&
                 open_unit(61, earlier, opts(OpenStatus::new_file)) == 0 && write_line(61, "bad") == 0 &&
                 write_line(62, " last line") == 0;
       if (!ok) std::_Exit(3);
+      delete_at_stop(64, true);
       set_stop_lines(62, 63, true);
       if (::write(ready[1], "r", 1) != 1) std::_Exit(6);
       for (;;) ::pause();
@@ -329,9 +370,94 @@ TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(listing(d.path()), (std::vector<std::string>{"earlier.sl4", "run.log", "run.rpt"}));
     EXPECT_EQ(file_text(earlier), "good\n");
-    EXPECT_EQ(file_text(log), " first line\n last line\n\n %% The run was stopped by the signal " + name +
-                                  ".\n\n (The program terminated with an error.)\n\n");
+    EXPECT_EQ(file_text(log), " first line\n last line\n" + stop_lines(sig));
     EXPECT_EQ(file_text(report), "[Result]\nStatus = error\nError = E-Stopped by signal " + name + "\n");
+  }
+}
+
+// A child that stages five new files, deletes two of them again (one
+// closed with delete, one removed), removes an earlier file and commits,
+// and is sent a signal (to the process, as from outside) at the chosen
+// step of the staged-file table by the tests' stop (NOVEK_TEST_STOP =
+// HOW). After the
+// commit it writes a last LOG line and ends with exit code 0. Three
+// threads that hold no signal are there to take the stop.
+struct StagedChild {
+  TempDir d;
+  std::string log = d.file("run.log"), earlier = d.file("earlier.sl4");
+  int status = 0;
+
+  void run(const std::string& how) {
+    put_text(earlier, "good\n");
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      child_start(3);
+      ::setenv("NOVEK_TEST_STOP", how.c_str(), 1);
+      install_stop_handlers();
+      stage_outputs(true);
+      OpenOptions in_place = opts(OpenStatus::new_file);
+      in_place.in_place = true;
+      bool ok = open_unit(62, log, in_place) == 0 && write_line(62, " first line") == 0;
+      set_stop_lines(62, -1, true);
+      for (int k = 0; k < 5 && ok; ++k) {
+        const std::string name = d.file(k >= 3 ? "work" + std::to_string(k) + ".tmp" : "out" + std::to_string(k) + ".har");
+        ok = open_unit(70 + k, name, opts(OpenStatus::new_file, Form::binary)) == 0 &&
+             write_record(70 + k, {{"DATA", 4}}) == 0;
+      }
+      ok = ok && close_unit(73, false) == 0 && close_unit(74, true) == 0 && remove_file(d.file("work4.tmp")) == 0 &&
+           remove_file(earlier) == 0;
+      if (!ok) std::_Exit(3);
+      if (commit_outputs() != 0) std::_Exit(4);
+      write_line(62, " completed");
+      std::_Exit(0);
+    }
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  }
+};
+
+// A stop at any rename or deletion of the commit, or just after it, waits
+// for the program's end: the run has completed, every output is final.
+TEST(StopDuringTheCommit, WaitsAndTheRunCompletes) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+  int next = 0;
+  for (int step = 1; step <= 4; ++step) {
+    for (const char* after : {"", "+"}) {
+      const int sig = signals[next++ % 5];
+      const std::string how = std::string(signal_text(sig)) + ":commit:" + std::to_string(step) + after;
+      SCOPED_TRACE(how);
+      StagedChild c;
+      c.run(how);
+      ASSERT_TRUE(WIFEXITED(c.status)) << (WIFSIGNALED(c.status) ? WTERMSIG(c.status) : 0);
+      EXPECT_EQ(WEXITSTATUS(c.status), 0);
+      EXPECT_EQ(listing(c.d.path()), (std::vector<std::string>{"out0.har", "out1.har", "out2.har", "run.log"}));
+      EXPECT_EQ(file_text(c.log), " first line\n completed\n");
+    }
+  }
+}
+
+// A stop at a deletion of a staged temporary while the run works, or just
+// after it, acts once the table is whole again: nothing of the run's is
+// left but its LOG file, and the earlier file stands as it was.
+TEST(StopAtADeletion, ActsAfterItAndLeavesNothing) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  int next = 0;
+  for (int step = 1; step <= 2; ++step) {
+    for (const char* after : {"", "+"}) {
+      const int sig = signals[next++ % 4];
+      const std::string how = std::string(signal_text(sig)) + ":delete:" + std::to_string(step) + after;
+      SCOPED_TRACE(how);
+      StagedChild c;
+      c.run(how);
+      ASSERT_TRUE(WIFEXITED(c.status)) << (WIFSIGNALED(c.status) ? WTERMSIG(c.status) : 0);
+      EXPECT_EQ(WEXITSTATUS(c.status), 1);
+      EXPECT_EQ(listing(c.d.path()), (std::vector<std::string>{"earlier.sl4", "run.log"}));
+      EXPECT_EQ(file_text(c.earlier), "good\n");
+      EXPECT_EQ(file_text(c.log), " first line\n" + stop_lines(sig));
+    }
   }
 }
 

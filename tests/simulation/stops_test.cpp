@@ -1,8 +1,11 @@
 // A simulation of the generated example stopped from outside: by SIGINT,
-// SIGTERM or SIGHUP, or by a file-size limit that a write reaches. Each
-// ends as after an error: exit code 1, a "%% " line that says why, no
-// incomplete file left in the folder, no final output, and a LOG file that
-// holds the run up to the stop. The LOG file and the output through a pipe
+// SIGTERM, SIGHUP or SIGQUIT, by SIGPIPE when the reader of its output goes
+// away, or by a file-size limit that a write reaches. Each ends as after an
+// error: exit code 1, a "%% " line that says why, no incomplete file or
+// temporary log left in the folder, no final output, and a LOG file that
+// holds the run up to the stop. A stop that comes while the outputs take
+// their final names waits: the run completes. With several BLAS threads
+// (which the system may give a stop to) it is all the same. The LOG file and the output through a pipe
 // show the run a line at a time while it works. Automatic accuracy asked
 // for more figures than single precision gives ends within a few
 // subintervals with the messages of the minimum subinterval length.
@@ -56,7 +59,10 @@ struct Child {
   int out = -1;  // read end of the pipe
 };
 
-Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsize = 0) {
+// ENV adds variables to the test's environment; the BLAS library runs four
+// threads unless ENV says otherwise.
+Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsize = 0,
+            const std::vector<std::string>& env = {}) {
   Child c;
   int fd[2];
   if (::pipe(fd) != 0) return c;
@@ -66,6 +72,17 @@ Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsiz
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> vars = {"OPENBLAS_NUM_THREADS=4"};
+  vars.insert(vars.end(), env.begin(), env.end());
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v(*e);
+    const std::string key = v.substr(0, v.find('=') + 1);
+    if (std::none_of(vars.begin(), vars.end(), [&](const std::string& w) { return w.rfind(key, 0) == 0; }))
+      vars.push_back(v);
+  }
+  std::vector<char*> envp;
+  for (std::string& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
   const std::string dir = ex.dir().path();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -77,13 +94,17 @@ Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsiz
     if (in >= 0) ::dup2(in, 0);
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     // As at a terminal, whatever the test runner's own settings: a signal
-    // ignored when the program starts stays ignored in it.
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+    // ignored when the program starts stays ignored in it, and the signal
+    // mask is inherited.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (fsize > 0) {
       struct rlimit r {fsize, fsize};
       if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(126);
     }
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(fd[1]);
@@ -124,11 +145,12 @@ int finish(Child& c, std::string& out) {
   return st;
 }
 
-// What a stopped run leaves: no incomplete file, none of the final outputs
-// of NAME, the inputs and the LOG file.
+// What a stopped run leaves: no incomplete file or temporary log, none of
+// the final outputs of NAME, the inputs and the LOG file.
 void expect_no_outputs(const Example& ex, const std::string& name) {
   for (const std::string& f : files_of(ex.dir().path())) {
     EXPECT_EQ(f.find(".incomplete-"), std::string::npos) << f << " left by the stopped run";
+    EXPECT_NE(f.rfind("wqxx", 0), 0u) << f << " left by the stopped run";
   }
   for (const std::string& f : {name + ".sl4", name + ".slc", name + "-basedata.upd", name + "-summary.har"})
     EXPECT_FALSE(std::filesystem::exists(ex.file(f))) << f << " left by the stopped run";
@@ -203,8 +225,165 @@ TEST_P(StoppedBySignal, EndsAsAfterAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
-                         ::testing::Values(Stop{"SIGINT", SIGINT}, Stop{"SIGTERM", SIGTERM}, Stop{"SIGHUP", SIGHUP}),
+                         ::testing::Values(Stop{"SIGINT", SIGINT}, Stop{"SIGTERM", SIGTERM}, Stop{"SIGHUP", SIGHUP},
+                                           Stop{"SIGQUIT", SIGQUIT}),
                          [](const ::testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
+
+// The Johansen run of the example as NAME, its LOG file NAME.log, with the
+// tests' stop at HOW (NOVEK_TEST_STOP, empty for none).
+struct StopRun {
+  int status = 0;
+  std::string out, log;
+};
+
+StopRun run_stopped_at(const Example& ex, const std::string& name, const std::string& how) {
+  CommandFile c = ex.johansen();
+  c.set("solution file", "solution file = " + name + " ;");
+  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
+  c.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
+  testing::put_text(ex.file(name + ".cmf"), c.text());
+  StopRun r;
+  Child ch = start(ex, {"-cmf", name + ".cmf", "-log", name + ".log"}, 0,
+                   how.empty() ? std::vector<std::string>{} : std::vector<std::string>{"NOVEK_TEST_STOP=" + how});
+  if (ch.pid <= 0) return r;
+  r.status = finish(ch, r.out);
+  r.log = testing::file_text(ex.file(name + ".log"));
+  return r;
+}
+
+std::string tail_of(const std::string& text) { return text.substr(text.size() > 2000 ? text.size() - 2000 : 0); }
+
+// The outputs of a Johansen run of the example, by the names of its files
+// that a run NAME adds to the folder besides its Command and LOG files.
+std::vector<std::string> outputs_of(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                                    const std::string& name) {
+  std::vector<std::string> added;
+  for (const std::string& f : after) {
+    if (std::find(before.begin(), before.end(), f) == before.end() && f != name + ".cmf" && f != name + ".log")
+      added.push_back(f);
+  }
+  return added;
+}
+
+// A stop at each rename of the commit, or just after it, with several BLAS
+// threads: the run has completed by then and ends so, with every output
+// under its final name, exit code 0 and no stop reported.
+TEST_F(SimulationTest, AStopDuringTheCommitLetsTheRunComplete) {
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  const std::vector<std::string> before = files_of(ex.dir().path());
+  const StopRun clean = run_stopped_at(ex, "clean", "");
+  ASSERT_TRUE(WIFEXITED(clean.status) && WEXITSTATUS(clean.status) == 0) << tail_of(clean.out);
+  // The Solution and its information file, the updated data, the summary
+  // and the display file: each takes its name by one rename.
+  const std::vector<std::string> made = outputs_of(before, files_of(ex.dir().path()), "clean");
+  ASSERT_EQ(made.size(), 5u) << ::testing::PrintToString(made);
+  const char* const names[] = {"SIGINT", "SIGTERM", "SIGHUP"};
+  int next = 0;
+  for (size_t step = 1; step <= made.size(); ++step) {
+    for (const char* after : {"", "+"}) {
+      const std::string how = std::string(names[next++ % 3]) + ":commit:" + std::to_string(step) + after;
+      SCOPED_TRACE(how);
+      const std::string name = "c" + std::to_string(step) + (*after ? "a" : "b");
+      const std::vector<std::string> here = files_of(ex.dir().path());
+      const StopRun r = run_stopped_at(ex, name, how);
+      ASSERT_TRUE(WIFEXITED(r.status)) << "ended by the signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0);
+      EXPECT_EQ(WEXITSTATUS(r.status), 0) << tail_of(r.out);
+      std::vector<std::string> expected;
+      for (const std::string& f : made) expected.push_back(name + f.substr(std::string("clean").size()));
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(outputs_of(here, files_of(ex.dir().path()), name), expected);
+      for (const std::string* text : {&r.out, &r.log}) {
+        EXPECT_EQ(text->find("stopped by the signal"), std::string::npos) << tail_of(*text);
+        EXPECT_EQ(count_of(*text, "(The program has completed without error.)"), 1u) << tail_of(*text);
+        EXPECT_EQ(text->find("(The program terminated with an error.)"), std::string::npos);
+      }
+    }
+  }
+}
+
+// A stop at a deletion of a staged file's temporary while the run works,
+// or just after it: the run ends stopped, with no output and nothing
+// incomplete left, the stop line in the terminal and the LOG file.
+TEST_F(SimulationTest, AStopAtADeletionOfAWorkFileEndsTheRunWhole) {
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  const struct {
+    const char* how;
+    const char* signal;
+  } cases[] = {{"SIGINT:delete:1", "SIGINT"}, {"SIGTERM:delete:2+", "SIGTERM"}, {"SIGHUP:delete:3", "SIGHUP"}};
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string name = "d" + std::to_string(++k);
+    const StopRun r = run_stopped_at(ex, name, c.how);
+    ASSERT_TRUE(WIFEXITED(r.status)) << "ended by the signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0);
+    EXPECT_EQ(WEXITSTATUS(r.status), 1) << tail_of(r.out);
+    const std::string line = std::string("%% The run was stopped by the signal ") + c.signal + ".";
+    for (const std::string* text : {&r.out, &r.log}) {
+      EXPECT_EQ(count_of(*text, line), 1u) << tail_of(*text);
+      EXPECT_NE(text->find("(The program terminated with an error.)", text->find(line)), std::string::npos);
+      EXPECT_EQ(text->find("(The program has completed without error.)"), std::string::npos);
+    }
+    EXPECT_EQ(r.log.find("\n This Vantrel log file was created at "), 0u) << r.log.substr(0, 200);
+    expect_no_outputs(ex, name);
+    EXPECT_FALSE(std::filesystem::exists(ex.file(name + ".dis")));
+  }
+}
+
+// Standard output through a pipe whose reader goes away, early (as with
+// "| head -3") or in the middle of the run: SIGPIPE ends the run as the
+// other stops do, and the LOG file holds the run up to the stop line.
+TEST_F(SimulationTest, AClosedPipeEndsTheRunAsAStop) {
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  const struct {
+    const char* name;
+    const char* until;  // what the reader reads before it goes
+    int lines;          // or so many lines
+  } cases[] = {{"early", nullptr, 3}, {"middle", "(Beginning the backsolve", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::put_text(ex.file(std::string(c.name) + ".cmf"), stopped_run(ex, c.name).text());
+    Child ch = start(ex, {"-cmf", std::string(c.name) + ".cmf", "-log", std::string(c.name) + ".log"});
+    ASSERT_GT(ch.pid, 0);
+    std::string out;
+    bool seen = false;
+    if (c.until != nullptr) {
+      seen = read_until(ch, out, c.until);
+    } else {
+      while (!(seen = count_of(out, "\n") >= static_cast<size_t>(c.lines))) {
+        char b[64];
+        const ssize_t n = ::read(ch.out, b, sizeof b);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(b, static_cast<size_t>(n));
+      }
+    }
+    ::close(ch.out);
+    int st = 0;
+    while (::waitpid(ch.pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(seen) << out;
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by the signal " << (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    expect_no_outputs(ex, c.name);
+    // Early the stop may come before the LOG file is opened: then there is
+    // none (and no temporary log either).
+    if (c.until == nullptr && !std::filesystem::exists(ex.file(std::string(c.name) + ".log"))) continue;
+    const std::string log = testing::file_text(ex.file(std::string(c.name) + ".log"));
+    const std::string line = "%% The run was stopped by the signal SIGPIPE.";
+    EXPECT_EQ(log.find("\n This Vantrel log file was created at "), 0u) << log.substr(0, 200);
+    EXPECT_EQ(count_of(log, line), 1u) << tail_of(log);
+    EXPECT_NE(log.find("(The program terminated with an error.)", log.find(line)), std::string::npos);
+    if (c.until != nullptr) {
+      EXPECT_LT(log.find(c.until), log.find(line));
+    }
+  }
+}
 
 // A file-size limit below the size of the Solution file (some 210 KB) and
 // above that of the LOG file of the run (some 140 KB): the write that
