@@ -10,6 +10,7 @@
 #include "closure_shocks/statements.h"
 #include "closure_shocks/support.h"
 #include "cmdfile/access.h"
+#include "files/filedigest.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/modelinfo.h"
 #include "files/openers.h"
@@ -429,6 +430,14 @@ void ENINI(ClosureStart& S, std::string& ERRMES) {
         }
       }
       std::string result = "no";
+      if (opened != 0 && src == 'l') {
+        // An LU file must be whole before its closure is taken.
+        check_file_digest(*S.CLUNIT, "LU", NI, E);
+        if (cs::err(E)) {
+          close_closure_file();
+          return;
+        }
+      }
       if (opened != 0) {
         if (!read_closure_file(S, src, luuse, std::string(trim_right(used)), result, E)) {
           close_closure_file();

@@ -10,6 +10,7 @@
 
 #include "cmdfile/access.h"
 #include "cmdfile/modelservices.h"
+#include "files/filedigest.h"
 #include "files/headerarray/creation.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
@@ -257,6 +258,8 @@ bool Files::equations_terminal(std::string& ERRMES) {
     if (is_error(ERRMES)) return PERET(kName), false;
     if (opened == 0) continue;
     F.equations_opened = 1;
+    check_file_digest(U.equations, "Equations", kName, ERRMES);
+    if (is_error(ERRMES)) return false;
     RMODEL(U.equations, N.MODEL, N.VERSION, N.IDENT, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
     N.EQFN = trimmed(name);
@@ -268,6 +271,8 @@ bool Files::equations_terminal(std::string& ERRMES) {
     if (is_error(ERRMES)) return PERET(kName), false;
     if (opened == 0) return raise("E-BCV file not opened", ERRMES);
     F.bcv_opened = 1;
+    check_file_digest(U.bcv, "BCV", kName, ERRMES);
+    if (is_error(ERRMES)) return false;
     N.BCVFN = trimmed(bcv);
     N.USOEBC = 1;
     return true;
@@ -495,6 +500,8 @@ bool Files::create_equations(std::string& ERRMES) {
       if (is_error(ERRMES)) return PERET(kName), false;
       if (opened == 0) return raise("E-Could not open Equations file", ERRMES);
       F.equations_opened = 1;
+      check_file_digest(U.equations, "Equations", kName, ERRMES);
+      if (is_error(ERRMES)) return false;
       RMODEL(U.equations, N.MODEL, N.VERSION, N.IDENT, ERRMES);
       if (!is_error(ERRMES)) WQIEFN(0, U.equations, "Using existing Equations file", ERRMES);
       if (is_error(ERRMES)) return PERET(kName), false;
@@ -502,6 +509,8 @@ bool Files::create_equations(std::string& ERRMES) {
       if (is_error(ERRMES)) return PERET(kName), false;
       if (opened == 0) return raise("E-Could not open BCV file", ERRMES);
       F.bcv_opened = 1;
+      check_file_digest(U.bcv, "BCV", kName, ERRMES);
+      if (is_error(ERRMES)) return false;
       WQIEFN(0, U.bcv, "Using existing Base Coefficient Values file", ERRMES);
       if (is_error(ERRMES)) return PERET(kName), false;
     } else {
@@ -525,7 +534,10 @@ bool Files::create_equations(std::string& ERRMES) {
     }
   }
   if (N.USOEBC == 0) {
-    if (F.equations_opened != 0) WRCREF(U.equations, R.PROGID, "unformatted", ERRMES);
+    // A new Equations file ends with the digest of all its records, from
+    // this first one on (written with the equations).
+    if (F.equations_opened != 0) start_digest(U.equations, kName, ERRMES);
+    if (!is_error(ERRMES) && F.equations_opened != 0) WRCREF(U.equations, R.PROGID, "unformatted", ERRMES);
     if (!is_error(ERRMES) && F.bcv_opened != 0) WRCREF(U.bcv, R.PROGID, "unformatted", ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
   }

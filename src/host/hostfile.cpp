@@ -1,5 +1,7 @@
 #include "host/hostfile.h"
 
+#include "host/recorddigest.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -177,6 +179,13 @@ struct Unit {
   // the file can be followed while the run works and holds everything up
   // to a stop from outside.
   bool line_flushed = false;
+
+  // The digest of the records written from a position on (take_write_digest).
+  bool digesting = false;
+  bool digest_broken = false;  // a record was written elsewhere than after the last one
+  int64_t digest_from = 0;
+  int64_t digest_next = 0;     // where the next record digested must begin
+  RecordDigest digest;
 };
 
 // A file of the run's view while outputs are staged, by final name.
@@ -495,6 +504,7 @@ int finish_read(Unit& u) {
 int finish_write(Unit& u) {
   if (!u.in_write) return 0;
   u.in_write = false;
+  if (u.digesting) u.digest.end_record(u.rec_written);
   if (u.escaped) {
     unsigned char e = kEndOfRecord;
     return write_raw(u, &e, 1);
@@ -513,7 +523,9 @@ int finish_write(Unit& u) {
   unsigned char t[4], r[4];
   encode(v, m, t);
   for (int i = 0; i < m; ++i) r[i] = t[m - 1 - i];
-  return write_raw(u, r, static_cast<size_t>(m));
+  const int s = write_raw(u, r, static_cast<size_t>(m));
+  if (u.digesting) u.digest_next = u.pos;
+  return s;
 }
 
 // Ends any record in progress.
@@ -1219,6 +1231,7 @@ int begin_write_record(int unit, int64_t length) {
   if (int s = settle(*u)) return s;
   u->rec_written = 0;
   u->rec_declared = length;
+  if (u->digesting && u->pos != u->digest_next) u->digest_broken = true;
   if (u->escaped) {
     u->in_write = true;
     return 0;
@@ -1246,6 +1259,7 @@ int write_record_data(int unit, const void* data, size_t size) {
   if (int s = check_binary_sequential(u)) return s;
   if (!u->in_write) return kIoWrongAccess;
   u->rec_written += static_cast<int64_t>(size);
+  if (u->digesting) u->digest.add(data, size);
   if (u->escaped) return write_escaped(*u, static_cast<const unsigned char*>(data), size);
   if (u->rec_written + u->prefix_bytes > kMaxFramed) return kIoRecordTooLong;
   return write_raw(*u, data, size);
@@ -1266,6 +1280,31 @@ int write_record(int unit, std::initializer_list<OutBytes> items) {
     if (int s = write_record_data(unit, it.data, it.size)) return s;
   }
   return end_write_record(unit);
+}
+
+int start_write_digest(int unit) {
+  Unit* u = find(unit);
+  if (int s = check_binary_sequential(u)) return s;
+  if (int s = settle(*u)) return s;
+  u->digesting = true;
+  u->digest_broken = false;
+  u->digest_from = u->digest_next = u->pos;
+  u->digest = RecordDigest();
+  return 0;
+}
+
+int take_write_digest(int unit, uint64_t& value, bool& from_start) {
+  value = 0;
+  from_start = false;
+  Unit* u = find(unit);
+  if (int s = check_binary_sequential(u)) return s;
+  if (int s = settle(*u)) return s;
+  const bool whole = u->digesting && !u->digest_broken && !u->escaped && u->pos == u->digest_next;
+  u->digesting = false;
+  if (!whole) return kIoWrongAccess;
+  value = u->digest.value();
+  from_start = u->digest_from == u->start;
+  return 0;
 }
 
 int begin_read_record(int unit, int64_t& length) {

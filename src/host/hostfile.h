@@ -187,6 +187,16 @@ int read_record_data(int unit, void* data, size_t size);
 // Skips the rest of the record.
 int end_read_record(int unit);
 
+// A digest (recorddigest.h) of the records written on a sequential binary
+// unit: start_write_digest starts it at the current position; every record
+// written from there on, one after the other, is folded in; take_write_digest
+// returns it and stops it, with from_start true when it began at the
+// first record of the file. kIoWrongAccess when no digest was started, or
+// when a record was written anywhere but after the last one digested (the
+// digest then covers no run of records of the file).
+int start_write_digest(int unit);
+int take_write_digest(int unit, uint64_t& value, bool& from_start);
+
 // Direct access: record number record (>= 1) of the unit's record length;
 // a shorter write is padded (zeros, blanks for text); a longer read fails
 // with kIoRecordTooShort; a record beyond the end of the file is

@@ -6,6 +6,7 @@
 #include "closure_shocks/environment.h"
 #include "cmdfile/access.h"
 #include "files/datarecords.h"
+#include "files/filedigest.h"
 #include "files/headerarray/hafile.h"
 #include "files/openers.h"
 #include "files/openseq.h"
@@ -203,6 +204,9 @@ void PDESV(SaveClosureArgs& A, std::string& ERRMES) {
     if (is_error(ERRMES)) return give_up();
     A.FILEOPEN = opened;
     if (opened == 0) continue;
+    // The LU file ends with the digest of its records (PDWLU writes it).
+    if (which == 'l') start_digest(A.SAVEUN, kName, ERRMES);
+    if (is_error(ERRMES)) return give_up();
     WREN4(A.SAVEUN, A.MODEL, A.VERSION, A.IDENT, A.NVAR, A.VARNAM, A.VARSIZ, A.EXPTR, A.ENDPTR,
           A.MMLIST, A.TEXLST, A.EXLST, A.TNDLST, A.ENDLST, mmrli, mmrlch, ERRMES);
     if (is_error(ERRMES)) return give_up();
@@ -294,15 +298,20 @@ void PDWLU(int32_t UNIT, int32_t USE48, float U, int32_t N, const FactorBounds& 
     if (!is_error(ERRMES)) WR1I1B(UNIT, nkeep, IKEEP1, 1, nkeep, mmrli, "    ", ERRMES);
   }
   if (failed(kName, ERRMES)) return;
-  if (SCALEQ == 0) return;
-  if (!write_tag(UNIT, "SCAL", kName, ERRMES)) return;
-  WR1R1B(UNIT, MMNROW, RSCAL, 1, N, mmrlr, "    ", ERRMES);
-  if (!is_error(ERRMES)) WR1R1B(UNIT, MMNROW, CSCAL, 1, N, mmrlr, "    ", ERRMES);
+  if (SCALEQ != 0) {
+    if (!write_tag(UNIT, "SCAL", kName, ERRMES)) return;
+    WR1R1B(UNIT, MMNROW, RSCAL, 1, N, mmrlr, "    ", ERRMES);
+    if (!is_error(ERRMES)) WR1R1B(UNIT, MMNROW, CSCAL, 1, N, mmrlr, "    ", ERRMES);
+    if (failed(kName, ERRMES)) return;
+  }
+  write_file_digest(UNIT, kName, ERRMES);
   failed(kName, ERRMES);
 }
 
 void PDRNLU(int32_t UNIT, int32_t& LUSE48, int32_t& COUNT, std::string& ERRMES) {
   constexpr const char* kName = "PDRNLU";
+  check_file_digest(UNIT, "LU", kName, ERRMES);
+  if (is_error(ERRMES)) return;
   WQREW(UNIT, ERRMES);
   if (failed(kName, ERRMES)) return;
   int32_t found = 0;

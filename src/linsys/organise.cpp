@@ -1,6 +1,7 @@
 #include "linsys/organise.h"
 
 #include "cmdfile/autacc.h"
+#include "files/filedigest.h"
 #include "files/headerarray/modelinfo.h"
 #include "linsys/fullsol.h"
 #include "linsys/infos.h"
@@ -94,6 +95,9 @@ bool write_equations_file(OrganiseArgs& A, std::string& ERRMES) {
   for (char c : T.BVTP) types.emplace_back(1, c);
   types.resize(static_cast<size_t>(std::max(A.NUMBVC, 0)), " ");
   WRVCTP(u, A.NUMBVC, types, ERRMES);
+  // Last the digest of every record of the file (begun when it was
+  // opened), which a run that reuses it checks.
+  if (!is_error(ERRMES)) write_file_digest(u, kName, ERRMES);
   return !failed(ERRMES);
 }
 

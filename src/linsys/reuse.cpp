@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/datarecords.h"
+#include "files/filedigest.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/modelinfo.h"
 #include "files/openers.h"
@@ -88,14 +89,24 @@ float now(int32_t cpu = 1) {
 
 }  // namespace
 
-void refuse_pivot_work_file(std::string_view WHY, const char* NAME, std::string& ERRMES) {
-  WQTO1(R"(\n \%\% The pivot work file of this run is damaged: %t.)", WHY, 0, ERRMES);
+void refuse_pivot_work_file(int32_t PWKUN, std::string_view WHY, const char* NAME, std::string& ERRMES) {
+  WQTO2(R"(\n \%\% The pivot work file of this run is damaged: %t.)", R"(\n    (The file is '%t'.))", WHY,
+        host::unit_full_name(PWKUN), 0, 0, ERRMES);
   if (is_error(ERRMES)) {
     PERET(NAME);
     return;
   }
   ERRMES = "E-Damaged pivot work file";
   PERETM(NAME, ERRMES);
+}
+
+bool position_pivot_work_file(int32_t PWKUN, const std::string& TAG, const char* NAME, std::string& ERRMES) {
+  if (!position(PWKUN, TAG, NAME, ERRMES)) return false;
+  if (!region_digest_matches(PWKUN)) {
+    refuse_pivot_work_file(PWKUN, "its records do not match the digest written with them", NAME, ERRMES);
+    return false;
+  }
+  return position(PWKUN, TAG, NAME, ERRMES);
 }
 
 void KMSIM3(const Kmsim3Flags& F, int32_t& LHSNZ, ReuseState& R, ReuseArrays& A, int32_t PWKUN,
@@ -127,7 +138,7 @@ void KMSIM3(const Kmsim3Flags& F, int32_t& LHSNZ, ReuseState& R, ReuseArrays& A,
         }
       }
       for (int32_t j = 0; j <= n && j < A.DKEEP1; ++j) A.IKEEP1[j] = A.COLPTR[j];
-      if (!position(PWKUN, R.LHTAG, kName, ERRMES)) return;
+      if (!position_pivot_work_file(PWKUN, R.LHTAG, kName, ERRMES)) return;
       int32_t got = 0;
       if (!ints_in(PWKUN, A.MMNZ, A.EQROW, got, kName, ERRMES) ||
           !count_is(got, ne, "E 1 642", kName, ERRMES)) {
@@ -143,7 +154,7 @@ void KMSIM3(const Kmsim3Flags& F, int32_t& LHSNZ, ReuseState& R, ReuseArrays& A,
       for (int32_t j = 1; j <= n && sound; ++j) sound = A.COLPTR[j] >= A.COLPTR[j - 1];
       for (int32_t q = 0; q < ne && sound; ++q) sound = A.EQROW[q] >= 1 && A.EQROW[q] <= n;
       if (!sound) {
-        refuse_pivot_work_file("its stored left-hand-side structure is out of range", kName, ERRMES);
+        refuse_pivot_work_file(PWKUN, "its stored left-hand-side structure is out of range", kName, ERRMES);
         return;
       }
       for (int32_t q = 0; q < ne; ++q) A.EQCOEF[q] = 0.0f;
@@ -256,11 +267,14 @@ void KMSIM3(const Kmsim3Flags& F, int32_t& LHSNZ, ReuseState& R, ReuseArrays& A,
     R.LHTAG = "LH2 ";
     if (!position(PWKUN, "LH2 ", kName, ERRMES)) return;
   }
-  if (!ints_out(PWKUN, A.EQROW, LHSNZ, kName, ERRMES) ||
-      !ints_out(PWKUN, A.COLPTR, n, kName, ERRMES) ||
-      !tag(PWKUN, first ? "PIV1" : "PIV2", kName, ERRMES)) {
+  // The structure with its digest, which the reader checks.
+  start_digest(PWKUN, kName, ERRMES);
+  if (is_error(ERRMES) || !ints_out(PWKUN, A.EQROW, LHSNZ, kName, ERRMES) ||
+      !ints_out(PWKUN, A.COLPTR, n, kName, ERRMES)) {
     return;
   }
+  write_region_digest(PWKUN, kName, ERRMES);
+  if (is_error(ERRMES) || !tag(PWKUN, first ? "PIV1" : "PIV2", kName, ERRMES)) return;
   R.NE = LHSNZ;
   if (first) R.NE1 = LHSNZ;
 }
@@ -271,7 +285,7 @@ void KMSIM4(int32_t ISTEP, int32_t IPASS, int32_t REUSE, int32_t NOTREDO, int32_
   constexpr const char* kName = "KMSIM4";
   NEWPIV = 1;
   if ((ISTEP == 1 && IPASS == 1) || REUSE == 0 || NOTREDO == 0) return;
-  if (!position(PWKUN, R.PIVTAG, kName, ERRMES)) return;
+  if (!position_pivot_work_file(PWKUN, R.PIVTAG, kName, ERRMES)) return;
   std::string head;
   if (!read_tag(PWKUN, head, kName, ERRMES)) return;
   TSTEQC(head, "MA28", "E 1 928", ERRMES);
@@ -307,7 +321,8 @@ void write_ma48_block(int32_t PWKUN, int32_t ISTEP, int32_t REUSE, int32_t L, in
   } else if (!position(PWKUN, ISTEP == 1 ? "PIV1" : "PIV2", kName, ERRMES)) {
     return;
   }
-  if (!tag(PWKUN, "MA48", kName, ERRMES) || !ints_out(PWKUN, A.EQROW, L, kName, ERRMES) ||
+  start_digest(PWKUN, kName, ERRMES);
+  if (is_error(ERRMES) || !tag(PWKUN, "MA48", kName, ERRMES) || !ints_out(PWKUN, A.EQROW, L, kName, ERRMES) ||
       !ints_out(PWKUN, A.EQCOL, LHSNZ, kName, ERRMES) ||
       !ints_out(PWKUN, A.IKEEP1, 6 * n + 2 + 3 * nb, kName, ERRMES)) {
     return;
@@ -319,6 +334,8 @@ void write_ma48_block(int32_t PWKUN, int32_t ISTEP, int32_t REUSE, int32_t L, in
       return;
     }
   }
+  write_region_digest(PWKUN, kName, ERRMES);
+  if (is_error(ERRMES)) return;
   if (ISTEP == 1) {
     R.PIVTAG = "PIV1";
     tag(PWKUN, "LH2 ", kName, ERRMES);
@@ -335,7 +352,7 @@ void KMSIM5(int32_t NEWPIV, int32_t LHSNZ, int32_t JOB, ReuseState& R, ReuseArra
   const float t0 = now(IO.CPU);
   IO.ANALYSED = IO.REDO = IO.MNZRDO = 0;
   if (NEWPIV == 0) {
-    if (!position(PWKUN, R.PIVTAG, kName, ERRMES)) return;
+    if (!position_pivot_work_file(PWKUN, R.PIVTAG, kName, ERRMES)) return;
     std::string head;
     if (!read_tag(PWKUN, head, kName, ERRMES)) return;
     if (head != "MA48") {
@@ -359,7 +376,7 @@ void KMSIM5(int32_t NEWPIV, int32_t LHSNZ, int32_t JOB, ReuseState& R, ReuseArra
     // Under debug option 53 the block holds the analysis only.
     std::string why;
     if (!MA48FactorsSound(n, l, A.EQROW, nkeep, A.IKEEP1, !dbg(53), LHSNZ, A.EQCOL, why)) {
-      refuse_pivot_work_file("its MA48 pivot information is damaged (" + why + ")", kName, ERRMES);
+      refuse_pivot_work_file(PWKUN, "its MA48 pivot information is damaged (" + why + ")", kName, ERRMES);
       return;
     }
     if (dbg(3)) {

@@ -82,9 +82,17 @@ struct Kmsim5Io {
 void KMSIM5(int32_t NEWPIV, int32_t LHSNZ, int32_t JOB, ReuseState& R, ReuseArrays& A,
             int32_t PWKUN, Kmsim5Io& IO, std::string& ERRMES);
 
-// Stops with a " %% " line saying that the pivot work file is damaged (WHY)
-// and "E-Damaged pivot work file" with NAME's trace.
-void refuse_pivot_work_file(std::string_view WHY, const char* NAME, std::string& ERRMES);
+// Stops with a " %% " line saying that the pivot work file on PWKUN is
+// damaged (WHY), a line naming the file, and "E-Damaged pivot work file"
+// with NAME's trace.
+void refuse_pivot_work_file(int32_t PWKUN, std::string_view WHY, const char* NAME, std::string& ERRMES);
+
+// Every run of records that a reader positions at (after "LH1 ", "LH2 ",
+// "PIV1" or "PIV2") ends with a digest record (files/filedigest.h).
+// Positions the pivot work file just after TAG for a read, once the records
+// from there to their digest record were found whole; a damaged run of
+// records stops with refuse_pivot_work_file.
+bool position_pivot_work_file(int32_t PWKUN, const std::string& TAG, const char* NAME, std::string& ERRMES);
 
 // Writes the MA48 pivot block after a factorisation: "MA48", IRN(1..L),
 // JCN(1..LHSNZ), KEEP(1..6N+2+3NB) and, with VALUES, A(1..L) and the scale

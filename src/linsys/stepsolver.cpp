@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/datarecords.h"
+#include "files/filedigest.h"
 #include "files/headerarray/hafile.h"
 #include "closure_shocks/complists.h"
 #include "files/openers.h"
@@ -210,7 +211,8 @@ bool write_ma28_block(StepSolverArgs& A, int32_t n, bool VALUES, const FactoredS
     if (failed(ERRMES)) return false;
     S.REUSE.PIVTAG = "PIV2";
   }
-  if (!tag("MA28")) return false;
+  start_digest(A.PWKUN, kName, ERRMES);
+  if (failed(ERRMES) || !tag("MA28")) return false;
   const int st = host::write_record(A.PWKUN, {{"    ", 4}, {&first, 4}});
   if (st != 0) {
     WQWERR(A.PWKUN, st, ERRMES);
@@ -238,6 +240,7 @@ bool write_ma28_block(StepSolverArgs& A, int32_t n, bool VALUES, const FactoredS
       if (!is_error(ERRMES)) WR1I1B(A.PWKUN, A.MMNZ, A.EQROW, f.LHSRST, nz, 8000, "    ", ERRMES);
     }
   }
+  if (!failed(ERRMES)) write_region_digest(A.PWKUN, kName, ERRMES);
   if (failed(ERRMES)) return false;
   return A.KSTEP != 1 || tag("PIV2");
 }
@@ -246,9 +249,7 @@ bool write_ma28_block(StepSolverArgs& A, int32_t n, bool VALUES, const FactoredS
 // must end before LICN (the copy of the left-hand side lies behind).
 bool read_ma28_block(StepSolverArgs& A, int32_t n, int32_t LICN, std::string& ERRMES) {
   StepSolverState& S = KMSIM_STATE;
-  WQREW(A.PWKUN, ERRMES);
-  if (!is_error(ERRMES)) POSFIL(A.PWKUN, S.REUSE.PIVTAG, ERRMES);
-  if (failed(ERRMES)) return false;
+  if (!position_pivot_work_file(A.PWKUN, S.REUSE.PIVTAG, kName, ERRMES)) return false;
   char head[4];
   int32_t first = 0;
   int st = host::read_record(A.PWKUN, {{head, 4}});
@@ -293,9 +294,7 @@ bool count_is(int32_t got, int32_t want, const char* code, std::string& ERRMES) 
 // "PIV1". F receives the position and count of the copy.
 bool read_ma28_first(StepSolverArgs& A, int32_t n, bool COPY, FactoredSystem& f, std::string& ERRMES) {
   StepSolverState& S = KMSIM_STATE;
-  WQREW(A.PWKUN, ERRMES);
-  if (!is_error(ERRMES)) POSFIL(A.PWKUN, "PIV1", ERRMES);
-  if (failed(ERRMES)) return false;
+  if (!position_pivot_work_file(A.PWKUN, "PIV1", kName, ERRMES)) return false;
   char head[4], blank[4];
   int32_t first = 0;
   int st = host::read_record(A.PWKUN, {{head, 4}});
@@ -332,7 +331,7 @@ bool read_ma28_first(StepSolverArgs& A, int32_t n, bool COPY, FactoredSystem& f,
     return false;
   }
   if (!MA28FactorsSound(n, first, l, A.EQCOL, A.IKEEP1)) {
-    refuse_pivot_work_file("its first LU decomposition is damaged", kName, ERRMES);
+    refuse_pivot_work_file(A.PWKUN, "its first LU decomposition is damaged", kName, ERRMES);
     return false;
   }
   if (!say(" (Read LU decomposition from PWK file.)", "\\x", " ", 0, 0, 0.0f, ERRMES)) return false;
@@ -616,6 +615,8 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
   bool from_file = false;
   if (A.KSUBIN == 1 && A.KSTEP == 1 && A.KMSTSL == 1 &&
       (A.USOEBC != 0 || (A.FSTREU != 0 && A.SHSTRD == 0))) {
+    check_file_digest(A.EQUNIT, "Equations", kName, ERRMES);
+    if (is_error(ERRMES)) return;
     WQREW(A.EQUNIT, ERRMES);
     if (failed(ERRMES)) return;
     EquationsRoom room{A.NUMCVC, A.MMCOMP_EQ, A.MMNROW, A.MMNZ1, A.MMNZ, A.MMNCOL};
@@ -992,9 +993,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
         if (!read_ma28_first(A, n, A.REFINE != 0 || A.WARN != 0 || A.REUSE != 0, f, ERRMES)) return;
         nz = f.NZ;
       } else {
-      WQREW(A.PWKUN, ERRMES);
-      if (!is_error(ERRMES)) POSFIL(A.PWKUN, "PIV1", ERRMES);
-      if (failed(ERRMES)) return;
+      if (!position_pivot_work_file(A.PWKUN, "PIV1", kName, ERRMES)) return;
       char head[4];
       const int st = host::read_record(A.PWKUN, {{head, 4}});
       if (st != 0) {
@@ -1034,7 +1033,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       }
       std::string why;
       if (!MA48FactorsSound(n, l, A.EQROW, nk, A.IKEEP1, true, nc, A.EQCOL, why)) {
-        refuse_pivot_work_file("its first LU decomposition is damaged (" + why + ")", kName, ERRMES);
+        refuse_pivot_work_file(A.PWKUN, "its first LU decomposition is damaged (" + why + ")", kName, ERRMES);
         return;
       }
       // The factors must be those of their stored entries (not checkable
@@ -1044,7 +1043,8 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
         const std::vector<int32_t> map(A.EQCOL, A.EQCOL + nc);
         for (int32_t k = 0; k < nc; ++k) values[static_cast<size_t>(k)] = A.EQCOEF[A.EQCOL[k] - 1];
         if (!factors_reproduced(n, l, A.EQCOEF, A.EQROW, A.IKEEP1, A.U, values, map)) {
-          refuse_pivot_work_file("its first LU factors are not those of its pivots and entries", kName, ERRMES);
+          refuse_pivot_work_file(A.PWKUN, "its first LU factors are not those of its pivots and entries", kName,
+                                 ERRMES);
           return;
         }
       }

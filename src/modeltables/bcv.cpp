@@ -10,6 +10,7 @@
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/modelinfo.h"
 #include "files/datarecords.h"
+#include "files/filedigest.h"
 #include "files/headerarray/hafile.h"
 #include "files/openseq.h"
 #include "modeltables/flags.h"
@@ -170,12 +171,17 @@ void KMRWCV(std::string_view ACT, std::string_view CFHTP, const CvFiles& F, Mode
     WQWNDF(unit, ERRMES);
     if (err(ERRMES)) return PERET(N);
     if (first) {
+      // The BCV file ends with the digest of its records (SSRWCV writes it).
+      start_digest(unit, N, ERRMES);
+      if (err(ERRMES)) return;
       write_set_part(F, T, RDLNM, ERRMES);
       if (err(ERRMES)) return PERET(N);
     }
     return;
   }
   if (!first) return;
+  check_file_digest(unit, "BCV", N, ERRMES);
+  if (err(ERRMES)) return;
   std::vector<std::string> rdtx(static_cast<size_t>(T.MMNRD), std::string(1, ' '));
   std::string ln;
   GETCVC(unit, "RDTX", rdtx, T.MMNRD, 1, T.NUMRD, 1, ln, ERRMES);
@@ -240,6 +246,11 @@ void SSRWCV(std::string_view ACT, std::string_view CFHTP, const CvFiles& F, Mode
       if (err(ERRMES)) return PERET(N);
     }
     p += nin;
+  }
+  int32_t words[2];
+  if (write && F.KSUBIN == 1 && whole_file_digest(unit, words, N, ERRMES)) {
+    PUTIM(unit, kDigestHeader, words, 2, 1, 2, 1, "DIGEST OF ALL RECORDS BEFORE THIS ARRAY", ERRMES);
+    if (err(ERRMES)) return PERET(N);
   }
 }
 

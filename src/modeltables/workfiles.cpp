@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "files/filedigest.h"
 #include "files/headerarray/realarrays.h"
 #include "files/openseq.h"
 #include "modeltables/bcv.h"
@@ -31,9 +32,13 @@ void KMWDWK(const DwkFiles& F, std::string& ERRMES) {
   WQEHA(echo, ERRMES);
   if (!err(ERRMES)) WQSEHA("off", ERRMES);
   if (err(ERRMES)) return PERET(N);
-  if (!F.DODATA) WQREW(F.KSUBIN == 1 ? F.BCVUN : F.IWKUN, ERRMES);
+  // The values come from the BCV file, which must be whole.
+  if (!F.DODATA && F.KSUBIN == 1) check_file_digest(F.BCVUN, "BCV", N, ERRMES);
+  const bool damaged = err(ERRMES);
+  if (!F.DODATA && !damaged) WQREW(F.KSUBIN == 1 ? F.BCVUN : F.IWKUN, ERRMES);
   std::string e2;
   WQSEHA(echo, e2);
+  if (damaged) return;
   if (err(ERRMES)) return PERET(N);
   if (err(e2)) {
     ERRMES = e2;

@@ -387,8 +387,11 @@ TEST_F(StepValues, FirstSubintervalToTheBcvFileLaterOnesToTheIntervalWorkFile) {
   }
   const std::vector<std::string> bcv = headers(S.units.bcv);
   EXPECT_EQ(bcv.front(), "VRNO");
+  // The coefficients, then the BCV file's digest array.
   const std::vector<std::string> coefficients = {"   1", "   2", "   3", "  12", "  55"};
-  EXPECT_EQ(std::vector<std::string>(bcv.end() - 5, bcv.end()), coefficients);
+  ASSERT_GE(bcv.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(bcv.end() - 6, bcv.end() - 1), coefficients);
+  EXPECT_EQ(bcv.back(), "XXDG");
   EXPECT_TRUE(headers(S.units.iwk).empty());
   // Subinterval 2: the coefficients alone on the Interval Work file.
   R.ls.KSUBIN = 2;

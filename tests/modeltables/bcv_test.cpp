@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "bcv_frame.h"
+#include "files/filedigest.h"
 #include "files/headerarray/haarrays.h"
 
 namespace novek {
@@ -64,8 +65,14 @@ TEST_F(Bcv, LayoutAndRoundTrip) {
   std::vector<std::string> h = headers(u);
   std::vector<std::string> want = {"VRNO", "SZUB", "SSZ ", "SIST", "STNM", "STTP", "SSMP", "SSIO",
                                    "SSMS", "SSLS", "SSBS", "ELST", "E001", "E002", "E006", "RDTX",
-                                   "RDLN", "   1", "   2", "   3", "  12", "  55"};
+                                   "RDLN", "   1", "   2", "   3", "  12", "  55", "XXDG"};
   EXPECT_EQ(h, want);
+  // The digest array last: a whole file passes its check.
+  {
+    Capture cap;
+    check_file_digest(u, "BCV", "TEST", e);
+    EXPECT_EQ(e, "") << cap.text();
+  }
   // SSMS holds one value more than there are subsets; VRNO holds 1.
   int64_t n = 0;
   HAHMD1(u, "SSMS", n, e);
@@ -105,7 +112,12 @@ TEST_F(Bcv, RewriteAfterRewindTruncates) {
   std::vector<std::string> h = headers(u);
   EXPECT_EQ(std::count(h.begin(), h.end(), "  12"), 0);
   EXPECT_EQ(std::count(h.begin(), h.end(), "VRNO"), 1);
-  EXPECT_EQ(h.back(), "  55");  // nothing of the longer first write follows
+  // Nothing of the longer first write follows: its coefficients and its
+  // digest array are gone, the new digest array is last.
+  EXPECT_EQ(std::count(h.begin(), h.end(), "XXDG"), 1);
+  ASSERT_GE(h.size(), 2u);
+  EXPECT_EQ(h[h.size() - 2], "  55");
+  EXPECT_EQ(h.back(), "XXDG");
   // A read that wants coefficient 12 no longer finds a stale copy.
   T.CSNU[11] = 'y';
   {
