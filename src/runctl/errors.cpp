@@ -41,26 +41,15 @@ void PERET(std::string_view NAME) {
 
 namespace {
 
-// Lines written before the error raised last, and whether a message for the
-// user came with it.
-int64_t g_lines_at_last_raise = 0;
+// Whether the error raised last came with a message of its own for the user.
 bool g_raised_with_message = false;
-
-// A message about an error stands just before the first trace line of its
-// error (a few lines for its own text and the system's reason).
-constexpr int64_t kMessageReach = 12;
 
 }  // namespace
 
 bool error_message_shown() { return g_raised_with_message; }
 
 void PERETM(std::string_view NAME, const std::string& ERRMES) {
-  const int64_t now = terminal_lines_written();
-  const int64_t message = last_error_message_line();
-  g_raised_with_message = message > g_lines_at_last_raise && now - message < kMessageReach;
-  struct Noted {
-    ~Noted() { g_lines_at_last_raise = terminal_lines_written(); }
-  } noted;
+  g_raised_with_message = take_error_message();
   std::string line;
   if (!trace_line(NAME, line)) {
     WQTOWE('t', 0, 'x', " **ERROR during internal write in PERETM.");

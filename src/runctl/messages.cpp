@@ -414,21 +414,29 @@ bool write_checked(int32_t unit, char space, std::size_t n, const std::string& o
 
 namespace {
 
-int64_t g_terminal_lines = 0;
-int64_t g_error_message_line = 0;
+// A message about an error has been written since the last raise or the
+// last problem the run went past.
+bool g_error_message = false;
 
-// Counts a line for the terminal, noting the messages about errors: those
-// whose text begins "%% " (warnings begin "%%WARNING").
-void count_terminal_line(std::string_view out) {
-  ++g_terminal_lines;
+// Notes the messages about errors among the lines for the terminal: those
+// whose text begins "%% ", lines of information excepted.
+void note_terminal_line(std::string_view out) {
   const size_t first = out.find_first_not_of(' ');
-  if (first != std::string_view::npos && out.substr(first, 3) == "%% ") g_error_message_line = g_terminal_lines;
+  if (first == std::string_view::npos) return;
+  const std::string_view text = out.substr(first);
+  if (text.substr(0, 3) == "%% " && text.substr(0, 25) != "%% For information only. ") g_error_message = true;
 }
 
 }  // namespace
 
-int64_t terminal_lines_written() { return g_terminal_lines; }
-int64_t last_error_message_line() { return g_error_message_line; }
+bool take_error_message() {
+  const bool had = g_error_message;
+  g_error_message = false;
+  return had;
+}
+
+void pass_reported_problems() { g_error_message = false; }
+
 
 void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::string& ERRMES) {
   if (ACT != 't' && ACT != 'f' && ACT != 'b' && ACT != 'u') {
@@ -455,7 +463,7 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
       PERET("WQTOW");
       return;
     }
-    count_terminal_line(out);
+    note_terminal_line(out);
     // The LOG file gets the line before the terminal does, so a run stopped
     // from outside has logged every line its terminal showed.
     if ((mode == 'l' || mode == 'b') && !write_checked(logunit, SPACE, n, out, ERRMES)) return;
@@ -474,7 +482,7 @@ void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE) {
   if (SPACE != 'x' && SPACE != 'a') return;
   const std::string out = prepared(SPACE, LINE);
   if (ACT == 't' || (ACT == 'u' && UNIT == 0)) {
-    count_terminal_line(out);
+    note_terminal_line(out);
     const char mode = rc::pos(19);
     if (mode == 'l' || mode == 'b') unitio::write_line(rc::num(3), out);
     if (mode == 'n' || mode == 'b') unitio::write_stdout(out);
@@ -490,12 +498,15 @@ void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES) {
 
 void WQWRN(std::string_view ACTION, int32_t& N) {
   const std::string_view a = ACTION.substr(0, 2);
-  if (a == "st")
+  if (a == "st") {
     rc::num(4) = N;
-  else if (a == "in")
+  } else if (a == "in") {
     rc::num(4) += N;
-  else if (a == "hm")
+    // The run goes past the problem the warning reported.
+    pass_reported_problems();
+  } else if (a == "hm") {
     N = rc::num(4);
+  }
 }
 
 void WQTIOS(int32_t IOSTAT) {

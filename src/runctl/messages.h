@@ -33,12 +33,15 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
 // paths). ACT 't', 'f' or 'u'; SPACE 'x' or 'a'; anything else writes nothing.
 void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE);
 
-// Lines written to the terminal so far (whether they reached standard
-// output, the LOG file or both), and the number of the last of them whose
-// text began "%% " (a message that tells the user about an error), 0 for
-// none.
-int64_t terminal_lines_written();
-int64_t last_error_message_line();
+// Messages about an error: a line for the terminal whose text begins "%% "
+// (warnings begin "%%WARNING"; a line beginning "%% For information only"
+// is information) marks a message for the error raised next. The raise
+// takes the mark (true when the error's own messages gave such a line); a
+// problem the run goes past clears it: a warning counted, or the
+// Command-file statements found wrong and reported before the reading ends
+// with its own error.
+bool take_error_message();
+void pass_reported_problems();
 
 // The width the unit manager keeps for a unit.
 void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES);
