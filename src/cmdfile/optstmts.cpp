@@ -87,6 +87,7 @@ bool log_statements(OptionFlags& O, Wqcm& CM, const std::string& root, std::stri
     name = std::string(trim_right(root)) + ".log";
   }
   int32_t opened = 0;
+  note_log_file_asked();
   OPFLPN(unit, std::string(trim_right(name)), "nwk", "formatted", opened, E);
   if (failed(E)) return false;
   if (opened == 0) return own_error("E-Unable to open log file", E);

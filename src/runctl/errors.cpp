@@ -9,6 +9,7 @@
 #include "host/fpstatus.h"
 #include "runctl/constants.h"
 #include "runctl/fileservices.h"
+#include "runctl/logfiles.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
@@ -361,14 +362,20 @@ void WQSTOP(std::string& ERRMES) {
   WQTOWE('t', 0, 'x', " ");
 
   // 12. LOG file: the end line and the close.
+  //     A failed run whose temporary log is still its log deletes it when a
+  //     LOG file was asked for, or when a line reached the terminal or the
+  //     temporary log itself not: no one is told of it then, or it is not
+  //     the whole run.
   if (logmode == 'l' || logmode == 'b') {
+    const bool drop = is_error(ERRMES) && temporary_log_goes(logunit);
     WQSLOG(0, logunit, 'n', ERRMES);
-    if (silent == 0) file_services().WQIEFN(0, logunit, "Output has also been written to log file", ERRMES);
+    if (silent == 0 && !drop)
+      file_services().WQIEFN(0, logunit, "Output has also been written to log file", ERRMES);
     std::string when = blanks(40);
     WQTDC(when, ERRMES);
     WQTOWE('f', logunit, 'x', " ");
     WQTOWE('f', logunit, 'x', " This run ended " + std::string(trim_right(when)));
-    close_on_stop(logunit, "keep", ERRMES);
+    close_on_stop(logunit, drop ? "delete" : "keep", ERRMES);
   }
 
   // 13. Report file.

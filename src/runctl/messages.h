@@ -6,7 +6,10 @@
 // feed, "\t" tabulator, "\x" nothing, "\\" and "\%"). A piece that is
 // exactly "\x" contributes nothing. Modes: 't' terminal (standard output
 // and/or the LOG file as the LOG mode says), 'u' the unit (terminal when the
-// unit is 0), 'f' the unit, 'b' terminal and then the unit.
+// unit is 0), 'f' the unit, 'b' terminal and then the unit. In a message
+// for the terminal (and so the LOG file) the strings put in show their
+// control bytes, the tabulator excepted, as "\x" and two hexadecimal digits
+// ("\x1b" for the escape byte).
 #pragma once
 
 #include <cstdint>
@@ -42,6 +45,9 @@ void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE);
 // with its own error.
 bool take_error_message();
 void pass_reported_problems();
+
+// Whether a line could not be written to the unit (-1: standard output).
+bool write_failed_on(int32_t UNIT);
 
 // The width the unit manager keeps for a unit.
 void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES);
