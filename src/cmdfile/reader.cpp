@@ -376,6 +376,9 @@ void KMRCMF(int32_t UNIT, Wqcm& CM, int32_t COUNTING, std::string& ERRMES) {
     return;
   }
   if (COUNTING != 0 || noerr != 0) return;
+  // The statements found wrong were each reported as the reading went on;
+  // the error of the reading is its own.
+  pass_reported_problems();
   WQTO("\\n There is at least one error in your Command file.", ERRMES);
   char mode = 'n';
   int32_t logunit = 0;

@@ -31,6 +31,7 @@ Run R;
 }  // namespace
 
 int main(int argc, char** argv) {
+  novek::host::hold_standard_descriptors();
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
   // Output through a pipe reaches the reader a line at a time, as on a

@@ -140,23 +140,28 @@ void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, 
   const char* insufficient1 = "\\n Accuracy for subinterval %i not sufficient - ";
   const char* accuracy2 = "accuracy was %r percent.";
   const char* completed = " [Have completed about %r percent of the simulation.]";
-  // The shortest length this subinterval may have: the user's minimum, or
-  // the rest of the simulation shared among the subintervals still allowed
-  // when that is longer, so that the run ends within kMaxAutoSubintervals.
+  // The shortest length this subinterval may have: the user's minimum, the
+  // length at which shortening gained nothing earlier in the run, or the
+  // rest of the simulation shared among the subintervals still allowed,
+  // whichever is longest, so that the run ends within kMaxAutoSubintervals.
   const int32_t left = std::max<int32_t>(1, kMaxAutoSubintervals - KSUBIN + 1);
-  const double shortest = std::max(static_cast<double>(LMIN), (1.0 - S) / left);
+  const double shortest = std::max({static_cast<double>(LMIN), H.minimum, (1.0 - S) / left});
   // A shorter subinterval that came out no more accurate than the longer
   // one before it shows that shortening no longer helps (rounding in single
   // precision, or no solution): the subinterval is treated as being at its
   // minimum length.
   const bool no_gain = assessed && !ACCEPT && H.KSUBIN == KSUBIN && A <= H.accuracy;
   if (ACCEPT || !assessed) {
-    H = AccuracyHistory{};
+    H.KSUBIN = 0;
+    H.accuracy = 0.0f;
   } else {
     H.KSUBIN = KSUBIN;
     H.accuracy = A;
   }
   if (!ACCEPT && (Lold <= static_cast<float>(shortest) || no_gain)) {
+    // Shortening below this length gains nothing, in this subinterval or a
+    // later one: it is the run's minimum from now on.
+    if (no_gain) H.minimum = std::max(H.minimum, L);
     if (MINSFL == 's') {
       if (assessed) message(insufficient1, accuracy2, "\\x", " ", KSUBIN, A, 0.0f, ERRMES);
       if (!is_error(ERRMES)) message(completed, "\\x", "\\x", " ", 0, static_cast<float>(100.0 * S), 0.0f, ERRMES);

@@ -27,7 +27,9 @@ namespace novek {
 // subinterval at its minimum length: a redo after a reduction that came out
 // no more accurate than the attempt before it (H), and the budget of
 // kMaxAutoSubintervals, which raises the minimum to the rest of the
-// simulation over the subintervals left.
+// simulation over the subintervals left. A length at which shortening was
+// found to gain nothing stays the minimum for the rest of the run (H), so
+// that under "c" the later subintervals are not shortened below it again.
 // Automatic accuracy never needs more subintervals than this: the shortest
 // length of a subinterval is at least the rest of the simulation shared
 // among the subintervals still allowed.
@@ -35,10 +37,12 @@ inline constexpr int32_t kMaxAutoSubintervals = 1000;
 
 // What KMACOK keeps between the attempts of a subinterval: the subinterval
 // and the achieved percentage of its last attempt, when that attempt was
-// assessed and rejected (KSUBIN 0 otherwise).
+// assessed and rejected (KSUBIN 0 otherwise); and, for the whole run, the
+// length at which shortening last gained nothing (0 while none was found).
 struct AccuracyHistory {
   int32_t KSUBIN = 0;
   float accuracy = 0.0f;
+  double minimum = 0.0;
 };
 
 void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, double& L, double& E, int32_t LMMRES,

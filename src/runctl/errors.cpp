@@ -9,6 +9,7 @@
 #include "host/fpstatus.h"
 #include "runctl/constants.h"
 #include "runctl/fileservices.h"
+#include "runctl/logfiles.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
@@ -41,26 +42,15 @@ void PERET(std::string_view NAME) {
 
 namespace {
 
-// Lines written before the error raised last, and whether a message for the
-// user came with it.
-int64_t g_lines_at_last_raise = 0;
+// Whether the error raised last came with a message of its own for the user.
 bool g_raised_with_message = false;
-
-// A message about an error stands just before the first trace line of its
-// error (a few lines for its own text and the system's reason).
-constexpr int64_t kMessageReach = 12;
 
 }  // namespace
 
 bool error_message_shown() { return g_raised_with_message; }
 
 void PERETM(std::string_view NAME, const std::string& ERRMES) {
-  const int64_t now = terminal_lines_written();
-  const int64_t message = last_error_message_line();
-  g_raised_with_message = message > g_lines_at_last_raise && now - message < kMessageReach;
-  struct Noted {
-    ~Noted() { g_lines_at_last_raise = terminal_lines_written(); }
-  } noted;
+  g_raised_with_message = take_error_message();
   std::string line;
   if (!trace_line(NAME, line)) {
     WQTOWE('t', 0, 'x', " **ERROR during internal write in PERETM.");
@@ -372,14 +362,20 @@ void WQSTOP(std::string& ERRMES) {
   WQTOWE('t', 0, 'x', " ");
 
   // 12. LOG file: the end line and the close.
+  //     A failed run whose temporary log is still its log deletes it when a
+  //     LOG file was asked for, or when a line reached the terminal or the
+  //     temporary log itself not: no one is told of it then, or it is not
+  //     the whole run.
   if (logmode == 'l' || logmode == 'b') {
+    const bool drop = is_error(ERRMES) && temporary_log_goes(logunit);
     WQSLOG(0, logunit, 'n', ERRMES);
-    if (silent == 0) file_services().WQIEFN(0, logunit, "Output has also been written to log file", ERRMES);
+    if (silent == 0 && !drop)
+      file_services().WQIEFN(0, logunit, "Output has also been written to log file", ERRMES);
     std::string when = blanks(40);
     WQTDC(when, ERRMES);
     WQTOWE('f', logunit, 'x', " ");
     WQTOWE('f', logunit, 'x', " This run ended " + std::string(trim_right(when)));
-    close_on_stop(logunit, "keep", ERRMES);
+    close_on_stop(logunit, drop ? "delete" : "keep", ERRMES);
   }
 
   // 13. Report file.

@@ -18,8 +18,19 @@ namespace {
 
 constexpr const char* kMarker = "$$$XYXYXY$$$";
 
+// The unit of the temporary log while it is open (0 otherwise or once it
+// is kept on request), and whether a LOG file was asked for.
+int32_t g_temporary_unit = 0;
+bool g_log_asked = false;
 
 }  // namespace
+
+void note_log_file_asked() { g_log_asked = true; }
+
+bool temporary_log_goes(int32_t UNIT) {
+  return g_temporary_unit != 0 && UNIT == g_temporary_unit &&
+         (g_log_asked || write_failed_on(-1) || write_failed_on(UNIT));
+}
 
 void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRMES) {
   std::string when = blanks(40);
@@ -74,6 +85,7 @@ void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
   // A stop before a LOG file takes over deletes the temporary log, as the
   // run's own end would.
   host::delete_at_stop(unit, true);
+  g_temporary_unit = unit;
   WQSLOG(1, unit, 'b', ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   write_log_header(unit, PROGID, ERRMES);
@@ -122,6 +134,7 @@ void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
     if (trim_right(line) == kMarker) {
       CLSEQ(tunit, "delete", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
+      g_temporary_unit = 0;
       file_services().WQUNIT("end", tunit, ERRMES);
       if (is_error(ERRMES)) PERET(kName);
       return;
@@ -144,6 +157,9 @@ void WQTLG(int32_t& TLOGON, int32_t KEEP, std::string& ERRMES) {
     WQLOG(mode, tunit, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
     if (mode != 'b') return internal_error(kName, "E-Unexpected TLOGCH", ERRMES);
+    // From here on it is no temporary log: deleted, or kept on request as
+    // the run's LOG file.
+    g_temporary_unit = 0;
     if (!KEEP) {
       CLSEQ(tunit, "delete", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);

@@ -1,5 +1,6 @@
 #include "runctl/messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -71,11 +72,33 @@ std::string format_real(float value) {
 
 namespace {
 
+// A text put into a message for the terminal and the LOG file: control
+// bytes other than the tabulator (a name read from a damaged file may hold
+// any byte) are shown as a backslash, "x" and two hexadecimal digits
+// ("\x07"), so that they reach neither the terminal nor the LOG raw.
+std::string shown(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string r;
+  r.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && b != '\t') || b == 0x7f) {
+      r += "\\x";
+      r += kHex[b >> 4];
+      r += kHex[b & 15];
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
 // One destination of a message being formatted.
 class Formatter {
  public:
   Formatter(char act, int32_t unit, char space, int32_t limit, std::string& errmes)
-      : act_(act), unit_(unit), space_(space), limit_(limit), errmes_(errmes) {}
+      : act_(act), unit_(unit), space_(space), limit_(limit), errmes_(errmes),
+        terminal_(act == 't' || (act == 'u' && unit == 0)) {}
 
   // Formats the three pieces; false when an error is in ERRMES (reported).
   bool run(const std::string_view pieces[3], const std::string_view strs[3], const int32_t ints[2],
@@ -99,6 +122,9 @@ class Formatter {
   int next_str_ = 0, next_int_ = 0, next_real_ = 0;
   bool last_newline_ = false;
   bool had_escape_ = false;
+  // Texts put in are shown with their control bytes escaped (files of the
+  // run get them as they are: a Display file's form feed, for one).
+  bool terminal_;
 };
 
 bool Formatter::write(std::string_view text, char space) {
@@ -252,6 +278,7 @@ bool Formatter::piece(std::string_view p, const std::string_view strs[3], const 
         case 't':
           if (next_str_ >= 3) return message_error("E -Too many character strings");
           token = e == 's' ? std::string(strs[next_str_]) : std::string(significant(strs[next_str_]));
+          if (terminal_) token = shown(token);
           ++next_str_;
           break;
         default:
@@ -366,8 +393,20 @@ std::string prepared(char space, std::string_view line) {
   return out;
 }
 
+// The units a line could not be written to, -1 for standard output.
+std::vector<int32_t>& failed_units() {
+  static std::vector<int32_t> units;
+  return units;
+}
+
+void note_failed_write(int32_t unit) {
+  std::vector<int32_t>& f = failed_units();
+  if (std::find(f.begin(), f.end(), unit) == f.end()) f.push_back(unit);
+}
+
 // Reports a failed write of WQTOW; unit < 0 stands for standard output.
 void report_write_failure(int32_t unit, int32_t iostat, std::string& ERRMES) {
+  note_failed_write(unit < 0 ? -1 : unit);
   if (unit < 0) {
     WQTOWE('t', 0, 'x', "  **ERROR during write to unit *");
   } else {
@@ -414,21 +453,33 @@ bool write_checked(int32_t unit, char space, std::size_t n, const std::string& o
 
 namespace {
 
-int64_t g_terminal_lines = 0;
-int64_t g_error_message_line = 0;
+// A message about an error has been written since the last raise or the
+// last problem the run went past.
+bool g_error_message = false;
 
-// Counts a line for the terminal, noting the messages about errors: those
-// whose text begins "%% " (warnings begin "%%WARNING").
-void count_terminal_line(std::string_view out) {
-  ++g_terminal_lines;
+// Notes the messages about errors among the lines for the terminal: those
+// whose text begins "%% ", lines of information excepted.
+void note_terminal_line(std::string_view out) {
   const size_t first = out.find_first_not_of(' ');
-  if (first != std::string_view::npos && out.substr(first, 3) == "%% ") g_error_message_line = g_terminal_lines;
+  if (first == std::string_view::npos) return;
+  const std::string_view text = out.substr(first);
+  if (text.substr(0, 3) == "%% " && text.substr(0, 25) != "%% For information only. ") g_error_message = true;
 }
 
 }  // namespace
 
-int64_t terminal_lines_written() { return g_terminal_lines; }
-int64_t last_error_message_line() { return g_error_message_line; }
+bool take_error_message() {
+  const bool had = g_error_message;
+  g_error_message = false;
+  return had;
+}
+
+void pass_reported_problems() { g_error_message = false; }
+
+bool write_failed_on(int32_t UNIT) {
+  const std::vector<int32_t>& f = failed_units();
+  return std::find(f.begin(), f.end(), UNIT) != f.end();
+}
 
 void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::string& ERRMES) {
   if (ACT != 't' && ACT != 'f' && ACT != 'b' && ACT != 'u') {
@@ -455,7 +506,7 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
       PERET("WQTOW");
       return;
     }
-    count_terminal_line(out);
+    note_terminal_line(out);
     // The LOG file gets the line before the terminal does, so a run stopped
     // from outside has logged every line its terminal showed.
     if ((mode == 'l' || mode == 'b') && !write_checked(logunit, SPACE, n, out, ERRMES)) return;
@@ -474,12 +525,12 @@ void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE) {
   if (SPACE != 'x' && SPACE != 'a') return;
   const std::string out = prepared(SPACE, LINE);
   if (ACT == 't' || (ACT == 'u' && UNIT == 0)) {
-    count_terminal_line(out);
+    note_terminal_line(out);
     const char mode = rc::pos(19);
-    if (mode == 'l' || mode == 'b') unitio::write_line(rc::num(3), out);
-    if (mode == 'n' || mode == 'b') unitio::write_stdout(out);
+    if ((mode == 'l' || mode == 'b') && unitio::write_line(rc::num(3), out) != 0) note_failed_write(rc::num(3));
+    if ((mode == 'n' || mode == 'b') && unitio::write_stdout(out) != 0) note_failed_write(-1);
   } else if (ACT == 'f' || ACT == 'u') {
-    unitio::write_line(UNIT, out);
+    if (unitio::write_line(UNIT, out) != 0) note_failed_write(UNIT);
   }
 }
 
@@ -490,12 +541,15 @@ void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES) {
 
 void WQWRN(std::string_view ACTION, int32_t& N) {
   const std::string_view a = ACTION.substr(0, 2);
-  if (a == "st")
+  if (a == "st") {
     rc::num(4) = N;
-  else if (a == "in")
+  } else if (a == "in") {
     rc::num(4) += N;
-  else if (a == "hm")
+    // The run goes past the problem the warning reported.
+    pass_reported_problems();
+  } else if (a == "hm") {
     N = rc::num(4);
+  }
 }
 
 void WQTIOS(int32_t IOSTAT) {

@@ -6,7 +6,10 @@
 // feed, "\t" tabulator, "\x" nothing, "\\" and "\%"). A piece that is
 // exactly "\x" contributes nothing. Modes: 't' terminal (standard output
 // and/or the LOG file as the LOG mode says), 'u' the unit (terminal when the
-// unit is 0), 'f' the unit, 'b' terminal and then the unit.
+// unit is 0), 'f' the unit, 'b' terminal and then the unit. In a message
+// for the terminal (and so the LOG file) the strings put in show their
+// control bytes, the tabulator excepted, as "\x" and two hexadecimal digits
+// ("\x1b" for the escape byte).
 #pragma once
 
 #include <cstdint>
@@ -33,12 +36,18 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
 // paths). ACT 't', 'f' or 'u'; SPACE 'x' or 'a'; anything else writes nothing.
 void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE);
 
-// Lines written to the terminal so far (whether they reached standard
-// output, the LOG file or both), and the number of the last of them whose
-// text began "%% " (a message that tells the user about an error), 0 for
-// none.
-int64_t terminal_lines_written();
-int64_t last_error_message_line();
+// Messages about an error: a line for the terminal whose text begins "%% "
+// (warnings begin "%%WARNING"; a line beginning "%% For information only"
+// is information) marks a message for the error raised next. The raise
+// takes the mark (true when the error's own messages gave such a line); a
+// problem the run goes past clears it: a warning counted, or the
+// Command-file statements found wrong and reported before the reading ends
+// with its own error.
+bool take_error_message();
+void pass_reported_problems();
+
+// Whether a line could not be written to the unit (-1: standard output).
+bool write_failed_on(int32_t UNIT);
 
 // The width the unit manager keeps for a unit.
 void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES);

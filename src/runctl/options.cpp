@@ -412,6 +412,7 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
         }
       }
       g_units.log_mode = mode;
+      note_log_file_asked();
       int32_t unit = 0;
       if (!new_unit(unit)) return;
       int32_t opened = 0;

@@ -219,15 +219,22 @@ TEST_F(AutoAcc, ShorteningThatNoLongerGainsIsTheMinimum) {
        " Reducing subinterval length from 0.25000000 to 0.12500000."},
       {"gained on the attempt before", {2, 50.0f}, 6, 's', 0, 0, 0.6 / 0.8 * 0.25 / 1.5, {2, 60.0f},
        " Reducing subinterval length"},
-      {"no gain, stop", {2, 60.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f},
+      {"no gain, stop", {2, 60.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f, 0.25},
        "%% Stopping since this subinterval not ok yet it has"},
-      {"less accurate, stop", {2, 70.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f}, "(Does this simulation really have a solution?)"},
-      {"no gain, continue", {2, 70.0f}, 6, 'c', 1, 0, 0.25, {2, 60.0f},
+      {"less accurate, stop", {2, 70.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f, 0.25},
+       "(Does this simulation really have a solution?)"},
+      {"no gain, continue", {2, 70.0f}, 6, 'c', 1, 0, 0.25, {2, 60.0f, 0.25},
        "  since this subinterval had minumum allowed length."},
+      // An earlier subinterval found that 0.25 gains nothing.
+      {"at the run's minimum, continue", {0, 0.0f, 0.25}, 6, 'c', 1, 0, 0.25, {2, 60.0f, 0.25},
+       " [Keeping subinterval length at 0.25000000 (minimum allowed).]"},
+      {"shortened to the run's minimum", {0, 0.0f, 0.2}, 6, 's', 0, 0, 0.2, {2, 60.0f, 0.2},
+       " Reducing subinterval length from 0.25000000 to 0.20000000."},
       {"the record of another subinterval", {1, 90.0f}, 6, 's', 0, 0, 0.6 / 0.8 * 0.25 / 1.5, {2, 60.0f},
        " Reducing subinterval length"},
       // 0.275 longer, cut to the rest of the simulation.
       {"accepted: the record goes", {2, 90.0f}, 9, 's', 1, 0, 0.25, {0, 0.0f}, "is sufficient"},
+      {"accepted: the run's minimum stays", {2, 90.0f, 0.1}, 9, 's', 1, 0, 0.25, {0, 0.0f, 0.1}, "is sufficient"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,6 +254,7 @@ TEST_F(AutoAcc, ShorteningThatNoLongerGainsIsTheMinimum) {
     EXPECT_NEAR(L, c.L1, 1e-9);
     EXPECT_EQ(hist.KSUBIN, c.after.KSUBIN);
     EXPECT_EQ(hist.accuracy, c.after.accuracy);
+    EXPECT_EQ(hist.minimum, c.after.minimum);
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
     pnd.v = {1, 2};
   }
@@ -285,6 +293,44 @@ TEST_F(AutoAcc, SubintervalsAreBounded) {
       EXPECT_EQ(ksubin, 1);
     }
   }
+}
+
+// Under "continue", a length at which shortening gained nothing is the
+// run's minimum: with every attempt at 60 per cent (P = 80) from L = 0.5,
+// the first subinterval is redone at max(0.6/0.8 x 0.5 / 1.5, 0.5 / 2.5) =
+// 0.25, gains nothing there and is accepted; the three after it are
+// accepted at 0.25 at their first attempt, so the simulation takes four
+// subintervals in five attempts (shortening on from 0.25 in every
+// subinterval would take hundreds).
+TEST_F(AutoAcc, LengthThatGainedNothingIsTheRunsMinimum) {
+  hist = AccuracyHistory{};
+  double S = 0, L = 0.5, E = 0.5;
+  int32_t ksubin = 1, attempts = 0, stop = 0;
+  std::vector<int32_t> none(21, 0), sol = counts(10, 6);
+  std::vector<double> starts;
+  std::string e;
+  Capture cap;
+  while (S < 1.0 && stop == 0 && attempts < 2000) {
+    int32_t accept = 0;
+    ++attempts;
+    const double begin = S;
+    KMACOK(ksubin, 's', 4, 80, S, L, E, 18, none, none, 20, none, sol, MBNCOL, 2, end, pnd, 100, debug, 0, 0, 1,
+           1e-6f, 'c', accept, stop, 0, 0, 0, 0, 0, hist, e);
+    ASSERT_FALSE(is_err(e)) << e;
+    if (accept) starts.push_back(begin);
+    if (accept && S < 1.0) ++ksubin;
+    if (E >= 0.9999995) E = 1.0;
+  }
+  EXPECT_EQ(stop, 0);
+  EXPECT_EQ(attempts, 5);
+  EXPECT_EQ(ksubin, 4);
+  EXPECT_DOUBLE_EQ(S, 1.0);
+  ASSERT_EQ(starts.size(), 4u);
+  for (size_t k = 0; k < starts.size(); ++k) EXPECT_DOUBLE_EQ(starts[k], 0.25 * static_cast<double>(k));
+  EXPECT_DOUBLE_EQ(hist.minimum, 0.25);
+  const std::string out = cap.text();
+  EXPECT_EQ(count_of(out, " [Keeping subinterval length at 0.25000000 (minimum allowed).]"), 3) << out;
+  EXPECT_EQ(count_of(out, " Reducing subinterval length"), 1) << out;
 }
 
 }  // namespace

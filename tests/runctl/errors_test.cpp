@@ -33,6 +33,47 @@ TEST_F(Errors, TraceLines) {
                                 "  **ERROR during internal write in PERET."}));
 }
 
+// Whether an error came with a message of its own: a "%% " line written
+// after the error raised before it and after the last problem the run went
+// past, whatever stands between the message and the raise.
+TEST_F(Errors, AnErrorsOwnMessageIsTheMessageSinceThePreviousOne) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // what the run writes and does before the raise
+    bool shown;
+  };
+  auto say = [](const char* piece) {
+    std::string e;
+    WQTO(piece, e);
+  };
+  auto lines = [&](int n) {
+    for (int k = 0; k < n; ++k) say(" (Some progress.)");
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a message", [&] { say("\\n \\%\\% Unable to go on."); }, true},
+      {"a message, then many lines", [&] { say(" \\%\\% Unable to go on."), lines(40); }, true},
+      {"a warning line", [&] { say(" \\%\\%WARNING. Odd values."); }, false},
+      {"a line of information", [&] { say(" \\%\\% For information only. Nothing is read."); }, false},
+      {"a message, then a warning counted", [&] { say(" \\%\\% Odd values."), WQWRN("in", 1); }, false},
+      {"a warning counted, then a message", [&] { WQWRN("in", 1), say(" \\%\\% Unable to go on."); }, true},
+      {"a message, then problems passed", [&] { say(" \\%\\% Unknown keyword."), pass_reported_problems(); },
+       false},
+      {"a message taken by an earlier raise", [&] { say(" \\%\\% Unable to go on."), PERETM("FIRST", "E-First"); },
+       false},
+      {"the reason the file system gives", [] { WQTIOS(28); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StdoutCapture cap;
+    PERETM("RESET", "E-Reset");  // takes what is left from the case before
+    c.before();
+    PERETM("RAISER", "E-Raised");
+    cap.text();
+    EXPECT_EQ(error_message_shown(), c.shown);
+  }
+}
+
 TEST_F(Errors, FirstTraceLineCarriesTheMessage) {
   const std::string full = "E-" + std::string(68, 'x');  // 70 characters, filled to the end
   StdoutCapture cap;

@@ -103,6 +103,30 @@ TEST_F(UnitMessages, LogModeBothWritesTheTerminalLinesToTheLogFile) {
   WQSLOG(0, 0, 'n', e);
 }
 
+// A text put into a message (a name read from a damaged file, say) shows
+// its control bytes escaped on the terminal and in the LOG file: the bell,
+// the escape of a terminal sequence, a carriage return, a zero byte and the
+// delete byte; the tabulator stays. Another file of the run, such as a
+// Display file with its form feeds, gets the bytes as they are.
+TEST_F(UnitMessages, ControlBytesOfTextsAreEscapedForTheTerminalAndTheLog) {
+  const int32_t log = open_unit("run.log", 80);
+  const int32_t other = open_unit("other.txt", 80);
+  const std::string name("a\x07" "b\x1b[2Jc\rd\te", 12);
+  const std::string more("\x7f\x00z", 3);
+  const std::string shown = R"('a\x07b\x1b[2Jc\x0dd)" "\t" R"(e|\x7f\x00z')";
+  std::string e;
+  WQSLOG(1, log, 'b', e);
+  StdoutCapture cap;
+  WQTO2("'%t|%s'", "\\x", name, more, 0, 0, e);
+  const Lines term = cap.lines();
+  WQSLOG(0, 0, 'n', e);
+  WQTOG('f', other, "'%t|%s'\\f", "\\x", "\\x", name, more, " ", 0, 0, 0.0f, 0.0f, e);
+  EXPECT_EQ(e, "");
+  EXPECT_EQ(term, (Lines{" " + shown}));
+  EXPECT_EQ(file_lines("run.log"), term);
+  EXPECT_EQ(file_lines("other.txt"), (Lines{"'" + name + "|" + more + "'", "\f"}));
+}
+
 TEST_F(UnitMessages, LineWriterChecksTheUnitWidth) {
   const int32_t u = open_unit("narrow.txt", 80);
   struct Case {
