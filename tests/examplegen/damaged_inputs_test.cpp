@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/command.h"
+#include "common/framedrecords.h"
 #include "common/tempdir.h"
 
 namespace novek {
@@ -29,34 +30,9 @@ Ran generate(const std::string& dir, int R, int C) {
                          std::to_string(C) + " --out .");
 }
 
-// The records of a binary file after its one-byte mark: each framed by its
-// length in 1 to 4 bytes before it (the length times 4 plus the byte count
-// less one, low byte first) and, after it, the length of record and prefix
-// in as few bytes as hold it, high byte first.
-struct Record {
-  size_t at, size;  // whole record with its framing
-  size_t frame;     // length of the prefix: the data start at at + frame
-  size_t length;    // of the data
-};
-std::vector<Record> records(const Bytes& b) {
-  std::vector<Record> r;
-  size_t at = 1;
-  while (at < b.size()) {
-    const size_t n = (b[at] & 3u) + 1;
-    if (at + n > b.size()) break;
-    uint32_t w = 0;
-    for (size_t k = 0; k < n; ++k) w |= static_cast<uint32_t>(b[at + k]) << (8 * k);
-    const size_t len = w >> 2, back = len + n;
-    const size_t m = back < 64 ? 1 : back < 16384 ? 2 : back < 4194304 ? 3 : 4;
-    if (at + n + len + m > b.size()) break;
-    r.push_back({at, n + len + m, n, len});
-    at += n + len + m;
-  }
-  return r;
-}
-bool holds(const Bytes& b, const Record& r, const std::string& text) {
-  return r.length == text.size() && std::memcmp(&b[r.at + r.frame], text.data(), text.size()) == 0;
-}
+using Record = testing::FramedRecord;
+const auto records = testing::framed_records;
+const auto holds = testing::holds_text;
 
 // Removes the record that holds TEXT alone and, for a Header Array file,
 // the records of its array up to the next header (a record of 4 bytes).
@@ -66,8 +42,8 @@ Bytes without_header(const Bytes& b, const std::string& text, bool whole_array) 
     if (!holds(b, rs[k], text)) continue;
     size_t end = k + 1;
     while (whole_array && end < rs.size() && rs[end].length != 4) ++end;
-    Bytes out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(rs[k].at));
-    const size_t tail = end < rs.size() ? rs[end].at : b.size();
+    Bytes out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(rs[k].start));
+    const size_t tail = end < rs.size() ? rs[end].start : b.size();
     out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(tail), b.end());
     return out;
   }
@@ -80,7 +56,7 @@ Bytes without_header(const Bytes& b, const std::string& text, bool whole_array) 
 Bytes count_changed(const Bytes& b, const std::string& key, size_t n) {
   Bytes out = b;
   for (const Record& r : records(b)) {
-    const size_t d = r.at + r.frame;
+    const size_t d = r.at;
     if (r.length >= 4 + 4 * (n + 1) && std::memcmp(&b[d], key.data(), 4) == 0) {
       out[d + 4 + 4 * n] = static_cast<unsigned char>(out[d + 4 + 4 * n] + 1);
       return out;

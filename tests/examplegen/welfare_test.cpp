@@ -67,16 +67,7 @@ const std::set<std::string>& ordinary_changes() {
   return t;
 }
 
-class WelfareLetters : public ::testing::TestWithParam<Size> {
- protected:
-  void SetUp() override {
-    testing_common::set_terminal_run_settings();
-    std::string e;
-    int32_t u = 0;
-    WQUNIT("begin", u, e);
-  }
-  void TearDown() override { host::close_all_units(); }
-};
+class WelfareLetters : public SimulationTestWithParam<Size> {};
 
 TEST_P(WelfareLetters, OrdinaryChangesAreTheVariablesWhoseEquationsAreInMoney) {
   const auto [R, C] = GetParam();

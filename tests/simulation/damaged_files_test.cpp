@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/framedrecords.h"
 #include "simulation/simfiles.h"
 
 namespace novek::simtest {
@@ -22,34 +23,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// A record of a binary file after its one-byte mark: framed by its length
-// in 1 to 4 bytes before it (length times 4 plus the byte count less one,
-// low byte first) and, after it, the length of record and prefix in as few
-// bytes as hold it.
-struct Record {
-  size_t at;      // first byte of the record's data
-  size_t length;  // of the data
-  size_t start;   // first byte of the framing
-};
-std::vector<Record> records(const Bytes& b) {
-  std::vector<Record> r;
-  size_t at = 1;
-  while (at < b.size()) {
-    const size_t n = (b[at] & 3u) + 1;
-    if (at + n > b.size()) break;
-    uint32_t w = 0;
-    for (size_t k = 0; k < n; ++k) w |= static_cast<uint32_t>(b[at + k]) << (8 * k);
-    const size_t len = w >> 2, back = len + n;
-    const size_t m = back < 64 ? 1 : back < 16384 ? 2 : back < 4194304 ? 3 : 4;
-    if (at + n + len + m > b.size()) break;
-    r.push_back({at + n, len, at});
-    at += n + len + m;
-  }
-  return r;
-}
-bool holds(const Bytes& b, const Record& r, const std::string& text) {
-  return r.length == text.size() && std::memcmp(&b[r.at], text.data(), text.size()) == 0;
-}
+using Record = testing::FramedRecord;
+const auto records = testing::framed_records;
+const auto holds = testing::holds_text;
 size_t find_record(const Bytes& b, const std::vector<Record>& rs, const std::string& text, size_t from = 0) {
   for (size_t k = from; k < rs.size(); ++k)
     if (holds(b, rs[k], text)) return k;

@@ -1,0 +1,47 @@
+// The records of a length-framed binary file, as the tests that damage
+// such files on purpose find them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace novek::testing {
+
+// A record after the file's one-byte mark: framed by its length in 1 to 4
+// bytes before it (the length times 4 plus the byte count less one, low
+// byte first) and, after it, the length of record and prefix in as few
+// bytes as hold it, high byte first.
+struct FramedRecord {
+  size_t start;   // first byte of the framing
+  size_t size;    // of the whole record with its framing
+  size_t at;      // first byte of the data
+  size_t length;  // of the data
+};
+
+// The whole records of B in order; a record cut short ends the list.
+inline std::vector<FramedRecord> framed_records(const std::vector<unsigned char>& b) {
+  std::vector<FramedRecord> r;
+  size_t at = 1;
+  while (at < b.size()) {
+    const size_t n = (b[at] & 3u) + 1;
+    if (at + n > b.size()) break;
+    uint32_t w = 0;
+    for (size_t k = 0; k < n; ++k) w |= static_cast<uint32_t>(b[at + k]) << (8 * k);
+    const size_t len = w >> 2, back = len + n;
+    const size_t m = back < 64 ? 1 : back < 16384 ? 2 : back < 4194304 ? 3 : 4;
+    if (at + n + len + m > b.size()) break;
+    r.push_back({at, n + len + m, at + n, len});
+    at += n + len + m;
+  }
+  return r;
+}
+
+// Whether record R of B holds TEXT and nothing else.
+inline bool holds_text(const std::vector<unsigned char>& b, const FramedRecord& r, const std::string& text) {
+  return r.length == text.size() && std::memcmp(&b[r.at], text.data(), text.size()) == 0;
+}
+
+}  // namespace novek::testing
