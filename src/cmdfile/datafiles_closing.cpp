@@ -10,6 +10,7 @@
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
+#include "host/staging.h"
 #include "files/headerarray/creation.h"
 #include "files/units.h"
 #include "runctl/logfiles.h"

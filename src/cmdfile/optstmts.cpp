@@ -6,6 +6,7 @@
 #include "cmdfile/access.h"
 #include "cmdfile/options.h"
 #include "host/hostfile.h"
+#include "host/stops.h"
 #include "files/openers.h"
 #include "files/units.h"
 #include "runctl/logfiles.h"

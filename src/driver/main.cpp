@@ -18,6 +18,8 @@
 #include "closure_shocks/subtotals.h"
 #include "host/environment.h"
 #include "host/hostfile.h"
+#include "host/stops.h"
+#include "host/staging.h"
 #include "modeltables/services.h"
 #include "modules/stores.h"
 #include "runctl/text.h"

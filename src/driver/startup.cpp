@@ -5,6 +5,7 @@
 #include "driver/startup.h"
 
 #include "host/hostfile.h"
+#include "host/staging.h"
 #include "driver/solve.h"
 
 #include <algorithm>

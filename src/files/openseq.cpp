@@ -6,6 +6,7 @@
 #include "files/convert.h"
 #include "files/units.h"
 #include "host/hostfile.h"
+#include "host/staging.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"

@@ -1,24 +1,93 @@
+// The units and their records: opening, reading, writing, positioning and
+// closing files by unit number. The staged side of opening and closing is
+// in staging.cpp.
 #include "host/hostfile.h"
 
-#include "host/recorddigest.h"
+#include "host/staging.h"
+#include "host/stops.h"
+#include "host/unittable.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <csignal>
 #include <memory>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace novek::host {
+
+using namespace internal;
+
+namespace internal {
+
+int from_errno(int e) {
+  if (e == EMFILE || e == ENFILE) return kIoNoFileHandles;
+  return e > 0 ? e : EIO;
+}
+
+std::string trim_name(const std::string& name) {
+  size_t e = name.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : name.substr(0, e + 1);
+}
+
+std::string absolute_name(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  std::vector<char> cwd(PATH_MAX + 1);
+  if (::getcwd(cwd.data(), cwd.size()) == nullptr) return name;
+  return std::string(cwd.data()) + "/" + name;
+}
+
+std::string normal_name(const std::string& absolute) {
+  std::string n = std::filesystem::path(absolute).lexically_normal().string();
+  if (n.size() > 1 && n.back() == '/') n.pop_back();
+  return n;
+}
+
+std::string key_of(const std::string& name) { return normal_name(absolute_name(name)); }
+
+int raw_exists(const std::string& path, bool& exists) {
+  exists = false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    exists = true;
+    return 0;
+  }
+  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
+  return from_errno(errno);
+}
+
+UnitTable::~UnitTable() {
+  end_stops();
+  for (auto& [k, u] : map) {
+    if (u->access == Access::sequential) {
+      if (u->in_write) finish_write(*u);
+      flush(*u);
+    }
+    ::close(u->fd);
+  }
+  for (auto& [k, e] : staged) {
+    if (e.present) ::unlink(e.temp.c_str());
+  }
+}
+
+UnitTable& table() {
+  static UnitTable t;
+  return t;
+}
+
+std::unordered_map<int, std::unique_ptr<Unit>>& units() { return table().map; }
+
+Unit* find(int unit) {
+  auto& m = units();
+  auto it = m.find(unit);
+  return it == m.end() ? nullptr : it->second.get();
+}
+
+}  // namespace internal
 
 namespace {
 
@@ -34,11 +103,6 @@ constexpr size_t kJumpReadSize = 4096;
 constexpr int64_t kMaxFramed = (int64_t{1} << 30) - 1;  // L + n must stay below 2^30
 constexpr int32_t kMaxDirectLength = 32767;
 
-int from_errno(int e) {
-  if (e == EMFILE || e == ENFILE) return kIoNoFileHandles;
-  return e > 0 ? e : EIO;
-}
-
 // Number of bytes of the size class of a framing value.
 int size_class(int64_t v) {
   if (v < 64) return 1;
@@ -47,258 +111,11 @@ int size_class(int64_t v) {
   return 4;
 }
 
-std::string trim_name(const std::string& name) {
-  size_t e = name.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : name.substr(0, e + 1);
-}
-
-// The name made absolute from the working directory, without following
-// symbolic links (closing with delete removes the name that was opened).
-std::string absolute_name(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return name;
-  std::vector<char> cwd(PATH_MAX + 1);
-  if (::getcwd(cwd.data(), cwd.size()) == nullptr) return name;
-  return std::string(cwd.data()) + "/" + name;
-}
-
-std::string normal_name(const std::string& absolute) {
-  std::string n = std::filesystem::path(absolute).lexically_normal().string();
-  if (n.size() > 1 && n.back() == '/') n.pop_back();
-  return n;
-}
-
-// The registry key of a name: absolute and normalised.
-std::string key_of(const std::string& name) { return normal_name(absolute_name(name)); }
-
-int raw_exists(const std::string& path, bool& exists) {
-  exists = false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    exists = true;
-    return 0;
-  }
-  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
-  return from_errno(errno);
-}
-
-// Creates a fresh temporary for the final name KEY: KEY, the tag and the
-// process number, then "-2", "-3", ... while such a name is taken.
-int create_temp(const std::string& key, int flags, std::string& temp, int& fd) {
-  const std::string base = key + kIncompleteTag + std::to_string(static_cast<long>(::getpid()));
-  for (int k = 1; k <= 100; ++k) {
-    temp = k == 1 ? base : base + "-" + std::to_string(k);
-    do {
-      fd = ::open(temp.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) return 0;
-    if (errno != EEXIST) return from_errno(errno);
-  }
-  return EEXIST;
-}
-
-// Copies the file FROM into the open descriptor fd, with its permissions.
-int copy_into(const std::string& from, int fd) {
-  int in;
-  do {
-    in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (in < 0 && errno == EINTR);
-  if (in < 0) return from_errno(errno);
-  std::vector<unsigned char> buf(1 << 20);
-  int s = 0;
-  for (;;) {
-    ssize_t r = ::read(in, buf.data(), buf.size());
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      s = from_errno(errno);
-      break;
-    }
-    if (r == 0) break;
-    ssize_t done = 0;
-    while (done < r) {
-      ssize_t w = ::write(fd, buf.data() + done, static_cast<size_t>(r - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        s = from_errno(errno);
-        break;
-      }
-      done += w;
-    }
-    if (s) break;
-  }
-  struct stat st {};
-  if (s == 0 && ::fstat(in, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  ::close(in);
-  return s;
-}
-
-enum class Mode { idle, reading, writing };
-
-struct Unit {
-  int fd = -1;
-  std::string path;       // absolute name as opened
-  std::string full_name;  // the same, normalised, for reports
-  Form form = Form::text;
-  Access access = Access::sequential;
-  bool read_only = false;
-  int32_t recl = 0;
-  dev_t dev = 0;
-  ino_t ino = 0;
-
-  // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
-  // the file. Writing: bytes pending for [boff, boff + blen).
-  std::unique_ptr<unsigned char[]> buf;
-  int64_t boff = 0;
-  size_t blen = 0;
-  Mode mode = Mode::idle;
-  int64_t pos = 0;   // logical position
-  int64_t size = 0;  // file size, pending bytes included
-  int64_t start = 0; // first position after the marker byte
-  bool escaped = false;
-
-  // Record being read.
-  bool in_read = false;
-  int64_t rec_left = 0;     // data bytes left (length-framed)
-  int rec_trailer = 0;      // trailer bytes (length-framed)
-  bool rec_ended = false;   // terminator met (escaped)
-  // Record being written.
-  bool in_write = false;
-  bool reserved = false;    // prefix reserved, to be filled in
-  int64_t prefix_pos = 0;
-  int prefix_bytes = 0;
-  int64_t rec_written = 0;
-  int64_t rec_declared = -1;
-
-  // Staged outputs: the final name (normalised) of a file opened under its
-  // temporary name (staged), or of a file the run did not write opened
-  // under its own name while staging was on (removal deferred).
-  std::string key;
-  bool staged = false;
-  bool deferred = false;
-  // A text file written under its own name at once (the LOG and Report
-  // files): each line goes to the file as soon as it is complete, so that
-  // the file can be followed while the run works and holds everything up
-  // to a stop from outside.
-  bool line_flushed = false;
-
-  // The digest of the records written from a position on (take_write_digest).
-  bool digesting = false;
-  bool digest_broken = false;  // a record was written elsewhere than after the last one
-  int64_t digest_from = 0;
-  int64_t digest_next = 0;     // where the next record digested must begin
-  RecordDigest digest;
-};
-
-// A file of the run's view while outputs are staged, by final name.
-struct Staged {
-  std::string temp;      // temporary name; empty for a removal only
-  bool present = false;  // the temporary exists: the file exists in the run's view
-  bool existed = false;  // a file stood under the final name when the run first touched it
-  bool removed = false;  // the run removed that file (its commit deletes or replaces it)
-};
-
-int finish_write(Unit& u);
-int flush(Unit& u);
-
-// ---- stops from outside ---------------------------------------------------
-//
-// The handler of the stop signals reads the table of staged files (and
-// nothing else of the program's state); every change of that table is made
-// with these signals held, so the handler never meets it half changed. It
-// acts in the main thread only: the hold is a thread's signal mask, and
-// the BLAS library's worker threads (started before main, some of them)
-// hold nothing, so a stop the system gives one of them is passed on to
-// the main thread and waits there while the main thread holds it.
-
-// Set once the handlers are installed (the table exists then).
-volatile sig_atomic_t g_stop_ready = 0;
-// The thread that installed the handlers, set before they are installed.
-pthread_t g_main_thread;
-// The file a stop deletes (delete_at_stop): its descriptor (-1 for none)
-// and its name, changed only with the stop signals held.
-volatile sig_atomic_t g_stop_delete_fd = -1;
-char g_stop_delete_name[PATH_MAX + 1];
-// Where the handler writes its closing lines: the LOG and Report files
-// (descriptors, -1 for none) and whether the terminal gets them too.
-volatile sig_atomic_t g_stop_log_fd = -1;
-volatile sig_atomic_t g_stop_report_fd = -1;
-volatile sig_atomic_t g_stop_terminal = 1;
-
-sigset_t stop_signal_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  sigaddset(&set, SIGQUIT);
-  sigaddset(&set, SIGPIPE);
-  return set;
-}
-
-// The connected units. Whatever way the program ends, pending data reach
-// the files: the table writes them out when it goes at the exit.
-// Temporaries never committed are deleted then too: the run did not end
-// as it should.
-struct UnitTable {
-  std::unordered_map<int, std::unique_ptr<Unit>> map;
-  std::unordered_map<std::string, Staged> staged;
-  std::unordered_set<std::string> inputs;  // files read under their own names while staging
-  bool staging = false;
-  bool commit_on_keep = false;
-  ~UnitTable() {
-    // The program is ending: a stop from outside no longer cuts in.
-    const sigset_t set = stop_signal_set();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    g_stop_ready = 0;
-    for (auto& [k, u] : map) {
-      if (u->access == Access::sequential) {
-        if (u->in_write) finish_write(*u);
-        flush(*u);
-      }
-      ::close(u->fd);
-    }
-    for (auto& [k, e] : staged) {
-      if (e.present) ::unlink(e.temp.c_str());
-    }
-  }
-};
-
-UnitTable& table() {
-  static UnitTable t;
-  return t;
-}
-
-// A stop sent at a chosen step of the staged-file table, for the tests
-// (NOVEK_TEST_STOP, see install_stop_handlers): the signal, whether the
-// steps counted are those of the commit or the deletions of temporaries
-// while the run works, the step and whether just after it.
-struct TestStop {
-  int sig = 0;
-  bool commit = false;
-  long step = 0;
-  bool after = false;
-  long seen = 0;
-};
-TestStop g_test_stop;
-
-// Called just before (after false) and just after each counted step.
-void test_stop_step(bool commit, bool after) {
-  TestStop& t = g_test_stop;
-  if (t.sig == 0 || t.commit != commit) return;
-  if (!after) ++t.seen;
-  if (t.seen == t.step && t.after == after) ::kill(::getpid(), t.sig);
-}
-
-std::unordered_map<int, std::unique_ptr<Unit>>& units() { return table().map; }
-
-Unit* find(int unit) {
-  auto& m = units();
-  auto it = m.find(unit);
-  return it == m.end() ? nullptr : it->second.get();
-}
+}  // namespace
 
 // ---- the buffered stream ------------------------------------------------
 
-int flush(Unit& u) {
+int internal::flush(Unit& u) {
   if (u.mode != Mode::writing) return 0;
   size_t done = 0;
   while (done < u.blen) {
@@ -317,6 +134,8 @@ int flush(Unit& u) {
   u.blen = 0;
   return 0;
 }
+
+namespace {
 
 int seek(Unit& u, int64_t p) {
   int s = 0;
@@ -501,7 +320,9 @@ int finish_read(Unit& u) {
   return seek(u, u.pos + u.rec_left + u.rec_trailer);
 }
 
-int finish_write(Unit& u) {
+}  // namespace
+
+int internal::finish_write(Unit& u) {
   if (!u.in_write) return 0;
   u.in_write = false;
   if (u.digesting) u.digest.end_record(u.rec_written);
@@ -527,6 +348,8 @@ int finish_write(Unit& u) {
   if (u.digesting) u.digest_next = u.pos;
   return s;
 }
+
+namespace {
 
 // Ends any record in progress.
 int settle(Unit& u) {
@@ -641,7 +464,6 @@ int open_direct(Unit& u, bool created, int32_t recl) {
 }  // namespace
 
 // ---- opening and closing --------------------------------------------------
-
 int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (unit < 0) return kIoBadUnit;
   StopHold hold;
@@ -688,50 +510,23 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (o.access == Access::direct && o.form == Form::raw) return kIoWrongAccess;
 
   // Where the bytes go: the file itself, or the run's temporary for it.
-  std::string target = name;
-  bool staged = false, deferred = false, fresh = false;
-  const bool had_entry = entry != nullptr;
-  int fd = -1;
-  if (stage && (create || !read_only || (entry && entry->present))) {
-    staged = true;
-    if (entry && entry->present) {
-      target = entry->temp;
-    } else {
-      // A new temporary: empty for a file created, a copy of the file for
-      // an existing one opened for writing.
-      const bool copy = !create;
-      std::string temp;
-      if (int s = create_temp(key, O_CLOEXEC | O_RDWR, temp, fd)) return s;
-      if (copy) {
-        if (int s = copy_into(name, fd)) {
-          ::close(fd);
-          ::unlink(temp.c_str());
-          return s;
-        }
-      }
-      Staged& e = t.staged[key];
-      if (!entry) e.existed = exists;
-      e.temp = temp;
-      e.present = true;
-      entry = &e;
-      target = temp;
-      fresh = true;
-    }
-    create = false;  // the temporary exists now
-  } else if (stage) {
-    deferred = true;  // a file the run did not write, opened to be read
+  StagedOpen so;
+  so.target = name;
+  if (stage) {
+    if (int s = stage_open(name, key, exists, read_only, create, entry, so)) return s;
   }
   if (create) flags |= O_CREAT | O_EXCL;
 
+  int fd = so.fd;
   if (fd < 0) {
     do {
-      fd = ::open(target.c_str(), flags, 0666);
+      fd = ::open(so.target.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return from_errno(errno);
   } else {
     ::lseek(fd, 0, SEEK_SET);
   }
-  const bool made = staged ? entry->present && !exists : create;
+  const bool made = so.staged ? so.entry->present && !exists : create;
 
   auto u = std::make_unique<Unit>();
   u->fd = fd;
@@ -751,11 +546,11 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   u->dev = st.st_dev;
   u->ino = st.st_ino;
   u->size = st.st_size;
-  u->path = absolute_name(target);
+  u->path = absolute_name(so.target);
   u->full_name = normal_name(absolute_name(name));
   u->key = key;
-  u->staged = staged;
-  u->deferred = deferred;
+  u->staged = so.staged;
+  u->deferred = so.deferred;
 
   int s = 0;
   if (o.access == Access::direct) {
@@ -784,15 +579,10 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   }
   if (s != 0) {
     ::close(fd);
-    if (fresh) {
-      ::unlink(target.c_str());
-      if (had_entry) {
-        entry->present = false;
-      } else {
-        t.staged.erase(key);
-      }
+    if (so.fresh) {
+      unstage_open(key, so);
     } else if (made) {
-      ::unlink(target.c_str());
+      ::unlink(so.target.c_str());
     }
     return s;
   }
@@ -804,38 +594,6 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   units()[unit] = std::move(u);
   return 0;
 }
-
-namespace {
-
-// Renames the temporary of one staged file onto its final name, or carries
-// out its removal; the units open on it go on under the final name.
-int commit_entry(const std::string& key, Staged& e, bool counted) {
-  int s = 0;
-  for (auto& [k, u] : units()) {
-    if (!u->staged || u->key != key) continue;
-    if (int f = flush(*u); f && s == 0) s = f;
-  }
-  if (e.present) {
-    if (counted) test_stop_step(true, false);
-    const int r = ::rename(e.temp.c_str(), key.c_str());
-    const int failure = r != 0 ? from_errno(errno) : 0;
-    if (counted) test_stop_step(true, true);
-    if (r != 0) return s ? s : failure;
-  } else if (e.existed) {
-    if (counted) test_stop_step(true, false);
-    if (::unlink(key.c_str()) != 0 && errno != ENOENT && s == 0) s = from_errno(errno);
-    if (counted) test_stop_step(true, true);
-  }
-  for (auto& [k, u] : units()) {
-    if (u->key != key) continue;
-    if (u->staged) u->path = key;
-    u->staged = false;
-    u->deferred = false;
-  }
-  return s;
-}
-
-}  // namespace
 
 int close_unit(int unit, bool keep) {
   StopHold hold;
@@ -849,32 +607,14 @@ int close_unit(int unit, bool keep) {
     int f = flush(u);
     if (s == 0) s = f;
   }
-  if (g_stop_log_fd == u.fd) g_stop_log_fd = -1;
-  if (g_stop_report_fd == u.fd) g_stop_report_fd = -1;
-  if (g_stop_delete_fd == u.fd) g_stop_delete_fd = -1;
+  forget_stop_descriptor(u.fd);
   if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
-  UnitTable& t = table();
   const std::string key = u.key;
   const bool staged = u.staged, deferred = u.deferred;
   const std::string path = u.path;
   m.erase(it);
-  auto e = t.staged.find(key);
   if (!keep) {
-    if (staged && e != t.staged.end()) {
-      test_stop_step(false, false);
-      if (::unlink(path.c_str()) != 0 && s == 0) s = from_errno(errno);
-      if (e->second.temp == path) e->second.present = false;
-      test_stop_step(false, true);
-    } else if (deferred && t.inputs.count(key) != 0) {
-      if (s == 0) s = kIoInputFile;
-    } else if (deferred && t.staging) {
-      // Removed in the run's view; the file goes at the commit.
-      Staged& r = t.staged[key];
-      r.existed = true;
-      r.present = false;
-    } else if (::unlink(path.c_str()) != 0 && s == 0) {
-      s = from_errno(errno);
-    }
+    if (int d = delete_closed(key, staged, deferred, path); d && s == 0) s = d;
   }
   return s;
 }
@@ -917,128 +657,6 @@ int unit_of_file(const std::string& name_in) {
 }
 
 // ---- staged outputs -----------------------------------------------------------
-
-void stage_outputs(bool on) { table().staging = on; }
-
-bool outputs_staged() { return table().staging; }
-
-void commit_when_kept(bool on) {
-  if (on) hold_stop_signals();
-  table().commit_on_keep = on;
-}
-
-bool commit_when_kept() { return table().commit_on_keep; }
-
-int commit_outputs() {
-  // Held for good: once a file has its final name the run has completed.
-  hold_stop_signals();
-  UnitTable& t = table();
-  int s = 0;
-  for (auto& [key, e] : t.staged) {
-    if (int c = commit_entry(key, e, true); c && s == 0) s = c;
-  }
-  t.staged.clear();
-  return s;
-}
-
-int commit_output(const std::string& name) {
-  StopHold hold;
-  UnitTable& t = table();
-  auto it = t.staged.find(key_of(trim_name(name)));
-  if (it == t.staged.end()) return 0;
-  int s = commit_entry(it->first, it->second, false);
-  t.staged.erase(it);
-  return s;
-}
-
-std::vector<std::string> discard_outputs() {
-  StopHold hold;
-  UnitTable& t = table();
-  std::vector<int> open;
-  for (auto& [k, u] : units()) {
-    if (u->staged) open.push_back(k);
-  }
-  for (int k : open) {
-    Unit& u = *units()[k];
-    ::close(u.fd);
-    units().erase(k);
-  }
-  std::vector<std::string> gone;
-  for (auto& [key, e] : t.staged) {
-    if (!e.present) continue;
-    ::unlink(e.temp.c_str());
-    gone.push_back(key);
-  }
-  std::sort(gone.begin(), gone.end());
-  for (auto& [k, u] : units()) u->deferred = false;
-  t.staged.clear();
-  return gone;
-}
-
-static bool replaces_existing(const Staged& e) { return e.present && e.existed && e.removed; }
-
-std::vector<std::string> outputs_replacing_files() {
-  std::vector<std::string> names;
-  for (auto& [key, e] : table().staged) {
-    if (replaces_existing(e)) names.push_back(key);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-bool output_replaces_file(const std::string& name) {
-  const std::string n = trim_name(name);
-  if (n.empty()) return false;
-  auto& staged = table().staged;
-  auto it = staged.find(key_of(n));
-  return it != staged.end() && replaces_existing(it->second);
-}
-
-std::vector<std::string> staged_outputs() {
-  std::vector<std::string> names;
-  for (auto& [key, e] : table().staged) {
-    if (e.present) names.push_back(key);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-int remove_file(const std::string& name_in) {
-  const std::string name = trim_name(name_in);
-  if (name.empty()) return kIoBlankName;
-  StopHold hold;
-  UnitTable& t = table();
-  if (!t.staging) return ::unlink(name.c_str()) == 0 ? 0 : from_errno(errno);
-  const std::string key = key_of(name);
-  auto it = t.staged.find(key);
-  if (it != t.staged.end()) {
-    if (!it->second.present) return ENOENT;
-    it->second.present = false;
-    if (it->second.existed) it->second.removed = true;
-    test_stop_step(false, false);
-    const int s = ::unlink(it->second.temp.c_str()) == 0 ? 0 : from_errno(errno);
-    test_stop_step(false, true);
-    return s;
-  }
-  if (t.inputs.count(key) != 0) return kIoInputFile;
-  bool exists = false;
-  if (int s = raw_exists(name, exists)) return s;
-  if (!exists) return ENOENT;
-  Staged& r = t.staged[key];
-  r.existed = true;
-  r.present = false;
-  r.removed = true;
-  return 0;
-}
-
-std::string actual_name(const std::string& name_in) {
-  const std::string name = trim_name(name_in);
-  UnitTable& t = table();
-  if (!t.staging || name.empty()) return name;
-  auto it = t.staged.find(key_of(name));
-  if (it == t.staged.end()) return name;
-  return it->second.present ? it->second.temp : std::string();
-}
 
 std::string unit_full_name(int unit) {
   Unit* u = find(unit);
@@ -1492,167 +1110,5 @@ std::string io_message(int status) {
 
 // ---- stops from outside -----------------------------------------------------
 
-namespace {
-
-// Appends the C string TEXT to BUF (of CAP bytes) at LEN; async-signal-safe.
-void append_text(char* buf, size_t cap, size_t& len, const char* text) {
-  while (*text != '\0' && len + 1 < cap) buf[len++] = *text++;
-  buf[len] = '\0';
-}
-
-void write_all(int fd, const char* text, size_t len) {
-  while (len > 0) {
-    const ssize_t w = ::write(fd, text, len);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    text += w;
-    len -= static_cast<size_t>(w);
-  }
-}
-
-const char* signal_name(int sig) {
-  switch (sig) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    case SIGQUIT: return "SIGQUIT";
-    case SIGPIPE: return "SIGPIPE";
-    default: return "?";
-  }
-}
-
-// The stop from outside, with async-signal-safe calls only (pthread_self,
-// pthread_kill, unlink, lseek, write, _exit). In a thread other than the
-// main one it only passes the signal on to the main thread and returns:
-// there it acts at once, or when the main thread's hold ends. In the main
-// thread every temporary of a staged output is deleted, so no incomplete
-// file is left and no final name is touched, and so is the file marked to
-// be deleted at a stop; the LOG file, whose lines are all on disk already,
-// and the terminal get the closing lines; the Report file gets the error
-// status; the program ends with exit code 1. The main thread is then
-// stopped where it was, outside any hold, so the table of staged files,
-// only ever changed with the signals held, is whole, and no later write of
-// the run's can fall on the closing lines.
-void on_stop_signal(int sig) {
-  const int saved = errno;
-  if (!pthread_equal(pthread_self(), g_main_thread)) {
-    pthread_kill(g_main_thread, sig);
-    errno = saved;
-    return;
-  }
-  if (g_stop_ready) {
-    for (auto& [key, e] : table().staged) {
-      if (e.present) ::unlink(e.temp.c_str());
-    }
-  }
-  if (g_stop_delete_fd >= 0) ::unlink(g_stop_delete_name);
-  char lines[160];
-  size_t len = 0;
-  append_text(lines, sizeof lines, len, "\n %% The run was stopped by the signal ");
-  append_text(lines, sizeof lines, len, signal_name(sig));
-  append_text(lines, sizeof lines, len, ".\n\n (The program terminated with an error.)\n\n");
-  if (g_stop_terminal) write_all(1, lines, len);
-  if (const int fd = g_stop_log_fd; fd >= 0) {
-    ::lseek(fd, 0, SEEK_END);
-    write_all(fd, lines, len);
-  }
-  if (const int fd = g_stop_report_fd; fd >= 0) {
-    char report[96];
-    size_t n = 0;
-    append_text(report, sizeof report, n, "Status = error\nError = E-Stopped by signal ");
-    append_text(report, sizeof report, n, signal_name(sig));
-    append_text(report, sizeof report, n, "\n");
-    ::lseek(fd, 0, SEEK_END);
-    write_all(fd, report, n);
-  }
-  errno = saved;
-  ::_exit(1);
-}
-
-int fd_of(int unit) {
-  if (unit < 0) return -1;
-  Unit* u = find(unit);
-  return u ? u->fd : -1;
-}
-
-// Reads NOVEK_TEST_STOP ("SIGNAL:commit:N", "SIGNAL:delete:N", either with
-// "+" after N); anything else leaves the tests' stop off.
-void read_test_stop() {
-  const char* value = std::getenv("NOVEK_TEST_STOP");
-  if (value == nullptr) return;
-  const std::string v(value);
-  const size_t a = v.find(':');
-  const size_t b = a == std::string::npos ? a : v.find(':', a + 1);
-  if (b == std::string::npos) return;
-  const std::string name = v.substr(0, a), where = v.substr(a + 1, b - a - 1);
-  std::string step = v.substr(b + 1);
-  TestStop t;
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-    if (name == signal_name(sig)) t.sig = sig;
-  }
-  if (where != "commit" && where != "delete") return;
-  t.commit = where == "commit";
-  if (!step.empty() && step.back() == '+') {
-    t.after = true;
-    step.pop_back();
-  }
-  if (step.empty() || step.size() > 9 || step.find_first_not_of("0123456789") != std::string::npos) return;
-  t.step = std::stol(step);
-  if (t.sig != 0 && t.step > 0) g_test_stop = t;
-}
-
-}  // namespace
-
-StopHold::StopHold() {
-  const sigset_t set = stop_signal_set();
-  pthread_sigmask(SIG_BLOCK, &set, &old_);
-}
-
-StopHold::~StopHold() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-
-void install_stop_handlers() {
-  // A write beyond the file-size limit then fails with EFBIG and is
-  // reported like a full disk, instead of killing the program.
-  std::signal(SIGXFSZ, SIG_IGN);
-  StopHold hold;
-  table();
-  read_test_stop();
-  g_main_thread = pthread_self();
-  struct sigaction sa {};
-  sa.sa_handler = on_stop_signal;
-  sa.sa_mask = stop_signal_set();
-  sa.sa_flags = SA_RESTART;
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-    struct sigaction old {};
-    // A signal ignored when the program started (nohup, a background job
-    // of a shell without job control) stays ignored.
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    sigaction(sig, &sa, nullptr);
-  }
-  g_stop_ready = 1;
-}
-
-void set_stop_lines(int log_unit, int report_unit, bool terminal) {
-  StopHold hold;
-  g_stop_log_fd = fd_of(log_unit);
-  g_stop_report_fd = fd_of(report_unit);
-  g_stop_terminal = terminal ? 1 : 0;
-}
-
-void delete_at_stop(int unit, bool on) {
-  StopHold hold;
-  g_stop_delete_fd = -1;
-  Unit* u = on ? find(unit) : nullptr;
-  if (u == nullptr || u->path.size() > PATH_MAX) return;
-  std::memcpy(g_stop_delete_name, u->path.c_str(), u->path.size() + 1);
-  g_stop_delete_fd = u->fd;
-}
-
-void hold_stop_signals() {
-  const sigset_t set = stop_signal_set();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
 
 }  // namespace novek::host

@@ -26,10 +26,12 @@
 // truncates the file at that point first.
 //
 // Names lose trailing blanks; a blank name is never opened.
+//
+// While outputs are staged (staging.h) the calls that take a name see the
+// run's own view of its files; stops from outside are in stops.h.
 #pragma once
 
 #include <cstddef>
-#include <csignal>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -211,127 +213,5 @@ int write_bytes(int unit, const void* data, size_t size);
 
 // The text that describes an I/O status.
 std::string io_message(int status);
-
-// ---- staged outputs ---------------------------------------------------------
-//
-// While staging is on, no file under its final name is created, changed or
-// removed before the run commits. Every file the program creates, and every
-// existing file it opens for writing (copied first), lives under a
-// temporary name in the same folder: the final name followed by
-// kIncompleteTag and the process number (a run killed part-way leaves only
-// such names). Every call above that takes a name (open_unit, file_exists,
-// unit_of_file, remove_file) sees the run's own view: a staged file under
-// its final name, a file removed by the run as gone. unit_full_name gives
-// the final name. Read-only opens of files the run did not write reach the
-// files themselves; removing such a file only takes effect at the commit.
-// Opens with in_place are left out of all this (a text file opened so for
-// writing has each line written out as soon as it is complete). A file the run has read
-// from under its own name is an input: opening it for writing or creating
-// it anew (in place or not), removing it or closing it with delete then
-// fails with kIoInputFile.
-//
-// commit_outputs renames each staged file onto its final name (atomic: the
-// same folder) and carries out the removals; discard_outputs deletes the
-// temporaries, so that every file under a final name is as it was before
-// the run. A program that ends with neither (a crash that still runs the
-// exit handlers) discards.
-
-inline constexpr const char* kIncompleteTag = ".incomplete-";
-
-void stage_outputs(bool on);
-bool outputs_staged();
-
-// Whether the program's close routine (CLFILE) commits a staged file it
-// closes with keep at once: on the error path, where only complete files
-// are kept. close_unit itself never commits. Turning it on holds the stop
-// signals for good (hold_stop_signals): from then on the run keeps some of
-// its outputs, and it ends with its own closing lines, not a stop's.
-void commit_when_kept(bool on);
-bool commit_when_kept();
-
-// Commits every staged file; the first failure's status (the others are
-// still tried). The units stay open, on the final names. It holds the stop
-// signals for good first: a run whose outputs have taken their final names
-// has completed, and a stop that comes during or after the commit waits
-// until the program ends (it never acts, so never reports a stop).
-int commit_outputs();
-// Commits the one staged file of that final name, when there is one.
-int commit_output(const std::string& name);
-// Deletes every temporary (closing the units open on them) and forgets
-// the removals; returns the final names whose temporaries were deleted.
-std::vector<std::string> discard_outputs();
-
-// The final names of the staged files that replace, at their commit, a
-// file the run removed (one that stood under the name before the run), and
-// whether the file of that final name is one of them.
-std::vector<std::string> outputs_replacing_files();
-bool output_replaces_file(const std::string& name);
-
-// The final names of the files staged now (their temporaries exist).
-std::vector<std::string> staged_outputs();
-
-// Removes a file in the run's view (immediately when staging is off).
-int remove_file(const std::string& name);
-
-// The name actually written for a final name: its temporary while staged,
-// empty for a file the run removed, else the name itself.
-std::string actual_name(const std::string& name);
-
-// ---- stops from outside -----------------------------------------------------
-//
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (standard output through a
-// pipe whose reader has gone) end the run as an error does: the handler
-// deletes the temporary of every staged output (so nothing incomplete is
-// left and no final name is touched) and the file marked with
-// delete_at_stop, appends to the LOG file (whose lines are on disk as soon
-// as they are complete) and the terminal a closing line naming the signal
-// and the completion line of a failed run, writes the error status to the
-// Report file and exits with code 1. It uses only async-signal-safe calls
-// and acts only in the thread that installed the handlers (the main
-// thread): a stop signal the system gives to another thread (a worker of
-// the BLAS library, whose signal mask the program does not set) is passed
-// on to the main thread, where it waits while that thread holds the stop
-// signals. The staged-file table the handler reads is changed only with
-// the signals held, so the handler can act wherever the run is (in a long
-// factorisation or waiting at the terminal) and never meets the table half
-// changed. SIGXFSZ is ignored: a write past the file-size limit fails with
-// EFBIG and is reported as a failed write. A stop signal that was ignored
-// when the program started stays ignored.
-//
-// For the tests, the environment variable NOVEK_TEST_STOP, read when the
-// handlers are installed, sends a stop signal to the process at a chosen
-// step of the staged-file table: "SIGNAL:commit:N" just before the Nth
-// rename or deletion that commit_outputs makes, "SIGNAL:delete:N" just
-// before the Nth deletion of a staged file's temporary while the run works
-// (close_unit with delete, remove_file); a "+" after N sends it just after
-// that step instead. Unset, it does nothing.
-void install_stop_handlers();
-
-// Where the handler writes its closing lines: the units of the LOG and
-// Report files (-1 for none) and whether the terminal gets them too.
-void set_stop_lines(int log_unit, int report_unit, bool terminal);
-
-// Marks the file on the unit as one a stop deletes (on) or keeps (off): a
-// temporary log that no LOG file has taken over yet. Closing the unit
-// ends the mark. One file at most is marked.
-void delete_at_stop(int unit, bool on);
-
-// Holds the stop signals from now on: the stop routine, once it runs,
-// ends the run itself.
-void hold_stop_signals();
-
-// Holds the stop signals for its lifetime: a stop that comes meanwhile
-// acts when it ends. Nested holds are harmless (the outermost one restores
-// the mask it found).
-class StopHold {
- public:
-  StopHold();
-  ~StopHold();
-  StopHold(const StopHold&) = delete;
-  StopHold& operator=(const StopHold&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 }  // namespace novek::host

@@ -1,6 +1,8 @@
 #include "runctl/errors.h"
 
 #include "host/hostfile.h"
+#include "host/stops.h"
+#include "host/staging.h"
 
 #include <cstdlib>
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/hostfile.h"
+#include "host/stops.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
 #include "runctl/fileservices.h"

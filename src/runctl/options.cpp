@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "host/hostfile.h"
+#include "host/stops.h"
+#include "host/staging.h"
 #include <string>
 #include <system_error>
 

@@ -2,6 +2,7 @@
 
 #include "host/environment.h"
 #include "host/hostfile.h"
+#include "host/stops.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/record.h"

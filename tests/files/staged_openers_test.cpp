@@ -11,6 +11,7 @@
 #include "files/openseq.h"
 #include "files/support.h"
 #include "host/hostfile.h"
+#include "host/staging.h"
 
 namespace novek {
 namespace {

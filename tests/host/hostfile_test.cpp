@@ -1,5 +1,7 @@
 // Files by unit number: framing bytes, positioning, statuses and queries.
 #include "host/hostfile.h"
+#include "host/stops.h"
+#include "host/staging.h"
 
 #include <gtest/gtest.h>
 

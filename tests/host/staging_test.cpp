@@ -2,6 +2,8 @@
 // names, committed or discarded as a whole, and what a killed program
 // leaves.
 #include "host/hostfile.h"
+#include "host/stops.h"
+#include "host/staging.h"
 
 #include <gtest/gtest.h>
 

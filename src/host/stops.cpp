@@ -1,0 +1,204 @@
+// Stops from outside: the handler of the stop signals and the holds that
+// keep it out of the run's critical steps.
+#include "host/stops.h"
+
+#include "host/unittable.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace novek::host {
+
+using namespace internal;
+
+namespace {
+
+// The handler of the stop signals reads the table of staged files (and
+// nothing else of the program's state); every change of that table is made
+// with these signals held, so the handler never meets it half changed. It
+// acts in the main thread only: the hold is a thread's signal mask, and
+// the BLAS library's worker threads (started before main, some of them)
+// hold nothing, so a stop the system gives one of them is passed on to
+// the main thread and waits there while the main thread holds it.
+
+// Set once the handlers are installed (the table exists then).
+volatile sig_atomic_t g_stop_ready = 0;
+// The thread that installed the handlers, set before they are installed.
+pthread_t g_main_thread;
+// The file a stop deletes (delete_at_stop): its descriptor (-1 for none)
+// and its name, changed only with the stop signals held.
+volatile sig_atomic_t g_stop_delete_fd = -1;
+char g_stop_delete_name[PATH_MAX + 1];
+// Where the handler writes its closing lines: the LOG and Report files
+// (descriptors, -1 for none) and whether the terminal gets them too.
+volatile sig_atomic_t g_stop_log_fd = -1;
+volatile sig_atomic_t g_stop_report_fd = -1;
+volatile sig_atomic_t g_stop_terminal = 1;
+
+// Appends the C string TEXT to BUF (of CAP bytes) at LEN; async-signal-safe.
+void append_text(char* buf, size_t cap, size_t& len, const char* text) {
+  while (*text != '\0' && len + 1 < cap) buf[len++] = *text++;
+  buf[len] = '\0';
+}
+
+void write_all(int fd, const char* text, size_t len) {
+  while (len > 0) {
+    const ssize_t w = ::write(fd, text, len);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    text += w;
+    len -= static_cast<size_t>(w);
+  }
+}
+
+}  // namespace
+
+sigset_t internal::stop_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  sigaddset(&set, SIGQUIT);
+  sigaddset(&set, SIGPIPE);
+  return set;
+}
+
+const char* internal::signal_name(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGPIPE: return "SIGPIPE";
+    default: return "?";
+  }
+}
+
+void internal::forget_stop_descriptor(int fd) {
+  if (g_stop_log_fd == fd) g_stop_log_fd = -1;
+  if (g_stop_report_fd == fd) g_stop_report_fd = -1;
+  if (g_stop_delete_fd == fd) g_stop_delete_fd = -1;
+}
+
+void internal::end_stops() {
+  const sigset_t set = stop_signal_set();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  g_stop_ready = 0;
+}
+
+namespace {
+
+// The stop from outside, with async-signal-safe calls only (pthread_self,
+// pthread_kill, unlink, lseek, write, _exit). In a thread other than the
+// main one it only passes the signal on to the main thread and returns:
+// there it acts at once, or when the main thread's hold ends. In the main
+// thread every temporary of a staged output is deleted, so no incomplete
+// file is left and no final name is touched, and so is the file marked to
+// be deleted at a stop; the LOG file, whose lines are all on disk already,
+// and the terminal get the closing lines; the Report file gets the error
+// status; the program ends with exit code 1. The main thread is then
+// stopped where it was, outside any hold, so the table of staged files,
+// only ever changed with the signals held, is whole, and no later write of
+// the run's can fall on the closing lines.
+void on_stop_signal(int sig) {
+  const int saved = errno;
+  if (!pthread_equal(pthread_self(), g_main_thread)) {
+    pthread_kill(g_main_thread, sig);
+    errno = saved;
+    return;
+  }
+  if (g_stop_ready) {
+    for (auto& [key, e] : table().staged) {
+      if (e.present) ::unlink(e.temp.c_str());
+    }
+  }
+  if (g_stop_delete_fd >= 0) ::unlink(g_stop_delete_name);
+  char lines[160];
+  size_t len = 0;
+  append_text(lines, sizeof lines, len, "\n %% The run was stopped by the signal ");
+  append_text(lines, sizeof lines, len, signal_name(sig));
+  append_text(lines, sizeof lines, len, ".\n\n (The program terminated with an error.)\n\n");
+  if (g_stop_terminal) write_all(1, lines, len);
+  if (const int fd = g_stop_log_fd; fd >= 0) {
+    ::lseek(fd, 0, SEEK_END);
+    write_all(fd, lines, len);
+  }
+  if (const int fd = g_stop_report_fd; fd >= 0) {
+    char report[96];
+    size_t n = 0;
+    append_text(report, sizeof report, n, "Status = error\nError = E-Stopped by signal ");
+    append_text(report, sizeof report, n, signal_name(sig));
+    append_text(report, sizeof report, n, "\n");
+    ::lseek(fd, 0, SEEK_END);
+    write_all(fd, report, n);
+  }
+  errno = saved;
+  ::_exit(1);
+}
+
+int fd_of(int unit) {
+  if (unit < 0) return -1;
+  Unit* u = find(unit);
+  return u ? u->fd : -1;
+}
+
+}  // namespace
+
+StopHold::StopHold() {
+  const sigset_t set = stop_signal_set();
+  pthread_sigmask(SIG_BLOCK, &set, &old_);
+}
+
+StopHold::~StopHold() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+void install_stop_handlers() {
+  // A write beyond the file-size limit then fails with EFBIG and is
+  // reported like a full disk, instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  StopHold hold;
+  table();
+  read_test_stop();
+  g_main_thread = pthread_self();
+  struct sigaction sa {};
+  sa.sa_handler = on_stop_signal;
+  sa.sa_mask = stop_signal_set();
+  sa.sa_flags = SA_RESTART;
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    struct sigaction old {};
+    // A signal ignored when the program started (nohup, a background job
+    // of a shell without job control) stays ignored.
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
+  g_stop_ready = 1;
+}
+
+void set_stop_lines(int log_unit, int report_unit, bool terminal) {
+  StopHold hold;
+  g_stop_log_fd = fd_of(log_unit);
+  g_stop_report_fd = fd_of(report_unit);
+  g_stop_terminal = terminal ? 1 : 0;
+}
+
+void delete_at_stop(int unit, bool on) {
+  StopHold hold;
+  g_stop_delete_fd = -1;
+  Unit* u = on ? find(unit) : nullptr;
+  if (u == nullptr || u->path.size() > PATH_MAX) return;
+  std::memcpy(g_stop_delete_name, u->path.c_str(), u->path.size() + 1);
+  g_stop_delete_fd = u->fd;
+}
+
+void hold_stop_signals() {
+  const sigset_t set = stop_signal_set();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+}  // namespace novek::host

@@ -1,0 +1,64 @@
+// Stops from outside: the stop signals, their handler and the holds.
+//
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (standard output through a
+// pipe whose reader has gone) end the run as an error does: the handler
+// deletes the temporary of every staged output (so nothing incomplete is
+// left and no final name is touched) and the file marked with
+// delete_at_stop, appends to the LOG file (whose lines are on disk as soon
+// as they are complete) and the terminal a closing line naming the signal
+// and the completion line of a failed run, writes the error status to the
+// Report file and exits with code 1. It uses only async-signal-safe calls
+// and acts only in the thread that installed the handlers (the main
+// thread): a stop signal the system gives to another thread (a worker of
+// the BLAS library, whose signal mask the program does not set) is passed
+// on to the main thread, where it waits while that thread holds the stop
+// signals. The staged-file table the handler reads is changed only with
+// the signals held, so the handler can act wherever the run is (in a long
+// factorisation or waiting at the terminal) and never meets the table half
+// changed. SIGXFSZ is ignored: a write past the file-size limit fails with
+// EFBIG and is reported as a failed write. A stop signal that was ignored
+// when the program started stays ignored.
+//
+// For the tests, the environment variable NOVEK_TEST_STOP, read when the
+// handlers are installed, sends a stop signal to the process at a chosen
+// step of the staged-file table: "SIGNAL:commit:N" just before the Nth
+// rename or deletion that commit_outputs makes, "SIGNAL:delete:N" just
+// before the Nth deletion of a staged file's temporary while the run works
+// (close_unit with delete, remove_file); a "+" after N sends it just after
+// that step instead. Unset, it does nothing.
+#pragma once
+
+#include <csignal>
+
+namespace novek::host {
+
+void install_stop_handlers();
+
+// Where the handler writes its closing lines: the units of the LOG and
+// Report files (-1 for none) and whether the terminal gets them too.
+void set_stop_lines(int log_unit, int report_unit, bool terminal);
+
+// Marks the file on the unit as one a stop deletes (on) or keeps (off): a
+// temporary log that no LOG file has taken over yet. Closing the unit
+// ends the mark. One file at most is marked.
+void delete_at_stop(int unit, bool on);
+
+// Holds the stop signals from now on: the stop routine, once it runs,
+// ends the run itself.
+void hold_stop_signals();
+
+// Holds the stop signals for its lifetime: a stop that comes meanwhile
+// acts when it ends. Nested holds are harmless (the outermost one restores
+// the mask it found).
+class StopHold {
+ public:
+  StopHold();
+  ~StopHold();
+  StopHold(const StopHold&) = delete;
+  StopHold& operator=(const StopHold&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+}  // namespace novek::host

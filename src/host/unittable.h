@@ -1,0 +1,168 @@
+// The table of connected units and of the run's staged files, shared by
+// the three parts of the file layer: the units and their records
+// (hostfile.cpp), the staging and commit of outputs (staging.cpp) and the
+// stops from outside (stops.cpp, with the tests' stop in teststop.cpp).
+// Internal to the host library.
+#pragma once
+
+#include "host/hostfile.h"
+#include "host/recorddigest.h"
+
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace novek::host::internal {
+
+// An I/O status for the system's errno value.
+int from_errno(int e);
+
+// The name without its trailing blanks.
+std::string trim_name(const std::string& name);
+// The name made absolute from the working directory, without following
+// symbolic links (closing with delete removes the name that was opened).
+std::string absolute_name(const std::string& name);
+std::string normal_name(const std::string& absolute);
+// The registry key of a name: absolute and normalised.
+std::string key_of(const std::string& name);
+
+// Whether a file of that name exists (following links); non-zero when the
+// system could not tell.
+int raw_exists(const std::string& path, bool& exists);
+
+enum class Mode { idle, reading, writing };
+
+struct Unit {
+  int fd = -1;
+  std::string path;       // absolute name as opened
+  std::string full_name;  // the same, normalised, for reports
+  Form form = Form::text;
+  Access access = Access::sequential;
+  bool read_only = false;
+  int32_t recl = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+
+  // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
+  // the file. Writing: bytes pending for [boff, boff + blen).
+  std::unique_ptr<unsigned char[]> buf;
+  int64_t boff = 0;
+  size_t blen = 0;
+  Mode mode = Mode::idle;
+  int64_t pos = 0;   // logical position
+  int64_t size = 0;  // file size, pending bytes included
+  int64_t start = 0; // first position after the marker byte
+  bool escaped = false;
+
+  // Record being read.
+  bool in_read = false;
+  int64_t rec_left = 0;     // data bytes left (length-framed)
+  int rec_trailer = 0;      // trailer bytes (length-framed)
+  bool rec_ended = false;   // terminator met (escaped)
+  // Record being written.
+  bool in_write = false;
+  bool reserved = false;    // prefix reserved, to be filled in
+  int64_t prefix_pos = 0;
+  int prefix_bytes = 0;
+  int64_t rec_written = 0;
+  int64_t rec_declared = -1;
+
+  // Staged outputs: the final name (normalised) of a file opened under its
+  // temporary name (staged), or of a file the run did not write opened
+  // under its own name while staging was on (removal deferred).
+  std::string key;
+  bool staged = false;
+  bool deferred = false;
+  // A text file written under its own name at once (the LOG and Report
+  // files): each line goes to the file as soon as it is complete, so that
+  // the file can be followed while the run works and holds everything up
+  // to a stop from outside.
+  bool line_flushed = false;
+
+  // The digest of the records written from a position on (take_write_digest).
+  bool digesting = false;
+  bool digest_broken = false;  // a record was written elsewhere than after the last one
+  int64_t digest_from = 0;
+  int64_t digest_next = 0;     // where the next record digested must begin
+  RecordDigest digest;
+};
+
+// A file of the run's view while outputs are staged, by final name.
+struct Staged {
+  std::string temp;      // temporary name; empty for a removal only
+  bool present = false;  // the temporary exists: the file exists in the run's view
+  bool existed = false;  // a file stood under the final name when the run first touched it
+  bool removed = false;  // the run removed that file (its commit deletes or replaces it)
+};
+
+int finish_write(Unit& u);
+int flush(Unit& u);
+
+// The connected units. Whatever way the program ends, pending data reach
+// the files: the table writes them out when it goes at the exit.
+// Temporaries never committed are deleted then too: the run did not end
+// as it should.
+struct UnitTable {
+  std::unordered_map<int, std::unique_ptr<Unit>> map;
+  std::unordered_map<std::string, Staged> staged;
+  std::unordered_set<std::string> inputs;  // files read under their own names while staging
+  bool staging = false;
+  bool commit_on_keep = false;
+  ~UnitTable();
+};
+
+UnitTable& table();
+std::unordered_map<int, std::unique_ptr<Unit>>& units();
+Unit* find(int unit);
+
+// ---- staging.cpp: the staged side of opening and closing
+
+// Where the bytes of an open go while outputs are staged.
+struct StagedOpen {
+  std::string target;      // the name to open
+  int fd = -1;             // the new temporary, already open; -1 to open target
+  bool staged = false;     // target is the run's temporary for the file
+  bool deferred = false;   // a file the run did not write, opened to be read
+  bool fresh = false;      // this open made the temporary
+  bool had_entry = false;  // the file was in the run's view before
+  Staged* entry = nullptr;
+};
+
+// For an open of NAME (key KEY) while staging: ENTRY is the file's entry in
+// the run's view (or null), EXISTS whether it exists in that view. A file
+// created or written gets a temporary (a copy of the file when it exists),
+// and CREATE turns false since the temporary exists; a file opened only to
+// be read is reached under its own name.
+int stage_open(const std::string& name, const std::string& key, bool exists, bool read_only,
+               bool& create, Staged* entry, StagedOpen& so);
+// Undoes what stage_open did for an open that failed after it.
+void unstage_open(const std::string& key, const StagedOpen& so);
+// Deletes the file of a unit closed with delete, in the run's view: a
+// staged temporary at once, a file the run did not write at the commit,
+// an input never.
+int delete_closed(const std::string& key, bool staged, bool deferred, const std::string& path);
+
+// ---- stops.cpp
+
+// The stop signals.
+sigset_t stop_signal_set();
+const char* signal_name(int sig);
+// The unit on descriptor fd is closing: the stop handler forgets it.
+void forget_stop_descriptor(int fd);
+// The program is ending: a stop from outside no longer cuts in.
+void end_stops();
+
+// ---- teststop.cpp
+
+// Reads the tests' stop setting (NOVEK_TEST_STOP).
+void read_test_stop();
+// Called just before (after false) and just after each counted step of the
+// staged-file table: a rename or removal of the commit (commit true) or a
+// deletion of a temporary while the run works.
+void test_stop_step(bool commit, bool after);
+
+}  // namespace novek::host::internal
