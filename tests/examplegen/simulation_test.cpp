@@ -301,7 +301,7 @@ TEST_P(Simulation, TablesGiveEveryEquationTheRowsOfItsRoutines) {
 }
 
 // After "BEQS" the Statement file holds one description per interpreted
-// call (603), in the order the drivers make them: all drivers consume
+// call (606), in the order the drivers make them: all drivers consume
 // them in turn through the linear system's own reader.
 TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
   Harness h;
@@ -319,7 +319,7 @@ TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
     ++markers;
     if (!read_stmt_record(axs, r, "TEST", e2)) break;
   }
-  EXPECT_EQ(markers, 603);
+  EXPECT_EQ(markers, 606);
 
   POSFIL(axs, "BEQS", e);
   ASSERT_EQ(e, "");
