@@ -8,42 +8,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "common/hostunits.h"
-#include "files/headerarray/hafile.h"
-#include "files/headerarray/realarrays.h"
-#include "host/hostfile.h"
+#include "simulation/simfiles.h"
 
-namespace novek::testing {
-
-// The N values of coefficient number C at its header ("C" and the number
-// in three digits) on the Header Array file open on UNIT.
-inline std::vector<double> har_values(int32_t unit, int c, size_t n) {
-  char h[8];
-  std::snprintf(h, sizeof h, "C%03d", c);
-  std::vector<float> b(n + 1, 0.0f);
-  Ext7 sizes{};
-  std::string ln, e;
-  GTRVAD(unit, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
-  EXPECT_EQ(e, "") << h;
-  int64_t got = 1;
-  for (int32_t s : sizes) got *= s;
-  EXPECT_EQ(got, static_cast<int64_t>(n)) << h;
-  return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
-// The same from the file PATH.
-inline std::vector<double> har_coefficient(const std::string& path, int c, size_t n) {
-  int rc = -1;
-  const int32_t u = open_binary_read(path, rc);
-  EXPECT_EQ(rc, 0) << path;
-  auto v = har_values(u, c, n);
-  host::close_unit(u, true);
-  return v;
-}
+namespace novek::simtest {
 
 struct IncomeAccounts {
   // By region: endowment income less depreciation plus every tax the region
@@ -103,4 +73,4 @@ inline IncomeAccounts income_accounts(const std::string& path, int R, int C) {
   return a;
 }
 
-}  // namespace novek::testing
+}  // namespace novek::simtest

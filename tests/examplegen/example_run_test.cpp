@@ -66,7 +66,7 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   }
 
   // The N values of coefficient number C at its header on UNIT.
-  std::vector<double> values(int32_t unit, int c, size_t n) { return testing::har_values(unit, c, n); }
+  std::vector<double> values(int32_t unit, int c, size_t n) { return simtest::har_values(unit, c, n); }
 
   // The accounting identities of the data on DATA_FILE, with the values a
   // data-only run computed from them on SUMMARY_FILE, each to a relative
@@ -85,7 +85,7 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   const auto EVOA = data(12, E * r_), EVFA = data(13, E * P * r_), VDFA = data(14, c_ * P * r_),
              VIFA = data(15, c_ * P * r_), VFM = data(16, E * P * r_), VDFM = data(18, c_ * P * r_),
              VXMD = data(23, c_ * r_ * r_), VST = data(24, NE * r_), SAVE = data(3, r_);
-  const testing::IncomeAccounts accounts = testing::income_accounts(dir.file(data_file), R, C);
+  const simtest::IncomeAccounts accounts = simtest::income_accounts(dir.file(data_file), R, C);
   const auto VFA = written(26, (E + c_) * P * r_), VOA = written(27, (E + P) * r_), VOM = written(29, (E + P) * r_),
              INCOME = written(36, r_), PRIVEXP = written(35, r_), GOVEXP = written(33, r_),
              NETINV = written(30, r_);

@@ -170,7 +170,7 @@ class ShockTable : public SimulationTestWithParam<Case> {
     expect_same(x.at("v208"), {total(dec)}, 1e-4, "world decomposition against the regions'");
 
     // The updated data.
-    const auto a = testing::income_accounts(ex->file(name + "-basedata.upd"), R(), C());
+    const auto a = income_accounts(ex->file(name + "-basedata.upd"), R(), C());
     for (size_t r = 0; r < a.income.size(); ++r)
       EXPECT_NEAR(a.income[r], a.spending[r], 1e-6 * a.income[r]) << "income and spending of region " << r + 1;
     EXPECT_NEAR(a.world_saving, a.world_investment, 1e-6 * a.world_saving) << "world saving and net investment";
