@@ -16,6 +16,7 @@
 #include "common/hostunits.h"
 #include "common/runstart.h"
 #include "common/tempdir.h"
+#include "examplegen/accounts.h"
 #include "examplegen/model.h"
 #include "files/datarecords.h"
 #include "files/headerarray/hafile.h"
@@ -65,19 +66,7 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   }
 
   // The N values of coefficient number C at its header on UNIT.
-  std::vector<double> values(int32_t unit, int c, size_t n) {
-    char h[8];
-    std::snprintf(h, sizeof h, "C%03d", c);
-    std::vector<float> b(n + 1, 0.0f);
-    Ext7 sizes{};
-    std::string ln, e;
-    GTRVAD(unit, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
-    EXPECT_EQ(e, "") << h;
-    int64_t got = 1;
-    for (int32_t s : sizes) got *= s;
-    EXPECT_EQ(got, static_cast<int64_t>(n)) << h;
-    return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
-  }
+  std::vector<double> values(int32_t unit, int c, size_t n) { return simtest::har_values(unit, c, n); }
 
   // The accounting identities of the data on DATA_FILE, with the values a
   // data-only run computed from them on SUMMARY_FILE, each to a relative
@@ -92,13 +81,11 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   const int32_t base = open(data_file), out = open(summary_file);
   auto data = [&](int c, size_t n) { return values(base, c, n); };
   auto written = [&](int c, size_t n) { return values(out, c, n); };
-  const auto VDGA = data(4, c_ * r_), VDGM = data(5, c_ * r_), VIGA = data(6, c_ * r_), VIGM = data(7, c_ * r_);
-  const auto VDPA = data(8, c_ * r_), VDPM = data(9, c_ * r_), VIPA = data(10, c_ * r_), VIPM = data(11, c_ * r_);
+  const auto VDGM = data(5, c_ * r_), VDPM = data(9, c_ * r_);
   const auto EVOA = data(12, E * r_), EVFA = data(13, E * P * r_), VDFA = data(14, c_ * P * r_),
-             VIFA = data(15, c_ * P * r_), VFM = data(16, E * P * r_), VIFM = data(17, c_ * P * r_),
-             VDFM = data(18, c_ * P * r_), VDEP = data(19, r_), VIMS = data(20, c_ * r_ * r_),
-             VIWS = data(21, c_ * r_ * r_), VXWD = data(22, c_ * r_ * r_), VXMD = data(23, c_ * r_ * r_),
-             VST = data(24, NE * r_), SAVE = data(3, r_);
+             VIFA = data(15, c_ * P * r_), VFM = data(16, E * P * r_), VDFM = data(18, c_ * P * r_),
+             VXMD = data(23, c_ * r_ * r_), VST = data(24, NE * r_), SAVE = data(3, r_);
+  const simtest::IncomeAccounts accounts = simtest::income_accounts(dir.file(data_file), R, C);
   const auto VFA = written(26, (E + c_) * P * r_), VOA = written(27, (E + P) * r_), VOM = written(29, (E + P) * r_),
              INCOME = written(36, r_), PRIVEXP = written(35, r_), GOVEXP = written(33, r_),
              NETINV = written(30, r_);
@@ -109,12 +96,13 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   const size_t A = E + P;  // the all-commodities set: endowments, commodities, capital goods
   // Output and endowment income taxes are never negative: on the base data
   // to rounding; on updated data to twice INCOME_TOL of the flow. The
-  // standard closure keeps profits at zero and the mobile endowments'
-  // markets cleared (their slacks exogenous), so that a producer's sales
-  // and costs, and an endowment's income and its uses, move together, but
-  // for the technology shock's drift of the costs (see utility_shock_only),
-  // which shows in the implied output tax (0.018 per cent at 6 x 12; up to
-  // 1.8 per cent at 4 x 7 with the slacks endogenous before).
+  // standard closure keeps profits at zero and the endowments' markets
+  // cleared (their slacks exogenous), so that a producer's sales and costs,
+  // and an endowment's income and its uses, move together (the implied
+  // output tax drifted by up to 1.8 per cent at 4 x 7 with the slacks
+  // endogenous before, and by up to 0.018 per cent at 6 x 12 while the
+  // technology inside the firms' nests reached their demands but not the
+  // nests' prices).
   const double slack = base_data ? 1e-6 : 2 * income_tol;
 
   double world_save = 0.0, world_inv = 0.0;
@@ -147,21 +135,10 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
       EXPECT_LE(EVOA[e + E * r], VOM[e + A * r] * (1 + slack)) << "endowment " << e << " in region " << r;
     }
     // Incomes: endowment income less depreciation plus every tax the region
-    // collects is what it spends and saves.
-    double income = -VDEP[r];
-    for (size_t e = 0; e < E; ++e) income += VOM[e + A * r];
-    for (size_t i = 0; i < c_; ++i) {
-      income += VOM[E + i + A * r] - VOA[E + i + A * r];
-      income += VDPA[ir(i, r)] - VDPM[ir(i, r)] + VIPA[ir(i, r)] - VIPM[ir(i, r)];
-      income += VDGA[ir(i, r)] - VDGM[ir(i, r)] + VIGA[ir(i, r)] - VIGM[ir(i, r)];
-      for (size_t j = 0; j < P; ++j)
-        income += VDFA[ijr(i, j, r)] - VDFM[ijr(i, j, r)] + VIFA[ijr(i, j, r)] - VIFM[ijr(i, j, r)];
-      for (size_t s = 0; s < r_; ++s)
-        income += VXWD[irs(i, r, s)] - VXMD[irs(i, r, s)] + VIMS[irs(i, s, r)] - VIWS[irs(i, s, r)];
-    }
-    for (size_t e = 0; e < E; ++e)
-      for (size_t j = 0; j < P; ++j) income += EVFA[ejr(e, j, r)] - VFM[ejr(e, j, r)];
-    EXPECT_CLOSE_TO(INCOME[r], income, income_tol, "income of region " << r);
+    // collects is what it spends and saves (worked out from the flows), and
+    // the run's INCOME, private and government spending are those.
+    EXPECT_CLOSE_TO(INCOME[r], accounts.income[r], income_tol, "income of region " << r);
+    EXPECT_CLOSE_TO(accounts.income[r], accounts.spending[r], income_tol, "spending of region " << r);
     EXPECT_CLOSE_TO(INCOME[r], PRIVEXP[r] + GOVEXP[r] + SAVE[r], income_tol, "spending of region " << r);
     EXPECT_GT(SAVE[r], 0.0);
     EXPECT_GT(NETINV[r], 0.0);
@@ -169,6 +146,7 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
     world_inv += NETINV[r];
   }
   EXPECT_CLOSE_TO(world_save, world_inv, saving_tol, "world saving and net investment");
+  EXPECT_CLOSE_TO(accounts.world_saving, accounts.world_investment, saving_tol, "world saving and investment");
   if (!base_data) return;
 
   // Energy: the fuels' values net of the (small) carbon taxes are the
@@ -258,44 +236,6 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
     return moved;
   }
 
-  // Runs RUN.cmf again without its technology shock (afreg), with the
-  // households' utility shock alone, and the data-only run on its updated
-  // data. Its incomes and the world's saving then balance to rounding: the
-  // equations of income (factor income less depreciation plus the tax
-  // ratios' changes), of its split between private spending, government
-  // spending and saving, and of the world's saving imply the identities'
-  // linear forms. The technology of intermediate inputs alone moves them
-  // apart, to first order in its shock: the generated demands for the
-  // energy inputs carry it as (1 - ESUB) afreg, their generated price
-  // indexes do not, so that the values of an energy nest's parts drift from
-  // the nest's value and so the costs, and with them the implied output
-  // taxes, from what the income equations count. With the invented weights
-  // and slacks of before the identities were off by 0.15 per cent at 3 x 5
-  // and 0.26 per cent at 6 x 12 with both shocks.
-  void utility_shock_only(const std::string& run) {
-    std::string cmf = testing::file_text(dir.file(run + ".cmf")), kept;
-    size_t dropped = 0;
-    for (size_t at = 0; at < cmf.size();) {
-      size_t end = cmf.find('\n', at);
-      end = end == std::string::npos ? cmf.size() : end + 1;
-      const std::string line = cmf.substr(at, end - at);
-      if (line.find("afreg") != std::string::npos)
-        ++dropped;
-      else
-        kept += line;
-      at = end;
-    }
-    ASSERT_EQ(dropped, 2u) << cmf;
-    {
-      std::ofstream f(dir.file(run + "-up.cmf"));
-      f << kept;
-    }
-    const Ran again = run_cmf(run + "-up.cmf");
-    ASSERT_EQ(again.rc, 0) << again.out;
-    EXPECT_EQ(count_of(again.out, "%%W"), 0u);
-    ASSERT_NO_FATAL_FAILURE(data_only_run(run + "-basedata.upd"));
-  }
-
   // Writes the R x C example made with SEED into the test's folder.
   Ran generate(int R, int C, int seed) const {
     return run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) + " --commodities " +
@@ -336,8 +276,8 @@ TEST_P(ExampleRun, DataOnlyRunCompletesAndItsOutputsBalance) {
 // The Johansen run of the standard closure with its two shocks (1 and 2
 // per cent): every equation solved accurately, no updated value out of its
 // range, every value of the updated data within 20 per cent of its base
-// value (ten times the larger shock; the capital stock and depreciation
-// move most, by up to 6.5 per cent at 4 x 7 and 6 x 12), and the updated
+// value (ten times the larger shock; the firms' fuel quantities move most,
+// by up to 4.5, 4.8 and 4.9 per cent at 3 x 5, 4 x 7 and 6 x 12), and the updated
 // data balanced to rounding: their trade identities, and a data-only run on
 // them satisfies the other accounting identities of the base data,
 // incomes and spending and the world's saving and investment among them.
@@ -414,12 +354,14 @@ TEST_P(ExampleRun, JohansenRunIsAccurateAndItsUpdatedDataBalance) {
   // linear change.
   EXPECT_GT(check_trade(R, C, "johansen-basedata.upd", 1e-5, "basedata.har"), 1e-3);
   ASSERT_NO_FATAL_FAILURE(data_only_run("johansen-basedata.upd"));
-  // The incomes and the world's saving hold as closely as the technology
-  // shock lets them (see below): with seed 1 up to 0.077 per cent of
-  // income and 0.27 per cent of saving at 3 x 5, 0.052 and 0.14 at 4 x 7,
-  // 0.024 and 0.054 at 6 x 12.
-  check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-4, 1e-3, 4e-3, false);
-  ASSERT_NO_FATAL_FAILURE(utility_shock_only("johansen"));
+  // The incomes and the world's saving hold to rounding: the equations of
+  // income (factor income less depreciation plus the tax ratios' changes),
+  // of its split between private spending, government spending and saving,
+  // of the world's saving, and the nests' prices and the unit costs, which
+  // take every technology the demands take, imply the identities' linear
+  // forms. (With the nests' prices blind to the technology of intermediate
+  // inputs they were off by up to 0.077 per cent of income and 0.27 per
+  // cent of saving at 3 x 5.)
   check_accounts(R, C, "johansen-basedata.upd", "summary.har", 1e-4, 1e-6, 1e-6, false);
 }
 
@@ -484,8 +426,6 @@ TEST_P(GraggRun, UpdatedDataKeepEveryIdentity) {
   EXPECT_EQ(count_of(run.out, "%%W"), 0u);
   EXPECT_GT(check_trade(R, C, "gragg-basedata.upd", 1e-5, "basedata.har"), 1e-3);
   ASSERT_NO_FATAL_FAILURE(data_only_run("gragg-basedata.upd"));
-  check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-4, 1e-3, 4e-3, false);
-  ASSERT_NO_FATAL_FAILURE(utility_shock_only("gragg"));
   check_accounts(R, C, "gragg-basedata.upd", "summary.har", 1e-4, 1e-6, 1e-6, false);
 }
 

@@ -301,7 +301,7 @@ TEST_P(Simulation, TablesGiveEveryEquationTheRowsOfItsRoutines) {
 }
 
 // After "BEQS" the Statement file holds one description per interpreted
-// call (603), in the order the drivers make them: all drivers consume
+// call (606), in the order the drivers make them: all drivers consume
 // them in turn through the linear system's own reader.
 TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
   Harness h;
@@ -319,7 +319,7 @@ TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
     ++markers;
     if (!read_stmt_record(axs, r, "TEST", e2)) break;
   }
-  EXPECT_EQ(markers, 603);
+  EXPECT_EQ(markers, 606);
 
   POSFIL(axs, "BEQS", e);
   ASSERT_EQ(e, "");
@@ -548,6 +548,26 @@ TEST(SimulationCommandFiles, NameTheInputsAsWrittenAndOneOutputPerRun) {
       }
   }
   EXPECT_EQ(outputs.size(), 6u);
+}
+
+// The standard closure of every run's Command file: population, the
+// endowments' supplies, the investment slack v119 and the numeraire v160
+// exogenous; private utility per head up, the mobile endowments' prices,
+// regional investment and the Walras slack v153 endogenous in their place.
+TEST(SimulationCommandFiles, StandardClosureGivesPopulationSuppliesAndTheNumeraire) {
+  TempDir dir;
+  ASSERT_EQ(run_generator("--regions 2 --commodities 4 --out " + dir.path()), 0);
+  for (const std::string run : {"johansen", "euler", "gragg"}) {
+    std::set<std::string> blocks;
+    for (const auto& [name, sets] : endogenous_blocks(slurp(dir.file(run + ".cmf")))) {
+      std::string b = name;
+      for (size_t k = 0; k < sets.size(); ++k) b += (k ? "," : "(") + sets[k];
+      blocks.insert(sets.empty() ? b : b + ")");
+    }
+    for (const char* b : {"up", "pm(ENDWM,REG)", "qo(CGDS,REG)", "v153"}) EXPECT_EQ(blocks.count(b), 1u) << run << " " << b;
+    for (const char* b : {"pop", "qo(ENDWM,REG)", "v119", "v160"}) EXPECT_EQ(blocks.count(b), 0u) << run << " " << b;
+    for (const auto& b : blocks) EXPECT_NE(b.rfind("qo(ENDW", 0), 0u) << run << " " << b;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Simulation, ::testing::Values(std::make_pair(2, 4), std::make_pair(4, 7), std::make_pair(3, 4), std::make_pair(2, 6)));

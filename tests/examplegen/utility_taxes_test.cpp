@@ -9,7 +9,8 @@
 //       UTILELAS = (XSHRPRIV UELASPRIV + XSHRGOV + XSHRSAVE) / DPARSUM,
 //     worked out here from the base data (the income shares of private
 //     spending, government spending and saving, UELASPRIV the consumption
-//     shares' average of C00083); under the numeraire shock it stays at 0;
+//     shares' average of C00083), population given; under the numeraire
+//     shock it stays at 0;
 //   - the households' purchase tax powers: the model's prices read atpd and
 //     atpm, the carbon-tax block tpd and tpm, which TPDSHIFT and TPMSHIFT
 //     make equal, so that a shock to atpm moves atpm and tpm by the shock
@@ -27,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/simfiles.h"
+#include "examplegen/results.h"
 
 namespace novek::simtest {
 namespace {
@@ -36,25 +37,10 @@ using Size = std::pair<int, int>;
 
 class UtilityAndTaxes : public SimulationTestWithParam<Size> {};
 
-// The generated Command file of METHOD with its shocks replaced by SHOCK and
-// its outputs named after NAME.
-CommandFile run_file(const Example& ex, const std::string& method, const std::string& name,
-                     const std::string& shock) {
-  CommandFile c(testing::file_text(ex.file(method + ".cmf")));
-  c.drop("shock").drop("subtotal");
-  c.add(shock);
-  c.set("solution file", "solution file = " + name + " ;");
-  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
-  return c;
-}
-
 // Runs NAME with SHOCK by METHOD and reads its Solution file.
 void run(const Example& ex, const std::string& method, const std::string& name, const std::string& shock,
          SolutionFile& S) {
-  const CommandRun r = ex.run(name, run_file(ex, method, name, shock));
-  ASSERT_EQ(r.rc, 0) << r.out;
-  std::string why;
-  ASSERT_TRUE(read_solution(ex.file(name + ".sl4"), S, why)) << why;
+  run_shocks(ex, method, name, {shock}, S);
 }
 
 // The cumulative results of variable NAME (all of its components endogenous).
@@ -79,13 +65,11 @@ int32_t count_in(const SolutionFile& S, const ComponentList& L, const std::strin
   return v < 0 || static_cast<size_t>(v) >= L.counts.size() ? 0 : L.counts[static_cast<size_t>(v)];
 }
 
-// Real income per head rises in every region with the households' utility
-// shifter (up, 1 per cent in every region: the standard closure makes
-// population the variable of PRIVATEU, so that a technology shock moves
-// population with private spending and real income per head hardly at all,
-// one way or the other), and per-capita utility rises with it, by it over
-// the utility elasticity; the numeraire shock (the mobile endowments'
-// prices, 10 per cent) moves income and the price index alike and leaves
+// Real income per head rises in every region with a productivity gain
+// (aoreg, 1 per cent in every region; population is given in the standard
+// closure), and per-capita utility rises with it, by it over the utility
+// elasticity; the numeraire shock (the world's price of primary factors,
+// 10 per cent) moves income and the price index alike and leaves
 // per-capita utility at 0. Johansen runs, in which each result is the
 // linear system's.
 TEST_P(UtilityAndTaxes, PerCapitaUtilityMovesWithRealIncomePerHead) {
@@ -112,15 +96,18 @@ TEST_P(UtilityAndTaxes, PerCapitaUtilityMovesWithRealIncomePerHead) {
   }
 
   for (const bool numeraire : {false, true}) {
-    SCOPED_TRACE(numeraire ? "numeraire shock" : "utility shifter");
-    const std::string name = numeraire ? "num" : "up";
+    SCOPED_TRACE(numeraire ? "numeraire shock" : "productivity gain");
+    const std::string name = numeraire ? "num" : "aoreg";
     SolutionFile S;
     ASSERT_NO_FATAL_FAILURE(run(ex, "johansen", name,
-                                numeraire ? "shock pm(ENDWM,REG) = uniform 10 ;" : "shock up = uniform 1 ;", S));
-    const auto y = results(S, "y"), pop = results(S, "pop"), p = results(S, "p"), u = results(S, "v146");
+                                numeraire ? "shock v160 = 10 ;" : "shock aoreg = uniform 1 ;", S));
+    // Population is exogenous and not shocked: 0.
+    EXPECT_EQ(count_in(S, S.endogenous, "pop"), 0);
+    EXPECT_EQ(count_in(S, S.shocked, "pop"), 0);
+    const auto y = results(S, "y"), p = results(S, "p"), u = results(S, "v146");
     ASSERT_EQ(u.size(), r_);
     for (size_t r = 0; r < r_; ++r) {
-      const double real = y[r] - pop[r] - p[r];
+      const double real = y[r] - p[r];
       if (numeraire) {
         EXPECT_NEAR(real, 0.0, 1e-4) << "region " << r;
         EXPECT_NEAR(u[r], 0.0, 1e-4) << "region " << r;

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "examplegen/readtables.h"
-#include "simulation/simfiles.h"
+#include "examplegen/results.h"
 
 namespace novek::simtest {
 namespace {
@@ -107,9 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WelfareLetters, ::testing::Values(Size{3, 5}, Si
 
 // ---- whole runs -------------------------------------------------------------
 
-// The cumulative results of a run, by variable name: every component.
-using Results = std::map<std::string, std::vector<double>>;
-
 class WelfareRuns : public SimulationTestWithParam<Size> {
  protected:
   void SetUp() override {
@@ -123,62 +120,14 @@ class WelfareRuns : public SimulationTestWithParam<Size> {
   // written) and SHOCKS, and returns its cumulative results.
   Results run(const std::string& method, const std::string& steps, const std::vector<std::string>& shocks) {
     const std::string name = method + (steps.empty() ? "" : "-" + steps);
-    CommandFile c(testing::file_text(ex->file(method + ".cmf")));
-    c.drop("shock").drop("subtotal");
-    for (const auto& s : shocks) c.add(s);
-    if (!steps.empty()) c.set("steps", "steps = " + steps + " ;");
-    c.set("solution file", "solution file = " + name + " ;");
-    c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
-    const CommandRun r = ex->run(name, c);
-    EXPECT_EQ(r.rc, 0) << r.out;
-    Results out;
     SolutionFile S;
-    std::string why;
-    if (r.rc != 0 || !read_solution(ex->file(name + ".sl4"), S, why)) {
-      ADD_FAILURE() << why;
-      return out;
-    }
-    const auto at = S.retained_positions();
-    for (const auto& [vk, p] : at) {
-      auto& v = out[S.names[static_cast<size_t>(vk.first)]];
-      if (v.size() < static_cast<size_t>(vk.second)) v.resize(static_cast<size_t>(vk.second), 0.0);
-      v[static_cast<size_t>(vk.second - 1)] = S.cumulative[p];
-    }
-    return out;
+    run_shocks(*ex, method, name, shocks, S, nullptr, steps);
+    return cumulative_results(S);
   }
 
   int regions() const { return GetParam().first; }
-
-  // Variable N summed per region (its last argument is the region); a
-  // world figure as it stands.
   std::vector<double> by_region(const Results& x, const std::string& n) const {
-    const auto it = x.find(n);
-    EXPECT_NE(it, x.end()) << n;
-    std::vector<double> r(static_cast<size_t>(regions()), 0.0);
-    if (it == x.end()) return r;
-    if (it->second.size() == 1) return it->second;
-    const size_t per = it->second.size() / r.size();
-    for (size_t k = 0; k < it->second.size(); ++k) r[k / per] += it->second[k];
-    return r;
-  }
-  static double total(const std::vector<double>& v) {
-    double s = 0.0;
-    for (double x : v) s += x;
-    return s;
-  }
-  static double largest(const std::vector<double>& v) {
-    double m = 0.0;
-    for (double x : v) m = std::max(m, std::fabs(x));
-    return m;
-  }
-  // LHS and RHS agree to TOL of their size.
-  static void expect_same(const std::vector<double>& lhs, const std::vector<double>& rhs, double tol,
-                          const std::string& what) {
-    ASSERT_EQ(lhs.size(), rhs.size()) << what;
-    const double size = std::max(largest(lhs), largest(rhs));
-    EXPECT_GT(size, 1e-3) << what << ": nothing moved";
-    for (size_t k = 0; k < lhs.size(); ++k)
-      EXPECT_NEAR(lhs[k], rhs[k], tol * size) << what << ", component " << k + 1;
+    return simtest::by_region(x, n, regions());
   }
 
   std::unique_ptr<Example> ex;
@@ -189,20 +138,14 @@ class WelfareRuns : public SimulationTestWithParam<Size> {
 // saving, the endowments and the technologies.
 const char* const kParts[] = {"v209", "v210", "v234", "v236", "v237", "v238", "v240"};
 
-std::vector<double> sum_of(const std::vector<std::vector<double>>& xs) {
-  std::vector<double> s(xs.front().size(), 0.0);
-  for (const auto& x : xs)
-    for (size_t k = 0; k < s.size(); ++k) s[k] += x[k];
-  return s;
-}
-
-// The regional technology of output raised by 10 per cent (Gragg 2-4-6):
-// each region's equivalent variation is its decomposition, the
-// decomposition the sum of its parts, the endowments' part that of each
-// endowment's and capital's, the technologies' part that of each
-// technology's, and the world's figures the regions' sums.
+// The regional technology of output raised by 10 per cent and the mobile
+// endowments' supplies by 2 (Gragg 2-4-6): each region's equivalent
+// variation is its decomposition, the decomposition the sum of its parts,
+// the endowments' part that of each endowment's and capital's, the
+// technologies' part that of each technology's, and the world's figures the
+// regions' sums.
 TEST_P(WelfareRuns, GraggResultsKeepTheWelfareIdentities) {
-  const Results g = run("gragg", "", {"shock aoreg = uniform 10 ;"});
+  const Results g = run("gragg", "", {"shock aoreg = uniform 10 ;", "shock qo(ENDWM,REG) = uniform 2 ;"});
   ASSERT_FALSE(g.empty());
   const auto ev = by_region(g, "v164"), dec = by_region(g, "v207");
   expect_same(ev, dec, 1e-4, "EV against its decomposition");
@@ -223,10 +166,10 @@ TEST_P(WelfareRuns, GraggResultsKeepTheWelfareIdentities) {
 // The regional technology of intermediate inputs raised by 10 per cent:
 // Euler's results with 2, 4 and 8 steps approach Gragg's, their errors
 // halving with the steps, for the welfare measures of every region and the
-// world; in every run the world's figures are the regions' sums and the
-// endowments' and technologies' parts the sums of theirs. (This technology
-// makes income and spending differ, and with them the equivalent variation
-// and its decomposition: those are compared under aoreg above.)
+// world; in every run each region's equivalent variation is its
+// decomposition, the world's figures are the regions' sums, the
+// technologies' part the sum of theirs, and the endowments' part and its
+// parts 0 (the standard closure gives the endowments' supplies).
 TEST_P(WelfareRuns, EulerConvergesToGraggOnTheWelfareMeasures) {
   const std::vector<std::string> shock = {"shock afreg = uniform 10 ;"};
   const Results g = run("gragg", "", shock);
@@ -234,10 +177,11 @@ TEST_P(WelfareRuns, EulerConvergesToGraggOnTheWelfareMeasures) {
   std::vector<Results> e;
   for (const char* n : {"2", "4", "8"}) e.push_back(run("euler", n, shock));
   for (const Results* x : std::vector<const Results*>{&g, &e[0], &e[1], &e[2]}) {
+    expect_same(by_region(*x, "v164"), by_region(*x, "v207"), 1e-4, "EV against its decomposition");
     expect_same(x->at("v165"), {total(by_region(*x, "v164"))}, 1e-4, "world EV against the regions'");
     expect_same(x->at("v208"), {total(by_region(*x, "v207"))}, 1e-4, "world decomposition against the regions'");
-    expect_same(by_region(*x, "v238"), sum_of({by_region(*x, "v239"), by_region(*x, "v253")}), 1e-4,
-                "endowments' part against its parts");
+    for (const char* v : {"v238", "v239", "v253"})
+      for (double c : by_region(*x, v)) EXPECT_NEAR(c, 0.0, 1e-6) << v;
     std::vector<std::vector<double>> tech;
     for (const char* p : {"v241", "v243", "v245", "v247", "v249", "v251"}) tech.push_back(by_region(*x, p));
     expect_same(by_region(*x, "v240"), sum_of(tech), 1e-4, "technologies' part against its parts");
@@ -272,7 +216,7 @@ TEST_P(WelfareRuns, RegionalAndSectoralOutputTechnologiesGiveTheSameWelfare) {
   const Results b = run("johansen", "", {"shock aosec = uniform 1 ;"});
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
-  std::vector<std::string> names = {"y", "qo", "pop"};
+  std::vector<std::string> names = {"y", "qo", "up"};
   for (int v = 207; v <= 253; ++v) names.push_back("v" + std::to_string(v));
   for (const char* n : {"v164", "v165", "v362"}) names.push_back(n);
   for (const auto& n : names) {

@@ -220,7 +220,7 @@ TEST_P(Killed, LeavesInputsAndNoFinalOutput) {
   // final file is committed: 600 of them put some 30 KB between every
   // trigger and the commit, well over the 12 KB the child can be ahead,
   // so the kill always falls before it.
-  for (int i = 1; i <= 600; ++i) c.add("subtotal up = effect number " + std::to_string(i) + " ;");
+  for (int i = 1; i <= 600; ++i) c.add("subtotal aoreg = effect number " + std::to_string(i) + " ;");
   testing::put_text(ex.file("killed.cmf"), c.text());
   const auto before = snapshot(ex);
   const KilledRun k = run_and_kill(ex, "killed.cmf", m.trigger);

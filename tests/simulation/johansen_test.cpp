@@ -182,20 +182,20 @@ TEST_P(Johansen, ShocksAreTheCommandFilesAndSubtotalsAddUpToTheTotal) {
   SolutionFile S;
   ASSERT_TRUE(read_solution(ex.file("jsub.sl4"), S, why)) << why;
 
-  const int up = S.variable("up"), afreg = S.variable("afreg");
-  ASSERT_GE(up, 0);
+  const int aoreg = S.variable("aoreg"), afreg = S.variable("afreg");
+  ASSERT_GE(aoreg, 0);
   ASSERT_GE(afreg, 0);
   const auto shocked = S.shocked.expand(S.sizes);
   const auto exo = S.exogenous.expand(S.sizes);
   const auto endo = S.endogenous.expand(S.sizes);
   size_t at = 0;
   for (size_t v = 0; v < S.sizes.size(); ++v) {
-    const bool is_shocked = static_cast<int>(v) == up || static_cast<int>(v) == afreg;
+    const bool is_shocked = static_cast<int>(v) == aoreg || static_cast<int>(v) == afreg;
     EXPECT_EQ(shocked[v].size(), is_shocked ? static_cast<size_t>(S.sizes[v]) : 0u) << S.names[v];
     for (int32_t k : shocked[v]) {
       EXPECT_NE(std::find(exo[v].begin(), exo[v].end(), k), exo[v].end()) << S.names[v] << " " << k << " exogenous";
       ASSERT_LT(at, S.shocks.size());
-      EXPECT_EQ(S.shocks[at++], static_cast<int>(v) == up ? 1.0f : 2.0f) << S.names[v] << " " << k;
+      EXPECT_EQ(S.shocks[at++], static_cast<int>(v) == aoreg ? 1.0f : 2.0f) << S.names[v] << " " << k;
     }
     // The endogenous and exogenous lists split every component of every
     // variable of the linear system; backsolved variables are all
@@ -215,7 +215,7 @@ TEST_P(Johansen, ShocksAreTheCommandFilesAndSubtotalsAddUpToTheTotal) {
     ASSERT_EQ((*sub)[k].values.size(), S.cumulative.size());
     // A subtotal's list is the components of its shock.
     const auto listed = (*sub)[k].components.expand(S.sizes);
-    const int own = k == 0 ? up : afreg;
+    const int own = k == 0 ? aoreg : afreg;
     for (size_t v = 0; v < S.sizes.size(); ++v)
       EXPECT_EQ(listed[v].size(), static_cast<int>(v) == own ? static_cast<size_t>(S.sizes[v]) : 0u)
           << "subtotal " << k + 1 << " " << S.names[v];

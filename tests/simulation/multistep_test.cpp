@@ -71,7 +71,7 @@ TEST_P(MultiStep, CompletesAndWritesItsFiles) {
   ASSERT_TRUE(read_solution(ex.file(base + ".sl4"), S, why)) << why;
   ASSERT_FALSE(S.cumulative.empty());
   for (float v : S.cumulative) ASSERT_TRUE(std::isfinite(v));
-  EXPECT_EQ(S.shocks.size(), static_cast<size_t>(S.sizes[static_cast<size_t>(S.variable("up"))] +
+  EXPECT_EQ(S.shocks.size(), static_cast<size_t>(S.sizes[static_cast<size_t>(S.variable("aoreg"))] +
                                                  S.sizes[static_cast<size_t>(S.variable("afreg"))]));
   expect_subtotals_add_up(S, 1e-4);
 
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, MultiStep,
 // steps halves at each doubling. The ratios of successive errors approach
 // 2 from a term b/(aN); they are required between 1.5 and 3 at every
 // doubling and within 10% of 2 from 4 to 8 steps (the example gives about
-// 2.17, 2.08 and 2.04).
+// 2.05, 2.02 and 2.01).
 TEST(EulerConvergence, ErrorAgainstTheExtrapolatedResultHalvesWithTheSteps) {
   testing_common::set_terminal_run_settings();
   std::string e;

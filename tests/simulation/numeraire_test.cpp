@@ -1,9 +1,10 @@
 // The example's economics, checked on whole runs against what follows from
 // the shocks and the data alone:
-//   - homogeneity in prices: a shock of 10 per cent to the nominal anchor,
-//     the prices of the mobile endowments pm(ENDWM,REG), moves every price
-//     and value by 10 per cent and leaves every quantity, share, ratio and
-//     real measure where it was, by Johansen's method and Gragg's; the
+//   - homogeneity in prices: a shock of 10 per cent to the numeraire of the
+//     standard closure, the world's price of primary factors v160
+//     (PRIMFACTPRWLD), moves every price and value by 10 per cent and
+//     leaves every quantity, share, ratio, slack and real measure where it
+//     was, by Johansen's method and Gragg's; the
 //     carbon taxes are amounts of money per tonne of CO2, so that with them
 //     unshocked their powers fall as prices rise, and with them raised by
 //     10 per cent of their levels as well nothing real moves at all;
@@ -26,7 +27,7 @@
 
 #include "files/headerarray/realarrays.h"
 
-#include "simulation/simfiles.h"
+#include "examplegen/results.h"
 
 namespace novek::simtest {
 namespace {
@@ -84,18 +85,6 @@ std::string values_text(const std::vector<double>& v, double factor) {
     t += b;
   }
   return t;
-}
-
-// The generated Command file of METHOD ("johansen" or "gragg") with its
-// shocks replaced by SHOCKS and its outputs named after NAME.
-CommandFile run_file(const Example& ex, const std::string& method, const std::string& name,
-                     const std::vector<std::string>& shocks) {
-  CommandFile c(testing::file_text(ex.file(method + ".cmf")));
-  c.drop("shock").drop("subtotal");
-  for (const auto& s : shocks) c.add(s);
-  c.set("solution file", "solution file = " + name + " ;");
-  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
-  return c;
 }
 
 using Case = RunCase;
@@ -156,13 +145,13 @@ TEST_P(Numeraire, ShockToTheAnchorMovesPricesAndValuesByItAndNothingReal) {
 
   for (const bool carbon : {false, true}) {
     SCOPED_TRACE(carbon ? "carbon taxes raised with the prices" : "carbon taxes unshocked");
-    std::vector<std::string> shocks = {"shock pm(ENDWM,REG) = uniform 10 ;"};
+    std::vector<std::string> shocks = {"shock v160 = 10 ;"};
     if (carbon) {
       shocks.push_back("shock c_CO2TAXD =" + values_text(CO2TAXD, 0.1) + " ;");
       shocks.push_back("shock c_CO2TAXM =" + values_text(CO2TAXM, 0.1) + " ;");
     }
     const std::string name = carbon ? "numc" : "num";
-    const CommandRun run = ex.run(name, run_file(ex, method, name, shocks));
+    const CommandRun run = ex.run(name, shocked_run_file(ex, method, name, shocks));
     ASSERT_EQ(run.rc, 0) << run.out;
     SolutionFile S;
     ASSERT_TRUE(read_solution(ex.file(name + ".sl4"), S, why)) << why;
@@ -198,12 +187,24 @@ TEST_P(Numeraire, ShockToTheAnchorMovesPricesAndValuesByItAndNothingReal) {
     }
     EXPECT_EQ(off, 0u);
     // The run reports the results checked: the core of prices, quantities
-    // and incomes, the trade balances and, with the carbon taxes raised,
+    // and incomes (the mobile endowments' prices pm(ENDWM,REG) and
+    // regional investment qo(CGDS,REG) among them), utility per head, the
+    // Walras slack, the trade balances and, with the carbon taxes raised,
     // their powers.
-    for (const char* v : {"pm", "qo", "qpd", "qfe", "pop", "rore", "y", "yp", "v204", "v205", "globalcgds", "qcgds"})
+    for (const char* v :
+         {"pm", "qo", "qpd", "qfe", "up", "v153", "rore", "y", "yp", "v204", "v205", "globalcgds", "qcgds"})
       EXPECT_GT(checked[v], 0) << v;
     if (carbon) {
       for (const char* v : {"v282", "v301", "p_VDFA_NT", "v291", "v323"}) EXPECT_GT(checked[v], 0) << v;
+      // The regions' carbon taxes per tonne (REGCTAXD, REGCTAXM: C00208,
+      // C00209) are their own taxes (CO2TAXD, CO2TAXM: C00206, C00207) with
+      // the targets' and permits' shifters at 0, so that in the updated
+      // data all four are 1.1 times the base taxes.
+      for (int c : {206, 207, 208, 209}) {
+        const auto& base = c % 2 == 0 ? CO2TAXD : CO2TAXM;
+        const auto after = coefficient(ex, name + "-basedata.upd", c, r_);
+        for (size_t r = 0; r < r_; ++r) EXPECT_NEAR(after[r], 1.1 * base[r], 1e-5 * base[r]) << "C" << c << " " << r;
+      }
     }
   }
 }

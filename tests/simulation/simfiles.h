@@ -442,23 +442,36 @@ class SimulationTest : public ::testing::Test {
 template <class P>
 class SimulationTestWithParam : public SimulationTest, public ::testing::WithParamInterface<P> {};
 
-// The N values at header "C" and the coefficient number on FILE.
-inline std::vector<double> coefficient(const Example& ex, const std::string& file, int c, size_t n) {
-  int rc = -1;
-  const int32_t u = testing::open_binary_read(ex.file(file), rc);
-  EXPECT_EQ(rc, 0) << file;
+// The N values at header "C" and the coefficient number on the Header
+// Array file open on UNIT.
+inline std::vector<double> har_values(int32_t unit, int c, size_t n) {
   char h[8];
   std::snprintf(h, sizeof h, "C%03d", c);
   std::vector<float> b(n + 1, 0.0f);
   Ext7 sizes{};
   std::string ln, e;
-  GTRVAD(u, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
-  EXPECT_EQ(e, "") << file << " " << h;
-  host::close_unit(u, true);
+  GTRVAD(unit, h, b, static_cast<int32_t>(b.size()), "test", 1, sizes, 7, ln, false, e);
+  EXPECT_EQ(e, "") << h;
   int64_t got = 1;
   for (int32_t s : sizes) got *= s;
-  EXPECT_EQ(got, static_cast<int64_t>(n)) << file << " " << h;
+  EXPECT_EQ(got, static_cast<int64_t>(n)) << h;
   return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// The same on the file PATH.
+inline std::vector<double> har_coefficient(const std::string& path, int c, size_t n) {
+  SCOPED_TRACE(path);
+  int rc = -1;
+  const int32_t u = testing::open_binary_read(path, rc);
+  EXPECT_EQ(rc, 0) << path;
+  auto v = har_values(u, c, n);
+  host::close_unit(u, true);
+  return v;
+}
+
+// The same on FILE of the example's folder.
+inline std::vector<double> coefficient(const Example& ex, const std::string& file, int c, size_t n) {
+  return har_coefficient(ex.file(file), c, n);
 }
 
 // The sizes and methods the economics tests of the example run: regions,

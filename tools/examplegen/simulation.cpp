@@ -176,6 +176,31 @@ void assign_type_letters(Model& m, const Simulation& S, const std::vector<Submat
 
 }  // namespace
 
+// The standard closure of a comparative-static run. Each equation's own
+// variable is the one it defines, which is not always the one a modeller
+// leaves to it: population, the endowments' supplies, the technologies and
+// policies and one numeraire are given, so
+//   - PRIVATEU gives the households' utility per head up, population pop
+//     is given;
+//   - the mobile endowments' markets (MKTCLENDWM) set their prices pm, the
+//     supplies qo are given;
+//   - regional investment qo(CGDS) follows the rate-of-return rule (the
+//     expected rates of return move with the global one, RORGLOBAL), its
+//     slack v119 is given;
+//   - the world's price of primary factors v160 (PRIMFACTPRWLD) is the
+//     numeraire, and the Walras slack v153 (WALRAS: world investment less
+//     world saving) is endogenous, so that every run reports Walras' law
+//     (0 when the accounts are consistent).
+const std::vector<ClosureSwap>& closure_swaps() {
+  static const std::vector<ClosureSwap> t = {
+      {"pop", {}, "up", {}},
+      {"qo", {11, 1}, "pm", {11, 1}},
+      {"v119", {}, "qo", {5, 1}},
+      {"v160", {}, "v153", {}},
+  };
+  return t;
+}
+
 const std::vector<SubmatrixCall>& submatrix_calls() {
   static const std::vector<SubmatrixCall> calls = [] {
     std::vector<SubmatrixCall> r;
@@ -526,12 +551,46 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
 
   assign_type_letters(m, S, calls);
 
-  // Variables of the condensed system with no block stay wholly exogenous.
-  std::set<int32_t> owned;
+  // The standard closure: the own blocks, then the swaps.
   for (size_t e = 0; e < NE; ++e)
-    if (S.own[e] > 0) owned.insert(S.own[e]);
+    if (S.own[e] > 0) S.endogenous.emplace_back(S.own[e], S.own_sets[e]);
+  auto var_named = [&](const char* n) -> int32_t {
+    for (size_t v = 0; v < NV; ++v)
+      if (m.vars[v].name == n) return static_cast<int32_t>(v + 1);
+    return 0;
+  };
+  auto components = [&](const std::vector<int32_t>& sets) {
+    int64_t k = 1;
+    for (int32_t s : sets) k *= static_cast<int64_t>(elems(s).size());
+    return k;
+  };
+  for (const ClosureSwap& w : closure_swaps()) {
+    const int32_t x = var_named(w.exogenous), n = var_named(w.endogenous);
+    const std::string what = std::string("The closure's swap of ") + w.exogenous + " and " + w.endogenous;
+    if (x == 0 || n == 0 || !usable(n)) return fail(what + " names no variable of the system.");
+    const std::vector<int32_t> xs = w.exo_sets.empty() ? m.vars[static_cast<size_t>(x - 1)].sets : w.exo_sets;
+    const std::vector<int32_t> ns = w.endo_sets.empty() ? m.vars[static_cast<size_t>(n - 1)].sets : w.endo_sets;
+    const auto own = std::find(S.endogenous.begin(), S.endogenous.end(), std::make_pair(x, xs));
+    if (own == S.endogenous.end()) return fail(what + ": no equation's own block is " + w.exogenous + ".");
+    const auto& nsets = m.vars[static_cast<size_t>(n - 1)].sets;
+    bool fits = ns.size() == nsets.size() && components(xs) == components(ns);
+    for (size_t j = 0; fits && j < ns.size(); ++j) fits = subset_of(ns[j], nsets[j]);
+    for (const auto& [v, b] : S.endogenous) {
+      if (!fits || v != n) continue;
+      bool apart = false;
+      for (size_t j = 0; j < b.size(); ++j) apart = apart || disjoint(b[j], ns[j]);
+      fits = apart;
+    }
+    if (!fits) return fail(what + " does not give a block of as many components outside the others.");
+    *own = {n, ns};
+  }
+
+  // Variables of the condensed system with no endogenous block stay wholly
+  // exogenous.
+  std::set<int32_t> endogenous;
+  for (const auto& [v, b] : S.endogenous) endogenous.insert(v);
   for (int32_t v = 1; v <= static_cast<int32_t>(NV); ++v)
-    if (usable(v) && !owned.count(v)) S.exogenous.push_back(v);
+    if (usable(v) && !endogenous.count(v)) S.exogenous.push_back(v);
 
   // The update phase's writes carry statement numbers after the data
   // statements: the statement table reaches the last of them (its entries
@@ -685,12 +744,10 @@ void simulation_records(const Model& m, const Simulation& s, AxsFile& f) {
 }
 
 std::string closure_text(const Model& m, const Simulation& s) {
-  // The blocks of the equations' own variables, variable by variable; a
-  // variable that is endogenous over its whole argument sets is named
-  // alone.
+  // The endogenous blocks, variable by variable; a variable that is
+  // endogenous over its whole argument sets is named alone.
   std::map<int32_t, std::vector<std::vector<int32_t>>> blocks;
-  for (size_t e = 0; e < s.own.size(); ++e)
-    if (s.own[e] > 0) blocks[s.own[e]].push_back(s.own_sets[e]);
+  for (const auto& [v, b] : s.endogenous) blocks[v].push_back(b);
   std::string t = "endogenous\n";
   for (const auto& [v, bs] : blocks) {
     const Var& x = m.vars[static_cast<size_t>(v - 1)];
@@ -754,10 +811,11 @@ std::string command_file_text(const std::string& run, const Model& m, const Simu
   t += "extrapolation accuracy file = yes ;\n";
   t += "solution file = " + run + " ;\n";
   t += closure_text(m, s);
-  // Shocks: the households' utility shifter and the regional technology of
-  // intermediate inputs, both exogenous percentage changes over regions.
+  // Shocks: productivity gains of 1 per cent in the regions' output
+  // (aoreg) and of 2 per cent in their intermediate inputs (afreg), both
+  // exogenous percentage changes over regions.
   std::vector<int32_t> shocked;
-  for (const char* want : {"up", "afreg"})
+  for (const char* want : {"aoreg", "afreg"})
     for (int32_t v : s.exogenous) {
       const Var& x = m.vars[static_cast<size_t>(v - 1)];
       if (x.name == want && x.type == 'p' && x.sets == std::vector<int32_t>{1}) shocked.push_back(v);

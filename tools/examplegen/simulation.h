@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "examplegen/auxwrite.h"
@@ -58,8 +59,24 @@ struct Simulation {
   // runs over it (0-based). Blocks of one variable never overlap.
   std::vector<std::vector<int32_t>> own_sets, own_quantifier;
   std::vector<Description> descriptions;      // in driver order
+  // The endogenous blocks of the standard closure: the own blocks, with
+  // the swaps of closure_swaps() made (variable, the sets its block is
+  // taken over).
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> endogenous;
   std::vector<int32_t> exogenous;             // variables with no endogenous component
 };
+
+// One swap of the standard closure against the equations' own blocks: the
+// block of variable EXOGENOUS over EXO_SETS (its argument sets when empty),
+// an own block, is made exogenous, and that of ENDOGENOUS over ENDO_SETS,
+// as many components, endogenous in its place.
+struct ClosureSwap {
+  const char* exogenous;
+  std::vector<int32_t> exo_sets;
+  const char* endogenous;
+  std::vector<int32_t> endo_sets;
+};
+const std::vector<ClosureSwap>& closure_swaps();
 
 // Works out the simulation part and enters the variables' and equations'
 // names, argument sets and letters into M. ERRMES "E-..." after a " %% "
@@ -93,8 +110,8 @@ void simulation_records(const Model& m, const Simulation& s, AxsFile& f);
 // file cannot be written.
 void write_command_files(const std::string& dir, const Model& m, const Simulation& s, std::string& ERRMES);
 
-// The closure statements of those files: the equations' own blocks
-// endogenous, the rest exogenous.
+// The closure statements of those files: the standard closure's
+// endogenous blocks, the rest exogenous.
 std::string closure_text(const Model& m, const Simulation& s);
 
 // The text of one of those files (RUN "johansen", "euler" or "gragg").

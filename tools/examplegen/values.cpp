@@ -309,7 +309,6 @@ Database base_values(const Model& m) {
   for (int32_t c : {56, 57, 58, 59, 60, 92, 94}) put(c, draw(P, 0.5, 1.5));
   for (int32_t c : {61, 62, 63, 64, 109}) put(c, draw(R, 0.5, 2.0));
   put(131, Vec(E, -1.0));
-  for (int32_t c : {208, 209}) put(c, Vec(R, 1.0));
   for (int32_t c : {1, 211, 212, 213}) put(c, Vec(1, 1.0));
   d.ints[55] = {1};
   d.ints[110] = {0};
@@ -318,6 +317,12 @@ Database base_values(const Model& m) {
   // zero tax leaves their value and quantity columns without entries.
   put(206, draw(R, 0.001, 0.003));
   put(207, draw(R, 0.001, 0.003));
+  // The regions' carbon taxes per tonne on domestic and imported fuels
+  // (REGCTAXD, REGCTAXM) are their own taxes (CO2TAXD, CO2TAXM) and the
+  // shifters of the emission targets and permit trade, which start at 0:
+  // in the base data the levels are the taxes.
+  d.real[208] = d.real.at(206);
+  d.real[209] = d.real.at(207);
   // Land and natural resources are the sluggish endowments.
   d.ints[2].clear();
   for (const auto& e : m.sets[5].elements) d.ints[2].push_back(e == "land" || e == "natres" ? 1 : 0);

@@ -1,6 +1,9 @@
 // The generated submatrix routines of the equation groups built here, each
 // named after its submatrix number. Each computes the coefficients of one
 // variable in one equation (see the group files for what each computes).
+// The routines that carry the technologies inside the firms' nests into the
+// nests' prices and into the decomposition of the equivalent variation
+// take the numbers after the model's last statement routine, S01728 on.
 #pragma once
 
 #include <string>
@@ -716,5 +719,30 @@ void S01578(EquationArgs& A, std::string& ERRMES);
 void S01579(EquationArgs& A, std::string& ERRMES);
 void S01585(EquationArgs& A, std::string& ERRMES);
 void S01586(EquationArgs& A, std::string& ERRMES);
+
+// The technologies inside the firms' nests: E_pflab (S01728 to S01730),
+// E_pfENER (S01731 to S01735), E_pfNELY (S01736 to S01739), E_pfNCOL
+// (S01740 to S01742), group M00013; E_pfKE (S01743 to S01745), group
+// M00014; EV_DECOMPOSITION (S01746, S01747), group M00026.
+void S01728(EquationArgs& A, std::string& ERRMES);
+void S01729(EquationArgs& A, std::string& ERRMES);
+void S01730(EquationArgs& A, std::string& ERRMES);
+void S01731(EquationArgs& A, std::string& ERRMES);
+void S01732(EquationArgs& A, std::string& ERRMES);
+void S01733(EquationArgs& A, std::string& ERRMES);
+void S01734(EquationArgs& A, std::string& ERRMES);
+void S01735(EquationArgs& A, std::string& ERRMES);
+void S01736(EquationArgs& A, std::string& ERRMES);
+void S01737(EquationArgs& A, std::string& ERRMES);
+void S01738(EquationArgs& A, std::string& ERRMES);
+void S01739(EquationArgs& A, std::string& ERRMES);
+void S01740(EquationArgs& A, std::string& ERRMES);
+void S01741(EquationArgs& A, std::string& ERRMES);
+void S01742(EquationArgs& A, std::string& ERRMES);
+void S01743(EquationArgs& A, std::string& ERRMES);
+void S01744(EquationArgs& A, std::string& ERRMES);
+void S01745(EquationArgs& A, std::string& ERRMES);
+void S01746(EquationArgs& A, std::string& ERRMES);
+void S01747(EquationArgs& A, std::string& ERRMES);
 
 }  // namespace novek::eq

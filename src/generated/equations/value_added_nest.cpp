@@ -129,6 +129,34 @@ void S00425(EquationArgs& A, std::string& ERRMES) {
   });
 }
 
+// E_pfKE's endowment technologies: the capital nest's price is its
+// endowments' prices less their technologies (afecom, afesec, afereg), as
+// the demand E_qfeC takes them, each with the share SK(j, r): +SK at
+// afecom(map 12 of k), the sum over set 12 at afesec(j) and afereg(r).
+void S01743(EquationArgs& A, std::string& ERRMES) {
+  submatrix(A, ERRMES, {"S01743", "afecom", "E_pfKE", 106, 38}, [](Rows& R) {
+    rows_jr(R, [&](int32_t j, int32_t r) {
+      for (int32_t k : R.set(12)) R.put(C00077(j, r), [&] { return R.map(12, k); });
+    });
+  });
+}
+template <class Col>
+void capital_share_sum(Rows& R, Col&& col) {
+  rows_jr(R, [&](int32_t j, int32_t r) {
+    gen::Sum w;
+    for (int32_t k = 1; k <= R.size(12); ++k) w.add(C00077(j, r));
+    R.put(w, [&] { return col(j, r); });
+  });
+}
+void S01744(EquationArgs& A, std::string& ERRMES) {
+  submatrix(A, ERRMES, {"S01744", "afesec", "E_pfKE", 107, 38},
+            [](Rows& R) { capital_share_sum(R, [](int32_t j, int32_t) { return j; }); });
+}
+void S01745(EquationArgs& A, std::string& ERRMES) {
+  submatrix(A, ERRMES, {"S01745", "afereg", "E_pfKE", 108, 38},
+            [](Rows& R) { capital_share_sum(R, [](int32_t, int32_t r) { return r; }); });
+}
+
 // ---------------------------------------------------------------------------
 // E_qfeR (40), rows (e, j, r), e over set 25.
 
@@ -442,7 +470,8 @@ namespace {
 using table::G;
 using table::I;
 
-constexpr Call kE_pfKE[] = {G(15, S00425), I(59), I(60, 78, 7, 1), I(68, 78, 7, 1)};
+constexpr Call kE_pfKE[] = {G(15, S00425),  I(59),          I(60, 78, 7, 1), I(68, 78, 7, 1),
+                            G(106, S01743), G(107, S01744), G(108, S01745)};
 constexpr Call kE_qfeR[] = {G(13, S00429),  G(14, S00430),  G(15, S00431),  G(16, S00432),
                             G(58, S00433),  G(59, S00434),  G(66, S00435),  G(67, S00436),
                             G(93, S00437),  G(94, S00438),  G(96, S00439),  G(97, S00440),

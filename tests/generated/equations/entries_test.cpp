@@ -57,6 +57,22 @@ const Group kGroups[] = {
     {"M00035", eq::group_M00035, eq::M00035, 1542},
 };
 
+// The calls that carry the technologies inside the firms' nests into the
+// nests' prices and the decomposition of the equivalent variation: their
+// routines are numbered after the model's last statement routine, and they
+// take no submatrix number of the model (the three interpreted ones of
+// EV_DECOMPOSITION, afENER, afNELY and afNCOL, neither).
+const std::map<std::pair<int32_t, int32_t>, std::string>& technology_calls() {
+  static const std::map<std::pair<int32_t, int32_t>, std::string> t = {
+      {{34, 106}, "S01728"}, {{34, 107}, "S01729"}, {{34, 108}, "S01730"}, {{35, 69}, "S01731"},
+      {{35, 70}, "S01732"},  {{35, 99}, "S01733"},  {{35, 100}, "S01734"}, {{35, 101}, "S01735"},
+      {{36, 70}, "S01736"},  {{36, 99}, "S01737"},  {{36, 100}, "S01738"}, {{36, 101}, "S01739"},
+      {{37, 99}, "S01740"},  {{37, 100}, "S01741"}, {{37, 101}, "S01742"}, {{38, 106}, "S01743"},
+      {{38, 107}, "S01744"}, {{38, 108}, "S01745"}, {{172, 66}, "S01746"}, {{172, 67}, "S01747"},
+      {{172, 68}, ""},       {{172, 69}, ""},       {{172, 70}, ""}};
+  return t;
+}
+
 // S-number of each generated (equation, variable) pair, from the tables.
 std::map<std::pair<int32_t, int32_t>, std::string> routine_names() {
   std::map<std::pair<int32_t, int32_t>, std::string> names;
@@ -64,6 +80,12 @@ std::map<std::pair<int32_t, int32_t>, std::string> routine_names() {
     int s = g.first;
     for (const eq::Equation& q : g.table())
       for (const eq::Call& c : q.calls) {
+        const auto added = technology_calls().find({q.e, c.v});
+        if (added != technology_calls().end()) {
+          EXPECT_EQ(c.routine == nullptr, added->second.empty()) << q.e << " " << c.v;
+          if (c.routine != nullptr) names[{q.e, c.v}] = added->second;
+          continue;
+        }
         if (c.routine != nullptr) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "S%05d", s);
@@ -310,6 +332,12 @@ const std::map<std::string, std::vector<int32_t>>& loop_sets() {
       {"S01571", {1, 2}}, {"S01572", {1, 2}}, {"S01573", {1, 2}}, {"S01574", {1, 7, 2}},
       {"S01575", {1, 7, 2}}, {"S01576", {1, 7, 2}}, {"S01579", {1, 3}}, {"S01585", {1}},
       {"S01586", {1}},
+      // The technologies inside the nests.
+      {"S01728", {1, 7, 24}}, {"S01729", {1, 7}}, {"S01730", {1, 7}}, {"S01731", {1, 7}},
+      {"S01732", {1, 7}},     {"S01733", {1, 7, 16}}, {"S01734", {1, 7}}, {"S01735", {1, 7}},
+      {"S01736", {1, 7}},     {"S01737", {1, 7, 19}}, {"S01738", {1, 7}}, {"S01739", {1, 7}},
+      {"S01740", {1, 7, 23}}, {"S01741", {1, 7}},     {"S01742", {1, 7}}, {"S01743", {1, 7, 12}},
+      {"S01744", {1, 7}},     {"S01745", {1, 7}},     {"S01746", {1, 7}}, {"S01747", {1, 7}},
   };
   return l;
 }

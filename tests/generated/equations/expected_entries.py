@@ -204,6 +204,44 @@ for first, cset, g, w in NESTS:
     routine('S%05d' % (first + 4), rows_ba(7), lambda b, a: [
         (col3(g(c), b, a, 2), pimv(c, b, a)) for c in rng(cset)])
 
+
+# The technologies inside the nests: each member's technology with its
+# share, the sector's and the region's with the sum of the shares (a
+# single-precision running total), a composite's below the nest with the
+# shares of its members.
+def share_sum(cset, w, b, a, member=lambda c: True):
+    acc = 0.0
+    for c in rng(cset):
+        if member(c):
+            acc = f32(acc + C(w, c, b, a))
+    return acc
+
+
+def in19(k):
+    return any(M(16, M(21, x)) == k for x in rng(19))
+
+
+def in23(k):
+    return any(M(28, x) == k for x in rng(23))
+
+
+routine('S01728', rows_ba(7), lambda b, a: [(M(32, c), C(75, c, b, a)) for c in rng(24)])
+routine('S01729', rows_ba(7), lambda b, a: [(b, share_sum(24, 75, b, a))])
+routine('S01730', rows_ba(7), lambda b, a: [(a, share_sum(24, 75, b, a))])
+TECH = [  # first routine number, c's set, g(c), weight coefficient, composites below
+    (1733, 16, lambda c: M(16, c), 76, [(1731, in19), (1732, in23)]),
+    (1737, 19, lambda c: M(16, M(21, c)), 79, [(1736, in23)]),
+    (1740, 23, lambda c: M(28, c), 80, []),
+]
+for first, cset, g, w, below in TECH:
+    for num, member in below:
+        routine('S%05d' % num, rows_ba(7), lambda b, a, member=member, cset=cset, g=g, w=w: [
+            (col2(b, a, 7), share_sum(cset, w, b, a, lambda c: member(g(c))))])
+    routine('S%05d' % first, rows_ba(7), lambda b, a, cset=cset, g=g, w=w: [
+        (g(c), C(w, c, b, a)) for c in rng(cset)])
+    routine('S%05d' % (first + 1), rows_ba(7), lambda b, a, cset=cset, w=w: [(b, share_sum(cset, w, b, a))])
+    routine('S%05d' % (first + 2), rows_ba(7), lambda b, a, cset=cset, w=w: [(a, share_sum(cset, w, b, a))])
+
 # ---------------------------------------------------------------- M00014
 K = float(INT55)          # C00055 converted
 K1 = float(1 - INT55)     # 1 - C00055 formed in integers, converted
@@ -235,6 +273,18 @@ pe = lambda i, j, r: col3(i, j, r, 6)         # pfe, qfe columns
 ljr = lambda j, r: col2(j, r, 7)              # (j, r) over (7, 1)
 
 routine('S00425', rows_jr(), lambda j, r: [(pe(M(12, k), j, r), -C(77, j, r)) for k in rng(12)])
+
+
+def capital_shares(j, r):
+    acc = 0.0
+    for k in rng(12):
+        acc = f32(acc + C(77, j, r))
+    return acc
+
+
+routine('S01743', rows_jr(), lambda j, r: [(M(12, k), C(77, j, r)) for k in rng(12)])
+routine('S01744', rows_jr(), lambda j, r: [(j, capital_shares(j, r))])
+routine('S01745', rows_jr(), lambda j, r: [(r, capital_shares(j, r))])
 # E_qfeR
 qfer('S00429', lambda e, j, r: -c92(j), lambda e, j, r: pm(M(9, j), r))
 qfer('S00430', lambda e, j, r: -1.0, lambda e, j, r: pm(M(9, j), r))
@@ -1023,6 +1073,8 @@ one_r('S01081', lambda r: -(sc(r) * C(30, r)))
 accumulating('S01082', rows_r(), lambda r: [
     [(i_col(i, r, s), -(sc(r) * C(51, i, r, s))) for s in rng(1) for i in rng(2)],
     [(i_col(i, s, r), -(sc(r) * C(53, i, s, r))) for s in rng(1) for i in rng(2)]])
+for nm, cn in (('S01746', 65), ('S01747', 66)):
+    routine(nm, rows_r(), lambda r, cn=cn: [(j + n(7) * (r - 1), -(sc(r) * C(cn, j, r))) for j in rng(7)])
 per_i('S01084', lambda i, r: -(sc(r) * C(39, i, r) * C(25, i)))
 per_i('S01085', lambda i, r: -(sc(r) * C(39, i, r)))
 per_i('S01086', lambda i, r: sc(r) * C(39, i, r) * C(25, i))
