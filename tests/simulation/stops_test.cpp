@@ -165,7 +165,7 @@ CommandFile stopped_run(const Example& ex, const std::string& name) {
   c.set("solution file", "solution file = " + name + " ;");
   c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
   c.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
-  for (int i = 1; i <= 600; ++i) c.add("subtotal up = effect number " + std::to_string(i) + " ;");
+  for (int i = 1; i <= 600; ++i) c.add("subtotal aoreg = effect number " + std::to_string(i) + " ;");
   return c;
 }
 
