@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "multistep/solvec.h"
 #include "host/hostfile.h"
 #include "runctl/constants.h"
@@ -40,6 +41,7 @@ bool back_up_xac(int32_t XACUN, int32_t KSUBIN, int32_t NSUBTO, bool assessed, b
     if (st == host::kIoEndOfFile) break;
     if (st != 0) {
       WQRERR(XACUN, st, ERRMES);
+      name_unit_file(XACUN, st);
       PERETM(kName, ERRMES);
       return false;
     }
