@@ -69,8 +69,8 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
                  ln, rn))
       return;
     // The variable named before the side, as the line above names both.
-    if (!cs::say(NM, ERRMES, " This is because the number of swap components (%i) of %s", "\\x",
-                 "'" + ln + "' on the left hand side", " ", nl))
+    if (!cs::say(NM, ERRMES, " This is because the number of swap components (%i) of %s", " on the left hand side",
+                 "'" + ln + "'", " ", nl))
       return;
     if (!cs::say(NM, ERRMES, " is not equal to the number (%i) on the right hand side.", "\\x", " ", " ", nr)) return;
     return failed();
