@@ -182,12 +182,13 @@ void check_file_digest(int32_t UNIT, std::string_view KIND, std::string_view NAM
     if (!is_header(b, length)) continue;
     // The digest array, and nothing after it.
     int32_t words[2] = {0, 0};
-    unsigned char bytes[8];
     if (!read_digest_array(UNIT, KIND, words)) {
       why = "its digest array is damaged";
-    } else if (std::memcpy(bytes, words, 8), joined(bytes) != before) {
-      why = kNoMatch;
+      break;
     }
+    unsigned char bytes[8];
+    std::memcpy(bytes, words, 8);
+    if (joined(bytes) != before) why = kNoMatch;
     break;
   }
   std::string e;
