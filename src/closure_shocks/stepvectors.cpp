@@ -6,6 +6,7 @@
 #include "closure_shocks/stephooks.h"
 #include "closure_shocks/support.h"
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
@@ -108,6 +109,7 @@ bool read_sbt_record(StepVectors& A, void* data, size_t n, std::string& E) {
                  "SBTUN"))
       return false;
     WQTIOS(ios);
+    name_unit_file(A.SBTUN, ios);
     cs::raise(NM, "E--END OF FILE DURING READ", E);
     return false;
   }
@@ -115,6 +117,7 @@ bool read_sbt_record(StepVectors& A, void* data, size_t n, std::string& E) {
                ios))
     return false;
   WQTIOS(ios);
+  name_unit_file(A.SBTUN, ios);
   cs::raise(NM, "E--READ ERROR", E);
   return false;
 }

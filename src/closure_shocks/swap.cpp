@@ -68,8 +68,9 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
     if (!cs::say(NM, ERRMES, "\\n Number of components to be swapped between '%t'", "\\n  and '%t' not compatible.",
                  ln, rn))
       return;
-    if (!cs::say(NM, ERRMES, " This is because the number of swap components (%i) of %s", "\\x",
-                 " on the left hand side", " ", nl))
+    // The variable named before the side, as the line above names both.
+    if (!cs::say(NM, ERRMES, " This is because the number of swap components (%i) of %s", " on the left hand side",
+                 "'" + ln + "'", " ", nl))
       return;
     if (!cs::say(NM, ERRMES, " is not equal to the number (%i) on the right hand side.", "\\x", " ", " ", nr)) return;
     return failed();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/filefault.h"
 #include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/incpar.h"
@@ -79,9 +80,9 @@ bool check_key(std::string_view got, std::string_view want, std::string_view cod
   return false;
 }
 
-// The report of a read that failed or met the end of the file.
+// The report of a read that failed or met the end of the file, and the
+// line naming the file.
 void read_failure(std::string_view routine, int32_t unit, int status, std::string& ERRMES) {
-  name_the_file();
   if (status == host::kIoEndOfFile) {
     WQTO2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ",
           " ", unit, 0, ERRMES);
@@ -91,6 +92,7 @@ void read_failure(std::string_view routine, int32_t unit, int status, std::strin
           " ", unit, status, ERRMES);
     if (!is_error(ERRMES)) ERRMES = "E--READ ERROR";
   }
+  name_unit_file(unit, status);
   PERETM(routine, ERRMES);
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "files/convert.h"
+#include "files/filedigest.h"
+#include "files/filefault.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "host/staging.h"
@@ -118,6 +120,8 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
             int32_t RECLIN, int32_t& RECLOUT, int32_t& OPENED, int32_t QUIET, std::string& ERRMES) {
   constexpr std::string_view kMe = "OPSEQ2";
   g_failure_code = 0;
+  // Whatever file the unit held, it is another one now.
+  forget_file_check(LUNIT);
   char st = 0;
   bool new_file = false, in_place = false;
   if (STATUS.size() == 3) {
@@ -372,6 +376,7 @@ void OPNOFH(std::string_view NAME, int32_t NAMELEN, int32_t IOSTAT, std::string&
 void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES) {
   constexpr std::string_view kMe = "CLFILE";
   const bool failing = is_error(ERRMES);
+  forget_file_check(LUNIT);
   bool keep = true;
   if (STATUS == "keep") {
     keep = true;
@@ -423,6 +428,7 @@ void ENDSEQ(int32_t LUNIT, std::string_view TYPE, int32_t& POSITIONED, std::stri
       PERET(kMe);
       return;
     }
+    name_unit_file(LUNIT, s);
     ERRMES = "E-Read error";
     PERETM(kMe, ERRMES);
   };

@@ -4,9 +4,11 @@
 #include <type_traits>
 
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "files/openers.h"
 #include "host/hostfile.h"
+#include "linsys/status.h"
 #include "linsys/structure.h"
 #include "modeltables/records.h"
 #include "runctl/errors.h"
@@ -79,17 +81,6 @@ namespace {
 
 constexpr const char* kRead = "RDEQ4";
 
-// A read failure of a record of the matrix part.
-void read_failure(int32_t UNIT, int st, std::string& ERRMES) {
-  if (st == host::kIoEndOfFile) {
-    WQEOFE(UNIT, ERRMES);
-  } else {
-    WQRERR(UNIT, st, ERRMES);
-    ERRMES = "E--READ ERROR";
-  }
-  PERETM(kRead, ERRMES);
-}
-
 // Reads the record after KEY: four characters that must be blanks (check
 // code CODE), then the integer VALUE and, when TEXTS are asked for, the
 // texts and integer of the identification.
@@ -110,12 +101,13 @@ bool keyed_record(int32_t UNIT, const char* KEY, const char* CODE, StmtRecord& r
   }
   if (st == 0 && r.b.size() < need) st = host::kIoRecordTooShort;
   if (st != 0) {
-    read_failure(UNIT, st, ERRMES);
+    record_read_failure(UNIT, st, kRead, ERRMES);
     return false;
   }
   r.at = 0;
   TSTEQC(r.text(4), "    ", CODE, ERRMES);
   if (is_error(ERRMES)) {
+    name_unit_file(UNIT, 0);
     PERETM(kRead, ERRMES);
     return false;
   }
@@ -145,6 +137,7 @@ void RDEQ4(int32_t UNIT, const EquationsRoom& ROOM, const ModelId& EXPECT,
     WQTO2(R"(\n \%\% The Equations file is for model '%t')", R"( (version %i),\n    not for this model.)",
           trim_right(OUT.ID.MODEL), " ", OUT.ID.VERSION, 0, ERRMES);
     if (failed(kRead, ERRMES)) return;
+    name_unit_file(UNIT, 0);
     ERRMES = "E-Equations file of another model";
     PERETM(kRead, ERRMES);
     return;
@@ -186,6 +179,7 @@ void RDEQ4(int32_t UNIT, const EquationsRoom& ROOM, const ModelId& EXPECT,
       if (!same) {
         WQTO(R"(\n \%\% The variables on the Equations file are not those of this model.)", ERRMES);
         if (failed(kRead, ERRMES)) return;
+        name_unit_file(UNIT, 0);
         ERRMES = "E-Equations file of another model";
         PERETM(kRead, ERRMES);
         return;
@@ -238,6 +232,7 @@ void RDEQ4(int32_t UNIT, const EquationsRoom& ROOM, const ModelId& EXPECT,
   if (okv && okr) {
     TSTEQI(nval, nrpos, "E 2 120", ERRMES);
     if (is_error(ERRMES)) {
+      name_unit_file(UNIT, 0);
       PERETM(kRead, ERRMES);
       return;
     }
@@ -255,6 +250,7 @@ void RDEQ4(int32_t UNIT, const EquationsRoom& ROOM, const ModelId& EXPECT,
   (void)vars_ok;
   TSTEQI(nptr, OUT.NCOL, "E 4 130", ERRMES);
   if (is_error(ERRMES)) {
+    name_unit_file(UNIT, 0);
     PERETM(kRead, ERRMES);
     return;
   }
@@ -267,6 +263,7 @@ void RDEQ4(int32_t UNIT, const EquationsRoom& ROOM, const ModelId& EXPECT,
     WQTO2(" When I = %i", " IRN(I) = %i", " ", " ", i, row, ERRMES);
     WQTO1(R"( but number of equations is %i.\n)", " ", OUT.NROW, ERRMES);
     if (failed(kRead, ERRMES)) return;
+    name_unit_file(UNIT, 0);
     ERRMES = "E--TYPE: 2";
     PERETM(kRead, ERRMES);
     return;
@@ -277,6 +274,7 @@ void RDEQ4(int32_t UNIT, const EquationsRoom& ROOM, const ModelId& EXPECT,
     WQTO2(" When I = %i", " COLPTR(I) = %i", " ", " ", j, COLPTR[j - 1], ERRMES);
     WQTO1(R"( but COLPTR(I+1) = %i.\n)", " ", COLPTR[j], ERRMES);
     if (failed(kRead, ERRMES)) return;
+    name_unit_file(UNIT, 0);
     ERRMES = "E--TYPE: 2";
     PERETM(kRead, ERRMES);
     return;

@@ -7,11 +7,13 @@
 #include "cmdfile/access.h"
 #include "files/datarecords.h"
 #include "files/filedigest.h"
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
+#include "linsys/status.h"
 #include "runctl/answers.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
@@ -64,20 +66,17 @@ bool read_pair(int32_t unit, T& value, const char* name, std::string& ERRMES) {
   char blank[4];
   const int st = host::read_record(unit, {{blank, 4}, {&value, 4}});
   if (st == 0) return true;
-  if (st == host::kIoEndOfFile) {
-    WQEOFE(unit, ERRMES);
-  } else {
-    WQRERR(unit, st, ERRMES);
-    ERRMES = "E--READ ERROR";
-  }
-  PERETM(name, ERRMES);
+  record_read_failure(unit, st, name, ERRMES);
   return false;
 }
 
-bool check_count(int32_t got, int32_t want, const char* code, const char* name,
+// A count read from the LU file on UNIT checked against the one expected;
+// a file that fails is named.
+bool check_count(int32_t unit, int32_t got, int32_t want, const char* code, const char* name,
                  std::string& ERRMES) {
   TSTEQI(got, want, code, ERRMES);
   if (!is_error(ERRMES)) return true;
+  name_unit_file(unit, 0);
   PERETM(name, ERRMES);
   return false;
 }
@@ -310,8 +309,7 @@ void PDWLU(int32_t UNIT, int32_t USE48, float U, int32_t N, const FactorBounds& 
 
 void PDRNLU(int32_t UNIT, int32_t& LUSE48, int32_t& COUNT, std::string& ERRMES) {
   constexpr const char* kName = "PDRNLU";
-  check_file_digest(UNIT, "LU", kName, ERRMES);
-  if (is_error(ERRMES)) return;
+  // The LU file was checked whole when its closure was taken from it.
   WQREW(UNIT, ERRMES);
   if (failed(kName, ERRMES)) return;
   int32_t found = 0;
@@ -351,13 +349,7 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
     int32_t version = 0;
     const int st = host::read_record(UNIT, {{pre, 4}, {model, 8}, {&version, 4}, {ident, 60}});
     if (st != 0) {
-      if (st == host::kIoEndOfFile) {
-        WQEOFE(UNIT, ERRMES);
-      } else {
-        WQRERR(UNIT, st, ERRMES);
-        ERRMES = "E--READ ERROR";
-      }
-      PERETM(kName, ERRMES);
+      record_read_failure(UNIT, st, kName, ERRMES);
       return;
     }
     if (!equal_trimmed(std::string_view(model, 8), A.MODEL->MODEL) || version != A.MODEL->VERSION ||
@@ -365,6 +357,7 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
       WQTO2(R"(\n \%\% The LU file is for model '%t')", R"( (version %i),\n    not for this model.)",
             trim_right(std::string_view(model, 8)), " ", version, 0, ERRMES);
       if (failed(kName, ERRMES)) return;
+      name_unit_file(UNIT, 0);
       ERRMES = "E-LU file of another model";
       PERETM(kName, ERRMES);
       return;
@@ -387,7 +380,7 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
     POSFIL(UNIT, "MA28", ERRMES);
     if (failed(kName, ERRMES)) return;
     int32_t first = 0;
-    if (!read_pair(UNIT, first, kName, ERRMES) || !check_count(first, b[0], "E 2 183", kName, ERRMES)) return;
+    if (!read_pair(UNIT, first, kName, ERRMES) || !check_count(UNIT, first, b[0], "E 2 183", kName, ERRMES)) return;
     int32_t na = 0;
     if (all) {
       R1R1BD(UNIT, A.LHSCST, "?LLICN", A.EQCOEF, 1, na, "    ", key, ERRMES);
@@ -397,11 +390,11 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
     if (failed(kName, ERRMES)) return;
     R1I1BD(UNIT, A.LHSCST, "?LLICN", A.EQCOL, 1, got, "    ", key, ERRMES);
     if (failed(kName, ERRMES)) return;
-    if (!check_count(got, b[1], "E 2 212", kName, ERRMES)) return;
-    if (all && !check_count(got, na, "E 2 210", kName, ERRMES)) return;
+    if (!check_count(UNIT, got, b[1], "E 2 212", kName, ERRMES)) return;
+    if (all && !check_count(UNIT, got, na, "E 2 210", kName, ERRMES)) return;
     R1I1BD(UNIT, A.DKEEP1, "DKEEP1", A.IKEEP1, 1, got, "    ", key, ERRMES);
     if (failed(kName, ERRMES)) return;
-    if (!check_count(got, 5 * n, "E 2 220", kName, ERRMES)) return;
+    if (!check_count(UNIT, got, 5 * n, "E 2 220", kName, ERRMES)) return;
     if (!MA28FactorsSound(n, b[0], b[1], A.EQCOL, A.IKEEP1)) {
       refuse_lu_file(host::unit_full_name(UNIT), "its MA28 factors are damaged", "E-Damaged LU file", kName, ERRMES);
       return;
@@ -414,19 +407,20 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
     if (!read_pair(UNIT, b[1], kName, ERRMES)) return;
     R1R1BD(UNIT, A.MMNZ48, "MMNZ48", A.EQCOEF, 1, got, "    ", key, ERRMES);
     if (failed(kName, ERRMES)) return;
-    if (!check_count(got, b[1], "E 2 110", kName, ERRMES)) return;
+    if (!check_count(UNIT, got, b[1], "E 2 110", kName, ERRMES)) return;
     R1I1BD(UNIT, A.MMNZ48, "MMNZ48", A.EQROW, 1, got, "    ", key, ERRMES);
     if (failed(kName, ERRMES)) return;
-    if (!check_count(got, b[1], "E 2 120", kName, ERRMES)) return;
+    if (!check_count(UNIT, got, b[1], "E 2 120", kName, ERRMES)) return;
     R1I1BD(UNIT, A.DKEEP1, "DKEEP1", A.IKEEP1, 1, got, "    ", key, ERRMES);
     if (failed(kName, ERRMES)) return;
     if (got < 6 * n + 5) {
-      internal_error(kName, "E-N2 error", ERRMES);
+      // Not an internal error: the file is damaged.
+      refuse_lu_file(host::unit_full_name(UNIT), "its MA48 keep array is too short", "E-N2 error", kName, ERRMES);
       return;
     }
     const int32_t nb = A.IKEEP1[6 * n + 4];
     const int64_t want = static_cast<int64_t>(6) * n + 2 + 3 * static_cast<int64_t>(nb);
-    if (!check_count(got, (nb < 0 || nb > n) ? -1 : static_cast<int32_t>(want), "E 2 130", kName,
+    if (!check_count(UNIT, got, (nb < 0 || nb > n) ? -1 : static_cast<int32_t>(want), "E 2 130", kName,
                      ERRMES)) {
       return;
     }
@@ -437,6 +431,7 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
               "   current number of LHS nonzeros.", 0, ERRMES);
       }
       if (failed(kName, ERRMES)) return;
+      name_unit_file(UNIT, 0);
       ERRMES = "E-LHSNZ mismatch on LU file";
       PERETM(kName, ERRMES);
       return;
@@ -453,9 +448,9 @@ void PDRLU(int32_t UNIT, std::string_view ACTION, LuReadArgs& A, int32_t& LUSE48
   LSCLEQ = found;
   if (found != 0) {
     R1R1BD(UNIT, A.MMNROW, "MMNROW", A.RSCAL, 1, got, "    ", key, ERRMES);
-    if (failed(kName, ERRMES) || !check_count(got, n, "E 2 370", kName, ERRMES)) return;
+    if (failed(kName, ERRMES) || !check_count(UNIT, got, n, "E 2 370", kName, ERRMES)) return;
     R1R1BD(UNIT, A.MMNROW, "MMNROW", A.CSCAL, 1, got, "    ", key, ERRMES);
-    if (failed(kName, ERRMES) || !check_count(got, n, "E 2 370", kName, ERRMES)) return;
+    if (failed(kName, ERRMES) || !check_count(UNIT, got, n, "E 2 370", kName, ERRMES)) return;
   }
   WQTO(R"(\n  (Old LU decomposition read.))", ERRMES);
   if (!is_error(ERRMES) && found != 0) WQTO("  (Equations are scaled.)", ERRMES);

@@ -42,7 +42,7 @@ bool read_tag(int32_t unit, std::string& t, const char* name, std::string& ERRME
   char b[4];
   const int st = host::read_record(unit, {{b, 4}});
   if (st != 0) {
-    work_read_failure(st, "PWKUN", name, ERRMES);
+    work_read_failure(unit, st, "PWKUN", name, ERRMES);
     return false;
   }
   t.assign(b, 4);
@@ -102,8 +102,8 @@ void refuse_pivot_work_file(int32_t PWKUN, std::string_view WHY, const char* NAM
 
 bool position_pivot_work_file(int32_t PWKUN, const std::string& TAG, const char* NAME, std::string& ERRMES) {
   if (!position(PWKUN, TAG, NAME, ERRMES)) return false;
-  if (!region_digest_matches(PWKUN)) {
-    refuse_pivot_work_file(PWKUN, "its records do not match the digest written with them", NAME, ERRMES);
+  if (const char* why = region_digest_damage(PWKUN)) {
+    refuse_pivot_work_file(PWKUN, why, NAME, ERRMES);
     return false;
   }
   return position(PWKUN, TAG, NAME, ERRMES);
@@ -296,7 +296,7 @@ void KMSIM4(int32_t ISTEP, int32_t IPASS, int32_t REUSE, int32_t NOTREDO, int32_
   char blank[4];
   const int st = host::read_record(PWKUN, {{blank, 4}, {&BOUNDS[0], 4}});
   if (st != 0) {
-    work_read_failure(st, "PWKUN", kName, ERRMES);
+    work_read_failure(PWKUN, st, "PWKUN", kName, ERRMES);
     return;
   }
   RHMD1(PWKUN, 1, LEND, ERRMES);

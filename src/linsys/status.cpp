@@ -1,5 +1,6 @@
 #include "linsys/status.h"
 
+#include "files/filefault.h"
 #include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -164,7 +165,7 @@ void PDIFLG(std::string_view CALLER, std::string_view WHICHR, int32_t IFLAG, con
   if (w.ok) fail("E--Problem detected in MA48C", ERRMES);
 }
 
-void work_read_failure(int ST, std::string_view UNIT_NAME, const char* ROUTINE, std::string& ERRMES) {
+void work_read_failure(int32_t UNIT, int ST, std::string_view UNIT_NAME, const char* ROUTINE, std::string& ERRMES) {
   std::string e;
   if (ST == host::kIoEndOfFile) {
     WQTO1(R"(\n  **STOP since end of file reached during)", " ", 0, e);
@@ -176,6 +177,13 @@ void work_read_failure(int ST, std::string_view UNIT_NAME, const char* ROUTINE, 
     WQTIOS(ST);
     ERRMES = "E--READ ERROR";
   }
+  name_unit_file(UNIT, ST);
+  PERETM(ROUTINE, ERRMES);
+}
+
+void record_read_failure(int32_t UNIT, int ST, const char* ROUTINE, std::string& ERRMES) {
+  read_failed(UNIT, ST, ERRMES);
+  if (ST != host::kIoEndOfFile) ERRMES = "E--READ ERROR";
   PERETM(ROUTINE, ERRMES);
 }
 

@@ -21,9 +21,16 @@ void PDIFLG(std::string_view CALLER, std::string_view WHICHR, int32_t IFLAG, con
             std::string_view CALCTP, int32_t NOW1, std::string_view NAME1, int32_t NOW2,
             std::string_view NAME2, int32_t MINICN, int32_t MINIRN, std::string& ERRMES);
 
-// A read from the work file on the unit named UNIT_NAME ("PWKUN") that gave
-// the I/O status ST: the end of the file or a read error, reported with the
-// IOSTAT text, then the trace line of ROUTINE.
-void work_read_failure(int ST, std::string_view UNIT_NAME, const char* ROUTINE, std::string& ERRMES);
+// A read from the work file UNIT, named UNIT_NAME ("PWKUN") in the lines,
+// that gave the I/O status ST: the end of the file or a read error,
+// reported with the IOSTAT text and the line naming the file, then the
+// trace line of ROUTINE.
+void work_read_failure(int32_t UNIT, int ST, std::string_view UNIT_NAME, const char* ROUTINE, std::string& ERRMES);
+
+// A read of a record of the file on UNIT (an Equations or LU file, or a
+// work file read back) that gave the I/O status ST: the end-of-file lines
+// and "E--END OF FILE DURING READ", or the read-error lines and
+// "E--READ ERROR"; the line naming the file; the trace line of ROUTINE.
+void record_read_failure(int32_t UNIT, int ST, const char* ROUTINE, std::string& ERRMES);
 
 }  // namespace novek

@@ -258,9 +258,7 @@ bool read_ma28_block(StepSolverArgs& A, int32_t n, int32_t LICN, std::string& ER
     st = host::read_record(A.PWKUN, {{blank, 4}, {&first, 4}});
   }
   if (st != 0) {
-    WQRERR(A.PWKUN, st, ERRMES);
-    ERRMES = "E--READ ERROR";
-    PERETM(kName, ERRMES);
+    record_read_failure(A.PWKUN, st, kName, ERRMES);
     return false;
   }
   if (std::string_view(head, 4) != "MA28") {
@@ -304,7 +302,7 @@ bool read_ma28_first(StepSolverArgs& A, int32_t n, bool COPY, FactoredSystem& f,
   }
   if (st == 0) st = host::read_record(A.PWKUN, {{blank, 4}, {&first, 4}});
   if (st != 0) {
-    work_read_failure(st, "PWKUN", kName, ERRMES);
+    work_read_failure(A.PWKUN, st, "PWKUN", kName, ERRMES);
     return false;
   }
   std::string key = "    ";
@@ -345,7 +343,7 @@ bool read_ma28_first(StepSolverArgs& A, int32_t n, bool COPY, FactoredSystem& f,
   int32_t nz = 0;
   st = host::read_record(A.PWKUN, {{blank, 4}, {&nz, 4}});
   if (st != 0) {
-    work_read_failure(st, "PWKUN", kName, ERRMES);
+    work_read_failure(A.PWKUN, st, "PWKUN", kName, ERRMES);
     return false;
   }
   if (nz < 1 || static_cast<int64_t>(l) + nz > A.MMNZ1 || nz > A.MMNZ) {
@@ -582,7 +580,8 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       if (!is_error(ERRMES)) PSFILS(A.OLDLU, "MA28", found, ERRMES);
       if (failed(ERRMES)) return;
       if (found == 0) {
-        internal_error(kName, "E-LU file problem", ERRMES);
+        // Not an internal error: the file was cut short or damaged.
+        refuse_lu_file(lu_name, "it holds neither MA48 nor MA28 factors", "E-LU file problem", kName, ERRMES);
         return;
       }
       if (*A.USE48 != 0 &&
@@ -615,8 +614,12 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
   bool from_file = false;
   if (A.KSUBIN == 1 && A.KSTEP == 1 && A.KMSTSL == 1 &&
       (A.USOEBC != 0 || (A.FSTREU != 0 && A.SHSTRD == 0))) {
-    check_file_digest(A.EQUNIT, "Equations", kName, ERRMES);
-    if (is_error(ERRMES)) return;
+    // An existing Equations file was checked whole when it was opened; the
+    // one this run wrote is checked when it is first read back.
+    if (A.USOEBC == 0) {
+      check_file_digest(A.EQUNIT, "Equations", kName, ERRMES);
+      if (is_error(ERRMES)) return;
+    }
     WQREW(A.EQUNIT, ERRMES);
     if (failed(ERRMES)) return;
     EquationsRoom room{A.NUMCVC, A.MMCOMP_EQ, A.MMNROW, A.MMNZ1, A.MMNZ, A.MMNCOL};
@@ -657,7 +660,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
     for (int32_t p = 0; p < A.STRHNZ; ++p) {
       const int st = host::read_record(A.EWKUN, {{&A.EQCOEF[p], 4}, {&A.EQROW[p], 4}, {&A.EQCOL[p], 4}});
       if (st != 0) {
-        work_read_failure(st, "EWKUN", kName, ERRMES);
+        work_read_failure(A.EWKUN, st, "EWKUN", kName, ERRMES);
         return;
       }
       if (A.EQCOL[p] < 1 || A.EQCOL[p] > A.NUMCOL) {
@@ -997,9 +1000,7 @@ void KMSIM(StepSolverArgs& A, std::string& ERRMES) {
       char head[4];
       const int st = host::read_record(A.PWKUN, {{head, 4}});
       if (st != 0) {
-        WQRERR(A.PWKUN, st, ERRMES);
-        ERRMES = "E--READ ERROR";
-        PERETM(kName, ERRMES);
+        record_read_failure(A.PWKUN, st, kName, ERRMES);
         return;
       }
       if (std::string_view(head, 4) != "MA48") {

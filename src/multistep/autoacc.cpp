@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "multistep/solvec.h"
 #include "host/hostfile.h"
 #include "runctl/constants.h"
@@ -40,6 +41,7 @@ bool back_up_xac(int32_t XACUN, int32_t KSUBIN, int32_t NSUBTO, bool assessed, b
     if (st == host::kIoEndOfFile) break;
     if (st != 0) {
       WQRERR(XACUN, st, ERRMES);
+      name_unit_file(XACUN, st);
       PERETM(kName, ERRMES);
       return false;
     }
@@ -159,6 +161,11 @@ void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, 
     H.accuracy = A;
   }
   if (!ACCEPT && (Lold <= static_cast<float>(shortest) || no_gain)) {
+    // What keeps the length: the user's minimum, the length at which
+    // shortening gained nothing (now or earlier in the run), or the share
+    // of the rest of the simulation among the subintervals still allowed.
+    const bool at_user_minimum = Lold <= LMIN;
+    const bool gained_nothing = !at_user_minimum && (no_gain || Lold <= static_cast<float>(H.minimum));
     // Shortening below this length gains nothing, in this subinterval or a
     // later one: it is the run's minimum from now on.
     if (no_gain) H.minimum = std::max(H.minimum, L);
@@ -175,10 +182,19 @@ void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, 
     if (MINSFL != 'c') return internal_error(kName, "E-Unexpected MINSFL", ERRMES);
     ACCEPT = 1;
     if (E + L <= 1.0) {
-      message(" Accepting these results (even though this interval not",
-              " really successful)\\n  since this subinterval %s.",
-              "\\n [Keeping subinterval length at %r (minimum allowed).]", "had minumum allowed length", 0,
-              static_cast<float>(L), 0.0f, ERRMES);
+      const char* accepting = " Accepting these results (even though this interval not";
+      const char* since = " really successful)\\n  since this subinterval %s.";
+      if (at_user_minimum) {
+        message(accepting, since, "\\n [Keeping subinterval length at %r (minimum allowed).]",
+                "had minumum allowed length", 0, static_cast<float>(L), 0.0f, ERRMES);
+      } else if (gained_nothing) {
+        message(accepting, since, "\\n [Keeping subinterval length at %r (shortening it gained nothing).]",
+                "has the length below which shortening gained nothing", 0, static_cast<float>(L), 0.0f, ERRMES);
+      } else {
+        message(accepting, since,
+                "\\n [Keeping subinterval length at %r (the shortest that ends the run within %i subintervals).]",
+                "has the shortest length allowed", kMaxAutoSubintervals, static_cast<float>(L), 0.0f, ERRMES);
+      }
       if (is_error(ERRMES)) return PERET(kName);
     }
   } else if (ACCEPT) {

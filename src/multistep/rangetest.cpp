@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cmdfile/runkinds.h"
+#include "files/filefault.h"
 #include "host/hostfile.h"
 #include "modeltables/records.h"
 #include "runctl/errors.h"
@@ -248,6 +249,7 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   const size_t need = 35 + 4 * static_cast<size_t>(D) + 4 + 12 + 4;
   if (r.b.size() < need) {
     WQRERR(AXSUN, host::kIoRecordTooShort, ERRMES);
+    name_unit_file(AXSUN, 0);
     ERRMES = "E--READ ERROR";
     PERETM(kName, ERRMES);
     return;

@@ -4,6 +4,7 @@
 
 #include "closure_shocks/complists.h"
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
 #include "runctl/errors.h"
@@ -148,8 +149,7 @@ void KMRWSB(int32_t /*MMNVC*/, int32_t NVAR, std::string_view VCST, int32_t NUMC
   auto read = [&](std::initializer_list<host::InBytes> items) {
     const int st = host::read_record(SBTUN, items);
     if (st == 0) return true;
-    if (st == host::kIoEndOfFile) WQEOFE(SBTUN, ERRMES);
-    else WQRERR(SBTUN, st, ERRMES);
+    read_failed(SBTUN, st, ERRMES);
     PERETM(kName, ERRMES);
     return false;
   };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cmdfile/datafiles.h"
+#include "files/filefault.h"
 #include "files/headerarray/creation.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
@@ -337,6 +338,7 @@ struct State {
     const size_t need = 13 + 4 * static_cast<size_t>(nind) + 4 + 4 + 1 + 4 + 4 + 4 + 1 + 8 + 12 + 4 + 1 + 3 + 1 + 4 + 1;
     if (r.b.size() < need) {
       WQRERR(A.AXSUN, 5001, E);
+      name_unit_file(A.AXSUN, 0);
       return user("E--READ ERROR");
     }
     std::array<int32_t, 7> sets{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "files/filefault.h"
 #include "textdata/tdutil.h"
 #include "textdata/textdata.h"
 #include "runctl/answers.h"
@@ -23,8 +24,6 @@ bool is_size_word(const std::string& w) {
   return !w.empty() && std::all_of(w.begin(), w.end(),
                                    [](char c) { return c >= '0' && c <= '9'; });
 }
-
-const char* kDataFromText = "data from a text file.";
 
 // The help text of the statement, then the reason.
 void help_text(char dtype, const std::string& reason, std::string& ERRMES) {
@@ -89,6 +88,7 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
   std::string reason;
   bool bad = false;     // go to the "Line:" message
   bool helped = false;  // reason with help text
+  bool named = false;   // the file named already
   std::string line;
 
   for (;;) {
@@ -96,14 +96,15 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
     read_line(ACTUN, line, st);
     if (st < 0) {
       if (r.nothing) return;
-      WQTO1("\\n  End of file reached unexpectedly while reading %s", kDataFromText, 0,
-            ERRMES);
+      text_read_failure(ACTUN, st, ERRMES);
+      named = true;
       if (failed(ERRMES)) return PERET(me);
       bad = true;
       break;
     }
     if (st > 0) {
-      WQTO1("\\n  There was an error reading %s", kDataFromText, 0, ERRMES);
+      text_read_failure(ACTUN, st, ERRMES);
+      named = true;
       if (failed(ERRMES)) return PERET(me);
       bad = true;
       break;
@@ -344,6 +345,7 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
   }
   WQTO1("Line: %t \\n", line.empty() ? " " : line, 0, ERRMES);
   if (failed(ERRMES)) return PERET(me);
+  if (!named) name_unit_file(ACTUN, 0);
   r.DONE = 0;
   r.order = "xxx";
   int32_t rec = 0;
@@ -393,6 +395,7 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
     if (r.nothing) {
       WQTO("\\n There is no \"how much data\" information on the file.", ERRMES);
       if (failed(ERRMES)) return PERET(me);
+      name_unit_file(h.IUNIT, 0);
       h.DONE = 0;
       return;
     }
@@ -409,7 +412,10 @@ void TXPHMD(HmdStep& h, std::string& ERRMES) {
       int32_t match = 0;
       WQCHMD(h.declared, r.nsizes, r.sizes, match, h.exact, ERRMES);
       if (failed(ERRMES)) return PERET(me);
-      if (!match) h.DONE = 0;
+      if (!match) {
+        name_unit_file(h.IUNIT, 0);
+        h.DONE = 0;
+      }
     }
     return;
   }

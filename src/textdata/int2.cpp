@@ -228,6 +228,7 @@ void R2IATX(int32_t IUNIT, const std::array<int32_t, 2>& ADIM, std::span<int32_t
   // One line-reader call or one free-format read.
   auto lr = [&](int64_t start, int64_t n, int64_t stride) {
     WQINI2(IUNIT, "wq", i32(static_cast<int64_t>(work.size())), work, i32(start), i32(n), i32(stride), DONE, ERRMES);
+    if (failed(ERRMES) || DONE != 1) text_read_failure(IUNIT, 0, ERRMES);
     if (failed(ERRMES)) return false;
     bool ok = DONE == 1;
     DONE = 0;
@@ -235,11 +236,7 @@ void R2IATX(int32_t IUNIT, const std::array<int32_t, 2>& ADIM, std::span<int32_t
   };
   auto fr = [&](int64_t start, int64_t n, int64_t stride) {
     int32_t st = free_read_ints(IUNIT, std::span<int32_t>(work), start, n, stride);
-    if (st < 0)
-      WQTO1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.",
-            0, ERRMES);
-    else if (st > 0)
-      WQTO1("\\n  There was an error reading %s", "data from a text file.", 0, ERRMES);
+    if (st != 0) text_read_failure(IUNIT, st, ERRMES);
     return st == 0;
   };
   bool ok = true;

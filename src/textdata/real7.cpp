@@ -375,16 +375,13 @@ void R7RVTX(int32_t IUNIT, const std::string& DFTOPT, const Dim7& RDSZ, int32_t 
   // One row of numbers read by the line reader of run control.
   auto read_row = [&](int64_t start, int64_t n, int64_t step, int32_t& done, std::string& errmes) {
     WQINRA(IUNIT, "wq", i32(static_cast<int64_t>(vec.size())), vec, i32(start), i32(n), i32(step), done, errmes);
+    if (failed(errmes) || !done) text_read_failure(IUNIT, 0, errmes);
   };
   const bool terminal = IUNIT == 0;
   const int32_t N1 = RDSZ[0], N2 = RDSZ[1];
   auto free = [&](int64_t start, int64_t n, int64_t stride) {
     int32_t st = free_read_reals(IUNIT, std::span<float>(vec), start, n, stride);
-    if (st < 0)
-      WQTO1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.",
-            0, ERRMES);
-    else if (st > 0)
-      WQTO1("\\n  There was an error reading %s", "data from a text file.", 0, ERRMES);
+    if (st != 0) text_read_failure(IUNIT, st, ERRMES);
     return st == 0;
   };
   if (!terminal && NSHOWN <= 1) {

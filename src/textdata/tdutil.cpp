@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/filefault.h"
 #include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -35,6 +36,15 @@ void read_line(int32_t unit, std::string& line, int32_t& status) {
   line.clear();
   int st = host::read_line(unit, line);
   status = st == host::kIoOk ? 0 : st == host::kIoEndOfFile ? -1 : 1;
+}
+
+void text_read_failure(int32_t unit, int32_t st, std::string& ERRMES) {
+  if (st < 0 && !failed(ERRMES)) {
+    WQTO1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.", 0, ERRMES);
+  } else if (st > 0 && !failed(ERRMES)) {
+    WQTO1("\\n  There was an error reading %s", "data from a text file.", 0, ERRMES);
+  }
+  if (unit != 0) name_unit_file(unit, st < 0 ? host::kIoEndOfFile : 0);
 }
 
 void write_record(int32_t unit, const std::string& text, int32_t& status) {

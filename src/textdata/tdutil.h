@@ -48,6 +48,14 @@ void put_line(int32_t unit, const std::string& text, std::string& ERRMES);
 void read_line(int32_t unit, std::string& line, int32_t& status);
 void write_record(int32_t unit, const std::string& text, int32_t& status);
 
+// After a read of data from the text file on UNIT that failed with the
+// status ST of read_line (-1 end of file, above 0 another failure): the
+// line that says which, then the line naming the file; ST 0 (a failure the
+// line reader of run control reported itself) gives only the line naming
+// the file. Nothing names the terminal (UNIT 0). ERRMES is set only when a
+// line cannot be written.
+void text_read_failure(int32_t unit, int32_t st, std::string& ERRMES);
+
 // The next word of line from pos: blanks and tabs separate words, and each
 // character of seps is a word by itself. [ws, we) is the word.
 bool next_word(const std::string& line, size_t pos, const std::string& seps,

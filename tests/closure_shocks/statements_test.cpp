@@ -88,6 +88,10 @@ TEST(ClosureStatements, ErrorsAndTheirLines) {
       {"exogenous zz ;\n", "E-Unknown variable", "'zz' is not one of the variables."},
       {"exogenous q 2 2 ;\n", "E- can not find components.", "Number 2 is duplicated."},
       {"exogenous p ;\nrest endogenous ;\nswap p = t ;\n", "E-Swap failed", "not compatible."},
+      // The reason names the variable of the left-hand side.
+      {"exogenous p ;\nrest endogenous ;\nswap p = t 1 ;\n", "E-Swap failed",
+       " This is because the number of swap components (3) of 'p' on the left hand side\n"
+       "  is not equal to the number (1) on the right hand side."},
       {"exogenous p 1 ;\nrest endogenous ;\nswap p = q 1 2 3 ;\n", "E-Swap failed",
        "Some components of p are exogenous  and some endogenous."},
       {"exogenous (REG) ;\n", "E-No variable name before '('", "Variable name expected immediately before '('."},

@@ -546,8 +546,15 @@ TEST_F(NonDataFilesTest, TogetherWithTheDataFiles) {
                      "\nNumber of IOU files = 3\n");
 }
 
-// An Equations file whose model identification can be read, and a BCV
-// file beside it.
+// The one data record of an empty 1-D array (records remaining 1, total
+// 0, count 0): a file that ends with it ends at the end of an array.
+std::string empty_array() {
+  const int32_t w[3] = {1, 0, 0};
+  return "    " + std::string(reinterpret_cast<const char*>(w), sizeof w);
+}
+
+// An Equations file whose model identification can be read (and, as the
+// last array of a whole file, an empty one), and a BCV file beside it.
 void write_equations(const std::string& eq4, const std::string& model, int32_t version, const std::string& ident,
                      const std::string& bcv, const std::string& bcv_record) {
   std::string e = errmes();
@@ -556,6 +563,8 @@ void write_equations(const std::string& eq4, const std::string& model, int32_t v
   OPFLPN(unit, eq4, "new", "unformatted", opened, e);
   put_record(unit, "MODL");
   put_record(unit, "    " + fixed(model, 8) + std::string(reinterpret_cast<const char*>(&version), 4) + fixed(ident, 60));
+  put_record(unit, "VCTP");
+  put_record(unit, empty_array());
   host::close_unit(unit, true);
   OPFLPN(unit, bcv, "new", "unformatted", opened, e);
   if (!bcv_record.empty()) put_record(unit, bcv_record);
@@ -566,7 +575,7 @@ void write_equations(const std::string& eq4, const std::string& model, int32_t v
 // Existing Equations and BCV files: opened, the model identification read,
 // no Display file.
 TEST_F(NonDataFilesTest, ExistingEquationsAndBcvFiles) {
-  write_equations("old.eq4", "mymodel", 7, "identifier of the model", "shared.bcv", "XXXX");
+  write_equations("old.eq4", "mymodel", 7, "identifier of the model", "shared.bcv", empty_array());
   const auto eq = novek::testing::file_bytes("old.eq4");
   const Outcome o = run("steps = 2 ; use equations file old.eq4 ; use bcv file shared ;", simulation());
   ASSERT_FALSE(is_error(o.errmes)) << o.errmes << "\n" << o.output;

@@ -347,8 +347,11 @@ TEST_F(DataRecords, ReadFailuresAreReported) {
   EXPECT_EQ(e, "E--READ ERROR");
   const std::string out = cap.text();
   EXPECT_NE(out.find("IOSTAT value is"), std::string::npos);
-  EXPECT_NE(out.find("%% The data records on file"), std::string::npos);
-  EXPECT_NE(out.find("d.bin"), std::string::npos);
+  // After the read-error lines, the file named and what is wrong with it.
+  EXPECT_NE(out.find("%% The file"), std::string::npos) << out;
+  EXPECT_NE(out.find("d.bin'\n     is damaged: a record of it is shorter than expected."), std::string::npos)
+      << out;
+  EXPECT_LT(out.find("IOSTAT value is"), out.find("%% The file")) << out;
 }
 
 TEST_F(DataRecords, SkippingArrays) {

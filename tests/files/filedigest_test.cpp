@@ -7,8 +7,10 @@
 
 #include <numeric>
 
+#include "common/framedrecords.h"
 #include "files/datarecords.h"
 #include "files/filedigest.h"
+#include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
 #include "files/openseq.h"
 #include "files/support.h"
@@ -81,11 +83,11 @@ class FileDigest : public FilesTest {
     CLFILE(unit, "keep", e);
   }
   // The check on the file as it stands: ERRMES and what it printed.
-  std::string check(std::string& out) {
+  std::string check(std::string& out, const char* kind = "Fixture") {
     std::string e;
     open("old");
     Capture cap;
-    check_file_digest(unit, "Fixture", "TEST", e);
+    check_file_digest(unit, kind, "TEST", e);
     out = cap.text();
     std::string e2;
     CLFILE(unit, "keep", e2);
@@ -146,6 +148,119 @@ TEST_F(FileDigest, FileWithoutDigestPassesAsBefore) {
   EXPECT_EQ(file_bytes(name), b) << "the check changed the file";
 }
 
+// A file without its digest array is read as an earlier version wrote it,
+// unless it ends where its own records show that more were to come: after
+// a header record, or inside an array of several data records. The
+// fixture's records: the header, the integers in three records, the reals
+// in two, the strings in two (capacities 8, 7 and 14).
+TEST_F(FileDigest, FileWithoutDigestCutWhereMoreWasAnnouncedIsRefused) {
+  write_fixture(false);
+  const Bytes whole = file_bytes(name);
+  const auto rs = testing::framed_records(whole);
+  ASSERT_EQ(rs.size(), 8u);
+  // Whether the file ends at the end of an array after record k.
+  const bool ends_array[8] = {false, false, false, true, false, true, false, true};
+  for (size_t k = 0; k < rs.size(); ++k) {
+    SCOPED_TRACE(k);
+    put_bytes(name, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(rs[k].start + rs[k].size)));
+    std::string out;
+    const std::string e = check(out);
+    if (ends_array[k]) {
+      EXPECT_EQ(e, "") << out;
+    } else {
+      EXPECT_EQ(e, "E-Damaged Fixture file") << out;
+      EXPECT_NE(out.find("%% The Fixture file"), std::string::npos) << out;
+      EXPECT_NE(out.find("fixture.bin'\n     is damaged: it ends before the records its own header announces."),
+                std::string::npos)
+          << out;
+    }
+  }
+}
+
+// The digest array of a Header Array file (the BCV file) is read through
+// the Header Array reader: any cut of its data records that the reader
+// takes passes, as the one record the writer makes does; a changed digest
+// is refused, and so is the digest array of the other form on it.
+TEST_F(FileDigest, HeaderArrayDigestArrayIsReadByTheArrayReader) {
+  enum class Form { writer, two_records, one_dimensional };
+  std::string e;
+  WQSEHA("off", e);
+  for (const Form form : {Form::writer, Form::two_records, Form::one_dimensional}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    Capture quiet;  // the notes of the opener
+    open("new");
+    start_digest(unit, "TEST", e);
+    const std::vector<int32_t> m = {1, 2, 3, 4};
+    PUTIM(unit, "INTS", m, 2, 2, 2, 2, "ints", e);
+    int32_t w[2] = {0, 0};
+    if (form != Form::one_dimensional) {
+      ASSERT_TRUE(whole_file_digest(unit, w, "TEST", e));
+    }
+    if (form == Form::writer) {
+      PUTIM(unit, kDigestHeader, w, 2, 1, 2, 1, "DIGEST", e);
+    } else if (form == Form::two_records) {
+      // The header, the second record of a 2 x 1 integer array, and its
+      // values as two blocks of one row (record capacity 10: one value).
+      ASSERT_EQ(host::write_record(unit, {{kDigestHeader, 4}}), 0);
+      const std::string second = "    2IFULL" + std::string(70, ' ');
+      const int32_t dims[3] = {2, 2, 1};
+      ASSERT_EQ(host::write_record(unit, {{second.data(), second.size()}, {dims, 12}}), 0);
+      XW1I2B(unit, 2, w, 1, 2, 1, 10, "    ", e);
+    } else {
+      write_file_digest(unit, "TEST", e);
+    }
+    ASSERT_FALSE(is_err(e)) << e;
+    CLFILE(unit, "keep", e);
+    quiet.text();
+    std::string out;
+    e = check(out, "BCV");
+    if (form == Form::one_dimensional) {
+      EXPECT_EQ(e, "E-Damaged BCV file") << out;
+      EXPECT_NE(out.find("is damaged: its digest array is damaged."), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_EQ(e, "") << out;
+    // The last data record holds the second word: changed, it is refused.
+    Bytes b = file_bytes(name);
+    const auto rs = testing::framed_records(b);
+    ASSERT_FALSE(rs.empty());
+    b[rs.back().at + rs.back().length - 1] ^= 0x10;
+    put_bytes(name, b);
+    EXPECT_EQ(check(out, "BCV"), "E-Damaged BCV file") << out;
+    EXPECT_NE(out.find("its records do not match the digest written with them"), std::string::npos) << out;
+  }
+}
+
+// Each opening of a file is checked whole once: a second check while it is
+// still open passes at once (a change made meanwhile by another program is
+// left to the readers); the file is read again when opened anew.
+TEST_F(FileDigest, EachOpeningIsCheckedOnce) {
+  // A file larger than what a unit keeps of it in memory, so that a second
+  // reading would see the file as it is on disk.
+  std::string e;
+  open("new");
+  start_digest(unit, "TEST", e);
+  std::vector<int32_t> big(400000);
+  std::iota(big.begin(), big.end(), 0);
+  WR1I1B(unit, 400000, big.data(), 1, 400000, 8000, "    ", e);
+  write_file_digest(unit, "TEST", e);
+  ASSERT_FALSE(is_err(e)) << e;
+  CLFILE(unit, "keep", e);
+  const Bytes whole = file_bytes(name);
+  ASSERT_GT(whole.size(), 1u << 20);
+  Bytes damaged = whole;
+  damaged[testing::framed_records(whole)[0].at + 100] ^= 0x21;
+  open("old");
+  check_file_digest(unit, "Fixture", "TEST", e);
+  ASSERT_EQ(e, "");
+  put_bytes(name, damaged);
+  check_file_digest(unit, "Fixture", "TEST", e);
+  EXPECT_EQ(e, "") << "read whole a second time";
+  CLFILE(unit, "keep", e);
+  std::string out;
+  EXPECT_EQ(check(out), "E-Damaged Fixture file") << "opened anew, not read again\n" << out;
+}
+
 TEST_F(FileDigest, RecordsNotWrittenInARowGetNoDigest) {
   std::string e;
   open("new");
@@ -180,7 +295,7 @@ TEST_F(FileDigest, RegionDigestCoversTheRecordsAfterItsTag) {
     open("old");
     std::string e2;
     POSFIL(unit, "TAG1", e2);
-    const bool ok = !is_err(e2) && region_digest_matches(unit);
+    const bool ok = !is_err(e2) && region_digest_damage(unit) == nullptr;
     CLFILE(unit, "keep", e2);
     return ok;
   };

@@ -135,7 +135,7 @@ TEST(SolverStatus, FailedWorkFileReadNamesTheUnitAndTheRoutine) {
   for (const auto& c : cases) {
     std::string e = errmes();
     Capture cap;
-    work_read_failure(c.st, c.unit, "KMSIM", e);
+    work_read_failure(-1, c.st, c.unit, "KMSIM", e);  // no file to name
     const std::string out = cap.text();
     EXPECT_EQ(trimmed(e), c.error);
     for (const char* line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

@@ -224,10 +224,11 @@ TEST_F(AutoAcc, ShorteningThatNoLongerGainsIsTheMinimum) {
       {"less accurate, stop", {2, 70.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f, 0.25},
        "(Does this simulation really have a solution?)"},
       {"no gain, continue", {2, 70.0f}, 6, 'c', 1, 0, 0.25, {2, 60.0f, 0.25},
-       "  since this subinterval had minumum allowed length."},
+       "  since this subinterval has the length below which shortening gained nothing.\n"
+       "  [Keeping subinterval length at 0.25000000 (shortening it gained nothing).]"},
       // An earlier subinterval found that 0.25 gains nothing.
       {"at the run's minimum, continue", {0, 0.0f, 0.25}, 6, 'c', 1, 0, 0.25, {2, 60.0f, 0.25},
-       " [Keeping subinterval length at 0.25000000 (minimum allowed).]"},
+       " [Keeping subinterval length at 0.25000000 (shortening it gained nothing).]"},
       {"shortened to the run's minimum", {0, 0.0f, 0.2}, 6, 's', 0, 0, 0.2, {2, 60.0f, 0.2},
        " Reducing subinterval length from 0.25000000 to 0.20000000."},
       {"the record of another subinterval", {1, 90.0f}, 6, 's', 0, 0, 0.6 / 0.8 * 0.25 / 1.5, {2, 60.0f},
@@ -288,6 +289,12 @@ TEST_F(AutoAcc, SubintervalsAreBounded) {
     EXPECT_LE(ksubin, kMaxAutoSubintervals);
     if (minsfl == 'c') {
       EXPECT_GE(S, 1.0);
+      // Kept at the share of the rest among the subintervals allowed, and
+      // said so: not the minimum allowed (1E-6), and shortening did gain.
+      const std::string out = cap.text();
+      EXPECT_GT(count_of(out, "(the shortest that ends the run within 1000 subintervals).]"), 0) << out.substr(0, 3000);
+      EXPECT_EQ(count_of(out, "minimum allowed"), 0);
+      EXPECT_EQ(count_of(out, "gained nothing"), 0);
     } else {
       EXPECT_EQ(stop, 1);
       EXPECT_EQ(ksubin, 1);
@@ -329,7 +336,11 @@ TEST_F(AutoAcc, LengthThatGainedNothingIsTheRunsMinimum) {
   for (size_t k = 0; k < starts.size(); ++k) EXPECT_DOUBLE_EQ(starts[k], 0.25 * static_cast<double>(k));
   EXPECT_DOUBLE_EQ(hist.minimum, 0.25);
   const std::string out = cap.text();
-  EXPECT_EQ(count_of(out, " [Keeping subinterval length at 0.25000000 (minimum allowed).]"), 3) << out;
+  // Each subinterval kept at it says so (the line comes once per subinterval
+  // that another of its length still follows), never that it is the
+  // minimum allowed, which is 1E-6.
+  EXPECT_EQ(count_of(out, " [Keeping subinterval length at 0.25000000 (shortening it gained nothing).]"), 3) << out;
+  EXPECT_EQ(count_of(out, "minimum allowed"), 0) << out;
   EXPECT_EQ(count_of(out, " Reducing subinterval length"), 1) << out;
 }
 

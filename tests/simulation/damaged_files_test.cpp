@@ -8,6 +8,7 @@
 // still read and give the results of the files they came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -48,10 +49,12 @@ int32_t bits(float x) {
   return v;
 }
 
-// A change of four bytes: the offset in the file and the integer put there.
+// A change of four bytes: the offset in the file and the integer put there;
+// or, with END, the file seen as cut off at that offset.
 struct Change {
   size_t at = 0;
   int32_t value = 0;
+  size_t end = 0;
 };
 
 // The offset of value I of the A-th array of 1-D data records after record
@@ -121,8 +124,11 @@ std::string shim(const Change* change, const std::string& copy) {
   std::string env = std::string("LD_PRELOAD='") + NOVEK_READ_SHIM +
                     "' ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" NOVEK_SHIM_NAME=.pwk";
   if (!copy.empty()) env += " NOVEK_SHIM_COPY='" + copy + "'";
-  if (change != nullptr)
+  if (change != nullptr && change->end > 0) {
+    env += " NOVEK_SHIM_END=" + std::to_string(change->end);
+  } else if (change != nullptr) {
     env += " NOVEK_SHIM_AT=" + std::to_string(change->at) + " NOVEK_SHIM_INT=" + std::to_string(change->value);
+  }
   return env;
 }
 
@@ -148,13 +154,48 @@ void expect_refused(const Outcome& r, const Outcome& clean, const std::string& k
   EXPECT_NE(r.run.out.find("(E-Damaged " + kind + ")"), std::string::npos) << what << "\n" << r.run.out;
 }
 
+// The lines of a refusal: those before the first trace line of the error,
+// but for the notes that name the files opened.
+std::string refusal(const std::string& out) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < out.size()) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    lines.push_back(out.substr(at, end - at));
+    at = end + 1;
+  }
+  size_t first = 0;
+  while (first < lines.size() && lines[first].find("(ERROR RETURN FROM ROUTINE") == std::string::npos) ++first;
+  std::string r;
+  for (size_t k = first > 10 ? first - 10 : 0; k < first; ++k) {
+    if (lines[k].find("(Opened existing file") != std::string::npos ||
+        lines[k].find("(Using existing") != std::string::npos)
+      continue;
+    r += lines[k] + "\n";
+  }
+  return r;
+}
+
+// A run refused a file: exit code 1, nothing from the sanitizers, and the
+// lines of the refusal name FILE.
+void expect_named(const CommandRun& r, const std::string& file, const std::string& what) {
+  EXPECT_EQ(r.rc, 1) << what << "\n" << r.out;
+  EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << what << "\n" << r.out;
+  EXPECT_EQ(r.out.find("runtime error"), std::string::npos) << what << "\n" << r.out;
+  EXPECT_NE(refusal(r.out).find(file + "'"), std::string::npos) << what << ": the file is not named\n" << r.out;
+}
+
+Bytes cut_at(const Bytes& b, size_t at) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(at)); }
+
 class DamagedFiles : public SimulationTest {};
 
 // Gragg 2-4-6 with automatic accuracy, with either sparse LU family: the
 // pivot work file holds the first step's structure, pivots and factor
 // values, and the later steps read them back to reuse the pivots. One
 // clean run shows the file as it is read (and the results); then each case
-// changes four bytes of every read of it.
+// changes four bytes of every read of it, or has every read see it cut off
+// at a place (refused, with the file named).
 TEST_F(DamagedFiles, PivotWorkFileChangedAsItIsReadBackIsRefused) {
   Example ex(3, 5);
   std::string why;
@@ -164,6 +205,18 @@ TEST_F(DamagedFiles, PivotWorkFileChangedAsItIsReadBackIsRefused) {
     const char* what;
     bool ma28;
     std::function<Change(const Bytes&, const std::vector<Record>&)> change;
+    bool cut = false;  // cut off or its framing damaged: refused where it shows
+  };
+  // The first digest record from record K on.
+  auto digest_from = [](const Bytes& b, const std::vector<Record>& rs, size_t k) {
+    while (k < rs.size() && !(rs[k].length == 12 && std::memcmp(&b[rs[k].at], "XXDG", 4) == 0)) ++k;
+    EXPECT_LT(k, rs.size()) << "no digest record";
+    return std::min(k, rs.size() - 1);
+  };
+  auto cut_off = [](size_t end) {
+    Change c;
+    c.end = end;
+    return c;
   };
   const std::vector<Case> cases = {
       {"a row of the stored structure changed to another row", false,
@@ -179,14 +232,25 @@ TEST_F(DamagedFiles, PivotWorkFileChangedAsItIsReadBackIsRefused) {
          return other_real(b, value_offset(b, rs, find_record(b, rs, "PIV1"), 3, 50));
        }},
       {"the digest of the pivot block changed", false,
-       [](const Bytes& b, const auto& rs) {
+       [&](const Bytes& b, const auto& rs) {
          // The digest record (the header and the two words) after PIV1.
-         size_t d = find_record(b, rs, "PIV1");
-         while (d < rs.size() && !(rs[d].length == 12 && std::memcmp(&b[rs[d].at], "XXDG", 4) == 0)) ++d;
-         EXPECT_LT(d, rs.size()) << "no digest record after PIV1";
-         if (d >= rs.size()) return Change{};
+         const size_t d = digest_from(b, rs, find_record(b, rs, "PIV1"));
          return Change{rs[d].at + 4, int_at(b, rs[d].at + 4) + 1};
        }},
+      {"the file cut where the first step's pivots begin", false,
+       [&](const Bytes& b, const auto& rs) { return cut_off(rs[find_record(b, rs, "PIV1")].start); }, true},
+      {"the file cut inside a record of the MA48 factors", false,
+       [&](const Bytes& b, const auto& rs) {
+         const Record& f = rs[find_record(b, rs, "MA48") + 2];
+         return cut_off(f.at + f.length / 2);
+       },
+       true},
+      {"the framing of the structure's digest record damaged", false,
+       [&](const Bytes& b, const auto& rs) {
+         const size_t d = digest_from(b, rs, 0);
+         return Change{rs[d].start, int_at(b, rs[d].start) ^ 0x40};
+       },
+       true},
       {"a column index of the MA28 factors changed to another one", true,
        [](const Bytes& b, const auto& rs) { return to_next_value(b, rs, find_record(b, rs, "PIV1"), 1, 100); }},
   };
@@ -205,10 +269,16 @@ TEST_F(DamagedFiles, PivotWorkFileChangedAsItIsReadBackIsRefused) {
     for (const Case& cs : cases) {
       if (cs.ma28 != ma28) continue;
       const Change ch = cs.change(seen, rs);
-      ASSERT_NE(int_at(seen, ch.at), ch.value) << cs.what;
+      if (ch.end == 0) {
+        ASSERT_NE(int_at(seen, ch.at), ch.value) << cs.what;
+      }
       const std::string name = family + "-damaged" + std::to_string(++k);
       const Outcome r = run_as(ex, name, c, shim(&ch, ""));
-      expect_refused(r, clean, "pivot work file", name + ".pwk", cs.what);
+      if (cs.cut) {
+        expect_named(r.run, name + ".pwk", cs.what);
+      } else {
+        expect_refused(r, clean, "pivot work file", name + ".pwk", cs.what);
+      }
     }
   }
 }
@@ -338,6 +408,81 @@ TEST_F(SavedFilesDamaged, ValueChangedWithinRangeIsRefusedWithTheFileNamed) {
     expect_refused(r, first, cs.kind, cs.file, cs.what);
     EXPECT_EQ(testing::file_bytes(path), damaged) << cs.what << ": the input was changed";
     testing::put_bytes(path, saved);
+  }
+}
+
+// Files cut short, or damaged at their first byte or in the framing of
+// their digest record: wherever the damage shows (when the file is opened
+// and checked, or only when a reader misses what it needs), the refusal
+// names the file. The reused files of the Johansen runs, and a Header Array
+// data file.
+TEST_F(SavedFilesDamaged, CutOrDamagedFilesAreRefusedWithTheFileNamed) {
+  using Damage = std::function<Bytes(const Bytes&, const std::vector<Record>&)>;
+  auto after = [](const char* header) {
+    return Damage([header](const Bytes& b, const std::vector<Record>& rs) {
+      const Record& h = rs[find_record(b, rs, header)];
+      return cut_at(b, h.start + h.size);
+    });
+  };
+  auto before = [](const char* header) {
+    return Damage([header](const Bytes& b, const std::vector<Record>& rs) {
+      return cut_at(b, rs[find_record(b, rs, header)].start);
+    });
+  };
+  const Damage inside = [](const Bytes& b, const std::vector<Record>& rs) {
+    const Record& big = *std::max_element(rs.begin(), rs.end(),
+                                          [](const Record& x, const Record& y) { return x.length < y.length; });
+    return cut_at(b, big.at + big.length / 2);
+  };
+  const Damage escaped_mark = [](const Bytes& b, const std::vector<Record>&) {
+    Bytes d = b;
+    d[0] = 0xFC;  // the mark of escaped records
+    return d;
+  };
+  const Damage digest_framing = [](const Bytes& b, const std::vector<Record>& rs) {
+    Bytes d = b;
+    d[rs[find_record(b, rs, "XXDG")].start] ^= 0x40;
+    return d;
+  };
+  struct Case {
+    const char* file;
+    const char* what;
+    Damage damage;
+    bool reuse;  // a file of the reuse run, else of a run from the data
+  };
+  const std::vector<Case> cases = {
+      {"saved.eq4", "cut after a header record", after("NONZ"), true},
+      {"saved.eq4", "cut between two arrays", before("NROW"), true},
+      {"saved.eq4", "cut inside a record", inside, true},
+      {"saved.eq4", "first byte damaged", escaped_mark, true},
+      {"saved.eq4", "digest record framing damaged", digest_framing, true},
+      {"saved.lu4", "cut after a header record", after("MA48"), true},
+      {"saved.lu4", "cut between two arrays", before("UVAL"), true},
+      {"saved.lu4", "cut inside a record", inside, true},
+      {"saved.lu4", "first byte damaged", escaped_mark, true},
+      {"saved.lu4", "digest record framing damaged", digest_framing, true},
+      {"saved.bcv", "cut after a header record", after("SSMP"), true},
+      {"saved.bcv", "cut between two arrays", before("E001"), true},
+      {"saved.bcv", "cut inside a record", inside, true},
+      {"saved.bcv", "first byte damaged", escaped_mark, true},
+      {"saved.bcv", "digest record framing damaged", digest_framing, true},
+      {"basedata.har", "cut between two arrays", before("C013"), false},
+      {"basedata.har", "cut inside a record", inside, false},
+      {"basedata.har", "first byte damaged", escaped_mark, false},
+  };
+  CommandFile data = ex.johansen();
+  data.drop("subtotal");
+  for (const Case& cs : cases) {
+    const std::string what = std::string(cs.file) + ": " + cs.what;
+    const std::string path = ex.file(cs.file);
+    const Bytes whole = testing::file_bytes(path);
+    const auto rs = records(whole);
+    const Bytes damaged = cs.damage(whole, rs);
+    ASSERT_NE(damaged, whole) << what;
+    testing::put_bytes(path, damaged);
+    const Outcome r = run_as(ex, "damaged", cs.reuse ? reuse : data, "");
+    expect_named(r.run, path, what);
+    testing::put_bytes(path, whole);
   }
 }
 

@@ -5,7 +5,9 @@
  * wrote it. The file itself is left alone, so the run's own writes are not
  * touched. With NOVEK_SHIM_COPY set, the whole file is copied to that path
  * (undamaged) whenever a read finds it of another size than at the last
- * copy, to show the test its layout as the run reads it. */
+ * copy, to show the test its layout as the run reads it. With
+ * NOVEK_SHIM_END set, reads see the file end at that offset, as if it had
+ * been cut off there. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -70,7 +72,18 @@ static void damage(void* buf, ssize_t got, off_t off) {
 }
 
 ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
-  const ssize_t got = real_pread()(fd, buf, count, offset);
+  ssize_t got = real_pread()(fd, buf, count, offset);
+  if (got > 0 && watched(fd)) {
+    const char* end_s = getenv("NOVEK_SHIM_END");
+    if (end_s != NULL) {
+      const long long end = atoll(end_s);
+      if ((long long)offset >= end) {
+        got = 0;
+      } else if ((long long)offset + got > end) {
+        got = (ssize_t)(end - (long long)offset);
+      }
+    }
+  }
   if (got > 0 && watched(fd)) {
     copy_file(fd);
     damage(buf, got, offset);

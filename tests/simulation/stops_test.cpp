@@ -491,6 +491,9 @@ TEST_F(SimulationTest, AccuracyBeyondTheArithmeticUnderContinueKeepsItsMinimumLe
   const float X = kept.front();
   ASSERT_GT(X, 0.0f);
   for (const float k : kept) EXPECT_EQ(k, X) << after;
+  // Each says why it is kept: X is far above the minimum allowed (1E-6).
+  EXPECT_EQ(count_of(after, " (shortening it gained nothing).]"), kept.size()) << after.substr(0, 600);
+  EXPECT_EQ(count_of(r.out, "minimum allowed"), 0u) << after.substr(0, 600);
   // " Reducing subinterval length from A to B.": B is never below X.
   const std::string reducing = " Reducing subinterval length from ";
   for (size_t at = after.find(reducing); at != std::string::npos; at = after.find(reducing, at + 1)) {

@@ -16,6 +16,12 @@ struct Read {
   std::string out;
 };
 
+size_t count(const std::string& s, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++n;
+  return n;
+}
+
 Read read_statement(const std::string& text, char dtype, int32_t recovery = 1) {
   TmpDir d;
   tdtest::spit(d.file("a.txt"), text);
@@ -116,6 +122,8 @@ TEST(HowMuchData, BadStatements) {
     EXPECT_EQ(res.r.DONE, 0) << c.text;
     EXPECT_EQ(res.r.order, "xxx") << c.text;
     EXPECT_NE(res.out.find("Line:"), std::string::npos) << c.text;
+    // The file refused is named, once.
+    EXPECT_EQ(count(res.out, "a.txt'"), 1) << c.text << "\n" << res.out;
     const bool help = res.out.find("the expected format is") != std::string::npos;
     if (c.reason) {
       EXPECT_TRUE(help) << c.text;

@@ -347,6 +347,11 @@ TEST(RealArrays, HandWrittenFixtures) {
     EXPECT_EQ(a.DONE, c.done) << c.file << "\n" << out;
     if (c.message) {
       EXPECT_NE(out.find(c.message), std::string::npos) << c.file << "\n" << out;
+      // A file refused is named after the message.
+      const size_t named = out.find("(The file on unit number 24 is");
+      EXPECT_NE(named, std::string::npos) << c.file << "\n" << out;
+      EXPECT_LT(out.find(c.message), named) << c.file << "\n" << out;
+      EXPECT_NE(out.find(c.file, named), std::string::npos) << c.file << "\n" << out;
     }
     if (c.done) {
       std::vector<float> want{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

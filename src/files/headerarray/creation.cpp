@@ -1,6 +1,7 @@
 #include "files/headerarray/creation.h"
 
 #include "files/headerarray/haarrays.h"
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hasupport.h"
 #include "host/hostfile.h"
@@ -106,6 +107,7 @@ void RCREPW(int32_t unit, const std::string& type, int32_t report, int32_t outun
     WQTOG('t', 0, R"(\n **ERROR reading Creation Information from this file.)", "    (FILE TYPE IS '%t'.)",
           " (IOSTAT value is %i.)", type, " ", " ", ios, 0, 0.0f, 0.0f, ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, ios);
     raise(N, "E--ERROR READING CREATION INFORMATION", ERRMES);
   };
   auto rewind = [&]() {
@@ -258,6 +260,7 @@ void RDTMDT(int32_t unit, const std::string& filtyp, const std::string& header, 
       if (ios < 0) return;
       if (ios > 0) {
         WQRERR(unit, ios, ERRMES);
+        name_unit_file(unit, ios);
         return PERETM(N, ERRMES);
       }
       std::string l = line.substr(0, 80);
@@ -266,12 +269,8 @@ void RDTMDT(int32_t unit, const std::string& filtyp, const std::string& header, 
     }
     found = 1;
     int ios = host::read_line(unit, line);
-    if (ios < 0) {
-      WQEOFE(unit, ERRMES);
-      return PERETM(N, ERRMES);
-    }
-    if (ios > 0) {
-      WQRERR(unit, ios, ERRMES);
+    if (ios != 0) {
+      read_failed(unit, ios, ERRMES);
       return PERETM(N, ERRMES);
     }
     tmdate = line.substr(0, 40);

@@ -1,6 +1,7 @@
 #include "files/headerarray/haarrays.h"
 
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hasupport.h"
 
@@ -255,6 +256,7 @@ void GETCVN(int32_t unit, const std::string& header, std::vector<std::string>& s
   if (found == 0) {
     WQTO1(R"(\n There is no header '%s' on the file.)", header, 0, ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, 0);
     return raise(N, "E-HEADER NOT FOUND", ERRMES);
   }
   GETCVC(unit, header, strings, capacity, first, n, strlen, longname, ERRMES);

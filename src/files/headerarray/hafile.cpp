@@ -1,5 +1,6 @@
 #include "files/headerarray/hafile.h"
 
+#include "files/filefault.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hasupport.h"
 
@@ -55,6 +56,7 @@ void search_read_error(const char* name, int32_t unit, int32_t ios, std::string&
   WQTO2(R"(\n  ** ERROR during read from unit number %i.)", R"(\n     (IOSTAT value is %i.))", " ", " ", unit,
         ios, ERRMES);
   if (err(ERRMES)) return PERET(name);
+  name_unit_file(unit, ios);
   raise(name, "E--READ ERROR", ERRMES);
 }
 
@@ -106,6 +108,7 @@ void RDR2HA(int32_t unit, std::string& dtype, std::string& stmeth, int32_t max_d
     WQTO2(R"(\n  ** END OF FILE reached during)", R"(\n    a read statement from unit number %i.)", " ", " ", unit,
           0, ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, ios);
     return raise(N, "E--END OF FILE DURING READ", ERRMES);
   }
   if (ios > 0) return search_read_error(N, unit, ios, ERRMES);
@@ -176,6 +179,7 @@ void HAHMD1(int32_t unit, const std::string& header, int64_t& nelem, std::string
   if (found == 0) {
     WQTO1(R"(\n There is no header '%s' on the file.)", header, 0, ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, 0);
     return raise(N, "E-HEADER NOT FOUND", ERRMES);
   }
   std::string dtype, stmeth, longname;
@@ -212,6 +216,7 @@ void read_headers(const char* N, bool internal_report, int32_t unit, bool count_
     if (ios > 0) {
       if (internal_report) {
         WQRERR(unit, ios, ERRMES);
+        name_unit_file(unit, ios);
         return PERETM(N, ERRMES);
       }
       return search_read_error(N, unit, ios, ERRMES);
@@ -364,6 +369,7 @@ int32_t key_scan(const char* N, KeyMode mode, int32_t unit, const std::string& k
     if (ios > 0) {
       if (mode == KeyMode::psfil2) {
         WQRERR(unit, ios, ERRMES);
+        name_unit_file(unit, ios);
         PERETM(N, ERRMES);
         return 0;
       }
@@ -373,6 +379,7 @@ int32_t key_scan(const char* N, KeyMode mode, int32_t unit, const std::string& k
         PERET(N);
         return 0;
       }
+      name_unit_file(unit, ios);
       raise(N, "E--READ ERROR", ERRMES);
       return 0;
     }
@@ -395,6 +402,7 @@ void POSFIL(int32_t unit, const std::string& key, std::string& ERRMES) {
   if (found == 0) {
     WQTO2(" ?? while searching unit number %i,", R"(\n  unable to find header '%s'.)", key, " ", unit, 0, ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, 0);
     return raise(N, "E--TYPE: 5", ERRMES);
   }
 }
@@ -422,6 +430,7 @@ void PSFIL2(int32_t unit, const std::string& key, int32_t ignore_case, int32_t m
     WQTO2(R"(\n \%\% while searching unit number %i,)", R"( unable to find header "%s".\n)", key, " ", unit, 0,
           ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, 0);
     return raise(N, "E-header \"" + key + "\" not found", ERRMES);
   }
 }

@@ -1,5 +1,6 @@
 #include "files/headerarray/hasupport.h"
 
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "host/hostfile.h"
 #include "runctl/runctl.h"
@@ -111,11 +112,13 @@ void read_failure(const char* name, int32_t unit, int32_t ios, std::string& errm
     WQTO2(R"(\n  **STOP since end of file reached during)", R"(\n    a read statement from unit number %i.)", " ", " ",
           unit, 0, errmes);
     if (err(errmes)) return PERET(name);
+    name_unit_file(unit, ios);
     return raise(name, "E--END OF FILE DURING READ", errmes);
   }
   WQTO2(R"(\n  **STOP since error during read from unit number %i.)", R"(\n     (IOSTAT value is %i.))", " ", " ", unit,
         ios, errmes);
   if (err(errmes)) return PERET(name);
+  name_unit_file(unit, ios);
   raise(name, "E--READ ERROR", errmes);
 }
 
@@ -151,6 +154,7 @@ bool find_header(const char* N, int32_t unit, const std::string& header, std::st
       PERET(N);
       return false;
     }
+    name_unit_file(unit, 0);
     raise(N, "E-HEADER NOT FOUND", ERRMES);
     return false;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hasupport.h"
 
@@ -443,7 +444,14 @@ void RDSTE2(int32_t unit, int32_t set_capacity, const std::string& set_capacity_
     if (k + 1 > 999) return;
     PS4BFS(unit, element_key(k + 1), found, ERRMES);
     if (err(ERRMES)) return PERET(N);
-    if (found == 0) return;
+    if (found == 0) {
+      // ELST says that the file holds the names: it is damaged. The
+      // caller decides what follows; the file is named here.
+      WQTO1(R"(\n There is no header '%s' on the file.)", element_key(k + 1), 0, ERRMES);
+      if (err(ERRMES)) return PERET(N);
+      name_unit_file(unit, 0);
+      return;
+    }
     int64_t start = seq ? run : starts[kk];
     if (seq) starts[kk] = start > INT32_MAX ? INT32_MAX : static_cast<int32_t>(start);
     int64_t last = start + set_sizes[kk] - 1;

@@ -1,4 +1,5 @@
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "files/headerarray/hasupport.h"
 #include "files/headerarray/realarrays.h"
 #include "files/headerarray/realcut.h"
@@ -36,6 +37,7 @@ struct PieceReader {
           PERET(name);
           return false;
         }
+        name_unit_file(unit, ios);
         raise(name, "E--READ ERROR", ERRMES);
         return false;
       }

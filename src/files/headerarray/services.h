@@ -1,5 +1,6 @@
 // What the Header Array library provides to the files library below it
-// (the creation-information reader of the openers), registered together
+// (the creation-information reader of the openers and the reader of the
+// digest array of Header Array files), registered together
 // with what the files library provides to run control. The program, and
 // every test program that opens files through the openers, registers them
 // before anything else runs.

@@ -1,5 +1,6 @@
 #include "files/headerarray/textblock.h"
 
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hasupport.h"
 #include "host/hostfile.h"
@@ -50,13 +51,8 @@ bool put_record(const char* N, int32_t unit, const RecBuf& b, std::string& ERRME
 bool get_record(const char* N, int32_t unit, Bytes& rec, size_t want, std::string& ERRMES) {
   int32_t ios = read_record(unit, rec, want);
   if (ios == 0 && rec.size() < want) ios = kShort;
-  if (ios < 0) {
-    WQEOFE(unit, ERRMES);
-    PERETM(N, ERRMES);
-    return false;
-  }
-  if (ios > 0) {
-    WQRERR(unit, ios, ERRMES);
+  if (ios != 0) {
+    read_failed(unit, ios, ERRMES);
     PERETM(N, ERRMES);
     return false;
   }
@@ -132,6 +128,7 @@ void WQDT4B(const std::string& action, int32_t unit_a, int32_t unit_b, int32_t m
         if (ios < 0) break;
         if (ios > 0) {
           WQRERR(unit_a, ios, ERRMES);
+          name_unit_file(unit_a, ios);
           return PERETM(N, ERRMES);
         }
         if (line.size() > static_cast<size_t>(kMmline)) line.resize(kMmline);
@@ -149,12 +146,8 @@ void WQDT4B(const std::string& action, int32_t unit_a, int32_t unit_b, int32_t m
         if (err(ERRMES)) return PERET(N);
       } else {
         int ios = host::read_line(unit_a, line);
-        if (ios < 0) {
-          WQEOFE(unit_a, ERRMES);
-          return PERETM(N, ERRMES);
-        }
-        if (ios > 0) {
-          WQRERR(unit_a, ios, ERRMES);
+        if (ios != 0) {
+          read_failed(unit_a, ios, ERRMES);
           return PERETM(N, ERRMES);
         }
       }

@@ -1,6 +1,7 @@
 // Damaged Header Array files: every truncation point and a byte flip at
 // every position of a small file holding every kind of array ends in an
-// error status or a clean read, never a sanitizer report or a hang.
+// error status or a clean read, never a sanitizer report or a hang; a
+// reader that refuses a file cut short names the file.
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/realarrays.h"
@@ -48,7 +49,11 @@ class Corruption : public hatest::HaTest {
   }
 
   // Runs every reader over the file; returns the number that succeeded.
-  int read_all(const std::string& name) {
+  // With COLLECT, what each reader that failed printed is kept in refused
+  // (otherwise the caller captures the output).
+  std::vector<std::string> refused;
+  int read_all(const std::string& name, bool collect = false) {
+    refused.clear();
     host::OpenOptions o;
     o.status = host::OpenStatus::old_file;
     o.form = host::Form::binary;
@@ -58,7 +63,13 @@ class Corruption : public hatest::HaTest {
     int ok = 0;
     auto run = [&](auto f) {
       std::string e;
-      f(e);
+      if (collect) {
+        hatest::Capture cap;
+        f(e);
+        if (is_err(e)) refused.push_back(cap.text());
+      } else {
+        f(e);
+      }
       if (!is_err(e)) ++ok;
       std::string r;
       WQREW(u, r);
@@ -115,13 +126,19 @@ TEST_F(Corruption, TruncationsAndByteFlips) {
   write_fixture();
   std::string e;
   WQSEHA("off", e);
-  hatest::Capture quiet;
-  ASSERT_EQ(read_all("fix.har"), 7);
+  ASSERT_EQ(read_all("fix.har", true), 7);
   auto good = bytes("fix.har");
   for (size_t n = 0; n < good.size(); ++n) {
     put_bytes("cut.har", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
-    EXPECT_LT(read_all("cut.har"), 7) << "cut at " << n;
+    EXPECT_LT(read_all("cut.har", true), 7) << "cut at " << n;
+    // Every refusal names the file (a file of no bytes at all is refused
+    // when it is opened).
+    for (const std::string& out : refused) {
+      if (n == 0) break;
+      EXPECT_NE(out.find("cut.har'"), std::string::npos) << "cut at " << n << "\n" << out;
+    }
   }
+  hatest::Capture quiet;
   for (size_t p = 1; p < good.size(); ++p) {
     for (unsigned char flip : {0x01, 0x80, 0xFF}) {
       auto b = good;
