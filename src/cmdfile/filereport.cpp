@@ -2,8 +2,8 @@
 #include "cmdfile/filereport.h"
 
 #include "files/openers.h"
-#include "host/hostfile.h"
 #include "files/openseq.h"
+#include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/logfiles.h"
 #include "runctl/messages.h"
