@@ -73,10 +73,11 @@ std::string format_real(float value) {
 namespace {
 
 // A line for the terminal and the LOG file: control bytes other than the
-// tabulator (a file name, or a name read from a damaged file, may hold any
-// byte) are shown as a backslash, "x" and two hexadecimal digits ("\x07"),
-// so that they reach neither the terminal nor the LOG raw. A line that is
-// the form feed alone is a page break ("\f") and stays.
+// tabulator and the new line (a file name, or a name read from a damaged
+// file, may hold any byte) are shown as a backslash, "x" and two
+// hexadecimal digits ("\x07"), so that they reach neither the terminal nor
+// the LOG raw. A line that is the form feed alone is a page break ("\f")
+// and stays.
 std::string shown(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   if (text == "\f") return std::string(text);
@@ -84,7 +85,7 @@ std::string shown(std::string_view text) {
   r.reserve(text.size());
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    if ((b < 0x20 && b != '\t') || b == 0x7f) {
+    if ((b < 0x20 && b != '\t' && b != '\n') || b == 0x7f) {
       r += "\\x";
       r += kHex[b >> 4];
       r += kHex[b & 15];

@@ -8,8 +8,9 @@
 // and/or the LOG file as the LOG mode says), 'u' the unit (terminal when the
 // unit is 0), 'f' the unit, 'b' terminal and then the unit. Every line for
 // the terminal (and so the LOG file), whoever writes it, shows its control
-// bytes, the tabulator excepted, as "\x" and two hexadecimal digits ("\x1b"
-// for the escape byte); lines for a unit are written as they are.
+// bytes, the tabulator and the new line excepted, as "\x" and two
+// hexadecimal digits ("\x1b" for the escape byte); lines for a unit are
+// written as they are.
 #pragma once
 
 #include <cstdint>

@@ -107,9 +107,9 @@ TEST_F(UnitMessages, LogModeBothWritesTheTerminalLinesToTheLogFile) {
 // a damaged file, say) or a line written as it stands (a file's name after
 // a caption), shows its control bytes escaped on the terminal and in the
 // LOG file: the bell, the escape of a terminal sequence, a carriage return,
-// a zero byte and the delete byte; the tabulator stays. Another file of the
-// run, such as a Display file with its form feeds, gets the bytes as they
-// are.
+// a zero byte and the delete byte; the tabulator (and a new line) stays.
+// Another file of the run, such as a Display file with its form feeds, gets
+// the bytes as they are.
 TEST_F(UnitMessages, ControlBytesOfTextsAreEscapedForTheTerminalAndTheLog) {
   const int32_t log = open_unit("run.log", 80);
   const int32_t other = open_unit("other.txt", 80);
