@@ -3,6 +3,7 @@
 
 #include "files/openers.h"
 #include "files/openseq.h"
+#include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/logfiles.h"
 #include "runctl/messages.h"
@@ -144,8 +145,14 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     U.slc_opened = 0;
   }
   if (F.display_opened != 0) {
-    caption(U.display, "Display file is");
-    close(U.display, true);
+    int64_t end = -1;
+    if (U.display_start >= 0 && host::tell_text_unit(U.display, end) == 0 && end == U.display_start) {
+      caption(U.display, "Deleted empty new Display file");
+      close(U.display, false);
+    } else {
+      caption(U.display, "Display file is");
+      close(U.display, true);
+    }
     F.display_opened = 0;
   }
   drop(F.iwk_opened, U.iwk);

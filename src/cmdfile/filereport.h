@@ -19,6 +19,9 @@ struct RunFileUnits {
           extra_work = 0, xac = 0, slc = 0, display = 0, iwk = 0, ewk = 0, uwk = 0, e2k = 0, subtotals_work = 0,
           pn_work = 0, en_work = 0, smd = 0, setup = 0, lu_read = 0, lu_new = 0, rdt = 0;
   int32_t rdt_opened = 0, slc_opened = 0, slc_complete = 0, e2k_opened = 0;
+  // The position in the Display file after its heading lines (-1: not
+  // known); the file holds no display while it ends there.
+  int64_t display_start = -1;
 };
 
 // What the end of the run needs to know of it.
@@ -36,7 +39,9 @@ struct RunEnd {
 };
 
 // Closes, keeps or deletes the files of F (units in U) at the end of the
-// run; the run is in error when ERRMES begins with "E". A close that fails
+// run; the run is in error when ERRMES begins with "E". The Display file is
+// kept after an error too, for what was displayed before it; one that holds
+// no display is deleted, whatever the end of the run. A close that fails
 // puts the run in error for the files that follow and, when the run was
 // not in error, fails with "E-Output file not closed" so that the run ends
 // with an error. A result left incomplete by a run not in error is an

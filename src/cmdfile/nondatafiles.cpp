@@ -19,6 +19,7 @@
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "files/units.h"
+#include "host/hostfile.h"
 #include "runctl/answers.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
@@ -708,6 +709,9 @@ bool Files::create_display(std::string& ERRMES) {
   if (!is_error(ERRMES)) WQUNIT("w" + std::to_string(R.PAGEWIDTH), unit, ERRMES);
   if (!is_error(ERRMES)) WQFNRP("display file", U.display, ERRMES);
   if (is_error(ERRMES)) return PERET(kName), false;
+  // Where the displays begin: the end of the run tells from it whether the
+  // file holds any.
+  if (host::tell_text_unit(U.display, U.display_start) != 0) U.display_start = -1;
   ++NFILES;
   return true;
 }

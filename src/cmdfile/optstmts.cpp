@@ -93,7 +93,6 @@ bool log_statements(OptionFlags& O, Wqcm& CM, const std::string& root, std::stri
   // the closing lines, a stop from outside waits: it then finds the LOG
   // file whole and no temporary log.
   host::StopHold hold;
-  note_log_file_asked();
   OPFLPN(unit, std::string(trim_right(name)), "nwk", "formatted", opened, E);
   if (failed(E)) return false;
   if (opened == 0) return own_error("E-Unable to open log file", E);

@@ -131,6 +131,10 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
 
   bool separator = true;
   for (;;) {
+    // An answer is asked for: a problem reported before it (an answer
+    // refused and asked for again, for one) is one the run has gone past,
+    // not the message of an error that follows.
+    pass_reported_problems();
     if (separator) {
       WQCPMT(ERRMES);
       if (is_error(ERRMES)) return PERET(kName);

@@ -364,10 +364,10 @@ void WQSTOP(std::string& ERRMES) {
   WQTOWE('t', 0, 'x', " ");
 
   // 12. LOG file: the end line and the close.
-  //     A failed run whose temporary log is still its log deletes it when a
-  //     LOG file was asked for, or when a line reached the terminal or the
-  //     temporary log itself not: no one is told of it then, or it is not
-  //     the whole run.
+  //     A failed run whose temporary log is still its log deletes it when
+  //     the command line that asked for a LOG file was refused, or when a
+  //     line reached the terminal or the temporary log itself not: no one
+  //     is told of it then, or it is not the whole run.
   if (logmode == 'l' || logmode == 'b') {
     const bool drop = is_error(ERRMES) && temporary_log_goes(logunit);
     WQSLOG(0, logunit, 'n', ERRMES);

@@ -22,9 +22,9 @@ void PERET(std::string_view NAME);
 void PERETM(std::string_view NAME, const std::string& ERRMES);
 
 // Whether the error raised last (the last call of PERETM) came with a
-// message of its own for the user: a line beginning "%% " written after the
-// error raised before it and after the last problem the run went past (see
-// take_error_message).
+// message of its own for the user: a message about a problem written after
+// the error raised before it and after the last problem the run went past
+// (see take_error_message).
 bool error_message_shown();
 
 // The internal-error banner; UNIT 0 to the terminal (and LOG file), else to UNIT.

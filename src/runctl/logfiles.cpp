@@ -20,17 +20,17 @@ namespace {
 constexpr const char* kMarker = "$$$XYXYXY$$$";
 
 // The unit of the temporary log while it is open (0 otherwise or once it
-// is kept on request), and whether a LOG file was asked for.
+// is kept on request), and whether it goes at an error whatever else.
 int32_t g_temporary_unit = 0;
-bool g_log_asked = false;
+bool g_temporary_goes = false;
 
 }  // namespace
 
-void note_log_file_asked() { g_log_asked = true; }
+void temporary_log_goes_at_error() { g_temporary_goes = true; }
 
 bool temporary_log_goes(int32_t UNIT) {
   return g_temporary_unit != 0 && UNIT == g_temporary_unit &&
-         (g_log_asked || write_failed_on(-1) || write_failed_on(UNIT));
+         (g_temporary_goes || write_failed_on(-1) || write_failed_on(UNIT));
 }
 
 void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRMES) {
@@ -57,6 +57,9 @@ void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
   file_services().WQSUF("log", suffix, slen, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   WQSEFO(0);
+  // A stop from outside waits from the creation of the temporary log until
+  // it is marked as a file a stop deletes, so none is ever left.
+  host::StopHold hold;
   // The first free name is created exclusively: when another run takes the
   // same name between the test and the creation, the next name is tried, so
   // no run ever opens or deletes another run's temporary log.

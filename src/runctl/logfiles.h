@@ -5,9 +5,9 @@
 // that two runs in one directory never share one). When a LOG file is
 // chosen, the temporary log is copied into it up to the marker line and
 // deleted; when none is chosen it is deleted, or kept as the log on request.
-// A run that fails while the temporary log is still its log keeps it only
-// when no LOG file was asked for and the terminal and the temporary log
-// could be written.
+// A run that fails while the temporary log is still its log keeps it and
+// names it, unless the command line asked for a LOG file and was refused,
+// or the terminal or the temporary log could not be written.
 // The Report file holds "key = value" lines for other programs.
 #pragma once
 
@@ -36,14 +36,15 @@ void WQFNRP(const std::string& LABEL, int32_t UNIT, std::string& ERRMES);
 // When a Report file and a LOG file are open: the "Log file" line.
 void WQLFRP(std::string& ERRMES);
 
-// Notes that a LOG file of the run's own is asked for (by the command line,
-// the options or the Command file), before it is opened.
-void note_log_file_asked();
+// Notes that the temporary log goes when the run stops with an error: a
+// command line that asks for a LOG file of its own has been refused.
+void temporary_log_goes_at_error();
 
 // Whether the file on UNIT is the temporary log and goes when the run stops
-// with an error: it stays as the run's log only when no LOG file was asked
-// for and every line reached it and the terminal, which names it; kept on
-// request ("klg") it is the LOG file.
+// with an error: it stays, named on the terminal, as the run's log (a LOG
+// file that could not be opened included) unless the command line that
+// asked for a LOG file was refused, or a line did not reach it or the
+// terminal; kept on request ("klg") it is the LOG file.
 bool temporary_log_goes(int32_t UNIT);
 
 // The LOG file header ("This Vantrel log file was created ...") written to

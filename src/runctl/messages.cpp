@@ -72,17 +72,20 @@ std::string format_real(float value) {
 
 namespace {
 
-// A text put into a message for the terminal and the LOG file: control
-// bytes other than the tabulator (a name read from a damaged file may hold
-// any byte) are shown as a backslash, "x" and two hexadecimal digits
-// ("\x07"), so that they reach neither the terminal nor the LOG raw.
+// A line for the terminal and the LOG file: control bytes other than the
+// tabulator and the new line (a file name, or a name read from a damaged
+// file, may hold any byte) are shown as a backslash, "x" and two
+// hexadecimal digits ("\x07"), so that they reach neither the terminal nor
+// the LOG raw. A line that is the form feed alone is a page break ("\f")
+// and stays.
 std::string shown(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
+  if (text == "\f") return std::string(text);
   std::string r;
   r.reserve(text.size());
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    if ((b < 0x20 && b != '\t') || b == 0x7f) {
+    if ((b < 0x20 && b != '\t' && b != '\n') || b == 0x7f) {
       r += "\\x";
       r += kHex[b >> 4];
       r += kHex[b & 15];
@@ -93,12 +96,43 @@ std::string shown(std::string_view text) {
   return r;
 }
 
+// Whether a message's own text (its pieces, before any string is put in)
+// begins a line with the problem marker "%%" and a blank: a message about a
+// problem for the user, which the error raised next takes as its own. What
+// is put in (names, answers, the lines of an input file) never counts, nor
+// do a warning ("%%WARNING", "%% WARNING") and a line of information
+// ("%% For information only").
+bool reports_problem(const std::string_view pieces[3]) {
+  bool line_start = true;
+  for (int k = 0; k < 3; ++k) {
+    const std::string_view p = pieces[k];
+    for (std::size_t i = 0; i < p.size();) {
+      if (p[i] != '\\' || i + 1 == p.size()) {
+        if (p[i] != ' ') line_start = false;
+        ++i;
+        continue;
+      }
+      const char e = p[i + 1];
+      if (e == 'n') {
+        line_start = true;
+      } else if (e != 'x' && e != 'b') {
+        if (line_start && p.substr(i, 5) == "\\%\\% ") {
+          const std::string_view rest = p.substr(i + 5);
+          if (rest.substr(0, 7) != "WARNING" && rest.substr(0, 20) != "For information only") return true;
+        }
+        line_start = false;
+      }
+      i += 2;
+    }
+  }
+  return false;
+}
+
 // One destination of a message being formatted.
 class Formatter {
  public:
   Formatter(char act, int32_t unit, char space, int32_t limit, std::string& errmes)
-      : act_(act), unit_(unit), space_(space), limit_(limit), errmes_(errmes),
-        terminal_(act == 't' || (act == 'u' && unit == 0)) {}
+      : act_(act), unit_(unit), space_(space), limit_(limit), errmes_(errmes) {}
 
   // Formats the three pieces; false when an error is in ERRMES (reported).
   bool run(const std::string_view pieces[3], const std::string_view strs[3], const int32_t ints[2],
@@ -122,9 +156,6 @@ class Formatter {
   int next_str_ = 0, next_int_ = 0, next_real_ = 0;
   bool last_newline_ = false;
   bool had_escape_ = false;
-  // Texts put in are shown with their control bytes escaped (files of the
-  // run get them as they are: a Display file's form feed, for one).
-  bool terminal_;
 };
 
 bool Formatter::write(std::string_view text, char space) {
@@ -278,7 +309,6 @@ bool Formatter::piece(std::string_view p, const std::string_view strs[3], const 
         case 't':
           if (next_str_ >= 3) return message_error("E -Too many character strings");
           token = e == 's' ? std::string(strs[next_str_]) : std::string(significant(strs[next_str_]));
-          if (terminal_) token = shown(token);
           ++next_str_;
           break;
         default:
@@ -359,6 +389,7 @@ void WQTOG(char MODE, int32_t UNIT, std::string_view PIECE1, std::string_view PI
     Formatter f(dests[d].act, UNIT, space, limit, ERRMES);
     if (!f.run(pieces, strs, ints, reals)) return;
   }
+  if (dests[0].terminal && reports_problem(pieces)) mark_error_message();
 }
 
 void WQTO(std::string_view PIECE, std::string& ERRMES) {
@@ -453,20 +484,19 @@ bool write_checked(int32_t unit, char space, std::size_t n, const std::string& o
 
 namespace {
 
-// A message about an error has been written since the last raise or the
-// last problem the run went past.
+// A message about a problem has been written for the terminal since the
+// last raise or the last problem the run went past.
 bool g_error_message = false;
 
-// Notes the messages about errors among the lines for the terminal: those
-// whose text begins "%% ", lines of information excepted.
-void note_terminal_line(std::string_view out) {
-  const size_t first = out.find_first_not_of(' ');
-  if (first == std::string_view::npos) return;
-  const std::string_view text = out.substr(first);
-  if (text.substr(0, 3) == "%% " && text.substr(0, 25) != "%% For information only. ") g_error_message = true;
-}
+// While a LOG file asked for on the command line has not yet taken over
+// from the temporary log, a line the terminal could not take is held: the
+// status of the first such failure (0 for none).
+bool g_hold_terminal_failures = false;
+int32_t g_held_terminal_status = 0;
 
 }  // namespace
+
+void mark_error_message() { g_error_message = true; }
 
 bool take_error_message() {
   const bool had = g_error_message;
@@ -479,6 +509,18 @@ void pass_reported_problems() { g_error_message = false; }
 bool write_failed_on(int32_t UNIT) {
   const std::vector<int32_t>& f = failed_units();
   return std::find(f.begin(), f.end(), UNIT) != f.end();
+}
+
+void hold_terminal_failures() {
+  g_hold_terminal_failures = true;
+  g_held_terminal_status = 0;
+}
+
+void end_terminal_failure_hold(bool terminal_needed, std::string& ERRMES) {
+  const int32_t st = g_held_terminal_status;
+  g_hold_terminal_failures = false;
+  g_held_terminal_status = 0;
+  if (terminal_needed && st != 0) report_write_failure(-1, st, ERRMES);
 }
 
 void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::string& ERRMES) {
@@ -506,15 +548,21 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
       PERET("WQTOW");
       return;
     }
-    note_terminal_line(out);
+    // The width is that of the line as formatted; the escapes of its
+    // control bytes may make it longer.
+    const std::string line = shown(out);
     // The LOG file gets the line before the terminal does, so a run stopped
     // from outside has logged every line its terminal showed.
-    if ((mode == 'l' || mode == 'b') && !write_checked(logunit, SPACE, n, out, ERRMES)) return;
+    if ((mode == 'l' || mode == 'b') && !write_checked(logunit, SPACE, n, line, ERRMES)) return;
     if (mode == 'n' || mode == 'b') {
-      const int32_t st = unitio::write_stdout(out);
+      const int32_t st = unitio::write_stdout(line);
       if (st != 0) {
-        report_write_failure(-1, st, ERRMES);
-        return;
+        if (!g_hold_terminal_failures) {
+          report_write_failure(-1, st, ERRMES);
+          return;
+        }
+        note_failed_write(-1);
+        if (g_held_terminal_status == 0) g_held_terminal_status = st;
       }
     }
   }
@@ -525,10 +573,10 @@ void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE) {
   if (SPACE != 'x' && SPACE != 'a') return;
   const std::string out = prepared(SPACE, LINE);
   if (ACT == 't' || (ACT == 'u' && UNIT == 0)) {
-    note_terminal_line(out);
+    const std::string line = shown(out);
     const char mode = rc::pos(19);
-    if ((mode == 'l' || mode == 'b') && unitio::write_line(rc::num(3), out) != 0) note_failed_write(rc::num(3));
-    if ((mode == 'n' || mode == 'b') && unitio::write_stdout(out) != 0) note_failed_write(-1);
+    if ((mode == 'l' || mode == 'b') && unitio::write_line(rc::num(3), line) != 0) note_failed_write(rc::num(3));
+    if ((mode == 'n' || mode == 'b') && unitio::write_stdout(line) != 0) note_failed_write(-1);
   } else if (ACT == 'f' || ACT == 'u') {
     if (unitio::write_line(UNIT, out) != 0) note_failed_write(UNIT);
   }
@@ -555,6 +603,8 @@ void WQWRN(std::string_view ACTION, int32_t& N) {
 void WQTIOS(int32_t IOSTAT) {
   const std::string msg = fixed(unitio::iostat_message(IOSTAT), 256);
   if (is_blank(msg)) return;
+  // The reason for a failure, part of its error's own message.
+  mark_error_message();
   WQTOWE('t', 0, 'x', " ");
   WQTOWE('t', 0, 'x', "%% The file system gives this message for the status:");
   WQTOWE('t', 0, 'x', trim_right(msg));

@@ -6,10 +6,11 @@
 // feed, "\t" tabulator, "\x" nothing, "\\" and "\%"). A piece that is
 // exactly "\x" contributes nothing. Modes: 't' terminal (standard output
 // and/or the LOG file as the LOG mode says), 'u' the unit (terminal when the
-// unit is 0), 'f' the unit, 'b' terminal and then the unit. In a message
-// for the terminal (and so the LOG file) the strings put in show their
-// control bytes, the tabulator excepted, as "\x" and two hexadecimal digits
-// ("\x1b" for the escape byte).
+// unit is 0), 'f' the unit, 'b' terminal and then the unit. Every line for
+// the terminal (and so the LOG file), whoever writes it, shows its control
+// bytes, the tabulator and the new line excepted, as "\x" and two
+// hexadecimal digits ("\x1b" for the escape byte); lines for a unit are
+// written as they are.
 #pragma once
 
 #include <cstdint>
@@ -36,15 +37,27 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
 // paths). ACT 't', 'f' or 'u'; SPACE 'x' or 'a'; anything else writes nothing.
 void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE);
 
-// Messages about an error: a line for the terminal whose text begins "%% "
-// (warnings begin "%%WARNING"; a line beginning "%% For information only"
-// is information) marks a message for the error raised next. The raise
-// takes the mark (true when the error's own messages gave such a line); a
-// problem the run goes past clears it: a warning counted, or the
-// Command-file statements found wrong and reported before the reading ends
-// with its own error.
+// Messages about an error. A message for the terminal whose own text (its
+// pieces, not the strings put in) begins a line with "%%" and a blank marks
+// a message for the error raised next (a warning, "%%WARNING" or
+// "%% WARNING", and a line of information, "%% For information only", do
+// not); so does mark_error_message, for a line written otherwise. The raise
+// takes the mark (true when the error's own messages gave one); a problem
+// the run goes past clears it: a warning counted, an answer asked for
+// again, or the Command-file statements found wrong and reported before the
+// reading ends with its own error.
+void mark_error_message();
 bool take_error_message();
 void pass_reported_problems();
+
+// A LOG file asked for on the command line takes over from the temporary
+// log only once the command line has been read: until then a line the
+// terminal cannot take is held (it still reaches the temporary log, and so
+// the LOG file) instead of failing the run. Ending the hold reports the
+// first failure held when the run writes to the terminal from then on
+// (terminal_needed), and forgets it when the run writes to its LOG file only.
+void hold_terminal_failures();
+void end_terminal_failure_hold(bool terminal_needed, std::string& ERRMES);
 
 // Whether a line could not be written to the unit (-1: standard output).
 bool write_failed_on(int32_t UNIT);

@@ -1,5 +1,6 @@
 #include "runctl/options.h"
 
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -76,6 +77,14 @@ std::string joined_command_line() {
   return all;
 }
 }  // namespace
+
+bool command_line_asks_for_log() {
+  for (std::string a : host::command_line()) {
+    for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (a == "-log" || a == "-lon" || a == "-los") return true;
+  }
+  return false;
+}
 
 void WQCML(std::string& LINE, std::string& /*ERRMES*/) {
   if (LINE.empty()) LINE = blanks(kLineLength);
@@ -414,7 +423,6 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
         }
       }
       g_units.log_mode = mode;
-      note_log_file_asked();
       int32_t unit = 0;
       if (!new_unit(unit)) return;
       int32_t opened = 0;
@@ -457,6 +465,10 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
         write_log_header(unit, PROGID, ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
       }
+      // The LOG file holds the run so far: a line the terminal could not
+      // take fails the run now, when the terminal is still to be written.
+      end_terminal_failure_hold(mode == 'b', ERRMES);
+      if (is_error(ERRMES)) return PERET(kName);
     } else if (code == "rpt") {
       int32_t open = 0, runit = 0;
       WQRPT(open, runit, ERRMES);

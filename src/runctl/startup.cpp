@@ -111,7 +111,16 @@ void WQSTRT(const std::string& PROGID, const std::string& YEARS, int32_t NOTICE,
 
   CommandLineSwitches& sw = command_line_switches();
   WQPCML(PRNAME, sw.log, sw.lon, sw.log_name, sw.sti, sw.sti_name, sw.cmf, sw.cmf_name, ERRMES);
-  if (failed()) return;
+  if (is_error(ERRMES)) {
+    // The LOG file asked for is refused with the command line: the lines on
+    // the terminal are the whole run, and no log of another name is left.
+    if (command_line_asks_for_log()) temporary_log_goes_at_error();
+    PERET(kName);
+    return;
+  }
+  // Until the LOG file takes over, the terminal may fail: the run's lines
+  // reach the LOG file all the same.
+  if (sw.log || sw.lon) hold_terminal_failures();
   if (MENU || sw.sti || sw.log || sw.lon) {
     WQCBOP(PROGID, MENU == 0 ? 1 : 0, ERRMES);
     if (failed()) return;

@@ -106,6 +106,40 @@ TEST_F(EndOfRun, ErrorDeletesIncompleteResults) {
   EXPECT_TRUE(contains(out, " Inputs have been taken from the Command file\n m.cmf")) << out;
 }
 
+// The Display file is kept with what it shows, after an error too; one
+// that holds nothing but its heading is deleted, whatever the end.
+TEST_F(EndOfRun, DisplayFileIsKeptOnlyWithADisplayInIt) {
+  struct Case {
+    const char* what;
+    bool displayed, error;
+  };
+  const Case cases[] = {{"a display, success", true, false},
+                        {"a display, error", true, true},
+                        {"heading only, success", false, false},
+                        {"heading only, error", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMIPFL();
+    U = RunFileUnits{};
+    U.display = open("m.dis");
+    file_flags().display_opened = 1;
+    ASSERT_EQ(host::write_line(U.display, " ! (This Display file is 'm.dis'.)"), 0);
+    ASSERT_EQ(host::tell_text_unit(U.display, U.display_start), 0);
+    if (c.displayed) {
+      ASSERT_EQ(host::write_line(U.display, "Display of (all of) 'C1'."), 0);
+    }
+    std::string e = c.error ? fixed("E-Singular matrix", 70) : errmes();
+    const std::string out = run(RunEnd{}, e);
+    EXPECT_EQ(is_error(e), c.error) << e;
+    EXPECT_EQ(exists("m.dis"), c.displayed) << out;
+    EXPECT_TRUE(contains(out, c.displayed ? "(Display file is '" + dir.file("m.dis") + "'.)"
+                                          : "(Deleted empty new Display file '" + dir.file("m.dis") + "'.)"))
+        << out;
+    EXPECT_EQ(file_flags().display_opened, 0);
+    std::filesystem::remove(dir.file("m.dis"));
+  }
+}
+
 TEST_F(EndOfRun, DebugNineTemporaryBcvAndExistingFiles) {
   FileFlagBlock& F = file_flags();
   U.equations = open("m.eq4");

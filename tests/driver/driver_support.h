@@ -78,6 +78,17 @@ inline RunResult run_novek(const TempDir& dir, const std::string& args, const st
   return r;
 }
 
+// TEXT holds the LINES in this order; the position after the last one found.
+inline size_t expect_in_order(const std::string& text, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t p = text.find(line, at);
+    EXPECT_NE(p, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    if (p != std::string::npos) at = p + line.size();
+  }
+  return at;
+}
+
 // The text with the directory and the times of day replaced by marks.
 inline std::string normalise(std::string text, const TempDir& dir) {
   for (size_t p; (p = text.find(dir.path())) != std::string::npos;) text.replace(p, dir.path().size(), "<DIR>");

@@ -44,12 +44,7 @@ TEST_P(BadCommandFiles, ExitOneWithMessageAndTraceAndOnlyTheLog) {
   const RunResult r = run_novek(dir, "-cmf run.cmf", "");
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find(" %% "), std::string::npos) << r.out;
-  size_t at = 0;
-  for (const std::string& line : c.trace) {
-    const size_t p = r.out.find(line, at);
-    EXPECT_NE(p, std::string::npos) << "missing or out of order: " << line << "\n" << r.out;
-    if (p != std::string::npos) at = p + line.size();
-  }
+  const size_t at = expect_in_order(r.out, c.trace);
   EXPECT_NE(r.out.find("(ERROR RETURN FROM ROUTINE: Main Program)", at), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("(The program terminated with an error.)"), std::string::npos);
   EXPECT_EQ(r.out.find("completed without error"), std::string::npos);

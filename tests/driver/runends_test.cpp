@@ -1,9 +1,10 @@
-// How a failed run of the generated example ends: the error-exit line
-// " %% The run stopped with the error '...'." comes exactly when the error's
-// own messages gave no "%% " line; no temporary log outlives a run that
-// asked for a LOG file or could not write to its terminal; bytes of a
-// damaged input that are control characters reach the terminal and the LOG
-// file escaped.
+// How a run of the generated example ends: the error-exit line " %% The
+// run stopped with the error '...'." comes exactly when the error's own
+// messages gave no "%% " line; a LOG file asked for on the command line
+// holds the whole run even when the terminal cannot be written; a
+// temporary log outlives a run only as its log, named on the terminal;
+// control bytes of a damaged input or of a file name reach the terminal
+// and the LOG file escaped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,9 +71,11 @@ struct ExitLineCase {
   const char* name;
   const char* cmf_lines;  // added at the end of johansen.cmf (its second shock dropped)
   size_t after_line;      // 0: at the end; else inserted after this line
-  const char* args;       // the command line ("" for -cmf run.cmf)
+  const char* args;       // the command line
   const char* error;      // the error the run stops with
   const char* own;        // the error's own "%% " line, "" for none
+  const char* input = "";  // standard input
+  const char* before = "";  // a line the run shows before the error ("" for none)
 };
 
 void PrintTo(const ExitLineCase& c, std::ostream* os) { *os << c.name; }
@@ -89,9 +92,10 @@ TEST_P(ErrorExitLine, ComesExactlyWhenTheErrorGaveNoMessageOfItsOwn) {
   cmf.erase(shock, std::string("shock afreg = uniform 2 ;\n").size());
   cmf = c.after_line == 0 ? cmf + c.cmf_lines : insert_line(cmf, c.after_line, c.cmf_lines);
   dir.write("run.cmf", cmf);
-  const RunResult r = run_novek(dir, *c.args ? c.args : "-cmf run.cmf", "");
+  const RunResult r = run_novek(dir, c.args, c.input);
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find(std::string("(") + c.error + ")"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(c.before), std::string::npos) << r.out;
   // The line is " %% The run stopped with the error 'E-...'.", broken
   // before the error's text when it does not fit.
   const std::string exit_line = " %% The run stopped with the error";
@@ -117,81 +121,230 @@ INSTANTIATE_TEST_SUITE_P(
         ExitLineCase{"InformationThenShockFileMissing",
                      "statements to shock variable with none exogenous are ok = yes ;\n"
                      "shock psave = select from file nosuch.shk ;\n",
-                     0, "", "E-Shock file not opened", ""},
+                     0, "-cmf run.cmf", "E-Shock file not opened", ""},
         ExitLineCase{"InformationThenShockValueNotAsExpected",
                      "statements to shock variable with none exogenous are ok = yes ;\n"
                      "shock psave = select from uniform 1 ;\n",
-                     0, "", "E-problem converting character to real in shock command", ""},
+                     0, "-cmf run.cmf", "E-problem converting character to real in shock command", ""},
         // The wrong statement is reported as the reading goes on; the
         // reading's own error, wherever the statement stands, says
         // nothing more than where to look.
-        ExitLineCase{"UnknownKeywordNinthStatement", "frobnicate = yes ;", 8, "", "E-Error in command file input", ""},
-        ExitLineCase{"UnknownKeywordLastStatement", "frobnicate = yes ;\n", 0, "", "E-Error in command file input",
-                     ""},
+        ExitLineCase{"UnknownKeywordNinthStatement", "frobnicate = yes ;", 8, "-cmf run.cmf",
+                     "E-Error in command file input", ""},
+        ExitLineCase{"UnknownKeywordLastStatement", "frobnicate = yes ;\n", 0, "-cmf run.cmf",
+                     "E-Error in command file input", ""},
+        // An answer refused and asked for again: its "%% " message is not
+        // that of the error at the end of the input that follows.
+        ExitLineCase{"AnswerAskedAgainThenEndOfInput", "", 0, "", "E--END OF FILE DURING READ", "",
+                     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
+                     "%% Your answer is longer than 80 characters."},
+        ExitLineCase{"EndOfInputAtOnce", "", 0, "", "E--END OF FILE DURING READ", ""},
         // Errors with a message of their own.
-        ExitLineCase{"ShockValueNotANumber", "shock afreg = uniform abc ;\n", 0, "",
+        ExitLineCase{"ShockValueNotANumber", "shock afreg = uniform abc ;\n", 0, "-cmf run.cmf",
                      "E-problem converting character to real in shock command",
                      "%% Expected a real number but found 'abc'."},
-        ExitLineCase{"DisplayWidthOutOfRange", "display width = 10 ;\n", 0, "", "E-Unexpected input in non-recovery mode",
-                     "%% Display width must be between 70 and 200."},
+        ExitLineCase{"DisplayWidthOutOfRange", "display width = 10 ;\n", 0, "-cmf run.cmf",
+                     "E-Unexpected input in non-recovery mode", "%% Display width must be between 70 and 200."},
         ExitLineCase{"LogFileIsTheCommandFile", "", 0, "-cmf run.cmf -log run.cmf", "E-LOG file is an input file",
                      "%% The LOG file '"}),
     [](const ::testing::TestParamInfo<ExitLineCase>& i) { return std::string(i.param.name); });
 
-// ---- the temporary log ----------------------------------------------------
+// ---- the LOG file and the temporary log ------------------------------------
 
-struct LogCase {
+// Runs novek with ARGS in DIR, standard input empty, after the shell
+// command BEFORE and with REDIRECT for its standard output and error; the
+// exit code (-1 when it did not exit).
+int run_in_shell(const TempDir& dir, const std::string& before, const std::string& args, const std::string& redirect) {
+  const std::string cmd =
+      "cd '" + dir.path() + "' && (" + before + " '" + NOVEK_EXE + "' " + args + " < /dev/null " + redirect + ")";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The files DIR holds beyond the example's.
+std::vector<std::string> new_files(const TempDir& dir) {
+  const std::vector<std::string> left = dir.files(), inputs = example().files();
+  std::vector<std::string> extra;
+  std::set_difference(left.begin(), left.end(), inputs.begin(), inputs.end(), std::back_inserter(extra));
+  return extra;
+}
+
+// The LOG file of the example's Johansen run with "-lon run.log" and a
+// terminal that works, its folder and times replaced by marks.
+const std::string& log_of_a_sound_run() {
+  static const std::string* log = [] {
+    TempDir dir;
+    copy_example(dir);
+    EXPECT_EQ(run_in_shell(dir, "", "-cmf johansen.cmf -lon run.log", "> out.txt 2>&1"), 0);
+    return new std::string(normalise(dir.read("run.log"), dir));
+  }();
+  return *log;
+}
+
+struct TerminalCase {
   const char* name;
-  const char* limit;     // shell command before the run ("" for none)
+  const char* key;       // -lon or -log
   const char* redirect;  // of the run's standard output and error
-  bool log_is_a_folder;  // the LOG file's name taken by a folder, as by the run that won a clash
 };
 
-void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 
-class TemporaryLog : public ::testing::TestWithParam<LogCase> {};
+class TerminalThatCannotBeWritten : public ::testing::TestWithParam<TerminalCase> {};
 
-// Each run asks for run.log and fails: on its first line for the terminal
-// (standard output full or closed), on the first line of its temporary log
-// (no file may grow, as on a full disk), or at the LOG file it cannot
-// create.
-TEST_P(TemporaryLog, NoneOutlivesAFailedRunThatAskedForALog) {
-  const LogCase& c = GetParam();
+// A run that asks for run.log on its command line, with standard output
+// full or closed: its LOG file holds the whole run. With -lon the run needs
+// no terminal and completes, its LOG file as that of a run whose terminal
+// works; with -log the terminal's failure ends it with an error as soon as
+// the LOG file has taken over the lines so far.
+TEST_P(TerminalThatCannotBeWritten, LeavesTheWholeRunInTheLog) {
+  const TerminalCase& c = GetParam();
+  TempDir dir;
+  copy_example(dir);
+  const bool only_log = std::string(c.key) == "-lon";
+  const int code = run_in_shell(dir, "", std::string("-cmf johansen.cmf ") + c.key + " run.log", c.redirect);
+  EXPECT_EQ(temporary_logs(dir), std::vector<std::string>{});
+  ASSERT_TRUE(dir.exists("run.log"));
+  const std::string log = normalise(dir.read("run.log"), dir);
+  if (only_log) {
+    EXPECT_EQ(code, 0) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    EXPECT_EQ(log, log_of_a_sound_run());
+    return;
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(new_files(dir), std::vector<std::string>{"run.log"});
+  EXPECT_EQ(log.find("\n This Vantrel log file was created at <TIME> by the program"), 0u) << log.substr(0, 300);
+  expect_in_order(log, {"  (Processing command line options.)", "  (Opening log file 'run.log')",
+                        " (Opened new file '<DIR>/run.log'.)", "   **ERROR during write to unit *",
+                        "   (E-WRITE ERROR in WQTOW)", "   (ERROR RETURN FROM ROUTINE: Main Program)",
+                        "  (The program terminated with an error.)", "  This run ended at <TIME>"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalThatCannotBeWritten,
+                         ::testing::Values(TerminalCase{"LogOnlyOutputFull", "-lon", "> /dev/full 2>&1"},
+                                           TerminalCase{"LogOnlyOutputClosed", "-lon", ">&- 2>&-"},
+                                           TerminalCase{"LogOutputFull", "-log", "> /dev/full 2>&1"},
+                                           TerminalCase{"LogOutputClosed", "-log", ">&- 2>&-"},
+                                           TerminalCase{"LogOutputClosedErrorFull", "-log", ">&- 2>/dev/full"}),
+                         [](const ::testing::TestParamInfo<TerminalCase>& i) { return std::string(i.param.name); });
+
+struct EarlyEndCase {
+  const char* name;
+  const char* before;  // shell command before the run ("" for none)
+  const char* args;
+  const char* error;     // the error the terminal shows ("" when it shows nothing)
+  bool log_is_a_folder;  // the LOG file's name taken by a folder, as by the run that won a clash
+  bool kept;             // the temporary log stays as the run's log
+};
+
+void PrintTo(const EarlyEndCase& c, std::ostream* os) { *os << c.name; }
+
+class RunEndingEarly : public ::testing::TestWithParam<EarlyEndCase> {};
+
+// A run that ends before a LOG file has taken over from the temporary log
+// leaves nothing of its own but that log, kept and named on the terminal,
+// or not even that: when its command line asks for a LOG file and is
+// refused (the refusals of -log and -lon without -cmf or -sti, or with
+// each other, are among the switch cases of switches_test.cpp), or when no
+// file may grow (as on a full disk).
+TEST_P(RunEndingEarly, KeepsTheTemporaryLogOnlyAsTheNamedLogOfTheRun) {
+  const EarlyEndCase& c = GetParam();
   TempDir dir;
   copy_example(dir);
   if (c.log_is_a_folder) std::filesystem::create_directory(dir.file("run.log"));
-  const std::string cmd = "cd '" + dir.path() + "' && (" + c.limit + " '" + NOVEK_EXE +
-                          "' -cmf johansen.cmf -log run.log < /dev/null " + c.redirect + ")";
-  const int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 1);
-  EXPECT_EQ(temporary_logs(dir), std::vector<std::string>{});
-  // No file of the run but the LOG file, which got nothing but its own lines.
-  std::vector<std::string> left = dir.files(), inputs = example().files();
-  std::vector<std::string> extra;
-  std::set_difference(left.begin(), left.end(), inputs.begin(), inputs.end(), std::back_inserter(extra));
-  for (const std::string& f : extra) EXPECT_TRUE(f == "run.log" || f == "out.txt") << f;
-  if (!c.log_is_a_folder && dir.exists("run.log")) {
-    const std::string log = dir.read("run.log");
-    EXPECT_EQ(log.find("\n This Vantrel log file was created at "), 0u) << log.substr(0, 300);
-  }
-  // What the terminal got never names a temporary log.
-  if (dir.exists("out.txt")) {
-    const std::string out = dir.read("out.txt");
-    EXPECT_NE(out.find("(The program terminated with an error.)"), std::string::npos) << out;
+  const bool terminal = *c.error != '\0';
+  EXPECT_EQ(run_in_shell(dir, c.before, c.args, terminal ? "> out.txt 2>&1" : "> /dev/null 2>&1"), 1);
+  std::vector<std::string> left = {"wqxx1.log"};
+  if (!c.kept) left.clear();
+  if (c.log_is_a_folder) left.push_back("run.log");
+  if (terminal) left.push_back("out.txt");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(new_files(dir), left);
+  if (!terminal) return;
+  const std::string out = normalise(dir.read("out.txt"), dir);
+  expect_in_order(out, {std::string("   (") + c.error + ")", "   (ERROR RETURN FROM ROUTINE: Main Program)",
+                        "  (The program terminated with an error.)"});
+  if (c.kept) {
+    // The caption and the name, on one line or two.
+    expect_in_order(out, {" (Output has also been written to log file", "'<DIR>/wqxx1.log'.)"});
+    const std::string log = normalise(dir.read("wqxx1.log"), dir);
+    expect_in_order(log, {std::string("   (") + c.error + ")", "  (The program terminated with an error.)",
+                          "  This run ended at <TIME>"});
+  } else {
     EXPECT_EQ(out.find("wqx"), std::string::npos) << out;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TemporaryLog,
-                         ::testing::Values(LogCase{"StandardOutputFull", "", "> /dev/full 2>&1", false},
-                                           LogCase{"StandardOutputClosed", "", ">&- 2>&-", false},
-                                           LogCase{"StandardOutputClosedErrorFull", "", ">&- 2>/dev/full", false},
-                                           LogCase{"NoFileMayGrow", "ulimit -f 0;", "> /dev/null 2>&1", false},
-                                           LogCase{"LogNameTaken", "", "> out.txt 2>&1", true}),
-                         [](const ::testing::TestParamInfo<LogCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunEndingEarly,
+    ::testing::Values(
+        EarlyEndCase{"LogIsTheCommandFile", "", "-cmf johansen.cmf -log johansen.cmf", "E-LOG file is an input file",
+                     false, false},
+        EarlyEndCase{"LogTwice", "", "-cmf johansen.cmf -log a.log -log b.log", "E-Repeated key on command line",
+                     false, false},
+        EarlyEndCase{"UnexpectedWordAfterLog", "", "-cmf johansen.cmf -log a.log -foo x",
+                     "E-Unexpected word on command line", false, false},
+        EarlyEndCase{"UnexpectedWordBeforeLog", "", "-foo x -cmf johansen.cmf -log a.log",
+                     "E-Unexpected word on command line", false, false},
+        EarlyEndCase{"LogNameMissing", "", "-cmf johansen.cmf -log", "E-File name missing on command line", false,
+                     false},
+        EarlyEndCase{"LogNameTooLong", "",
+                     "-cmf johansen.cmf -LOG aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                     "E-File name too long on command line", false, false},
+        // The command line asks for no LOG file: its refusal keeps the log.
+        EarlyEndCase{"NoLogAsked", "", "-cmf johansen.cmf -foo x", "E-Unexpected word on command line", false, true},
+        // The LOG file cannot be opened: the terminal works and names the
+        // temporary log, which holds the run.
+        EarlyEndCase{"LogNameTaken", "", "-cmf johansen.cmf -log run.log", "E-Unexpected input in non-recovery mode",
+                     true, true},
+        EarlyEndCase{"NoFileMayGrow", "ulimit -f 0;", "-cmf johansen.cmf -log run.log", "", false, false}),
+    [](const ::testing::TestParamInfo<EarlyEndCase>& i) { return std::string(i.param.name); });
 
-// ---- control bytes of a damaged file ----------------------------------------
+// A stop signal given to the run as the temporary log or the LOG file is
+// created (by the tracer, on that file's opening): it leaves no temporary
+// log, and the LOG file, when it was being created, holds the run up to the
+// stop.
+TEST(StopWhileTheLogsAreMade, LeavesNoTemporaryLog) {
+  TempDir probe;
+  if (std::system(("strace -o '" + probe.file("trace") + "' true > /dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "strace cannot trace here";
+  for (const char* name : {"wqxx1.log", "run.log"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    copy_example(dir);
+    const std::string path = dir.file(name);
+    const std::string tracer = "strace -o '" + probe.file("trace") + "' -P " + name + " -P '" + path +
+                               "' -e trace=openat -e inject=openat:signal=SIGTERM:when=1";
+    ASSERT_EQ(run_in_shell(dir, tracer, "-cmf johansen.cmf -log run.log", "> out.txt 2>&1"), 1);
+    const std::string out = dir.read("out.txt");
+    EXPECT_NE(out.find("\n %% The run was stopped by the signal SIGTERM.\n"), std::string::npos) << out;
+    const bool log_made = std::string(name) == "run.log";
+    EXPECT_EQ(new_files(dir), log_made ? (std::vector<std::string>{"out.txt", "run.log"})
+                                       : std::vector<std::string>{"out.txt"});
+    if (log_made) {
+      const std::string log = dir.read("run.log");
+      expect_in_order(log, {"\n This Vantrel log file was created at ", "  (Opening log file 'run.log')",
+                            " %% The run was stopped by the signal SIGTERM.",
+                            " (The program terminated with an error.)"});
+    }
+  }
+}
+
+// ---- control bytes ----------------------------------------------------------
+
+// TEXT (the terminal's or a LOG file's) holds no control byte but the new
+// line and the tabulator.
+void expect_no_control_bytes(const std::string& text) {
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && b != '\n' && b != '\t') {
+      ADD_FAILURE() << "control byte " << static_cast<int>(b);
+      return;
+    }
+  }
+}
 
 // The name in the range record of coefficient C00004 on the Auxiliary
 // Statement file (the record its range check reads, just before the action
@@ -215,11 +368,36 @@ TEST(DamagedInput, ControlBytesOfANameAreShownEscaped) {
   const std::string log = dir.read("run.log");
   for (const std::string* text : {&r.out, &log}) {
     EXPECT_EQ(count_of(*text, line), 1u);
-    for (const char c : *text) {
-      const auto b = static_cast<unsigned char>(c);
-      EXPECT_TRUE(b >= 0x20 || b == '\n' || b == '\t') << static_cast<int>(b);
-      if (b < 0x20 && b != '\n' && b != '\t') break;
-    }
+    expect_no_control_bytes(*text);
+  }
+}
+
+// Output names given in the Command file with control bytes (the escape
+// sequence that clears a terminal, the bell): every line that names them,
+// from the echo of the Command file to the lines on opening and keeping
+// the files, shows the bytes escaped, on the terminal and in the LOG file.
+TEST(ControlBytesInAName, AreShownEscapedInEveryLineThatNamesTheFile) {
+  TempDir dir;
+  copy_example(dir);
+  std::string cmf = dir.read("johansen.cmf");
+  using Edit = std::pair<std::string, std::string>;
+  for (const auto& [from, to] : {Edit{"solution file = johansen ;", "solution file = jo\x1b[2Jhan ;"},
+                                 Edit{"file SUMMARY = johansen-summary.har ;", "file SUMMARY = sum\x07mary.har ;"}}) {
+    const size_t at = cmf.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    cmf.replace(at, from.size(), to);
+  }
+  dir.write("johansen.cmf", cmf);
+  const RunResult r = run_novek(dir, "-cmf johansen.cmf -log run.log", "");
+  EXPECT_EQ(r.code, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  EXPECT_TRUE(dir.exists("jo\x1b[2Jhan.sl4"));
+  EXPECT_TRUE(dir.exists("sum\x07mary.har"));
+  const std::string log = normalise(dir.read("run.log"), dir);
+  for (const std::string& text : {normalise(r.out, dir), log}) {
+    expect_in_order(text, {R"( solution file = jo\x1b[2Jhan ;)", R"( (Opened new file '<DIR>/jo\x1b[2Jhan.sl4'.))",
+                           R"( (Opened new file '<DIR>/sum\x07mary.har'.))",
+                           R"( (Solution file is '<DIR>/jo\x1b[2Jhan.sl4'.))"});
+    expect_no_control_bytes(text);
   }
 }
 

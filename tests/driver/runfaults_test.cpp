@@ -1,8 +1,9 @@
 // The generated example run as a user runs it, for what it leaves in its
 // folder: a run that ends normally keeps the LOG file its Command file
 // names; a run that fails, wherever it fails, exits with code 1 and the
-// trace, keeps its LOG file and its inputs byte for byte, and leaves no
-// output data file it had not finished.
+// trace, keeps its LOG file, its inputs byte for byte and its Display file
+// when that holds a display, and leaves no output data file it had not
+// finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,7 @@ struct Failure {
   const char* name;
   std::function<void(const TempDir&)> inject;
   const char* message;  // the error the run stops with
+  bool displayed;       // the model's DISPLAYs were carried out before it
 };
 
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
@@ -99,9 +101,18 @@ TEST_P(ExampleRunFailure, KeepsLogAndInputsAndDeletesUnfinishedOutputs) {
   EXPECT_NE(r.out.find(f.message), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("   (ERROR RETURN FROM ROUTINE: Main Program)"), std::string::npos) << r.out;
   for (size_t k = 0; k < inputs.size(); ++k) EXPECT_EQ(dir.read(inputs[k]), before[k]) << inputs[k];
-  // The summary file is gone, the LOG file and the Display file (what was
-  // displayed before the error) stay.
-  EXPECT_EQ(dir.files(), with(inputs, {"novek.dis", "novek.log"})) << r.out;
+  // The summary file is gone, the LOG file and the Display file with what
+  // was displayed before the error stay; a Display file with no display in
+  // it goes.
+  if (f.displayed) {
+    EXPECT_EQ(dir.files(), with(inputs, {"novek.dis", "novek.log"})) << r.out;
+    EXPECT_NE(dir.read("novek.dis").find("Display of (all of) 'C00031'."), std::string::npos);
+    EXPECT_NE(r.out.find("(Display file is '" + dir.file("novek.dis") + "'.)"), std::string::npos) << r.out;
+  } else {
+    EXPECT_EQ(dir.files(), with(inputs, {"novek.log"})) << r.out;
+    EXPECT_NE(r.out.find("(Deleted empty new Display file '" + dir.file("novek.dis") + "'.)"), std::string::npos)
+        << r.out;
+  }
   EXPECT_EQ(r.out.find("Retained (possibly incomplete)"), std::string::npos) << r.out;
   const std::string log = dir.read("novek.log");
   EXPECT_NE(log.find("   (ERROR RETURN FROM ROUTINE: Main Program)"), std::string::npos);
@@ -122,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                   const std::string b = dir.read("basedata.har");
                   dir.write("basedata.har", b.substr(0, b.size() / 2));
                 },
-                "(E--READ ERROR)"},
+                "(E--READ ERROR)", false},
         // In the extra statements after the model's WRITEs to summary.har.
         Failure{"TransferOfAMissingHeader",
                 [](const TempDir& dir) {
                   append_to_command_file(dir, "xtransfer \"ZZZZ\" from file basedata to file summary ;\n");
                 },
-                "unable to find header \"ZZZZ\""},
+                "unable to find header \"ZZZZ\"", true},
         // While a second new file is being written: summary.har, written
         // in this data phase, has been closed for it.
         Failure{"TransferToASecondNewFile",
@@ -140,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "xwrite C00031 to file other header \"X031\" ;\n"
                                          "xtransfer \"ZZZZ\" from file basedata to file other ;\n");
                 },
-                "unable to find header \"ZZZZ\""}),
+                "unable to find header \"ZZZZ\"", true}),
     [](const ::testing::TestParamInfo<Failure>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -31,21 +31,17 @@ TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
   // the method settled and the run's files made; then the preliminary
   // step begins. The tiny model's Statement file holds no data-phase
   // statements, so the data phase finds no "BCBC" record: the error exit
-  // deletes the incomplete BCV and Solution files.
-  size_t at = 0;
-  for (const char* line :
-       {"(Opened existing file '<DIR>/Novek.axs'.)", "(Opened existing file '<DIR>/Novek.axt'.)",
-        "o can carry out multi-step simulations", "(Doing a single 2-step solution.)",
-        "(Opened new file '<DIR>/run.bcv'.)", "(Opened new file '<DIR>/run.sl4'.)",
-        "--->  Beginning the preliminary pass (aimed at sets and subsets).", "unable to find header 'BCBC'.",
-        "(ERROR RETURN FROM ROUTINE: POSFIL)", "(ERROR RETURN FROM ROUTINE: Main Program)",
-        "%% The run stopped with the error 'E--TYPE: 5'.", "(Incomplete new BCV file has been deleted.)",
-        "(The program terminated with an error.)"}) {
-    const size_t p = out.find(line, at);
-    EXPECT_NE(p, std::string::npos) << "missing or out of order: " << line << "\n" << out;
-    if (p != std::string::npos) at = p;
-  }
-  EXPECT_EQ(dir.files(), (std::vector<std::string>{"Novek.axs", "Novek.axt", "run.cmf", "run.dis"}));
+  // deletes the incomplete BCV and Solution files, and the Display file,
+  // which holds no display.
+  expect_in_order(out,
+                  {"(Opened existing file '<DIR>/Novek.axs'.)", "(Opened existing file '<DIR>/Novek.axt'.)",
+                   "o can carry out multi-step simulations", "(Doing a single 2-step solution.)",
+                   "(Opened new file '<DIR>/run.bcv'.)", "(Opened new file '<DIR>/run.sl4'.)",
+                   "--->  Beginning the preliminary pass (aimed at sets and subsets).", "unable to find header 'BCBC'.",
+                   "(ERROR RETURN FROM ROUTINE: POSFIL)", "(ERROR RETURN FROM ROUTINE: Main Program)",
+                   "%% The run stopped with the error 'E--TYPE: 5'.", "(Incomplete new BCV file has been deleted.)",
+                   "(Deleted empty new Display file '<DIR>/run.dis'.)", "(The program terminated with an error.)"});
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"Novek.axs", "Novek.axt", "run.cmf"}));
   EXPECT_EQ(dir.read("Novek.axs"), axs);
   EXPECT_EQ(dir.read("Novek.axt"), axt);
 }

@@ -33,9 +33,10 @@ TEST_F(Errors, TraceLines) {
                                 "  **ERROR during internal write in PERET."}));
 }
 
-// Whether an error came with a message of its own: a "%% " line written
-// after the error raised before it and after the last problem the run went
-// past, whatever stands between the message and the raise.
+// Whether an error came with a message of its own: a message whose own
+// text begins a line with "%% " written after the error raised before it
+// and after the last problem the run went past, whatever stands between the
+// message and the raise; what is put into a message never counts.
 TEST_F(Errors, AnErrorsOwnMessageIsTheMessageSinceThePreviousOne) {
   struct Case {
     const char* what;
@@ -54,6 +55,15 @@ TEST_F(Errors, AnErrorsOwnMessageIsTheMessageSinceThePreviousOne) {
       {"a message", [&] { say("\\n \\%\\% Unable to go on."); }, true},
       {"a message, then many lines", [&] { say(" \\%\\% Unable to go on."), lines(40); }, true},
       {"a warning line", [&] { say(" \\%\\%WARNING. Odd values."); }, false},
+      {"a warning line with a blank", [&] { say("\\n  \\%\\% WARNING. Odd values."); }, false},
+      {"a message on its second line", [&] { say(" (Reading.)\\n \\%\\% Unable to go on."); }, true},
+      {"a line put in that begins with the marker",
+       [] {
+         std::string e;
+         WQTO1("%t", "%% Unable to go on.", 0, e);
+       },
+       false},
+      {"the marker inside a line", [&] { say(" (Read 50\\%\\% of it.)"); }, false},
       {"a line of information", [&] { say(" \\%\\% For information only. Nothing is read."); }, false},
       {"a message, then a warning counted", [&] { say(" \\%\\% Odd values."), WQWRN("in", 1); }, false},
       {"a warning counted, then a message", [&] { WQWRN("in", 1), say(" \\%\\% Unable to go on."); }, true},

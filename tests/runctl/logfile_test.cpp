@@ -103,11 +103,13 @@ TEST_F(UnitMessages, LogModeBothWritesTheTerminalLinesToTheLogFile) {
   WQSLOG(0, 0, 'n', e);
 }
 
-// A text put into a message (a name read from a damaged file, say) shows
-// its control bytes escaped on the terminal and in the LOG file: the bell,
-// the escape of a terminal sequence, a carriage return, a zero byte and the
-// delete byte; the tabulator stays. Another file of the run, such as a
-// Display file with its form feeds, gets the bytes as they are.
+// A line for the terminal, a message with a text put in (a name read from
+// a damaged file, say) or a line written as it stands (a file's name after
+// a caption), shows its control bytes escaped on the terminal and in the
+// LOG file: the bell, the escape of a terminal sequence, a carriage return,
+// a zero byte and the delete byte; the tabulator (and a new line) stays.
+// Another file of the run, such as a Display file with its form feeds, gets
+// the bytes as they are.
 TEST_F(UnitMessages, ControlBytesOfTextsAreEscapedForTheTerminalAndTheLog) {
   const int32_t log = open_unit("run.log", 80);
   const int32_t other = open_unit("other.txt", 80);
@@ -118,13 +120,16 @@ TEST_F(UnitMessages, ControlBytesOfTextsAreEscapedForTheTerminalAndTheLog) {
   WQSLOG(1, log, 'b', e);
   StdoutCapture cap;
   WQTO2("'%t|%s'", "\\x", name, more, 0, 0, e);
+  WQTOWE('t', 0, 'x', "'" + name + "|" + more + "'");
+  WQTOW('t', 0, 'a', "'" + name + "|" + more + "'", e);
   const Lines term = cap.lines();
   WQSLOG(0, 0, 'n', e);
   WQTOG('f', other, "'%t|%s'\\f", "\\x", "\\x", name, more, " ", 0, 0, 0.0f, 0.0f, e);
+  WQTOWE('f', other, 'a', name);
   EXPECT_EQ(e, "");
-  EXPECT_EQ(term, (Lines{" " + shown}));
+  EXPECT_EQ(term, (Lines{" " + shown, " " + shown, shown}));
   EXPECT_EQ(file_lines("run.log"), term);
-  EXPECT_EQ(file_lines("other.txt"), (Lines{"'" + name + "|" + more + "'", "\f"}));
+  EXPECT_EQ(file_lines("other.txt"), (Lines{"'" + name + "|" + more + "'", "\f", name}));
 }
 
 TEST_F(UnitMessages, LineWriterChecksTheUnitWidth) {
