@@ -5,6 +5,7 @@
 // environment), the count in force when the run ends and the threads the
 // process has then.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,7 +44,13 @@ Probe run_probed(const TempDir& dir, const std::string& env, const std::string& 
   return p;
 }
 
-int cores() { return int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN))); }
+// The processors the library counts: those the process may run on.
+int cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+  return std::max(1, CPU_COUNT(&set));
+}
 
 // Every setting, in a run that stops at once (its Command file missing):
 // the count is settled when the program starts.
