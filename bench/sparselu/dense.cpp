@@ -6,7 +6,8 @@
 // after repetition, so that a change of the machine's load falls on every
 // count alike. For each size and count it prints the median wall time of a
 // factorisation, the process CPU time per factorisation (every thread of
-// the BLAS included), the median times of a solve and of a product, the
+// the BLAS included, also the workers of a larger count still waiting for
+// work after it), the median times of a solve and of a product, the
 // speed-ups of the factorisation and the product against the first count,
 // and whether the factors of repeated runs agree bit for bit (with each
 // count, and with those of the first count).
