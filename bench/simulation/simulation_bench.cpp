@@ -16,24 +16,42 @@
 // than the LHS entries, and the dominant phase of each size.
 //
 //   bench_simulation [--commodities C] [--seed S] [--methods m1,m2,..]
-//                    [--timeout SECONDS] [--repeat N] [--until-lu]
-//                    [--no-automatic-accuracy] [--keep DIR [--reparse]] [R ...]
+//                    [--timeout SECONDS] [--repeat N] [--threads T1,T2,..]
+//                    [--until-lu] [--no-automatic-accuracy]
+//                    [--keep DIR [--reparse]] [R[xC][:N] ...]
 //
 // Defaults: 65 commodities, seed 1, methods johansen,euler,gragg, regions 10
-// and 40, no timeout, one run each. --repeat N keeps the least time of each
-// phase over N runs (the run clock is elapsed time, which a loaded machine
-// only lengthens). --until-lu stops each run as its first factorisation
-// begins: start-up, data and equations alone, for sizes whose factorisation
-// would take too long. --no-automatic-accuracy runs each Command file
-// without its automatic-accuracy statement: the Gragg run then solves its
-// fixed subintervals with extrapolation, however inaccurate they are. The
-// tables count the subintervals begun and redone, and how much of the shocks
-// was done when the run ended. With --keep, M.times beside each run's
-// output M.out holds the time each of its lines arrived and M.run its exit,
-// wall time and peak memory; --reparse (with --keep DIR) makes the tables
-// again from those files without running anything. The runs use one
-// BLAS thread unless OPENBLAS_NUM_THREADS says otherwise. Run one at a time:
-// the larger sizes take gigabytes.
+// and 40, no timeout, one run each. A size R runs R regions and the
+// commodities of --commodities, RxC regions and C commodities; :N after it
+// gives that size N runs instead of --repeat. --repeat N keeps the least
+// time of each phase over N runs (the run clock is elapsed time, which a
+// loaded machine only lengthens). --until-lu stops each run as its first
+// factorisation begins: start-up, data and equations alone, for sizes whose
+// factorisation would take too long. --no-automatic-accuracy runs each
+// Command file without its automatic-accuracy statement: the Gragg run then
+// solves its fixed subintervals with extrapolation, however inaccurate they
+// are. The tables count the subintervals begun and redone, and how much of
+// the shocks was done when the run ended. With --keep, M.times beside each
+// run's output M.out holds the time each of its lines arrived and M.run its
+// exit, wall time, peak memory and CPU time; --reparse (with --keep DIR)
+// makes the tables again from those files without running anything.
+//
+// The runs see the environment as it is (the BLAS library's threads as the
+// program sets them by default, or as OPENBLAS_NUM_THREADS and its kin
+// say), unless --threads lists settings to compare: "default" (none of the
+// library's thread variables set), "cores" (as many threads as the machine
+// has cores) and counts (OPENBLAS_NUM_THREADS alone). Each size then runs
+// with every setting in turn, run by run, each repetition starting with the
+// next setting; the phase tables come for each setting, and a last table
+// sets the settings' wall and CPU times side by side (median and range over
+// the runs, with the load average around them) and tells whether the
+// default's wall time is within 5 % of the fastest setting's and its CPU
+// time within 1.2 times its wall time. For example, the default against one
+// thread and the cores on the Gragg 2-4-6 runs with automatic accuracy:
+//
+//   bench_simulation --methods gragg --threads default,1,cores 12x30:3 20x40:3 40x65:1
+//
+// Run one at a time: the larger sizes take gigabytes.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -70,14 +88,16 @@ struct Child {
   bool timed_out = false;
   double last_lu_start = -1.0;  // seconds to the last factorisation's first line
   bool stopped_at_lu = false;   // killed as the first factorisation began
+  double cpu = 0.0;             // user and system seconds, every thread of the run
   std::vector<double> line_times;  // seconds to the arrival of each line
 };
 
-// Runs argv in dir with stdout and stderr to out_file; kills it after
-// timeout seconds (0: never). The output passes through a terminal, so that
-// it comes line by line and each line's time is known.
-Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_file,
-                double timeout, bool until_lu = false) {
+// Runs argv in dir with stdout and stderr to out_file and the environment
+// env (NAME=VALUE entries); kills it after timeout seconds (0: never). The
+// output passes through a terminal, so that it comes line by line and each
+// line's time is known.
+Child run_child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& dir,
+                const fs::path& out_file, double timeout, bool until_lu = false) {
   Child c;
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return c;
@@ -98,10 +118,12 @@ Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const
     dup2(slave, 1);
     dup2(slave, 2);
     close(slave);
-    std::vector<char*> a;
+    std::vector<char*> a, e;
     for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
     a.push_back(nullptr);
-    execv(a[0], a.data());
+    for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
+    e.push_back(nullptr);
+    execve(a[0], a.data(), e.data());
     _exit(127);
   }
   close(slave);
@@ -142,6 +164,7 @@ Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const
   wait4(pid, &st, 0, &ru);
   c.wall = elapsed();
   c.maxrss_kb = ru.ru_maxrss;
+  c.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + 1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
   c.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return c;
 }
@@ -152,14 +175,14 @@ std::string read_file(const fs::path& p) {
 }
 
 // What --keep leaves of a run beside its output STEM.out: STEM.times, the
-// arrival time of each line, and STEM.run, its exit, wall time, peak memory
-// and how it stopped.
+// arrival time of each line, and STEM.run, its exit, wall time, peak memory,
+// how it stopped and its CPU time.
 void save_child(const Child& c, const fs::path& stem) {
   std::ofstream times(stem.string() + ".times");
   for (const double t : c.line_times) times << t << '\n';
   std::ofstream run(stem.string() + ".run");
   run << c.status << ' ' << c.wall << ' ' << c.maxrss_kb << ' ' << c.timed_out << ' ' << c.last_lu_start << ' '
-      << c.stopped_at_lu << '\n';
+      << c.stopped_at_lu << ' ' << c.cpu << '\n';
 }
 
 // The run kept at STEM, for --reparse; a missing record leaves its figures
@@ -169,7 +192,7 @@ Child load_child(const fs::path& stem) {
   std::ifstream times(stem.string() + ".times");
   for (double t = 0.0; times >> t;) c.line_times.push_back(t);
   std::ifstream run(stem.string() + ".run");
-  run >> c.status >> c.wall >> c.maxrss_kb >> c.timed_out >> c.last_lu_start >> c.stopped_at_lu;
+  run >> c.status >> c.wall >> c.maxrss_kb >> c.timed_out >> c.last_lu_start >> c.stopped_at_lu >> c.cpu;
   return c;
 }
 
@@ -193,13 +216,156 @@ std::string without_automatic_accuracy(const std::string& text, bool& dropped) {
   return out;
 }
 
+// A setting of the BLAS library's threads for the runs: the environment as
+// it is (no --threads), the program's default (none of the library's
+// thread variables set), or a count (OPENBLAS_NUM_THREADS alone).
+struct Setting {
+  enum Kind { AsSet, Default, Count } kind = AsSet;
+  int threads = 0;  // for Count
+  std::string label;
+};
+
+bool is_thread_variable(const std::string& entry) {
+  for (const char* name : {"OPENBLAS_NUM_THREADS=", "GOTO_NUM_THREADS=", "OMP_NUM_THREADS="})
+    if (entry.rfind(name, 0) == 0) return true;
+  return false;
+}
+
+// The environment of a run under setting S.
+std::vector<std::string> environment_for(const Setting& s) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (s.kind == Setting::AsSet || !is_thread_variable(*e)) env.emplace_back(*e);
+  if (s.kind == Setting::Count) env.push_back("OPENBLAS_NUM_THREADS=" + std::to_string(s.threads));
+  return env;
+}
+
+// The settings of --threads: a comma-separated list of "default", "cores"
+// (a count of the machine's cores) and counts. False on a bad entry.
+bool parse_settings(const std::string& text, int cores, std::vector<Setting>& out) {
+  std::stringstream ss(text);
+  for (std::string w; std::getline(ss, w, ',');) {
+    Setting s;
+    if (w == "default") {
+      s.kind = Setting::Default;
+      s.label = "default";
+    } else {
+      s.kind = Setting::Count;
+      s.threads = w == "cores" ? cores : std::atoi(w.c_str());
+      if (s.threads < 1 || (w != "cores" && w.find_first_not_of("0123456789") != std::string::npos)) return false;
+      s.label = w == "cores" ? "cores (" + std::to_string(cores) + ")" : std::to_string(s.threads);
+    }
+    out.push_back(s);
+  }
+  return !out.empty();
+}
+
+// The label of the environment as it is.
+std::string as_set_label() {
+  std::string label;
+  for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS", "OMP_NUM_THREADS"})
+    if (const char* v = std::getenv(name)) label += (label.empty() ? "" : " ") + std::string(name) + "=" + v;
+  return label.empty() ? "default" : label;
+}
+
+// A size to run: regions, commodities and the runs of each setting.
+struct Size {
+  int regions = 0;
+  int commodities = 0;
+  int repeat = 0;  // 0: --repeat
+};
+
+// "R", "RxC", with ":N" for N runs of each setting at that size.
+bool parse_size(const std::string& text, int commodities, Size& out) {
+  const char* p = text.c_str();
+  char* end = nullptr;
+  out.regions = int(std::strtol(p, &end, 10));
+  out.commodities = commodities;
+  if (*end == 'x') out.commodities = int(std::strtol(end + 1, &end, 10));
+  if (*end == ':') out.repeat = int(std::strtol(end + 1, &end, 10));
+  return *end == '\0' && out.regions > 0 && out.commodities > 0 && out.repeat >= 0;
+}
+
 struct Result {
   int regions = 0;
+  int commodities = 0;
   std::string method;
+  size_t setting = 0;  // index in the settings
   Child run;
   RunLog log;
   bool total_from_wall = false;
+  std::vector<double> walls, cpus;  // of every run
+  double load_low = 1e300, load_high = 0.0;  // load average (1 minute) around the runs
 };
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t h = v.size() / 2;
+  return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+}
+
+double load_now() {
+  double l[1] = {0.0};
+  return getloadavg(l, 1) == 1 ? l[0] : 0.0;
+}
+
+// Wall and CPU time of each setting side by side, by size and method: the
+// median and range over the runs, the CPU time against the wall time, and
+// each setting's median wall time against the fastest one's. For the
+// program's default: whether its wall time is within 5 % of the fastest
+// setting's, and whether its CPU time stays within 1.2 times its wall time.
+void thread_table(const std::vector<Result>& results, const std::vector<Setting>& settings) {
+  double low = 1e300, high = 0.0;
+  for (const auto& r : results) {
+    low = std::min(low, r.load_low);
+    high = std::max(high, r.load_high);
+  }
+  if (results.empty()) return;
+  std::printf("\n== BLAS threads: seconds of each whole run, median [lowest-highest]; load average (1 minute) "
+              "%.1f to %.1f around the runs, %ld cores ==\n",
+              low, high, sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("%-7s %-9s %-26s %4s %24s %24s %8s %9s %11s\n", "size", "method", "threads", "runs", "wall s",
+              "CPU s", "CPU/wall", "/fastest", "load");
+  for (size_t i = 0; i < results.size();) {
+    size_t j = i;
+    while (j < results.size() && results[j].regions == results[i].regions &&
+           results[j].commodities == results[i].commodities && results[j].method == results[i].method)
+      ++j;
+    double fastest = 1e300;
+    size_t fastest_at = i;
+    for (size_t k = i; k < j; ++k)
+      if (!results[k].walls.empty() && median(results[k].walls) < fastest) {
+        fastest = median(results[k].walls);
+        fastest_at = k;
+      }
+    const std::string size = std::to_string(results[i].regions) + "x" + std::to_string(results[i].commodities);
+    for (size_t k = i; k < j; ++k) {
+      const Result& r = results[k];
+      if (r.walls.empty()) continue;
+      const auto [wl, wh] = std::minmax_element(r.walls.begin(), r.walls.end());
+      const auto [cl, ch] = std::minmax_element(r.cpus.begin(), r.cpus.end());
+      char wall[64], cpu[64], load[32];
+      std::snprintf(wall, sizeof wall, "%.2f [%.2f-%.2f]", median(r.walls), *wl, *wh);
+      std::snprintf(cpu, sizeof cpu, "%.2f [%.2f-%.2f]", median(r.cpus), *cl, *ch);
+      std::snprintf(load, sizeof load, "%.1f-%.1f", r.load_low, r.load_high);
+      std::printf("%-7s %-9s %-26s %4zu %24s %24s %8.2f %9.2f %11s\n", k == i ? size.c_str() : "",
+                  k == i ? r.method.c_str() : "", settings[r.setting].label.c_str(), r.walls.size(), wall, cpu,
+                  median(r.cpus) / median(r.walls), median(r.walls) / fastest, load);
+    }
+    for (size_t k = i; k < j; ++k) {
+      const Result& r = results[k];
+      if (settings[r.setting].kind != Setting::Default || r.walls.empty() || j - i < 2) continue;
+      const double w = median(r.walls), c = median(r.cpus);
+      std::printf("%s %s: the default's wall time is %.2f of the fastest (%s): %s; its CPU time %.2f of its wall "
+                  "time: %s\n",
+                  size.c_str(), r.method.c_str(), w / fastest, settings[results[fastest_at].setting].label.c_str(),
+                  w <= 1.05 * fastest ? "within 5 %" : "NOT within 5 %", c / w,
+                  c <= 1.2 * w ? "within 1.2" : "above 1.2");
+    }
+    i = j;
+  }
+}
 
 // Growth exponent of b over a against the ratio of sizes; empty when either
 // figure is too small to measure.
@@ -265,8 +431,11 @@ int main(int argc, char** argv) {
   bool reparse = false;
   std::string keep;
   std::vector<std::string> methods{"johansen", "euler", "gragg"};
-  std::vector<int> regions;
-  for (int k = 1; k < argc; ++k) {
+  std::vector<std::string> size_words;
+  std::vector<Setting> settings;
+  const int cores = int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+  bool usage = false;
+  for (int k = 1; k < argc && !usage; ++k) {
     const std::string a = argv[k];
     const bool has = k + 1 < argc;
     if (a == "--commodities" && has) {
@@ -285,53 +454,68 @@ int main(int argc, char** argv) {
       keep = argv[++k];
     } else if (a == "--reparse") {
       reparse = true;
+    } else if (a == "--threads" && has) {
+      usage = !parse_settings(argv[++k], cores, settings);
     } else if (a == "--methods" && has) {
       methods.clear();
       std::stringstream ss(argv[++k]);
       for (std::string m; std::getline(ss, m, ',');)
         if (!m.empty()) methods.push_back(m);
     } else if (!a.empty() && a[0] != '-') {
-      regions.push_back(std::atoi(a.c_str()));
+      size_words.push_back(a);
     } else {
-      std::printf(
-          "usage: bench_simulation [--commodities C] [--seed S] [--methods m1,m2] [--timeout S] "
-          "[--repeat N] [--until-lu] [--no-automatic-accuracy] [--keep DIR [--reparse]] [R ...]\n");
-      return 1;
+      usage = true;
     }
   }
-  if (regions.empty()) regions = {10, 40};
+  std::vector<Size> sizes;
+  for (const auto& w : size_words) {
+    Size z;
+    if (!parse_size(w, commodities, z)) usage = true;
+    sizes.push_back(z);
+  }
+  if (usage) {
+    std::printf(
+        "usage: bench_simulation [--commodities C] [--seed S] [--methods m1,m2] [--timeout S] "
+        "[--repeat N] [--threads T1,T2,..] [--until-lu] [--no-automatic-accuracy] [--keep DIR [--reparse]] "
+        "[R[xC][:N] ...]\n");
+    return 1;
+  }
+  if (sizes.empty()) sizes = {{10, commodities, 0}, {40, commodities, 0}};
   if (reparse && keep.empty()) {
     std::printf("--reparse reads the runs kept by --keep DIR: give the DIR\n");
     return 1;
   }
   if (reparse) repeat = 1;
+  const bool compare = !settings.empty();
+  if (!compare) settings.push_back({Setting::AsSet, 0, as_set_label()});
+  std::printf("BLAS threads:");
+  for (const auto& st : settings) std::printf(" %s", st.label.c_str());
+  std::printf("\n");
 
-  // One BLAS thread unless the caller chose otherwise: on a shared machine
-  // the threads of the dense kernels wait for each other and the times
-  // would measure the machine's load.
-  setenv("OPENBLAS_NUM_THREADS", "1", 0);
-  std::printf("OPENBLAS_NUM_THREADS=%s\n", std::getenv("OPENBLAS_NUM_THREADS"));
   const fs::path root = keep.empty() ? fs::temp_directory_path() / "novek_simulation_bench" : fs::path(keep);
+  const std::vector<std::string> own_environment = environment_for(Setting{});
   std::vector<Result> results;
   std::printf("%8s %11s %10s %12s\n", "regions", "commodities", "generate s", "generate MB");
-  for (const int R : regions) {
-    const fs::path dir = root / ("r" + std::to_string(R));
+  for (const Size& z : sizes) {
+    const int R = z.regions, C = z.commodities;
+    const int runs = reparse ? 1 : (z.repeat > 0 ? z.repeat : repeat);
+    const fs::path dir = root / ("r" + std::to_string(R) + "x" + std::to_string(C));
     std::error_code ec;
     if (!reparse) {
       fs::remove_all(dir, ec);
       fs::create_directories(dir, ec);
       const Child g = run_child({NOVEK_EXAMPLE_EXE, "--regions", std::to_string(R), "--commodities",
-                                 std::to_string(commodities), "--seed", std::to_string(seed), "--out", dir.string()},
-                                dir, dir / "generate.out", 0.0);
-      std::printf("%8d %11d %10.2f %12.1f%s\n", R, commodities, g.wall, g.maxrss_kb / 1024.0,
+                                 std::to_string(C), "--seed", std::to_string(seed), "--out", dir.string()},
+                                own_environment, dir, dir / "generate.out", 0.0);
+      std::printf("%8d %11d %10.2f %12.1f%s\n", R, C, g.wall, g.maxrss_kb / 1024.0,
                   g.status == 0 ? "" : "  (generator failed)");
       std::fflush(stdout);
       if (g.status != 0) continue;
     }
     for (const auto& m : methods) {
       const fs::path cmf = dir / (m + ".cmf");
-      if (!fs::exists(cmf) || (reparse && !fs::exists(dir / (m + ".out")))) {
-        std::printf("  no %s.%s in %s\n", m.c_str(), reparse ? "out" : "cmf", dir.c_str());
+      if (!fs::exists(cmf)) {
+        std::printf("  no %s.cmf in %s\n", m.c_str(), dir.c_str());
         continue;
       }
       const fs::path timed = dir / (m + "-cpu.cmf");
@@ -345,70 +529,112 @@ int main(int argc, char** argv) {
         std::ofstream out(timed, std::ios::binary);
         out << text << "\nCPU = yes ;\n";
       }
-      Result r;
-      for (int rep = 0; rep < repeat; ++rep) {
-        Result one;
-        one.regions = R;
-        one.method = m;
-        if (reparse) {
-          one.run = load_child(dir / m);
-        } else {
-          one.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, dir, dir / (m + ".out"), timeout,
-                              until_lu);
-          if (!keep.empty()) save_child(one.run, dir / m);
-        }
-        one.log = novek::bench::parse_run_log(read_file(dir / (m + ".out")), one.run.line_times);
-        // A run that stopped early prints no total: its wall time stands in,
-        // and a factorisation it stopped in lasted from its first line to
-        // the end of the run. A run stopped as its first factorisation began
-        // counts up to that line.
-        one.total_from_wall = one.log.total <= 0.0;
-        if (one.run.stopped_at_lu) {
-          one.log.total = one.run.last_lu_start;
-          one.log.lu_unfinished = false;
-        } else if (one.total_from_wall) {
-          one.log.total = one.run.wall;
-          if (one.log.lu_unfinished && one.run.last_lu_start >= 0.0)
-            one.log.factorise += one.run.wall - one.run.last_lu_start;
-        }
-        if (one.log.phases() > 1.01 * one.log.total + 0.01)
-          std::printf("  warning: the phases add up to %.2f s, more than the run's %.2f s\n", one.log.phases(),
-                      one.log.total);
-        std::printf("  %-8s exit %d, %.1f s, peak %.0f MB%s%s\n", m.c_str(), one.run.status, one.run.wall,
-                    one.run.maxrss_kb / 1024.0, one.run.timed_out ? " (killed at the timeout)" : "",
-                    one.run.stopped_at_lu ? " (stopped as the factorisation began)" : "");
-        std::fflush(stdout);
-        if (rep == 0) {
-          r = std::move(one);
-        } else {
-          // The least time of each phase over the repeats: the machine's
-          // load only ever adds to a phase.
-          double* mine[] = {&r.log.data,          &r.log.equations, &r.log.redo,    &r.log.factorise, &r.log.analysis,
-                            &r.log.solve,         &r.log.backsolve, &r.log.extrapolation, &r.log.update,
-                            &r.log.startup,       &r.log.setup,     &r.log.structure, &r.log.total,
-                            &r.run.wall};
-          const double theirs[] = {one.log.data,    one.log.equations, one.log.redo,    one.log.factorise, one.log.analysis,
-                                   one.log.solve,   one.log.backsolve, one.log.extrapolation, one.log.update,
-                                   one.log.startup, one.log.setup,     one.log.structure, one.log.total,
-                                   one.run.wall};
-          for (size_t q = 0; q < std::size(mine); ++q) *mine[q] = std::min(*mine[q], theirs[q]);
-          r.run.maxrss_kb = std::max(r.run.maxrss_kb, one.run.maxrss_kb);
+      const size_t first = results.size();
+      for (size_t k = 0; k < settings.size(); ++k) {
+        Result r;
+        r.regions = R;
+        r.commodities = C;
+        r.method = m;
+        r.setting = k;
+        results.push_back(std::move(r));
+      }
+      // Run by run the settings take turns, each repetition starting with
+      // the next one, so that a change of the machine's load falls on all
+      // of them alike.
+      for (int rep = 0; rep < runs; ++rep) {
+        for (size_t q = 0; q < settings.size(); ++q) {
+          const size_t k = (q + size_t(rep)) % settings.size();
+          Result& r = results[first + k];
+          const std::string stem =
+              !compare ? m
+                       : m + ".threads-" +
+                             (settings[k].kind == Setting::Default ? "default" : std::to_string(settings[k].threads));
+          if (reparse && !fs::exists(dir / (stem + ".out"))) {
+            std::printf("  no %s.out in %s\n", stem.c_str(), dir.c_str());
+            continue;
+          }
+          Result one;
+          const double load_before = load_now();
+          if (reparse) {
+            one.run = load_child(dir / stem);
+          } else {
+            one.run = run_child({NOVEK_EXE, "-cmf", timed.filename().string()}, environment_for(settings[k]), dir,
+                                dir / (stem + ".out"), timeout, until_lu);
+            if (!keep.empty()) save_child(one.run, dir / stem);
+          }
+          const double load_after = load_now();
+          one.log = novek::bench::parse_run_log(read_file(dir / (stem + ".out")), one.run.line_times);
+          // A run that stopped early prints no total: its wall time stands in,
+          // and a factorisation it stopped in lasted from its first line to
+          // the end of the run. A run stopped as its first factorisation began
+          // counts up to that line.
+          one.total_from_wall = one.log.total <= 0.0;
+          if (one.run.stopped_at_lu) {
+            one.log.total = one.run.last_lu_start;
+            one.log.lu_unfinished = false;
+          } else if (one.total_from_wall) {
+            one.log.total = one.run.wall;
+            if (one.log.lu_unfinished && one.run.last_lu_start >= 0.0)
+              one.log.factorise += one.run.wall - one.run.last_lu_start;
+          }
+          if (one.log.phases() > 1.01 * one.log.total + 0.01)
+            std::printf("  warning: the phases add up to %.2f s, more than the run's %.2f s\n", one.log.phases(),
+                        one.log.total);
+          std::printf("  %-8s threads %-10s exit %d, %.1f s, CPU %.1f s, peak %.0f MB, load %.1f-%.1f%s%s\n",
+                      m.c_str(), settings[k].label.c_str(), one.run.status, one.run.wall, one.run.cpu,
+                      one.run.maxrss_kb / 1024.0, load_before, load_after,
+                      one.run.timed_out ? " (killed at the timeout)" : "",
+                      one.run.stopped_at_lu ? " (stopped as the factorisation began)" : "");
+          std::fflush(stdout);
+          std::vector<double> walls = std::move(r.walls), cpus = std::move(r.cpus);
+          walls.push_back(one.run.wall);
+          cpus.push_back(one.run.cpu);
+          const double low = std::min({r.load_low, load_before, load_after});
+          const double high = std::max({r.load_high, load_before, load_after});
+          if (walls.size() == 1) {
+            const size_t setting = r.setting;
+            r = std::move(one);
+            r.regions = R;
+            r.commodities = C;
+            r.method = m;
+            r.setting = setting;
+          } else {
+            // The least time of each phase over the repeats: the machine's
+            // load only ever adds to a phase.
+            double* mine[] = {&r.log.data,          &r.log.equations, &r.log.redo,    &r.log.factorise, &r.log.analysis,
+                              &r.log.solve,         &r.log.backsolve, &r.log.extrapolation, &r.log.update,
+                              &r.log.startup,       &r.log.setup,     &r.log.structure, &r.log.total,
+                              &r.run.wall};
+            const double theirs[] = {one.log.data,    one.log.equations, one.log.redo,    one.log.factorise, one.log.analysis,
+                                     one.log.solve,   one.log.backsolve, one.log.extrapolation, one.log.update,
+                                     one.log.startup, one.log.setup,     one.log.structure, one.log.total,
+                                     one.run.wall};
+            for (size_t w = 0; w < std::size(mine); ++w) *mine[w] = std::min(*mine[w], theirs[w]);
+            r.run.maxrss_kb = std::max(r.run.maxrss_kb, one.run.maxrss_kb);
+          }
+          r.walls = std::move(walls);
+          r.cpus = std::move(cpus);
+          r.load_low = low;
+          r.load_high = high;
         }
       }
-      results.push_back(std::move(r));
     }
     if (keep.empty()) fs::remove_all(dir, ec);  // (only ever the bench's own scratch folder)
   }
 
+  for (size_t setting = 0; setting < settings.size(); ++setting)
   for (const auto& m : methods) {
     std::vector<const Result*> rs;
     for (const auto& r : results)
-      if (r.method == m) rs.push_back(&r);
+      if (r.method == m && r.setting == setting && !r.walls.empty()) rs.push_back(&r);
     if (rs.empty()) continue;
-    std::printf("\n== %s%s, %d commodities (seconds of the run clock; %% of the run) ==\n", m.c_str(),
-                no_autacc ? " without automatic accuracy" : "", commodities);
+    std::printf("\n== %s%s, BLAS threads %s (seconds of the run clock; %% of the run) ==\n", m.c_str(),
+                no_autacc ? " without automatic accuracy" : "", settings[setting].label.c_str());
     std::printf("%-22s", "regions");
     for (const auto* r : rs) std::printf(" %16d", r->regions);
+    for (size_t k = 1; k < rs.size(); ++k) std::printf("   %21s", "");
+    std::printf("\n%-22s", "commodities");
+    for (const auto* r : rs) std::printf(" %16d", r->commodities);
     for (size_t k = 1; k < rs.size(); ++k) std::printf("   exp R %3d-%-3d exp nz", rs[k - 1]->regions, rs[k]->regions);
     std::printf("\n");
     auto row = [&](const char* name, auto value, bool share, double floor) {
@@ -469,5 +695,6 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
+  thread_table(results, settings);
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "modeltables/services.h"
 #include "modules/stores.h"
 #include "runctl/text.h"
+#include "sparselu/blasthreads.h"
 
 using novek::driver::Outcome;
 using novek::driver::Run;
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   novek::host::hold_standard_descriptors();
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
+  // The dense kernels' BLAS on one thread, unless the user set a count.
+  novek::sparse::use_default_blas_threads();
   // Output through a pipe reaches the reader a line at a time, as on a
   // terminal, so that a long run can be followed.
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
