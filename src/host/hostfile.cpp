@@ -53,13 +53,17 @@ int resolve_name(const std::string& name_in, Name& n) {
   n.key.clear();
   if (n.given.empty()) return kIoBlankName;
   if (n.given.find('\0') != std::string::npos) return kIoNulInName;
-  std::string path = absolute_name(n.given);
+  const std::string given = absolute_name(n.given);
+  std::string path = given;
   // The links of the last part, one after the other; a relative target is
   // read from the folder of the link.
   for (int hops = 0;; ++hops) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
       if (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG) return from_errno(errno);
+      // A link of the system's that names no path (a descriptor's link in
+      // /proc to a pipe) is reached only under its own name.
+      if (path != given && ::stat(given.c_str(), &st) == 0) path = given;
       break;
     }
     if (!S_ISLNK(st.st_mode)) break;
@@ -743,7 +747,7 @@ int unit_of_file(const std::string& name_in) {
   return best;
 }
 
-// ---- staged outputs -----------------------------------------------------------
+// ---- what a unit holds ---------------------------------------------------------
 
 std::string unit_full_name(int unit) {
   Unit* u = find(unit);
@@ -1197,8 +1201,5 @@ std::string io_message(int status) {
   if (status > 0 && status < 4096) return std::strerror(status);
   return "Unknown I/O status " + std::to_string(status);
 }
-
-// ---- stops from outside -----------------------------------------------------
-
 
 }  // namespace novek::host
