@@ -38,6 +38,16 @@ inline size_t count_of(const std::string& text, const std::string& what) {
 
 inline std::string tail_of(const std::string& text) { return text.substr(text.size() > 2000 ? text.size() - 2000 : 0); }
 
+// The Command file CMF with every output named after NAME: the Solution
+// file NAME, the updated data NAME-basedata.upd and the summary
+// NAME-summary.har.
+inline CommandFile named_outputs(CommandFile cmf, const std::string& name) {
+  cmf.set("solution file", "solution file = " + name + " ;");
+  cmf.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
+  cmf.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
+  return cmf;
+}
+
 // No temporary, incomplete or backup file of a run is left in its folder.
 inline void expect_no_leftovers(const Example& ex) {
   for (const std::string& f : files_of(ex.dir().path())) {

@@ -107,11 +107,7 @@ TEST_P(OutputNames, AreWrittenInPlaceRefusedOrFollowed) {
       ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
       break;
   }
-  CommandFile cmf = ex.johansen();
-  cmf.set("solution file", "solution file = " + root + " ;");
-  cmf.set("updated file BASEDATA", "updated file BASEDATA = " + root + "-basedata.upd ;");
-  cmf.set("file SUMMARY", "file SUMMARY = " + root + "-summary.har ;");
-  testing::put_text(ex.file(root + ".cmf"), cmf.text());
+  testing::put_text(ex.file(root + ".cmf"), named_outputs(ex.johansen(), root).text());
   const std::vector<std::string> args = {"-cmf", root + ".cmf", "-log", c.log ? given : root + "-run.log"};
   std::vector<std::string> env;
   if (c.stopped) env.push_back("NOVEK_TEST_STOP=SIGTERM:delete:1");
@@ -261,11 +257,7 @@ TEST_F(SimulationTest, AFailedCommitLeavesTheOutputsAllNewOrNone) {
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
-  CommandFile cmf = ex.johansen();
-  cmf.set("solution file", "solution file = c ;");
-  cmf.set("updated file BASEDATA", "updated file BASEDATA = c-basedata.upd ;");
-  cmf.set("file SUMMARY", "file SUMMARY = c-summary.har ;");
-  testing::put_text(ex.file("c.cmf"), cmf.text());
+  testing::put_text(ex.file("c.cmf"), named_outputs(ex.johansen(), "c").text());
   auto run = [&](const std::vector<std::string>& env, const std::function<void()>& meanwhile) {
     Child ch = start(ex, {"-cmf", "c.cmf", "-log", "c.log"}, 0, env);
     std::string out;

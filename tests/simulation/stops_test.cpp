@@ -55,10 +55,7 @@ void expect_no_outputs(const Example& ex, const std::string& name) {
 // line after the update and before the first final file is committed, so
 // a stop at the backsolve falls well before the commit.
 CommandFile stopped_run(const Example& ex, const std::string& name) {
-  CommandFile c = ex.johansen();
-  c.set("solution file", "solution file = " + name + " ;");
-  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
-  c.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
+  CommandFile c = named_outputs(ex.johansen(), name);
   for (int i = 1; i <= 600; ++i) c.add("subtotal up = effect number " + std::to_string(i) + " ;");
   return c;
 }
@@ -132,11 +129,7 @@ struct StopRun {
 };
 
 StopRun run_stopped_at(const Example& ex, const std::string& name, const std::string& how) {
-  CommandFile c = ex.johansen();
-  c.set("solution file", "solution file = " + name + " ;");
-  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
-  c.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
-  testing::put_text(ex.file(name + ".cmf"), c.text());
+  testing::put_text(ex.file(name + ".cmf"), named_outputs(ex.johansen(), name).text());
   StopRun r;
   Child ch = start(ex, {"-cmf", name + ".cmf", "-log", name + ".log"}, 0,
                    how.empty() ? std::vector<std::string>{} : std::vector<std::string>{"NOVEK_TEST_STOP=" + how});
@@ -285,11 +278,7 @@ TEST_F(SimulationTest, FileSizeLimitEndsTheRunAsAFailedWrite) {
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
-  CommandFile cmf = ex.johansen();
-  cmf.set("solution file", "solution file = limited ;");
-  cmf.set("updated file BASEDATA", "updated file BASEDATA = limited-basedata.upd ;");
-  cmf.set("file SUMMARY", "file SUMMARY = limited-summary.har ;");
-  testing::put_text(ex.file("limited.cmf"), cmf.text());
+  testing::put_text(ex.file("limited.cmf"), named_outputs(ex.johansen(), "limited").text());
   Child c = start(ex, {"-cmf", "limited.cmf", "-log", "limited.log"}, 180 * 1024);
   ASSERT_GT(c.pid, 0);
   std::string out;
@@ -318,10 +307,7 @@ std::vector<float> numbers_after(const std::string& text, const std::string& wha
 // The example's Gragg run asking six figures of every solution result,
 // which single precision never gives, its files named "runaway".
 CommandFile runaway_command_file(const Example& ex) {
-  CommandFile cmf(testing::file_text(ex.file("gragg.cmf")));
-  cmf.set("solution file", "solution file = runaway ;");
-  cmf.set("updated file BASEDATA", "updated file BASEDATA = runaway-basedata.upd ;");
-  cmf.set("file SUMMARY", "file SUMMARY = runaway-summary.har ;");
+  CommandFile cmf = named_outputs(CommandFile(testing::file_text(ex.file("gragg.cmf"))), "runaway");
   cmf.add("accuracy figures = 6 ;").add("accuracy percent = 100 ;").add("accuracy criterion = solution ;");
   return cmf;
 }
