@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -603,6 +605,31 @@ TEST_F(HostFile, NamesOfOtherThanRegularFiles) {
   }
   EXPECT_EQ(io_message(kIoNulInName), "File name holds a NUL byte");
   EXPECT_EQ(file_bytes(dir.file("data.har")), (Bytes{'d'}));
+}
+
+// A terminal cannot be positioned: its lines are written where it is. The
+// test's own pseudo-terminal, reached through a link in its folder.
+TEST_F(HostFile, ATerminalIsWrittenWhereItIs) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string node = dir.file("tty");
+  ASSERT_EQ(::symlink(::ptsname(master), node.c_str()), 0);
+  ASSERT_EQ(open_unit(43, node, opts(OpenStatus::unknown, Form::text)), 0);
+  ASSERT_EQ(write_line(43, "first"), 0);
+  ASSERT_EQ(write_line(43, "second"), 0);
+  ASSERT_EQ(close_unit(43, false), 0);
+  std::string got;
+  char buf[64];
+  while (got.find("second") == std::string::npos) {
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    ASSERT_GT(n, 0);
+    got.append(buf, static_cast<size_t>(n));
+  }
+  ::close(master);
+  EXPECT_EQ(got, "first\r\nsecond\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(node));
 }
 
 TEST_F(HostFile, PendingDataReachTheFileAtTheExit) {
