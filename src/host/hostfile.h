@@ -31,7 +31,8 @@
 // What a name may stand for: a regular file, or nothing yet (created). A
 // character device (the null device, a terminal) is read and written in
 // place: never staged, truncated, removed or replaced, and closing it with
-// delete only closes it. A directory, a FIFO, a socket or a block device is
+// delete only closes it; one that cannot be positioned (a terminal) takes
+// the bytes written where it is. A directory, a FIFO, a socket or a block device is
 // never opened (EISDIR for a directory, else kIoNotRegularFile): the check
 // is made before the open, and the open never waits (a FIFO found there
 // all the same is refused). A symbolic link is followed, through a chain
