@@ -70,6 +70,12 @@ const char* kind_type(char kind) {
 // The explanation of a failed open.
 void explain(const std::string& status, const std::string& name, std::string& ERRMES) {
   const int32_t code = open_failure_code();
+  if (code == 4) {
+    // The name stands for no regular file: the opener has said so.
+    WQTO1(status == "n" || status == "nk" ? "\\n **UNABLE TO OPEN NEW FILE \\b'%t'." : "\\n **UNABLE TO OPEN FILE \\b'%t'.",
+          name, 0, ERRMES);
+    return;
+  }
   if (status == "n" || status == "nk") {
     WQTO1("\\n **UNABLE TO OPEN NEW FILE \\b'%t'.", name, 0, ERRMES);
     if (is_error(ERRMES)) return;
@@ -134,6 +140,10 @@ void too_long(const std::string& name, size_t length, size_t limit, std::string&
 bool open_elsewhere(const char* routine, const std::string& name, int32_t unit, std::string& ERRMES) {
   const int other = host::unit_of_file(name);
   if (other < 0 || other == unit) return false;
+  // A device is written in place and never deleted: several units may
+  // write to it.
+  host::FileKind kind = host::FileKind::none;
+  if (host::file_kind(name, kind) == 0 && kind == host::FileKind::device) return false;
   WQTO1("\\n \\%\\% Cannot create the new file \\b'%t':", name, 0, ERRMES);
   if (!is_error(ERRMES))
     WQTO("  this file is already in use in this run and would be deleted.", ERRMES);

@@ -103,6 +103,15 @@ void error_lines(std::string_view what, int32_t unit, int32_t status) {
   WQTIOS(status);
 }
 
+// A name that stands for neither a regular file nor a character device.
+void not_a_file(const std::string& name, host::FileKind kind, bool quiet) {
+  if (quiet) return;
+  std::string scratch;
+  WQTO1("\\n \\%\\% The name \\b'%t'\\b stands for a " + std::string(host::file_kind_text(kind)) +
+            ", not a regular file: it is not opened.",
+        name, 0, scratch);
+}
+
 void deleted_note(const std::string& name, std::string_view routine, std::string& ERRMES) {
   WQTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, ERRMES);
   if (is_error(ERRMES)) PERET(routine);
@@ -158,6 +167,30 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     }
   }
   const bool quiet = QUIET != 0;
+  // What stands under the name decides before any open: a directory, FIFO,
+  // socket or block device is refused (an open of a FIFO would wait for its
+  // other end), a character device is read or written in place, never
+  // removed, replaced or probed.
+  host::FileKind kind = host::FileKind::none;
+  if (int s = host::file_kind(name, kind)) {
+    failure_report(kMe, name, s, true, quiet, ERRMES);
+    return;
+  }
+  if (kind != host::FileKind::none && kind != host::FileKind::regular && kind != host::FileKind::device) {
+    g_failure_code = 4;
+    not_a_file(name, kind, quiet);
+    return;
+  }
+  if (kind == host::FileKind::device) {
+    host::OpenOptions o = options(host::OpenStatus::old_file, form, form == 'f' ? RECLOUT : 0, st == 'o');
+    o.in_place = true;
+    if (int s = host::open_unit(LUNIT, name, o)) {
+      failure_report(kMe, name, s, false, quiet, ERRMES);
+      return;
+    }
+    OPENED = 1;
+    return;
+  }
   const int attempts = st == 'o' ? 1 : 2;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     const bool last = attempt == attempts;
@@ -209,11 +242,12 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     }
 
     // A file to be created: any existing version goes first. While the
-    // run's outputs are staged it goes only when the run commits, so that
-    // a failed run leaves it as it was: the note that it has been deleted
-    // is written when the new file takes its name.
+    // run's outputs are staged it is only set aside, and replaced when the
+    // new file is committed, so that a failed run leaves it as it was, and
+    // so does a run that deletes its new file again: the note that it has
+    // been deleted is written when the new file takes its name.
     if (exists && host::outputs_staged() && !in_place) {
-      if (const int s = host::remove_file(name)) {
+      if (const int s = host::set_aside(name)) {
         g_failure_code = 2;
         if (s == host::kIoInputFile) input_refused(name, quiet);
         return;
@@ -310,8 +344,25 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
   o.form = host_form(form);
   o.access = host::Access::direct;
   o.record_length = recl;
-  int s = 0;
-  if (st == 'n') {
+  host::FileKind kind = host::FileKind::none;
+  int s = host::file_kind(name, kind);
+  if (s == 0 && kind != host::FileKind::none && kind != host::FileKind::regular &&
+      kind != host::FileKind::device) {
+    not_a_file(name, kind, false);
+    return;
+  }
+  if (s != 0) {
+    // Not opened: the report below.
+  } else if (kind == host::FileKind::device) {
+    // A device is written in place, never removed.
+    o.status = host::OpenStatus::old_file;
+    o.in_place = true;
+    o.read_only = st == 'o';
+  } else if (st == 'n' && host::outputs_staged()) {
+    // Set aside: replaced only when the new file is committed.
+    s = host::set_aside(name);
+    o.status = host::OpenStatus::new_file;
+  } else if (st == 'n') {
     host::OpenOptions probe;
     probe.status = host::OpenStatus::old_file;
     probe.form = host::Form::raw;
@@ -328,6 +379,7 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
     o.status = host::OpenStatus::old_file;
   }
   if (s == 0) s = host::open_unit(LUNIT, name, o);
+  if (s == host::kIoInputFile) input_refused(name, false);
   if (s == 0) {
     OPENED = 1;
     return;

@@ -8,8 +8,11 @@
 // got (LOG, Report and Stored-input files): they are written under their
 // own names even while the run's outputs are staged (host/hostfile.h),
 // where a "new" file is written under its temporary and an existing
-// version is only removed when the run commits. It reports OPENED 1 when the file is open at its start and 0
-// otherwise; a failed open is explained on the terminal (unless QUIET) and
+// version is only set aside, replaced when the new file is committed (and
+// kept when the run deletes its new file). A character device is opened
+// in place under every status: never removed, replaced or probed. A
+// symbolic link is followed to the file it names. It reports OPENED 1
+// when the file is open at its start and 0 otherwise; a failed open is explained on the terminal (unless QUIET) and
 // leaves ERRMES blank, so that the caller decides whether it is an error.
 // open_failure_code() then tells why:
 //   0 no particular reason (missing file, refused open, file not there);
@@ -17,6 +20,8 @@
 //     rewound or closed for the second attempt;
 //   2 the existing version of a file to be created could not be removed;
 //   3 the probe record could not be written or the probe file deleted;
+//   4 the name stands for a directory, FIFO, socket or block device (said
+//     on the terminal unless QUIET): never opened, replaced or removed;
 //  21 an old binary file is count-framed (this program writes
 //     length-framed records);
 //  22 an old binary file is length-framed while count-framed ones are

@@ -47,17 +47,58 @@ std::string normal_name(const std::string& absolute) {
   return n;
 }
 
-std::string key_of(const std::string& name) { return normal_name(absolute_name(name)); }
-
-int raw_exists(const std::string& path, bool& exists) {
-  exists = false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    exists = true;
-    return 0;
+int resolve_name(const std::string& name_in, Name& n) {
+  n.given = trim_name(name_in);
+  n.path.clear();
+  n.key.clear();
+  if (n.given.empty()) return kIoBlankName;
+  if (n.given.find('\0') != std::string::npos) return kIoNulInName;
+  const std::string given = absolute_name(n.given);
+  std::string path = given;
+  // The links of the last part, one after the other; a relative target is
+  // read from the folder of the link.
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG) return from_errno(errno);
+      // A link of the system's that names no path (a descriptor's link in
+      // /proc to a pipe) is reached only under its own name.
+      if (path != given && ::stat(given.c_str(), &st) == 0) path = given;
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    if (hops >= 40) return ELOOP;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t r = ::readlink(path.c_str(), target.data(), target.size() - 1);
+    if (r < 0) return from_errno(errno);
+    if (r == 0) return ENOENT;
+    const std::string to(target.data(), static_cast<size_t>(r));
+    if (to[0] == '/') {
+      path = to;
+    } else {
+      const size_t slash = path.find_last_of('/');
+      path = path.substr(0, slash + 1) + to;
+    }
   }
-  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
-  return from_errno(errno);
+  n.path = path;
+  n.key = normal_name(path);
+  return 0;
+}
+
+int raw_kind(const std::string& path, FileKind& kind) {
+  kind = FileKind::none;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
+    return from_errno(errno);
+  }
+  if (S_ISREG(st.st_mode)) kind = FileKind::regular;
+  else if (S_ISCHR(st.st_mode)) kind = FileKind::device;
+  else if (S_ISDIR(st.st_mode)) kind = FileKind::directory;
+  else if (S_ISFIFO(st.st_mode)) kind = FileKind::fifo;
+  else if (S_ISSOCK(st.st_mode)) kind = FileKind::socket;
+  else kind = FileKind::block_device;
+  return 0;
 }
 
 UnitTable::~UnitTable() {
@@ -115,12 +156,22 @@ int size_class(int64_t v) {
 
 // ---- the buffered stream ------------------------------------------------
 
+namespace {
+
+// Writes at an offset; a device that cannot be positioned (a terminal)
+// takes the bytes where it is.
+ssize_t put(const Unit& u, const void* data, size_t n, int64_t off) {
+  if (u.stream) return ::write(u.fd, data, n);
+  return ::pwrite(u.fd, data, n, static_cast<off_t>(off));
+}
+
+}  // namespace
+
 int internal::flush(Unit& u) {
   if (u.mode != Mode::writing) return 0;
   size_t done = 0;
   while (done < u.blen) {
-    ssize_t w = ::pwrite(u.fd, u.buf.get() + done, u.blen - done,
-                         static_cast<off_t>(u.boff + static_cast<int64_t>(done)));
+    ssize_t w = put(u, u.buf.get() + done, u.blen - done, u.boff + static_cast<int64_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
       int e = from_errno(errno);
@@ -224,7 +275,8 @@ int write_raw(Unit& u, const void* src, size_t n) {
     u.mode = Mode::idle;
     u.blen = 0;
     if (u.pos < u.size) {
-      if (::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) return from_errno(errno);
+      // A device keeps what it was given: there is nothing to cut.
+      if (!u.device && ::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) return from_errno(errno);
       u.size = u.pos;
     }
     if (!u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
@@ -240,8 +292,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
     if (n >= kBufferSize) {
       size_t done = 0;
       while (done < n) {
-        ssize_t w = ::pwrite(u.fd, in + done, n - done,
-                             static_cast<off_t>(u.pos + static_cast<int64_t>(done)));
+        ssize_t w = put(u, in + done, n - done, u.pos + static_cast<int64_t>(done));
         if (w < 0) {
           if (errno == EINTR) continue;
           return from_errno(errno);
@@ -467,25 +518,35 @@ int open_direct(Unit& u, bool created, int32_t recl) {
 int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (unit < 0) return kIoBadUnit;
   StopHold hold;
-  const std::string name = trim_name(name_in);
-  if (name.empty()) return kIoBlankName;
+  Name n;
+  if (int s = resolve_name(name_in, n)) return s;
   if (find(unit) != nullptr) close_unit(unit, true);
 
   UnitTable& t = table();
-  const bool stage = t.staging && !o.in_place;
-  const std::string key = key_of(name);
+  const std::string& key = n.key;
   Staged* entry = nullptr;
-  if (stage) {
+  if (t.staging && !o.in_place) {
     auto it = t.staged.find(key);
     if (it != t.staged.end()) entry = &it->second;
   }
-  bool exists = false;
+  // What stands there: nothing, a regular file, or a character device
+  // (written in place); anything else is never opened.
+  bool exists = false, device = false;
   if (entry) {
     exists = entry->present;
-  } else if (int s = raw_exists(name, exists)) {
-    return s;
+  } else {
+    FileKind kind = FileKind::none;
+    if (int s = raw_kind(n.path, kind)) return s;
+    if (kind == FileKind::directory) return EISDIR;
+    if (kind != FileKind::none && kind != FileKind::regular && kind != FileKind::device) return kIoNotRegularFile;
+    exists = kind != FileKind::none;
+    device = kind == FileKind::device;
   }
-  int flags = O_CLOEXEC;
+  const bool stage = t.staging && !o.in_place && !device;
+  // O_NONBLOCK: an open never waits (a FIFO put in the file's place meanwhile
+  // is refused below); O_NOCTTY: a terminal opened never becomes the
+  // program's controlling terminal.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   bool create = false;
   switch (o.status) {
     case OpenStatus::old_file:
@@ -511,9 +572,9 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
 
   // Where the bytes go: the file itself, or the run's temporary for it.
   StagedOpen so;
-  so.target = name;
+  so.target = n.path;
   if (stage) {
-    if (int s = stage_open(name, key, exists, read_only, create, entry, so)) return s;
+    if (int s = stage_open(n.path, key, exists, read_only, create, entry, so)) return s;
   }
   if (create) flags |= O_CREAT | O_EXCL;
 
@@ -534,20 +595,31 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   u->access = o.access;
   u->read_only = read_only;
   struct stat st {};
+  int bad = 0;
   if (::fstat(fd, &st) != 0) {
-    int e = from_errno(errno);
-    ::close(fd);
-    return e;
+    bad = from_errno(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    bad = EISDIR;
+  } else if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
+    bad = kIoNotRegularFile;
+  } else if (S_ISCHR(st.st_mode) != device) {
+    // The file changed its kind between the look and the open.
+    bad = S_ISCHR(st.st_mode) ? kIoDeviceFile : kIoNotRegularFile;
+  } else if (const int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    bad = from_errno(errno);
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (bad != 0) {
     ::close(fd);
-    return EISDIR;
+    if (so.fresh) unstage_open(key, so);
+    return bad;
   }
   u->dev = st.st_dev;
   u->ino = st.st_ino;
-  u->size = st.st_size;
-  u->path = absolute_name(so.target);
-  u->full_name = normal_name(absolute_name(name));
+  u->size = device ? 0 : st.st_size;
+  u->device = device;
+  u->stream = device && ::lseek(fd, 0, SEEK_CUR) < 0;
+  u->path = so.target;
+  u->full_name = normal_name(absolute_name(n.given));
   u->key = key;
   u->staged = so.staged;
   u->deferred = so.deferred;
@@ -610,10 +682,10 @@ int close_unit(int unit, bool keep) {
   forget_stop_descriptor(u.fd);
   if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
   const std::string key = u.key;
-  const bool staged = u.staged, deferred = u.deferred;
+  const bool staged = u.staged, deferred = u.deferred, device = u.device;
   const std::string path = u.path;
   m.erase(it);
-  if (!keep) {
+  if (!keep && !device) {
     if (int d = delete_closed(key, staged, deferred, path); d && s == 0) s = d;
   }
   return s;
@@ -629,23 +701,42 @@ bool unit_is_open(int unit) { return find(unit) != nullptr; }
 
 int file_exists(const std::string& name_in, bool& exists) {
   exists = false;
-  const std::string name = trim_name(name_in);
-  if (name.empty()) return 0;
+  FileKind kind = FileKind::none;
+  const int s = file_kind(name_in, kind);
+  exists = kind != FileKind::none;
+  return s == kIoBlankName ? 0 : s;
+}
+
+int file_kind(const std::string& name_in, FileKind& kind) {
+  kind = FileKind::none;
+  Name n;
+  if (int s = resolve_name(name_in, n)) return s;
   UnitTable& t = table();
   if (t.staging) {
-    auto it = t.staged.find(key_of(name));
+    auto it = t.staged.find(n.key);
     if (it != t.staged.end()) {
-      exists = it->second.present;
+      if (it->second.present) kind = FileKind::regular;
       return 0;
     }
   }
-  return raw_exists(name, exists);
+  return raw_kind(n.path, kind);
+}
+
+const char* file_kind_text(FileKind kind) {
+  switch (kind) {
+    case FileKind::none: return "missing file";
+    case FileKind::regular: return "regular file";
+    case FileKind::device: return "character device";
+    case FileKind::directory: return "directory";
+    case FileKind::fifo: return "FIFO (named pipe)";
+    case FileKind::socket: return "socket";
+    case FileKind::block_device: return "block device";
+  }
+  return "file";
 }
 
 int unit_of_file(const std::string& name_in) {
-  const std::string name = trim_name(name_in);
-  if (name.empty()) return -1;
-  const std::string path = actual_name(name);
+  const std::string path = actual_name(name_in);
   if (path.empty()) return -1;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return -1;
@@ -656,7 +747,7 @@ int unit_of_file(const std::string& name_in) {
   return best;
 }
 
-// ---- staged outputs -----------------------------------------------------------
+// ---- what a unit holds ---------------------------------------------------------
 
 std::string unit_full_name(int unit) {
   Unit* u = find(unit);
@@ -751,7 +842,7 @@ int endfile_unit(int unit) {
   u->mode = Mode::idle;
   u->blen = 0;
   if (u->pos < u->size) {
-    if (::ftruncate(u->fd, static_cast<off_t>(u->pos)) != 0) return from_errno(errno);
+    if (!u->device && ::ftruncate(u->fd, static_cast<off_t>(u->pos)) != 0) return from_errno(errno);
     u->size = u->pos;
   }
   return 0;
@@ -1102,13 +1193,13 @@ std::string io_message(int status) {
     case kIoBlankName: return "Blank file name";
     case kIoBadPosition: return "Position outside the file or not at the start of a line";
     case kIoInputFile: return "The file is an input of this run: it is never written or replaced";
+    case kIoNotRegularFile: return "Not a regular file (a FIFO, socket or block device): it is never opened";
+    case kIoDeviceFile: return "A device: it is written in place, never removed or replaced";
+    case kIoNulInName: return "File name holds a NUL byte";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);
   return "Unknown I/O status " + std::to_string(status);
 }
-
-// ---- stops from outside -----------------------------------------------------
-
 
 }  // namespace novek::host

@@ -25,7 +25,20 @@
 // written the last one, so a write after a rewind, backspace or read
 // truncates the file at that point first.
 //
-// Names lose trailing blanks; a blank name is never opened.
+// Names lose trailing blanks; a blank name is never opened, nor one that
+// holds a NUL byte (kIoNulInName: it is never cut there).
+//
+// What a name may stand for: a regular file, or nothing yet (created). A
+// character device (the null device, a terminal) is read and written in
+// place: never staged, truncated, removed or replaced, and closing it with
+// delete only closes it; one that cannot be positioned (a terminal) takes
+// the bytes written where it is. A directory, a FIFO, a socket or a block device is
+// never opened (EISDIR for a directory, else kIoNotRegularFile): the check
+// is made before the open, and the open never waits (a FIFO found there
+// all the same is refused). A symbolic link is followed, through a chain
+// of them, to what it points at, and that is the file read, written,
+// created, staged (its temporary beside it), replaced or removed: the link
+// itself stays as it was. Messages name the file as it was given.
 //
 // While outputs are staged (staging.h) the calls that take a name see the
 // run's own view of its files; stops from outside are in stops.h.
@@ -74,6 +87,25 @@ inline constexpr int kIoBadPosition = 5012;
 // While outputs are staged: the file is one the run has read as an input,
 // and is never written, replaced or removed.
 inline constexpr int kIoInputFile = 5013;
+// A FIFO, a socket or a block device under the name: never opened,
+// replaced or removed.
+inline constexpr int kIoNotRegularFile = 5014;
+// A character device: written in place, never removed or replaced.
+inline constexpr int kIoDeviceFile = 5015;
+// The name holds a NUL byte.
+inline constexpr int kIoNulInName = 5016;
+
+// What stands under a name, through symbolic links.
+enum class FileKind { none, regular, device, directory, fifo, socket, block_device };
+
+// The kind of file of that name, in the run's view while outputs are
+// staged (a staged file is regular, one the run removed is none); the
+// status is non-zero when the system could not tell or the name is not
+// valid (kIoNulInName).
+int file_kind(const std::string& name, FileKind& kind);
+
+// Words for the kind ("FIFO (named pipe)", "directory", ...).
+const char* file_kind_text(FileKind kind);
 
 enum class OpenStatus {
   old_file,  // must exist; positioned at its start

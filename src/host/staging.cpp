@@ -34,13 +34,20 @@ int create_temp(const std::string& key, int flags, std::string& temp, int& fd) {
   return EEXIST;
 }
 
-// Copies the file FROM into the open descriptor fd, with its permissions.
+// Copies the regular file FROM into the open descriptor fd, with its
+// permissions.
 int copy_into(const std::string& from, int fd) {
   int in;
   do {
-    in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (in < 0 && errno == EINTR);
   if (in < 0) return from_errno(errno);
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = errno;
+    ::close(in);
+    return S_ISREG(st.st_mode) ? from_errno(e) : S_ISDIR(st.st_mode) ? EISDIR : kIoNotRegularFile;
+  }
   std::vector<unsigned char> buf(1 << 20);
   int s = 0;
   for (;;) {
@@ -63,45 +70,166 @@ int copy_into(const std::string& from, int fd) {
     }
     if (s) break;
   }
-  struct stat st {};
-  if (s == 0 && ::fstat(in, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  if (s == 0) ::fchmod(fd, st.st_mode & 07777);
   ::close(in);
   return s;
 }
 
-// Renames the temporary of one staged file onto its final name, or carries
-// out its removal; the units open on it go on under the final name.
-int commit_entry(const std::string& key, Staged& e, bool counted) {
+// Deletes the run's temporary of a staged file in the run's view. Deleting
+// a copy of a file that stood under the final name removes that file;
+// deleting a file created anew over it leaves it as it was.
+int delete_temporary(Staged& e, const std::string& path) {
+  test_stop_step(false, false);
+  const int s = ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
+  if (e.temp == path) {
+    e.present = false;
+    if (e.existed && !e.anew) e.removed = true;
+  }
+  test_stop_step(false, true);
+  return s;
+}
+
+// A status for what stands at a final name when it is neither missing nor
+// a regular file (0 for those two).
+int not_replaceable(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : from_errno(errno);
+  if (S_ISREG(st.st_mode)) return 0;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (S_ISCHR(st.st_mode)) return kIoDeviceFile;
+  return kIoNotRegularFile;
+}
+
+bool there(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// One step of a commit: the temporary of a staged file renamed onto its
+// final name, or the removal of the file under a final name. A file that
+// stood there is kept under a backup name (a second link to it where the
+// system allows, else the file renamed) until every step has been made, so
+// that a failed commit can put it back.
+struct Step {
+  std::string key;
+  Staged* entry = nullptr;
+  std::string backup;   // the earlier file's backup name; empty when there was none
+  bool moved = false;   // the earlier file was renamed to its backup (not linked)
+};
+
+// Checks that the step can be made: the folder can take the rename, the
+// temporary is there and what stands at the final name is a regular file
+// or nothing.
+int check_step(const Step& p) {
+  const std::string folder = p.key.substr(0, p.key.find_last_of('/') + 1);
+  if (::access(folder.empty() ? "/" : folder.c_str(), W_OK | X_OK) != 0) return from_errno(errno);
+  if (int s = not_replaceable(p.key)) return s;
+  if (p.entry->present) {
+    struct stat st {};
+    if (::lstat(p.entry->temp.c_str(), &st) != 0) return from_errno(errno);
+    if (!S_ISREG(st.st_mode)) return kIoNotRegularFile;
+  }
+  return 0;
+}
+
+// Puts the earlier file of a step aside under its backup name.
+int back_up(Step& p) {
+  if (!there(p.key)) return 0;
+  const std::string base = p.key + kPreviousTag + std::to_string(static_cast<long>(::getpid()));
+  for (int k = 1; k <= 100; ++k) {
+    const std::string name = k == 1 ? base : base + "-" + std::to_string(k);
+    if (there(name)) continue;
+    if (::link(p.key.c_str(), name.c_str()) == 0) {
+      p.backup = name;
+      return 0;
+    }
+    if (errno == EEXIST) continue;
+    if (::rename(p.key.c_str(), name.c_str()) == 0) {
+      p.backup = name;
+      p.moved = true;
+      return 0;
+    }
+    return from_errno(errno);
+  }
+  return EEXIST;
+}
+
+// Makes the step; on failure nothing of it is left done.
+int make_step(Step& p, bool counted) {
+  if (counted) test_stop_step(true, false);
+  int s = 0;
+  if (counted && test_fail_step()) {
+    s = EIO;
+  } else if (int b = back_up(p)) {
+    s = b;
+  } else if (p.entry->present) {
+    if (::rename(p.entry->temp.c_str(), p.key.c_str()) != 0) {
+      s = from_errno(errno);
+      if (p.moved) ::rename(p.backup.c_str(), p.key.c_str());
+      else if (!p.backup.empty()) ::unlink(p.backup.c_str());
+      p.backup.clear();
+    }
+  } else if (!p.backup.empty() && !p.moved && ::unlink(p.key.c_str()) != 0) {
+    // A removal: the earlier file goes from its name, and stays under its
+    // backup name until the commit is whole.
+    s = from_errno(errno);
+    ::unlink(p.backup.c_str());
+    p.backup.clear();
+  }
+  if (counted) test_stop_step(true, true);
+  return s;
+}
+
+// Takes a step back after a later one failed: the earlier file under its
+// name again, a new file gone from the final name.
+void undo_step(const Step& p) {
+  if (!p.backup.empty()) {
+    ::rename(p.backup.c_str(), p.key.c_str());
+  } else if (p.entry->present) {
+    ::unlink(p.key.c_str());
+  }
+}
+
+// The steps of the staged files, in the order of their final names; a file
+// created and deleted again, or one set aside and not replaced, needs none.
+std::vector<Step> plan(UnitTable& t) {
+  std::vector<Step> steps;
+  for (auto& [key, e] : t.staged) {
+    if (!e.present && !e.removed) continue;
+    Step p;
+    p.key = key;
+    p.entry = &e;
+    steps.push_back(p);
+  }
+  std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.key < b.key; });
+  return steps;
+}
+
+// Writes out the pending data of the units open on staged files.
+int flush_staged(const std::string* only) {
   int s = 0;
   for (auto& [k, u] : units()) {
-    if (!u->staged || u->key != key) continue;
+    if (!u->staged || (only != nullptr && u->key != *only)) continue;
     if (int f = flush(*u); f && s == 0) s = f;
   }
-  if (e.present) {
-    if (counted) test_stop_step(true, false);
-    const int r = ::rename(e.temp.c_str(), key.c_str());
-    const int failure = r != 0 ? from_errno(errno) : 0;
-    if (counted) test_stop_step(true, true);
-    if (r != 0) return s ? s : failure;
-  } else if (e.existed) {
-    if (counted) test_stop_step(true, false);
-    if (::unlink(key.c_str()) != 0 && errno != ENOENT && s == 0) s = from_errno(errno);
-    if (counted) test_stop_step(true, true);
-  }
+  return s;
+}
+
+// The units open on the files committed go on under the final names.
+void settle_units(const std::string& key) {
   for (auto& [k, u] : units()) {
     if (u->key != key) continue;
     if (u->staged) u->path = key;
     u->staged = false;
     u->deferred = false;
   }
-  return s;
 }
 
 }  // namespace
 
-int internal::stage_open(const std::string& name, const std::string& key, bool exists,
+int internal::stage_open(const std::string& path, const std::string& key, bool exists,
                          bool read_only, bool& create, Staged* entry, StagedOpen& so) {
-  so.target = name;
+  so.target = path;
   so.entry = entry;
   so.had_entry = entry != nullptr;
   if (!create && read_only && !(entry && entry->present)) {
@@ -118,7 +246,7 @@ int internal::stage_open(const std::string& name, const std::string& key, bool e
     int fd = -1;
     if (int s = create_temp(key, O_CLOEXEC | O_RDWR, temp, fd)) return s;
     if (!create) {
-      if (int s = copy_into(name, fd)) {
+      if (int s = copy_into(path, fd)) {
         ::close(fd);
         ::unlink(temp.c_str());
         return s;
@@ -128,6 +256,7 @@ int internal::stage_open(const std::string& name, const std::string& key, bool e
     if (!entry) e.existed = exists;
     e.temp = temp;
     e.present = true;
+    e.anew = create;
     so.entry = &e;
     so.target = temp;
     so.fd = fd;
@@ -150,19 +279,14 @@ int internal::delete_closed(const std::string& key, bool staged, bool deferred,
                             const std::string& path) {
   UnitTable& t = table();
   auto e = t.staged.find(key);
-  if (staged && e != t.staged.end()) {
-    test_stop_step(false, false);
-    const int s = ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
-    if (e->second.temp == path) e->second.present = false;
-    test_stop_step(false, true);
-    return s;
-  }
+  if (staged && e != t.staged.end()) return delete_temporary(e->second, path);
   if (deferred && t.inputs.count(key) != 0) return kIoInputFile;
   if (deferred && t.staging) {
     // Removed in the run's view; the file goes at the commit.
     Staged& r = t.staged[key];
     r.existed = true;
     r.present = false;
+    r.removed = true;
     return 0;
   }
   return ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
@@ -183,22 +307,54 @@ int commit_outputs() {
   // Held for good: once a file has its final name the run has completed.
   hold_stop_signals();
   UnitTable& t = table();
-  int s = 0;
-  for (auto& [key, e] : t.staged) {
-    if (int c = commit_entry(key, e, true); c && s == 0) s = c;
+  std::vector<Step> steps = plan(t);
+  // Everything that can be known to fail is looked at before the first
+  // rename; a step that fails all the same has the steps before it taken
+  // back, so that the outputs are all new or none.
+  int s = flush_staged(nullptr);
+  for (const Step& p : steps) {
+    if (s == 0) s = check_step(p);
+  }
+  size_t made = 0;
+  while (s == 0 && made < steps.size()) {
+    s = make_step(steps[made], true);
+    if (s == 0) ++made;
+  }
+  if (s != 0) {
+    while (made > 0) undo_step(steps[--made]);
+    discard_outputs();
+    return s;
+  }
+  for (const Step& p : steps) {
+    if (!p.backup.empty()) ::unlink(p.backup.c_str());
+    settle_units(p.key);
   }
   t.staged.clear();
-  return s;
+  return 0;
 }
 
 int commit_output(const std::string& name) {
   StopHold hold;
   UnitTable& t = table();
-  auto it = t.staged.find(key_of(trim_name(name)));
+  Name n;
+  if (resolve_name(name, n) != 0) return 0;
+  auto it = t.staged.find(n.key);
   if (it == t.staged.end()) return 0;
-  int s = commit_entry(it->first, it->second, false);
+  Step p;
+  p.key = it->first;
+  p.entry = &it->second;
+  if (p.entry->present || p.entry->removed) {
+    int s = flush_staged(&p.key);
+    if (s == 0) s = check_step(p);
+    if (s == 0) s = make_step(p, false);
+    // Not committed, the file stays staged: the run's end deletes it with
+    // its other outputs.
+    if (s != 0) return s;
+    if (!p.backup.empty()) ::unlink(p.backup.c_str());
+    settle_units(p.key);
+  }
   t.staged.erase(it);
-  return s;
+  return 0;
 }
 
 std::vector<std::string> discard_outputs() {
@@ -210,6 +366,7 @@ std::vector<std::string> discard_outputs() {
   }
   for (int k : open) {
     Unit& u = *units()[k];
+    forget_stop_descriptor(u.fd);
     ::close(u.fd);
     units().erase(k);
   }
@@ -225,7 +382,7 @@ std::vector<std::string> discard_outputs() {
   return gone;
 }
 
-static bool replaces_existing(const Staged& e) { return e.present && e.existed && e.removed; }
+static bool replaces_existing(const Staged& e) { return e.present && e.existed && e.anew; }
 
 std::vector<std::string> outputs_replacing_files() {
   std::vector<std::string> names;
@@ -237,10 +394,10 @@ std::vector<std::string> outputs_replacing_files() {
 }
 
 bool output_replaces_file(const std::string& name) {
-  const std::string n = trim_name(name);
-  if (n.empty()) return false;
+  Name n;
+  if (resolve_name(name, n) != 0) return false;
   auto& staged = table().staged;
-  auto it = staged.find(key_of(n));
+  auto it = staged.find(n.key);
   return it != staged.end() && replaces_existing(it->second);
 }
 
@@ -254,39 +411,74 @@ std::vector<std::string> staged_outputs() {
 }
 
 int remove_file(const std::string& name_in) {
-  const std::string name = trim_name(name_in);
-  if (name.empty()) return kIoBlankName;
+  Name n;
+  if (int s = resolve_name(name_in, n)) return s;
   StopHold hold;
   UnitTable& t = table();
-  if (!t.staging) return ::unlink(name.c_str()) == 0 ? 0 : from_errno(errno);
-  const std::string key = key_of(name);
-  auto it = t.staged.find(key);
+  auto it = t.staging ? t.staged.find(n.key) : t.staged.end();
   if (it != t.staged.end()) {
     if (!it->second.present) return ENOENT;
-    it->second.present = false;
-    if (it->second.existed) it->second.removed = true;
-    test_stop_step(false, false);
-    const int s = ::unlink(it->second.temp.c_str()) == 0 ? 0 : from_errno(errno);
-    test_stop_step(false, true);
-    return s;
+    return delete_temporary(it->second, it->second.temp);
   }
-  if (t.inputs.count(key) != 0) return kIoInputFile;
-  bool exists = false;
-  if (int s = raw_exists(name, exists)) return s;
-  if (!exists) return ENOENT;
-  Staged& r = t.staged[key];
+  if (t.staging && t.inputs.count(n.key) != 0) return kIoInputFile;
+  FileKind kind = FileKind::none;
+  if (int s = raw_kind(n.path, kind)) return s;
+  switch (kind) {
+    case FileKind::none: return ENOENT;
+    case FileKind::regular: break;
+    case FileKind::device: return kIoDeviceFile;
+    case FileKind::directory: return EISDIR;
+    default: return kIoNotRegularFile;
+  }
+  if (!t.staging) return ::unlink(n.path.c_str()) == 0 ? 0 : from_errno(errno);
+  Staged& r = t.staged[n.key];
   r.existed = true;
   r.present = false;
   r.removed = true;
   return 0;
 }
 
-std::string actual_name(const std::string& name_in) {
-  const std::string name = trim_name(name_in);
+int set_aside(const std::string& name_in) {
+  Name n;
+  if (int s = resolve_name(name_in, n)) return s;
+  StopHold hold;
   UnitTable& t = table();
-  if (!t.staging || name.empty()) return name;
-  auto it = t.staged.find(key_of(name));
-  if (it == t.staged.end()) return name;
+  if (!t.staging) return kIoWrongAccess;
+  auto it = t.staged.find(n.key);
+  if (it != t.staged.end()) {
+    if (!it->second.present) return 0;
+    Staged& e = it->second;
+    // The run's own version goes; what stood under the name before the run
+    // stays set aside (or removed, when the run removed it).
+    test_stop_step(false, false);
+    const int s = ::unlink(e.temp.c_str()) == 0 ? 0 : from_errno(errno);
+    e.present = false;
+    test_stop_step(false, true);
+    return s;
+  }
+  if (t.inputs.count(n.key) != 0) return kIoInputFile;
+  FileKind kind = FileKind::none;
+  if (int s = raw_kind(n.path, kind)) return s;
+  switch (kind) {
+    case FileKind::none: return 0;
+    case FileKind::regular: break;
+    case FileKind::device: return kIoDeviceFile;
+    case FileKind::directory: return EISDIR;
+    default: return kIoNotRegularFile;
+  }
+  Staged& r = t.staged[n.key];
+  r.existed = true;
+  r.present = false;
+  return 0;
+}
+
+std::string actual_name(const std::string& name_in) {
+  Name n;
+  if (resolve_name(name_in, n) != 0) return std::string();
+  UnitTable& t = table();
+  if (!t.staging) return n.given;
+  auto it = t.staged.find(n.key);
+  if (it == t.staged.end()) return n.given;
   return it->second.present ? it->second.temp : std::string();
 }
 

@@ -5,22 +5,34 @@
 // existing file it opens for writing (copied first), lives under a
 // temporary name in the same folder: the final name followed by
 // kIncompleteTag and the process number (a run killed part-way leaves only
-// such names). Every call of hostfile.h that takes a name (open_unit, file_exists,
-// unit_of_file, remove_file) sees the run's own view: a staged file under
-// its final name, a file removed by the run as gone. unit_full_name gives
-// the final name. Read-only opens of files the run did not write reach the
-// files themselves; removing such a file only takes effect at the commit.
-// Opens with in_place are left out of all this (a text file opened so for
-// writing has each line written out as soon as it is complete). A file the run has read
-// from under its own name is an input: opening it for writing or creating
-// it anew (in place or not), removing it or closing it with delete then
-// fails with kIoInputFile.
+// such names). Every call of hostfile.h that takes a name (open_unit,
+// file_exists, file_kind, unit_of_file, remove_file) sees the run's own
+// view: a staged file under its final name, a file removed or set aside by
+// the run as gone. unit_full_name gives the final name. Read-only opens of
+// files the run did not write reach the files themselves; removing such a
+// file only takes effect at the commit. Opens with in_place, and every
+// open of a character device, are left out of all this (a text file opened
+// in place for writing has each line written out as soon as it is
+// complete). A file the run has read from under its own name is an input:
+// opening it for writing or creating it anew (in place or not), removing
+// it, setting it aside or closing it with delete then fails with
+// kIoInputFile.
 //
-// commit_outputs renames each staged file onto its final name (atomic: the
-// same folder) and carries out the removals; discard_outputs deletes the
-// temporaries, so that every file under a final name is as it was before
-// the run. A program that ends with neither (a crash that still runs the
-// exit handlers) discards.
+// A file the run creates anew over an existing one (set_aside first)
+// replaces it only when committed: when the run deletes its new file
+// again (a scratch file), the earlier one stays as it was. Deleting the
+// run's copy of an existing file it opened for writing removes that file.
+//
+// commit_outputs gives every staged file its final name (a rename in the
+// same folder) and carries out the removals, all of them or none: before
+// the first rename it checks each final name (a regular file or nothing,
+// in a folder that takes the rename) and each temporary, keeps every file
+// it replaces or removes under a backup name (kPreviousTag) until the last
+// step is made, and when a step fails all the same takes back the steps
+// made, so that every file under a final name is as it was, and deletes
+// the temporaries. discard_outputs deletes the temporaries, so that every
+// file under a final name is as it was before the run. A program that ends
+// with neither (a crash that still runs the exit handlers) discards.
 #pragma once
 
 #include "host/hostfile.h"
@@ -31,6 +43,10 @@
 namespace novek::host {
 
 inline constexpr const char* kIncompleteTag = ".incomplete-";
+// While the commit gives the outputs their final names, a file that stood
+// under one of them keeps a second name: its own followed by this tag and
+// the process number (gone when the commit is whole).
+inline constexpr const char* kPreviousTag = ".previous-";
 
 void stage_outputs(bool on);
 bool outputs_staged();
@@ -43,13 +59,16 @@ bool outputs_staged();
 void commit_when_kept(bool on);
 bool commit_when_kept();
 
-// Commits every staged file; the first failure's status (the others are
-// still tried). The units stay open, on the final names. It holds the stop
-// signals for good first: a run whose outputs have taken their final names
-// has completed, and a stop that comes during or after the commit waits
-// until the program ends (it never acts, so never reports a stop).
+// Commits every staged file: 0, or the status of the check or step that
+// failed, after which no output has its final name and the temporaries are
+// gone (their units closed). The units stay open, on the final names. It
+// holds the stop signals for good first: a run whose outputs have taken
+// their final names has completed, and a stop that comes during or after
+// the commit waits until the program ends (it never acts, so never reports
+// a stop).
 int commit_outputs();
-// Commits the one staged file of that final name, when there is one.
+// Commits the one staged file of that final name, when there is one; when
+// that fails the file stays staged (a discard deletes it).
 int commit_output(const std::string& name);
 // Deletes every temporary (closing the units open on them) and forgets
 // the removals; returns the final names whose temporaries were deleted.
@@ -64,8 +83,17 @@ bool output_replaces_file(const std::string& name);
 // The final names of the files staged now (their temporaries exist).
 std::vector<std::string> staged_outputs();
 
-// Removes a file in the run's view (immediately when staging is off).
+// Removes a file in the run's view (immediately when staging is off): a
+// regular file only (kIoDeviceFile for a device, EISDIR or
+// kIoNotRegularFile for what else stands there).
 int remove_file(const std::string& name);
+
+// While staging: takes the file of that name out of the run's view without
+// removing it, so that a file can be created anew under the name; the
+// earlier file is replaced when that new file is committed and stays as it
+// was otherwise. The run's own version of the file, when it has one, is
+// deleted. 0 when nothing is there; kIoWrongAccess when staging is off.
+int set_aside(const std::string& name);
 
 // The name actually written for a final name: its temporary while staged,
 // empty for a file the run removed, else the name itself.

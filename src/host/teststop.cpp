@@ -1,11 +1,19 @@
-// The tests' stop: a stop signal the process sends itself at a chosen step
-// of the staged-file table (NOVEK_TEST_STOP), so that the tests can stop a
-// run at each step of its commit and of its deletions of temporaries.
+// The tests' stop and failure settings: a stop signal the process sends
+// itself at a chosen step of the staged-file table (NOVEK_TEST_STOP), so
+// that the tests can stop a run at each step of its commit and of its
+// deletions of temporaries, and a step of the commit made to fail
+// (NOVEK_TEST_FAIL), so that they can see a failed commit taken back.
 #include "host/unittable.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace novek::host {
@@ -27,6 +35,72 @@ struct TestStop {
 };
 TestStop g_test_stop;
 
+// The step of the commit made to fail (NOVEK_TEST_FAIL), 0 for none, and
+// the steps counted so far.
+long g_fail_step = 0;
+long g_fail_seen = 0;
+
+// The signal masks named by a line of a thread's status file
+// (/proc/self/task/T/status): "SigPnd:", "ShdPnd:", "SigBlk:".
+bool status_mask(const std::string& task, const char* field, unsigned long long& mask) {
+  const std::string path = "/proc/self/task/" + task + "/status";
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return false;
+  char line[256];
+  bool found = false;
+  const size_t len = std::strlen(field);
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::strncmp(line, field, len) == 0) {
+      mask = std::strtoull(line + len, nullptr, 16);
+      found = true;
+      break;
+    }
+  }
+  std::fclose(f);
+  return found;
+}
+
+// Whether the signal sent to the process has gone where only the calling
+// (main) thread takes it: pending on that thread (a thread that took it
+// passed it on), or pending for the process with no other thread that
+// would take it.
+bool taken_for_main(int sig) {
+  const unsigned long long bit = 1ULL << (sig - 1);
+  const std::string self = std::to_string(static_cast<long>(::syscall(SYS_gettid)));
+  unsigned long long mine = 0, shared = 0;
+  if (!status_mask(self, "SigPnd:", mine) || !status_mask(self, "ShdPnd:", shared)) return true;
+  if ((mine & bit) != 0) return true;
+  if ((shared & bit) == 0) return false;  // taken by another thread, not yet passed on
+  DIR* d = ::opendir("/proc/self/task");
+  if (d == nullptr) return true;
+  bool others = false;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string task = e->d_name;
+    if (task == "." || task == ".." || task == self) continue;
+    unsigned long long blocked = 0;
+    if (status_mask(task, "SigBlk:", blocked) && (blocked & bit) == 0) others = true;
+  }
+  ::closedir(d);
+  return !others;
+}
+
+// Sends the stop to the process, as from outside, and waits (a few
+// seconds at most) until it has reached the main thread: a stop the
+// system gives to another thread is passed on to the main thread by the
+// handler, and without the wait it could arrive there at any later step,
+// after the hold of this one has ended.
+void send_stop(int sig) {
+  ::kill(::getpid(), sig);
+  const timespec pause{0, 1000000};
+  for (int k = 0; k < 5000 && !taken_for_main(sig); ++k) ::nanosleep(&pause, nullptr);
+}
+
+// A positive step number of at most nine digits, or 0.
+long step_number(const std::string& step) {
+  if (step.empty() || step.size() > 9 || step.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stol(step);
+}
+
 }  // namespace
 
 // Called just before (after false) and just after each counted step.
@@ -34,12 +108,22 @@ void internal::test_stop_step(bool commit, bool after) {
   TestStop& t = g_test_stop;
   if (t.sig == 0 || t.commit != commit) return;
   if (!after) ++t.seen;
-  if (t.seen == t.step && t.after == after) ::kill(::getpid(), t.sig);
+  if (t.seen == t.step && t.after == after) send_stop(t.sig);
+}
+
+bool internal::test_fail_step() {
+  if (g_fail_step == 0) return false;
+  return ++g_fail_seen == g_fail_step;
 }
 
 // Reads NOVEK_TEST_STOP ("SIGNAL:commit:N", "SIGNAL:delete:N", either with
-// "+" after N); anything else leaves the tests' stop off.
+// "+" after N) and NOVEK_TEST_FAIL ("commit:N"); anything else leaves them
+// off.
 void internal::read_test_stop() {
+  if (const char* fail = std::getenv("NOVEK_TEST_FAIL"); fail != nullptr) {
+    const std::string v(fail);
+    if (v.rfind("commit:", 0) == 0) g_fail_step = step_number(v.substr(7));
+  }
   const char* value = std::getenv("NOVEK_TEST_STOP");
   if (value == nullptr) return;
   const std::string v(value);
@@ -58,8 +142,7 @@ void internal::read_test_stop() {
     t.after = true;
     step.pop_back();
   }
-  if (step.empty() || step.size() > 9 || step.find_first_not_of("0123456789") != std::string::npos) return;
-  t.step = std::stol(step);
+  t.step = step_number(step);
   if (t.sig != 0 && t.step > 0) g_test_stop = t;
 }
 

@@ -23,16 +23,25 @@ int from_errno(int e);
 
 // The name without its trailing blanks.
 std::string trim_name(const std::string& name);
-// The name made absolute from the working directory, without following
-// symbolic links (closing with delete removes the name that was opened).
+// The name made absolute from the working directory (no link followed).
 std::string absolute_name(const std::string& name);
 std::string normal_name(const std::string& absolute);
-// The registry key of a name: absolute and normalised.
-std::string key_of(const std::string& name);
 
-// Whether a file of that name exists (following links); non-zero when the
-// system could not tell.
-int raw_exists(const std::string& path, bool& exists);
+// A name as the file layer works on it.
+struct Name {
+  std::string given;  // without trailing blanks, as given
+  std::string path;   // absolute, every symbolic link of its last part followed: the file itself
+  std::string key;    // path normalised: the key of the staged-file table
+};
+// Resolves a name: kIoBlankName for a blank one, kIoNulInName for one that
+// holds a NUL byte, ELOOP for links that lead round in a circle (or too
+// many), another status when a link cannot be read. A name that leads to
+// nothing (a missing file, a link to a missing file) resolves to the file
+// that would be created.
+int resolve_name(const std::string& name, Name& n);
+
+// The kind of the file at a resolved path (stat, following links).
+int raw_kind(const std::string& path, FileKind& kind);
 
 enum class Mode { idle, reading, writing };
 
@@ -46,6 +55,10 @@ struct Unit {
   int32_t recl = 0;
   dev_t dev = 0;
   ino_t ino = 0;
+  // A character device, written in place; stream: one that cannot be
+  // positioned (a terminal), written with plain writes.
+  bool device = false;
+  bool stream = false;
 
   // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
   // the file. Writing: bytes pending for [boff, boff + blen).
@@ -92,11 +105,16 @@ struct Unit {
 };
 
 // A file of the run's view while outputs are staged, by final name.
+// A file that stood under the final name is deleted by the commit only
+// when the run removed it (removed), and replaced only by a temporary that
+// is there at the commit: a file the run created anew over it (set aside,
+// staging.h) and deleted again leaves it as it was.
 struct Staged {
   std::string temp;      // temporary name; empty for a removal only
   bool present = false;  // the temporary exists: the file exists in the run's view
   bool existed = false;  // a file stood under the final name when the run first touched it
-  bool removed = false;  // the run removed that file (its commit deletes or replaces it)
+  bool removed = false;  // the run removed that file: the commit deletes it (or replaces it)
+  bool anew = false;     // the temporary was created empty, not copied from that file
 };
 
 int finish_write(Unit& u);
@@ -164,5 +182,8 @@ void read_test_stop();
 // staged-file table: a rename or removal of the commit (commit true) or a
 // deletion of a temporary while the run works.
 void test_stop_step(bool commit, bool after);
+// Whether the counted step of the commit about to be made is the one the
+// tests' failure setting (NOVEK_TEST_FAIL) makes fail.
+bool test_fail_step();
 
 }  // namespace novek::host::internal

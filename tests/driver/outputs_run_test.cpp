@@ -5,6 +5,7 @@
 // earlier good result, and every input, byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -169,31 +170,42 @@ TEST(RunOutputs, AnOutputNamedLikeAnInputIsRefusedAndTheInputKept) {
   }
 }
 
-// Starts novek in the folder; its output goes to run.out.
-pid_t start_novek(const TempDir& dir, const std::string& cmf) {
+// Starts novek on the Command file CMF in DIR, its output through a pipe
+// of 4 KB whose read end OUT the caller holds: once the caller stops
+// reading, the run can go on only until it has printed that much more.
+pid_t start_novek(const TempDir& dir, const std::string& cmf, int& out) {
+  int fd[2];
+  if (::pipe(fd) != 0) return -1;
+  ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) std::_Exit(3);
-    const int out = ::open("run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = ::open("/dev/null", O_RDONLY);
-    if (out < 0 || in < 0) std::_Exit(4);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
+    if (in < 0) std::_Exit(4);
+    ::dup2(fd[1], 1);
+    ::dup2(fd[1], 2);
     ::dup2(in, 0);
+    ::close(fd[0]);
+    ::close(fd[1]);
     ::execl(NOVEK_EXE, NOVEK_EXE, "-cmf", cmf.c_str(), static_cast<char*>(nullptr));
     std::_Exit(5);
   }
+  ::close(fd[1]);
+  out = fd[0];
   return pid;
 }
 
-// Whether the process sleeps in the kernel waiting for a writer to open a
-// FIFO it opens for reading.
-bool waits_for_a_fifo_writer(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/wchan");
-  std::string where;
-  std::getline(in, where);
-  return where == "wait_for_partner";
+// Reads the run's output until it holds TRIGGER (true) or ends (false).
+bool read_until(int out, std::string& text, const std::string& trigger) {
+  char buf[4096];
+  while (text.find(trigger) == std::string::npos) {
+    const ssize_t n = ::read(out, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  return true;
 }
 
 TEST(RunOutputs, AKilledRunLeavesOnlyNamesMarkedIncomplete) {
@@ -203,31 +215,23 @@ TEST(RunOutputs, AKilledRunLeavesOnlyNamesMarkedIncomplete) {
   ASSERT_EQ(good.code, 0) << good.out;
   const Snapshot before = snapshot(dir);
 
-  // The run is held when it opens its third data file, after it has made
-  // its Solution, SLC, Display, BCV and work files: that file is a FIFO
-  // nobody writes to. It is killed there.
-  ASSERT_EQ(std::rename(dir.file("basesets.har").c_str(), dir.file("basesets.keep").c_str()), 0);
-  ASSERT_EQ(::mkfifo(dir.file("basesets.har").c_str(), 0644), 0);
-  const pid_t pid = start_novek(dir, "johansen.cmf");
+  // The run is held at its output once it has named its Display file,
+  // after it has made its Solution, SLC and Display files: its output is
+  // no longer read. It is killed there.
+  int out = -1;
+  const pid_t pid = start_novek(dir, "johansen.cmf", out);
   ASSERT_GT(pid, 0);
+  std::string text;
+  const bool held = read_until(out, text, "(Display file is");
   int status = 0;
-  bool held = false, ended = false;
-  for (int k = 0; k < 12000 && !held && !ended; ++k) {
-    held = waits_for_a_fifo_writer(pid);
-    if (!held) {
-      ended = ::waitpid(pid, &status, WNOHANG) == pid;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  ASSERT_FALSE(ended) << dir.read("run.out");
+  const bool ended = ::waitpid(pid, &status, WNOHANG) == pid;
   const std::vector<std::string> at_kill = dir.files();
-  ::kill(pid, SIGKILL);
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(held) << "the run never opened the FIFO";
+  if (!ended) ::kill(pid, SIGKILL);
+  ASSERT_TRUE(ended || ::waitpid(pid, &status, 0) == pid);
+  ::close(out);
+  ASSERT_TRUE(held) << "the run never named its Display file:\n" << text;
+  ASSERT_FALSE(ended) << text;
   ASSERT_TRUE(WIFSIGNALED(status));
-  std::filesystem::remove(dir.file("basesets.har"));
-  ASSERT_EQ(std::rename(dir.file("basesets.keep").c_str(), dir.file("basesets.har").c_str()), 0);
-  std::filesystem::remove(dir.file("run.out"));
 
   // The run had written outputs, all under their temporary names.
   const std::string tag = ".incomplete-" + std::to_string(pid);

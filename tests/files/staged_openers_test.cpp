@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <utility>
 
 #include "files/openers.h"
 #include "files/openseq.h"
@@ -44,13 +48,18 @@ int32_t take_unit() {
   return u;
 }
 
-void open_seq(int32_t u, const std::string& name, const char* status, const char* form) {
+// Opens with OPSEQ; what it prints goes to a capture of the caller's.
+void open_seq_uncaptured(int32_t u, const std::string& name, const char* status, const char* form) {
   std::string e;
   int32_t reclout = 0, opened = 0;
-  Capture cap;
   OPSEQ(u, name, status, form, 0, reclout, opened, e);
   ASSERT_FALSE(is_err(e)) << e;
   ASSERT_EQ(opened, 1) << name << " " << status;
+}
+
+void open_seq(int32_t u, const std::string& name, const char* status, const char* form) {
+  Capture cap;
+  open_seq_uncaptured(u, name, status, form);
 }
 
 void write_text(int32_t u, const std::string& line) { ASSERT_EQ(host::write_line(u, line), 0); }
@@ -147,6 +156,92 @@ TEST_F(StagedOpeners, OnTheErrorPathTheCloseRoutineCommitsWhatItKeeps) {
   EXPECT_FALSE(std::filesystem::exists(reopened));
   EXPECT_TRUE(host::staged_outputs().empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A name that stands for a directory, FIFO or socket is refused by every
+// opener at once, with a "%% " line that names it and says what it is (the
+// open of a FIFO would wait for its other end); a character device is
+// opened in place under every status, never deleted, probed or noted as
+// replaced, staged or not.
+TEST_F(StagedOpeners, NamesOfOtherThanRegularFilesAreRefusedOrWrittenInPlace) {
+  ::alarm(20);  // an open that waits ends the test
+  const std::string fifo = dir.file("run.log"), folder = dir.file("run.sl4"), node = dir.file("null");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_directory(folder);
+  const bool device = ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // the null device
+  for (const bool staged : {true, false}) {
+    host::stage_outputs(staged);
+    for (const char* status : {"old", "new", "nwk", "wro"}) {
+      for (const auto& [name, what] : {std::pair{fifo, "a FIFO (named pipe)"}, std::pair{folder, "a directory"}}) {
+        SCOPED_TRACE(name + " " + status + (staged ? " staged" : ""));
+        const int32_t u = take_unit();
+        std::string e;
+        int32_t reclout = 0, opened = 1;
+        Capture cap;
+        OPSEQ(u, name, status, "unformatted", 0, reclout, opened, e);
+        EXPECT_FALSE(is_err(e));
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(open_failure_code(), 4);
+        EXPECT_NE(cap.text().find("%% The name '" + name + "'"), std::string::npos) << cap.text();
+        EXPECT_NE(cap.text().find(std::string("stands for ") + what + ", not a regular file: it is not opened."),
+                  std::string::npos)
+            << cap.text();
+      }
+      if (!device) continue;
+      SCOPED_TRACE(std::string("device ") + status + (staged ? " staged" : ""));
+      const int32_t u = take_unit();
+      Capture cap;
+      open_seq_uncaptured(u, node, status, "formatted");
+      if (std::string(status) != "old") write_text(u, "discarded");
+      std::string e;
+      CLFILE(u, "delete", e);
+      EXPECT_FALSE(is_err(e));
+      EXPECT_EQ(cap.text().find("has been deleted"), std::string::npos) << cap.text();
+      int32_t opened = 0;
+      OPDIR(u, node, "new", "unformatted", 8, 0, 0, opened, e);
+      EXPECT_EQ(opened, 1);
+      CLFILE(u, "delete", e);
+      EXPECT_TRUE(host::staged_outputs().empty());
+      ASSERT_EQ(host::commit_outputs(), 0);
+    }
+  }
+  ::alarm(0);
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  if (device) {
+    ASSERT_EQ(::lstat(node.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder) && std::filesystem::is_empty(folder));
+}
+
+// A scratch file the run makes anew ("new", sequential or direct) over an
+// earlier file and deletes again leaves that file as it was: the earlier
+// file goes only when the new one takes its name.
+TEST_F(StagedOpeners, AScratchFileDeletedAgainLeavesTheEarlierFile) {
+  const std::string bcv = dir.file("j.bcv"), work = dir.file("j.dwk"), kept = dir.file("j.dis");
+  for (const std::string& n : {bcv, work, kept}) put_bytes(n, {'o', 'l', 'd', '\n'});
+  const int32_t a = take_unit(), b = take_unit(), c = take_unit();
+  Capture cap;
+  open_seq_uncaptured(a, bcv, "new", "unformatted");
+  std::string e;
+  int32_t opened = 0;
+  OPDIR(b, work, "new", "unformatted", 8, 0, 0, opened, e);
+  ASSERT_EQ(opened, 1);
+  open_seq_uncaptured(c, kept, "new", "formatted");
+  write_text(c, "new");
+  CLFILE(a, "delete", e);
+  CLFILE(b, "delete", e);
+  CLFILE(c, "keep", e);
+  ASSERT_FALSE(is_err(e));
+  EXPECT_EQ(host::outputs_replacing_files(), std::vector<std::string>{kept});
+  ASSERT_EQ(host::commit_outputs(), 0);
+  EXPECT_EQ(file_bytes(bcv), (Bytes{'o', 'l', 'd', '\n'}));
+  EXPECT_EQ(file_bytes(work), (Bytes{'o', 'l', 'd', '\n'}));
+  EXPECT_EQ(file_bytes(kept), (Bytes{'n', 'e', 'w', '\n'}));
+  // Nothing was said to be deleted before the commit.
+  EXPECT_EQ(cap.text().find("has been deleted"), std::string::npos) << cap.text();
 }
 
 }  // namespace

@@ -6,8 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -485,18 +493,143 @@ TEST_F(HostFile, RunningOutOfHandlesHasItsOwnStatus) {
   EXPECT_FALSE(io_message(status).empty());
 }
 
-TEST_F(HostFile, DeleteRemovesTheNameOpened) {
-  const std::string target = dir.file("target.txt"), link = dir.file("link.txt");
+// A symbolic link is followed to the file it names: that file is read,
+// written, created and deleted, and the link stays a link.
+TEST_F(HostFile, ALinkIsFollowedToTheFileItNames) {
+  std::filesystem::create_directory(dir.file("real"));
+  const std::string target = dir.file("real/target.txt"), link = dir.file("link.txt"), hop = dir.file("hop.txt");
   put_bytes(target, {'x', '\n'});
-  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-  ASSERT_EQ(open_unit(32, dir.path() + "/./link.txt", opts(OpenStatus::old_file, Form::text)), 0);
-  EXPECT_EQ(unit_full_name(32), link);
+  ASSERT_EQ(symlink("real/target.txt", link.c_str()), 0);  // relative to the link's folder
+  ASSERT_EQ(symlink(link.c_str(), hop.c_str()), 0);        // a link to the link
+  auto is_link = [](const std::string& p) { return std::filesystem::is_symlink(p); };
+
+  ASSERT_EQ(open_unit(32, dir.path() + "/./hop.txt", opts(OpenStatus::old_file, Form::text)), 0);
+  EXPECT_EQ(unit_full_name(32), hop);  // messages name the file as it was given
+  std::string line;
+  ASSERT_EQ(read_line(32, line), 0);
+  EXPECT_EQ(line, "x");
   ASSERT_EQ(close_unit(32, false), 0);
-  bool exists = false;
-  ASSERT_EQ(file_exists(target, exists), 0);
-  EXPECT_TRUE(exists);
-  ASSERT_EQ(file_exists(link, exists), 0);
-  EXPECT_FALSE(exists);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_TRUE(is_link(link) && is_link(hop));
+
+  // Through a link to nothing, the file it names is created.
+  ASSERT_EQ(open_unit(33, link, opts(OpenStatus::new_file, Form::text)), 0);
+  ASSERT_EQ(write_line(33, "new"), 0);
+  ASSERT_EQ(close_unit(33, true), 0);
+  EXPECT_EQ(file_bytes(target), (Bytes{'n', 'e', 'w', '\n'}));
+  EXPECT_TRUE(is_link(link));
+  ASSERT_EQ(remove_file(hop), 0);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_TRUE(is_link(link) && is_link(hop));
+
+  const std::string loop = dir.file("loop.txt");
+  ASSERT_EQ(symlink("loop.txt", loop.c_str()), 0);
+  EXPECT_EQ(open_unit(34, loop, opts(OpenStatus::unknown, Form::text)), ELOOP);
+}
+
+// A name that stands for a directory, FIFO or socket is never opened (the
+// open of a FIFO would wait for a writer), removed or replaced; a character
+// device is read and written in place and never removed, staged or not. A
+// name with a NUL byte is refused whole.
+TEST_F(HostFile, NamesOfOtherThanRegularFiles) {
+  ::alarm(20);  // an open that waits ends the test
+  const std::string fifo = dir.file("fifo"), folder = dir.file("folder"), sock = dir.file("sock"),
+                    node = dir.file("null");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const int sfd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(sock.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, sock.c_str(), sock.size() + 1);
+  ASSERT_EQ(::bind(sfd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const bool device = ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // the null device
+  const struct {
+    std::string name;
+    FileKind kind;
+    int status;
+  } refused[] = {{fifo, FileKind::fifo, kIoNotRegularFile},
+                 {folder, FileKind::directory, EISDIR},
+                 {sock, FileKind::socket, kIoNotRegularFile}};
+  for (const bool staged : {false, true}) {
+    stage_outputs(staged);
+    for (const auto& c : refused) {
+      SCOPED_TRACE(c.name + (staged ? " staged" : ""));
+      FileKind kind = FileKind::none;
+      ASSERT_EQ(file_kind(c.name, kind), 0);
+      EXPECT_EQ(kind, c.kind);
+      EXPECT_EQ(open_unit(40, c.name, opts(OpenStatus::old_file, Form::text, Access::sequential, 0, true)), c.status);
+      EXPECT_EQ(open_unit(40, c.name, opts(OpenStatus::unknown, Form::binary)), c.status);
+      EXPECT_EQ(remove_file(c.name), c.status);
+      EXPECT_FALSE(unit_is_open(40));
+    }
+    if (!device) continue;
+    SCOPED_TRACE(staged ? "device staged" : "device");
+    FileKind kind = FileKind::none;
+    ASSERT_EQ(file_kind(node, kind), 0);
+    EXPECT_EQ(kind, FileKind::device);
+    EXPECT_EQ(open_unit(41, node, opts(OpenStatus::new_file, Form::text)), EEXIST);
+    ASSERT_EQ(open_unit(41, node, opts(OpenStatus::unknown, Form::binary)), 0);
+    ASSERT_EQ(write_record(41, {{"DATA", 4}}), 0);
+    ASSERT_EQ(rewind_unit(41), 0);
+    ASSERT_EQ(write_record(41, {{"MORE", 4}}), 0);  // nothing to cut
+    EXPECT_EQ(read_record(41, {}), kIoEndOfFile);
+    ASSERT_EQ(close_unit(41, false), 0);
+    EXPECT_EQ(remove_file(node), kIoDeviceFile);
+    EXPECT_TRUE(staged_outputs().empty());
+    if (staged) {
+      EXPECT_EQ(commit_outputs(), 0);
+    }
+  }
+  stage_outputs(false);
+  ::alarm(0);
+  ::close(sfd);
+  struct stat st {};
+  if (device) {
+    ASSERT_EQ(::lstat(node.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3));
+  }
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), device ? 4 : 3);
+
+  const std::string with_nul("data.har\0", 9), inner("da\0ta.har", 9);
+  put_bytes(dir.file("data.har"), {'d'});
+  for (const std::string& n : {with_nul, inner}) {
+    const std::string name = dir.file(n);
+    bool exists = true;
+    EXPECT_EQ(file_exists(name, exists), kIoNulInName);
+    EXPECT_EQ(open_unit(42, name, opts(OpenStatus::old_file, Form::text)), kIoNulInName);
+    EXPECT_EQ(open_unit(42, name, opts(OpenStatus::unknown, Form::text)), kIoNulInName);
+    EXPECT_EQ(remove_file(name), kIoNulInName);
+  }
+  EXPECT_EQ(io_message(kIoNulInName), "File name holds a NUL byte");
+  EXPECT_EQ(file_bytes(dir.file("data.har")), (Bytes{'d'}));
+}
+
+// A terminal cannot be positioned: its lines are written where it is. The
+// test's own pseudo-terminal, reached through a link in its folder.
+TEST_F(HostFile, ATerminalIsWrittenWhereItIs) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string node = dir.file("tty");
+  ASSERT_EQ(::symlink(::ptsname(master), node.c_str()), 0);
+  ASSERT_EQ(open_unit(43, node, opts(OpenStatus::unknown, Form::text)), 0);
+  ASSERT_EQ(write_line(43, "first"), 0);
+  ASSERT_EQ(write_line(43, "second"), 0);
+  ASSERT_EQ(close_unit(43, false), 0);
+  std::string got;
+  char buf[64];
+  while (got.find("second") == std::string::npos) {
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    ASSERT_GT(n, 0);
+    got.append(buf, static_cast<size_t>(n));
+  }
+  ::close(master);
+  EXPECT_EQ(got, "first\r\nsecond\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(node));
 }
 
 TEST_F(HostFile, PendingDataReachTheFileAtTheExit) {

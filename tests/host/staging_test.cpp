@@ -270,6 +270,135 @@ TEST_F(Staging, AnInputReadIsNeverWrittenReplacedOrRemoved) {
   EXPECT_EQ(file_text(input), "data\n");
 }
 
+// A file the run creates anew over an earlier one replaces it only when
+// it is committed: a scratch file deleted again leaves the earlier file as
+// it was. A file the run removed, or whose copy it deleted, goes.
+TEST_F(Staging, ANewFileDeletedAgainLeavesTheEarlierOne) {
+  const struct {
+    const char* name;
+    std::function<int(const std::string&)> end;  // what the run does with its new file
+    bool removed_first;                          // the run removed the earlier file itself
+    const char* after;                           // the file after the commit; null: gone
+  } cases[] = {
+      {"closed with delete", [](const std::string&) { return close_unit(80, false); }, false, "earlier\n"},
+      {"removed", [](const std::string& n) { return remove_file(n); }, false, "earlier\n"},
+      {"set aside again", [](const std::string& n) { return set_aside(n); }, false, "earlier\n"},
+      {"kept", [](const std::string&) { return close_unit(80, true); }, false, "new\n"},
+      {"deleted after a removal", [](const std::string&) { return close_unit(80, false); }, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = dir.file(std::string(c.name) + ".bcv");
+    put_text(name, "earlier\n");
+    ASSERT_EQ(c.removed_first ? remove_file(name) : set_aside(name), 0);
+    EXPECT_FALSE(exists_in_view(name));
+    ASSERT_EQ(open_unit(80, name, opts(OpenStatus::new_file)), 0);
+    ASSERT_EQ(write_line(80, "new"), 0);
+    EXPECT_EQ(output_replaces_file(name), true);
+    ASSERT_EQ(c.end(name), 0);
+    close_unit(80, true);
+  }
+  // Opened for writing, an existing file is written on a copy: deleting it
+  // removes the file.
+  const std::string copied = dir.file("copied.dwk");
+  put_text(copied, "earlier\n");
+  ASSERT_EQ(open_unit(81, copied, opts(OpenStatus::append)), 0);
+  EXPECT_FALSE(output_replaces_file(copied));
+  ASSERT_EQ(close_unit(81, false), 0);
+
+  ASSERT_EQ(commit_outputs(), 0);
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    const std::string name = dir.file(std::string(c.name) + ".bcv");
+    if (c.after == nullptr) {
+      EXPECT_FALSE(std::filesystem::exists(name)) << c.name;
+    } else {
+      EXPECT_EQ(file_text(name), c.after) << c.name;
+      expected.push_back(std::string(c.name) + ".bcv");
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listing(dir.path()), expected);
+}
+
+// A child that stages four outputs (two of them over earlier files) and
+// removes a fifth earlier file, then commits; HOW sets the tests' failure
+// of a step of the commit (NOVEK_TEST_FAIL), and WHAT_THEN changes the
+// folder just before the commit. Its exit code: 0 committed, 4 the commit
+// failed, 3 the staging failed.
+struct CommittingChild {
+  TempDir d;
+  const std::vector<std::string> earlier = {"a.sl4", "c.dis", "e.old"};
+  int status = 0;
+
+  void run(const std::string& how, const std::function<void()>& what_then) {
+    for (const std::string& f : earlier) put_text(d.file(f), "earlier " + f + "\n");
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (!how.empty()) ::setenv("NOVEK_TEST_FAIL", how.c_str(), 1);
+      install_stop_handlers();
+      stage_outputs(true);
+      bool ok = true;
+      int unit = 90;
+      for (const char* f : {"a.sl4", "b.slc", "c.dis", "d.xac"}) {
+        const std::string name = d.file(f);
+        bool there = false;
+        ok = ok && file_exists(name, there) == 0 && (!there || set_aside(name) == 0) &&
+             open_unit(unit, name, opts(OpenStatus::new_file)) == 0 && write_line(unit, std::string("new ") + f) == 0;
+        ++unit;
+      }
+      ok = ok && remove_file(d.file("e.old")) == 0;
+      if (!ok) std::_Exit(3);
+      what_then();
+      std::_Exit(commit_outputs() == 0 ? 0 : 4);
+    }
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  }
+};
+
+// A commit that fails at any of its steps, or at a final name found taken
+// by a directory or a FIFO before the first one, leaves the earlier files
+// as they were, none of the new outputs and no temporary or backup.
+TEST(AFailedCommit, LeavesTheOutputsAllOrNone) {
+  std::vector<std::string> earlier_listing;
+  const struct {
+    std::string name, how;
+    std::function<void(const TempDir&)> then;
+  } cases[] = {
+      {"first step fails", "commit:1", nullptr},
+      {"second step fails", "commit:2", nullptr},
+      {"third step fails", "commit:3", nullptr},
+      {"fourth step fails", "commit:4", nullptr},
+      {"last step fails", "commit:5", nullptr},
+      {"a directory at a final name", "", [](const TempDir& d) { std::filesystem::create_directory(d.file("d.xac")); }},
+      {"a FIFO at a final name", "", [](const TempDir& d) { ::mkfifo(d.file("b.slc").c_str(), 0644); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommittingChild child;
+    child.run(c.how, [&] {
+      if (c.then) c.then(child.d);
+    });
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 4);
+    std::vector<std::string> expected = child.earlier;
+    if (c.name == "a directory at a final name") expected.push_back("d.xac");
+    if (c.name == "a FIFO at a final name") expected.push_back("b.slc");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing(child.d.path()), expected);
+    for (const std::string& f : child.earlier) EXPECT_EQ(file_text(child.d.file(f)), "earlier " + f + "\n");
+  }
+  // Without a failure all of it is done, and no backup is left.
+  CommittingChild child;
+  child.run("", [] {});
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 0);
+  EXPECT_EQ(listing(child.d.path()), (std::vector<std::string>{"a.sl4", "b.slc", "c.dis", "d.xac"}));
+  EXPECT_EQ(file_text(child.d.file("a.sl4")), "new a.sl4\n");
+}
+
 // A child process stages a file, writes it out and then ends in one of
 // three ways; what stands in the folder afterwards.
 TEST_F(Staging, AProgramThatDoesNotCommitLeavesNoFinalFile) {

@@ -23,23 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "simulation/simfiles.h"
+#include "simulation/childrun.h"
 
 namespace novek::simtest {
 namespace {
-
-std::vector<std::string> files_of(const std::string& dir) {
-  std::vector<std::string> r;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) r.push_back(e.path().filename().string());
-  std::sort(r.begin(), r.end());
-  return r;
-}
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // Whether a line of the text begins (after blanks) with "%% ", the mark of
 // a message that tells the user about an error.
@@ -51,99 +38,6 @@ bool has_error_line(const std::string& text) {
     at = end + 1;
   }
   return false;
-}
-
-// The run as a child process in the example's folder, its output through a
-// pipe, with a file-size limit of FSIZE bytes when FSIZE > 0.
-struct Child {
-  pid_t pid = -1;
-  int out = -1;  // read end of the pipe
-};
-
-// ENV adds variables to the test's environment; the BLAS library runs four
-// threads unless ENV says otherwise.
-Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsize = 0,
-            const std::vector<std::string>& env = {}) {
-  Child c;
-  int fd[2];
-  if (::pipe(fd) != 0) return c;
-  ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
-  std::vector<std::string> words = {NOVEK_EXE};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> vars = {"OPENBLAS_NUM_THREADS=4"};
-  vars.insert(vars.end(), env.begin(), env.end());
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string v(*e);
-    const std::string key = v.substr(0, v.find('=') + 1);
-    if (std::none_of(vars.begin(), vars.end(), [&](const std::string& w) { return w.rfind(key, 0) == 0; }))
-      vars.push_back(v);
-  }
-  std::vector<char*> envp;
-  for (std::string& v : vars) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  const std::string dir = ex.dir().path();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fd[1], 1);
-    ::dup2(fd[1], 2);
-    ::close(fd[0]);
-    ::close(fd[1]);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (in >= 0) ::dup2(in, 0);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    // As at a terminal, whatever the test runner's own settings: a signal
-    // ignored when the program starts stays ignored in it, and the signal
-    // mask is inherited.
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (fsize > 0) {
-      struct rlimit r {fsize, fsize};
-      if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(126);
-    }
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
-  }
-  ::close(fd[1]);
-  if (pid < 0) {
-    ::close(fd[0]);
-    return c;
-  }
-  c.pid = pid;
-  c.out = fd[0];
-  return c;
-}
-
-// Reads the child's output until it holds TRIGGER (true) or ends (false).
-bool read_until(const Child& c, std::string& out, const std::string& trigger) {
-  char buf[4096];
-  for (;;) {
-    if (out.find(trigger) != std::string::npos) return true;
-    const ssize_t n = ::read(c.out, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    out.append(buf, static_cast<size_t>(n));
-  }
-}
-
-// Reads the rest of the output and waits for the child; its wait status.
-int finish(Child& c, std::string& out) {
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(c.out, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(c.out);
-  int st = 0;
-  while (::waitpid(c.pid, &st, 0) < 0 && errno == EINTR) {
-  }
-  return st;
 }
 
 // What a stopped run leaves: no incomplete file or temporary log, none of
@@ -161,10 +55,7 @@ void expect_no_outputs(const Example& ex, const std::string& name) {
 // line after the update and before the first final file is committed, so
 // a stop at the backsolve falls well before the commit.
 CommandFile stopped_run(const Example& ex, const std::string& name) {
-  CommandFile c = ex.johansen();
-  c.set("solution file", "solution file = " + name + " ;");
-  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
-  c.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
+  CommandFile c = named_outputs(ex.johansen(), name);
   for (int i = 1; i <= 600; ++i) c.add("subtotal aoreg = effect number " + std::to_string(i) + " ;");
   return c;
 }
@@ -238,11 +129,7 @@ struct StopRun {
 };
 
 StopRun run_stopped_at(const Example& ex, const std::string& name, const std::string& how) {
-  CommandFile c = ex.johansen();
-  c.set("solution file", "solution file = " + name + " ;");
-  c.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
-  c.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
-  testing::put_text(ex.file(name + ".cmf"), c.text());
+  testing::put_text(ex.file(name + ".cmf"), named_outputs(ex.johansen(), name).text());
   StopRun r;
   Child ch = start(ex, {"-cmf", name + ".cmf", "-log", name + ".log"}, 0,
                    how.empty() ? std::vector<std::string>{} : std::vector<std::string>{"NOVEK_TEST_STOP=" + how});
@@ -251,8 +138,6 @@ StopRun run_stopped_at(const Example& ex, const std::string& name, const std::st
   r.log = testing::file_text(ex.file(name + ".log"));
   return r;
 }
-
-std::string tail_of(const std::string& text) { return text.substr(text.size() > 2000 ? text.size() - 2000 : 0); }
 
 // The outputs of a Johansen run of the example, by the names of its files
 // that a run NAME adds to the folder besides its Command and LOG files.
@@ -393,11 +278,7 @@ TEST_F(SimulationTest, FileSizeLimitEndsTheRunAsAFailedWrite) {
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
-  CommandFile cmf = ex.johansen();
-  cmf.set("solution file", "solution file = limited ;");
-  cmf.set("updated file BASEDATA", "updated file BASEDATA = limited-basedata.upd ;");
-  cmf.set("file SUMMARY", "file SUMMARY = limited-summary.har ;");
-  testing::put_text(ex.file("limited.cmf"), cmf.text());
+  testing::put_text(ex.file("limited.cmf"), named_outputs(ex.johansen(), "limited").text());
   Child c = start(ex, {"-cmf", "limited.cmf", "-log", "limited.log"}, 180 * 1024);
   ASSERT_GT(c.pid, 0);
   std::string out;
@@ -423,22 +304,10 @@ std::vector<float> numbers_after(const std::string& text, const std::string& wha
   return r;
 }
 
-// No temporary or incomplete file of the run is left in its folder.
-void expect_no_leftovers(const Example& ex) {
-  for (const auto& e : std::filesystem::directory_iterator(ex.dir().path())) {
-    const std::string f = e.path().filename().string();
-    EXPECT_EQ(f.find(".incomplete-"), std::string::npos) << f;
-    EXPECT_NE(f.rfind("wqx", 0), 0u) << f;
-  }
-}
-
 // The example's Gragg run asking six figures of every solution result,
 // which single precision never gives, its files named "runaway".
 CommandFile runaway_command_file(const Example& ex) {
-  CommandFile cmf(testing::file_text(ex.file("gragg.cmf")));
-  cmf.set("solution file", "solution file = runaway ;");
-  cmf.set("updated file BASEDATA", "updated file BASEDATA = runaway-basedata.upd ;");
-  cmf.set("file SUMMARY", "file SUMMARY = runaway-summary.har ;");
+  CommandFile cmf = named_outputs(CommandFile(testing::file_text(ex.file("gragg.cmf"))), "runaway");
   cmf.add("accuracy figures = 6 ;").add("accuracy percent = 100 ;").add("accuracy criterion = solution ;");
   return cmf;
 }

@@ -1,0 +1,165 @@
+// A run of novek as a child process in the example's folder, its output
+// (standard output and standard error) through a pipe, the stop signals
+// at their default action whatever the test runner's settings; and small
+// helpers for what such a run leaves and prints.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "simulation/simfiles.h"
+
+namespace novek::simtest {
+
+// The names in the folder, sorted.
+inline std::vector<std::string> files_of(const std::string& dir) {
+  std::vector<std::string> r;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+inline size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+inline std::string tail_of(const std::string& text) { return text.substr(text.size() > 2000 ? text.size() - 2000 : 0); }
+
+// The Command file CMF with every output named after NAME: the Solution
+// file NAME, the updated data NAME-basedata.upd and the summary
+// NAME-summary.har.
+inline CommandFile named_outputs(CommandFile cmf, const std::string& name) {
+  cmf.set("solution file", "solution file = " + name + " ;");
+  cmf.set("updated file BASEDATA", "updated file BASEDATA = " + name + "-basedata.upd ;");
+  cmf.set("file SUMMARY", "file SUMMARY = " + name + "-summary.har ;");
+  return cmf;
+}
+
+// No temporary, incomplete or backup file of a run is left in its folder.
+inline void expect_no_leftovers(const Example& ex) {
+  for (const std::string& f : files_of(ex.dir().path())) {
+    EXPECT_EQ(f.find(".incomplete-"), std::string::npos) << f;
+    EXPECT_EQ(f.find(".previous-"), std::string::npos) << f;
+    EXPECT_NE(f.rfind("wqx", 0), 0u) << f;
+  }
+}
+
+struct Child {
+  pid_t pid = -1;
+  int out = -1;  // read end of the pipe
+};
+
+// Starts novek with ARGS in the example's folder, with a file-size limit of
+// FSIZE bytes when FSIZE > 0. ENV adds variables to the test's environment;
+// the BLAS library runs four threads unless ENV says otherwise.
+inline Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsize = 0,
+                   const std::vector<std::string>& env = {}) {
+  Child c;
+  int fd[2];
+  if (::pipe(fd) != 0) return c;
+  ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
+  std::vector<std::string> words = {NOVEK_EXE};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> vars = {"OPENBLAS_NUM_THREADS=4"};
+  vars.insert(vars.end(), env.begin(), env.end());
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v(*e);
+    const std::string key = v.substr(0, v.find('=') + 1);
+    if (std::none_of(vars.begin(), vars.end(), [&](const std::string& w) { return w.rfind(key, 0) == 0; }))
+      vars.push_back(v);
+  }
+  std::vector<char*> envp;
+  for (std::string& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  const std::string dir = ex.dir().path();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fd[1], 1);
+    ::dup2(fd[1], 2);
+    ::close(fd[0]);
+    ::close(fd[1]);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (in >= 0) ::dup2(in, 0);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    // As at a terminal, whatever the test runner's own settings: a signal
+    // ignored when the program starts stays ignored in it, and the signal
+    // mask is inherited.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (fsize > 0) {
+      struct rlimit r {fsize, fsize};
+      if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(126);
+    }
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(fd[1]);
+  if (pid < 0) {
+    ::close(fd[0]);
+    return c;
+  }
+  c.pid = pid;
+  c.out = fd[0];
+  return c;
+}
+
+// Reads the child's output until it holds TRIGGER (true) or ends (false).
+inline bool read_until(const Child& c, std::string& out, const std::string& trigger) {
+  char buf[4096];
+  for (;;) {
+    if (out.find(trigger) != std::string::npos) return true;
+    const ssize_t n = ::read(c.out, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// Reads the rest of the output and waits for the child; its wait status.
+// With SECONDS > 0 a child whose output has not ended by then is killed
+// (SIGKILL: its wait status says so).
+inline int finish(Child& c, std::string& out, int seconds = 0) {
+  char buf[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    if (seconds > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{c.out, POLLIN, 0};
+      const int r = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+      if (r < 0 && errno == EINTR) continue;
+      if (r == 0) {
+        ::kill(c.pid, SIGKILL);
+        break;
+      }
+    }
+    const ssize_t n = ::read(c.out, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(c.out);
+  int st = 0;
+  while (::waitpid(c.pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  return st;
+}
+
+}  // namespace novek::simtest
