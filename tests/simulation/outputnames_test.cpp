@@ -169,9 +169,11 @@ TEST_P(OutputNames, AreWrittenInPlaceRefusedOrFollowed) {
   // The run's other outputs are final when it completed, and none is left
   // otherwise; never a temporary or backup, nor a temporary log unless the
   // run names it as its log.
-  const std::string said = "(Output has also been written to log file '";
+  // (The name follows on the same line or, when the line would be too
+  // long, on the next one.)
+  const std::string said = "(Output has also been written to log file";
   if (const size_t at = out.find(said); at != std::string::npos) {
-    const size_t from = at + said.size();
+    const size_t from = out.find('\'', at) + 1;
     const std::string log = out.substr(from, out.find('\'', from) - from);
     if (fs::path(log).filename().string().rfind("wqxx", 0) == 0) fs::remove(log);
   }
