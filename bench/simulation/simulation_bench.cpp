@@ -357,11 +357,22 @@ void thread_table(const std::vector<Result>& results, const std::vector<Setting>
       const Result& r = results[k];
       if (settings[r.setting].kind != Setting::Default || r.walls.empty() || j - i < 2) continue;
       const double w = median(r.walls), c = median(r.cpus);
+      // CPU time above 1.2 times the wall time is worth it only where the
+      // threads make the run faster than one thread does.
+      std::string gain;
+      for (size_t o = i; o < j; ++o) {
+        const Setting& s = settings[results[o].setting];
+        if (s.kind == Setting::Count && s.threads == 1 && !results[o].walls.empty()) {
+          char text[64];
+          std::snprintf(text, sizeof text, ", with %.2f of one thread's wall time", w / median(results[o].walls));
+          gain = text;
+        }
+      }
       std::printf("%s %s: the default's wall time is %.2f of the fastest (%s): %s; its CPU time %.2f of its wall "
                   "time: %s\n",
                   size.c_str(), r.method.c_str(), w / fastest, settings[results[fastest_at].setting].label.c_str(),
                   w <= 1.05 * fastest ? "within 5 %" : "NOT within 5 %", c / w,
-                  c <= 1.2 * w ? "within 1.2" : "above 1.2");
+                  c <= 1.2 * w ? "within 1.2" : ("above 1.2" + gain).c_str());
     }
     i = j;
   }

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   novek::host::hold_standard_descriptors();
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
-  // The dense kernels' BLAS on one thread, unless the user set a count.
+  // The dense kernels' BLAS on one thread and their large products shared
+  // out, unless the user set a count.
   novek::sparse::use_default_blas_threads();
   // Output through a pipe reaches the reader a line at a time, as on a
   // terminal, so that a long run can be followed.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "sparselu/blas.h"
+#include "sparselu/blasthreads.h"
 #include "sparselu/ma50.h"
 
 namespace novek {
@@ -137,9 +138,8 @@ void MA50G(int32_t M, int32_t N, float* A, int32_t LDA, int32_t NB, float PIVTOL
         cblas_strsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, kb, nrem,
                     1.0f, &el(A, LDA, b1, b1), LDA, &el(A, LDA, b1, b2 + 1), LDA);
         if (j <= M)
-          cblas_sgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, M - j + 1, nrem, kb, -1.0f,
-                      &el(A, LDA, j, b1), LDA, &el(A, LDA, b1, b2 + 1), LDA, 1.0f,
-                      &el(A, LDA, j, b2 + 1), LDA);
+          sparse::trailing_product(M - j + 1, nrem, kb, &el(A, LDA, j, b1), LDA, &el(A, LDA, b1, b2 + 1),
+                                   LDA, &el(A, LDA, j, b2 + 1), LDA);
       }
       b1 = j;
       b2 = std::min(last, j + bs - 1);
