@@ -92,13 +92,27 @@ int raw_kind(const std::string& path, FileKind& kind) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
     return from_errno(errno);
   }
-  if (S_ISREG(st.st_mode)) kind = FileKind::regular;
-  else if (S_ISCHR(st.st_mode)) kind = FileKind::device;
-  else if (S_ISDIR(st.st_mode)) kind = FileKind::directory;
-  else if (S_ISFIFO(st.st_mode)) kind = FileKind::fifo;
-  else if (S_ISSOCK(st.st_mode)) kind = FileKind::socket;
-  else kind = FileKind::block_device;
+  kind = kind_of_mode(st.st_mode);
   return 0;
+}
+
+FileKind kind_of_mode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::regular;
+  if (S_ISCHR(mode)) return FileKind::device;
+  if (S_ISDIR(mode)) return FileKind::directory;
+  if (S_ISFIFO(mode)) return FileKind::fifo;
+  if (S_ISSOCK(mode)) return FileKind::socket;
+  return FileKind::block_device;
+}
+
+int not_regular_status(FileKind kind) {
+  switch (kind) {
+    case FileKind::none:
+    case FileKind::regular: return 0;
+    case FileKind::device: return kIoDeviceFile;
+    case FileKind::directory: return EISDIR;
+    default: return kIoNotRegularFile;
+  }
 }
 
 UnitTable::~UnitTable() {
@@ -537,8 +551,9 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   } else {
     FileKind kind = FileKind::none;
     if (int s = raw_kind(n.path, kind)) return s;
-    if (kind == FileKind::directory) return EISDIR;
-    if (kind != FileKind::none && kind != FileKind::regular && kind != FileKind::device) return kIoNotRegularFile;
+    if (kind != FileKind::device) {
+      if (int s = not_regular_status(kind)) return s;
+    }
     exists = kind != FileKind::none;
     device = kind == FileKind::device;
   }
@@ -598,13 +613,11 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   int bad = 0;
   if (::fstat(fd, &st) != 0) {
     bad = from_errno(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    bad = EISDIR;
-  } else if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
-    bad = kIoNotRegularFile;
-  } else if (S_ISCHR(st.st_mode) != device) {
+  } else if (const FileKind k = kind_of_mode(st.st_mode); k != FileKind::device && not_regular_status(k) != 0) {
+    bad = not_regular_status(k);
+  } else if ((k == FileKind::device) != device) {
     // The file changed its kind between the look and the open.
-    bad = S_ISCHR(st.st_mode) ? kIoDeviceFile : kIoNotRegularFile;
+    bad = k == FileKind::device ? kIoDeviceFile : kIoNotRegularFile;
   } else if (const int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
     bad = from_errno(errno);
   }

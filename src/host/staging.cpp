@@ -43,10 +43,10 @@ int copy_into(const std::string& from, int fd) {
   } while (in < 0 && errno == EINTR);
   if (in < 0) return from_errno(errno);
   struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int e = errno;
+  const int bad = ::fstat(in, &st) != 0 ? from_errno(errno) : not_regular_status(kind_of_mode(st.st_mode));
+  if (bad != 0) {
     ::close(in);
-    return S_ISREG(st.st_mode) ? from_errno(e) : S_ISDIR(st.st_mode) ? EISDIR : kIoNotRegularFile;
+    return bad;
   }
   std::vector<unsigned char> buf(1 << 20);
   int s = 0;
@@ -94,10 +94,8 @@ int delete_temporary(Staged& e, const std::string& path) {
 int not_replaceable(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : from_errno(errno);
-  if (S_ISREG(st.st_mode)) return 0;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (S_ISCHR(st.st_mode)) return kIoDeviceFile;
-  return kIoNotRegularFile;
+  // (a link put there counts as neither)
+  return not_regular_status(kind_of_mode(st.st_mode));
 }
 
 bool there(const std::string& path) {
@@ -423,13 +421,8 @@ int remove_file(const std::string& name_in) {
   if (t.staging && t.inputs.count(n.key) != 0) return kIoInputFile;
   FileKind kind = FileKind::none;
   if (int s = raw_kind(n.path, kind)) return s;
-  switch (kind) {
-    case FileKind::none: return ENOENT;
-    case FileKind::regular: break;
-    case FileKind::device: return kIoDeviceFile;
-    case FileKind::directory: return EISDIR;
-    default: return kIoNotRegularFile;
-  }
+  if (kind == FileKind::none) return ENOENT;
+  if (int s = not_regular_status(kind)) return s;
   if (!t.staging) return ::unlink(n.path.c_str()) == 0 ? 0 : from_errno(errno);
   Staged& r = t.staged[n.key];
   r.existed = true;
@@ -459,13 +452,8 @@ int set_aside(const std::string& name_in) {
   if (t.inputs.count(n.key) != 0) return kIoInputFile;
   FileKind kind = FileKind::none;
   if (int s = raw_kind(n.path, kind)) return s;
-  switch (kind) {
-    case FileKind::none: return 0;
-    case FileKind::regular: break;
-    case FileKind::device: return kIoDeviceFile;
-    case FileKind::directory: return EISDIR;
-    default: return kIoNotRegularFile;
-  }
+  if (kind == FileKind::none) return 0;
+  if (int s = not_regular_status(kind)) return s;
   Staged& r = t.staged[n.key];
   r.existed = true;
   r.present = false;

@@ -43,6 +43,17 @@ int resolve_name(const std::string& name, Name& n);
 // The kind of the file at a resolved path (stat, following links).
 int raw_kind(const std::string& path, FileKind& kind);
 
+// The kind of a file from its mode; anything but a regular file, a
+// character device, a directory, a FIFO or a socket counts as a block
+// device (none of them is ever opened).
+FileKind kind_of_mode(mode_t mode);
+
+// The status a file of that kind is refused with where the program would
+// read, write, replace or remove a regular file: 0 for a regular file and
+// for none, kIoDeviceFile for a character device, EISDIR for a directory,
+// kIoNotRegularFile for the rest.
+int not_regular_status(FileKind kind);
+
 enum class Mode { idle, reading, writing };
 
 struct Unit {

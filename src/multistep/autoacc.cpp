@@ -40,8 +40,7 @@ bool back_up_xac(int32_t XACUN, int32_t KSUBIN, int32_t NSUBTO, bool assessed, b
     const int st = host::read_line(XACUN, line);
     if (st == host::kIoEndOfFile) break;
     if (st != 0) {
-      WQRERR(XACUN, st, ERRMES);
-      name_unit_file(XACUN, st);
+      read_failed(XACUN, st, ERRMES);
       PERETM(kName, ERRMES);
       return false;
     }

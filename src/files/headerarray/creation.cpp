@@ -259,8 +259,7 @@ void RDTMDT(int32_t unit, const std::string& filtyp, const std::string& header, 
       int ios = host::read_line(unit, line);
       if (ios < 0) return;
       if (ios > 0) {
-        WQRERR(unit, ios, ERRMES);
-        name_unit_file(unit, ios);
+        read_failed(unit, ios, ERRMES);
         return PERETM(N, ERRMES);
       }
       std::string l = line.substr(0, 80);

@@ -215,8 +215,7 @@ void read_headers(const char* N, bool internal_report, int32_t unit, bool count_
     if (ios < 0) break;
     if (ios > 0) {
       if (internal_report) {
-        WQRERR(unit, ios, ERRMES);
-        name_unit_file(unit, ios);
+        read_failed(unit, ios, ERRMES);
         return PERETM(N, ERRMES);
       }
       return search_read_error(N, unit, ios, ERRMES);
@@ -368,8 +367,7 @@ int32_t key_scan(const char* N, KeyMode mode, int32_t unit, const std::string& k
     }
     if (ios > 0) {
       if (mode == KeyMode::psfil2) {
-        WQRERR(unit, ios, ERRMES);
-        name_unit_file(unit, ios);
+        read_failed(unit, ios, ERRMES);
         PERETM(N, ERRMES);
         return 0;
       }

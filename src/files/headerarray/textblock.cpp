@@ -127,8 +127,7 @@ void WQDT4B(const std::string& action, int32_t unit_a, int32_t unit_b, int32_t m
         int ios = host::read_line(unit_a, line);
         if (ios < 0) break;
         if (ios > 0) {
-          WQRERR(unit_a, ios, ERRMES);
-          name_unit_file(unit_a, ios);
+          read_failed(unit_a, ios, ERRMES);
           return PERETM(N, ERRMES);
         }
         if (line.size() > static_cast<size_t>(kMmline)) line.resize(kMmline);
