@@ -176,7 +176,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     failure_report(kMe, name, s, true, quiet, ERRMES);
     return;
   }
-  if (kind != host::FileKind::none && kind != host::FileKind::regular && kind != host::FileKind::device) {
+  if (host::never_opened(kind)) {
     g_failure_code = 4;
     not_a_file(name, kind, quiet);
     return;
@@ -346,8 +346,7 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
   o.record_length = recl;
   host::FileKind kind = host::FileKind::none;
   int s = host::file_kind(name, kind);
-  if (s == 0 && kind != host::FileKind::none && kind != host::FileKind::regular &&
-      kind != host::FileKind::device) {
+  if (s == 0 && host::never_opened(kind)) {
     not_a_file(name, kind, false);
     return;
   }

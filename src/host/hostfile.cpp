@@ -551,9 +551,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   } else {
     FileKind kind = FileKind::none;
     if (int s = raw_kind(n.path, kind)) return s;
-    if (kind != FileKind::device) {
-      if (int s = not_regular_status(kind)) return s;
-    }
+    if (never_opened(kind)) return not_regular_status(kind);
     exists = kind != FileKind::none;
     device = kind == FileKind::device;
   }

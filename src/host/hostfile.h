@@ -98,6 +98,12 @@ inline constexpr int kIoNulInName = 5016;
 // What stands under a name, through symbolic links.
 enum class FileKind { none, regular, device, directory, fifo, socket, block_device };
 
+// Whether a name of that kind is never opened: anything but nothing yet, a
+// regular file or a character device.
+inline bool never_opened(FileKind kind) {
+  return kind != FileKind::none && kind != FileKind::regular && kind != FileKind::device;
+}
+
 // The kind of file of that name, in the run's view while outputs are
 // staged (a staged file is regular, one the run removed is none); the
 // status is non-zero when the system could not tell or the name is not
