@@ -204,9 +204,19 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
     WQIEFN(0, unit, caption, ERRMES);
     clear();
   };
+  // A file of the run deleted with the caption that names it: the earlier
+  // file of its name, when there is one, stands as it was.
+  auto deleted = [&](int32_t unit, const char* caption) {
+    const std::string name = host::unit_full_name(unit);
+    report(unit, caption);
+    CLFILE(unit, "delete", ERRMES);
+    clear();
+    if (caption != nullptr) note_earlier_kept(name, ERRMES);
+    clear();
+  };
   const char* kRetained = "%%Information. Retained (possibly incomplete) file";
-  const char* kDeleted = "%%Information. Deleted incomplete final updated file";
-  const char* kDeletedNew = "%%Information. Deleted incomplete new data file";
+  const char* kDeleted = "%%Information. Deleted this run's incomplete final updated file";
+  const char* kDeletedNew = "%%Information. Deleted this run's incomplete new data file";
   const int32_t rows = std::min(NUMFL + 1, T.MMNFL);
   auto in_table = [&](int32_t i, int32_t j) { return i >= 1 && i <= rows && j >= 1 && j <= kSets; };
   // A new file the run made: what the failed run wrote to it, or was to
@@ -222,9 +232,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
         char& letter = afs(T, i, j);
         if (letter != 'r' && letter != 'w') continue;
         const int32_t unit = j >= 5 && j <= 7 ? XUNITS[static_cast<size_t>(j - 5)] : XUNITS[3];
-        if (j == 2) report(unit, kDeleted);
-        CLFILE(unit, "delete", ERRMES);
-        clear();
+        deleted(unit, j == 2 ? kDeleted : nullptr);
         letter = 'n';
       }
     }
@@ -247,13 +255,13 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       clear();
     }
     const bool keep = WRFSNO == 1 && !new_file(U.LFNOWR);
-    report(U.WRUN, keep ? kRetained : WRFSNO == 1 ? kDeletedNew : WRFSNO == 2 ? kDeleted : nullptr);
     if (keep) {
+      report(U.WRUN, kRetained);
       close_written(U.WRUN, U.FMWR, 'k', nullptr, ERRMES);
+      clear();
     } else {
-      CLFILE(U.WRUN, "delete", ERRMES);
+      deleted(U.WRUN, WRFSNO == 1 ? kDeletedNew : WRFSNO == 2 ? kDeleted : nullptr);
     }
-    clear();
     if (in_table(U.LFNOWR, WRFSNO)) afs(T, U.LFNOWR, WRFSNO) = keep ? 'k' : 'n';
     U.LFNOWR = 0;
     U.FMWR = ' ';
@@ -300,11 +308,13 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
         continue;
       }
       const bool keep = j == 1 && !new_delete;
-      if (keep) report(U.RDUN, kRetained);
-      if (j == 1 && new_delete) report(U.RDUN, kDeletedNew);
-      if (j == 2) report(U.RDUN, kDeleted);
-      CLFILE(U.RDUN, keep ? "keep" : "delete", ERRMES);
-      clear();
+      if (keep) {
+        report(U.RDUN, kRetained);
+        CLFILE(U.RDUN, "keep", ERRMES);
+        clear();
+      } else {
+        deleted(U.RDUN, j == 1 ? kDeletedNew : j == 2 ? kDeleted : nullptr);
+      }
       letter = keep ? 'k' : 'n';
     }
   }

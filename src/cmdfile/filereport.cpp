@@ -54,6 +54,15 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     opened = 0;
   };
 
+  // A new file deleted with a caption that names it, and the earlier file
+  // of its name when that stands as it was.
+  auto deleted = [&](int32_t unit, const std::string& text) {
+    const std::string name = host::unit_full_name(unit);
+    caption(unit, text);
+    close(unit, false);
+    std::string m;
+    note_earlier_kept(name, m);
+  };
   if (F.axs_opened != 0) close(U.axs, true), F.axs_opened = 0;
   if (F.axt_opened != 0) close(U.axt, true), F.axt_opened = 0;
   drop(F.cwk_opened, U.cwk);
@@ -71,8 +80,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
       caption(U.equations, "New Equations file is");
       close(U.equations, true);
     } else {
-      caption(U.equations, "Deleted new Equations file");
-      close(U.equations, false);
+      deleted(U.equations, "Deleted new Equations file");
     }
     F.equations_opened = 0;
   }
@@ -86,8 +94,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
       caption(U.bcv, "New Base Coefficient Values file is");
       close(U.bcv, true);
     } else {
-      caption(U.bcv, "Deleted new Base Coefficient Values file");
-      close(U.bcv, false);
+      deleted(U.bcv, "Deleted new Base Coefficient Values file");
     }
     F.bcv_opened = 0;
   }
@@ -147,8 +154,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
   if (F.display_opened != 0) {
     int64_t end = -1;
     if (U.display_start >= 0 && host::tell_text_unit(U.display, end) == 0 && end == U.display_start) {
-      caption(U.display, "Deleted empty new Display file");
-      close(U.display, false);
+      deleted(U.display, "Deleted empty new Display file");
     } else {
       caption(U.display, "Display file is");
       close(U.display, true);
@@ -189,7 +195,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     if (failing) {
       WQTOWE('t', 0, 'x', " ");
       WQTOWE('t', 0, 'x', "Inputs have been taken from the Command file");
-      WQTOWE('t', 0, 'x', name.empty() ? " " : name);
+      WQTOWE('t', 0, 'x', name.empty() ? " " : shown_text(name));
     } else {
       std::string m;
       WQTO1("\\n (Inputs have been taken from the Command file\\b '%t')", name, 0, m);

@@ -23,6 +23,7 @@
 #include "files/headerarray/modelinfo.h"
 #include "files/openers.h"
 #include "files/openseq.h"
+#include "host/hostfile.h"
 #include "linsys/layout.h"
 #include "linsys/newton.h"
 #include "modeltables/flags.h"
@@ -256,10 +257,12 @@ UpdateHooks update_hooks(Start& S) {
   };
   fill_update_hooks(S, H, rw_step, [](Start& s, Run& r) -> RwTables& { return data_args(s, r).RT; });
   H.delete_bcv = [&S](Run&, std::string& E) {
+    const std::string name = host::unit_full_name(S.units.bcv);
     WQIEFN(0, S.units.bcv, "Deleted new Base Coefficient Values file", E);
     if (err(E)) return Outcome::Error;
     CLSEQ(S.units.bcv, "delete", E);
     file_flags().bcv_opened = 0;
+    if (!err(E)) note_earlier_kept(name, E);
     return Outcome::GoOn;
   };
   H.close_files = [&S](Run& R, std::string& E) { return close_data_files(S, R, 'u', 1, E); };

@@ -446,6 +446,8 @@ void report_discarded_outputs() {
   for (const std::string& name : host::staged_outputs()) {
     std::string scratch = blanks(70);
     WQTO1("\\n (\\%\\%Information. Deleted incomplete file \\b'%t'.)", name, 0, scratch);
+    scratch = blanks(70);
+    note_earlier_kept(name, scratch);
   }
 }
 

@@ -120,7 +120,12 @@ void deleted_note(const std::string& name, std::string_view routine, std::string
 }  // namespace
 
 void note_replaced(const std::string& name, std::string& ERRMES) {
-  WQTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, ERRMES);
+  WQTO1("\\n  (Existing file \\b'%s'\\b has been replaced.)", name, 0, ERRMES);
+}
+
+void note_earlier_kept(const std::string& NAME, std::string& ERRMES) {
+  if (NAME.empty() || !host::earlier_file_stands(NAME)) return;
+  WQTO1("  (The earlier file \\b'%s'\\b is kept as it was.)", NAME, 0, ERRMES);
 }
 
 int32_t open_failure_code() { return g_failure_code; }

@@ -48,6 +48,11 @@ int32_t open_failure_code();
 // has been deleted: written when the output takes the name.
 void note_replaced(const std::string& name, std::string& ERRMES);
 
+// After the run deleted its own new version of the file NAME (the file
+// under NAME as full name, taken before the close): when a file of that
+// name from before the run stands as it was, the line that says so.
+void note_earlier_kept(const std::string& NAME, std::string& ERRMES);
+
 // Direct-access file of fixed-length records: STATUS "old" or "new"; the
 // record length is NCHAR for "formatted" and NCHAR + 4 x (NWORDA + NWORDB)
 // bytes for "unformatted".

@@ -460,6 +460,13 @@ int set_aside(const std::string& name_in) {
   return 0;
 }
 
+bool earlier_file_stands(const std::string& name_in) {
+  Name n;
+  if (resolve_name(name_in, n) != 0) return false;
+  FileKind kind = FileKind::none;
+  return raw_kind(n.path, kind) == 0 && kind == FileKind::regular;
+}
+
 std::string actual_name(const std::string& name_in) {
   Name n;
   if (resolve_name(name_in, n) != 0) return std::string();

@@ -95,6 +95,11 @@ int remove_file(const std::string& name);
 // deleted. 0 when nothing is there; kIoWrongAccess when staging is off.
 int set_aside(const std::string& name);
 
+// Whether a regular file stands under the final name itself, not under the
+// run's temporary of it: while staging, a file that stood there before the
+// run (the run's own version, deleted again, leaves it as it was).
+bool earlier_file_stands(const std::string& name);
+
 // The name actually written for a final name: its temporary while staged,
 // empty for a file the run removed, else the name itself.
 std::string actual_name(const std::string& name);

@@ -171,9 +171,21 @@ void KMACOK(int32_t KSUBIN, char CRIT, int32_t ACCFIG, float ACCPER, double& S, 
     if (MINSFL == 's') {
       if (assessed) message(insufficient1, accuracy2, "\\x", " ", KSUBIN, A, 0.0f, ERRMES);
       if (!is_error(ERRMES)) message(completed, "\\x", "\\x", " ", 0, static_cast<float>(100.0 * S), 0.0f, ERRMES);
-      if (!is_error(ERRMES))
+      // The stop says what kept the length.
+      const char* really = "  (Does this simulation really have a solution?)";
+      if (is_error(ERRMES)) return PERET(kName);
+      if (at_user_minimum) {
         WQTO2("\\n \\%\\% Stopping since this subinterval not ok yet it has", "\\n  minimum allowed length.\\n%s",
-              "  (Does this simulation really have a solution?)", " ", 0, 0, ERRMES);
+              really, " ", 0, 0, ERRMES);
+      } else if (gained_nothing) {
+        message("\\n \\%\\% Stopping since shortening this subinterval gained no accuracy:",
+                "\\n  at length %r it was accurate to %r percent,", "\\n  no more than when it was longer.\\n%s",
+                really, 0, Lold, A, ERRMES);
+      } else {
+        message("\\n \\%\\% Stopping since this subinterval not ok yet it has the shortest length,",
+                "\\n  %r, that ends the run within %i subintervals.", "\\n%s", really, kMaxAutoSubintervals, Lold,
+                0.0f, ERRMES);
+      }
       if (is_error(ERRMES)) return PERET(kName);
       STOP = 1;
       return;

@@ -300,7 +300,7 @@ void WQSTOP(std::string& ERRMES) {
     if (remove) {
       WQTOWE('t', 0, 'x', " ");
       WQTOWE('t', 0, 'x', ok_file ? "(Ran ok so deleting specified file)" : "(Ran with error so deleting specified file)");
-      WQTOWE('t', 0, 'x', "(Specified file is " + name);
+      WQTOWE('t', 0, 'x', "(Specified file is " + shown_text(name));
       close_on_stop(unit, "delete", ERRMES);
     } else {
       close_on_stop(unit, "keep", ERRMES);
@@ -321,7 +321,7 @@ void WQSTOP(std::string& ERRMES) {
       } else {
         for (const std::string& name : replacing) {
           std::string scratch = blanks(70);
-          WQTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, scratch);
+          WQTO1("\\n  (Existing file \\b'%s'\\b has been replaced.)", name, 0, scratch);
         }
       }
     } else {

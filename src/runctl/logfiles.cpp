@@ -26,6 +26,11 @@ bool g_temporary_goes = false;
 
 }  // namespace
 
+std::string cut_log_line(const std::string& line, std::size_t width) {
+  if (line.size() <= width) return line;
+  return line.substr(0, unsplit_length(line, width));
+}
+
 void temporary_log_goes_at_error() { g_temporary_goes = true; }
 
 bool temporary_log_goes(int32_t UNIT) {
@@ -134,7 +139,7 @@ void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
       PERETM(kName, ERRMES);
       return;
     }
-    if (line.size() > 100) line.resize(100);
+    line = cut_log_line(line, 100);
     if (trim_right(line) == kMarker) {
       CLSEQ(tunit, "delete", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);

@@ -40,6 +40,11 @@ void WQLFRP(std::string& ERRMES);
 // command line that asks for a LOG file of its own has been refused.
 void temporary_log_goes_at_error();
 
+// A line of the temporary log as its copy into the LOG file takes it: its
+// first WIDTH bytes, cut shorter so as not to split the escape of a byte
+// ("\x" and two hexadecimal digits) or a character of several bytes.
+std::string cut_log_line(const std::string& line, std::size_t width);
+
 // Whether the file on UNIT is the temporary log and goes when the run stops
 // with an error: it stays, named on the terminal, as the run's log (a LOG
 // file that could not be opened included) unless the command line that

@@ -72,28 +72,97 @@ std::string format_real(float value) {
 
 namespace {
 
-// A line for the terminal and the LOG file: control bytes other than the
-// tabulator and the new line (a file name, or a name read from a damaged
-// file, may hold any byte) are shown as a backslash, "x" and two
-// hexadecimal digits ("\x07"), so that they reach neither the terminal nor
-// the LOG raw. A line that is the form feed alone is a page break ("\f")
-// and stays.
-std::string shown(std::string_view text) {
+void append_escape(std::string& r, unsigned char b) {
   static const char kHex[] = "0123456789abcdef";
-  if (text == "\f") return std::string(text);
+  r += "\\x";
+  r += kHex[b >> 4];
+  r += kHex[b & 15];
+}
+
+bool continuation(std::string_view t, std::size_t i) {
+  return i < t.size() && (static_cast<unsigned char>(t[i]) & 0xc0) == 0x80;
+}
+
+// The length of the UTF-8 sequence that starts at t[i] (2 to 4 bytes, no
+// overlong form, no surrogate, nothing beyond U+10FFFF) and its code point;
+// 0 when the bytes there are not one.
+std::size_t utf8_sequence(std::string_view t, std::size_t i, uint32_t& cp) {
+  const auto b = static_cast<unsigned char>(t[i]);
+  std::size_t n = 0;
+  uint32_t min = 0;
+  if (b >= 0xc2 && b <= 0xdf) {
+    n = 2, cp = b & 0x1f, min = 0x80;
+  } else if (b >= 0xe0 && b <= 0xef) {
+    n = 3, cp = b & 0x0f, min = 0x800;
+  } else if (b >= 0xf0 && b <= 0xf4) {
+    n = 4, cp = b & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    if (!continuation(t, i + k)) return 0;
+    cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3f);
+  }
+  if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
+  return n;
+}
+
+// The text with every byte that could act on a terminal, or break or forge
+// a line, shown as a backslash, "x" and two hexadecimal digits ("\x07"):
+// the control bytes (the tabulator too unless KEEP_TAB), the delete byte,
+// the C1 controls written in UTF-8 (U+0080 to U+009F) and every byte that
+// is not part of valid UTF-8 (a raw 0x9b, 0xff, a cut sequence). Valid
+// UTF-8 stays as it is.
+std::string escaped(std::string_view text, bool keep_tab) {
   std::string r;
   r.reserve(text.size());
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b < 0x20 && b != '\t' && b != '\n') || b == 0x7f) {
-      r += "\\x";
-      r += kHex[b >> 4];
-      r += kHex[b & 15];
-    } else {
-      r += c;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if ((b < 0x20 && !(keep_tab && b == '\t')) || b == 0x7f) {
+        append_escape(r, b);
+      } else {
+        r += text[i];
+      }
+      ++i;
+      continue;
     }
+    uint32_t cp = 0;
+    const std::size_t n = utf8_sequence(text, i, cp);
+    if (n == 0) {
+      append_escape(r, b);
+      ++i;
+      continue;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      if (cp <= 0x9f) {
+        append_escape(r, static_cast<unsigned char>(text[i + k]));
+      } else {
+        r += text[i + k];
+      }
+    }
+    i += n;
   }
   return r;
+}
+
+// A line for the terminal and the LOG file (a file name, or a name read
+// from a damaged file, may hold any byte), escaped so that no byte of it
+// reaches the terminal or the LOG raw if it could act there or break the
+// line: the tabulator alone stays (the program's own, and the input lines
+// echoed with their markers below them). A line that is the form feed
+// alone is a page break ("\f") and stays.
+std::string shown(std::string_view text) {
+  if (text == "\f") return std::string(text);
+  return escaped(text, true);
+}
+
+// Whether the message is one text put in alone ("%t" or "%s", after a new
+// line or not): an input line echoed as it stands, whose tabulators stay.
+bool text_alone(const std::string_view pieces[3]) {
+  std::string_view p = pieces[0];
+  if (p.substr(0, 2) == "\\n") p.remove_prefix(2);
+  return (p == "%t" || p == "%s") && pieces[1] == "\\x" && pieces[2] == "\\x";
 }
 
 // Whether a message's own text (its pieces, before any string is put in)
@@ -131,8 +200,10 @@ bool reports_problem(const std::string_view pieces[3]) {
 // One destination of a message being formatted.
 class Formatter {
  public:
-  Formatter(char act, int32_t unit, char space, int32_t limit, std::string& errmes)
-      : act_(act), unit_(unit), space_(space), limit_(limit), errmes_(errmes) {}
+  // TEXTS_SHOWN: the texts put in are shown escaped (shown_text), for the
+  // terminal and the LOG.
+  Formatter(char act, int32_t unit, char space, int32_t limit, bool texts_shown, std::string& errmes)
+      : act_(act), unit_(unit), space_(space), limit_(limit), texts_shown_(texts_shown), errmes_(errmes) {}
 
   // Formats the three pieces; false when an error is in ERRMES (reported).
   bool run(const std::string_view pieces[3], const std::string_view strs[3], const int32_t ints[2],
@@ -150,6 +221,7 @@ class Formatter {
   int32_t unit_;
   char space_;
   std::size_t limit_;
+  bool texts_shown_;
   std::string& errmes_;
   std::string line_;
   std::size_t mark_ = 0;
@@ -218,12 +290,15 @@ bool Formatter::place(std::string_view token) {
   while (k - s > L) {
     std::size_t last = s + L - 1;  // 0-based end when no blank is found
     const std::size_t lo = s + (L / 2 == 0 ? 0 : L / 2 - 1);
+    bool blank = false;
     for (std::size_t j = s + L - 1 + 1; j-- > lo;) {
       if (token[j] == ' ') {
         last = j;
+        blank = true;
         break;
       }
     }
+    if (!blank) last = s + unsplit_length(token.substr(s), L) - 1;
     if (!write(token.substr(s, last - s + 1), space_)) return called_failed();
     s = last + 1;
   }
@@ -309,6 +384,9 @@ bool Formatter::piece(std::string_view p, const std::string_view strs[3], const 
         case 't':
           if (next_str_ >= 3) return message_error("E -Too many character strings");
           token = e == 's' ? std::string(strs[next_str_]) : std::string(significant(strs[next_str_]));
+          // Escaped before the line is laid out, so that a line is never
+          // cut inside an escape and its width is the width shown.
+          if (texts_shown_) token = escaped(token, false);
           ++next_str_;
           break;
         default:
@@ -340,6 +418,21 @@ bool Formatter::run(const std::string_view pieces[3], const std::string_view str
 }
 
 }  // namespace
+
+std::string shown_text(std::string_view text) { return escaped(text, false); }
+
+std::size_t unsplit_length(std::string_view text, std::size_t n) {
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+  std::size_t cut = n;
+  for (std::size_t p = n >= 3 ? n - 3 : 0; p < n; ++p) {
+    if (text[p] == '\\' && p + 3 < text.size() && text[p + 1] == 'x' && hex(text[p + 2]) && hex(text[p + 3])) {
+      cut = p;
+      break;
+    }
+  }
+  for (int k = 0; k < 3 && cut > 0 && continuation(text, cut); ++k) --cut;
+  return cut == 0 ? n : cut;
+}
 
 void WQTOG(char MODE, int32_t UNIT, std::string_view PIECE1, std::string_view PIECE2, std::string_view PIECE3,
            std::string_view STR1, std::string_view STR2, std::string_view STR3, int32_t INT1, int32_t INT2,
@@ -386,7 +479,7 @@ void WQTOG(char MODE, int32_t UNIT, std::string_view PIECE1, std::string_view PI
   for (int d = 0; d < ndest; ++d) {
     const char space = dests[d].terminal ? 'x' : 'a';
     const int32_t limit = dests[d].terminal ? dests[d].width - 1 : dests[d].width;
-    Formatter f(dests[d].act, UNIT, space, limit, ERRMES);
+    Formatter f(dests[d].act, UNIT, space, limit, dests[d].terminal && !text_alone(pieces), ERRMES);
     if (!f.run(pieces, strs, ints, reals)) return;
   }
   if (dests[0].terminal && reports_problem(pieces)) mark_error_message();

@@ -8,8 +8,11 @@
 // and/or the LOG file as the LOG mode says), 'u' the unit (terminal when the
 // unit is 0), 'f' the unit, 'b' terminal and then the unit. Every line for
 // the terminal (and so the LOG file), whoever writes it, shows its control
-// bytes, the tabulator and the new line excepted, as "\x" and two
-// hexadecimal digits ("\x1b" for the escape byte); lines for a unit are
+// bytes (the new line and the carriage return among them; the tabulator
+// excepted), the C1 controls and the bytes that are not UTF-8 as "\x" and
+// two hexadecimal digits ("\x1b" for the escape byte); a text put into a
+// message for the terminal (a name) shows its tabulators so too, unless it
+// is the whole message (an input line echoed). Lines for a unit are
 // written as they are.
 #pragma once
 
@@ -82,5 +85,17 @@ void WQCLOG(int32_t& FLAG);
 // to nearest, ties away from zero. Infinities and not-a-number values give
 // "Infinity", "-Infinity" and "NaN".
 std::string format_real(float value);
+
+// A text, such as a file name, as it is shown on the terminal and in the
+// LOG: every control byte (the tabulator too), the delete byte, the C1
+// controls written in UTF-8 and every byte that is not part of valid UTF-8
+// as "\x" and two hexadecimal digits; valid UTF-8 as it is.
+std::string shown_text(std::string_view text);
+
+// How much of TEXT (longer than N bytes) a cut after at most N bytes takes:
+// less when the cut would split an escape of a byte ("\x" and two
+// hexadecimal digits) or a UTF-8 character of several bytes, which then go
+// whole to the rest. At least one byte.
+std::size_t unsplit_length(std::string_view text, std::size_t n);
 
 }  // namespace novek

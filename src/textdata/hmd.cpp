@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "files/filefault.h"
+#include "host/hostfile.h"
 #include "textdata/tdutil.h"
 #include "textdata/textdata.h"
 #include "runctl/answers.h"
@@ -93,10 +94,19 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
 
   for (;;) {
     int32_t st = 0;
+    // At the end of the file the line shown is the last one read.
+    std::string last = line;
     read_line(ACTUN, line, st);
     if (st < 0) {
       if (r.nothing) return;
-      text_read_failure(ACTUN, st, ERRMES);
+      line = last;
+      // The file ends inside the statement: what it holds is no
+      // statement, as when a file of values has none before them.
+      WQTO1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.", 0, ERRMES);
+      if (!failed(ERRMES))
+        WQTO2("\\n \\%\\% The text data file \\b'%t'\\b ends within a \"how much data\" statement:",
+              "\\n  one must end with \";\" (as in \"2 real ;\") before the values of its array.",
+              host::unit_full_name(ACTUN), " ", 0, 0, ERRMES);
       named = true;
       if (failed(ERRMES)) return PERET(me);
       bad = true;

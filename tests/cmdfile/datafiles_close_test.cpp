@@ -127,9 +127,9 @@ TEST_F(Closing, ErrorPathKeepsOriginalFilesAndDeletesTheRest) {
   EXPECT_FALSE(exists(s6));
   EXPECT_FALSE(exists(s8));
   EXPECT_EQ(letter(3, 9), 'k');
-  EXPECT_TRUE(contains(text, "(%%Information. Deleted incomplete new data file")) << text;
+  EXPECT_TRUE(contains(text, "(%%Information. Deleted this run's incomplete new data file")) << text;
   EXPECT_TRUE(contains(text, "out.har'.)")) << text;
-  EXPECT_TRUE(contains(text, "Deleted incomplete final updated file")) << text;
+  EXPECT_TRUE(contains(text, "Deleted this run's incomplete final updated file")) << text;
   EXPECT_EQ(U.LFNORD, 0);
   EXPECT_EQ(U.LFNOWR, 0);
   EXPECT_EQ(letter(2, 1), 'n');
@@ -161,7 +161,7 @@ TEST_F(Closing, ErrorPathDuringExtrapolationDeletesThePassFiles) {
   EXPECT_EQ(trim_right(e), "E-Singular matrix");
   for (const std::string& gone : {upd, s5, s6, s7}) EXPECT_FALSE(exists(gone)) << gone << "\n" << text;
   EXPECT_EQ(contents(base), base_bytes);
-  EXPECT_TRUE(contains(text, "Deleted incomplete final updated file")) << text;
+  EXPECT_TRUE(contains(text, "Deleted this run's incomplete final updated file")) << text;
   EXPECT_EQ(letter(1, 5), 'n');
   EXPECT_EQ(letter(1, 2), 'n');
 }
@@ -249,7 +249,7 @@ TEST_F(Closing, RejectedLastSubintervalCutsTheFinalUpdatedFileBack) {
   // updated file is deleted and named.
   KMCDFE(T, 3, U, 1, 1, 0, 0, {0, 0, 0, 0}, e);
   EXPECT_FALSE(exists(upd));
-  EXPECT_TRUE(contains(cap2.text(), "Deleted incomplete final updated file"));
+  EXPECT_TRUE(contains(cap2.text(), "Deleted this run's incomplete final updated file"));
 }
 
 TEST_F(Closing, AcceptedSubintervalDeletesItsStartingFiles) {

@@ -338,9 +338,9 @@ TEST_F(RunStart, ErrorAfterTheStartKeepsOriginalsAndCompleteResults) {
        {"out.har", "base.upd", "base.ud5", "p.ud5", "run.sl4", "run.slc", "run.rdt", "run.swk"})
     EXPECT_FALSE(fs::exists(gone)) << gone << "\n" << out;
   EXPECT_FALSE(contains(out, "Retained (possibly incomplete)")) << out;
-  EXPECT_TRUE(contains(out, "(%%Information. Deleted incomplete new data file\n  '" + path("out.har") + "'.)"))
+  EXPECT_TRUE(contains(out, "(%%Information. Deleted this run's incomplete new data file\n  '" + path("out.har") + "'.)"))
       << out;
-  EXPECT_TRUE(contains(out, "Deleted incomplete final updated file")) << out;
+  EXPECT_TRUE(contains(out, "Deleted this run's incomplete final updated file")) << out;
 }
 
 // The new data files of a run that fails, by how far their writing got:
@@ -416,7 +416,7 @@ TEST_F(RunStart, ErrorDeletesTheNewFilesItsDataPhaseLeftUnfinished) {
     EXPECT_EQ(novek::testing::file_bytes("base.har"), base_bytes);
     for (const char* f : {"out.har", "two.har"}) {
       EXPECT_EQ(fs::exists(f), c.kept.count(f) == 1) << f << "\n" << out;
-      EXPECT_EQ(contains(out, "Deleted incomplete new data file\n  '" + path(f) + "'.)"), c.kept.count(f) == 0)
+      EXPECT_EQ(contains(out, "Deleted this run's incomplete new data file\n  '" + path(f) + "'.)"), c.kept.count(f) == 0)
           << f << "\n" << out;
     }
     for (const auto& [f, bytes] : before) EXPECT_EQ(novek::testing::file_bytes(f), bytes) << f;

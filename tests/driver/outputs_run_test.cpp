@@ -102,7 +102,8 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
       ASSERT_EQ(again.code, 0) << again.out;
       const std::string out = joined(again.out);
       for (const std::string& f : kResults) {
-        const std::string note = "(Existing file '" + dir.file(f) + "' has been deleted.)";
+        EXPECT_FALSE(has(out, "(Existing file '" + dir.file(f) + "' has been deleted.)")) << f;
+        const std::string note = "(Existing file '" + dir.file(f) + "' has been replaced.)";
         EXPECT_EQ(count_of_text(out, note), 1u) << note << "\n" << again.out;
         EXPECT_GT(out.find(note), out.find("(Minimum values for successful completion seem to be:")) << note;
       }
@@ -113,15 +114,21 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
     const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_TRUE(has(r.out, "   (E-Updated value out of range)")) << r.out;
-    // The earlier results stay: nothing says they were deleted.
-    for (const std::string& f : kResults)
-      EXPECT_FALSE(has(joined(r.out), "(Existing file '" + dir.file(f) + "' has been deleted.)")) << f;
-    // The updated data were complete and closed when the run failed.
+    // The earlier results stay: nothing says they were deleted or replaced.
     const std::string out = joined(r.out);
-    EXPECT_TRUE(has(out, "(%%Information. Deleted incomplete final updated file '" +
+    for (const std::string& f : kResults) {
+      EXPECT_FALSE(has(out, "(Existing file '" + dir.file(f) + "' has been deleted.)")) << f;
+      EXPECT_FALSE(has(out, "(Existing file '" + dir.file(f) + "' has been replaced.)")) << f;
+    }
+    // The run's own data files go, and each earlier one is said to stay,
+    // only where there was one.
+    for (const char* f : {"johansen-basedata.upd", "johansen-summary.har", "johansen.slc"})
+      EXPECT_EQ(has(out, "(The earlier file '" + dir.file(f) + "' is kept as it was.)"), earlier) << f << "\n" << r.out;
+    // The updated data were complete and closed when the run failed.
+    EXPECT_TRUE(has(out, "(%%Information. Deleted this run's incomplete final updated file '" +
                              dir.file("johansen-basedata.upd") + "'.)"))
         << r.out;
-    EXPECT_TRUE(has(out, "(%%Information. Deleted incomplete new data file '" + dir.file("johansen-summary.har") + "'.)"))
+    EXPECT_TRUE(has(out, "(%%Information. Deleted this run's incomplete new data file '" + dir.file("johansen-summary.har") + "'.)"))
         << r.out;
 
     // Every file that stood there before is byte for byte as it was (the

@@ -7,7 +7,12 @@
 // and the LOG file escaped.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -332,6 +337,80 @@ TEST(StopWhileTheLogsAreMade, LeavesNoTemporaryLog) {
   }
 }
 
+// ---- a text shock file without its statement ------------------------------
+
+// A text file of shock values with no "how much data" statement before
+// them: the run is refused with what the reader expected and the line it
+// found, naming the file, and the file is not said to be damaged.
+TEST(TextShockFile, WithoutItsStatementIsRefusedSayingWhatItLacks) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* line;  // as the message shows it
+  } cases[] = {{"two sizes", "2 3\n", " Line: 2 3"}, {"sizes and type", "3 real\n", " Line: 3 real"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    copy_example(dir);
+    std::string cmf = dir.read("johansen.cmf");
+    const std::string shock = "shock afreg = uniform 2 ;";
+    const size_t at = cmf.find(shock);
+    ASSERT_NE(at, std::string::npos);
+    cmf.replace(at, shock.size(), "shock afreg = select from file values.shk ;");
+    dir.write("run.cmf", cmf);
+    dir.write("values.shk", c.text);
+    const RunResult r = run_novek(dir, "-cmf run.cmf", "");
+    EXPECT_EQ(r.code, 1) << r.out;
+    const std::string out = normalise(r.out, dir);
+    expect_in_order(out, {"   End of file reached unexpectedly while reading data from a text file.",
+                          "  %% The text data file '<DIR>/values.shk'",
+                          " ends within a \"how much data\" statement:\n",
+                          "   one must end with \";\" (as in \"2 real ;\") before the values of its array.\n",
+                          std::string(c.line) + "\n", "   (E-Unexpected input in non-recovery mode)"});
+    EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
+  }
+}
+
+// ---- a long working folder --------------------------------------------------
+
+// The run in a working folder whose path is long: the Command file's full
+// name, or the Display file's made from it, does not fit, and the run is
+// refused with the name and its limit, never as if no name had been given.
+TEST(LongWorkingFolder, IsRefusedAsTooLongANameWhateverItsLength) {
+  struct Case {
+    size_t folder;  // characters of the working folder's path
+    int limit;      // of the name refused
+  } cases[] = {{200, 128}, {240, 128}, {250, 256}, {300, 256}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    TempDir dir;
+    std::string folder = dir.path();
+    while (folder.size() < c.folder) {
+      const size_t rest = c.folder - folder.size();
+      folder += "/" + std::string(rest > 61 ? (rest - 61 >= 2 ? 60 : 57) : rest - 1, 'd');
+      std::filesystem::create_directory(folder);
+    }
+    ASSERT_EQ(folder.size(), c.folder);
+    for (const std::string& f : example().files()) {
+      std::ofstream(folder + "/" + f, std::ios::binary) << example().read(f);
+    }
+    const std::string cmd = "cd '" + folder + "' && '" + NOVEK_EXE + "' -cmf johansen.cmf < /dev/null > '" +
+                            dir.file("out.txt") + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    const std::string out = dir.read("out.txt");
+    // The name runs over several lines of the terminal.
+    std::string joined = out;
+    for (size_t p; (p = joined.find("\n ")) != std::string::npos;) joined.erase(p, 2);
+    EXPECT_NE(joined.find(" %% The file name '" + folder + "/johansen."), std::string::npos) << out;
+    EXPECT_NE(out.find("\n   is too long: at most " + std::to_string(c.limit) + " characters are allowed.\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("has not been specified"), std::string::npos) << out;
+  }
+}
+
 // ---- control bytes ----------------------------------------------------------
 
 // TEXT (the terminal's or a LOG file's) holds no control byte but the new
@@ -398,6 +477,76 @@ TEST(ControlBytesInAName, AreShownEscapedInEveryLineThatNamesTheFile) {
                            R"( (Opened new file '<DIR>/sum\x07mary.har'.))",
                            R"( (Solution file is '<DIR>/jo\x1b[2Jhan.sl4'.))"});
     expect_no_control_bytes(text);
+  }
+}
+
+// Whether TEXT is valid UTF-8 with no C1 control (U+0080 to U+009F) in it.
+bool clean_utf8(const std::string& text, std::string& why) {
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t n = b >= 0xc2 && b <= 0xdf ? 2 : b >= 0xe0 && b <= 0xef ? 3 : b >= 0xf0 && b <= 0xf4 ? 4 : 0;
+    uint32_t cp = n == 2 ? b & 0x1fu : n == 3 ? b & 0x0fu : b & 0x07u;
+    for (size_t k = 1; k < n; ++k) {
+      const auto c = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+      if ((c & 0xc0) != 0x80) {
+        why = "cut sequence at byte " + std::to_string(i);
+        return false;
+      }
+      cp = (cp << 6) | (c & 0x3fu);
+    }
+    const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+    if (n == 0 || cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+      why = "byte " + std::to_string(b) + " that is not UTF-8 at byte " + std::to_string(i);
+      return false;
+    }
+    if (cp <= 0x9f) {
+      why = "C1 control at byte " + std::to_string(i);
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// A LOG file named on the command line with each kind of byte that could
+// forge a line or act on a terminal: the new line, the carriage return,
+// the tabulator, the 8-bit CSI raw and in UTF-8, bytes that are not UTF-8.
+// The line that opens it names it with those bytes escaped, on one line,
+// on the terminal and in the LOG file (through the temporary log); neither
+// holds any such byte raw. A name in valid UTF-8 is shown as it is.
+TEST(ControlBytesInAName, OfTheLogFileAreShownEscapedAndUtf8AsItIs) {
+  struct Case {
+    const char* what;
+    std::string name, shown;
+  } cases[] = {{"new line", "a\n %% b", R"(a\x0a %% b)"},
+               {"carriage return", "a\rb", R"(a\x0db)"},
+               {"tabulator", "a\tb", R"(a\x09b)"},
+               {"CSI", "a\x9b" "2Jb", R"(a\x9b2Jb)"},
+               {"CSI in UTF-8", "a\xc2\x9b" "2Jb", R"(a\xc2\x9b2Jb)"},
+               {"not UTF-8", "a\xff\xfe" "b", R"(a\xff\xfeb)"},
+               {"valid UTF-8", "r\xc3\xa9sum\xc3\xa9\xe2\x82\xac", "r\xc3\xa9sum\xc3\xa9\xe2\x82\xac"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    copy_example(dir);
+    const std::string name = c.name + ".log";
+    ASSERT_EQ(setenv("NOVEK_TEST_LOG_NAME", name.c_str(), 1), 0);
+    const RunResult r = run_novek(dir, "-cmf johansen.cmf -log \"$NOVEK_TEST_LOG_NAME\"", "");
+    unsetenv("NOVEK_TEST_LOG_NAME");
+    EXPECT_EQ(r.code, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    ASSERT_TRUE(dir.exists(name));
+    const std::string log = dir.read(name);
+    for (const std::string* text : {&r.out, &log}) {
+      EXPECT_EQ(count_of(*text, "\n  (Opening log file '" + c.shown + ".log')\n"), 1u) << *text;
+      expect_no_control_bytes(*text);
+      EXPECT_EQ(text->find('\t'), std::string::npos);
+      std::string why;
+      EXPECT_TRUE(clean_utf8(*text, why)) << why;
+    }
   }
 }
 

@@ -201,8 +201,9 @@ TEST_F(AutoAcc, PreviousEndSolutionFile) {
 }
 
 // A redo after a reduction that came out no more accurate than the attempt
-// before it is at its minimum length, with the minimum-length messages;
-// one that gained keeps shortening. The record of the last rejected
+// before it is at its minimum length: the stop says that shortening gained
+// nothing, with the length and the accuracy; one that gained keeps
+// shortening. The record of the last rejected
 // attempt follows each judgement.
 TEST_F(AutoAcc, ShorteningThatNoLongerGainsIsTheMinimum) {
   struct Case {
@@ -220,9 +221,13 @@ TEST_F(AutoAcc, ShorteningThatNoLongerGainsIsTheMinimum) {
       {"gained on the attempt before", {2, 50.0f}, 6, 's', 0, 0, 0.6 / 0.8 * 0.25 / 1.5, {2, 60.0f},
        " Reducing subinterval length"},
       {"no gain, stop", {2, 60.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f, 0.25},
-       "%% Stopping since this subinterval not ok yet it has"},
+       "  %% Stopping since shortening this subinterval gained no accuracy:\n"
+       "   at length 0.25000000 it was accurate to 60.000000 percent,\n"
+       "   no more than when it was longer.\n"
+       "   (Does this simulation really have a solution?)\n"},
       {"less accurate, stop", {2, 70.0f}, 6, 's', 0, 1, 0.25, {2, 60.0f, 0.25},
-       "(Does this simulation really have a solution?)"},
+       "  %% Stopping since shortening this subinterval gained no accuracy:\n"
+       "   at length 0.25000000 it was accurate to 60.000000 percent,"},
       {"no gain, continue", {2, 70.0f}, 6, 'c', 1, 0, 0.25, {2, 60.0f, 0.25},
        "  since this subinterval has the length below which shortening gained nothing.\n"
        "  [Keeping subinterval length at 0.25000000 (shortening it gained nothing).]"},

@@ -245,7 +245,7 @@ TEST_F(Updex, FailureMidWriteLeavesNoPartialFinalFile) {
   for (const char* n : {"p1.har", "p2.har", "p3.har"}) EXPECT_FALSE(std::filesystem::exists(file(n))) << n;
   EXPECT_TRUE(std::filesystem::exists(file("base.har")));
   EXPECT_EQ(read("base.har", "PREV"), std::vector<float>(6, 1.0f));
-  EXPECT_EQ(count_of(out, "Deleted incomplete final updated file"), 1) << out;
+  EXPECT_EQ(count_of(out, "Deleted this run's incomplete final updated file"), 1) << out;
   for (int32_t s : {2, 5, 6, 7}) EXPECT_EQ(T.AFS.v[static_cast<size_t>((s - 1) * 2)], 'n') << s;
 }
 

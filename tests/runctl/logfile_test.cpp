@@ -9,6 +9,7 @@
 
 #include "files/units.h"
 #include "host/hostfile.h"
+#include "runctl/logfiles.h"
 #include "runctl/runctl.h"
 #include "support.h"
 
@@ -107,14 +108,15 @@ TEST_F(UnitMessages, LogModeBothWritesTheTerminalLinesToTheLogFile) {
 // a damaged file, say) or a line written as it stands (a file's name after
 // a caption), shows its control bytes escaped on the terminal and in the
 // LOG file: the bell, the escape of a terminal sequence, a carriage return,
-// a zero byte and the delete byte; the tabulator (and a new line) stays.
-// Another file of the run, such as a Display file with its form feeds, gets
-// the bytes as they are.
+// a zero byte and the delete byte. The tabulator is escaped in a text put
+// in and stays in a line written as it stands. Another file of the run,
+// such as a Display file with its form feeds, gets the bytes as they are.
 TEST_F(UnitMessages, ControlBytesOfTextsAreEscapedForTheTerminalAndTheLog) {
   const int32_t log = open_unit("run.log", 80);
   const int32_t other = open_unit("other.txt", 80);
   const std::string name("a\x07" "b\x1b[2Jc\rd\te", 12);
   const std::string more("\x7f\x00z", 3);
+  const std::string put_in = R"('a\x07b\x1b[2Jc\x0dd\x09e|\x7f\x00z')";
   const std::string shown = R"('a\x07b\x1b[2Jc\x0dd)" "\t" R"(e|\x7f\x00z')";
   std::string e;
   WQSLOG(1, log, 'b', e);
@@ -127,9 +129,98 @@ TEST_F(UnitMessages, ControlBytesOfTextsAreEscapedForTheTerminalAndTheLog) {
   WQTOG('f', other, "'%t|%s'\\f", "\\x", "\\x", name, more, " ", 0, 0, 0.0f, 0.0f, e);
   WQTOWE('f', other, 'a', name);
   EXPECT_EQ(e, "");
-  EXPECT_EQ(term, (Lines{" " + shown, " " + shown, shown}));
+  EXPECT_EQ(term, (Lines{" " + put_in, " " + shown, shown}));
   EXPECT_EQ(file_lines("run.log"), term);
   EXPECT_EQ(file_lines("other.txt"), (Lines{"'" + name + "|" + more + "'", "\f", name}));
+}
+
+// A file name holding each kind of byte that could break a line, forge one
+// or act on a terminal, put into a message: on the terminal and in the LOG
+// file every such byte is "\x" and two hexadecimal digits, valid UTF-8 is
+// as it stands, and the name takes one line (no raw new line or carriage
+// return starts another).
+TEST_F(UnitMessages, NamesShowEveryByteThatCouldForgeALineEscaped) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"new line", "a\nb", R"(a\x0ab)"},
+      {"carriage return", "a\rb", R"(a\x0db)"},
+      {"tabulator", "a\tb", R"(a\x09b)"},
+      {"a line of its own", "x\n %% Done.", R"(x\x0a %% Done.)"},
+      {"C1 CSI byte", "a\x9b" "2Jb", R"(a\x9b2Jb)"},
+      {"C1 CSI in UTF-8", "a\xc2\x9b" "2Jb", R"(a\xc2\x9b2Jb)"},
+      {"bytes FF FE", "a\xff\xfe" "b", R"(a\xff\xfeb)"},
+      {"cut sequence", "a\xe2\x82" "b", R"(a\xe2\x82b)"},
+      {"overlong slash", "a\xc0\xaf" "b", R"(a\xc0\xafb)"},
+      {"surrogate", "a\xed\xa0\x80" "b", R"(a\xed\xa0\x80b)"},
+      {"beyond U+10FFFF", "a\xf4\x90\x80\x80" "b", R"(a\xf4\x90\x80\x80b)"},
+      {"valid UTF-8", "r\xc3\xa9sum\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xc2\xa0", "r\xc3\xa9sum\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xc2\xa0"},
+  };
+  const int32_t log = open_unit("run.log", 200);
+  std::string e;
+  WQSLOG(1, log, 'b', e);
+  Lines expected;
+  StdoutCapture cap;
+  for (const Case& c : cases) {
+    WQTO1("  (Opened new file '%t'.)", c.name, 0, e);
+    WQTOWE('t', 0, 'x', "(Specified file is " + shown_text(c.name));
+    expected.push_back("   (Opened new file '" + c.shown + "'.)");
+    expected.push_back(" (Specified file is " + c.shown);
+  }
+  const Lines term = cap.lines();
+  WQSLOG(0, 0, 'n', e);
+  EXPECT_EQ(e, "");
+  EXPECT_EQ(term, expected);
+  EXPECT_EQ(file_lines("run.log"), expected);
+  for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(shown_text(cases[k].name), cases[k].shown) << cases[k].what;
+}
+
+// A line longer than the terminal's is cut, and a line of the temporary log
+// copied into the LOG file is cut at 100 bytes; neither cut ever splits the
+// escape of a byte or a character of several bytes, which go whole to the
+// rest.
+TEST_F(UnitMessages, CutsNeverSplitAnEscapeOrACharacter) {
+  std::string escapes = "L";
+  for (int k = 0; k < 40; ++k) escapes += "\\x01";
+  const std::string euro = "\xe2\x82\xac";
+  struct Case {
+    std::string line;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {escapes, 97},                                // "\x01" at 97..100 goes whole
+      {"LLL" + escapes.substr(1), 99},              // the one at 99..102 goes whole
+      {std::string(99, 'a') + euro + "b", 99},      // the euro sign at 99..101
+      {std::string(98, 'a') + euro + "b", 98},      // at 98..100
+      {std::string(97, 'a') + euro + "b", 100},     // at 97..99: the cut falls after it
+      {std::string(120, 'a'), 100},                 // a plain line
+      {std::string(60, 'a'), 60},                   // short enough
+  };
+  for (const Case& c : cases) EXPECT_EQ(cut_log_line(c.line, 100), c.line.substr(0, c.kept)) << c.line;
+
+  // A name of 50 bell bytes is 200 bytes shown: the terminal's lines of 79
+  // take whole escapes only.
+  std::string e;
+  StdoutCapture cap;
+  WQTO1("'%t'", std::string(50, '\x07'), 0, e);
+  const Lines term = cap.lines();
+  EXPECT_EQ(e, "");
+  ASSERT_GE(term.size(), 3u);
+  std::string all;
+  for (const std::string& l : term) {
+    EXPECT_LE(l.size(), 80u) << l;
+    std::string body = l.substr(1);
+    all += body;
+    std::erase(body, '\'');
+    EXPECT_EQ(body.size() % 4, 0u) << l;
+    for (size_t k = 0; k < body.size(); k += 4) EXPECT_EQ(body.substr(k, 4), "\\x07") << l;
+  }
+  std::string want = "'";
+  for (int k = 0; k < 50; ++k) want += "\\x07";
+  EXPECT_EQ(all, want + "'");
 }
 
 TEST_F(UnitMessages, LineWriterChecksTheUnitWidth) {

@@ -237,7 +237,13 @@ TEST_F(SimulationTest, SavedFilesOfAScratchFilesNameSurviveALaterRun) {
   later.set("solution file", "solution file = j ;");
   const CommandRun r = ex.run("j", later);
   ASSERT_EQ(r.rc, 0) << tail_of(r.out);
-  EXPECT_NE(r.out.find("(Deleted new Base Coefficient Values file '" + ex.file("j.bcv") + "'.)"), std::string::npos);
+  // The run's own BCV file goes, and the saved one is said to stay.
+  const std::string out = unwrapped(r.out);
+  const size_t deleted = out.find("(Deleted new Base Coefficient Values file '" + ex.file("j.bcv") + "'.)");
+  ASSERT_NE(deleted, std::string::npos) << tail_of(r.out);
+  EXPECT_EQ(out.find("(The earlier file '" + ex.file("j.bcv") + "' is kept as it was.)"),
+            out.find(") ", deleted) + 2)
+      << out.substr(deleted, 300);
   const std::map<std::string, std::string> after = files_beginning(ex, "j.");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -6,9 +6,9 @@
 // holds the run up to the stop. A stop that comes while the outputs take
 // their final names waits: the run completes. With several BLAS threads
 // (which the system may give a stop to) it is all the same. The LOG file and the output through a pipe
-// show the run a line at a time while it works. Automatic accuracy asked
-// for more figures than single precision gives ends within a few
-// subintervals with the messages of the minimum subinterval length.
+// show the run a line at a time while it works. Automatic accuracy that
+// shortening cannot satisfy (more figures than single precision gives, or
+// no numeraire) ends within a few subintervals with a stop that says why.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -312,26 +312,68 @@ CommandFile runaway_command_file(const Example& ex) {
   return cmf;
 }
 
-// Six figures for every solution result, from a 2-4-6 Gragg run: single-
-// precision rounding keeps the accuracy near 99.9 per cent however short
-// the subinterval, and a run that shortened on and on would take thousands
-// of subintervals. The first shortening that does not gain ends it, as the
-// minimum length does.
-TEST_F(SimulationTest, AccuracyBeyondTheArithmeticEndsAtTheMinimumLength) {
+// The last number in TEXT that follows WHAT.
+float last_number_after(const std::string& text, const std::string& what) {
+  const size_t at = text.rfind(what);
+  return at == std::string::npos ? -1.0f : std::strtof(text.c_str() + at + what.size(), nullptr);
+}
+
+// Automatic accuracy that shortening cannot satisfy, in a 2-4-6 Gragg run:
+// six figures for every solution result (single-precision rounding keeps
+// the accuracy near 99.9 per cent however short the subinterval), and a
+// closure without a numeraire (the world's price of primary factors swapped
+// for the Walras slack: the price level is free). A run that shortened on
+// and on would take thousands of subintervals; the first shortening that
+// does not gain ends it, and the stop says so, with the length and the
+// accuracy reached, which are those of the last attempt: not the minimum
+// length (1E-6), which was never reached.
+TEST_F(SimulationTest, AccuracyThatShorteningCannotGainStopsSayingSo) {
+  struct Case {
+    const char* name;
+    const char* statement;
+  } cases[] = {{"figures", "accuracy figures = 6 ; accuracy percent = 100 ; accuracy criterion = solution ;"},
+               {"numeraire", "swap v160 = v153 ;"}};
   Example ex(3, 5);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
-  CommandFile cmf = runaway_command_file(ex);
-  const CommandRun r = ex.run("runaway", cmf);
-  EXPECT_EQ(r.rc, 1) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-  const size_t attempts = count_of(r.out, "Accuracy for subinterval");
-  EXPECT_GE(attempts, 2u);
-  EXPECT_LE(attempts, 20u) << r.out;
-  EXPECT_EQ(count_of(r.out, "%% Stopping since this subinterval not ok yet it has"), 1u) << r.out;
-  EXPECT_NE(r.out.find("(Does this simulation really have a solution?)"), std::string::npos);
-  EXPECT_NE(r.out.find("(E-Insufficient accuracy)"), std::string::npos) << r.out;
-  for (const std::string& f : files_of(ex.dir().path()))
-    EXPECT_EQ(f.find(".incomplete-"), std::string::npos) << f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandFile cmf = named_outputs(CommandFile(testing::file_text(ex.file("gragg.cmf"))), c.name);
+    cmf.add(c.statement);
+    const CommandRun r = ex.run(c.name, cmf);
+    EXPECT_EQ(r.rc, 1) << tail_of(r.out);
+    const size_t attempts = count_of(r.out, "Accuracy for subinterval");
+    EXPECT_GE(attempts, 2u);
+    EXPECT_LE(attempts, 20u) << r.out;
+    const std::string stop = "%% Stopping since shortening this subinterval gained no accuracy:";
+    ASSERT_EQ(count_of(r.out, stop), 1u) << tail_of(r.out);
+    // The length and accuracy of the last attempt: "Reducing subinterval
+    // length from X to L." before it, and its "... accuracy was A percent."
+    const std::string before = r.out.substr(0, r.out.find(stop));
+    const size_t reducing = before.rfind(" Reducing subinterval length from ");
+    ASSERT_NE(reducing, std::string::npos) << tail_of(r.out);
+    const float length = std::strtof(before.c_str() + before.find(" to ", reducing) + 4, nullptr);
+    const float accuracy = last_number_after(before, "accuracy was ");
+    ASSERT_GT(length, 0.0f) << tail_of(r.out);
+    ASSERT_GE(accuracy, 0.0f) << tail_of(r.out);
+    EXPECT_GT(length, 1e-6f);
+    // "at length L it was accurate to A percent, no more than when it was
+    // longer.", then the question.
+    const std::string after = unwrapped(r.out.substr(r.out.find(stop) + stop.size()));
+    const std::string at = " at length ", to = " it was accurate to ";
+    ASSERT_EQ(after.rfind(at, 0), 0u) << after.substr(0, 300);
+    EXPECT_EQ(std::strtof(after.c_str() + at.size(), nullptr), length) << after.substr(0, 300);
+    const size_t t = after.find(to);
+    ASSERT_NE(t, std::string::npos) << after.substr(0, 300);
+    EXPECT_EQ(std::strtof(after.c_str() + t + to.size(), nullptr), accuracy) << after.substr(0, 300);
+    EXPECT_NE(after.find(" percent, no more than when it was longer. (Does this simulation really have a solution?)"),
+              std::string::npos)
+        << after.substr(0, 300);
+    EXPECT_EQ(r.out.find("minimum allowed length"), std::string::npos) << tail_of(r.out);
+    EXPECT_NE(r.out.find("(E-Insufficient accuracy)"), std::string::npos) << tail_of(r.out);
+    for (const std::string& f : files_of(ex.dir().path()))
+      EXPECT_EQ(f.find(".incomplete-"), std::string::npos) << f;
+  }
 }
 
 // Six figures for every solution result, from a 2-4-6 Gragg run, under

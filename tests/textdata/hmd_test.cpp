@@ -113,6 +113,10 @@ TEST(HowMuchData, BadStatements) {
       {"3 strings length 12 ;\n", 'r', nullptr,
        "Expected real data but found character data on the file."},
       {"3 real\n", 'r', nullptr, "End of file reached unexpectedly while reading"},
+      // Values with no statement before them: the file ends within what
+      // reads as one, and the message says what it lacks.
+      {"2 3\n", 'r', nullptr, "\n   one must end with \";\" (as in \"2 real ;\") before the values of its array.\n"},
+      {"3 real\n", 'r', nullptr, "ends within a \"how much data\" statement:"},
       {"3 real coefficient C (a, b ;\n", 'r', nullptr, "Expecting closing )"},
       {"3 real coefficient C () ;\n", 'r', nullptr, "Did not expect adjacent brackets ()"},
   };
@@ -122,8 +126,9 @@ TEST(HowMuchData, BadStatements) {
     EXPECT_EQ(res.r.DONE, 0) << c.text;
     EXPECT_EQ(res.r.order, "xxx") << c.text;
     EXPECT_NE(res.out.find("Line:"), std::string::npos) << c.text;
-    // The file refused is named, once.
+    // The file refused is named, once, and never said to be damaged.
     EXPECT_EQ(count(res.out, "a.txt'"), 1) << c.text << "\n" << res.out;
+    EXPECT_EQ(res.out.find("damaged"), std::string::npos) << c.text << "\n" << res.out;
     const bool help = res.out.find("the expected format is") != std::string::npos;
     if (c.reason) {
       EXPECT_TRUE(help) << c.text;

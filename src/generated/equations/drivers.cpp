@@ -47,7 +47,7 @@ void run_group(std::string_view driver, std::span<const Equation> equations, Equ
                std::string& ERRMES) {
   for (const Equation& q : equations) {
     if (A.DOEQ != 0 && A.ECHO1 != 0) {
-      WQTO1("\n Equation '%t'", q.name, 0, ERRMES);
+      WQTO1("\\n Equation '%t'", q.name, 0, ERRMES);
       if (ERRMES.starts_with('E')) {
         PERET(driver);
         return;
