@@ -128,10 +128,11 @@ void report_leftovers() {
   for (const host::Leftover& l : host::take_leftovers()) {
     std::string scratch;
     if (l.deleted) {
-      WQTO1("\\n (Deleted incomplete file \\b'%t'\\b, left by a run that has ended.)", l.file, 0, scratch);
+      WQTO1("\\n (Deleted incomplete file \\b'%t'\\b left by a run that has ended.)", l.file, 0, scratch);
     } else {
-      WQTO2("\\n (\\%\\%Information. The file \\b'%t'\\b, left by a run stopped during its commit,",
-            "\\n  holds an earlier version of \\b'%t'\\b. It is not deleted.)", l.file, l.final_name, 0, 0, scratch);
+      WQTO2("\\n (\\%\\%Information. A run stopped during its commit left the file \\b'%t'\\b",
+            "\\n  holding an earlier version of \\b'%t'\\b. It is not deleted.)", l.file, l.final_name, 0, 0,
+            scratch);
     }
   }
 }

@@ -1207,9 +1207,8 @@ std::string io_message(int status) {
     case kIoNotRegularFile: return "Not a regular file (a FIFO, socket or block device): it is never opened";
     case kIoDeviceFile: return "A device: it is written in place, never removed or replaced";
     case kIoNulInName: return "File name holds a NUL byte";
-    case kIoOthersFile:
-      return "Another user's file in a folder with the sticky bit: only its owner may replace or remove it";
-    case kIoNotKept: return "Another user's file that this user may neither link nor read: it could not be put back";
+    case kIoOthersFile: return "Another user's file in a folder with the sticky bit";
+    case kIoNotKept: return "Another user's file, which this user may neither link nor read";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

@@ -26,22 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The text with each line break and the blanks after it made one blank:
+// Whether the output holds WHAT, whatever its blanks and line breaks:
 // where a message breaks depends on the length of the folder's name.
-std::string joined(const std::string& text) {
+std::string squeezed(const std::string& text) {
   std::string out;
-  for (size_t k = 0; k < text.size(); ++k) {
-    if (text[k] != '\n') {
-      out += text[k];
-      continue;
-    }
-    while (k + 1 < text.size() && text[k + 1] == ' ') ++k;
-    out += ' ';
-  }
+  for (const char c : text)
+    if (c != ' ' && c != '\n') out += c;
   return out;
 }
 
-bool has(const std::string& text, const std::string& what) { return joined(text).find(what) != std::string::npos; }
+bool has(const std::string& text, const std::string& what) {
+  return squeezed(text).find(squeezed(what)) != std::string::npos;
+}
 
 struct Ended {
   int status = 0;
@@ -107,6 +103,16 @@ class CommitRuns : public SimulationTest {
     for (const std::string& f : outputs) testing::put_text(ex.file(f), earlier_text(f));
   }
   static std::string earlier_text(const std::string& f) { return "earlier " + f + "\n"; }
+  // Whether the output F is one of a run of c.cmf, whole: the bytes of
+  // the first run's but for the dates and times it holds, which take the
+  // same room.
+  bool replaced_whole(const std::string& f) {
+    const std::string now = testing::file_text(ex.file(f));
+    if (now.size() != made[f].size()) return false;
+    size_t differ = 0;
+    for (size_t k = 0; k < now.size(); ++k) differ += now[k] != made[f][k];
+    return differ <= 16;
+  }
   // The names in the folder holding TAG.
   std::vector<std::string> with_tag(const std::string& tag) const {
     std::vector<std::string> r;
@@ -138,7 +144,7 @@ TEST_F(CommitRuns, AKillAtEachStepLeavesEveryFileUnderItsOwnName) {
       for (size_t k = 0; k < outputs.size(); ++k) {
         const std::string& f = outputs[k];
         ASSERT_TRUE(fs::is_regular_file(ex.file(f))) << f;
-        EXPECT_TRUE(testing::file_text(ex.file(f)) == (k < done ? made[f] : earlier_text(f))) << f;
+        EXPECT_TRUE(k < done ? replaced_whole(f) : testing::file_text(ex.file(f)) == earlier_text(f)) << f;
       }
       const std::vector<std::string> kept = with_tag(".previous-"), incomplete = with_tag(".incomplete-");
       // Within a step the earlier file has its second name already.
@@ -149,16 +155,16 @@ TEST_F(CommitRuns, AKillAtEachStepLeavesEveryFileUnderItsOwnName) {
       const Ended later = run_c(ex, {});
       ASSERT_TRUE(WIFEXITED(later.status) && WEXITSTATUS(later.status) == 0) << tail_of(later.out);
       for (const std::string& f : incomplete)
-        EXPECT_TRUE(has(later.out, "(Deleted incomplete file '" + ex.file(f) + "', left by a run that has ended.)")) << f;
+        EXPECT_TRUE(has(later.out, "(Deleted incomplete file '" + ex.file(f) + "' left by a run that has ended.)")) << f;
       for (const std::string& f : kept) {
-        EXPECT_TRUE(has(later.out, "(%%Information. The file '" + ex.file(f) +
-                                       "', left by a run stopped during its commit, holds an earlier version of '" +
+        EXPECT_TRUE(has(later.out, "(%%Information. A run stopped during its commit left the file '" + ex.file(f) +
+                                       "' holding an earlier version of '" +
                                        ex.file(f.substr(0, f.find(".previous-"))) + "'. It is not deleted.)"))
             << f;
       }
       EXPECT_TRUE(with_tag(".incomplete-").empty());
       EXPECT_EQ(with_tag(".previous-"), kept);
-      for (const std::string& f : outputs) EXPECT_TRUE(testing::file_text(ex.file(f)) == made[f]) << f;
+      for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
       for (const std::string& f : kept) fs::remove(ex.file(f));
     }
   }
@@ -246,7 +252,8 @@ TEST_F(CommitRuns, AnotherUsersOutputsInAStickyFolderAreRefusedAtTheStart) {
   EXPECT_EQ(WEXITSTATUS(st), 1) << tail_of(out);
   bool named = false;
   for (const std::string& f : outputs)
-    named = named || has(out, "%% The existing file '" + ex.file(f) + "' cannot be replaced by this run: (Another user's file in a folder with the sticky bit");
+    named = named || has(out, "%% The existing file '" + f +
+                                  "' cannot be replaced by this run: (Another user's file in a folder with the sticky bit)");
   EXPECT_TRUE(named) << tail_of(out);
   EXPECT_FALSE(has(out, "Beginning the backsolve")) << tail_of(out);
   EXPECT_FALSE(has(out, "Unable to give the output files their final names"));
