@@ -428,8 +428,10 @@ namespace {
 // Gives every output file of a run that ended well its final name.
 void commit_run_outputs(std::string& E) {
   const std::vector<std::string> replacing = host::outputs_replacing_files();
-  if (const int s = host::commit_outputs()) {
-    WQTO1("\\n \\%\\% Unable to give the output files their final names.\\n   (%t)", host::io_message(s), 0, E);
+  std::string failed;
+  if (const int s = host::commit_outputs(&failed)) {
+    WQTO2("\\n \\%\\% Unable to give the output files their final names.\\n   (%t)",
+          "\\n   It failed at the name \\b'%t'\\b.", host::io_message(s), failed, 0, 0, E);
     if (!err(E)) E = "E-Output files not renamed";
     return;
   }

@@ -75,10 +75,19 @@ void input_refused(const std::string& name, bool quiet) {
         scratch);
 }
 
+// An earlier file under the name that the run could not replace at its end.
+void not_replaced(const std::string& name, int status, bool quiet) {
+  if (quiet) return;
+  std::string scratch;
+  WQTO2("\\n \\%\\% The existing file \\b'%t'\\b cannot be replaced by this run:", "\\n   (%t)", name,
+        host::io_message(status), 0, 0, scratch);
+}
+
 // The report of an open, rewind, close or query the file system refused.
 void failure_report(std::string_view routine, const std::string& name, int32_t status, bool query, bool quiet,
                     std::string& ERRMES) {
   if (status == host::kIoInputFile) input_refused(name, quiet);
+  if (status == host::kIoOthersFile || status == host::kIoNotKept) not_replaced(name, status, quiet);
   OPNOFH(name, static_cast<int32_t>(name.size()), status, ERRMES);
   if (is_error(ERRMES)) {
     PERET(routine);
@@ -112,6 +121,27 @@ void not_a_file(const std::string& name, host::FileKind kind, bool quiet) {
         name, 0, scratch);
 }
 
+// Names what runs that have ended left beside a name this open is about to
+// write: their incomplete files, deleted now, and the earlier versions a
+// run stopped during its commit kept (left for the user).
+void report_leftovers() {
+  for (const host::Leftover& l : host::take_leftovers()) {
+    std::string scratch;
+    if (l.deleted) {
+      WQTO1("\\n (Deleted incomplete file \\b'%t'\\b left by a run that has ended.)", l.file, 0, scratch);
+    } else {
+      WQTO2("\\n (\\%\\%Information. A run stopped during its commit left the file \\b'%t'\\b",
+            "\\n  holding an earlier version of \\b'%t'\\b. It is not deleted.)", l.file, l.final_name, 0, 0,
+            scratch);
+    }
+  }
+}
+
+// Reports the leftovers when the open ends, whichever way.
+struct LeftoverReport {
+  ~LeftoverReport() { report_leftovers(); }
+};
+
 void deleted_note(const std::string& name, std::string_view routine, std::string& ERRMES) {
   WQTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, ERRMES);
   if (is_error(ERRMES)) PERET(routine);
@@ -133,6 +163,7 @@ int32_t open_failure_code() { return g_failure_code; }
 void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM,
             int32_t RECLIN, int32_t& RECLOUT, int32_t& OPENED, int32_t QUIET, std::string& ERRMES) {
   constexpr std::string_view kMe = "OPSEQ2";
+  const LeftoverReport leftovers;
   g_failure_code = 0;
   // Whatever file the unit held, it is another one now.
   forget_file_check(LUNIT);
@@ -255,6 +286,10 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
       if (const int s = host::set_aside(name)) {
         g_failure_code = 2;
         if (s == host::kIoInputFile) input_refused(name, quiet);
+        if (s == host::kIoOthersFile || s == host::kIoNotKept) {
+          g_failure_code = 4;
+          not_replaced(name, s, quiet);
+        }
         return;
       }
     } else if (exists) {
@@ -328,6 +363,7 @@ void OPSEQ(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
 void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM, int32_t NCHAR,
            int32_t NWORDA, int32_t NWORDB, int32_t& OPENED, std::string& ERRMES) {
   constexpr std::string_view kMe = "OPDIR";
+  const LeftoverReport leftovers;
   char st = 0;
   if (STATUS.size() == 3 && same_word(STATUS, "old")) st = 'o';
   if (STATUS.size() == 3 && same_word(STATUS, "new")) st = 'n';
@@ -384,6 +420,7 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
   }
   if (s == 0) s = host::open_unit(LUNIT, name, o);
   if (s == host::kIoInputFile) input_refused(name, false);
+  if (s == host::kIoOthersFile || s == host::kIoNotKept) not_replaced(name, s, false);
   if (s == 0) {
     OPENED = 1;
     return;

@@ -125,7 +125,7 @@ UnitTable::~UnitTable() {
     ::close(u->fd);
   }
   for (auto& [k, e] : staged) {
-    if (e.present) ::unlink(e.temp.c_str());
+    if (e.present()) ::unlink(e.temp.c_str());
   }
 }
 
@@ -547,7 +547,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   // (written in place); anything else is never opened.
   bool exists = false, device = false;
   if (entry) {
-    exists = entry->present;
+    exists = entry->present();
   } else {
     FileKind kind = FileKind::none;
     if (int s = raw_kind(n.path, kind)) return s;
@@ -575,7 +575,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
       break;
   }
   const bool read_only = o.read_only && !create;
-  if (!read_only && t.inputs.count(key) != 0 && !(entry && entry->present)) return kIoInputFile;
+  if (!read_only && t.inputs.count(key) != 0 && !(entry && entry->present())) return kIoInputFile;
   flags |= read_only ? O_RDONLY : O_RDWR;
   if (o.access == Access::direct && create &&
       (o.record_length < 1 || o.record_length > kMaxDirectLength)) {
@@ -587,7 +587,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   StagedOpen so;
   so.target = n.path;
   if (stage) {
-    if (int s = stage_open(n.path, key, exists, read_only, create, entry, so)) return s;
+    if (int s = stage_open(n.path, key, read_only, create, entry, so)) return s;
   }
   if (create) flags |= O_CREAT | O_EXCL;
 
@@ -600,7 +600,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   } else {
     ::lseek(fd, 0, SEEK_SET);
   }
-  const bool made = so.staged ? so.entry->present && !exists : create;
+  const bool made = so.staged ? so.entry->present() && !exists : create;
 
   auto u = std::make_unique<Unit>();
   u->fd = fd;
@@ -726,7 +726,7 @@ int file_kind(const std::string& name_in, FileKind& kind) {
   if (t.staging) {
     auto it = t.staged.find(n.key);
     if (it != t.staged.end()) {
-      if (it->second.present) kind = FileKind::regular;
+      if (it->second.present()) kind = FileKind::regular;
       return 0;
     }
   }
@@ -1207,6 +1207,8 @@ std::string io_message(int status) {
     case kIoNotRegularFile: return "Not a regular file (a FIFO, socket or block device): it is never opened";
     case kIoDeviceFile: return "A device: it is written in place, never removed or replaced";
     case kIoNulInName: return "File name holds a NUL byte";
+    case kIoOthersFile: return "Another user's file in a folder with the sticky bit";
+    case kIoNotKept: return "Another user's file, which this user may neither link nor read";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

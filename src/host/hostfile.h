@@ -94,6 +94,14 @@ inline constexpr int kIoNotRegularFile = 5014;
 inline constexpr int kIoDeviceFile = 5015;
 // The name holds a NUL byte.
 inline constexpr int kIoNulInName = 5016;
+// While outputs are staged: the file under a final name belongs to another
+// user, in a folder with the sticky bit that is not this user's either, so
+// that the commit could neither replace nor remove it.
+inline constexpr int kIoOthersFile = 5031;
+// While outputs are staged: the file under a final name could not be kept
+// until the commit is whole (another user's file that this user may
+// neither link nor read), so the commit could not put it back.
+inline constexpr int kIoNotKept = 5032;
 
 // What stands under a name, through symbolic links.
 enum class FileKind { none, regular, device, directory, fifo, socket, block_device };

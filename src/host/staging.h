@@ -23,16 +23,33 @@
 // again (a scratch file), the earlier one stays as it was. Deleting the
 // run's copy of an existing file it opened for writing removes that file.
 //
+// A file can be staged under a final name only when the commit will be
+// able to replace or remove what stands there: the folder takes renames,
+// and a file of another user there is neither in a folder with the sticky
+// bit that is not this user's (kIoOthersFile) nor one this user may
+// neither link nor read (kIoNotKept); the open, removal or set_aside is
+// refused otherwise, before anything is written. Before the run first
+// writes a final name, the incomplete files that processes no longer
+// running left under it are deleted, and they and the copies of earlier
+// files such processes kept (kPreviousTag, which are left) are noted for
+// the program to name (take_leftovers).
+//
 // commit_outputs gives every staged file its final name (a rename in the
 // same folder) and carries out the removals, all of them or none: before
-// the first rename it checks each final name (a regular file or nothing,
-// in a folder that takes the rename) and each temporary, keeps every file
-// it replaces or removes under a backup name (kPreviousTag) until the last
-// step is made, and when a step fails all the same takes back the steps
-// made, so that every file under a final name is as it was, and deletes
-// the temporaries. discard_outputs deletes the temporaries, so that every
-// file under a final name is as it was before the run. A program that ends
-// with neither (a crash that still runs the exit handlers) discards.
+// the first rename it checks each final name (a regular file or nothing
+// that this process may replace, in a folder that takes the rename) and
+// each temporary. Every file it replaces or removes keeps its own name
+// until the rename replaces it (never moved), and a second name until the
+// last step is made (kPreviousTag: a link to it, or where the system makes
+// none a copy of it). Each step looks at its final name again: one that is
+// no longer a regular file or nothing fails it. When a step fails, the
+// steps made are taken back, so that every file under a final name is as
+// it was, and the temporaries are deleted. A SIGKILL during the commit can
+// leave the outputs of both runs side by side, the earlier versions of the
+// files replaced so far under their second names. discard_outputs deletes
+// the temporaries, so that every file under a final name is as it was
+// before the run. A program that ends with neither (a crash that still
+// runs the exit handlers) discards.
 #pragma once
 
 #include "host/hostfile.h"
@@ -45,7 +62,7 @@ namespace novek::host {
 inline constexpr const char* kIncompleteTag = ".incomplete-";
 // While the commit gives the outputs their final names, a file that stood
 // under one of them keeps a second name: its own followed by this tag and
-// the process number (gone when the commit is whole).
+// the process number (a link, or a copy; gone when the commit is whole).
 inline constexpr const char* kPreviousTag = ".previous-";
 
 void stage_outputs(bool on);
@@ -60,13 +77,14 @@ void commit_when_kept(bool on);
 bool commit_when_kept();
 
 // Commits every staged file: 0, or the status of the check or step that
-// failed, after which no output has its final name and the temporaries are
-// gone (their units closed). The units stay open, on the final names. It
+// failed (FAILED, when given, is set to its final name), after which no
+// output has its final name and the temporaries are gone (their units
+// closed). The units stay open, on the final names. It
 // holds the stop signals for good first: a run whose outputs have taken
 // their final names has completed, and a stop that comes during or after
 // the commit waits until the program ends (it never acts, so never reports
 // a stop).
-int commit_outputs();
+int commit_outputs(std::string* failed = nullptr);
 // Commits the one staged file of that final name, when there is one; when
 // that fails the file stays staged (a discard deletes it).
 int commit_output(const std::string& name);
@@ -82,6 +100,16 @@ bool output_replaces_file(const std::string& name);
 
 // The final names of the files staged now (their temporaries exist).
 std::vector<std::string> staged_outputs();
+
+// A file that a process no longer running left beside a final name: an
+// incomplete file (deleted) or the copy of an earlier file (left).
+struct Leftover {
+  std::string file;        // its full name
+  std::string final_name;  // the final name it was left under
+  bool deleted = false;    // an incomplete file, deleted; else an earlier version, left
+};
+// The leftovers found since the last call, in the order found.
+std::vector<Leftover> take_leftovers();
 
 // Removes a file in the run's view (immediately when staging is off): a
 // regular file only (kIoDeviceFile for a device, EISDIR or

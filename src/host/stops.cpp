@@ -116,7 +116,7 @@ void on_stop_signal(int sig) {
   }
   if (g_stop_ready) {
     for (auto& [key, e] : table().staged) {
-      if (e.present) ::unlink(e.temp.c_str());
+      if (e.present()) ::unlink(e.temp.c_str());
     }
   }
   if (g_stop_delete_fd >= 0) ::unlink(g_stop_delete_name);

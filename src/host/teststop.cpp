@@ -2,9 +2,13 @@
 // itself at a chosen step of the staged-file table (NOVEK_TEST_STOP), so
 // that the tests can stop a run at each step of its commit and of its
 // deletions of temporaries, and a step of the commit made to fail
-// (NOVEK_TEST_FAIL), so that they can see a failed commit taken back.
+// (NOVEK_TEST_FAIL), so that they can see a failed commit taken back, or
+// every link of the commit made to fail, as on a file system without hard
+// links. The stop may also be a SIGKILL (what a killed run leaves) or a
+// SIGSTOP (the process waits there until the test lets it go on).
 #include "host/unittable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -31,6 +35,7 @@ struct TestStop {
   bool commit = false;
   long step = 0;
   bool after = false;
+  bool middle = false;  // within the step: after the earlier file's second name is made
   long seen = 0;
 };
 TestStop g_test_stop;
@@ -39,6 +44,7 @@ TestStop g_test_stop;
 // the steps counted so far.
 long g_fail_step = 0;
 long g_fail_seen = 0;
+bool g_fail_links = false;
 
 // The signal masks named by a line of a thread's status file
 // (/proc/self/task/T/status): "SigPnd:", "ShdPnd:", "SigBlk:".
@@ -91,6 +97,7 @@ bool taken_for_main(int sig) {
 // after the hold of this one has ended.
 void send_stop(int sig) {
   ::kill(::getpid(), sig);
+  if (sig == SIGKILL || sig == SIGSTOP) return;
   const timespec pause{0, 1000000};
   for (int k = 0; k < 5000 && !taken_for_main(sig); ++k) ::nanosleep(&pause, nullptr);
 }
@@ -108,8 +115,15 @@ void internal::test_stop_step(bool commit, bool after) {
   TestStop& t = g_test_stop;
   if (t.sig == 0 || t.commit != commit) return;
   if (!after) ++t.seen;
-  if (t.seen == t.step && t.after == after) send_stop(t.sig);
+  if (t.seen == t.step && t.after == after && !t.middle) send_stop(t.sig);
 }
+
+void internal::test_stop_middle() {
+  TestStop& t = g_test_stop;
+  if (t.sig != 0 && t.commit && t.middle && t.seen == t.step) send_stop(t.sig);
+}
+
+bool internal::test_fail_link() { return g_fail_links; }
 
 bool internal::test_fail_step() {
   if (g_fail_step == 0) return false;
@@ -117,12 +131,20 @@ bool internal::test_fail_step() {
 }
 
 // Reads NOVEK_TEST_STOP ("SIGNAL:commit:N", "SIGNAL:delete:N", either with
-// "+" after N) and NOVEK_TEST_FAIL ("commit:N"); anything else leaves them
-// off.
+// "+" after N, the first also with ".5": within the step, once the earlier
+// file has its second name) and NOVEK_TEST_FAIL ("commit:N", "link" or both as
+// "link,commit:N"); anything else leaves them off.
 void internal::read_test_stop() {
   if (const char* fail = std::getenv("NOVEK_TEST_FAIL"); fail != nullptr) {
-    const std::string v(fail);
-    if (v.rfind("commit:", 0) == 0) g_fail_step = step_number(v.substr(7));
+    // One or both, with a comma between.
+    const std::string all(fail);
+    for (size_t at = 0; at <= all.size();) {
+      const size_t comma = std::min(all.find(',', at), all.size());
+      const std::string v = all.substr(at, comma - at);
+      if (v.rfind("commit:", 0) == 0) g_fail_step = step_number(v.substr(7));
+      if (v == "link") g_fail_links = true;
+      at = comma + 1;
+    }
   }
   const char* value = std::getenv("NOVEK_TEST_STOP");
   if (value == nullptr) return;
@@ -136,11 +158,16 @@ void internal::read_test_stop() {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     if (name == signal_name(sig)) t.sig = sig;
   }
+  if (name == "SIGKILL") t.sig = SIGKILL;
+  if (name == "SIGSTOP") t.sig = SIGSTOP;
   if (where != "commit" && where != "delete") return;
   t.commit = where == "commit";
   if (!step.empty() && step.back() == '+') {
     t.after = true;
     step.pop_back();
+  } else if (step.size() > 2 && step.compare(step.size() - 2, 2, ".5") == 0 && t.commit) {
+    t.middle = true;
+    step.resize(step.size() - 2);
   }
   t.step = step_number(step);
   if (t.sig != 0 && t.step > 0) g_test_stop = t;

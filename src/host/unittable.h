@@ -115,17 +115,30 @@ struct Unit {
   RecordDigest digest;
 };
 
+// What the run has made of a final name while outputs are staged, and so
+// what the commit does there. A file that stood under the name is deleted
+// by the commit only when the run removed it, and replaced only by a
+// temporary that is there at the commit: a file the run created anew over
+// it (set aside, staging.h) and deleted again leaves it as it was.
+enum class StagedState {
+  none,          // made and deleted again by the run, nothing stood there: nothing to do
+  created,       // the temporary is a new file where nothing stood: it takes the name
+  copied,        // the temporary is the run's copy of the file that stood there: it replaces that file
+  over_kept,     // the temporary is a new file over the file that stood there, set aside: it replaces it
+  over_removed,  // the temporary is a new file over a file the run removed: it replaces it
+  set_aside,     // the file that stood there is out of the run's view and stays as it was
+  removed,       // the run removed the file that stood there: the commit deletes it
+};
+
 // A file of the run's view while outputs are staged, by final name.
-// A file that stood under the final name is deleted by the commit only
-// when the run removed it (removed), and replaced only by a temporary that
-// is there at the commit: a file the run created anew over it (set aside,
-// staging.h) and deleted again leaves it as it was.
 struct Staged {
-  std::string temp;      // temporary name; empty for a removal only
-  bool present = false;  // the temporary exists: the file exists in the run's view
-  bool existed = false;  // a file stood under the final name when the run first touched it
-  bool removed = false;  // the run removed that file: the commit deletes it (or replaces it)
-  bool anew = false;     // the temporary was created empty, not copied from that file
+  std::string temp;  // temporary name; empty for a removal only
+  StagedState state = StagedState::none;
+  // The temporary exists: the file exists in the run's view.
+  bool present() const {
+    return state == StagedState::created || state == StagedState::copied || state == StagedState::over_kept ||
+           state == StagedState::over_removed;
+  }
 };
 
 int finish_write(Unit& u);
@@ -158,16 +171,18 @@ struct StagedOpen {
   bool deferred = false;   // a file the run did not write, opened to be read
   bool fresh = false;      // this open made the temporary
   bool had_entry = false;  // the file was in the run's view before
+  StagedState before = StagedState::none;  // its state then
   Staged* entry = nullptr;
 };
 
 // For an open of NAME (key KEY) while staging: ENTRY is the file's entry in
-// the run's view (or null), EXISTS whether it exists in that view. A file
-// created or written gets a temporary (a copy of the file when it exists),
-// and CREATE turns false since the temporary exists; a file opened only to
-// be read is reached under its own name.
-int stage_open(const std::string& name, const std::string& key, bool exists, bool read_only,
-               bool& create, Staged* entry, StagedOpen& so);
+// the run's view (or null). A file created or written gets a temporary (a
+// copy of the file when it is not created), and CREATE turns false since
+// the temporary exists; a file opened only to be read is reached under its
+// own name. Refused when the commit could not replace what stands under
+// the final name.
+int stage_open(const std::string& name, const std::string& key, bool read_only, bool& create, Staged* entry,
+               StagedOpen& so);
 // Undoes what stage_open did for an open that failed after it.
 void unstage_open(const std::string& key, const StagedOpen& so);
 // Deletes the file of a unit closed with delete, in the run's view: a
@@ -193,8 +208,14 @@ void read_test_stop();
 // staged-file table: a rename or removal of the commit (commit true) or a
 // deletion of a temporary while the run works.
 void test_stop_step(bool commit, bool after);
+// Called within a step of the commit, once the earlier file has its second
+// name and before the rename or removal.
+void test_stop_middle();
 // Whether the counted step of the commit about to be made is the one the
 // tests' failure setting (NOVEK_TEST_FAIL) makes fail.
 bool test_fail_step();
+// Whether the tests' failure setting makes every link of the commit fail
+// (NOVEK_TEST_FAIL "link"), as on a file system without hard links.
+bool test_fail_link();
 
 }  // namespace novek::host::internal

@@ -313,10 +313,12 @@ void WQSTOP(std::string& ERRMES) {
   if (host::outputs_staged()) {
     if (!is_error(ERRMES)) {
       const std::vector<std::string> replacing = host::outputs_replacing_files();
-      if (const int s = host::commit_outputs()) {
+      std::string failed;
+      if (const int s = host::commit_outputs(&failed)) {
         WQTOWE('t', 0, 'x', " ");
         WQTOWE('t', 0, 'x', " %% Unable to give the output files their final names.");
         WQTOWE('t', 0, 'x', "    (" + host::io_message(s) + ")");
+        WQTOWE('t', 0, 'x', "    It failed at the name '" + failed + "'.");
         ERRMES = "E-Output files not renamed";
       } else {
         for (const std::string& name : replacing) {

@@ -330,14 +330,21 @@ struct CommittingChild {
   TempDir d;
   const std::vector<std::string> earlier = {"a.sl4", "c.dis", "e.old"};
   int status = 0;
+  std::string stop;                        // NOVEK_TEST_STOP, when set
+  std::function<void(pid_t)> when_stopped;  // with a SIGSTOP: done while the child waits, before it goes on
+  std::string failed;                       // the final name the commit failed at, as the child says
 
   void run(const std::string& how, const std::function<void()>& what_then) {
     for (const std::string& f : earlier) put_text(d.file(f), "earlier " + f + "\n");
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
     std::fflush(nullptr);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(said[0]);
       if (!how.empty()) ::setenv("NOVEK_TEST_FAIL", how.c_str(), 1);
+      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
       install_stop_handlers();
       stage_outputs(true);
       bool ok = true;
@@ -352,9 +359,21 @@ struct CommittingChild {
       ok = ok && remove_file(d.file("e.old")) == 0;
       if (!ok) std::_Exit(3);
       what_then();
-      std::_Exit(commit_outputs() == 0 ? 0 : 4);
+      std::string where;
+      const int s = commit_outputs(&where);
+      if (s != 0 && ::write(said[1], where.data(), where.size()) < 0) std::_Exit(5);
+      std::_Exit(s == 0 ? 0 : 4);
     }
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ::close(said[1]);
+    for (;;) {
+      ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+      if (!WIFSTOPPED(status)) break;
+      if (when_stopped) when_stopped(pid);
+      ::kill(pid, SIGCONT);
+    }
+    char buf[512];
+    for (ssize_t n; (n = ::read(said[0], buf, sizeof buf)) > 0;) failed.append(buf, static_cast<size_t>(n));
+    ::close(said[0]);
   }
 };
 
@@ -397,6 +416,250 @@ TEST(AFailedCommit, LeavesTheOutputsAllOrNone) {
   EXPECT_EQ(WEXITSTATUS(child.status), 0);
   EXPECT_EQ(listing(child.d.path()), (std::vector<std::string>{"a.sl4", "b.slc", "c.dis", "d.xac"}));
   EXPECT_EQ(file_text(child.d.file("a.sl4")), "new a.sl4\n");
+}
+
+// Where the system makes no hard link (the tests' setting), the earlier
+// files are copied to their second names instead: a failed step still
+// puts every one back, and a commit made whole leaves no copy.
+TEST(AFailedCommit, PutsBackCopiesWhereNoLinkIsMade) {
+  for (const int step : {1, 3, 5}) {
+    SCOPED_TRACE(step);
+    CommittingChild child;
+    child.run("link,commit:" + std::to_string(step), [] {});
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 4);
+    EXPECT_EQ(listing(child.d.path()), child.earlier);
+    for (const std::string& f : child.earlier) EXPECT_EQ(file_text(child.d.file(f)), "earlier " + f + "\n");
+  }
+  CommittingChild child;
+  child.run("link", [] {});
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 0);
+  EXPECT_EQ(listing(child.d.path()), (std::vector<std::string>{"a.sl4", "b.slc", "c.dis", "d.xac"}));
+  EXPECT_EQ(file_text(child.d.file("c.dis")), "new c.dis\n");
+}
+
+// A SIGKILL at any step of the commit, with links or with copies: every
+// earlier file is under its own name, as it was or replaced whole by the
+// new one (the removed one gone), never only under its second name; what
+// the commit had made stays, and the second names hold the earlier files.
+TEST(AKilledCommit, LeavesEachEarlierFileUnderItsOwnName) {
+  for (const bool links : {true, false}) {
+    for (int step = 1; step <= 5; ++step) {
+      // Before the step, within it (the earlier file has its second name,
+      // the rename is still to come) and after it.
+      for (const std::string at : {"", ".5", "+"}) {
+        const std::string how = "SIGKILL:commit:" + std::to_string(step) + at;
+        SCOPED_TRACE(how + (links ? " with links" : " with copies"));
+        CommittingChild child;
+        child.stop = how;
+        child.run(links ? "" : "link", [] {});
+        ASSERT_TRUE(WIFSIGNALED(child.status));
+        EXPECT_EQ(WTERMSIG(child.status), SIGKILL);
+        // The steps go by final name: a.sl4, b.slc, c.dis, d.xac, e.old.
+        const int done = step - (at == "+" ? 0 : 1);
+        // Within a step whose final name held a file, that file has its
+        // second name already.
+        const bool within = at == ".5" && step % 2 == 1;
+        const std::string tag = std::string(kPreviousTag);
+        int second_names = 0;
+        for (const std::string& f : listing(child.d.path())) {
+          if (f.find(tag) == std::string::npos) continue;
+          ++second_names;
+          const std::string of = f.substr(0, f.find(tag));
+          EXPECT_EQ(file_text(child.d.file(f)), "earlier " + of + "\n") << f;
+        }
+        // The earlier files are those of steps 1, 3 and 5.
+        EXPECT_EQ(second_names, (done >= 1) + (done >= 3) + (done >= 5) + (within ? 1 : 0));
+        const struct {
+          const char* name;
+          int step;
+          bool earlier;
+        } finals[] = {{"a.sl4", 1, true}, {"b.slc", 2, false}, {"c.dis", 3, true}, {"d.xac", 4, false},
+                      {"e.old", 5, true}};
+        for (const auto& f : finals) {
+          const std::string path = child.d.file(f.name);
+          if (f.step <= done) {
+            if (std::string(f.name) == "e.old") {
+              EXPECT_FALSE(std::filesystem::exists(path));
+            } else {
+              EXPECT_EQ(file_text(path), std::string("new ") + f.name + "\n") << f.name;
+            }
+          } else if (f.earlier) {
+            EXPECT_EQ(file_text(path), "earlier " + std::string(f.name) + "\n") << f.name;
+          } else {
+            EXPECT_FALSE(std::filesystem::exists(path)) << f.name;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A directory or a FIFO put at a final name between the commit's check and
+// its step (the child waits there, stopped): the commit is taken back, the
+// directory and the FIFO are as they were, the earlier files too, and the
+// commit names the final name it failed at.
+TEST(AFailedCommit, AtANameThatIsNoLongerARegularFile) {
+  const struct {
+    const char* what;
+    int step;
+    const char* name;
+    bool fifo;
+    bool links;
+  } cases[] = {{"a directory at a new name", 2, "b.slc", false, true},
+               {"a FIFO at a new name", 4, "d.xac", true, true},
+               {"a directory over an earlier file", 3, "c.dis", false, true},
+               {"a FIFO over an earlier file, no links", 1, "a.sl4", true, false},
+               {"a FIFO over the file removed", 5, "e.old", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommittingChild child;
+    child.stop = "SIGSTOP:commit:" + std::to_string(c.step);
+    const std::string path = child.d.file(c.name), kept = child.d.file("kept");
+    bool had = false;
+    child.when_stopped = [&](pid_t) {
+      had = std::filesystem::exists(path);
+      if (had) std::filesystem::rename(path, kept);
+      if (c.fifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      } else {
+        std::filesystem::create_directory(path);
+        put_text(path + "/inside", "mine\n");
+      }
+    };
+    child.run(c.links ? "" : "link", [] {});
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 4);
+    EXPECT_EQ(child.failed, path);
+    if (c.fifo) {
+      EXPECT_EQ(std::filesystem::status(path).type(), std::filesystem::file_type::fifo);
+    } else {
+      EXPECT_EQ(file_text(path + "/inside"), "mine\n");
+    }
+    std::vector<std::string> expected = child.earlier;
+    if (had) {
+      expected.erase(std::find(expected.begin(), expected.end(), std::string(c.name)));
+      EXPECT_EQ(file_text(kept), "earlier " + std::string(c.name) + "\n");
+      expected.push_back("kept");
+    }
+    expected.push_back(c.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing(child.d.path()), expected);
+    for (const std::string& f : child.earlier) {
+      if (f != c.name) {
+        EXPECT_EQ(file_text(child.d.file(f)), "earlier " + f + "\n");
+      }
+    }
+  }
+}
+
+// The number of a process that has ended.
+pid_t ended_process() {
+  const pid_t pid = fork();
+  if (pid == 0) std::_Exit(0);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return pid;
+}
+
+// Before the run first writes a name, the incomplete files that processes
+// no longer running left under it are deleted and named, the earlier
+// versions such a process kept are named and left; what a running process
+// left, what belongs to another name and what only looks like it stay.
+TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
+  const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getppid());
+  const std::string out = dir.file("out.har");
+  const std::string inc = std::string(kIncompleteTag), prev = std::string(kPreviousTag);
+  const struct {
+    std::string name;
+    bool deleted;  // by the run
+    bool named;    // in the leftovers
+  } files[] = {
+      {"out.har" + inc + gone, true, true},         {"out.har" + inc + gone + "-2", true, true},
+      {"out.har" + prev + gone, false, true},       {"out.har" + inc + alive, false, false},
+      {"out.harx" + inc + gone, false, false},      {"out.har" + inc + gone + "x", false, false},
+      {"out.har" + inc + "0" + gone, false, false}, {"other.sl4" + inc + gone, false, false},
+  };
+  for (const auto& f : files) put_text(dir.file(f.name), f.name + "\n");
+  put_text(out, "earlier\n");
+  ASSERT_EQ(set_aside(out), 0);
+  EXPECT_TRUE(take_leftovers().empty());  // nothing is written yet
+  ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
+  std::vector<std::string> named;
+  for (const Leftover& l : take_leftovers()) {
+    EXPECT_EQ(l.final_name, out);
+    named.push_back(l.file + (l.deleted ? " deleted" : " left"));
+  }
+  std::vector<std::string> expected, left{"out.har", "out.har" + inc + std::to_string(::getpid())};
+  for (const auto& f : files) {
+    if (f.named) expected.push_back(dir.file(f.name) + (f.deleted ? " deleted" : " left"));
+    if (!f.deleted) {
+      left.push_back(f.name);
+      EXPECT_EQ(file_text(dir.file(f.name)), f.name + "\n");
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, expected);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(listing(dir.path()), left);
+  // Once for each name: a later open finds nothing more to say.
+  ASSERT_EQ(close_unit(10, false), 0);
+  put_text(dir.file("out.har" + inc + gone), "again\n");
+  ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
+  EXPECT_TRUE(take_leftovers().empty());
+}
+
+// As another user (nobody, in a child): an earlier file of root's in a
+// folder with the sticky bit can be neither set aside, written, removed
+// nor closed with delete to be replaced at the commit, and one root keeps
+// unreadable in a folder without it cannot be kept until the commit is
+// whole; both refused before anything is written. A readable one there is
+// replaced (the system makes no link to another user's file: it is kept as
+// a copy meanwhile), and new names are written as ever.
+TEST(AnotherUsersFile, IsRefusedWhenTheCommitCouldNotReplaceIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  TempDir d;
+  const std::string sticky = d.file("shared"), open_dir = d.file("open");
+  std::filesystem::create_directory(sticky);
+  std::filesystem::create_directory(open_dir);
+  ASSERT_EQ(::chmod(d.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(open_dir.c_str(), 0777), 0);
+  const std::string theirs = sticky + "/run.sl4", locked = open_dir + "/run.sl4", readable = open_dir + "/run.dis";
+  const std::string input = sticky + "/in.txt";
+  for (const std::string& f : {theirs, locked, readable, input}) put_text(f, "root's\n");
+  ASSERT_EQ(::chmod(locked.c_str(), 0600), 0);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(20);
+    stage_outputs(true);
+    int bad = 0;
+    if (set_aside(theirs) != kIoOthersFile) bad |= 1;
+    if (open_unit(10, theirs, opts(OpenStatus::append)) != kIoOthersFile) bad |= 2;
+    if (remove_file(theirs) != kIoOthersFile) bad |= 4;
+    if (open_unit(11, input, opts(OpenStatus::old_file, Form::text, true)) != 0 || close_unit(11, false) != kIoOthersFile)
+      bad |= 8;
+    if (set_aside(locked) != kIoNotKept) bad |= 16;
+    if (set_aside(readable) != 0 || open_unit(12, readable, opts(OpenStatus::new_file)) != 0 ||
+        write_line(12, "nobody's") != 0)
+      bad |= 32;
+    if (open_unit(13, sticky + "/new.txt", opts(OpenStatus::new_file)) != 0 || write_line(13, "new") != 0) bad |= 64;
+    if (commit_outputs() != 0) bad |= 128;
+    std::_Exit(bad);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const std::string& f : {theirs, locked, input}) EXPECT_EQ(file_text(f), "root's\n") << f;
+  EXPECT_EQ(file_text(readable), "nobody's\n");
+  EXPECT_EQ(file_text(sticky + "/new.txt"), "new\n");
+  EXPECT_EQ(listing(sticky), (std::vector<std::string>{"in.txt", "new.txt", "run.sl4"}));
+  EXPECT_EQ(listing(open_dir), (std::vector<std::string>{"run.dis", "run.sl4"}));
 }
 
 // A child process stages a file, writes it out and then ends in one of

@@ -1,0 +1,267 @@
+// The commit of a Johansen run's outputs over those of an earlier run, in
+// real runs of the 3x5 example. Killed (SIGKILL) at each step of the
+// commit, where the system makes no hard link: every earlier file is under
+// its own name, as it was or replaced whole, never only under another
+// name; the next run deletes the incomplete files the killed one left,
+// saying so, and names the earlier versions it kept. A directory or a FIFO
+// put at a final name while the run waits at a step: the commit is taken
+// back, the directory and the FIFO are as they were and the message names
+// the final name. As another user in a shared folder with the sticky bit,
+// over outputs of root's: refused at the start, the file named, nothing
+// changed.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "simulation/childrun.h"
+
+namespace novek::simtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether the output holds WHAT, whatever its blanks and line breaks:
+// where a message breaks depends on the length of the folder's name.
+std::string squeezed(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+
+bool has(const std::string& text, const std::string& what) {
+  return squeezed(text).find(squeezed(what)) != std::string::npos;
+}
+
+struct Ended {
+  int status = 0;
+  std::string out;
+};
+
+// Runs c.cmf (LOG c.log) with ENV. WHEN_STOPPED, when given, is done while
+// the run waits stopped (the tests' stop SIGSTOP), before it goes on.
+Ended run_c(const Example& ex, const std::vector<std::string>& env,
+            const std::function<void()>& when_stopped = nullptr) {
+  Ended e;
+  Child ch = start(ex, {"-cmf", "c.cmf", "-log", "c.log"}, 0, env);
+  if (ch.pid < 0) return e;
+  while (when_stopped) {
+    int st = 0;
+    const pid_t w = ::waitpid(ch.pid, &st, WNOHANG | WUNTRACED);
+    if (w == ch.pid && WIFSTOPPED(st)) {
+      when_stopped();
+      ::kill(ch.pid, SIGCONT);
+      break;
+    }
+    if (w == ch.pid) {
+      // Ended without the stop.
+      char buf[4096];
+      for (ssize_t n; (n = ::read(ch.out, buf, sizeof buf)) > 0;) e.out.append(buf, static_cast<size_t>(n));
+      ::close(ch.out);
+      e.status = st;
+      return e;
+    }
+    pollfd p{ch.out, POLLIN, 0};
+    if (::poll(&p, 1, 20) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(ch.out, buf, sizeof buf);
+      if (n > 0) e.out.append(buf, static_cast<size_t>(n));
+    }
+  }
+  e.status = finish(ch, e.out, 120);
+  return e;
+}
+
+// The example with c.cmf, a Johansen run whose outputs are all named
+// after "c", and the bytes of those outputs after a run of it.
+class CommitRuns : public SimulationTest {
+ protected:
+  void SetUp() override {
+    SimulationTest::SetUp();
+    std::string why;
+    ASSERT_TRUE(ex.generate(why)) << why;
+    testing::put_text(ex.file("c.cmf"), named_outputs(ex.johansen(), "c").text());
+    const Ended first = run_c(ex, {});
+    ASSERT_TRUE(WIFEXITED(first.status) && WEXITSTATUS(first.status) == 0) << tail_of(first.out);
+    for (const std::string& f : files_of(ex.dir().path())) {
+      if (f.rfind("c", 0) == 0 && f != "c.cmf" && f != "c.log") {
+        outputs.push_back(f);
+        made[f] = testing::file_text(ex.file(f));
+      }
+    }
+    // The steps of the commit go by final name.
+    ASSERT_EQ(outputs.size(), 5u) << ::testing::PrintToString(outputs);
+  }
+  // Puts files of an earlier run under the output names.
+  void put_earlier() {
+    for (const std::string& f : outputs) testing::put_text(ex.file(f), earlier_text(f));
+  }
+  static std::string earlier_text(const std::string& f) { return "earlier " + f + "\n"; }
+  // Whether the output F is one of a run of c.cmf, whole: the bytes of
+  // the first run's but for the dates and times it holds, which take the
+  // same room.
+  bool replaced_whole(const std::string& f) {
+    const std::string now = testing::file_text(ex.file(f));
+    if (now.size() != made[f].size()) return false;
+    size_t differ = 0;
+    for (size_t k = 0; k < now.size(); ++k) differ += now[k] != made[f][k];
+    return differ <= 16;
+  }
+  // The names in the folder holding TAG.
+  std::vector<std::string> with_tag(const std::string& tag) const {
+    std::vector<std::string> r;
+    for (const std::string& f : files_of(ex.dir().path()))
+      if (f.find(tag) != std::string::npos) r.push_back(f);
+    return r;
+  }
+
+  Example ex{3, 5};
+  std::vector<std::string> outputs;
+  std::map<std::string, std::string> made;
+};
+
+// Killed before, within and after each step of its commit with every link
+// failing (the earlier files copied to their second names): the outputs of
+// the steps made are the run's, whole, the others the earlier files, each
+// under its own name; the second names hold earlier files. The next run
+// deletes the incomplete files, naming each, names each earlier version
+// kept and leaves it, and completes.
+TEST_F(CommitRuns, AKillAtEachStepLeavesEveryFileUnderItsOwnName) {
+  for (int step = 1; step <= 5; ++step) {
+    for (const std::string at : {"", ".5", "+"}) {
+      const std::string how = "SIGKILL:commit:" + std::to_string(step) + at;
+      SCOPED_TRACE(how);
+      put_earlier();
+      const Ended killed = run_c(ex, {"NOVEK_TEST_FAIL=link", "NOVEK_TEST_STOP=" + how});
+      ASSERT_TRUE(WIFSIGNALED(killed.status)) << tail_of(killed.out);
+      const size_t done = static_cast<size_t>(step - (at == "+" ? 0 : 1));
+      for (size_t k = 0; k < outputs.size(); ++k) {
+        const std::string& f = outputs[k];
+        ASSERT_TRUE(fs::is_regular_file(ex.file(f))) << f;
+        EXPECT_TRUE(k < done ? replaced_whole(f) : testing::file_text(ex.file(f)) == earlier_text(f)) << f;
+      }
+      const std::vector<std::string> kept = with_tag(".previous-"), incomplete = with_tag(".incomplete-");
+      // Within a step the earlier file has its second name already.
+      EXPECT_EQ(kept.size(), done + (at == ".5" ? 1 : 0));
+      for (const std::string& f : kept) EXPECT_EQ(testing::file_text(ex.file(f)), earlier_text(f.substr(0, f.find(".previous-"))));
+      EXPECT_EQ(incomplete.size(), outputs.size() - done);
+
+      const Ended later = run_c(ex, {});
+      ASSERT_TRUE(WIFEXITED(later.status) && WEXITSTATUS(later.status) == 0) << tail_of(later.out);
+      for (const std::string& f : incomplete)
+        EXPECT_TRUE(has(later.out, "(Deleted incomplete file '" + ex.file(f) + "' left by a run that has ended.)")) << f;
+      for (const std::string& f : kept) {
+        EXPECT_TRUE(has(later.out, "(%%Information. A run stopped during its commit left the file '" + ex.file(f) +
+                                       "' holding an earlier version of '" +
+                                       ex.file(f.substr(0, f.find(".previous-"))) + "'. It is not deleted.)"))
+            << f;
+      }
+      EXPECT_TRUE(with_tag(".incomplete-").empty());
+      EXPECT_EQ(with_tag(".previous-"), kept);
+      for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
+      for (const std::string& f : kept) fs::remove(ex.file(f));
+    }
+  }
+}
+
+// A directory or a FIFO put at the final name of a step while the run
+// waits just before it (after the check of every name): exit 1, the
+// message naming that name, the directory and the FIFO as they were and
+// every earlier file byte for byte, nothing of the run's left.
+TEST_F(CommitRuns, ANameThatIsNoLongerAFileUndoesTheCommit) {
+  const struct {
+    int step;
+    bool fifo;
+  } cases[] = {{1, false}, {3, true}, {5, false}, {4, true}};
+  for (const auto& c : cases) {
+    const std::string name = outputs[static_cast<size_t>(c.step - 1)], path = ex.file(name);
+    SCOPED_TRACE(name + (c.fifo ? " FIFO" : " directory"));
+    put_earlier();
+    const std::string moved = ex.file("moved.keep");
+    const Ended r = run_c(ex, {"NOVEK_TEST_STOP=SIGSTOP:commit:" + std::to_string(c.step)}, [&] {
+      fs::rename(path, moved);
+      if (c.fifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      } else {
+        fs::create_directory(path);
+        testing::put_text(path + "/inside", "mine\n");
+      }
+    });
+    ASSERT_TRUE(WIFEXITED(r.status)) << tail_of(r.out);
+    EXPECT_EQ(WEXITSTATUS(r.status), 1);
+    EXPECT_TRUE(has(r.out, "%% Unable to give the output files their final names. (" +
+                               std::string(c.fifo ? "Not a regular file" : "Is a directory")))
+        << tail_of(r.out);
+    EXPECT_TRUE(has(r.out, "It failed at the name '" + path + "'.")) << tail_of(r.out);
+    EXPECT_FALSE(has(r.out, "(The program has completed without error.)"));
+    if (c.fifo) {
+      EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::fifo);
+    } else {
+      EXPECT_EQ(testing::file_text(path + "/inside"), "mine\n");
+    }
+    fs::remove_all(path);
+    fs::rename(moved, path);
+    for (const std::string& f : outputs) EXPECT_EQ(testing::file_text(ex.file(f)), earlier_text(f)) << f;
+    fs::remove(ex.file("c.log"));
+    expect_no_leftovers(ex);
+  }
+}
+
+// As the user nobody, in the example's folder made a shared one with the
+// sticky bit, over the outputs root's run left there: the run is refused
+// at its start, before it computes anything, with the file named, and
+// every file is as it was.
+TEST_F(CommitRuns, AnotherUsersOutputsInAStickyFolderAreRefusedAtTheStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const std::string dir = ex.dir().path();
+  ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+  fs::remove(ex.file("c.log"));
+  std::map<std::string, std::string> before;
+  for (const std::string& f : files_of(dir)) before[f] = testing::file_text(ex.file(f));
+
+  int fd[2];
+  ASSERT_EQ(::pipe(fd), 0);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(fd[1], 1);
+    ::dup2(fd[1], 2);
+    ::close(fd[0]);
+    ::close(fd[1]);
+    if (::chdir(dir.c_str()) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+      ::_exit(126);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
+    ::setenv("OPENBLAS_NUM_THREADS", "1", 1);
+    ::execl(NOVEK_EXE, NOVEK_EXE, "-cmf", "c.cmf", "-log", "nobody.log", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fd[1]);
+  Child ch;
+  ch.pid = pid;
+  ch.out = fd[0];
+  std::string out;
+  const int st = finish(ch, out, 120);
+  ASSERT_TRUE(WIFEXITED(st)) << tail_of(out);
+  EXPECT_EQ(WEXITSTATUS(st), 1) << tail_of(out);
+  bool named = false;
+  for (const std::string& f : outputs)
+    named = named || has(out, "%% The existing file '" + f +
+                                  "' cannot be replaced by this run: (Another user's file in a folder with the sticky bit)");
+  EXPECT_TRUE(named) << tail_of(out);
+  EXPECT_FALSE(has(out, "Beginning the backsolve")) << tail_of(out);
+  EXPECT_FALSE(has(out, "Unable to give the output files their final names"));
+  fs::remove(ex.file("nobody.log"));
+  std::map<std::string, std::string> after;
+  for (const std::string& f : files_of(dir)) after[f] = testing::file_text(ex.file(f));
+  EXPECT_TRUE(after == before) << ::testing::PrintToString(files_of(dir));
+}
+
+}  // namespace
+}  // namespace novek::simtest
