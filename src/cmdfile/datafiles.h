@@ -64,12 +64,15 @@ void KMNMDF(Rxinc5& T, DataFileRun& R, const MethodSettings& S, Wqcm& CM, const 
 struct RunFile {
   std::string caption;  // e.g. "original data file with logical name 'X'"
   std::string name;
+  // A scratch file of the run (a work file, an intermediate data file):
+  // the run's own, made and deleted again.
+  bool scratch = false;
 };
 
 // The data files of the table as files read (INPUTS) and files written
 // (OUTPUTS): set 1 of old files is read, set 1 of new files and every
 // other named set written, except sets 8 and 9 that are the original file
-// itself.
+// itself; the intermediate sets 3 to 9 are scratch files.
 void KMDFLS(const Rxinc5& T, int32_t NUMFL, const std::string& FINAME, std::vector<RunFile>& INPUTS,
             std::vector<RunFile>& OUTPUTS);
 
@@ -77,6 +80,8 @@ void KMDFLS(const Rxinc5& T, int32_t NUMFL, const std::string& FINAME, std::vect
 // another output. Two names clash when they give the same full path (the
 // letter case ignored unless file names are case-sensitive) or, when both
 // exist, the same file (same device and inode: links and "./" forms).
+// The name of a scratch file must hold nothing or a regular file: a
+// device, directory, FIFO or socket there is refused, with the name.
 void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTPUTS, std::string& ERRMES);
 
 }  // namespace novek

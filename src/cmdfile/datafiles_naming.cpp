@@ -13,6 +13,7 @@
 
 #include "cmdfile/access.h"
 #include "files/units.h"
+#include "host/hostfile.h"
 #include "runctl/answers.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
@@ -481,7 +482,7 @@ void KMDFLS(const Rxinc5& T, int32_t NUMFL, const std::string& FINAME, std::vect
         continue;
       }
       const char* kind = j == 1 ? "new " : j == 2 ? "updated " : "intermediate ";
-      OUTPUTS.push_back({kind + who, name});
+      OUTPUTS.push_back({kind + who, name, j >= 3});
     }
   }
   if (!is_blank(FINAME)) OUTPUTS.push_back({"file of updated formula-initial data", trimmed(FINAME)});
@@ -503,6 +504,22 @@ void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTP
     if (is_error(ERRMES)) return PERET("KMFCLS");
     raise("KMFCLS", "E-File name clash", ERRMES);
   };
+  // A scratch file is the run's own: a name that holds anything but a
+  // regular file (a device is never written into and read back as the
+  // run's scratch data) is refused before anything is written.
+  for (const RunFile& out : OUTPUTS) {
+    if (!out.scratch) continue;
+    host::FileKind kind = host::FileKind::none;
+    if (host::file_kind(out.name, kind) != 0 || kind == host::FileKind::none || kind == host::FileKind::regular)
+      continue;
+    WQTOG('t', 0, "\\n \\%\\% The name '%t' of the %t", "\\n  stands for a %t, not a regular file:",
+          "\\n  the run's scratch files are regular files of its own.", out.name, out.caption,
+          host::file_kind_text(kind), 0, 0, 0.0f, 0.0f, ERRMES);
+    if (is_error(ERRMES)) return PERET("KMFCLS");
+    WQTO(" Remove it or give the run's files other names, and run again.", ERRMES);
+    if (is_error(ERRMES)) return PERET("KMFCLS");
+    return raise("KMFCLS", "E-Scratch file name not a regular file", ERRMES);
+  }
   for (size_t o = 0; o < OUTPUTS.size(); ++o) {
     for (const RunFile& in : INPUTS)
       if (clash(OUTPUTS[o].name, in.name)) return refuse(OUTPUTS[o], in);

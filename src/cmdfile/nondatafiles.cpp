@@ -456,28 +456,32 @@ void Files::list_files() {
     N.INPUTS.push_back({"existing Equations file", N.EQFN});
     N.INPUTS.push_back({"existing BCV file", N.BCVFN});
   }
-  auto out = [&](const std::string& name, const char* caption) {
-    if (!name.empty()) N.OUTPUTS.push_back({caption, name});
+  auto out = [&](const std::string& name, const char* caption, bool scratch) {
+    if (!name.empty()) N.OUTPUTS.push_back({caption, name, scratch});
   };
   if (N.USOEBC == 0) {
-    out(N.EQFN, "new Equations file");
-    out(N.BCVFN, "new BCV file");
+    out(N.EQFN, "new Equations file", false);
+    // A BCV file the Command file does not name is deleted at the end.
+    out(N.BCVFN, "new BCV file", N.TMPBCV != 0);
   }
-  out(N.SLNFN, "Solution file");
-  out(N.SLCFN, "SLC file");
-  out(N.XACFN, "Extrapolation Accuracy file");
-  out(N.SWKFN, "SWK work file");
-  out(N.PWKFN, "PWK work file");
-  out(N.DSPF, "Display file");
-  out(N.CWKFN, "CWK work file");
-  out(N.RDTFN, "RDT work file");
-  out(N.DWKFN, "DWK work file");
-  out(N.IWKFN, "IWK work file");
-  out(N.EWKFN, "EWK work file");
-  out(N.UWKFN, "UWK work file");
-  out(N.E2KFN, "E2K work file");
-  out(N.PNFN, "PN work file");
-  out(N.ENFN, "EN work file");
+  out(N.SLNFN, "Solution file", false);
+  out(N.SLCFN, "SLC file", false);
+  out(N.XACFN, "Extrapolation Accuracy file", false);
+  out(N.SWKFN, "SWK work file", true);
+  out(N.PWKFN, "PWK work file", true);
+  out(N.DSPF, "Display file", false);
+  out(N.CWKFN, "CWK work file", true);
+  out(N.RDTFN, "RDT work file", true);
+  out(N.DWKFN, "DWK work file", true);
+  out(N.IWKFN, "IWK work file", true);
+  out(N.EWKFN, "EWK work file", true);
+  out(N.UWKFN, "UWK work file", true);
+  out(N.E2KFN, "E2K work file", true);
+  out(N.PNFN, "PN work file", true);
+  out(N.ENFN, "EN work file", true);
+  // The subtotals' work file, named after the Solution file when the
+  // subtotal statements are read.
+  if (R.DOSIM != 0 && R.NSUBTO >= 1 && !N.SLNROOT.empty()) out(N.SLNROOT + ".sbt", "SBT work file", true);
 }
 
 // ---- creation -----------------------------------------------------------------

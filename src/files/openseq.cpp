@@ -141,6 +141,35 @@ void report_leftovers() {
 struct LeftoverReport {
   ~LeftoverReport() { report_leftovers(); }
 };
+// Whether the existing text file is empty or one that a run of this
+// program wrote as its LOG, Report or inputs-storing file: its first line
+// (after a blank one for a LOG file) is the one these files begin with.
+bool holds_run_record(int32_t unit, const std::string& name) {
+  host::OpenOptions o;
+  o.status = host::OpenStatus::old_file;
+  o.form = host::Form::raw;
+  o.read_only = true;
+  o.in_place = true;
+  if (host::open_unit(unit, name, o) != 0) return false;
+  char head[256];
+  size_t got = 0;
+  host::read_bytes(unit, head, sizeof head, got);
+  host::close_unit(unit, true);
+  const std::string_view text(head, got);
+  if (text.empty()) return true;
+  auto starts = [&](std::string_view line) { return text.substr(0, line.size()) == line; };
+  return starts("\n This Vantrel log file was created ") || starts("\r\n This Vantrel log file was created ") ||
+         starts("[Result]") || starts("bat  !  This runs the program in \"batch\" mode");
+}
+
+// A file the run is writing is never read as one of its inputs.
+void written_refused(const std::string& name, bool log, bool quiet) {
+  if (quiet) return;
+  std::string scratch;
+  WQTO1(log ? "\\n \\%\\% The file \\b'%t'\\b is the LOG file of this run: it is never read as an input."
+            : "\\n \\%\\% The file \\b'%t'\\b is written by this run: it is never read as an input.",
+        name, 0, scratch);
+}
 
 void deleted_note(const std::string& name, std::string_view routine, std::string& ERRMES) {
   WQTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, ERRMES);
@@ -227,6 +256,20 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     OPENED = 1;
     return;
   }
+  // The LOG file, or an output the run has open, is never one of its
+  // inputs: a file of the name the run is writing is not opened to be read.
+  if (st == 'o') {
+    const int other = host::unit_of_file(name);
+    if (other >= 0 && other != LUNIT && host::unit_writes(other)) {
+      char mode = 'n';
+      int32_t log_unit = 0;
+      std::string scratch;
+      WQLOG(mode, log_unit, scratch);
+      g_failure_code = 5;
+      written_refused(name, (mode == 'l' || mode == 'b') && log_unit == other, quiet);
+      return;
+    }
+  }
   const int attempts = st == 'o' ? 1 : 2;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     const bool last = attempt == attempts;
@@ -301,6 +344,27 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
         if (!quiet) {
           std::string scratch;
           WQTO1("\\n \\%\\% The existing file \\b'%t'\\b is no text file: it is not replaced.", name, 0, scratch);
+        }
+        return;
+      }
+      // Nor is a text file of the user's: only an empty file or an earlier
+      // LOG, Report or inputs-storing file is replaced, so that a LOG named
+      // after an input or an earlier output of the run (or any other file)
+      // leaves that file as it is.
+      if (in_place && form == 'f' && !holds_run_record(LUNIT, name)) {
+        g_failure_code = 5;
+        // One the run has read is said to be its input (opened for writing
+        // and closed again unwritten, a file of another kind is unchanged).
+        host::OpenOptions probe = options(host::OpenStatus::old_file, form, 0, false);
+        probe.in_place = true;
+        const int s = host::open_unit(LUNIT, name, probe);
+        if (s == 0) host::close_unit(LUNIT, true);
+        if (s == host::kIoInputFile) {
+          input_refused(name, quiet);
+        } else if (!quiet) {
+          std::string scratch;
+          WQTO1("\\n \\%\\% The existing file \\b'%t'\\b is no log or report of this program: it is not replaced.",
+                name, 0, scratch);
         }
         return;
       }

@@ -710,6 +710,11 @@ void close_all_units() {
 
 bool unit_is_open(int unit) { return find(unit) != nullptr; }
 
+bool unit_writes(int unit) {
+  const Unit* u = find(unit);
+  return u != nullptr && !u->read_only;
+}
+
 int file_exists(const std::string& name_in, bool& exists) {
   exists = false;
   FileKind kind = FileKind::none;

@@ -163,6 +163,9 @@ void close_all_units();
 
 bool unit_is_open(int unit);
 
+// Whether the unit is connected to a file opened for writing.
+bool unit_writes(int unit);
+
 // Whether a file of that name exists; the status is non-zero when the
 // system could not tell.
 int file_exists(const std::string& name, bool& exists);

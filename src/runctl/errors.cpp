@@ -373,8 +373,14 @@ void WQSTOP(std::string& ERRMES) {
   if (logmode == 'l' || logmode == 'b') {
     const bool drop = is_error(ERRMES) && temporary_log_goes(logunit);
     WQSLOG(0, logunit, 'n', ERRMES);
-    if (silent == 0 && !drop)
+    if (silent == 0 && !drop) {
       file_services().WQIEFN(0, logunit, "Output has also been written to log file", ERRMES);
+    } else if (!drop && temporary_log_is(logunit)) {
+      // A silent run whose LOG file was refused: its lines are in the
+      // temporary log, which the terminal must name all the same.
+      file_services().WQIEFN(0, logunit, "The LOG file was not opened: output has been written to log file",
+                             ERRMES);
+    }
     std::string when = blanks(40);
     WQTDC(when, ERRMES);
     WQTOWE('f', logunit, 'x', " ");

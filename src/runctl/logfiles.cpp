@@ -1,6 +1,8 @@
 #include "runctl/logfiles.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "host/hostfile.h"
 #include "host/stops.h"
@@ -38,6 +40,8 @@ bool temporary_log_goes(int32_t UNIT) {
          (g_temporary_goes || write_failed_on(-1) || write_failed_on(UNIT));
 }
 
+bool temporary_log_is(int32_t UNIT) { return g_temporary_unit != 0 && UNIT == g_temporary_unit; }
+
 void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRMES) {
   std::string when = blanks(40);
   WQTDC(when, ERRMES);
@@ -69,6 +73,7 @@ void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
   // same name between the test and the creation, the next name is tried, so
   // no run ever opens or deletes another run's temporary log.
   bool opened = false;
+  int status = 0;  // of the last open that failed
   for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
     std::string name = blanks(256);
     file_services().WQTMPN(suffix.substr(0, static_cast<size_t>(slen)), name, ERRMES);
@@ -82,11 +87,19 @@ void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
       opened = true;
       break;
     }
+    status = st;
     bool exists = false;
     if (host::file_exists(std::string(trim_right(name)), exists) != 0 || !exists) break;
   }
   WQSEFO(1);
   if (!opened) {
+    // The temporary log is made in the working folder whatever LOG file
+    // the command line names: say which folder refused it, and why.
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    std::string scratch;
+    WQTO2("\\n \\%\\% Unable to create the temporary log file in the working folder\\n  '%t'",
+          "\\n  (%t)", ec ? std::string(".") : folder, host::io_message(status), 0, 0, scratch);
     ERRMES = "E-Unable to open temporary log file";
     PERETM(kName, ERRMES);
     return;

@@ -52,6 +52,9 @@ std::string cut_log_line(const std::string& line, std::size_t width);
 // terminal; kept on request ("klg") it is the LOG file.
 bool temporary_log_goes(int32_t UNIT);
 
+// Whether the file on UNIT is the temporary log, still the run's log.
+bool temporary_log_is(int32_t UNIT);
+
 // The LOG file header ("This Vantrel log file was created ...") written to
 // the file on UNIT.
 void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRMES);

@@ -5,14 +5,17 @@
 // earlier good result, and every input, byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -250,6 +253,238 @@ TEST(RunOutputs, AKilledRunLeavesOnlyNamesMarkedIncomplete) {
   const std::vector<std::string> left = new_names(dir, before);
   EXPECT_FALSE(left.empty());
   for (const std::string& f : left) EXPECT_TRUE(has(f, tag)) << f;
+}
+
+// ---- the names of a run's files against each other ---------------------------
+
+// The regular files of the folder and their bytes (a FIFO is never opened).
+Snapshot regular_files(const TempDir& dir) {
+  Snapshot s;
+  for (const std::string& f : dir.files())
+    if (std::filesystem::is_regular_file(dir.file(f))) s[f] = dir.read(f);
+  return s;
+}
+
+// TEXT with the first FROM replaced by TO.
+std::string edited(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The example with the outputs of its Gragg run (Solution file "gragg",
+// with subtotals): the Solution, SLC, Extrapolation Accuracy and Display
+// files, the summary and the updated data.
+void earlier_gragg(const TempDir& dir) {
+  generate(dir);
+  const RunResult r = run_novek(dir, "-cmf gragg.cmf", "");
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const char* f : {"gragg.sl4", "gragg.slc", "gragg.xac", "gragg.dis", "gragg-basedata.upd", "gragg-summary.har"})
+    ASSERT_TRUE(dir.exists(f)) << f;
+}
+
+// Every file of BEFORE is byte for byte as it was, and the only new names
+// are temporary logs and those of MAY_BE_NEW; the new names are removed.
+void expect_untouched(const TempDir& dir, const Snapshot& before, const std::vector<std::string>& may_be_new) {
+  for (const auto& [name, bytes] : before) EXPECT_TRUE(dir.read(name) == bytes) << name << " changed";
+  for (const std::string& f : dir.files()) {
+    if (before.count(f) != 0 || !std::filesystem::is_regular_file(dir.file(f))) continue;
+    EXPECT_TRUE(f.rfind("wqxx", 0) == 0 || std::find(may_be_new.begin(), may_be_new.end(), f) != may_be_new.end())
+        << "new file " << f;
+    std::filesystem::remove(dir.file(f));
+  }
+}
+
+// A LOG file named after a file of the Gragg run, on the command line
+// (-log, -lon) or in the Command file: an earlier output of each text kind,
+// an input of each kind (the Command file, a data file, an Auxiliary file,
+// the text and the Header Array shock files, a file an extra statement
+// reads) and a scratch name (free, or holding a file saved there). Each run
+// is refused with the file named, and every file is byte for byte as it
+// was; the LOG file is made only where its name was free: there the name
+// check refuses the scratch name, and the shock statement does not read the
+// LOG file as its shocks.
+TEST(RunOutputs, ALogNamedAfterAFileOfTheRunIsRefusedAndTheFileKept) {
+  TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(earlier_gragg(dir));
+  dir.write("shk.har", dir.read("basedata.har"));
+  dir.write("xin.har", dir.read("basesets.har"));
+  dir.write("shk.txt", "15*2\n");
+  dir.write("gragg.sbt", "saved\n");
+  std::string cmf = dir.read("gragg.cmf");
+  cmf = edited(cmf, "shock aoreg = uniform 1 ;", "shock aoreg = file shk.txt ;");
+  cmf = edited(cmf, "shock afreg = uniform 2 ;", "shock afreg = file shk.har header \"SHK\" ;");
+  cmf += "xfile (old) xin \"xin.har\" ;\nxset XREG read elements from file xin header \"S001\" ;\n";
+  const std::string no_log = " is no log or report of this program: it is not replaced.";
+  const std::string no_text = " is no text file: it is not replaced.";
+  const struct {
+    const char* name;
+    std::string said, said_in_cmf;  // after the name, for -log and -lon, and for the Command file
+    bool missing = false;           // the file is removed first (the LOG file is made)
+  } cases[] = {
+      {"gragg.xac", no_log, no_log},
+      {"gragg.dis", no_log, no_log},
+      {"gragg.cmf", " is the same file as the Command file.", " is read by this run: it is never written, replaced or deleted."},
+      {"basedata.har", no_text, no_text},
+      {"novek.axs", no_text, ": this file is already in use in this run and would be deleted."},
+      {"shk.txt", no_log, no_log},
+      {"shk.har", no_text, no_text},
+      {"xin.har", no_text, no_text},
+      {"gragg.sbt", no_log, no_log},
+      {"gragg.pwk", " is the same file as the LOG file.", " is the same file as the LOG file.", true},
+      {"shk.txt", " is the LOG file of this run: it is never read as an input.",
+       " is the LOG file of this run: it is never read as an input.", true},
+  };
+  for (const auto& c : cases) {
+    for (const std::string way : {"-log", "-lon", "log file ="}) {
+      SCOPED_TRACE(std::string(c.name) + (c.missing ? " (missing) " : " ") + way);
+      const bool in_cmf = way == "log file =";
+      dir.write("gragg.cmf", in_cmf ? way + " " + c.name + " ;\n" + cmf : cmf);
+      const bool existed = dir.exists(c.name);
+      const std::string kept = existed ? dir.read(c.name) : std::string();
+      if (c.missing) std::filesystem::remove(dir.file(c.name));
+      const Snapshot before = regular_files(dir);
+      const RunResult r = run_novek(dir, "-cmf gragg.cmf" + (in_cmf ? std::string() : " " + way + " " + c.name), "");
+      EXPECT_EQ(r.code, 1) << r.out;
+      // Where the message went: the terminal, the LOG file made, or the
+      // temporary log.
+      std::string text = r.out;
+      for (const std::string& f : dir.files())
+        if (before.count(f) == 0 && std::filesystem::is_regular_file(dir.file(f))) text += dir.read(f);
+      text = joined(text);
+      const std::string said = in_cmf ? c.said_in_cmf : c.said;
+      EXPECT_TRUE(has(text, "'" + std::string(c.name) + "'" + said) || has(text, "'" + dir.file(c.name) + "'" + said))
+          << said << "\n" << r.out;
+      // A run refused at the start replaces nothing; one that fails later
+      // keeps its Display file with what it displayed, as a failed run
+      // does, and nothing else.
+      const std::string display_replaced = "(Existing file '" + dir.file("gragg.dis") + "' has been deleted.)";
+      if (c.missing && has(text, display_replaced)) {
+        EXPECT_EQ(count_of_text(text, "(Existing file '"), count_of_text(text, display_replaced)) << r.out;
+        dir.write("gragg.dis", before.at("gragg.dis"));
+      } else {
+        EXPECT_FALSE(has(text, "(Existing file '")) << r.out;
+      }
+      expect_untouched(dir, before, c.missing ? std::vector<std::string>{c.name} : std::vector<std::string>{});
+      if (c.missing && existed) dir.write(c.name, kept);
+    }
+  }
+}
+
+// Every output the Command file names (the summary, the updated data, the
+// Display file, a file of an extra statement) given the name of a scratch
+// file of the Gragg run (the BCV file it makes for itself, its work files,
+// the intermediate updated data): with the subtotals, and without them,
+// when the subtotals' work files are no scratch names of the run. A
+// scratch name is refused by the name check, before anything is written;
+// any other name is the output's, which the run leaves. (The Solution and
+// SLC files end in ".sl4" and ".slc", which no scratch name does.)
+TEST(RunOutputs, AnOutputNamedAfterAScratchFileIsRefused) {
+  TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(earlier_gragg(dir));
+  const std::string gragg = dir.read("gragg.cmf");
+  const struct {
+    const char* output;
+    std::string (*named)(const std::string& cmf, const std::string& name);
+  } outputs[] = {
+      {"summary", [](const std::string& t, const std::string& n) {
+         return edited(t, "file SUMMARY = gragg-summary.har ;", "file SUMMARY = " + n + " ;");
+       }},
+      {"updated data", [](const std::string& t, const std::string& n) {
+         return edited(t, "updated file BASEDATA = gragg-basedata.upd ;", "updated file BASEDATA = " + n + " ;");
+       }},
+      {"Display file", [](const std::string& t, const std::string& n) { return t + "display file = " + n + " ;\n"; }},
+      {"extra statement's file", [](const std::string& t, const std::string& n) {
+         return t + "xfile (new) xout \"" + n + "\" ;\nxwrite C00037 to file xout header \"XC37\" ;\n";
+       }},
+  };
+  const struct {
+    const char* name;
+    bool subtotals_only;  // a scratch name only of a run with subtotals
+  } scratch[] = {{"gragg.bcv", false},          {"gragg.pwk", false},          {"gragg.swk", false},
+                 {"gragg.dwk", false},          {"gragg.rdt", false},          {"gragg.uwk", false},
+                 {"gragg.iwk", false},          {"gragg.ewk", false},          {"gragg.sbt", true},
+                 {"gragg.pn0", true},           {"gragg.en0", true},           {"gragg-basedata.ud3", false},
+                 {"gragg-basedata.ud5", false}, {"gragg-basedata.ud9", false}};
+  for (const bool subtotals : {true, false}) {
+    std::string cmf = gragg;
+    if (!subtotals) {
+      cmf = edited(cmf, "subtotal aoreg = effect of aoreg ;\n", "");
+      cmf = edited(cmf, "subtotal afreg = effect of afreg ;\n", "");
+    }
+    for (const auto& o : outputs) {
+      for (const auto& sc : scratch) {
+        SCOPED_TRACE(std::string(o.output) + " " + sc.name + (subtotals ? " with subtotals" : " without subtotals"));
+        dir.write("gragg.cmf", o.named(cmf, sc.name));
+        const Snapshot before = regular_files(dir);
+        const RunResult r = run_novek(dir, "-cmf gragg.cmf", "");
+        const bool refused = subtotals || !sc.subtotals_only;
+        if (refused) {
+          EXPECT_EQ(r.code, 1) << r.out;
+          EXPECT_TRUE(has(joined(r.out), "is the same file as the")) << r.out;
+          EXPECT_TRUE(has(r.out, "(E-File name clash)")) << r.out;
+          EXPECT_FALSE(dir.exists(sc.name));
+          expect_untouched(dir, before, {});
+        } else {
+          EXPECT_EQ(r.code, 0) << r.out;
+          EXPECT_TRUE(dir.exists(sc.name));
+          std::filesystem::remove(dir.file(sc.name));
+          for (const std::string& f : dir.files())
+            if (f.rfind("wqxx", 0) == 0) std::filesystem::remove(dir.file(f));
+        }
+      }
+    }
+  }
+}
+
+// A device node, a directory or a FIFO at a scratch name of the Gragg run
+// (its BCV file, its DWK, SWK and SBT work files, its intermediate updated
+// data): the run is refused before it writes anything, with the name and
+// what stands there; the thing at the name and every earlier output are as
+// they were.
+TEST(RunOutputs, AScratchNameHeldByANonRegularFileIsRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(earlier_gragg(dir));
+  const char* names[] = {"gragg.bcv", "gragg.dwk", "gragg.swk", "gragg.sbt", "gragg-basedata.ud5"};
+  enum class Held { node, directory, fifo };
+  for (const char* name : names) {
+    for (const Held held : {Held::node, Held::directory, Held::fifo}) {
+      const std::string path = dir.file(name);
+      const char* what = held == Held::node ? "character device" : held == Held::directory ? "directory" : "FIFO (named pipe)";
+      SCOPED_TRACE(std::string(name) + " held by a " + what);
+      if (held == Held::node && ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        // The test may make no device node here: the other kinds stand.
+        continue;
+      }
+      if (held == Held::directory) {
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+      }
+      if (held == Held::fifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      }
+      const Snapshot before = regular_files(dir);
+      const RunResult r = run_novek(dir, "-cmf gragg.cmf", "");
+      EXPECT_EQ(r.code, 1) << r.out;
+      const std::string out = joined(r.out);
+      EXPECT_TRUE(has(out, "%% The name '" + std::string(name) + "' of the") ||
+                  has(out, "%% The name '" + path + "' of the"))
+          << r.out;
+      EXPECT_TRUE(has(out, std::string("stands for a ") + what + ", not a regular file:")) << r.out;
+      EXPECT_TRUE(has(r.out, "(E-Scratch file name not a regular file)")) << r.out;
+      EXPECT_FALSE(has(out, "(Opened new file")) << r.out;
+      struct stat st {};
+      ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+      EXPECT_TRUE(held == Held::node        ? S_ISCHR(st.st_mode)
+                  : held == Held::directory ? S_ISDIR(st.st_mode)
+                                            : S_ISFIFO(st.st_mode));
+      if (held == Held::directory) {
+        EXPECT_TRUE(std::filesystem::is_empty(path));
+      }
+      expect_untouched(dir, before, {});
+      std::filesystem::remove(path);
+    }
+  }
 }
 
 }  // namespace

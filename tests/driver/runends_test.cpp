@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -306,6 +307,72 @@ INSTANTIATE_TEST_SUITE_P(
                      true, true},
         EarlyEndCase{"NoFileMayGrow", "ulimit -f 0;", "-cmf johansen.cmf -log run.log", "", false, false}),
     [](const ::testing::TestParamInfo<EarlyEndCase>& i) { return std::string(i.param.name); });
+
+// The two ends of a run whose log is not where its command line asks:
+// a silent run (-los) whose LOG file is refused, its name taken by a
+// folder, keeps its lines in the temporary log and names it on the
+// terminal, which shows nothing else of the run; a working folder in
+// which the temporary log cannot be made (read-only to the user that
+// runs, whatever LOG file is named elsewhere) ends the run with a line
+// that names that folder and the system's reason.
+TEST(LogNotWhereAsked, TheTerminalNamesTheLogOrTheFolderThatRefusedIt) {
+  // A folder read-only to the run: root is let through by the system, so
+  // a run as root runs as the unprivileged user instead.
+  const bool root = ::geteuid() == 0;
+  const bool can_drop = std::system("setpriv --version > /dev/null 2>&1") == 0;
+  const std::string as_user = root ? "setpriv --reuid 65534 --regid 65534 --clear-groups" : "";
+  const struct {
+    const char* name;
+    const char* args;
+    bool read_only;  // the working folder (the writable folder "w" beside it for the LOG file and the terminal)
+    std::vector<std::string> lines;  // on the terminal, in this order ("<DIR>" the working folder)
+    std::vector<std::string> left;   // new names in the working folder
+  } cases[] = {
+      {"silent run, LOG name taken by a folder", "-cmf johansen.cmf -los run.log", false,
+       {" (The LOG file was not opened: output has been written to log file", "'<DIR>/wqxx1.log'.)"},
+       {"run.log", "w", "wqxx1.log"}},
+      {"read-only folder, LOG file in a writable one", "-cmf johansen.cmf -log w/run.log", true,
+       {" %% Unable to create the temporary log file in the working folder", "'<DIR>'", "(Permission denied)",
+        "   (E-Unable to open temporary log file)", "  (The program terminated with an error.)"},
+       {"w"}},
+      {"read-only folder, no LOG file", "-cmf johansen.cmf", true,
+       {" %% Unable to create the temporary log file in the working folder", "'<DIR>'", "(Permission denied)",
+        "   (E-Unable to open temporary log file)"},
+       {"w"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.read_only && root && !can_drop) {
+      ADD_FAILURE() << "a run as root needs setpriv to run as another user";
+      continue;
+    }
+    TempDir dir;
+    copy_example(dir);
+    std::filesystem::create_directory(dir.file("w"));
+    std::filesystem::permissions(dir.file("w"), std::filesystem::perms::all);
+    if (!c.read_only) std::filesystem::create_directory(dir.file("run.log"));
+    if (c.read_only)
+      std::filesystem::permissions(dir.path(),
+                                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                       std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                       std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const int code = run_in_shell(dir, c.read_only ? as_user : "", c.args, "> w/out.txt 2>&1");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(code, 1);
+    const std::string out = normalise(dir.read("w/out.txt"), dir);
+    expect_in_order(out, c.lines);
+    EXPECT_EQ(new_files(dir), c.left);
+    if (!c.read_only) {
+      // The terminal of the silent run shows only that line; the
+      // temporary log holds the refusal and the end of the run.
+      EXPECT_EQ(out.find("%%"), std::string::npos) << out;
+      expect_in_order(normalise(dir.read("wqxx1.log"), dir),
+                      {" %% The name 'run.log'", "stands for a directory, not a regular file: it is not opened.",
+                       "   (E-Unexpected input in non-recovery mode)", "  (The program terminated with an error.)",
+                       "  This run ended at <TIME>"});
+    }
+  }
+}
 
 // A stop signal given to the run as the temporary log or the LOG file is
 // created (by the tracer, on that file's opening): it leaves no temporary

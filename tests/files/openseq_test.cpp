@@ -71,6 +71,36 @@ TEST_F(Opening, NewReplacesAnExistingFileOnce) {
   EXPECT_TRUE(file_bytes(name).empty());
 }
 
+// A file the run has open for writing (a new file, or one opened in place
+// like the LOG file) is never opened again to be read; one open for
+// reading may be read on another unit as well.
+TEST_F(Opening, AFileOpenForWritingIsNotReadAsAnInput) {
+  const struct {
+    const char* status;  // of the first open
+    bool read_again;
+  } cases[] = {{"new", false}, {"nwk", false}, {"old", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    const std::string name = dir.file(std::string("w-") + c.status + ".txt");
+    put_bytes(name, {});
+    const int32_t writer = take_unit(), reader = take_unit();
+    std::string e;
+    int32_t reclout = 0, opened = 0;
+    OPSEQ(writer, name, c.status, "formatted", 0, reclout, opened, e);
+    ASSERT_EQ(opened, 1);
+    Capture cap;
+    OPSEQ(reader, name, "old", "formatted", 0, reclout, opened, e);
+    EXPECT_FALSE(is_err(e));
+    EXPECT_EQ(opened, c.read_again ? 1 : 0);
+    EXPECT_EQ(open_failure_code(), c.read_again ? 0 : 5);
+    EXPECT_EQ(cap.text().find("is written by this run: it is never read as an input.") != std::string::npos,
+              !c.read_again)
+        << cap.text();
+    CLFILE(reader, "keep", e);
+    CLFILE(writer, "keep", e);
+  }
+}
+
 TEST_F(Opening, NewBinaryFileHoldsOnlyTheMarker) {
   const std::string name = dir.file("n.bin");
   const int32_t u = take_unit();

@@ -87,9 +87,15 @@ TEST_F(StagedOpeners, NewReplacesTheEarlierVersionOnlyAtTheCommit) {
   EXPECT_EQ(file_bytes(name), (Bytes{'n', 'e', 'w', '\n', 'm', 'o', 'r', 'e', '\n'}));
 }
 
+// The head of a LOG file an earlier run left.
+Bytes earlier_log() {
+  const std::string head = "\n This Vantrel log file was created at 09:00:00 on 01-JAN-2026 by the program\n";
+  return Bytes(head.begin(), head.end());
+}
+
 TEST_F(StagedOpeners, RunControlFilesAreWrittenInPlace) {
   const std::string log = dir.file("run.log");
-  put_bytes(log, {'x', '\n'});
+  put_bytes(log, earlier_log());
   const int32_t u = take_unit();
   open_seq(u, log, "nwk", "formatted");
   write_text(u, "line");
@@ -100,18 +106,28 @@ TEST_F(StagedOpeners, RunControlFilesAreWrittenInPlace) {
   CLFILE(u, "keep", e);
 }
 
-// A run-control file is text: it replaces an earlier text file of its name
-// but never a binary one, staged or not.
+// A run-control file is text: it replaces an empty file or an earlier
+// run-control file of its name (a log, a Report file, a file of stored
+// inputs) but never a binary one or another text file, staged or not.
 TEST_F(StagedOpeners, RunControlFilesNeverReplaceABinaryFile) {
+  const std::string no_text = "is no text file: it is not replaced.";
+  const std::string no_log = "is no log or report of this program: it is not replaced.";
+  auto text = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
   for (const bool staged : {true, false}) {
     host::stage_outputs(staged);
     const struct {
       const char* name;
       Bytes before;
       bool replaced;
-    } cases[] = {{"old.log", {'o', 'l', 'd', '\n'}, true},
-                 {"data.har", {0xFD, 0x08, 'X', 'Y', 'Z', 'W', 0x30}, false},
-                 {"nul.txt", {'a', 0, 'b', '\n'}, false}};
+      std::string said = "";
+    } cases[] = {{"old.log", earlier_log(), true},
+                 {"empty.log", {}, true},
+                 {"old.rpt", text("[Result]\nStatus = ok\n"), true},
+                 {"old.sif", text("bat  !  This runs the program in \"batch\" mode\n"), true},
+                 {"notes.txt", text("old\n"), false, no_log},
+                 {"results.xac", text("\n Results shown in the extrapolation part of this file are\n"), false, no_log},
+                 {"data.har", {0xFD, 0x08, 'X', 'Y', 'Z', 'W', 0x30}, false, no_text},
+                 {"nul.txt", {'a', 0, 'b', '\n'}, false, no_text}};
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (staged ? " staged" : ""));
       const std::string name = dir.file(c.name);
@@ -124,7 +140,7 @@ TEST_F(StagedOpeners, RunControlFilesNeverReplaceABinaryFile) {
       EXPECT_FALSE(is_err(e));
       EXPECT_EQ(opened, c.replaced ? 1 : 0);
       if (!c.replaced) {
-        EXPECT_NE(cap.text().find("is no text file: it is not replaced."), std::string::npos) << cap.text();
+        EXPECT_NE(cap.text().find(c.said), std::string::npos) << cap.text();
         EXPECT_EQ(file_bytes(name), c.before);
       } else {
         CLFILE(u, "keep", e);

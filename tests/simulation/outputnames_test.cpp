@@ -48,6 +48,9 @@ bool is_null_node(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
 }
 
+// The head of a log an earlier run left.
+constexpr const char* kEarlierLog = "\n This Vantrel log file was created at 09:00:00 on 01-JAN-2026 by an earlier run\n";
+
 bool make_node(const std::string& path) { return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }
 
 class OutputNames : public SimulationTestWithParam<NameCase> {
@@ -98,7 +101,8 @@ TEST_P(OutputNames, AreWrittenInPlaceRefusedOrFollowed) {
       fs::create_directory(path);
       break;
     case Stand::link_to_file:
-      testing::put_text(target, "earlier\n");
+      // A LOG file replaces an earlier log only.
+      testing::put_text(target, c.log ? std::string(kEarlierLog) : std::string("earlier\n"));
       ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
       break;
     case Stand::link_to_node:
@@ -160,6 +164,7 @@ TEST_P(OutputNames, AreWrittenInPlaceRefusedOrFollowed) {
     EXPECT_EQ(files_of(aside), std::vector<std::string>{"earlier"});
     if (c.log) {
       EXPECT_EQ(testing::file_text(target).find("\n This Vantrel log file was created at "), 0u);
+      EXPECT_EQ(testing::file_text(target).find(kEarlierLog), std::string::npos);
     } else {
       SolutionFile S;
       std::string why;
