@@ -38,12 +38,17 @@
 // all the same is refused). A name means what the system makes of it: its
 // folder part is resolved through the file system, never by its text (a
 // link to a folder followed by ".." leads to the folder above the link's
-// target). A symbolic link is followed, through a chain of them, to what it points at, and that is the file read, written,
-// created, staged (its temporary beside it), replaced or removed: the link
-// itself stays as it was. Messages name the file as it was given.
+// target). A symbolic link is followed, through a chain of them, to what
+// it points at, and that is the file read, written, created, staged (its
+// temporary beside it), replaced or removed: the link itself stays as it
+// was. Messages name the file by its last part as given, in its folder as
+// the system resolves it.
 //
 // While outputs are staged (staging.h) the calls that take a name see the
-// run's own view of its files; stops from outside are in stops.h.
+// run's own view of its files: an input of the run (a file it has read
+// under its own name) is read, at every later opening of its name, from
+// the file it first read there, whatever stands under the name by then.
+// Stops from outside are in stops.h.
 #pragma once
 
 #include <cstddef>
