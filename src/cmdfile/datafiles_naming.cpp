@@ -386,13 +386,8 @@ bool name_all(Naming& n, std::string& FINAME, std::string& ERRMES) {
   return true;
 }
 
-// A full path for comparison: absolute and lexically normal.
-std::string full_path(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(name), ec);
-  if (ec) p = std::filesystem::path(name);
-  return p.lexically_normal().string();
-}
+// A full path for comparison: the name as the system resolves it.
+std::string full_path(const std::string& name) { return host::resolved_name(name); }
 
 }  // namespace dfiles
 

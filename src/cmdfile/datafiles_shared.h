@@ -351,7 +351,7 @@ std::set<int32_t>& new_files_in_writing();
 // same name that the run stopped before making.
 std::vector<std::string>& made_final_updates();
 
-// A full path for comparison: absolute and lexically normal.
+// A full path for comparison: the name as the system resolves it.
 std::string full_path(const std::string& name);
 
 // Closes the file open for writing on UNIT with keep, a Header Array file

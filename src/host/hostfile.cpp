@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,10 +41,50 @@ std::string absolute_name(const std::string& name) {
   return std::string(cwd.data()) + "/" + name;
 }
 
-std::string normal_name(const std::string& absolute) {
-  std::string n = std::filesystem::path(absolute).lexically_normal().string();
-  if (n.size() > 1 && n.back() == '/') n.pop_back();
-  return n;
+namespace {
+
+// The name without the trailing slashes that follow its last part.
+std::string without_final_slashes(const std::string& name) {
+  size_t e = name.size();
+  while (e > 1 && name[e - 1] == '/') --e;
+  return name.substr(0, e);
+}
+
+// The real name the system gives a folder (or any existing name): every
+// link in it followed and every "." and ".." taken as the system takes
+// them. False when the system cannot resolve it (errno set).
+bool real_name(const std::string& name, std::string& real) {
+  char* r = ::realpath(name.c_str(), nullptr);
+  if (r == nullptr) return false;
+  real = r;
+  std::free(r);
+  return true;
+}
+
+}  // namespace
+
+int resolve_folder(const std::string& absolute, std::string& path) {
+  path = absolute;
+  const std::string name = without_final_slashes(absolute);
+  const size_t slash = name.find_last_of('/');
+  const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  // A name that ends in a slash, ".", ".." or is the root names a folder
+  // itself: the whole of it is resolved.
+  const bool folder_itself = name.size() != absolute.size() || last.empty() || last == "." || last == "..";
+  std::string real;
+  if (folder_itself || slash == std::string::npos) {
+    if (real_name(absolute, real)) path = real;
+    else if (errno == ELOOP) return ELOOP;
+    return 0;
+  }
+  if (!real_name(slash == 0 ? std::string("/") : name.substr(0, slash), real)) {
+    // A folder the system cannot reach: the name stays as it stands, never
+    // reduced by its text, and whatever is done with it fails as the
+    // system says.
+    return errno == ELOOP ? ELOOP : 0;
+  }
+  path = (real == "/" ? std::string() : real) + "/" + last;
+  return 0;
 }
 
 int resolve_name(const std::string& name_in, Name& n) {
@@ -53,10 +93,12 @@ int resolve_name(const std::string& name_in, Name& n) {
   n.key.clear();
   if (n.given.empty()) return kIoBlankName;
   if (n.given.find('\0') != std::string::npos) return kIoNulInName;
-  const std::string given = absolute_name(n.given);
+  std::string given;
+  if (int s = resolve_folder(absolute_name(n.given), given)) return s;
   std::string path = given;
   // The links of the last part, one after the other; a relative target is
-  // read from the folder of the link.
+  // read from the folder of the link, and the folder of each target is
+  // resolved by the system in turn.
   for (int hops = 0;; ++hops) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
@@ -73,15 +115,11 @@ int resolve_name(const std::string& name_in, Name& n) {
     if (r < 0) return from_errno(errno);
     if (r == 0) return ENOENT;
     const std::string to(target.data(), static_cast<size_t>(r));
-    if (to[0] == '/') {
-      path = to;
-    } else {
-      const size_t slash = path.find_last_of('/');
-      path = path.substr(0, slash + 1) + to;
-    }
+    const std::string next = to[0] == '/' ? to : path.substr(0, path.find_last_of('/') + 1) + to;
+    if (int s = resolve_folder(next, path)) return s;
   }
   n.path = path;
-  n.key = normal_name(path);
+  n.key = path;
   return 0;
 }
 
@@ -209,9 +247,17 @@ int seek(Unit& u, int64_t p) {
   return s;
 }
 
-// A file the run did not write, read while outputs are staged, is an input.
+// A file the run did not write, read while outputs are staged, is an input;
+// the file first read is held (input_fds) for the later openings of its name.
+void hold_input(const Unit& u) {
+  UnitTable& t = table();
+  if (!t.inputs.insert(u.key).second) return;
+  const int fd = ::fcntl(u.fd, F_DUPFD_CLOEXEC, 0);
+  if (fd >= 0) t.input_fds.emplace(u.key, fd);
+}
+
 inline void note_read(const Unit& u) {
-  if (u.deferred) table().inputs.insert(u.key);
+  if (u.deferred) hold_input(u);
 }
 
 // Reads up to n bytes at the position; got is set to what was read.
@@ -534,6 +580,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   StopHold hold;
   Name n;
   if (int s = resolve_name(name_in, n)) return s;
+  test_replace_step(n.key);
   if (find(unit) != nullptr) close_unit(unit, true);
 
   UnitTable& t = table();
@@ -543,11 +590,20 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     auto it = t.staged.find(key);
     if (it != t.staged.end()) entry = &it->second;
   }
+  // An input the run has read under this name is read again from the file
+  // it read first, whatever stands under the name now.
+  int held = -1;
+  if (t.staging && !o.in_place && !entry) {
+    auto h = t.input_fds.find(key);
+    if (h != t.input_fds.end()) held = h->second;
+  }
   // What stands there: nothing, a regular file, or a character device
   // (written in place); anything else is never opened.
   bool exists = false, device = false;
   if (entry) {
     exists = entry->present();
+  } else if (held >= 0) {
+    exists = true;
   } else {
     FileKind kind = FileKind::none;
     if (int s = raw_kind(n.path, kind)) return s;
@@ -592,7 +648,10 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (create) flags |= O_CREAT | O_EXCL;
 
   int fd = so.fd;
-  if (fd < 0) {
+  if (fd < 0 && held >= 0 && read_only && so.deferred) {
+    fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return from_errno(errno);
+  } else if (fd < 0) {
     do {
       fd = ::open(so.target.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
@@ -630,7 +689,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   u->device = device;
   u->stream = device && ::lseek(fd, 0, SEEK_CUR) < 0;
   u->path = so.target;
-  u->full_name = normal_name(absolute_name(n.given));
+  resolve_folder(absolute_name(n.given), u->full_name);
   u->key = key;
   u->staged = so.staged;
   u->deferred = so.deferred;
@@ -738,6 +797,12 @@ int file_kind(const std::string& name_in, FileKind& kind) {
   return raw_kind(n.path, kind);
 }
 
+std::string resolved_name(const std::string& name_in) {
+  Name n;
+  if (resolve_name(name_in, n) == 0) return n.key;
+  return absolute_name(trim_name(name_in));
+}
+
 const char* file_kind_text(FileKind kind) {
   switch (kind) {
     case FileKind::none: return "missing file";
@@ -755,7 +820,15 @@ int unit_of_file(const std::string& name_in) {
   const std::string path = actual_name(name_in);
   if (path.empty()) return -1;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return -1;
+  UnitTable& t = table();
+  Name n;
+  auto held = t.staging && resolve_name(name_in, n) == 0 && t.staged.count(n.key) == 0 ? t.input_fds.find(n.key)
+                                                                                        : t.input_fds.end();
+  if (held != t.input_fds.end()) {
+    if (::fstat(held->second, &st) != 0) return -1;
+  } else if (::stat(path.c_str(), &st) != 0) {
+    return -1;
+  }
   int best = -1;
   for (auto& [k, v] : units()) {
     if (v->dev == st.st_dev && v->ino == st.st_ino && (best < 0 || k < best)) best = k;

@@ -35,13 +35,20 @@
 // the bytes written where it is. A directory, a FIFO, a socket or a block device is
 // never opened (EISDIR for a directory, else kIoNotRegularFile): the check
 // is made before the open, and the open never waits (a FIFO found there
-// all the same is refused). A symbolic link is followed, through a chain
-// of them, to what it points at, and that is the file read, written,
-// created, staged (its temporary beside it), replaced or removed: the link
-// itself stays as it was. Messages name the file as it was given.
+// all the same is refused). A name means what the system makes of it: its
+// folder part is resolved through the file system, never by its text (a
+// link to a folder followed by ".." leads to the folder above the link's
+// target). A symbolic link is followed, through a chain of them, to what
+// it points at, and that is the file read, written, created, staged (its
+// temporary beside it), replaced or removed: the link itself stays as it
+// was. Messages name the file by its last part as given, in its folder as
+// the system resolves it.
 //
 // While outputs are staged (staging.h) the calls that take a name see the
-// run's own view of its files; stops from outside are in stops.h.
+// run's own view of its files: an input of the run (a file it has read
+// under its own name) is read, at every later opening of its name, from
+// the file it first read there, whatever stands under the name by then.
+// Stops from outside are in stops.h.
 #pragma once
 
 #include <cstddef>
@@ -117,6 +124,13 @@ inline bool never_opened(FileKind kind) {
 // status is non-zero when the system could not tell or the name is not
 // valid (kIoNulInName).
 int file_kind(const std::string& name, FileKind& kind);
+
+// The absolute name of the file a name leads to, as the system resolves
+// it: its folders through the file system (a link to a folder followed by
+// ".." leads where the system says, never where the text seems to) and the
+// links of its last part followed. When the name cannot be resolved, the
+// name made absolute as it stands. Two names of one file give one name.
+std::string resolved_name(const std::string& name);
 
 // Words for the kind ("FIFO (named pipe)", "directory", ...).
 const char* file_kind_text(FileKind kind);

@@ -180,6 +180,16 @@ void install_stop_handlers() {
   g_stop_ready = 1;
 }
 
+void standard_output_not_needed() {
+  StopHold hold;
+  struct sigaction old {};
+  if (sigaction(SIGPIPE, nullptr, &old) != 0 || old.sa_handler != on_stop_signal) return;
+  struct sigaction sa {};
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGPIPE, &sa, nullptr);
+}
+
 void set_stop_lines(int log_unit, int report_unit, bool terminal) {
   StopHold hold;
   g_stop_log_fd = fd_of(log_unit);

@@ -1,7 +1,8 @@
 // Stops from outside: the stop signals, their handler and the holds.
 //
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (standard output through a
-// pipe whose reader has gone) end the run as an error does: the handler
+// pipe whose reader has gone, while the run needs its standard output:
+// standard_output_not_needed) end the run as an error does: the handler
 // deletes the temporary of every staged output (so nothing incomplete is
 // left and no final name is touched) and the file marked with
 // delete_at_stop, appends to the LOG file (whose lines are on disk as soon
@@ -37,6 +38,12 @@ void install_stop_handlers();
 // Where the handler writes its closing lines: the units of the LOG and
 // Report files (-1 for none) and whether the terminal gets them too.
 void set_stop_lines(int log_unit, int report_unit, bool terminal);
+
+// The run needs no standard output from now on (its lines go to a LOG
+// file only): SIGPIPE is no longer a stop but ignored, so that a write to
+// a pipe whose reader has gone fails (EPIPE) and the run goes on as it
+// does when any other write to standard output fails.
+void standard_output_not_needed();
 
 // Marks the file on the unit as one a stop deletes (on) or keeps (off): a
 // temporary log that no LOG file has taken over yet. Closing the unit

@@ -5,7 +5,9 @@
 // (NOVEK_TEST_FAIL), so that they can see a failed commit taken back, or
 // every link of the commit made to fail, as on a file system without hard
 // links. The stop may also be a SIGKILL (what a killed run leaves) or a
-// SIGSTOP (the process waits there until the test lets it go on).
+// SIGSTOP (the process waits there until the test lets it go on). An input
+// can be replaced between two openings of its name (NOVEK_TEST_REPLACE), as
+// another program may replace it while the run works.
 #include "host/unittable.h"
 
 #include <algorithm>
@@ -45,6 +47,17 @@ TestStop g_test_stop;
 long g_fail_step = 0;
 long g_fail_seen = 0;
 bool g_fail_links = false;
+
+// The input replaced before an opening of its name (NOVEK_TEST_REPLACE):
+// the name as the file layer resolves it, the file put there by rename
+// (the name followed by ".next"), the opening and the openings so far.
+struct TestReplace {
+  std::string key;
+  std::string next;
+  long opening = 0;
+  long seen = 0;
+};
+TestReplace g_test_replace;
 
 // The signal masks named by a line of a thread's status file
 // (/proc/self/task/T/status): "SigPnd:", "ShdPnd:", "SigBlk:".
@@ -130,11 +143,28 @@ bool internal::test_fail_step() {
   return ++g_fail_seen == g_fail_step;
 }
 
+void internal::test_replace_step(const std::string& key) {
+  TestReplace& t = g_test_replace;
+  if (t.opening == 0 || key != t.key) return;
+  if (++t.seen == t.opening) ::rename(t.next.c_str(), t.key.c_str());
+}
+
 // Reads NOVEK_TEST_STOP ("SIGNAL:commit:N", "SIGNAL:delete:N", either with
 // "+" after N, the first also with ".5": within the step, once the earlier
-// file has its second name) and NOVEK_TEST_FAIL ("commit:N", "link" or both as
-// "link,commit:N"); anything else leaves them off.
+// file has its second name), NOVEK_TEST_FAIL ("commit:N", "link" or both as
+// "link,commit:N") and NOVEK_TEST_REPLACE ("N:NAME"); anything else leaves
+// them off.
 void internal::read_test_stop() {
+  if (const char* replace = std::getenv("NOVEK_TEST_REPLACE"); replace != nullptr) {
+    const std::string v(replace);
+    const size_t colon = v.find(':');
+    Name n;
+    if (colon != std::string::npos && resolve_name(v.substr(colon + 1), n) == 0) {
+      g_test_replace.key = n.key;
+      g_test_replace.next = n.key + ".next";
+      g_test_replace.opening = step_number(v.substr(0, colon));
+    }
+  }
   if (const char* fail = std::getenv("NOVEK_TEST_FAIL"); fail != nullptr) {
     // One or both, with a comma between.
     const std::string all(fail);

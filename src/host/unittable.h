@@ -25,19 +25,24 @@ int from_errno(int e);
 std::string trim_name(const std::string& name);
 // The name made absolute from the working directory (no link followed).
 std::string absolute_name(const std::string& name);
-std::string normal_name(const std::string& absolute);
+// An absolute name with its folder part resolved by the file system (every
+// link and "." or ".." in it taken as the system takes them, never by the
+// text), followed by its last part as it stands; a name that ends in a
+// slash, "." or ".." is resolved whole. A folder the system cannot reach
+// leaves the name as it stands. ELOOP for links round in a circle.
+int resolve_folder(const std::string& absolute, std::string& path);
 
 // A name as the file layer works on it.
 struct Name {
   std::string given;  // without trailing blanks, as given
-  std::string path;   // absolute, every symbolic link of its last part followed: the file itself
-  std::string key;    // path normalised: the key of the staged-file table
+  std::string path;   // absolute, folders resolved and every link of its last part followed: the file itself
+  std::string key;    // the same: the key of the staged-file table and of every comparison of files
 };
-// Resolves a name: kIoBlankName for a blank one, kIoNulInName for one that
-// holds a NUL byte, ELOOP for links that lead round in a circle (or too
-// many), another status when a link cannot be read. A name that leads to
-// nothing (a missing file, a link to a missing file) resolves to the file
-// that would be created.
+// Resolves a name through the file system: kIoBlankName for a blank one,
+// kIoNulInName for one that holds a NUL byte, ELOOP for links that lead
+// round in a circle (or too many), another status when a link cannot be
+// read. A name that leads to nothing (a missing file, a link to a missing
+// file) resolves to the file that would be created.
 int resolve_name(const std::string& name, Name& n);
 
 // The kind of the file at a resolved path (stat, following links).
@@ -59,7 +64,7 @@ enum class Mode { idle, reading, writing };
 struct Unit {
   int fd = -1;
   std::string path;       // absolute name as opened
-  std::string full_name;  // the same, normalised, for reports
+  std::string full_name;  // the name as given, made absolute with its folder resolved, for reports
   Form form = Form::text;
   Access access = Access::sequential;
   bool read_only = false;
@@ -152,6 +157,11 @@ struct UnitTable {
   std::unordered_map<int, std::unique_ptr<Unit>> map;
   std::unordered_map<std::string, Staged> staged;
   std::unordered_set<std::string> inputs;  // files read under their own names while staging
+  // For each of those inputs, a descriptor on the file first read under
+  // the name: every later opening of the name reads that same file, even
+  // when another file has been put under the name since, so that a run
+  // reads one version of each input.
+  std::unordered_map<std::string, int> input_fds;
   bool staging = false;
   bool commit_on_keep = false;
   ~UnitTable();
@@ -217,5 +227,9 @@ bool test_fail_step();
 // Whether the tests' failure setting makes every link of the commit fail
 // (NOVEK_TEST_FAIL "link"), as on a file system without hard links.
 bool test_fail_link();
+// Called before each opening of a file (KEY its resolved name): the tests'
+// replacement setting (NOVEK_TEST_REPLACE) puts another file under the
+// name just before the opening it names.
+void test_replace_step(const std::string& key);
 
 }  // namespace novek::host::internal

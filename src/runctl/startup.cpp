@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/stops.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
 #include "runctl/fileservices.h"
@@ -121,6 +122,9 @@ void WQSTRT(const std::string& PROGID, const std::string& YEARS, int32_t NOTICE,
   // Until the LOG file takes over, the terminal may fail: the run's lines
   // reach the LOG file all the same.
   if (sw.log || sw.lon) hold_terminal_failures();
+  // With the LOG file only, the run needs no standard output: one that
+  // cannot be written, a pipe whose reader has gone included, never ends it.
+  if (sw.lon) host::standard_output_not_needed();
   if (MENU || sw.sti || sw.log || sw.lon) {
     WQCBOP(PROGID, MENU == 0 ? 1 : 0, ERRMES);
     if (failed()) return;

@@ -18,6 +18,7 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -177,6 +178,123 @@ TEST(RunOutputs, AnOutputNamedLikeAnInputIsRefusedAndTheInputKept) {
     EXPECT_TRUE(has(joined(r.out), c.message)) << r.out;
     for (const auto& [name, bytes] : before) EXPECT_EQ(dir.read(name), bytes) << name;
     EXPECT_EQ(new_names(dir, before), std::vector<std::string>{}) << r.out;
+  }
+}
+
+// Output names that go through a link to a folder and then ".." are
+// written where the system resolves them, the folder above the link's
+// target, and nothing else is touched: the files the text of the names
+// seems to point at (beside the link) stay byte for byte as they were.
+TEST(RunOutputs, ANameThroughALinkedFolderIsWrittenWhereTheSystemResolvesIt) {
+  TempDir dir, other;
+  generate(dir);
+  std::filesystem::create_directory(other.file("deep"));
+  ASSERT_EQ(::symlink(other.file("deep").c_str(), dir.file("sub").c_str()), 0);
+  std::string cmf = dir.read("johansen.cmf");
+  const struct {
+    const char* statement;  // in the Command file as the example writes it
+    const char* through;    // the statement that replaces it
+  } names[] = {
+      {"updated file BASEDATA = johansen-basedata.upd ;", "updated file BASEDATA = sub/../keep.upd ;"},
+      {"solution file = johansen ;", "solution file = sub/../sol ;"},
+  };
+  for (const auto& n : names) {
+    const size_t at = cmf.find(n.statement);
+    ASSERT_NE(at, std::string::npos) << n.statement;
+    cmf.replace(at, std::string(n.statement).size(), n.through);
+  }
+  dir.write("johansen.cmf", cmf + "display file = sub/../mine.dis ;\n");
+  // Files under the names as the text reads them, and an earlier one where
+  // the system reads the updated data's name.
+  for (const char* f : {"keep.upd", "mine.dis", "sol.sl4", "sol.slc"}) dir.write(f, std::string("the user's ") + f);
+  other.write("keep.upd", "earlier");
+  const Snapshot before = snapshot(dir);
+
+  const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const auto& [name, bytes] : before) EXPECT_EQ(dir.read(name), bytes) << name;
+  for (const std::string& f : new_names(dir, before)) {
+    EXPECT_FALSE(has(f, "keep") || has(f, "mine") || has(f, "sol.")) << f;
+  }
+  // Written where the system resolves the names, whole.
+  for (const char* f : {"keep.upd", "mine.dis", "sol.sl4", "sol.slc"}) {
+    EXPECT_TRUE(other.exists(f)) << f;
+    EXPECT_GT(other.read(f).size(), 100u) << f;
+  }
+  EXPECT_NE(other.read("keep.upd"), "earlier");
+  for (const std::string& f : other.files()) EXPECT_FALSE(has(f, ".incomplete-") || has(f, ".previous-")) << f;
+  EXPECT_TRUE(std::filesystem::is_empty(other.file("deep")));
+  EXPECT_TRUE(has(joined(r.out), "(Solution file is '" + other.file("sol.sl4") + "'.)")) << r.out;
+
+  // Two outputs whose names differ as texts but lead to one file (through
+  // a link to a folder inside the run's folder, and back up) clash, and
+  // the run is refused before anything is written.
+  TempDir one;
+  generate(one);
+  std::filesystem::create_directories(one.file("a/b"));
+  ASSERT_EQ(::symlink(one.file("a/b").c_str(), one.file("up").c_str()), 0);
+  cmf = one.read("johansen.cmf");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"file SUMMARY = johansen-summary.har ;",
+                                                                     "file SUMMARY = dup.har ;"},
+                                 {"updated file BASEDATA = johansen-basedata.upd ;",
+                                  "updated file BASEDATA = up/../../dup.har ;"}}) {
+    const size_t at = cmf.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    cmf.replace(at, from.size(), to);
+  }
+  one.write("johansen.cmf", cmf);
+  const Snapshot inputs = snapshot(one);
+  const RunResult clash = run_novek(one, "-cmf johansen.cmf", "");
+  EXPECT_EQ(clash.code, 1) << clash.out;
+  EXPECT_TRUE(has(joined(clash.out), "%% The new data file with logical name 'SUMMARY' 'dup.har' is the same file as the "
+                                     "updated data file with logical name 'BASEDATA'."))
+      << clash.out;
+  for (const auto& [name, bytes] : inputs) EXPECT_EQ(one.read(name), bytes) << name;
+  EXPECT_EQ(new_names(one, inputs), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::is_empty(one.file("a/b")));
+}
+
+// The data phase opens the base data by name several times. A run whose
+// base data are replaced (by rename, by the tests' setting
+// NOVEK_TEST_REPLACE) between two of those openings reads one version
+// throughout, the one it opened first: its results are those of a run on
+// that version alone, byte for byte but for the folder and the times.
+TEST(RunOutputs, AnInputReplacedBetweenTwoOpeningsIsReadInOneVersion) {
+  const std::vector<std::string> results = {"johansen.sl4", "johansen.slc", "johansen-basedata.upd",
+                                            "johansen-summary.har", "johansen.dis"};
+  TempDir second;  // the example of another seed: other base data of the same sets
+  ASSERT_EQ(std::system(("cd '" + second.path() + "' && '" + NOVEK_EXAMPLE_EXE +
+                         "' --regions 3 --commodities 5 --seed 2 --out . > /dev/null 2>&1")
+                            .c_str()),
+            0);
+  // The results of a run on each version alone.
+  std::map<int, std::map<std::string, std::string>> alone;
+  for (const int version : {1, 2}) {
+    TempDir dir;
+    generate(dir);
+    if (version == 2) dir.write("basedata.har", second.read("basedata.har"));
+    const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const std::string& f : results) alone[version][f] = normalise(dir.read(f), dir);
+  }
+  for (const char* f : {"johansen.sl4", "johansen-basedata.upd"}) ASSERT_NE(alone[1][f], alone[2][f]) << f;
+
+  const struct {
+    int opening;  // before which the base data are replaced
+    int read;     // the version the run must read throughout
+  } cases[] = {{1, 2}, {2, 1}, {3, 1}, {6, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("replaced before opening " + std::to_string(c.opening));
+    TempDir dir;
+    generate(dir);
+    dir.write("basedata.har.next", second.read("basedata.har"));
+    ::setenv("NOVEK_TEST_REPLACE", (std::to_string(c.opening) + ":basedata.har").c_str(), 1);
+    const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
+    ::unsetenv("NOVEK_TEST_REPLACE");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_FALSE(dir.exists("basedata.har.next")) << "never replaced";
+    EXPECT_EQ(dir.read("basedata.har"), second.read("basedata.har"));
+    for (const std::string& f : results) EXPECT_TRUE(normalise(dir.read(f), dir) == alone[c.read][f]) << f;
   }
 }
 

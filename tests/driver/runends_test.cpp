@@ -11,13 +11,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "driver_support.h"
@@ -233,6 +238,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalThatCannotBeWritten,
                                            TerminalCase{"LogOutputClosed", "-log", ">&- 2>&-"},
                                            TerminalCase{"LogOutputClosedErrorFull", "-log", ">&- 2>/dev/full"}),
                          [](const ::testing::TestParamInfo<TerminalCase>& i) { return std::string(i.param.name); });
+
+// Runs novek with ARGS in DIR, its standard output and error through a
+// pipe whose reader takes the first READ bytes (none: the reader is gone
+// before the run starts) and goes away, as "| head -c 1" does; SIGPIPE at
+// its default action in the run, whatever the test runner's setting. The
+// exit code (-1 when it did not exit).
+int run_into_a_closed_pipe(const TempDir& dir, const std::vector<std::string>& args, size_t read) {
+  int fd[2], in[2];
+  if (::pipe(fd) != 0) return -1;
+  if (::pipe(in) != 0) return -1;
+  ::close(in[1]);  // standard input at its end at once
+  // A small pipe: a reader that has gone after READ bytes is gone before
+  // the run has written all it writes.
+  ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
+  if (read == 0) ::close(fd[0]);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    if (::chdir(dir.path().c_str()) != 0) std::_Exit(3);
+    ::dup2(in[0], 0);
+    ::close(in[0]);
+    ::dup2(fd[1], 1);
+    ::dup2(fd[1], 2);
+    if (read != 0) ::close(fd[0]);
+    ::close(fd[1]);
+    std::vector<char*> argv{const_cast<char*>(NOVEK_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(NOVEK_EXE, argv.data());
+    std::_Exit(5);
+  }
+  ::close(fd[1]);
+  ::close(in[0]);
+  if (read != 0) {
+    std::vector<char> got(read);
+    size_t have = 0;
+    while (have < read) {
+      const ssize_t n = ::read(fd[0], got.data() + have, read - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      have += static_cast<size_t>(n);
+    }
+    ::close(fd[0]);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// With -lon (or -los) a run needs no terminal: standard output through a
+// pipe whose reader has gone, at once or after the first byte, never ends
+// it; it completes, its LOG file as that of a run whose terminal works.
+// With -log the reader's going is a stop from outside, as the README says:
+// exit 1 and the stop line closing the LOG file.
+TEST(TerminalThatCannotBeWritten, APipeWhoseReaderHasGone) {
+  const struct {
+    const char* key;
+    size_t read;
+  } cases[] = {{"-lon", 0}, {"-lon", 1}, {"-los", 1}, {"-log", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " after " + std::to_string(c.read) + " bytes read");
+    TempDir dir;
+    copy_example(dir);
+    const int code = run_into_a_closed_pipe(dir, {"-cmf", "johansen.cmf", c.key, "run.log"}, c.read);
+    EXPECT_EQ(temporary_logs(dir), std::vector<std::string>{});
+    if (std::string(c.key) != "-log") {
+      ASSERT_TRUE(dir.exists("run.log"));
+      const std::string log = normalise(dir.read("run.log"), dir);
+      EXPECT_EQ(code, 0) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+      EXPECT_EQ(log, log_of_a_sound_run());
+      continue;
+    }
+    // The stop may come before the LOG file has taken over (no log left)
+    // or after (the LOG file closed by the stop line).
+    EXPECT_EQ(code, 1);
+    if (!dir.exists("run.log")) {
+      EXPECT_EQ(new_files(dir), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(new_files(dir), std::vector<std::string>{"run.log"});
+    const std::string log = dir.read("run.log");
+    const std::string stop = "\n %% The run was stopped by the signal SIGPIPE.\n\n (The program terminated with an error.)\n\n";
+    ASSERT_GE(log.size(), stop.size());
+    EXPECT_EQ(log.substr(log.size() - stop.size()), stop) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+  }
+}
 
 struct EarlyEndCase {
   const char* name;

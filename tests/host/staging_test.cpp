@@ -270,6 +270,99 @@ TEST_F(Staging, AnInputReadIsNeverWrittenReplacedOrRemoved) {
   EXPECT_EQ(file_text(input), "data\n");
 }
 
+// A name through a link to a folder and then ".." means what the system
+// makes of it (the folder above the link's target), never what its text
+// seems to say: the file is staged, committed, compared and named there,
+// and the file the text points at stays as it was.
+TEST_F(Staging, ANameThroughALinkedFolderIsWhereTheSystemResolvesIt) {
+  std::filesystem::create_directories(dir.file("elsewhere/deep"));
+  ASSERT_EQ(::symlink(dir.file("elsewhere/deep").c_str(), dir.file("sub").c_str()), 0);
+  put_text(dir.file("keep.upd"), "the user's own\n");
+  put_text(dir.file("elsewhere/keep.upd"), "earlier\n");
+  const struct {
+    const char* given;
+    const char* lands;  // where the system resolves the name
+  } cases[] = {
+      {"sub/../keep.upd", "elsewhere/keep.upd"},  // replaces the file there
+      {"sub/../mine.dis", "elsewhere/mine.dis"},  // a new file there
+      {"sub/../deep/./new.txt", "elsewhere/deep/new.txt"},
+      {"sub/x/../../lone.txt", ""},  // no folder sub/x: refused, nothing made
+  };
+  int unit = 80;
+  for (const auto& c : cases) {
+    const std::string given = dir.file(c.given);
+    const int s = open_unit(unit, given, opts(OpenStatus::unknown));
+    if (*c.lands == '\0') {
+      EXPECT_EQ(s, ENOENT) << c.given;
+      continue;
+    }
+    ASSERT_EQ(s, 0) << c.given;
+    EXPECT_EQ(unit_full_name(unit), dir.file(c.lands)) << c.given;
+    EXPECT_EQ(resolved_name(given), dir.file(c.lands)) << c.given;
+    ASSERT_EQ(endfile_unit(unit), 0);
+    ASSERT_EQ(write_line(unit, std::string("new from ") + c.given), 0);
+    ASSERT_EQ(close_unit(unit, true), 0);
+    // The temporary is beside the file the name leads to.
+    EXPECT_EQ(actual_name(given).rfind(dir.file(c.lands) + kIncompleteTag, 0), 0u) << actual_name(given);
+    EXPECT_EQ(unit_of_file(given), -1);
+    ++unit;
+  }
+  EXPECT_EQ(staged_outputs(), (std::vector<std::string>{dir.file("elsewhere/deep/new.txt"),
+                                                        dir.file("elsewhere/keep.upd"), dir.file("elsewhere/mine.dis")}));
+  ASSERT_EQ(commit_outputs(), 0);
+  EXPECT_EQ(file_text(dir.file("elsewhere/keep.upd")), "new from sub/../keep.upd\n");
+  EXPECT_EQ(file_text(dir.file("elsewhere/mine.dis")), "new from sub/../mine.dis\n");
+  EXPECT_EQ(file_text(dir.file("elsewhere/deep/new.txt")), "new from sub/../deep/./new.txt\n");
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"elsewhere", "keep.upd", "sub"}));
+  EXPECT_EQ(listing(dir.file("elsewhere")), (std::vector<std::string>{"deep", "keep.upd", "mine.dis"}));
+  EXPECT_EQ(listing(dir.file("elsewhere/deep")), std::vector<std::string>{"new.txt"});
+  EXPECT_EQ(file_text(dir.file("keep.upd")), "the user's own\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("sub")));
+  // One file under two names gives one resolved name; two files two.
+  EXPECT_EQ(resolved_name(dir.file("sub/../keep.upd")), resolved_name(dir.file("elsewhere/deep/../keep.upd")));
+  EXPECT_NE(resolved_name(dir.file("sub/../keep.upd")), resolved_name(dir.file("keep.upd")));
+}
+
+// An input read under its name is read again, at every later opening of
+// the name, from the file the run first read: another file put under the
+// name meanwhile (by rename, as an editor or a copy tool does) is not
+// read, and the run reads one version of the input.
+TEST_F(Staging, AnInputReplacedBetweenTwoOpeningsIsReadInTheVersionFirstRead) {
+  const std::string input = dir.file("in.upd"), next = dir.file("in.upd.new");
+  put_text(input, "version 1\n");
+  ASSERT_EQ(open_unit(90, input, opts(OpenStatus::old_file, Form::text, true)), 0);
+  EXPECT_EQ(read_all_lines(90), "version 1\n");
+  ASSERT_EQ(close_unit(90, true), 0);
+
+  put_text(next, "version 2, longer\n");
+  ASSERT_EQ(::rename(next.c_str(), input.c_str()), 0);
+  for (int unit : {91, 92}) {  // open on the first version at once, or one after the other
+    ASSERT_EQ(open_unit(unit, input, opts(OpenStatus::old_file, Form::text, true)), 0);
+    EXPECT_EQ(read_all_lines(unit), "version 1\n") << unit;
+    EXPECT_EQ(rewind_unit(unit), 0);
+    EXPECT_EQ(read_all_lines(unit), "version 1\n") << unit;
+  }
+  EXPECT_EQ(unit_of_file(input), 91);
+  ASSERT_EQ(close_unit(91, true), 0);
+  ASSERT_EQ(close_unit(92, true), 0);
+  // Still an input: never written, and the file under the name now is the
+  // other one's, untouched.
+  EXPECT_EQ(open_unit(93, input, opts(OpenStatus::old_file)), kIoInputFile);
+  ASSERT_EQ(commit_outputs(), 0);
+  EXPECT_EQ(file_text(input), "version 2, longer\n");
+
+  // A file opened only to see that it is there and not read is no input:
+  // a later opening reads what stands under the name then.
+  const std::string probed = dir.file("probed.txt");
+  put_text(probed, "first\n");
+  ASSERT_EQ(open_unit(94, probed, opts(OpenStatus::old_file, Form::text, true)), 0);
+  ASSERT_EQ(close_unit(94, true), 0);
+  put_text(next, "second\n");
+  ASSERT_EQ(::rename(next.c_str(), probed.c_str()), 0);
+  ASSERT_EQ(open_unit(95, probed, opts(OpenStatus::old_file, Form::text, true)), 0);
+  EXPECT_EQ(read_all_lines(95), "second\n");
+}
+
 // A file the run creates anew over an earlier one replaces it only when
 // it is committed: a scratch file deleted again leaves the earlier file as
 // it was. A file the run removed, or whose copy it deleted, goes.
