@@ -67,15 +67,18 @@ class Loops {
       const Outcome o = attempt(abandoned);
       if (o != Outcome::GoOn) return o;
       // End of the subinterval.
-      if (!abandoned && extrapolated_update_wanted() && call(P_.extrapolated_update, "the extrapolated updates", R_, E_) == Outcome::Error)
+      if (!abandoned && extrapolated_update_wanted() && call(P_.extrapolated_update,
+          "the extrapolated updates", R_, E_) == Outcome::Error)
         return Outcome::Error;
       if (!S_.AUTACC) {
         L_.SUBBEG = L_.SUBEND;
       } else if (call(P_.accuracy, "the accuracy of the subinterval", R_, E_) == Outcome::Error) {
         return Outcome::Error;
       }
-      if ((L_.NSUBIN > 1 || S_.AUTACC) && call(P_.convergence, "the convergence checks", R_, E_) == Outcome::Error) return Outcome::Error;
-      if (L_.RESPAS && (L_.KSUBIN > 1 || S_.AUTACC) && call(P_.close_subinterval, "the end of the subinterval", R_, E_) == Outcome::Error)
+      if ((L_.NSUBIN > 1 || S_.AUTACC) && call(P_.convergence,
+          "the convergence checks", R_, E_) == Outcome::Error) return Outcome::Error;
+      if (L_.RESPAS && (L_.KSUBIN > 1 || S_.AUTACC) && call(P_.close_subinterval,
+          "the end of the subinterval", R_, E_) == Outcome::Error)
         return Outcome::Error;
       float now = 0.0f;
       if (!clock(now, E_)) return Outcome::Error;
@@ -93,7 +96,8 @@ class Loops {
         head = true;
         continue;
       }
-      return call(P_.results, "the results of the run", R_, E_) == Outcome::Error ? Outcome::Error : Outcome::EndOfRun;
+      return call(P_.results,
+          "the results of the run", R_, E_) == Outcome::Error ? Outcome::Error : Outcome::EndOfRun;
     }
   }
 
@@ -213,11 +217,13 @@ class Loops {
     ++L_.KSTEP;
     if (call(P_.step_head, "the start of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
     if (L_.PRELIM) {
-      if (call(P_.prelim_alloc, "the stores of the preliminary step", R_, E_) == Outcome::Error) return StepEnd::Error;
+      if (call(P_.prelim_alloc,
+          "the stores of the preliminary step", R_, E_) == Outcome::Error) return StepEnd::Error;
     } else {
       L_.STRHS = (L_.STRHS && L_.KSTEP == 1 && L_.KMSTSL == 1) ? 1 : 0;
     }
-    if (L_.STRHS && call(P_.rewind_shock_entries, "the shocks of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (L_.STRHS && call(P_.rewind_shock_entries,
+        "the shocks of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
     if (call(P_.newton_setup, "the Newton correction's settings", R_, E_) == Outcome::Error) return StepEnd::Error;
     for (;;) {
       const StepEnd end = body();
@@ -292,7 +298,8 @@ class Loops {
     if (L_.RESPAS) {
       WQTO("\\n ---> Beginning the extrapolation.", E_);
       if (is_error(E_)) return StepEnd::Error;
-      if (call(P_.extrapolation_open, "the extrapolation of the results", R_, E_) == Outcome::Error) return StepEnd::Error;
+      if (call(P_.extrapolation_open,
+          "the extrapolation of the results", R_, E_) == Outcome::Error) return StepEnd::Error;
       return closing_pass();
     }
     if (L_.NPASS == 1 && L_.KMSTSL == 2) return closing_pass();
@@ -327,12 +334,15 @@ class Loops {
     if (data != Outcome::GoOn) return to_step(data);
     if (L_.PRELIM) return end_without_update(call(P_.storage_layout, "the layout of the stores", R_, E_));
     const bool first_of_run = L_.KSTEP == 1 && L_.KMSTSL == 1 && L_.KATTMP == 1;
-    if (first_of_run && S_.LEVWNT && call(P_.levels_values, "the levels values", R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (first_of_run && S_.LEVWNT && call(P_.levels_values,
+        "the levels values", R_, E_) == Outcome::Error) return StepEnd::Error;
     if (!clock(R_.equation_cpu, E_)) return StepEnd::Error;
     if (!S_.DOEQ) return StepEnd::EndOfRun;
-    if (first_of_run && call(P_.first_store, "the first stores of the run", R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (first_of_run && call(P_.first_store,
+        "the first stores of the run", R_, E_) == Outcome::Error) return StepEnd::Error;
     L_.MNZANO = 1;
-    if (call(P_.rewind_overflow, "the overflow file of the LHS matrix", R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (call(P_.rewind_overflow,
+        "the overflow file of the LHS matrix", R_, E_) == Outcome::Error) return StepEnd::Error;
     if (call(P_.equation_phase, "the equations of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
     return solve_and_on();
   }
@@ -400,7 +410,8 @@ class Loops {
         if (is_error(E_)) return StepEnd::Error;
         if (L_.STRHS) {
           L_.STRHNZ = 0;
-          if (call(P_.rewind_shock_entries, "the shocks of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
+          if (call(P_.rewind_shock_entries,
+              "the shocks of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
         }
         if (call(P_.equation_phase, "the equations of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
         if (!clock(R_.solve_cpu, E_)) return StepEnd::Error;
