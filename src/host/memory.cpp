@@ -52,11 +52,14 @@ int64_t number_in(const char* path) {
 }  // namespace
 
 int64_t physical_memory() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long size = sysconf(_SC_PAGESIZE);
-  int64_t bytes = pages > 0 && size > 0 ? int64_t(pages) * int64_t(size) : 0;
-  const int64_t group = number_in("/sys/fs/cgroup/memory.max");
-  if (group > 0 && (bytes == 0 || group < bytes)) bytes = group;
+  static const int64_t bytes = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    int64_t b = pages > 0 && size > 0 ? int64_t(pages) * int64_t(size) : 0;
+    const int64_t group = number_in("/sys/fs/cgroup/memory.max");
+    if (group > 0 && (b == 0 || group < b)) b = group;
+    return b;
+  }();
   return bytes;
 }
 
@@ -101,11 +104,7 @@ bool large_request(std::string_view what, int64_t bytes) {
   return false;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-bool counts_new_allocations() { return false; }
-#else
-bool counts_new_allocations() { return true; }
-
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 std::atomic<int64_t> g_big_news{0};
 }  // namespace

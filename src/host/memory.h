@@ -43,12 +43,8 @@ bool large_request(std::string_view what, int64_t bytes);
 
 // The test setting "new:N" of NOVEK_TEST_NOMEM makes the Nth allocation of
 // at least kLargeNew bytes through operator new fail (as bad_alloc), in
-// builds without AddressSanitizer, whose allocator this program then
-// keeps.
+// builds without AddressSanitizer (whose own operator new such a build
+// keeps).
 inline constexpr int64_t kLargeNew = int64_t{1} << 20;
-
-// Whether this build counts its own operator new allocations (not under
-// AddressSanitizer).
-bool counts_new_allocations();
 
 }  // namespace novek::host
