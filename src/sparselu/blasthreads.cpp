@@ -7,6 +7,11 @@
 
 namespace novek::sparse {
 
+namespace {
+// The program has prepared the library: its large products go in slabs.
+bool g_slabs = false;
+}  // namespace
+
 bool prepare_dense_kernels() {
   static const bool ready = [] {
     // (a block of this size comes straight from the system and goes back
@@ -19,6 +24,7 @@ bool prepare_dense_kernels() {
     cblas_sgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, 1, 1, 1, -1.0f, &a, 1, &b, 1, 1.0f, &c, 1);
     return true;
   }();
+  g_slabs = ready;
   return ready;
 }
 
@@ -33,7 +39,7 @@ void slab_product(int32_t M, int32_t N, int32_t K, const float* A, int32_t LDA, 
 
 void trailing_product(int32_t M, int32_t N, int32_t K, const float* A, int32_t LDA, const float* B,
                       int32_t LDB, float* C, int32_t LDC) {
-  if (int64_t(M) * N >= kLargeProduct && N > kSlabColumns) {
+  if (g_slabs && int64_t(M) * N >= kLargeProduct && N > kSlabColumns) {
     slab_product(M, N, K, A, LDA, B, LDB, C, LDC);
   } else {
     cblas_sgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, M, N, K, -1.0f, A, LDA, B, LDB, 1.0f, C, LDC);
