@@ -3,6 +3,8 @@
 #include <string>
 
 #include "driver/run.h"
+#include "host/memory.h"
+#include "modules/alloc.h"
 #include "modules/lhsstore.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
@@ -26,8 +28,11 @@ enum class StepEnd { Next, PassEnd, Abandon, EndOfRun, Error };
 
 bool is_method(const std::string& name, const char* method) { return name.compare(0, 5, method) == 0; }
 
-Outcome call(const Entry& e, Run& R, std::string& E) {
-  const Outcome o = e ? e(R, E) : Outcome::GoOn;
+// A phase of the step; a phase that runs out of memory ends the run with
+// the insufficient-memory error naming it.
+Outcome call(const Entry& e, std::string_view what, Run& R, std::string& E) {
+  if (!e) return is_error(E) ? Outcome::Error : Outcome::GoOn;
+  const Outcome o = within_memory(what, R, [&] { return e(R, E); }, E);
   return is_error(E) ? Outcome::Error : o;
 }
 
@@ -62,15 +67,18 @@ class Loops {
       const Outcome o = attempt(abandoned);
       if (o != Outcome::GoOn) return o;
       // End of the subinterval.
-      if (!abandoned && extrapolated_update_wanted() && call(P_.extrapolated_update, R_, E_) == Outcome::Error)
+      if (!abandoned && extrapolated_update_wanted() && call(P_.extrapolated_update,
+          "the extrapolated updates", R_, E_) == Outcome::Error)
         return Outcome::Error;
       if (!S_.AUTACC) {
         L_.SUBBEG = L_.SUBEND;
-      } else if (call(P_.accuracy, R_, E_) == Outcome::Error) {
+      } else if (call(P_.accuracy, "the accuracy of the subinterval", R_, E_) == Outcome::Error) {
         return Outcome::Error;
       }
-      if ((L_.NSUBIN > 1 || S_.AUTACC) && call(P_.convergence, R_, E_) == Outcome::Error) return Outcome::Error;
-      if (L_.RESPAS && (L_.KSUBIN > 1 || S_.AUTACC) && call(P_.close_subinterval, R_, E_) == Outcome::Error)
+      if ((L_.NSUBIN > 1 || S_.AUTACC) && call(P_.convergence,
+          "the convergence checks", R_, E_) == Outcome::Error) return Outcome::Error;
+      if (L_.RESPAS && (L_.KSUBIN > 1 || S_.AUTACC) && call(P_.close_subinterval,
+          "the end of the subinterval", R_, E_) == Outcome::Error)
         return Outcome::Error;
       float now = 0.0f;
       if (!clock(now, E_)) return Outcome::Error;
@@ -88,7 +96,8 @@ class Loops {
         head = true;
         continue;
       }
-      return call(P_.results, R_, E_) == Outcome::Error ? Outcome::Error : Outcome::EndOfRun;
+      return call(P_.results,
+          "the results of the run", R_, E_) == Outcome::Error ? Outcome::Error : Outcome::EndOfRun;
     }
   }
 
@@ -206,14 +215,16 @@ class Loops {
     L_.MNZRDO = 0;
     L_.PRELIM = L_.KSTEPA == 0 ? 1 : 0;
     ++L_.KSTEP;
-    if (call(P_.step_head, R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (call(P_.step_head, "the start of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
     if (L_.PRELIM) {
-      if (call(P_.prelim_alloc, R_, E_) == Outcome::Error) return StepEnd::Error;
+      if (call(P_.prelim_alloc,
+          "the stores of the preliminary step", R_, E_) == Outcome::Error) return StepEnd::Error;
     } else {
       L_.STRHS = (L_.STRHS && L_.KSTEP == 1 && L_.KMSTSL == 1) ? 1 : 0;
     }
-    if (L_.STRHS && call(P_.rewind_shock_entries, R_, E_) == Outcome::Error) return StepEnd::Error;
-    if (call(P_.newton_setup, R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (L_.STRHS && call(P_.rewind_shock_entries,
+        "the shocks of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (call(P_.newton_setup, "the Newton correction's settings", R_, E_) == Outcome::Error) return StepEnd::Error;
     for (;;) {
       const StepEnd end = body();
       if (end != StepEnd::Next || skipped_) return end;
@@ -237,7 +248,7 @@ class Loops {
       break;
     }
     if (L_.KSTEPA == L_.NITER && (S_.SSL == 'a' || (S_.SSL == 'l' && L_.KMSTSL == L_.NPASS))) {
-      if (call(P_.step_solution, R_, E_) == Outcome::Error) return StepEnd::Error;
+      if (call(P_.step_solution, "the step solutions", R_, E_) == Outcome::Error) return StepEnd::Error;
       S_.SOLWRT = 1;
     }
     if (!L_.UPDRNG) {
@@ -287,7 +298,8 @@ class Loops {
     if (L_.RESPAS) {
       WQTO("\\n ---> Beginning the extrapolation.", E_);
       if (is_error(E_)) return StepEnd::Error;
-      if (call(P_.extrapolation_open, R_, E_) == Outcome::Error) return StepEnd::Error;
+      if (call(P_.extrapolation_open,
+          "the extrapolation of the results", R_, E_) == Outcome::Error) return StepEnd::Error;
       return closing_pass();
     }
     if (L_.NPASS == 1 && L_.KMSTSL == 2) return closing_pass();
@@ -305,30 +317,33 @@ class Loops {
     }
     if (S_.USOEBC && (L_.PRELIM || (L_.KSTEP == 1 && L_.KSUBIN == 1))) {
       L_.DODATA = 0;
-      const Outcome o = call(P_.bcv_branch, R_, E_);
+      const Outcome o = call(P_.bcv_branch, "the Base Coefficient Values", R_, E_);
       if (o != Outcome::GoOn) return to_step(o);
       L_.MNZANO = 1;
-      if (L_.PRELIM) return end_without_update(call(P_.storage_layout, R_, E_));
+      if (L_.PRELIM) return end_without_update(call(P_.storage_layout, "the layout of the stores", R_, E_));
       return solve_and_on();
     }
     L_.DODATA = 1;
     if (!echo_switch()) return StepEnd::Error;
     const bool first_real = L_.FSTPAS && !S_.USOEBC;
     if (!L_.RESPAS && (first_real || L_.PRELIM || (!L_.FSTPAS && S_.FLGSET == 0))) {
-      if (call(P_.statement_flags, R_, E_) == Outcome::Error) return StepEnd::Error;
+      if (call(P_.statement_flags, "the settings of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
       if (!L_.FSTPAS) S_.FLGSET = 1;
     }
-    const Outcome data = call(P_.data_phase, R_, E_);
+    const Outcome data = call(P_.data_phase, "the data phase", R_, E_);
     if (data != Outcome::GoOn) return to_step(data);
-    if (L_.PRELIM) return end_without_update(call(P_.storage_layout, R_, E_));
+    if (L_.PRELIM) return end_without_update(call(P_.storage_layout, "the layout of the stores", R_, E_));
     const bool first_of_run = L_.KSTEP == 1 && L_.KMSTSL == 1 && L_.KATTMP == 1;
-    if (first_of_run && S_.LEVWNT && call(P_.levels_values, R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (first_of_run && S_.LEVWNT && call(P_.levels_values,
+        "the levels values", R_, E_) == Outcome::Error) return StepEnd::Error;
     if (!clock(R_.equation_cpu, E_)) return StepEnd::Error;
     if (!S_.DOEQ) return StepEnd::EndOfRun;
-    if (first_of_run && call(P_.first_store, R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (first_of_run && call(P_.first_store,
+        "the first stores of the run", R_, E_) == Outcome::Error) return StepEnd::Error;
     L_.MNZANO = 1;
-    if (call(P_.rewind_overflow, R_, E_) == Outcome::Error) return StepEnd::Error;
-    if (call(P_.equation_phase, R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (call(P_.rewind_overflow,
+        "the overflow file of the LHS matrix", R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (call(P_.equation_phase, "the equations of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
     return solve_and_on();
   }
 
@@ -350,11 +365,11 @@ class Loops {
   StepEnd solve_and_on() {
     const StepEnd s = solve_block();
     if (s != StepEnd::Next) return s;
-    if (call(P_.backsolve, R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (call(P_.backsolve, "the backsolves", R_, E_) == Outcome::Error) return StepEnd::Error;
     const bool last_of_one_pass = !S_.DOUD && L_.NPASS == 1 && L_.KSTEP == L_.NITERC && L_.KSUBIN >= L_.NSUBIN;
     if (last_of_one_pass) return end_without_update(Outcome::GoOn);
     L_.UPDOK = 1;
-    return call(P_.update, R_, E_) == Outcome::Error ? StepEnd::Error : StepEnd::Next;
+    return call(P_.update, "the updates of the step", R_, E_) == Outcome::Error ? StepEnd::Error : StepEnd::Next;
   }
 
   // The closing pass: the solve block head, then the results of the
@@ -362,7 +377,7 @@ class Loops {
   StepEnd closing_pass() {
     const StepEnd s = solve_block();
     if (s != StepEnd::Next) return s;
-    if (call(P_.backsolve, R_, E_) == Outcome::Error) return StepEnd::Error;
+    if (call(P_.backsolve, "the backsolves", R_, E_) == Outcome::Error) return StepEnd::Error;
     if (L_.NPASS == 1 && L_.KMSTSL == 2) return StepEnd::PassEnd;
     return end_without_update(Outcome::GoOn);
   }
@@ -371,10 +386,10 @@ class Loops {
     if (!clock(R_.solve_cpu, E_)) return StepEnd::Error;
     if (!R_.closing) {
       for (;;) {
-        if (call(P_.solve, R_, E_) == Outcome::Error) return StepEnd::Error;
+        if (call(P_.solve, "the solution of the linear system", R_, E_) == Outcome::Error) return StepEnd::Error;
         if (!L_.MNZRDO) break;
         const int32_t before = KMMNZ.MMNZ, before1 = KMMNZ.MMNZ1;
-        if (call(P_.reallocate, R_, E_) == Outcome::Error) return StepEnd::Error;
+        if (call(P_.reallocate, "the enlarged LHS store", R_, E_) == Outcome::Error) return StepEnd::Error;
         // A redo that does not enlarge the store would be repeated for
         // ever: after a few the run stops, naming the store.
         stuck_ = (KMMNZ.MMNZ > before || KMMNZ.MMNZ1 > before1) ? 0 : stuck_ + 1;
@@ -395,9 +410,10 @@ class Loops {
         if (is_error(E_)) return StepEnd::Error;
         if (L_.STRHS) {
           L_.STRHNZ = 0;
-          if (call(P_.rewind_shock_entries, R_, E_) == Outcome::Error) return StepEnd::Error;
+          if (call(P_.rewind_shock_entries,
+              "the shocks of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
         }
-        if (call(P_.equation_phase, R_, E_) == Outcome::Error) return StepEnd::Error;
+        if (call(P_.equation_phase, "the equations of the step", R_, E_) == Outcome::Error) return StepEnd::Error;
         if (!clock(R_.solve_cpu, E_)) return StepEnd::Error;
       }
     }
@@ -419,6 +435,14 @@ class Loops {
 };
 
 }  // namespace
+
+void report_no_memory(std::string_view what, Run& R, std::string& ERRMES) {
+  host::name_refusal(what);
+  WQAERR(kAllocNoMemory, ERRMES);
+  // (the error exit writes the trace line with the error)
+  R.raised = true;
+  R.internal = false;
+}
 
 void prepare_loops(Run& R) {
   LoopState& L = R.ls;

@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
   novek::host::hold_standard_descriptors();
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
-  // The dense kernels' BLAS on one thread and their large products shared
-  // out, unless the user set a count.
-  novek::sparse::use_default_blas_threads();
+  // The BLAS library's work buffer, taken before anything else takes the
+  // memory (start-up refuses the run when it cannot be had).
+  novek::sparse::prepare_dense_kernels();
   // Output through a pipe reaches the reader a line at a time, as on a
   // terminal, so that a long run can be followed.
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -59,8 +59,19 @@ int main(int argc, char** argv) {
   hooks.count_subtotals = [](int32_t DOSIM, int32_t& NSUBTO, std::string& E) {
     novek::KMCSBT(R.sw.USECMF, DOSIM, novek::WQCM, S.OPT.debug, NSUBTO, E);
   };
-  if (novek::driver::start_up(S, R, hooks, ERRMES) == Outcome::Error) novek::driver::error_exit(S, R, ERRMES);
+  // Memory that cannot be had ends the run through the error exit, with
+  // what was asked for (each phase of a step names itself).
+  using novek::driver::within_memory;
+  if (within_memory("the start of the run", R, [&] { return novek::driver::start_up(S, R, hooks, ERRMES); }, ERRMES) ==
+      Outcome::Error)
+    novek::driver::error_exit(S, R, ERRMES);
   const novek::driver::Phases P = novek::driver::real_phases(S);
-  if (novek::driver::run_loops(R, P, ERRMES) == Outcome::Error) novek::driver::error_exit(S, R, ERRMES);
-  novek::driver::end_of_run(S, R, ERRMES);
+  if (within_memory("the steps of the run", R, [&] { return novek::driver::run_loops(R, P, ERRMES); }, ERRMES) ==
+      Outcome::Error)
+    novek::driver::error_exit(S, R, ERRMES);
+  if (within_memory("the end of the run", R, [&] {
+        novek::driver::end_of_run(S, R, ERRMES);
+        return Outcome::GoOn;
+      }, ERRMES) == Outcome::Error)
+    novek::driver::error_exit(S, R, ERRMES);
 }

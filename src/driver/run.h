@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generated/arglists.h"
@@ -137,5 +140,24 @@ void prepare_loops(Run& R);
 // Returns EndOfRun when the run ends normally (the end-of-run reports
 // follow), Error with ERRMES set otherwise.
 Outcome run_loops(Run& R, const Phases& P, std::string& ERRMES);
+
+// Runs WORK (a piece of the run that returns an Outcome) and turns memory
+// that could not be had in it, wherever the library's allocation failed,
+// into the run's insufficient-memory error: the message says what was
+// asked for, in WHAT ("the equation phase"), and Error is returned.
+template <class Work>
+Outcome within_memory(std::string_view what, Run& R, Work&& work, std::string& ERRMES);
+void report_no_memory(std::string_view what, Run& R, std::string& ERRMES);
+
+template <class Work>
+Outcome within_memory(std::string_view what, Run& R, Work&& work, std::string& ERRMES) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  report_no_memory(what, R, ERRMES);
+  return Outcome::Error;
+}
 
 }  // namespace novek::driver

@@ -21,6 +21,8 @@
 #include "files/units.h"
 #include "modeltables/axtable.h"
 #include "modeltables/records.h"
+#include "host/memory.h"
+#include "modules/alloc.h"
 #include "modules/lhsstore.h"
 #include "modules/memprobe.h"
 #include "modules/stores.h"
@@ -32,6 +34,7 @@
 #include "runctl/runcontrol.h"
 #include "runctl/startup.h"
 #include "runctl/text.h"
+#include "sparselu/blasthreads.h"
 
 namespace novek::driver {
 namespace {
@@ -116,6 +119,12 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   if (err(E)) return Outcome::Error;
   WQCMDF(W.USECMF, E);
   if (err(E)) return Outcome::Error;
+  // The dense kernels cannot work without the BLAS library's work buffer.
+  if (!sparse::prepare_dense_kernels()) {
+    host::note_refusal("the work buffer of the BLAS library", sparse::kLibraryBuffer);
+    WQAERR(kAllocNoMemory, E);
+    return raise("E-Insufficient memory");
+  }
 
   // Options menu and the Command file.
   OptionFlags& O = S.OPT;

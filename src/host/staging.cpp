@@ -7,6 +7,9 @@
 #include "host/unittable.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <span>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -70,7 +73,12 @@ int copy_into(const std::string& from, int fd) {
     ::close(in);
     return bad;
   }
-  std::vector<unsigned char> buf(1 << 20);
+  std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[size_t{1} << 20]);
+  if (block == nullptr) {
+    ::close(in);
+    return from_errno(ENOMEM);
+  }
+  const std::span<unsigned char> buf(block.get(), size_t{1} << 20);
   int s = 0;
   for (;;) {
     ssize_t r = ::read(in, buf.data(), buf.size());

@@ -3,6 +3,8 @@
 #include <limits>
 #include <new>
 
+#include "host/memory.h"
+
 namespace novek {
 
 namespace {
@@ -19,8 +21,11 @@ int64_t alloc_request_count() { return g_requests; }
 
 int32_t alloc_request(int64_t bytes) {
   ++g_requests;
-  if (bytes < 0) return kAllocNoMemory;
-  if (g_policy && !g_policy(g_requests, bytes)) return kAllocNoMemory;
+  if (g_policy && bytes >= 0 && !g_policy(g_requests, bytes)) return kAllocNoMemory;
+  // (a size too large to express, or beyond the memory there is, is refused
+  // by the host before anything is touched)
+  if (!host::large_request("", bytes)) return kAllocNoMemory;
+  host::clear_refusal();
   return 0;
 }
 

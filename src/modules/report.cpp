@@ -1,5 +1,10 @@
 #include "modules/report.h"
 
+#include <string>
+
+#include "host/memory.h"
+#include "modules/alloc.h"
+
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
@@ -7,6 +12,7 @@
 namespace novek {
 
 void report_alloc_failure(int32_t status, std::string_view routine, std::string& ERRMES) {
+  if (status == kAllocNoMemory) host::name_refusal("the arrays of " + std::string(trim_right(routine)));
   WQAERR(status, ERRMES);
   PERETM(routine, ERRMES);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/fpstatus.h"
+#include "host/memory.h"
 #include "runctl/constants.h"
 #include "runctl/fileservices.h"
 #include "runctl/logfiles.h"
@@ -216,11 +217,32 @@ void memory_failure(std::string_view routine, std::string_view piece, std::strin
   ERRMES = text;
 }
 
+// What the failed request asked for and the memory there is, when the
+// request left a record; the record is then forgotten.
+void report_refusal(std::string& ERRMES) {
+  const host::Refusal r = host::last_refusal();
+  host::clear_refusal();
+  if (r.bytes < 0 && r.what.empty()) return;
+  std::string asked = r.bytes >= 0 ? "It asked for " + std::to_string(r.bytes) + " bytes" : "It asked for memory";
+  if (!r.what.empty()) asked += " for " + r.what;
+  asked += ".";
+  const int64_t memory = host::physical_memory();
+  const int64_t limit = host::address_space_limit();
+  std::string have = memory > 0 ? std::to_string(memory) + " bytes of memory" : "memory of a size not known";
+  have = (r.beyond ? "More than the run can have: this machine has " : "This machine has ") + have;
+  const std::string space = limit >= 0 ? "the process may use " + std::to_string(limit) + " bytes of address space.)"
+                                       : "the process's address space is not limited.)";
+  WQTOG('t', 0, "\\n (%t)", "\\n (%t;", "\\n  %t", asked, have, space, 0, 0, 0.0f, 0.0f, ERRMES);
+}
+
 }  // namespace
 
 void WQAERR(int32_t IOSTAT, std::string& ERRMES) {
   memory_failure("WQAERR", "\\n \\%\\% Unable to allocate sufficient memory.", "E-Insufficient memory", IOSTAT,
                  ERRMES);
+  if (ERRMES != "E-Insufficient memory") return;
+  std::string scratch = blanks(70);
+  report_refusal(scratch);
 }
 
 void WQDERR(int32_t IOSTAT, std::string& ERRMES) {

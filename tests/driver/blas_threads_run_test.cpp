@@ -1,14 +1,10 @@
 // The threads of the BLAS library in runs of novek started as a user starts
-// them: one thread, with no worker threads left, unless the environment sets
-// a count, which stays in force. A library preloaded into each run reports
+// them: the serial library, one thread and no worker threads, whatever count
+// the environment sets. A library preloaded into each run reports
 // the count the BLAS library started with (the library's own reading of the
 // environment), the count in force when the run ends and the threads the
 // process has then.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -44,63 +40,39 @@ Probe run_probed(const TempDir& dir, const std::string& env, const std::string& 
   return p;
 }
 
-// The processors the library counts: those the process may run on.
-int cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-  return std::max(1, CPU_COUNT(&set));
-}
-
 // Every setting, in a run that stops at once (its Command file missing):
-// the count is settled when the program starts.
-TEST(BlasThreadsRun, OneThreadUnlessTheEnvironmentSetsACount) {
-  struct Case {
-    const char* env;
-    int in_force;  // the count the user set (at most the cores), 1 for none
-  };
-  const Case cases[] = {
-      {"", 1},
-      {"OPENBLAS_NUM_THREADS=3", 3},
-      {"GOTO_NUM_THREADS=2", 2},
-      {"OMP_NUM_THREADS=2", 2},
-      // the first of the three that gives a positive count
-      {"OPENBLAS_NUM_THREADS=3 GOTO_NUM_THREADS=4 OMP_NUM_THREADS=2", 3},
-      {"GOTO_NUM_THREADS=2 OMP_NUM_THREADS=3", 2},
-      {"OPENBLAS_NUM_THREADS=0 OMP_NUM_THREADS=2", 2},
-      // read as the library reads them: a leading number counts
-      {"OPENBLAS_NUM_THREADS=2x", 2},
-      {"OPENBLAS_NUM_THREADS=0", 1},
-      {"OPENBLAS_NUM_THREADS=-2", 1},
-      {"OPENBLAS_NUM_THREADS=many", 1},
-      {"OPENBLAS_NUM_THREADS=", 1},
+// the library runs on the calling thread whatever the environment says.
+TEST(BlasThreadsRun, OneThreadWhateverTheEnvironmentSets) {
+  const char* const settings[] = {
+      "",
+      "OPENBLAS_NUM_THREADS=3",
+      "GOTO_NUM_THREADS=2",
+      "OMP_NUM_THREADS=2",
+      "OPENBLAS_NUM_THREADS=3 GOTO_NUM_THREADS=4 OMP_NUM_THREADS=2",
+      "OPENBLAS_NUM_THREADS=0",
   };
   TempDir dir;
-  for (const Case& c : cases) {
+  for (const char* env : settings) {
     CommandRun run;
-    const Probe p = run_probed(dir, c.env, "-cmf missing.cmf", run);
-    EXPECT_EQ(run.rc, 1) << c.env << "\n" << run.out;
-    const int want = std::min(c.in_force, cores());
-    EXPECT_EQ(p.in_force, want) << c.env;
-    // (the main thread and the library's workers)
-    EXPECT_EQ(p.threads, want) << c.env;
-    if (c.in_force > 1) {
-      EXPECT_EQ(p.started, want) << c.env << ": the library read the count otherwise";
-    } else {
-      EXPECT_GE(p.started, 1) << c.env;
-    }
+    const Probe p = run_probed(dir, env, "-cmf missing.cmf", run);
+    EXPECT_EQ(run.rc, 1) << env << "\n" << run.out;
+    EXPECT_EQ(p.started, 1) << env;
+    EXPECT_EQ(p.in_force, 1) << env;
+    // (the main thread alone)
+    EXPECT_EQ(p.threads, 1) << env;
   }
 }
 
-// A whole simulation (Johansen, 3 regions, 5 commodities) as it comes: its
-// factorisations leave the library on one thread, with no worker started.
-TEST(BlasThreadsRun, ASimulationRunsOnOneThreadByDefault) {
+// A whole simulation (Johansen, 3 regions, 5 commodities) with a count set:
+// its factorisations leave the library on one thread, with no worker
+// started.
+TEST(BlasThreadsRun, ASimulationRunsOnOneThread) {
   TempDir dir;
   const CommandRun gen = testing::run_in(
       dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --seed 1 --out .");
   ASSERT_EQ(gen.rc, 0) << gen.out;
   CommandRun run;
-  const Probe p = run_probed(dir, "", "-cmf johansen.cmf", run);
+  const Probe p = run_probed(dir, "OPENBLAS_NUM_THREADS=4", "-cmf johansen.cmf", run);
   ASSERT_EQ(run.rc, 0) << run.out;
   EXPECT_EQ(p.in_force, 1);
   EXPECT_EQ(p.threads, 1);

@@ -1,6 +1,5 @@
-// The large products of the dense factorisation, cut into column slabs
-// shared among threads: the result is C - A B, and the same bit for bit
-// whatever the number of threads.
+// The large products of the dense factorisation, cut into column slabs:
+// the result is C - A B.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,33 +30,26 @@ struct Shape {
 
 class SlabProduct : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(SlabProduct, GivesTheProductAndTheSameBitsOnAnyNumberOfThreads) {
+TEST_P(SlabProduct, GivesTheProduct) {
   const Shape s = GetParam();
   // Leading dimensions larger than the blocks, as in the factorisation.
   const int32_t lda = s.m + 5, ldb = s.k + 3, ldc = s.m + 5;
   const std::vector<float> A = values(size_t(lda) * s.k, 1), B = values(size_t(ldb) * s.n, 2);
   const std::vector<float> C0 = values(size_t(ldc) * s.n, 3);
-
-  std::vector<float> first;
-  for (const int32_t threads : {1, 2, 3, 8}) {
-    SCOPED_TRACE(threads);
-    std::vector<float> C = C0;
-    slab_product(threads, s.m, s.n, s.k, A.data(), lda, B.data(), ldb, C.data(), ldc);
-    if (first.empty()) {
-      first = C;
-      // Against the product in double precision, element by element.
-      double worst = 0;
-      for (int32_t j = 0; j < s.n; ++j)
-        for (int32_t i = 0; i < s.m; ++i) {
-          double want = C0[size_t(j) * ldc + i];
-          for (int32_t l = 0; l < s.k; ++l) want -= double(A[size_t(l) * lda + i]) * B[size_t(j) * ldb + l];
-          worst = std::max(worst, std::fabs(want - C[size_t(j) * ldc + i]));
-        }
-      EXPECT_LT(worst, 1e-5 * s.k);
-    } else {
-      EXPECT_TRUE(C == first);
+  std::vector<float> C = C0;
+  slab_product(s.m, s.n, s.k, A.data(), lda, B.data(), ldb, C.data(), ldc);
+  // Against the product in double precision, element by element; the rows
+  // between M and the leading dimension untouched.
+  double worst = 0;
+  for (int32_t j = 0; j < s.n; ++j) {
+    for (int32_t i = 0; i < s.m; ++i) {
+      double want = C0[size_t(j) * ldc + i];
+      for (int32_t l = 0; l < s.k; ++l) want -= double(A[size_t(l) * lda + i]) * B[size_t(j) * ldb + l];
+      worst = std::max(worst, std::fabs(want - C[size_t(j) * ldc + i]));
     }
+    for (int32_t i = s.m; i < ldc; ++i) ASSERT_EQ(C[size_t(j) * ldc + i], C0[size_t(j) * ldc + i]);
   }
+  EXPECT_LT(worst, 1e-5 * s.k);
 }
 
 // A last slab narrower than the rest, one of exactly the slab width, and a

@@ -1,0 +1,149 @@
+#include "host/memory.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace novek::host {
+
+namespace {
+
+Refusal g_refusal;
+int64_t g_store_requests = 0;
+
+// The settings of NOVEK_TEST_NOMEM: the request of the stores and the large
+// allocation through operator new made to fail, 0 for none.
+struct TestNoMem {
+  int64_t store = 0;
+  int64_t big_new = 0;
+};
+
+TestNoMem read_test_setting() {
+  TestNoMem t;
+  const char* v = std::getenv("NOVEK_TEST_NOMEM");
+  if (v == nullptr) return t;
+  long long n = 0;
+  char tail = 0;
+  if (std::sscanf(v, "store:%lld%c", &n, &tail) == 1 && n > 0) t.store = n;
+  else if (std::sscanf(v, "new:%lld%c", &n, &tail) == 1 && n > 0) t.big_new = n;
+  return t;
+}
+
+const TestNoMem& test_setting() {
+  static const TestNoMem t = read_test_setting();
+  return t;
+}
+
+// The number in a file that holds one (a control group's limit), -1 when
+// it holds none ("max").
+int64_t number_in(const char* path) {
+  std::FILE* f = std::fopen(path, "r");
+  if (f == nullptr) return -1;
+  long long n = -1;
+  if (std::fscanf(f, "%lld", &n) != 1) n = -1;
+  std::fclose(f);
+  return n;
+}
+
+}  // namespace
+
+int64_t physical_memory() {
+  static const int64_t bytes = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    int64_t b = pages > 0 && size > 0 ? int64_t(pages) * int64_t(size) : 0;
+    const int64_t group = number_in("/sys/fs/cgroup/memory.max");
+    if (group > 0 && (b == 0 || group < b)) b = group;
+    return b;
+  }();
+  return bytes;
+}
+
+int64_t address_space_limit() {
+  rlimit r{};
+  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return -1;
+  return static_cast<int64_t>(r.rlim_cur);
+}
+
+const Refusal& last_refusal() { return g_refusal; }
+
+void clear_refusal() {
+  g_refusal.what.clear();
+  g_refusal.bytes = -1;
+  g_refusal.beyond = false;
+}
+
+void name_refusal(std::string_view what) {
+  if (g_refusal.what.empty()) g_refusal.what = what;
+}
+
+void note_refusal(std::string_view what, int64_t bytes) {
+  g_refusal.what = what;
+  g_refusal.bytes = bytes;
+  g_refusal.beyond = false;
+}
+
+bool large_request(std::string_view what, int64_t bytes) {
+  ++g_store_requests;
+  bool refuse = bytes < 0;
+  bool beyond = bytes < 0;
+  if (!refuse) {
+    const int64_t memory = physical_memory();
+    const int64_t limit = address_space_limit();
+    beyond = (memory > 0 && bytes > memory) || (limit >= 0 && bytes > limit);
+    refuse = beyond || g_store_requests == test_setting().store;
+  }
+  if (!refuse) return true;
+  g_refusal.what = what;
+  g_refusal.bytes = bytes;
+  g_refusal.beyond = beyond;
+  return false;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+std::atomic<int64_t> g_big_news{0};
+}  // namespace
+
+// Records a failed allocation of operator new: nothing here may allocate.
+void note_failed_new(size_t bytes) {
+  g_refusal.what.clear();
+  g_refusal.bytes = static_cast<int64_t>(bytes);
+  g_refusal.beyond = false;
+}
+
+bool fail_this_new(size_t bytes) {
+  const int64_t at = test_setting().big_new;
+  if (at == 0 || static_cast<int64_t>(bytes) < kLargeNew) return false;
+  return ++g_big_news == at;
+}
+#endif
+
+}  // namespace novek::host
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The program's operator new: the library's own, which also records the
+// size of a request that cannot be had before it throws, and fails the
+// request chosen by the test setting. Memory is freed by the library's
+// operator delete, which frees what malloc gave.
+void* operator new(std::size_t bytes) {
+  if (bytes == 0) bytes = 1;
+  if (novek::host::fail_this_new(bytes)) {
+    novek::host::note_failed_new(bytes);
+    throw std::bad_alloc();
+  }
+  for (;;) {
+    if (void* p = std::malloc(bytes)) return p;
+    std::new_handler h = std::get_new_handler();
+    if (h == nullptr) {
+      novek::host::note_failed_new(bytes);
+      throw std::bad_alloc();
+    }
+    h();
+  }
+}
+#endif
