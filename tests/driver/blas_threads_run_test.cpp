@@ -93,7 +93,10 @@ TEST(BlasThreadsRun, OneThreadUnlessTheEnvironmentSetsACount) {
 }
 
 // A whole simulation (Johansen, 3 regions, 5 commodities) as it comes: its
-// factorisations leave the library on one thread, with no worker started.
+// factorisations leave the library on one thread, with none of the
+// library's workers started again. (Its products are far below the size
+// that is cut into slabs, so the program's own helpers never start here;
+// that choice is tested on the product itself, in the sparse LU tests.)
 TEST(BlasThreadsRun, ASimulationRunsOnOneThreadByDefault) {
   TempDir dir;
   const CommandRun gen = testing::run_in(
