@@ -274,6 +274,13 @@ void CMPSC(std::string_view PHRASE, char KIND, int32_t VWN, int32_t& FOUND, std:
       else
         store(TEXT, word);
     } else if (KIND == 'i') {
+      int32_t magnitude = 0;
+      if (word.size() > 1 && word[0] == '-' && parse_count(std::string_view(word).substr(1), magnitude)) {
+        IVAL = -1;
+        user_error(at, "The integer after \\b\"%t\" must be positive,", " not -%i.", PHRASE, magnitude, 0,
+                   "E-Negative integer in Command file statement");
+        return;
+      }
       if (!parse_count(word, IVAL)) {
         IVAL = -1;
         user_error(at, "Expected integer after \\b\"%t\".", "\\x", PHRASE, 0, 0,

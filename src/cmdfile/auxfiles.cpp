@@ -2,6 +2,7 @@
 // Statement file.
 #include "cmdfile/auxfiles.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,9 @@ bool open_aux(int32_t unit, const std::string& name, const std::string& suffix, 
   return !is_error(ERRMES);
 }
 
+// The units of the Auxiliary files opened last.
+std::array<int32_t, 2> g_aux_units{0, 0};
+
 // One record of the head: 4 characters (not checked) and the values.
 bool read_values(int32_t unit, int32_t* values, std::size_t count, std::string* text, std::string& ERRMES) {
   char lead[4];
@@ -40,10 +44,12 @@ bool read_values(int32_t unit, int32_t* values, std::size_t count, std::string* 
   if (st == host::kIoEndOfFile || (st == host::kIoDamagedRecord && host::unit_bytes_left(unit) == 0)) {
     WQTO2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ", " ",
           unit, 0, ERRMES);
+    if (!is_error(ERRMES)) name_unit_file(unit, host::kIoEndOfFile);
     if (!is_error(ERRMES)) ERRMES = "E--END OF FILE DURING READ";
   } else {
     WQTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit,
           st, ERRMES);
+    if (!is_error(ERRMES)) name_unit_file(unit, st);
     if (!is_error(ERRMES)) ERRMES = "E--READ ERROR";
   }
   PERETM("KMRAXS", ERRMES);
@@ -126,6 +132,7 @@ void KMOAXF(const std::string& KIND, std::string& AXSNAM, std::string& AXTNAM, i
       ERRMES = "E-Runvex Table file not opened";
       return PERETM(kName, ERRMES);
     }
+    g_aux_units = {AXSUN, AXTUN};
     return;
   }
   std::string used;
@@ -150,7 +157,11 @@ void KMOAXF(const std::string& KIND, std::string& AXSNAM, std::string& AXTNAM, i
     return PERETM(kName, ERRMES);
   }
   done();
+  g_aux_units = {AXSUN, AXTUN};
 }
+
+int32_t aux_statement_unit() { return g_aux_units[0]; }
+int32_t aux_table_unit() { return g_aux_units[1]; }
 
 void KMRAXS(int32_t AXSUN, int32_t VERSION, AuxStatementHead& H, std::string& ERRMES) {
   static const char* kName = "KMRAXS";
@@ -165,6 +176,7 @@ void KMRAXS(int32_t AXSUN, int32_t VERSION, AuxStatementHead& H, std::string& ER
   if (!fits) {
     WQTO2("\\n \\%\\% This AXS/RXS file must have been written by %s.", "\\n   It is not compatible with the program you are %s.",
           "an old version of KELVO", "running", 0, 0, ERRMES);
+    if (!is_error(ERRMES)) name_unit_file(AXSUN, 0);
     if (!is_error(ERRMES)) WQTO("\\n You need to rerun the current version of KELVO first.", ERRMES);
     if (!is_error(ERRMES)) ERRMES = "E-Incompatible Auxiliary files";
     return PERETM(kName, ERRMES);

@@ -48,6 +48,11 @@ struct AuxStatementHead {
 void KMOAXF(const std::string& KIND, std::string& AXSNAM, std::string& AXTNAM, int32_t& AXSUN, int32_t& AXTUN,
             int32_t& AXSOPN, int32_t& AXTOPN, int32_t CMFSW, int32_t UNUSED, Wqcm& CM, std::string& ERRMES);
 
+// The units of the Auxiliary Statement and Table files KMOAXF opened last
+// (0 before): the messages about what they hold name them.
+int32_t aux_statement_unit();
+int32_t aux_table_unit();
+
 // Reads the head of the Auxiliary Statement file on AXSUN; a missing
 // version marker or another version than VERSION is refused.
 void KMRAXS(int32_t AXSUN, int32_t VERSION, AuxStatementHead& HEAD, std::string& ERRMES);

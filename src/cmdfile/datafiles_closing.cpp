@@ -48,11 +48,12 @@ void cut_before(int32_t UNIT, const std::string& HEADER, std::string& ERRMES) {
     char key[4] = {' ', ' ', ' ', ' '};
     int64_t length = 0;
     int status = host::begin_read_record(UNIT, length);
-    if (status == host::kIoEndOfFile) return WQEOFE(UNIT, ERRMES), PERET("KMCDF");
+    if (status == host::kIoEndOfFile) return WQEOFE(UNIT, ERRMES), name_unit_file(UNIT, status), PERET("KMCDF");
     if (status == 0 && length >= 4) status = host::read_record_data(UNIT, key, 4);
     if (status == 0) status = host::end_read_record(UNIT);
     if (status != 0) {
       WQRERR(UNIT, status, ERRMES);
+      name_unit_file(UNIT, status);
       return PERET("KMCDF");
     }
     const std::string k(key, 4);

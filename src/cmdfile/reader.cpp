@@ -16,6 +16,9 @@ namespace {
 
 bool prototype_any(std::string_view w) { return w == "*" || w == "..."; }
 
+// The byte-order mark of UTF-8.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // The state of one pass of the reader.
 class Pass {
  public:
@@ -42,6 +45,7 @@ class Pass {
   int64_t stmt_capacity() const {
     return std::min<int64_t>(cm_.MMCM, std::min(cm_.CMST.extent(), cm_.CMEN.extent()));
   }
+  bool not_plain_text(const char* what, const char* error);
   bool store_text(std::string_view text);
   bool store_char(char c);
   bool statement_error(std::string_view reason, std::string_view word);
@@ -65,6 +69,18 @@ class Pass {
   std::string match_;
   std::string mark_ = " ";
 };
+
+// The file is no text the reader can read: one message, in the counting
+// pass, saying what the file is and what it must be.
+bool Pass::not_plain_text(const char* what, const char* error) {
+  if (counting_) {
+    WQTOG('t', 0, "\\n \\%\\% The Command file\\n    '%t'", "\\n %t.",
+          "\\n It must be plain text (ASCII or UTF-8), its lines ended by line feeds.", host::unit_full_name(unit_),
+          what, " ", 0, 0, 0.0f, 0.0f, e_);
+    if (service_failed()) return false;
+  }
+  return fail(error, false);
+}
 
 bool Pass::store_char(char c) {
   if (!counting_) {
@@ -187,6 +203,7 @@ bool Pass::run(int32_t& noerr) {
   WQREW(unit_, e_);
   if (service_failed()) return false;
   cm_.NCM = 0;
+  bool first_line = true;
   for (;;) {
     std::string raw;
     const int st = host::read_line(unit_, raw);
@@ -195,8 +212,25 @@ bool Pass::run(int32_t& noerr) {
       WQTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ",
             unit_, st, e_);
       if (service_failed()) return false;
+      name_unit_file(unit_, st);
       return fail("E--READ ERROR", false);
     }
+    if (first_line) {
+      first_line = false;
+      // A byte-order mark, as some editors put at the start of a UTF-8
+      // file, is no part of the text.
+      if (raw.starts_with(kUtf8Mark)) raw.erase(0, kUtf8Mark.size());
+      // Two bytes a character: a NUL byte in the first line, or the mark
+      // of UTF-16 in either byte order.
+      if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF") || raw.find('\0') != std::string::npos)
+        return not_plain_text("is in UTF-16, two bytes a character", "E-Command file in UTF-16");
+    }
+    // The line ends of the file are carriage returns alone: the whole file
+    // reads as one line.
+    if (raw.find('\r') != std::string::npos)
+      return not_plain_text("has carriage returns alone as line ends", "E-Command file without line feeds");
+    // A page break is a blank like any other.
+    std::replace(raw.begin(), raw.end(), '\f', ' ');
     if (raw.empty()) raw = " ";
     int32_t l1 = 0;
     KLSLL(raw, l1, e_);

@@ -196,6 +196,7 @@ struct Target1 {
   unsigned char* numbers = nullptr;  // element 1 of int32 or real32 values
   std::string* strings = nullptr;
   size_t width = 4;                  // bytes per value on the file
+  int64_t announced = -1;            // the number the header announced, -1 for none
 };
 
 // Reads the keyed records of one array. named: the size check through
@@ -248,6 +249,13 @@ void read_1d(std::string_view me, int32_t unit, int32_t dim, std::string_view pa
     if (!check_le(count, tot, "E 1 220", me, ERRMES)) return;
     if (!check_key(key, expkey, "E 2 225", me, ERRMES)) return;
     if (rec > 1 && !check_eq(left, int64_t{prev} - 1, "E 2 230", me, ERRMES)) return;
+    if (rec == 1 && t.announced >= 0 && tot != t.announced) {
+      damaged_unit_file(unit, "an array of it holds " + std::to_string(tot) + " values where its header announces " +
+                                  std::to_string(t.announced));
+      ERRMES = "E-Array not as its header announces";
+      PERETM(me, ERRMES);
+      return;
+    }
     if (rec == 1) {
       total = tot;
       n = tot;
@@ -533,6 +541,12 @@ void R1C1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR
 
 void XMRCBD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR, int32_t START,
             int32_t LENTOREAD, int32_t& N, std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  XMRCBD(UNIT, DIM, PARNAM, ARR, START, LENTOREAD, N, EXPKEY, KEYBUF, -1, ERRMES);
+}
+
+void XMRCBD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR, int32_t START,
+            int32_t LENTOREAD, int32_t& N, std::string_view EXPKEY, std::string& KEYBUF, int64_t ANNOUNCED,
+            std::string& ERRMES) {
   constexpr std::string_view kMe = "XMRCBD";
   if (!check_le(1, START, "E 1 110", kMe, ERRMES)) return;
   if (!check_eq(static_cast<int64_t>(EXPKEY.size()), static_cast<int64_t>(KEYBUF.size()), "E 1 130", kMe, ERRMES))
@@ -556,6 +570,7 @@ void XMRCBD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR
   Target1 t;
   t.strings = ARR;
   t.width = static_cast<size_t>(LENTOREAD);
+  t.announced = ANNOUNCED;
   read_1d(kMe, UNIT, DIM, PARNAM, true, t, START, N, EXPKEY, KEYBUF, ERRMES);
 }
 

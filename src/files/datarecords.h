@@ -61,6 +61,13 @@ void R1C1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR
 // elements (the rest of each element is left as it was).
 void XMRCBD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR, int32_t START,
             int32_t LENTOREAD, int32_t& N, std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES);
+// The same for an array whose header announced ANNOUNCED strings, for
+// which the room was made: records that hold another number are refused as
+// a damaged file (" %% The file ... is damaged", "E-Array not as its header
+// announces"), not as a lack of room.
+void XMRCBD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR, int32_t START,
+            int32_t LENTOREAD, int32_t& N, std::string_view EXPKEY, std::string& KEYBUF, int64_t ANNOUNCED,
+            std::string& ERRMES);
 void R1I1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, int32_t* ARR, int32_t START, int32_t& N,
             std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES);
 void R1R1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, float* ARR, int32_t START, int32_t& N,

@@ -110,6 +110,7 @@ void error_lines(std::string_view what, int32_t unit, int32_t status) {
                           right_justified(unit, 6) + ".");
   WQTOWE('t', 0, 'x', "      (IOSTAT value is " + right_justified(status, 6) + ".)");
   WQTIOS(status);
+  name_unit_file(unit, 0);
 }
 
 // A name that stands for neither a regular file nor a character device.
@@ -647,6 +648,7 @@ void WQBSP(int32_t LUNIT, int32_t NREC, std::string& ERRMES) {
       return;
     }
     WQTIOS(s);
+    name_unit_file(LUNIT, 0);
     ERRMES = "E-ERROR backspacing file";
     PERETM("WQBSP", ERRMES);
     return;

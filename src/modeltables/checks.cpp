@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cmdfile/auxfiles.h"
+#include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
 
@@ -9,6 +11,11 @@ namespace novek {
 
 namespace {
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The line naming the Auxiliary file of that kind.
+void name_aux_file(std::string_view FILE) {
+  name_unit_file(FILE == "Auxiliary Table" ? aux_table_unit() : aux_statement_unit(), 0);
+}
 }  // namespace
 
 void aux_range_error(std::string_view FILE, std::string_view TAG, int32_t ENTRY, int64_t VALUE, int64_t LO,
@@ -17,6 +24,7 @@ void aux_range_error(std::string_view FILE, std::string_view TAG, int32_t ENTRY,
   WQTOG('t', 0, R"(\n \%\% Entry %i of table '%t' of the %t file)", " holds %i,",
         R"(\x)", TAG, FILE, " ", ENTRY, clamp32(VALUE), 0.0f, 0.0f, e);
   WQTO2("   which is outside the range %i to %i of that table.", R"(\x)", " ", " ", clamp32(LO), clamp32(HI), e);
+  name_aux_file(FILE);
   ERRMES = "E-Auxiliary file value out of range";
 }
 
@@ -24,6 +32,7 @@ void aux_count_error(std::string_view FILE, std::string_view TAG, int64_t GOT, i
   std::string e;
   WQTOG('t', 0, R"(\n \%\% Table '%t' of the %t file)", R"(\n   gives %i entries)", " where %i are expected.", TAG, FILE,
         " ", clamp32(GOT), clamp32(WANT), 0.0f, 0.0f, e);
+  name_aux_file(FILE);
   ERRMES = "E-Auxiliary file counts do not agree";
 }
 

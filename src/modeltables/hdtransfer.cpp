@@ -7,6 +7,7 @@
 
 #include "cmdfile/datafiles.h"
 #include "files/datarecords.h"
+#include "files/filefault.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/realarrays.h"
@@ -49,6 +50,14 @@ bool internal(std::string_view routine, const std::string& text, std::string& ER
   WQPGER(0);
   PERETM(routine, ERRMES);
   return false;
+}
+
+// What a file read here holds is not what it can hold: the file named as
+// damaged, then the error.
+bool damaged(std::string_view routine, int32_t unit, std::string_view why, const std::string& text,
+             std::string& ERRMES) {
+  damaged_unit_file(unit, why);
+  return raised(routine, text, ERRMES);
 }
 
 std::string lower(std::string_view s) {
@@ -94,6 +103,14 @@ bool work_entries(const std::string& header, int64_t product, int32_t& entries, 
   return raised(kCopy, "E-Array too large", ERRMES);
 }
 
+// The data records of an array on UNIT hold other sizes than its header
+// gives (the check's message written): the file is damaged.
+bool not_its_sizes(int32_t UNIT, std::string& ERRMES) {
+  damaged_unit_file(UNIT, "an array of it holds other sizes than its header gives");
+  PERETM(kCopy, ERRMES);
+  return false;
+}
+
 bool copy_strings(const std::string& header, int32_t IUN1, int32_t IUN2, const std::vector<int32_t>& dims,
                   const std::string& longname, std::string& ERRMES) {
   const int32_t n = dims[0], length = dims[1];
@@ -112,7 +129,7 @@ bool copy_strings(const std::string& header, int32_t IUN1, int32_t IUN2, const s
   XMRCBD(IUN1, entries, "DCWORK", WQCWK.CWORK.data(), 1, length, got, "    ", keybuf, ERRMES);
   if (!traced(kCopy, ERRMES)) return false;
   TSTEQI(got, n, "E 3 520", ERRMES);
-  if (is_error(ERRMES)) return PERETM(kCopy, ERRMES), false;
+  if (is_error(ERRMES)) return not_its_sizes(IUN1, ERRMES);
   PUTCV(IUN2, header, WQCWK.CWORK.v, entries, 1, n, length, longname, ERRMES);
   return traced(kCopy, ERRMES);
 }
@@ -138,7 +155,7 @@ bool copy_matrix(const std::string& header, int32_t IUN1, int32_t IUN2, const st
   if (!traced(kCopy, ERRMES)) return false;
   TSTEQI(rows, dims[0], code_rows, ERRMES);
   if (!is_error(ERRMES)) TSTEQI(cols, dims[1], code_cols, ERRMES);
-  if (is_error(ERRMES)) return PERETM(kCopy, ERRMES), false;
+  if (is_error(ERRMES)) return not_its_sizes(IUN1, ERRMES);
   if constexpr (std::is_same_v<V, int32_t>)
     PUTIV(IUN2, header, std::span<const int32_t>(work.v), entries, 1, rows, cols, longname, ERRMES);
   else
@@ -188,7 +205,7 @@ bool copy_reals(const std::string& header, const std::string& rl_header, bool re
   if (!traced(kCopy, ERRMES)) return false;
   for (size_t i = 0; i < 7; ++i) {
     TSTEQI(got[i], n[i], "E 3 510", ERRMES);
-    if (is_error(ERRMES)) return PERETM(kCopy, ERRMES), false;
+    if (is_error(ERRMES)) return not_its_sizes(IUN1, ERRMES);
   }
   int32_t mmrlr = 0;
   WQBNF1("mmrlr", mmrlr, ERRMES);
@@ -377,12 +394,8 @@ void KMTRHD(std::string_view PKIND, int32_t XUNIT, const TransferSwitches& S, Da
   char text[8] = {};
   int32_t FLN1 = 0, FLN2 = 0;
   const int status = host::read_record(XUNIT, {{text, 8}, {&FLN1, 4}, {&FLN2, 4}});
-  if (status == host::kIoEndOfFile) {
-    WQEOFE(XUNIT, ERRMES);
-    return PERETM(N, ERRMES);
-  }
   if (status != 0) {
-    WQRERR(XUNIT, status, ERRMES);
+    read_failed(XUNIT, status, ERRMES);
     return PERETM(N, ERRMES);
   }
   const std::string TRHEAD(text + 4, 4);
@@ -390,35 +403,35 @@ void KMTRHD(std::string_view PKIND, int32_t XUNIT, const TransferSwitches& S, Da
   // Numbers of logical files lie in the table.
   const int32_t files = static_cast<int32_t>(std::min<int64_t>(T.MMNFL, T.FLFM.extent()));
   if (FLN1 < 1 || FLN1 > files) {
-    internal(N, "E-FLN1 problem", ERRMES);
+    damaged(N, XUNIT, "a transfer statement of it names a file the model does not have", "E-FLN1 problem", ERRMES);
     return;
   }
   const bool to_new = FLN2 != -FLN1;
   if (to_new && (FLN2 < 1 || FLN2 > files)) {
-    internal(N, "E-FLN2 problem", ERRMES);
+    damaged(N, XUNIT, "a transfer statement of it names a file the model does not have", "E-FLN2 problem", ERRMES);
     return;
   }
   if (S.DOTR == 0 || (to_new && S.DONEW == 0) || (!to_new && S.DOUPD == 0)) return;
 
   if (T.FLFM(FLN1) != 'h') {
-    internal(N, "E-FLFM(FLN1) problem", ERRMES);
+    damaged(N, XUNIT, "a transfer statement of it reads from a file that is no Header Array file", "E-FLFM(FLN1) problem", ERRMES);
     return;
   }
   if (to_new && T.FLFM(FLN2) != 'h') {
-    internal(N, "E-FLFM(FLN2) problem", ERRMES);
+    damaged(N, XUNIT, "a transfer statement of it writes to a file that is no Header Array file", "E-FLFM(FLN2) problem", ERRMES);
     return;
   }
   if (to_new && T.FLTYP(FLN2) != "new") {
-    internal(N, "E-FLTYP(FLN2) problem", ERRMES);
+    damaged(N, XUNIT, "a transfer statement of it writes to a file that is not new", "E-FLTYP(FLN2) problem", ERRMES);
     return;
   }
   if (T.FLTYP(FLN1) != "old") {
-    internal(N, "E-FLTYP(FLN1) problem", ERRMES);
+    damaged(N, XUNIT, "a transfer statement of it reads from a file that is not old", "E-FLTYP(FLN1) problem", ERRMES);
     return;
   }
   // A blank header would match the unkeyed records of any array.
   if (is_blank(TRHEAD)) {
-    internal(N, "E-TRHEAD is blank", ERRMES);
+    damaged(N, XUNIT, "a transfer statement of it has a blank header", "E-TRHEAD is blank", ERRMES);
     return;
   }
   if (S.REPORT != 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/filefault.h"
 #include "files/headerarray/hafile.h"
 #include "files/openseq.h"
 #include "files/units.h"
@@ -47,6 +48,7 @@ bool report_read(int32_t UNIT, int st, std::string_view ROUTINE, std::string& ER
     WQRERR(UNIT, st, ERRMES);
     ERRMES = "E--READ ERROR";
   }
+  name_unit_file(UNIT, st);
   PERETM(ROUTINE, ERRMES);
   return false;
 }
@@ -95,8 +97,9 @@ bool read_marker(int32_t UNIT, std::string_view CODE, std::string_view FAILTEXT,
   StmtRecord r;
   if (!read_stmt_record(UNIT, r, 6, ROUTINE, ERRMES)) return false;
   if (r.text_at(4, 2) != CODE) {
+    // Not the record the statements before it announce: the file is damaged.
+    damaged_unit_file(UNIT, "a record of it is not the one its earlier records announce");
     ERRMES = std::string(FAILTEXT);
-    WQPGER(0);
     PERETM(ROUTINE, ERRMES);
     return false;
   }
@@ -108,11 +111,7 @@ void KLGTRC(int32_t UNIT, int32_t IREC, std::string& TEXT, std::string& ERRMES) 
   if (st == 0) return;
   std::string e;
   WQTO2(R"(\n [Attempting to read record number %i of direct %t.])", R"(\x)", "access file", " ", IREC, 0, e);
-  if (st == host::kIoEndOfFile) {
-    WQEOFE(UNIT, ERRMES);
-  } else {
-    WQRERR(UNIT, st, ERRMES);
-  }
+  read_failed(UNIT, st, ERRMES);
   PERETM("KLGTRC", ERRMES);
 }
 

@@ -553,6 +553,12 @@ void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {
     WQPGER(0);
     PERETM(N, ERRMES);
   };
+  // What the Statement file holds is not what it can hold.
+  auto damaged_here = [&](const char* why, const char* text) {
+    damaged_unit_file(S.AXSUN, why);
+    ERRMES = text;
+    PERETM(N, ERRMES);
+  };
   Rxinc5& m = RXINC5;
   Rxinc4& v = RXINC4;
   Rxinc7& u = RXINC7;
@@ -562,8 +568,10 @@ void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {
     char actp = ' ', cstp = ' ', csupd = ' ';
     KMR3TI(S.AXSUN, kind, csno, actp, updmod, cstp, csupd, ERRMES);
     if (is_error(ERRMES)) return PERET(N);
-    if (kind != "rd" && kind != "wr" && kind != "ds" && kind != "wm") return internal_here("E-Unexpected IGTYPE");
-    if (updmod != 0 && kind != "wr") return internal_here("E-Expect wr in UPDMOD");
+    if (kind != "rd" && kind != "wr" && kind != "ds" && kind != "wm")
+      return damaged_here("a statement record of it is of no known kind", "E-Unexpected IGTYPE");
+    if (updmod != 0 && kind != "wr")
+      return damaged_here("a statement record of it updates what it does not write", "E-Expect wr in UPDMOD");
     const bool coefficient = (cstp == 'r' || cstp == 'i') && csno > 0;
     int64_t n = 0;
     if (coefficient) {

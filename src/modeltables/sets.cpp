@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/headerarray/haarrays.h"
+#include "cmdfile/auxfiles.h"
 #include "cmdfile/datafiles.h"
 #include "files/headerarray/hafile.h"
 #include "host/hostfile.h"
@@ -31,6 +32,15 @@ bool internal(std::string_view routine, const std::string& text, std::string& ER
   PERETM(routine, ERRMES);
   return false;
 }
+// What the file on UNIT holds is not what it can hold: named as damaged.
+bool damaged(std::string_view routine, int32_t unit, std::string_view why, const std::string& text,
+             std::string& ERRMES) {
+  damaged_unit_file(unit, why);
+  ERRMES = text;
+  PERETM(routine, ERRMES);
+  return false;
+}
+
 bool user(std::string_view routine, const std::string& text, std::string& ERRMES) {
   ERRMES = text;
   PERETM(routine, ERRMES);
@@ -146,12 +156,12 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   const int32_t s1 = r.i4_at(62), s2 = r.i4_at(66), setcnd = r.i4_at(70);
 
   if ((iscomp != ' ' || setcnd != 0) && type != 'n') {
-    internal(N, "E-Unexpected ISCOMP/SETCND,TYPE", ERRMES);
+    damaged(N, UNIT, "a set record of it is of no known kind", "E-Unexpected ISCOMP/SETCND,TYPE", ERRMES);
     return;
   }
   if (km) {
     if (n1 != SETNO) {
-      internal(N, "E-Unexpected N1", ERRMES);
+      damaged(N, UNIT, "a set record of it is not the one its place announces", "E-Unexpected N1", ERRMES);
       return;
     }
   } else {
@@ -161,7 +171,10 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   if (!FSTPAS && !KMRUN.PRELIM) return;
   if (FSTPAS && KMRUN.MEMFIX != 0) return;
   if (bound != m.SZUB(SETNO)) {
-    internal(N, "E-SZUB0 problem", ERRMES);
+    // The two Auxiliary files disagree: both named.
+    damaged_unit_file(UNIT, "a set record of it gives a set another size than the Auxiliary Table file");
+    damaged(N, aux_table_unit(), "a set size of it is not the one of the Auxiliary Statement file", "E-SZUB0 problem",
+            ERRMES);
     return;
   }
   WQTO1("Set '%t'", name, 0, ERRMES);
@@ -437,13 +450,14 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
       GETCVN(RF.RDUN, header, RXINC3.STEL.v, RXINC3.MMEL, at, count, len, ln, ERRMES);
       if (!traced(N, ERRMES)) return;
       TSTEQI(count, nf, "E 1 642", ERRMES);
-      if (is_error(ERRMES)) return PERETM(N, ERRMES);
+      if (is_error(ERRMES)) return name_unit_file(RF.RDUN, 0), PERETM(N, ERRMES);
       if (len < 12)
         for (int32_t k = 0; k < nf; ++k) stel(at + k).replace(static_cast<size_t>(len), static_cast<size_t>(12 - len), 12 - static_cast<size_t>(len), ' ');
     }
     if (szst != 'e' && nf != sz) {
       std::string e;
       WQTO2(R"(\n  At header '%s' expected %i)", " names but found %i.", header, " ", sz, nf, e);
+      name_unit_file(RF.RDUN, 0);
       user(N, "E-Unexpected number of names", ERRMES);
       return;
     }
@@ -454,12 +468,14 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
       std::string e;
       if (sig.empty()) {
         WQTO2(R"(\n  Element name number %i is all blanks.)", R"(\n  This is not allowed.)", " ", " ", k, 0, e);
+        name_unit_file(RF.RDUN, 0);
         user(N, "E-One name blank", ERRMES);
         return;
       }
       if (sig.find(' ') != std::string_view::npos) {
         WQTOG('t', 0, R"(\n Element number %i "%t" has a space in its name.)", R"(\n  This is not allowed.)", R"(\x)",
               nm, " ", " ", k, 0, 0.0f, 0.0f, e);
+        name_unit_file(RF.RDUN, 0);
         user(N, "E-Space inside element name", ERRMES);
         return;
       }
@@ -488,6 +504,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
           WQTOG('t', 0, R"(\n If you wish to use this element name, add the statement)",
                 R"(\n   "set elements read style = flexible ;" \n%s)", R"(\x)", " to your Command file", " ", " ", 0, 0,
                 0.0f, 0.0f, e);
+          name_unit_file(RF.RDUN, 0);
           user(N, "E-Illegal element name (KELVO style)", ERRMES);
           return;
         }
@@ -496,6 +513,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
         if (same_name(nm, stel(at + j - 1))) {
           WQTOG('t', 0, R"(\n  Element numbers %i and %i are the same '%t' %s.)", R"(\n  This is not allowed.)",
                 R"(\x)", nm, "(ignoring case)", " ", k, j, 0.0f, 0.0f, e);
+          name_unit_file(RF.RDUN, 0);
           user(N, "E-Duplicate names", ERRMES);
           return;
         }

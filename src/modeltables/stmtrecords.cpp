@@ -182,7 +182,9 @@ void KMSCRR(int32_t AXSUN, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
     S.mapping = true;
   }
   if (S.IGTYPE != "rd" && S.IGTYPE != "wr" && S.IGTYPE != "ds") {
-    internal("E-Unexpected IGTYPE", ERRMES);
+    damaged_unit_file(AXSUN, "a statement record of it is of no known kind");
+    ERRMES = "E-Unexpected IGTYPE";
+    PERETM(N, ERRMES);
     return;
   }
   if (!read_main(AXSUN, NUMFL, S, ERRMES)) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "files/filefault.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
 #include "modules/memprobe.h"
@@ -153,13 +154,8 @@ bool read_entries(int32_t IUNIT, int32_t n, std::string& ERRMES) {
   }
   for (int32_t i = 1; i <= n; ++i) {
     int st = host::read_record(IUNIT, {{&m.EQCOEF(i), 4}, {&m.EQROW(i), 4}, {&m.EQCOL(i), 4}});
-    if (st == host::kIoEndOfFile) {
-      WQEOFE(IUNIT, ERRMES);
-      PERETM("KMCMNZ", ERRMES);
-      return false;
-    }
     if (st != 0) {
-      WQRERR(IUNIT, st, ERRMES);
+      read_failed(IUNIT, st, ERRMES);
       PERETM("KMCMNZ", ERRMES);
       return false;
     }

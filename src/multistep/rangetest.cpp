@@ -242,6 +242,7 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   if (D < 0 || D > 7) {
     std::string e;
     WQTO1("\\n \\%\\% A range-test record of the Auxiliary Statement file gives %i dimensions.", " ", D, e);
+    name_unit_file(AXSUN, 0);
     ERRMES = "E-Damaged range-test record";
     PERETM(kName, ERRMES);
     return;
@@ -249,10 +250,31 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   const size_t need = 35 + 4 * static_cast<size_t>(D) + 4 + 12 + 4;
   if (r.b.size() < need) {
     WQRERR(AXSUN, host::kIoRecordTooShort, ERRMES);
-    name_unit_file(AXSUN, 0);
+    name_unit_file(AXSUN, host::kIoRecordTooShort);
     ERRMES = "E--READ ERROR";
     PERETM(kName, ERRMES);
     return;
+  }
+  // The operator and the bound, as KMCUV takes them.
+  {
+    std::string_view b = bound;
+    while (!b.empty() && b.front() == ' ') b.remove_prefix(1);
+    int32_t valid = 0;
+    float value = 0.0f;
+    std::string e;
+    WQCHTR(b, valid, value, e);
+    if (op != "GE" && op != "GT" && op != "LE" && op != "LT") {
+      damaged_unit_file(AXSUN, "a range test of it has the operator '" + op + "'");
+    } else if (valid == 0 || is_error(e)) {
+      damaged_unit_file(AXSUN, "a range test of it has the bound '" + std::string(trim_right(b)) + "'");
+    } else {
+      valid = -1;
+    }
+    if (valid != -1) {
+      ERRMES = "E-Damaged range-test record";
+      PERETM(kName, ERRMES);
+      return;
+    }
   }
   std::array<int32_t, 7> setno{};
   for (int32_t k = 0; k < D; ++k) setno[static_cast<size_t>(k)] = r.i4();
@@ -265,7 +287,8 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
       std::string e;
       WQTO1("\\n \\%\\% A range-test record names coefficient number %i, which the model does not have.", " ",
             csno, e);
-      ERRMES = "E-Damaged range-test record";
+      name_unit_file(AXSUN, 0);
+    ERRMES = "E-Damaged range-test record";
       PERETM(kName, ERRMES);
       return;
     }
@@ -303,7 +326,8 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
       std::string e;
       WQTO2("\\n \\%\\% The range test of '%t' names set number %i,", "\\n  which the model does not have.", name,
             " ", s, 0, e);
-      ERRMES = "E-Damaged range-test record";
+      name_unit_file(AXSUN, 0);
+    ERRMES = "E-Damaged range-test record";
       PERETM(kName, ERRMES);
       return;
     }
@@ -314,6 +338,7 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
     std::string e;
     WQTO2("\\n \\%\\% The range test of '%t' places its first value at position %i.", "\\x", name, " ", first, 0,
           e);
+    name_unit_file(AXSUN, 0);
     ERRMES = "E-Damaged range-test record";
     PERETM(kName, ERRMES);
     return;

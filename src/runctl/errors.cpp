@@ -157,6 +157,33 @@ void TSTEQC(std::string_view C1, std::string_view C2, std::string_view ERRVAL, s
 
 // ---------------------------------------------------------------- reporters
 
+void name_unit_file(int32_t UNIT, int STATUS) {
+  if (UNIT < 0) return;
+  const std::string name = host::unit_full_name(UNIT);
+  if (name.empty()) return;
+  const char* why = STATUS == host::kIoEndOfFile       ? kEndsEarly
+                    : STATUS == host::kIoDamagedRecord ? kCutRecord
+                    : STATUS == host::kIoRecordTooShort ? kShortRecord
+                                                          : nullptr;
+  std::string scratch;
+  if (why != nullptr) {
+    WQTO2(R"(\n \%\% The file\n    '%t')", R"(\n    is damaged: %t.)", name, why, 0, 0, scratch);
+  } else {
+    WQTO2(R"(\n (The file on unit number %i is)", R"(\n    '%t'.))", name, " ", UNIT, 0, scratch);
+  }
+}
+
+void damaged_unit_file(int32_t UNIT, std::string_view WHY) {
+  const std::string name = UNIT < 0 ? std::string() : host::unit_full_name(UNIT);
+  std::string scratch;
+  if (name.empty()) {
+    WQTO2(R"(\n \%\% The file on unit number %i)", R"(\n    is damaged: %t.)", WHY, " ", UNIT, 0, scratch);
+  } else {
+    WQTO2(R"(\n \%\% The file\n    '%t')", R"(\n    is damaged: %t.)", name, WHY, 0, 0, scratch);
+  }
+}
+
+
 void WQWERR(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES) {
   WQSWER(1);
   if (is_error(ERRMES)) {
@@ -170,6 +197,7 @@ void WQWERR(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES) {
     return;
   }
   WQTIOS(IOSTAT);
+  name_unit_file(UNIT, 0);
   ERRMES = "E-WRITE ERROR";
 }
 

@@ -88,6 +88,8 @@ TEST(Access, OneValueStatements) {
       {"Halvern parameter = x ;\n", "Halvern parameter =", 'r', 4, 1, "", -1, -1.0f,
        "E-Expected real number in Command file statement", "Expected real number after \"Halvern parameter =\"."},
       {"subintervals = -2 ;\n", "subintervals =", 'i', 3, 1, "", -1, -1.0f,
+       "E-Negative integer in Command file statement", "The integer after \"subintervals =\" must be positive, not -2."},
+      {"subintervals = -x ;\n", "subintervals =", 'i', 3, 1, "", -1, -1.0f,
        "E-Expected integer in Command file statement", "Expected integer after \"subintervals =\"."},
       {"subintervals = 99999999999 ;\n", "subintervals =", 'i', 3, 1, "", -1, -1.0f,
        "E-Expected integer in Command file statement", ""},

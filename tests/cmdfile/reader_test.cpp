@@ -59,10 +59,63 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"verbal_words_on_first_line", "verb desc = A run\nof tests ;\n",
                   {"verbal description = A runof tests ;"}},
         StoreCase{"statements_back_to_back", "NDS=yes;NWR=no;\n", {"NDS = yes ;", "NWR = NO ;"}},
+        // As editors save them: a byte-order mark at the start, page breaks.
+        StoreCase{"utf8_byte_order_mark", "\xEF\xBB\xBFmethod = euler ;\nCPU = yes ;\n",
+                  {"method = euler ;", "CPU = yes ;"}},
+        StoreCase{"byte_order_mark_before_a_comment", "\xEF\xBB\xBF! first\nmethod = euler ;\n", {"method = euler ;"}},
+        StoreCase{"crlf_line_ends", "method = euler ;\r\nexo x1\r\n x2 ;\r\n", {"method = euler ;", "exogenous x1 x2 ;"}},
+        StoreCase{"form_feed_separates", "\fmethod = euler ;\n\f\nexo x1\fx2 ;\n",
+                  {"method = euler ;", "exogenous x1 x2 ;"}},
         StoreCase{"long_line_with_comment_tail",
                   "exogenous " + std::string(105, 'v') + " ; ! " + std::string(20, 'c') + "\n",
                   {"exogenous " + std::string(105, 'v') + " ;"}}),
     [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
+// Files the reader cannot read as lines of text: one message naming the
+// file, what it is and what it must be, and the run stops before the
+// storing pass.
+TEST(Reader, RefusesFilesThatAreNotLinesOfPlainText) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* error;
+    const char* what;
+  };
+  // "method = euler ;" and "CPU = yes ;" on two lines, in UTF-16.
+  const auto utf16 = [](bool big_endian, bool mark) {
+    std::string out;
+    if (mark) out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : std::string("method = euler ;\nCPU = yes ;\n")) {
+      if (big_endian) out += '\0';
+      out += c;
+      if (!big_endian) out += '\0';
+    }
+    return out;
+  };
+  const Case cases[] = {
+      {"utf16_little_endian_with_mark", utf16(false, true), "E-Command file in UTF-16",
+       "is in UTF-16, two bytes a character."},
+      {"utf16_big_endian_with_mark", utf16(true, true), "E-Command file in UTF-16",
+       "is in UTF-16, two bytes a character."},
+      {"utf16_without_mark", utf16(false, false), "E-Command file in UTF-16", "is in UTF-16, two bytes a character."},
+      {"carriage_returns_only", "method = euler ;\rCPU = yes ;\r", "E-Command file without line feeds",
+       "has carriage returns alone as line ends."},
+      {"carriage_returns_after_a_first_line", "! saved twice\nmethod = euler ;\rCPU = yes ;\r",
+       "E-Command file without line feeds", "has carriage returns alone as line ends."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandFile cf;
+    const ReadResult r = cf.read(c.file);
+    EXPECT_EQ(trim_right(r.errmes), c.error) << r.output;
+    EXPECT_TRUE(contains(r.output, " %% The Command file\n     '" + cf.dir().file("run.cmf") + "'\n  " + c.what))
+        << r.output;
+    EXPECT_TRUE(contains(r.output, "It must be plain text (ASCII or UTF-8), its lines ended by line feeds."))
+        << r.output;
+    EXPECT_FALSE(contains(r.output, "Unknown keyword")) << r.output;
+    EXPECT_FALSE(contains(r.output, "--> Reading the Command file.")) << r.output;
+  }
+}
 
 TEST(Reader, VerbalLineLongerThan79GetsTheMarkAtItsLastBlank) {
   CommandFile cf;

@@ -146,3 +146,110 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace novek
+
+namespace novek {
+namespace {
+
+// The lines of a refusal: up to ten before the first trace line of the
+// error, but for the notes that name the files opened.
+std::string refusal(const std::string& out) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < out.size();) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    lines.push_back(out.substr(at, end - at));
+    at = end + 1;
+  }
+  size_t first = 0;
+  while (first < lines.size() && lines[first].find("(ERROR RETURN FROM ROUTINE") == std::string::npos) ++first;
+  std::string r;
+  for (size_t k = first > 10 ? first - 10 : 0; k < first; ++k) {
+    if (lines[k].find("(Opened existing file") != std::string::npos ||
+        lines[k].find("(Using existing") != std::string::npos)
+      continue;
+    r += lines[k] + "\n";
+  }
+  return r;
+}
+
+// Truncated and damaged copies of each binary input of the example (3
+// regions, 5 commodities), at records spread over the file: cut before a
+// record, cut inside it, its framing damaged, a byte of its data changed.
+// A copy may still be read (a changed value can be a valid one); every
+// copy that is refused is refused with exit code 1 and the damaged file
+// named in the lines of the refusal, never as an internal program error.
+TEST(DamagedInputSweep, EveryRefusalNamesTheDamagedFile) {
+  TempDir base;
+  ASSERT_EQ(generate(base.path(), 3, 5).rc, 0);
+  const char* inputs[] = {"novek.cmf", "novek.axs", "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+  struct Damage {
+    const char* what;
+    std::function<Bytes(const Bytes&, const Record&)> make;
+  };
+  const Damage damages[] = {
+      {"cut before the record", [](const Bytes& b, const Record& r) { return Bytes(b.begin(), b.begin() + long(r.start)); }},
+      {"cut inside the record",
+       [](const Bytes& b, const Record& r) { return Bytes(b.begin(), b.begin() + long(r.at + r.length / 2)); }},
+      {"framing of the record damaged",
+       [](const Bytes& b, const Record& r) {
+         Bytes d = b;
+         d[r.start] ^= 0x40;
+         return d;
+       }},
+      {"a byte of the record changed",
+       [](const Bytes& b, const Record& r) {
+         Bytes d = b;
+         if (r.length > 0) d[r.at + r.length / 2] ^= 0xFF;
+         return d;
+       }},
+  };
+  // Besides six records spread over each file (its first and its last
+  // among them), records of the Auxiliary files whose changed kind, count
+  // or size once reached a refusal that named no file.
+  struct File {
+    const char* name;
+    std::vector<size_t> more;
+  };
+  const File files[] = {{"novek.axs", {70, 210}},
+                        {"novek.axt", {5, 62, 119, 140}},
+                        {"basedata.har", {}},
+                        {"baseparm.har", {}},
+                        {"basesets.har", {}}};
+  int refused = 0;
+  for (const File& f : files) {
+    const char* file = f.name;
+    const Bytes good = file_bytes(base.file(file));
+    const auto rs = records(good);
+    ASSERT_GT(rs.size(), 8u) << file;
+    std::vector<size_t> picks;
+    for (size_t k = 0; k < 6; ++k) picks.push_back(k * (rs.size() - 1) / 5);
+    for (const size_t k : f.more)
+      if (k < rs.size()) picks.push_back(k);
+    for (const size_t k : picks) {
+      for (const Damage& d : damages) {
+        const std::string what = std::string(file) + ", record " + std::to_string(k) + ": " + d.what;
+        const Bytes damaged = d.make(good, rs[k]);
+        if (damaged == good) continue;
+        TempDir dir;
+        for (const char* f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
+        put_bytes(dir.file(file), damaged);
+        const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+        EXPECT_EQ(run.out.find("Sanitizer"), std::string::npos) << what << "\n" << run.out;
+        EXPECT_EQ(run.out.find("runtime error"), std::string::npos) << what << "\n" << run.out;
+        if (run.rc == 0) continue;
+        ++refused;
+        EXPECT_EQ(run.rc, 1) << what;
+        EXPECT_NE(refusal(run.out).find(std::string(file) + "'"), std::string::npos)
+            << what << ": the file is not named\n" << run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
+        EXPECT_EQ(run.out.find("internal program error"), std::string::npos)
+            << what << ": refused as an internal error\n" << run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
+        EXPECT_EQ(file_bytes(dir.file(file)), damaged) << what << ": the input was changed";
+      }
+    }
+  }
+  // Most copies are refused (a cut file always is).
+  EXPECT_GT(refused, 60);
+}
+
+}  // namespace
+}  // namespace novek

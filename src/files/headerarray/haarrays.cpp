@@ -240,7 +240,7 @@ void GETCVC(int32_t unit, const std::string& header, std::vector<std::string>& s
   // With no strings to read the element length does not matter.
   int32_t lentoread = (n == 0 && elen >= 1 && strlen > elen) ? elen : strlen;
   XMRCBD(unit, clamp_dim(capacity, strings.size()), pname, strings.data(), first, lentoread, nread, "    ", keybuf,
-         ERRMES);
+         fn, ERRMES);
   if (err(ERRMES)) return PERET(N);
   if (!check(N, false, nread, fn, "E 3 510", ERRMES)) return;
   echo_line(N, header, "  (%i character strings, each of length %i", " read. Header '%s')", nread, strlen, ERRMES);

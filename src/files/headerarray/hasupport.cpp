@@ -30,6 +30,12 @@ void raise_internal(const char* name, std::string_view text, std::string& errmes
   PERETM(name, errmes);
 }
 
+void raise_damaged(const char* name, int32_t unit, std::string_view why, std::string_view text,
+                   std::string& errmes) {
+  damaged_unit_file(unit, why);
+  raise(name, text, errmes);
+}
+
 bool blank(std::string_view s) { return is_blank(s); }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {

@@ -27,6 +27,10 @@ void raise(const char* name, std::string_view text, std::string& errmes);
 // The same for states a correct run never reaches: the internal-error
 // banner first.
 void raise_internal(const char* name, std::string_view text, std::string& errmes);
+// What the file on UNIT holds is not what a Header Array file can hold:
+// the file named as damaged (WHY says how), then as raise.
+void raise_damaged(const char* name, int32_t unit, std::string_view why, std::string_view text,
+                   std::string& errmes);
 
 // True for a text of only blanks (also for an empty text).
 bool blank(std::string_view s);

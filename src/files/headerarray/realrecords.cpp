@@ -57,7 +57,7 @@ struct PieceReader {
       return false;
     }
     if (got != key) {
-      raise(name, "E-Expected blanks not found", ERRMES);
+      raise_damaged(name, unit, "a record of a real array of it does not begin with the array's key", "E-Expected blanks not found", ERRMES);
       return false;
     }
     return true;
@@ -76,7 +76,8 @@ struct PieceReader {
       return false;
     }
     if (ndim < 1 || ndim > 7) {
-      raise_internal(name, "E-DIM out of range", ERRMES);
+      damaged_unit_file(unit, "a real array of it has " + std::to_string(ndim) + " dimensions");
+      raise(name, "E-DIM out of range", ERRMES);
       return false;
     }
     n.fill(1);
@@ -120,7 +121,8 @@ struct PieceReader {
         return false;
       }
       if (got != r - 1) {
-        raise_internal(name, "E-NREC not as expected", ERRMES);
+        damaged_unit_file(unit, "the records of a real array of it are not numbered as they must be");
+        raise(name, "E-NREC not as expected", ERRMES);
         return false;
       }
       r = got;
@@ -151,6 +153,7 @@ struct PieceReader {
             PERET(name);
             return false;
           }
+          name_unit_file(unit, 0);
           raise(name, "E-Piece outside the array", ERRMES);
           return false;
         }
@@ -199,6 +202,7 @@ struct PieceReader {
         PERET(name);
         return false;
       }
+      name_unit_file(unit, 0);
       raise(name, "E-Pieces do not fill the array", ERRMES);
       return false;
     }
@@ -228,7 +232,7 @@ void RD7RM(int32_t unit, const std::string& access, const std::string& key, int3
   int32_t r = 0;
   Ext7 found{};
   if (!rd.dimensions(r, found, ERRMES)) return;
-  if (rd.ndimfound != 7) return raise_internal(N, "E-Unexpected value of DIM", ERRMES);
+  if (rd.ndimfound != 7) return raise_damaged(N, unit, "a real array of it has " + std::to_string(rd.ndimfound) + " dimensions, not 7", "E-Unexpected value of DIM", ERRMES);
   n = found;
   bool room = true;
   for (size_t i = 0; i < 7; ++i) room = room && static_cast<int64_t>(s[i]) + n[i] - 1 <= d[i] && s[i] >= 1;
@@ -241,6 +245,7 @@ void RD7RM(int32_t unit, const std::string& access, const std::string& key, int3
     if (err(ERRMES)) return PERET(N);
     WQTO1(" Array size is: %t.", seven(d), 0, ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, 0);
     return raise(N, "E-Not enough room in array", ERRMES);
   }
   rd.pieces(r, n, array, d, s, ERRMES);
@@ -261,6 +266,7 @@ void RD7RB1(int32_t unit, const std::string& key, int32_t dim, std::span<float> 
     if (err(ERRMES)) return PERET(N);
     WQTO1("    %i dimensions. Not yet implemented.", " ", rd.ndimfound, ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, 0);
     return raise(N, "E-Not yet implemented", ERRMES);
   }
   n = found;
@@ -275,6 +281,7 @@ void RD7RB1(int32_t unit, const std::string& key, int32_t dim, std::span<float> 
     if (err(ERRMES)) return PERET(N);
     WQTO1(" Array size is %i.", " ", dim, ERRMES);
     if (err(ERRMES)) return PERET(N);
+    name_unit_file(unit, 0);
     return raise(N, "E-Not enough room in array", ERRMES);
   }
   // The buffer from start on holds the array as a section of itself.
@@ -320,7 +327,7 @@ void RDHSE(int32_t unit, const Ext7& expected, const std::string& mode, SetInfo&
     std::string coef = v.text(12);
     bool names = v.flag();
     if (v.short_read()) return read_failure(N, unit, kShort, ERRMES);
-    if (a < 0 || a > 7) return raise_internal(N, "E-ACDIM problem", ERRMES);
+    if (a < 0 || a > 7) return raise_damaged(N, unit, "the set information of an array of it has " + std::to_string(a) + " arguments", "E-ACDIM problem", ERRMES);
     std::vector<std::string> sets(static_cast<size_t>(a)), lets(static_cast<size_t>(a));
     std::vector<int32_t> sizes(static_cast<size_t>(a));
     for (auto& x : sets) x = v.text(12);
@@ -328,7 +335,7 @@ void RDHSE(int32_t unit, const Ext7& expected, const std::string& mode, SetInfo&
     for (auto& x : sizes) x = v.i32();
     int32_t e = v.i32();
     if (v.short_read()) return read_failure(N, unit, kShort, ERRMES);
-    if (e < 0 || e > 7) return raise_internal(N, "E-NELTRD problem ", ERRMES);
+    if (e < 0 || e > 7) return raise_damaged(N, unit, "the set information of an array of it has " + std::to_string(e) + " single elements", "E-NELTRD problem ", ERRMES);
     std::vector<std::string> singles(static_cast<size_t>(e));
     for (auto& x : singles) x = v.text(12);
     if (v.short_read()) return read_failure(N, unit, kShort, ERRMES);
@@ -395,7 +402,8 @@ void RDHSE(int32_t unit, const Ext7& expected, const std::string& mode, SetInfo&
           }
           size = expected[static_cast<size_t>(dsame)];
         }
-        if (size != expected[ii]) return raise_internal(N, "E-Size problem", ERRMES);
+        if (size != expected[ii])
+          return raise_damaged(N, unit, "the element names of a set of it do not match the set's size", "E-Size problem", ERRMES);
       } else if (c == 'e') {
         ++count_e;
         ++used;
@@ -418,14 +426,14 @@ void RDHSE(int32_t unit, const Ext7& expected, const std::string& mode, SetInfo&
       } else if (c == 'u') {
         if (b) info.elad[ii] = 0;
       } else {
-        return raise_internal(N, std::string("E-Unexpected RDELST ") + c, ERRMES);
+        return raise_damaged(N, unit, "the set information of an array of it is not readable", std::string("E-Unexpected RDELST ") + c, ERRMES);
       }
     }
     for (size_t i = static_cast<size_t>(a); i < dd; ++i) info.first_same[i] = 0;
     if (!b)
       info.tpstel = used;
     else if (used != info.tpstel)
-      return raise_internal(N, "E-TPSTEL problem", ERRMES);
+      return raise_damaged(N, unit, "the element names of an array of it do not match their count", "E-TPSTEL problem", ERRMES);
   } else if (b) {
     info.arrays_read = 0;
   }
