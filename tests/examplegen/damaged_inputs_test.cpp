@@ -105,13 +105,24 @@ Bytes half_of_data_part(const Bytes& b, const Bytes&) {
   return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>((at == std::string::npos ? b.size() : at) / 2));
 }
 Bytes other(const Bytes&, const Bytes& larger) { return larger; }
+// A Header Array file cut in the middle of the last record of its first
+// array (a data-only run reads only the first of the parameters, the flag
+// C00002 that the set formula needs).
+Bytes inside_first_array(const Bytes& b, const Bytes&) {
+  const auto rs = records(b);
+  size_t next = 1;
+  while (next < rs.size() && rs[next].length != 4) ++next;
+  if (next >= rs.size()) return half(b, b);
+  const Record& last = rs[next - 1];
+  return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(last.start + last.size / 2));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, DamagedInput,
     ::testing::Values(
         Damage{"TruncatedCommandFile", "novek.cmf", half}, Damage{"TruncatedStatementFile", "novek.axs", half_of_data_part},
         Damage{"TruncatedTableFile", "novek.axt", half}, Damage{"TruncatedBaseData", "basedata.har", half},
-        Damage{"TruncatedParameters", "baseparm.har", half}, Damage{"TruncatedSetFile", "basesets.har", half},
+        Damage{"TruncatedParameters", "baseparm.har", inside_first_array}, Damage{"TruncatedSetFile", "basesets.har", half},
         // One header removed.
         Damage{"StatementFileWithoutDataMarker", "novek.axs",
                [](const Bytes& b, const Bytes&) { return without_header(b, "BCBC", false); }},

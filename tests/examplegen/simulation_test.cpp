@@ -22,6 +22,7 @@
 #include "generated/arglists.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
+#include "generated/equations/interpreted_order.h"
 #include "host/hostfile.h"
 #include "linsys/layout.h"
 #include "modeltables/axtable.h"
@@ -301,25 +302,42 @@ TEST_P(Simulation, TablesGiveEveryEquationTheRowsOfItsRoutines) {
 }
 
 // After "BEQS" the Statement file holds one description per interpreted
-// call (606), in the order the drivers make them: all drivers consume
-// them in turn through the linear system's own reader.
+// call (603), in the order the drivers make them: each group's share names
+// the variables of that group's interpreted calls, in turn (the list of the
+// drivers' call tables, kept apart from the program and the generator), and
+// all drivers consume them in turn through the linear system's own reader.
 TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
   Harness h;
   ASSERT_NO_FATAL_FAILURE(bind(h));
   std::string e;
   POSFIL(axs, "BEQS", e);
   ASSERT_EQ(e, "");
-  int32_t markers = 0;
+  std::vector<std::string> named;  // the variable of each description
   for (;;) {
     StmtRecord r;
     std::string e2;
     if (!read_stmt_record(axs, r, "TEST", e2)) break;
     if (r.b.size() < 6 || r.text_at(0, 4) != "    ") break;
     if (r.text_at(4, 2) != "sf") break;
-    ++markers;
     if (!read_stmt_record(axs, r, "TEST", e2)) break;
+    // Sign, kind, the constant's length and text, a blank text, the counts
+    // of row, inner and all indices, the indices' sets, a zero, the name.
+    ASSERT_GE(r.b.size(), 67u);
+    const size_t at = 67 + 4 * static_cast<size_t>(r.i4_at(59));
+    ASSERT_GE(r.b.size(), at + 15);
+    named.emplace_back(trim_right(r.text_at(at, 15)));
   }
-  EXPECT_EQ(markers, 606);
+  ASSERT_EQ(named.size(), 603u);
+  ASSERT_EQ(named.size(), eqtest::kInterpretedVariables.size());
+  size_t k = 0;
+  for (const auto& g : eqtest::kInterpretedGroups)
+    for (int32_t c = 0; c < g.calls; ++c, ++k) {
+      const int32_t v = eqtest::kInterpretedVariables[k];
+      ASSERT_GE(v, 1);
+      ASSERT_LE(static_cast<size_t>(v), T.VCNM.size());
+      EXPECT_EQ(named[k], trim_right(T.VCNM[static_cast<size_t>(v - 1)]))
+          << g.name << ", interpreted call " << c + 1 << " (variable " << v << ")";
+    }
 
   POSFIL(axs, "BEQS", e);
   ASSERT_EQ(e, "");

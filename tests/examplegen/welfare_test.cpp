@@ -235,6 +235,115 @@ TEST_P(WelfareRuns, RegionalAndSectoralOutputTechnologiesGiveTheSameWelfare) {
   expect_same(by_region(a, "v241"), want, 1e-4, "aoreg's contribution");
 }
 
+// The coefficients whose initial values come from formulas (the welfare
+// base) and the variable whose percentage change their update compounds:
+// at a later step each takes the value the update before it gave it.
+struct InitialCoefficient {
+  int32_t coef;
+  int32_t var;  // its change; UTILSAVE and UTILSAVEEV take it less pop's
+  const char* name;
+};
+constexpr InitialCoefficient kInitialCoefficients[] = {
+    {140, 73, "UTILGOV"},     {141, 2, "UTILSAVE"},   {159, 169, "UTILPRIVEV"}, {160, 168, "UTILGOVEV"},
+    {161, 170, "UTILSAVEEV"}, {162, 173, "VPAEV"},    {168, 174, "INCOMEEV"},   {169, 171, "PRIVEXPEV"},
+    {170, 172, "GOVEXPEV"},   {171, 175, "SAVEEV"},   {175, 166, "UTILELASEV"}};
+
+// Their base values, worked out from the base data's flows: the utilities
+// 1; VPAEV the households' purchases VDPA + VIPA, PRIVEXPEV their sum,
+// GOVEXPEV the government's (VDGA + VIGA), SAVEEV saving, INCOMEEV the
+// three's sum; UTILELASEV the income shares' sum (XSHRPRIV times the
+// households' elasticity, the shares' average of C00083) over DPARSUM.
+std::map<int32_t, std::vector<double>> initial_values(const Example& ex, int R, int C) {
+  const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C);
+  auto data = [&](int c, size_t n) { return coefficient(ex, "basedata.har", c, n); };
+  const auto VDGA = data(4, c_ * r_), VIGA = data(6, c_ * r_), VDPA = data(8, c_ * r_), VIPA = data(10, c_ * r_),
+             SAVE = data(3, r_), DPARSUM = data(134, r_);
+  const auto C83 = coefficient(ex, "baseparm.har", 83, c_ * r_);
+  std::map<int32_t, std::vector<double>> v;
+  for (int32_t c : {140, 141, 159, 160, 161}) v[c].assign(r_, 1.0);
+  auto& vpa = v[162];
+  vpa.assign(c_ * r_, 0.0);
+  for (size_t k = 0; k < c_ * r_; ++k) vpa[k] = VDPA[k] + VIPA[k];
+  for (size_t r = 0; r < r_; ++r) {
+    double priv = 0.0, gov = 0.0, uelas = 0.0;
+    for (size_t i = 0; i < c_; ++i) {
+      priv += vpa[i + c_ * r];
+      gov += VDGA[i + c_ * r] + VIGA[i + c_ * r];
+    }
+    for (size_t i = 0; i < c_; ++i) uelas += C83[i + c_ * r] * vpa[i + c_ * r] / priv;
+    const double income = priv + gov + SAVE[r];
+    v[168].push_back(income);
+    v[169].push_back(priv);
+    v[170].push_back(gov);
+    v[171].push_back(SAVE[r]);
+    v[175].push_back((priv / income * uelas + gov / income + SAVE[r] / income) / DPARSUM[r]);
+  }
+  return v;
+}
+
+// A large productivity gain (aoreg 30) by Euler's method in 2 and 4 steps
+// and by Gragg's, in one subinterval and in three (the later ones start
+// from the extrapolated update of the one before): each region's
+// equivalent variation is its base income times the compounded change of
+// its income equivalent yev over 100 (INCOMEEV / 100 yev at each step,
+// INCOMEEV updated by yev between the steps, so the steps' sum
+// telescopes); in the Euler runs' updated data each coefficient of the
+// welfare base is its base value times the compounded change of its
+// variable.
+TEST_P(WelfareRuns, MultiStepEquivalentVariationAccumulatesOnTheUpdatedIncome) {
+  const auto [R, C] = GetParam();
+  int32_t axs = 0;
+  AuxStatementHead H;
+  ModelTables T;
+  ASSERT_NO_FATAL_FAILURE(testing::read_generated_tables(ex->dir(), axs, H, T));
+  auto name_of = [&](int32_t v) { return std::string(trim_right(T.VCNM[static_cast<size_t>(v - 1)])); };
+  const auto base = initial_values(*ex, R, C);
+  const std::vector<std::string> shock = {"shock aoreg = uniform 30 ;"};
+  struct Case {
+    const char* method;
+    const char* steps;  // empty: as the Command file says
+    const char* subintervals;
+  };
+  for (const Case& c : {Case{"euler", "2", ""}, Case{"euler", "4", ""}, Case{"gragg", "", ""},
+                        Case{"gragg", "", "3"}}) {
+    const bool euler = std::string(c.method) == "euler";
+    const std::string method = c.method, steps = c.steps, name = method + "-" + steps + c.subintervals;
+    SCOPED_TRACE(name);
+    CommandFile cmf = shocked_run_file(*ex, method, name, shock, steps);
+    if (*c.subintervals != '\0') {
+      cmf.set("automatic accuracy", "automatic accuracy = no ;");
+      cmf.set("subintervals", std::string("subintervals = ") + c.subintervals + " ;");
+    }
+    const CommandRun ran = ex->run(name, cmf);
+    ASSERT_EQ(ran.rc, 0) << ran.out;
+    SolutionFile S;
+    std::string why;
+    ASSERT_TRUE(read_solution(ex->file(name + ".sl4"), S, why)) << why;
+    const Results x = cumulative_results(S);
+    ASSERT_FALSE(x.empty());
+    const auto yev = by_region(x, name_of(174));
+    std::vector<double> want(yev.size());
+    for (size_t r = 0; r < yev.size(); ++r) want[r] = base.at(168)[r] * yev[r] / 100.0;
+    expect_same(by_region(x, "v164"), want, euler ? 1e-4 : 1e-3, "EV against INCOMEEV0 x yev / 100");
+    if (!euler) continue;
+    const std::string upd = name + "-basedata.upd";
+    for (const InitialCoefficient& k : kInitialCoefficients) {
+      const auto& b = base.at(k.coef);
+      const auto var = x.find(name_of(k.var));
+      ASSERT_NE(var, x.end()) << name_of(k.var);
+      std::vector<double> change = var->second;
+      ASSERT_EQ(change.size(), b.size()) << k.name;
+      const auto pop = x.find("pop");  // exogenous, not shocked: 0 when the file has no results of it
+      if ((k.coef == 141 || k.coef == 161) && pop != x.end())
+        for (size_t r = 0; r < change.size(); ++r) change[r] -= pop->second[r];
+      const auto got = coefficient(*ex, upd, k.coef, b.size());
+      for (size_t j = 0; j < b.size(); ++j)
+        EXPECT_NEAR(got[j], b[j] * (1.0 + change[j] / 100.0), 2e-5 * std::fabs(b[j]))
+            << k.name << "(" << j + 1 << ")";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WelfareRuns, ::testing::Values(Size{3, 5}, Size{4, 7}),
                          [](const ::testing::TestParamInfo<Size>& i) {
                            return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);

@@ -234,7 +234,7 @@ void write_tables(int32_t u, const Model& m, std::string& ERRMES) {
         rdag.push_back(j < sets.size() ? sets[j] : 0);
       }
     w.ints("RDAG", rdag, 7);
-    w.letters("RDIN", std::string(rd.size(), 'y'));
+    w.letters("RDIN", letter_column(rd, [](const Action* a) { return a->initial; }));
     w.strs("RDHD", 4, column(rd, [&](const Action* a) { return m.coef(a->coef).header; }));
   }
   if (!wr.empty()) {
@@ -333,7 +333,7 @@ void action_records(const Model& m, const Action& a, AxsFile& f) {
   r.t("", 4).c('s').i(a.coef).i(static_cast<int32_t>(k.sets.size()));
   for (int32_t s : k.sets) r.i(s);
   r.i(a.file).i(0).c(a.kind == "ds" ? 't' : 'h').t(k.header, 4).t("", 4).i(0);
-  r.c(k.type).i(0).i(1).t(k.name, 12).i(0).c('y').t("row", 3).c(' ');
+  r.c(k.type).i(0).i(1).t(k.name, 12).i(0).c(a.kind == "rd" ? a.initial : 'y').t("row", 3).c(' ');
   r.i(a.readno).c(k.updated ? 'y' : 'n').i(1).t(a.text, 80);
   if (a.kind == "wr") f.add().t("", 4);  // a blank long name: the program derives one
 }

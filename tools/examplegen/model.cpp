@@ -68,7 +68,7 @@ bool fail(const std::string& why, std::string& ERRMES) {
 // Coefficients written to the summary file and shown on the Display file
 // once they are known, in this order of preference: the flows whose sums
 // the accounting identities compare.
-constexpr int32_t kWrites[] = {26, 27, 29, 28, 36, 35, 33, 3, 30, 22, 21, 20, 23, 12, 13, 16, 24, 34, 32, 19};
+constexpr int32_t kWrites[] = {26, 27, 29, 36, 35, 33, 30, 28, 3, 22, 21, 20, 23, 12, 13, 16, 24, 34, 32, 19};
 constexpr int32_t kDisplays[] = {31, 37};
 
 // Statement numbers, kinds and coefficient lists of every data-phase
@@ -171,6 +171,26 @@ bool place_statements(Model& m, const std::vector<FormulaUse>& uses, std::string
         break;
       }
       case fm::Kind::action: {
+        // After the FORMULA(INITIAL) of an updated coefficient: the READ
+        // that gives it, at every later step, the values the update between
+        // the steps gave it (the formula is evaluated at the first step
+        // only). Its updated values travel with the base data.
+        if (i > 0 && blocks[i - 1].kind == fm::Kind::initial) {
+          const int32_t c = by_stmt[blocks[i - 1].n]->coef;
+          if (m.coef(c).updated) {
+            Action a;
+            a.kind = "rd";
+            a.stmt = b.stmt;
+            a.coef = c;
+            a.file = kFileData;
+            a.readno = ++reads;
+            a.initial = 'n';
+            st = {"rd", {c}};
+            m.records.push_back({DataRecord::action, static_cast<int32_t>(m.actions.size())});
+            m.actions.push_back(a);
+            break;
+          }
+        }
         // The data coefficient known here that is needed soonest.
         int32_t best = 0;
         for (int32_t c = 1; c <= kNumCoefficients; ++c) {
@@ -232,7 +252,7 @@ bool place_statements(Model& m, const std::vector<FormulaUse>& uses, std::string
     if (m.coef(c).data && !read[static_cast<size_t>(c)])
       return fail("no READ for coefficient " + std::to_string(c), ERRMES);
   for (const Action& a : m.actions)
-    if (a.kind == "rd" && first_use[static_cast<size_t>(a.coef)] < NB) {
+    if (a.kind == "rd" && a.initial == 'y' && first_use[static_cast<size_t>(a.coef)] < NB) {
       size_t at = 0;
       for (size_t i = 0; i < NB; ++i)
         if (blocks[i].kind == fm::Kind::action && blocks[i].stmt == a.stmt) at = i;

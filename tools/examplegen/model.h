@@ -59,6 +59,10 @@ struct Action {
   int32_t file = 0;     // logical file (0 for a display)
   int32_t readno = 0;   // number of the READ among the READs (1 up)
   std::string text;     // display text, long name of a write
+  // "y": a READ of data at the first step; "n": the READ that follows a
+  // FORMULA(INITIAL) of an updated coefficient, carried out only at later
+  // steps, where it gives the coefficient its updated values.
+  char initial = 'y';
 };
 // A range test of a coefficient's initial values: every value OP BOUND.
 struct RangeCheck {

@@ -603,10 +603,11 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
 
 namespace {
 
-// The READ of coefficient n, or nullptr.
+// The READ of coefficient n from a data file, or nullptr (also for a
+// coefficient whose initial values come from a formula).
 const Action* read_of(const Model& m, int32_t n) {
   for (const Action& a : m.actions)
-    if (a.kind == "rd" && a.coef == n) return &a;
+    if (a.kind == "rd" && a.initial == 'y' && a.coef == n) return &a;
   return nullptr;
 }
 
@@ -662,7 +663,7 @@ UpdatePlan update_plan(const Model& m) {
   std::vector<int32_t> parameters;
   int32_t first_read = 0;
   for (const Action& a : m.actions)
-    if (a.kind == "rd") {
+    if (a.kind == "rd" && a.initial == 'y') {
       if (first_read == 0) first_read = a.coef;
       if (a.file != kFileData && !updated.count(a.coef)) parameters.push_back(a.coef);
     }

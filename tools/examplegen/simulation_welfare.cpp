@@ -38,14 +38,10 @@ const std::vector<QuantifierLetters>& welfare_quantifier_letters() {
 
 const std::vector<TermRule>& welfare_term_rules() {
   static const std::vector<TermRule> t = {
-      // v207 = the scaled flows' sum of the percentage changes (the energy
-      // composites' technologies with the coefficients CONT_EV_techr has).
+      // v207 = the scaled flows' sum of the percentage changes.
       {"EV_DECOMPOSITION", "pop", '+', "cf", "r", "r"},
       {"EV_DECOMPOSITION", "aoreg", '+', "cf", "r", "r"},
       {"EV_DECOMPOSITION", "avareg", '+', "cf", "r", "r"},
-      {"EV_DECOMPOSITION", "afENER", '+', "cf", "jr", "jr"},
-      {"EV_DECOMPOSITION", "afNELY", '+', "cf", "jr", "jr"},
-      {"EV_DECOMPOSITION", "afNCOL", '+', "cf", "jr", "jr"},
       {"EV_DECOMPOSITION", "afcom", '+', "cf", "i", "ir"},
       {"EV_DECOMPOSITION", "afsec", '+', "cf", "j", "jr"},
       {"EV_DECOMPOSITION", "afreg", '+', "cf", "r", "r"},

@@ -170,11 +170,12 @@ void S01082(EquationArgs& A, std::string& ERRMES) {
       });
   });
 }
-// The technologies of the labour and capital-energy composites, as in the
+// The technologies of the composites inside the firms' nests, as in the
 // technologies' contribution CONT_EV_techr: the scaled purchases of each
 // composite, -(EVSCALFACT(r) / 100 x VFALab(j, r)) at afLAB(j, r) and the
-// same of VFAKE at afKE(j, r). (The energy composites' technologies are
-// interpreted, with the coefficients of CONT_EV_techr.)
+// same of VFAKE at afKE(j, r); at afENER, afNELY and afNCOL (j, r) the
+// coefficients that CONT_EV_techr is handed for them, C00270 to C00272
+// (minus the scaled purchases of each energy composite).
 template <class Value>
 void per_sector(Rows& R, Value&& value) {
   for (int32_t r : R.set(1))
@@ -189,6 +190,18 @@ void S01746(EquationArgs& A, std::string& ERRMES) {
 void S01747(EquationArgs& A, std::string& ERRMES) {
   submatrix(A, ERRMES, {"S01747", "afKE", "EV_DECOMPOSITION", 67, 172},
             [](Rows& R) { per_sector(R, [](int32_t j, int32_t r) { return -(scale(r) * C00066(j, r)); }); });
+}
+void S01748(EquationArgs& A, std::string& ERRMES) {
+  submatrix(A, ERRMES, {"S01748", "afENER", "EV_DECOMPOSITION", 68, 172},
+            [](Rows& R) { per_sector(R, [](int32_t j, int32_t r) { return C00270(j, r); }); });
+}
+void S01749(EquationArgs& A, std::string& ERRMES) {
+  submatrix(A, ERRMES, {"S01749", "afNELY", "EV_DECOMPOSITION", 69, 172},
+            [](Rows& R) { per_sector(R, [](int32_t j, int32_t r) { return C00271(j, r); }); });
+}
+void S01750(EquationArgs& A, std::string& ERRMES) {
+  submatrix(A, ERRMES, {"S01750", "afNCOL", "EV_DECOMPOSITION", 70, 172},
+            [](Rows& R) { per_sector(R, [](int32_t j, int32_t r) { return C00272(j, r); }); });
 }
 void S01084(EquationArgs& A, std::string& ERRMES) {
   submatrix(A, ERRMES, {"S01084", "pg", "EV_DECOMPOSITION", 71, 172}, [](Rows& R) {
@@ -327,8 +340,8 @@ constexpr Call kDTBALRATIO[] = {I(29, 184, 1), I(205), G(206, S01071)};
 constexpr Call kEV_DECOMPOSITION[] = {
     G(1, S01072),      G(4, S01073),      G(5, S01074),      G(8, S01075),      G(10, S01076),
     G(14, S01077),     G(16, S01078),     G(18, S01079),     G(22, S01080),     G(23, S01081),
-    G(25, S01082),     I(30, 266, 1),     G(66, S01746),     G(67, S01747),     I(68, 270, 7, 1),
-    I(69, 271, 7, 1),  I(70, 272, 7, 1),  G(71, S01084),     G(72, S01085),     G(75, S01086),
+    G(25, S01082),     I(30, 266, 1),     G(66, S01746),     G(67, S01747),     G(68, S01748),
+    G(69, S01749),     G(70, S01750),     G(71, S01084),     G(72, S01085),     G(75, S01086),
     G(76, S01087),     G(77, S01088),     G(82, S01089),     G(87, S01090),     G(92, S01091),
     G(93, S01092),     I(94, 276, 1),     G(96, S01094),     I(97, 278, 1),     I(99, 267, 2, 1),
     I(100, 268, 7, 1), I(101, 269, 1),    G(103, S01099),    G(104, S01100),    I(106, 282, 6, 1),

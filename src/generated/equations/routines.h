@@ -723,7 +723,7 @@ void S01586(EquationArgs& A, std::string& ERRMES);
 // The technologies inside the firms' nests: E_pflab (S01728 to S01730),
 // E_pfENER (S01731 to S01735), E_pfNELY (S01736 to S01739), E_pfNCOL
 // (S01740 to S01742), group M00013; E_pfKE (S01743 to S01745), group
-// M00014; EV_DECOMPOSITION (S01746, S01747), group M00026.
+// M00014; EV_DECOMPOSITION (S01746 to S01750), group M00026.
 void S01728(EquationArgs& A, std::string& ERRMES);
 void S01729(EquationArgs& A, std::string& ERRMES);
 void S01730(EquationArgs& A, std::string& ERRMES);
@@ -744,5 +744,8 @@ void S01744(EquationArgs& A, std::string& ERRMES);
 void S01745(EquationArgs& A, std::string& ERRMES);
 void S01746(EquationArgs& A, std::string& ERRMES);
 void S01747(EquationArgs& A, std::string& ERRMES);
+void S01748(EquationArgs& A, std::string& ERRMES);
+void S01749(EquationArgs& A, std::string& ERRMES);
+void S01750(EquationArgs& A, std::string& ERRMES);
 
 }  // namespace novek::eq

@@ -28,7 +28,7 @@ struct Listing {
 // Submatrices, generated routines and equations of each group; with the
 // calls that carry the technologies inside the firms' nests into the nests'
 // prices (M00013 15 routines more, M00014 3) and into the decomposition of
-// the equivalent variation (M00026 2 routines and 3 interpreted calls).
+// the equivalent variation (M00026 5 routines), none of them interpreted.
 const Listing kListings[] = {
     {"M00012", eq::group_M00012, 50, 16, 10},
     {"M00013", eq::group_M00013, 53 + 15, 36 + 15, 12},
@@ -44,7 +44,7 @@ const Listing kListings[] = {
     {"M00023", eq::group_M00023, 54, 25, 8},
     {"M00024", eq::group_M00024, 50, 21, 11},
     {"M00025", eq::group_M00025, 52, 7, 18},
-    {"M00026", eq::group_M00026, 52 + 5, 34 + 2, 4},
+    {"M00026", eq::group_M00026, 52 + 5, 34 + 5, 4},
     {"M00027", eq::group_M00027, 52, 31, 6},
     {"M00028", eq::group_M00028, 50, 26, 14},
     {"M00029", eq::group_M00029, 50, 18, 14},

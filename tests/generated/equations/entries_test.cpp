@@ -60,8 +60,7 @@ const Group kGroups[] = {
 // The calls that carry the technologies inside the firms' nests into the
 // nests' prices and the decomposition of the equivalent variation: their
 // routines are numbered after the model's last statement routine, and they
-// take no submatrix number of the model (the three interpreted ones of
-// EV_DECOMPOSITION, afENER, afNELY and afNCOL, neither).
+// take no submatrix number of the model.
 const std::map<std::pair<int32_t, int32_t>, std::string>& technology_calls() {
   static const std::map<std::pair<int32_t, int32_t>, std::string> t = {
       {{34, 106}, "S01728"}, {{34, 107}, "S01729"}, {{34, 108}, "S01730"}, {{35, 69}, "S01731"},
@@ -69,7 +68,7 @@ const std::map<std::pair<int32_t, int32_t>, std::string>& technology_calls() {
       {{36, 70}, "S01736"},  {{36, 99}, "S01737"},  {{36, 100}, "S01738"}, {{36, 101}, "S01739"},
       {{37, 99}, "S01740"},  {{37, 100}, "S01741"}, {{37, 101}, "S01742"}, {{38, 106}, "S01743"},
       {{38, 107}, "S01744"}, {{38, 108}, "S01745"}, {{172, 66}, "S01746"}, {{172, 67}, "S01747"},
-      {{172, 68}, ""},       {{172, 69}, ""},       {{172, 70}, ""}};
+      {{172, 68}, "S01748"}, {{172, 69}, "S01749"}, {{172, 70}, "S01750"}};
   return t;
 }
 
@@ -338,6 +337,7 @@ const std::map<std::string, std::vector<int32_t>>& loop_sets() {
       {"S01736", {1, 7}},     {"S01737", {1, 7, 19}}, {"S01738", {1, 7}}, {"S01739", {1, 7}},
       {"S01740", {1, 7, 23}}, {"S01741", {1, 7}},     {"S01742", {1, 7}}, {"S01743", {1, 7, 12}},
       {"S01744", {1, 7}},     {"S01745", {1, 7}},     {"S01746", {1, 7}}, {"S01747", {1, 7}},
+      {"S01748", {1, 7}},     {"S01749", {1, 7}},     {"S01750", {1, 7}},
   };
   return l;
 }

@@ -1075,6 +1075,8 @@ accumulating('S01082', rows_r(), lambda r: [
     [(i_col(i, s, r), -(sc(r) * C(53, i, s, r))) for s in rng(1) for i in rng(2)]])
 for nm, cn in (('S01746', 65), ('S01747', 66)):
     routine(nm, rows_r(), lambda r, cn=cn: [(j + n(7) * (r - 1), -(sc(r) * C(cn, j, r))) for j in rng(7)])
+for nm, cn in (('S01748', 270), ('S01749', 271), ('S01750', 272)):
+    routine(nm, rows_r(), lambda r, cn=cn: [(j + n(7) * (r - 1), C(cn, j, r)) for j in rng(7)])
 per_i('S01084', lambda i, r: -(sc(r) * C(39, i, r) * C(25, i)))
 per_i('S01085', lambda i, r: -(sc(r) * C(39, i, r)))
 per_i('S01086', lambda i, r: sc(r) * C(39, i, r) * C(25, i))

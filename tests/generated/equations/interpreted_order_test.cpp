@@ -125,15 +125,15 @@ TEST_F(InterpretedOrder, EveryDescriptionIsConsumedInTurn) {
   EXPECT_TRUE(ERRMES.starts_with("E--END OF FILE")) << ERRMES;
 }
 
-// The shares add up to the phase's 606 descriptions, and the groups before
-// M00029 to M00033 have read 437, 469, 502, 527 and 559 of them.
+// The shares add up to the phase's 603 descriptions, and the groups before
+// M00029 to M00033 have read 434, 466, 499, 524 and 556 of them.
 TEST(InterpretedShares, AddUpToTheWholePhase) {
-  EXPECT_EQ(first_of(std::size(kInterpretedGroups)), 606u);
-  EXPECT_EQ(kInterpretedVariables.size(), 606u);
+  EXPECT_EQ(first_of(std::size(kInterpretedGroups)), 603u);
+  EXPECT_EQ(kInterpretedVariables.size(), 603u);
   const std::pair<std::string_view, size_t> before[] = {
       {"M00014", 51},  {"M00016", 68},  {"M00017", 76},
-      {"M00018", 96},  {"M00029", 437}, {"M00030", 469},
-      {"M00031", 502}, {"M00032", 527}, {"M00033", 559}};
+      {"M00018", 96},  {"M00029", 434}, {"M00030", 466},
+      {"M00031", 499}, {"M00032", 524}, {"M00033", 556}};
   for (const auto &[name, n] : before) {
     size_t g = 0;
     while (kInterpretedGroups[g].name != name)

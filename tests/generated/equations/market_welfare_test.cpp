@@ -390,7 +390,7 @@ TEST(Drivers, DoeqOffAndEchoesOfTheGroups) {
   };
   const Group groups[] = {{"M00021", eq::group_M00021, eq::M00021, 28}, {"M00022", eq::group_M00022, eq::M00022, 43},
                           {"M00023", eq::group_M00023, eq::M00023, 29}, {"M00024", eq::group_M00024, eq::M00024, 29},
-                          {"M00025", eq::group_M00025, eq::M00025, 45}, {"M00026", eq::group_M00026, eq::M00026, 18 + 3},
+                          {"M00025", eq::group_M00025, eq::M00025, 45}, {"M00026", eq::group_M00026, eq::M00026, 18},
                           {"M00027", eq::group_M00027, eq::M00027, 21}, {"M00028", eq::group_M00028, eq::M00028, 24}};
   for (const Group& g : groups) {
     expect_calls_without_equations(g.driver, g.name, g.interpreted);
