@@ -5,7 +5,13 @@
 // makes the system nearly singular), so that the firms' tax rates stay
 // exogenous (each demand equation determines its own demands), and so that
 // every chain of definitions (tax powers, prices, values, carbon-tax levels,
-// energy and emission changes) is solved for the variable it defines.
+// energy and emission changes) is solved for the variable it defines: the
+// tax-power equations E_tpd .. E_tfm give the users' whole tax powers on the
+// fuels (tpd, tgd, tfd, tpm, tgm, tfm), the power of the other taxes times
+// the carbon tax's, so that those powers and the prices that read them
+// carry the carbon tax while the other taxes' powers (v271 to v276) are
+// given, and TPDSHIFT and TPMSHIFT the powers that the households' prices
+// read (atpd, atpm) from tpd and tpm.
 #include "examplegen/simulation_own.h"
 
 namespace novek::example {
