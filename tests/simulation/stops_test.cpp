@@ -305,9 +305,14 @@ std::vector<float> numbers_after(const std::string& text, const std::string& wha
 }
 
 // The example's Gragg run asking six figures of every solution result,
-// which single precision never gives, its files named "runaway".
+// which single precision never gives, its files named "runaway". Its two
+// productivity gains are a tenth of a per cent each, so that the steps'
+// own error stays below the rounding: with the bundled 1 and 2 per cent
+// a few small results, which the updated welfare base moves by a few
+// millionths, converge with shorter subintervals down to lengths of 1e-3.
 CommandFile runaway_command_file(const Example& ex) {
   CommandFile cmf = named_outputs(CommandFile(testing::file_text(ex.file("gragg.cmf"))), "runaway");
+  cmf.drop("shock").add("shock aoreg = uniform 0.1 ;").add("shock afreg = uniform 0.1 ;");
   cmf.add("accuracy figures = 6 ;").add("accuracy percent = 100 ;").add("accuracy criterion = solution ;");
   return cmf;
 }
