@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -266,7 +267,9 @@ std::string values_text(const std::vector<double>& values, double factor) {
 // tax: the purchase less the purchase net of the tax is the tax per tonne
 // (C00206 on domestic fuels, C00207 on imported ones) times the fuel's CO2
 // per unit (C00199, a parameter) times the quantity bought (C00214 to
-// C00217), to TOL of the tax; the firms' purchases (C00014, C00015 against
+// C00217), to TOL of the purchase (the tax is a small part of it, and the
+// rounding of single precision acts on the purchase and its net value
+// alike); the firms' purchases (C00014, C00015 against
 // C00200, C00201; the commodities' producers buy them) and the
 // households' (C00008, C00010 against C00202, C00203). The government's
 // purchases carry the tax at the households' rate: the ratio of each
@@ -282,8 +285,16 @@ void expect_carbon_taxes_held(const Example& ex, const std::string& file, int R,
   SCOPED_TRACE(file);
   const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), P = c_ + 1;
   const size_t NE = static_cast<size_t>(std::clamp(C / 2, 3, 5));
-  auto data = [&](const std::string& f, int c, size_t n) { return coefficient(ex, f, c, n); };
-  const auto CO2 = coefficient(ex, "baseparm.har", 199, NE);
+  // Each file open once (every opening takes a unit of the unit pool).
+  std::map<std::string, int32_t> units;
+  for (const std::string& f : {file, std::string("basedata.har"), std::string("baseparm.har")}) {
+    if (units.count(f) != 0) continue;
+    int rc = -1;
+    units[f] = testing::open_binary_read(ex.file(f), rc);
+    ASSERT_EQ(rc, 0) << f;
+  }
+  auto data = [&](const std::string& f, int c, size_t n) { return har_values(units.at(f), c, n); };
+  const auto CO2 = data("baseparm.har", 199, NE);
   const auto TD = data(file, 206, r_), TM = data(file, 207, r_);
   const auto TD0 = data("basedata.har", 206, r_), TM0 = data("basedata.har", 207, r_);
   const auto VDFA = data(file, 14, c_ * P * r_), VIFA = data(file, 15, c_ * P * r_), VDPA = data(file, 8, c_ * r_),
@@ -307,7 +318,7 @@ void expect_carbon_taxes_held(const Example& ex, const std::string& file, int R,
     const double tax = T * CO2[e] * q[k][x];
     const double want = one_step ? tax - (T - T0) * CO2[e] * (q[k][x] - q0[k][x]) : tax;
     EXPECT_GT(tax, 0.0) << what;
-    EXPECT_NEAR(gross - net, want, tol * tax) << what << ", fuel " << e + 1;
+    EXPECT_NEAR(gross - net, want, tol * gross) << what << ", fuel " << e + 1;
   };
   for (size_t r = 0; r < r_; ++r)
     for (size_t e = 0; e < NE; ++e) {
@@ -330,9 +341,10 @@ void expect_carbon_taxes_held(const Example& ex, const std::string& file, int R,
       };
       const double gd = power(VDGA, VDGA_NT, VDGA0, VDGA_NT0), pd = power(VDPA, VDPA_NT, VDPA0, VDPA_NT0);
       const double gm = power(VIGA, VIGA_NT, VIGA0, VIGA_NT0), pm = power(VIPA, VIPA_NT, VIPA0, VIPA_NT0);
-      EXPECT_NEAR(gd, pd, tol * (VDPA[g] / VDPA_NT[x] - 1.0)) << "government, domestic, fuel " << e + 1;
-      EXPECT_NEAR(gm, pm, tol * (VIPA[g] / VIPA_NT[x] - 1.0)) << "government, imported, fuel " << e + 1;
+      EXPECT_NEAR(gd, pd, tol) << "government, domestic, fuel " << e + 1;
+      EXPECT_NEAR(gm, pm, tol) << "government, imported, fuel " << e + 1;
     }
+  for (const auto& [f, u] : units) host::close_unit(u, true);
 }
 
 using CarbonCase = std::tuple<std::pair<int, int>, std::string>;
@@ -348,9 +360,12 @@ class CarbonTax : public ShockRuns<CarbonCase> {
 // base levels (doubled), then by twice them (tripled). The taxes are part of
 // the users' tax powers, so that the fuels' prices rise and their use falls.
 // In the updated data the purchases hold the new taxes: to first order by
-// Johansen's method, exactly by Gragg's.
+// Johansen's method, exactly by Gragg's (to 2e-6 of the purchase, where
+// single precision leaves up to 7e-7; a carbon-tax power that kept its
+// first step's value at later steps, as the FORMULA(INITIAL)s' coefficients
+// did, missed by 1.6e-5 and 6.5e-5 of the purchase at 3 x 5).
 TEST_P(CarbonTax, CutsEmissionsAndEnergyUseTheMoreTheHigherTheTax) {
-  ASSERT_NO_FATAL_FAILURE(expect_carbon_taxes_held(*ex, "basedata.har", R(), C(), false, 1e-4));
+  ASSERT_NO_FATAL_FAILURE(expect_carbon_taxes_held(*ex, "basedata.har", R(), C(), false, 2e-6));
   const size_t r_ = static_cast<size_t>(R());
   const auto TD = coefficient(*ex, "basedata.har", 206, r_), TM = coefficient(*ex, "basedata.har", 207, r_);
   const Shock carbon{"carbon", "", nullptr};
@@ -368,7 +383,7 @@ TEST_P(CarbonTax, CutsEmissionsAndEnergyUseTheMoreTheHigherTheTax) {
     EXPECT_LT(co2[k - 1], 0.0) << "the world's CO2";
     EXPECT_LT(energy[k - 1], 0.0) << "the world's energy use";
     ASSERT_NO_FATAL_FAILURE(
-        expect_carbon_taxes_held(*ex, name + "-basedata.upd", R(), C(), method() == "johansen", 1e-4));
+        expect_carbon_taxes_held(*ex, name + "-basedata.upd", R(), C(), method() == "johansen", 2e-6));
   }
   EXPECT_LT(co2[1], co2[0]) << "the world's CO2, the higher tax against the lower";
   EXPECT_LT(energy[1], energy[0]) << "the world's energy use, the higher tax against the lower";
