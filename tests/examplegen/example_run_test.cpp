@@ -149,16 +149,19 @@ class ExampleRun : public ::testing::TestWithParam<std::pair<int, int>> {
   EXPECT_CLOSE_TO(accounts.world_saving, accounts.world_investment, saving_tol, "world saving and investment");
   if (!base_data) return;
 
-  // Energy: the fuels' values net of the (small) carbon taxes are the
-  // purchase values, and their quantities are the values at one price per
-  // fuel.
-  const auto VDFANT = data(200, NE * c_ * r_), QD = data(214, NE * c_ * r_);
+  // Energy: the fuels' quantities are their values net of the (small)
+  // carbon taxes at one price per fuel, and each purchase holds its carbon
+  // tax, the tax per tonne (C00206) times the CO2 (C00199, per unit) of the
+  // quantity bought.
+  const auto VDFANT = data(200, NE * c_ * r_), QD = data(214, NE * c_ * r_), TD = data(206, r_);
+  const auto CO2 = simtest::har_coefficient(dir.file("baseparm.har"), 199, NE);
   for (size_t q = 0; q < NE; ++q) {
     const double price = VDFANT[q] / QD[q];
     for (size_t r = 0; r < r_; ++r)
       for (size_t j = 0; j < c_; ++j) {
         const size_t x = q + NE * (j + c_ * r);
-        EXPECT_CLOSE(VDFANT[x], VDFA[ijr(q, j, r)], "fuel " << q << " in " << j << ", " << r);
+        const double tax = TD[r] * CO2[q] * QD[x];
+        EXPECT_NEAR(VDFA[ijr(q, j, r)] - VDFANT[x], tax, 1e-4 * tax) << "fuel " << q << " in " << j << ", " << r;
         EXPECT_CLOSE(VDFANT[x] / QD[x], price, "price of fuel " << q);
       }
   }

@@ -17,11 +17,20 @@
 //     part v240) is the flow it makes more productive times the shock, at
 //     the base data's prices (EVSCALFACT is 1 there).
 // Johansen's method at 3 x 5 and 4 x 7, Gragg's 2-4-6 at 3 x 5.
+//
+// The carbon taxes per tonne (c_CO2TAXD, c_CO2TAXM) raised by their base
+// levels and by twice that, at both sizes by both methods, keep the same
+// identities, and reach the users' prices: the world's CO2 emissions and
+// energy use fall, the more the higher the tax, and in the updated data
+// every fuel purchase holds its carbon tax, the tax per tonne times the
+// CO2 of the quantity bought.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -130,29 +139,29 @@ const Shock kShocks[] = {
     {"pop", "shock pop = uniform 10 ;", nullptr},
 };
 
-using Case = std::tuple<std::pair<int, int>, Shock>;
-
-class ShockTable : public SimulationTestWithParam<Case> {
+// Whole runs of the R x C example with the checks every run must pass.
+template <class P>
+class ShockRuns : public SimulationTestWithParam<P> {
  protected:
+  virtual int R() const = 0;
+  virtual int C() const = 0;
   void SetUp() override {
     SimulationTest::SetUp();
     std::string why;
     ex = std::make_unique<Example>(R(), C());
     ASSERT_TRUE(ex->generate(why)) << why;
   }
-  int R() const { return std::get<0>(GetParam()).first; }
-  int C() const { return std::get<0>(GetParam()).second; }
-  const Shock& shock() const { return std::get<1>(GetParam()); }
 
-  // Runs the case by METHOD and checks what every run must show.
-  void check(const std::string& method) {
+  // Runs SHOCKS by METHOD as NAME, checks what every run must show and
+  // what a productivity gain SHOCK must, and gives the results in X.
+  void check_run(const std::string& method, const std::string& name, const std::vector<std::string>& shocks,
+                 const Shock& shock, Results& x) {
     SCOPED_TRACE(method);
-    const std::string name = method + "-" + shock().name;
     SolutionFile S;
     std::string out;
-    ASSERT_NO_FATAL_FAILURE(run_shocks(*ex, method, name, {shock().statement}, S, &out));
+    ASSERT_NO_FATAL_FAILURE(run_shocks(*ex, method, name, shocks, S, &out));
     EXPECT_EQ(out.find("%%W"), std::string::npos) << out;
-    const Results x = cumulative_results(S);
+    x = cumulative_results(S);
     const int n = R();
     auto regional = [&](const char* v) { return by_region(x, v, n); };
 
@@ -177,7 +186,7 @@ class ShockTable : public SimulationTestWithParam<Case> {
 
     // Population and the endowments' supplies qo(ENDW,REG): exogenous,
     // shocked only in the population case; the capital stock stays.
-    const bool pop_case = std::string(shock().name) == "pop";
+    const bool pop_case = std::string(shock.name) == "pop";
     const auto exo = S.exogenous.expand(S.sizes), shocked = S.shocked.expand(S.sizes);
     const int pop = S.variable("pop"), qo = S.variable("qo");
     ASSERT_GE(pop, 0);
@@ -198,17 +207,32 @@ class ShockTable : public SimulationTestWithParam<Case> {
       }
     for (double k : x.at("kb")) EXPECT_NEAR(k, 0.0, 1e-5) << "capital stock";
 
-    if (!shock().flow) return;
+    if (!shock.flow) return;
     // A productivity gain.
     EXPECT_GT(x.at("v165")[0], 0.0) << "world EV";
     if (method != "johansen") return;
     const Flows f(*ex, R(), C());
     std::vector<double> want;
-    for (size_t r = 0; r < static_cast<size_t>(n); ++r) want.push_back(0.1 * shock().flow(f, r));
+    for (size_t r = 0; r < static_cast<size_t>(n); ++r) want.push_back(0.1 * shock.flow(f, r));
     expect_same(regional("v240"), want, 1e-4, "the technologies' part against the flow times the shock");
   }
 
   std::unique_ptr<Example> ex;
+};
+
+using Case = std::tuple<std::pair<int, int>, Shock>;
+
+class ShockTable : public ShockRuns<Case> {
+ protected:
+  int R() const override { return std::get<0>(GetParam()).first; }
+  int C() const override { return std::get<0>(GetParam()).second; }
+  const Shock& shock() const { return std::get<1>(GetParam()); }
+
+  // Runs the case by METHOD and checks what every run must show.
+  void check(const std::string& method) {
+    Results x;
+    ASSERT_NO_FATAL_FAILURE(check_run(method, method + "-" + shock().name, {shock().statement}, shock(), x));
+  }
 };
 
 TEST_P(ShockTable, KeepsTheIdentitiesAndTheClosure) {
@@ -227,6 +251,153 @@ INSTANTIATE_TEST_SUITE_P(Shocks, ShockTable,
                          ::testing::Combine(::testing::Values(std::pair{3, 5}, std::pair{4, 7}),
                                             ::testing::ValuesIn(kShocks)),
                          case_name);
+
+// The shocks' text of VALUES times FACTOR, one per component.
+std::string values_text(const std::vector<double>& values, double factor) {
+  std::string t;
+  char b[32];
+  for (double v : values) {
+    std::snprintf(b, sizeof b, " %.9g", v * factor);
+    t += b;
+  }
+  return t;
+}
+
+// Every fuel purchase of the R x C example's data on FILE holds its carbon
+// tax: the purchase less the purchase net of the tax is the tax per tonne
+// (C00206 on domestic fuels, C00207 on imported ones) times the fuel's CO2
+// per unit (C00199, a parameter) times the quantity bought (C00214 to
+// C00217), to TOL of the purchase (the tax is a small part of it, and the
+// rounding of single precision acts on the purchase and its net value
+// alike); the firms' purchases (C00014, C00015 against
+// C00200, C00201; the commodities' producers buy them) and the
+// households' (C00008, C00010 against C00202, C00203). The government's
+// purchases carry the tax at the households' rate: the ratio of each
+// purchase to its net value (C00004, C00006 against C00204, C00205) is the
+// households'.
+//
+// With ONE_STEP the data on FILE are those that one step from the base data
+// gives (Johansen's method), which hold the tax to first order: the
+// linearised powers, the updates and the taxes' ordinary changes make the
+// purchase less its net value T' E Q' - (T' - T) E (Q' - Q), T and Q the
+// base data's tax and quantity, T' and Q' the updated ones.
+void expect_carbon_taxes_held(const Example& ex, const std::string& file, int R, int C, bool one_step, double tol) {
+  SCOPED_TRACE(file);
+  const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C), P = c_ + 1;
+  const size_t NE = static_cast<size_t>(std::clamp(C / 2, 3, 5));
+  // Each file open once (every opening takes a unit of the unit pool).
+  std::map<std::string, int32_t> units;
+  for (const std::string& f : {file, std::string("basedata.har"), std::string("baseparm.har")}) {
+    if (units.count(f) != 0) continue;
+    int rc = -1;
+    units[f] = testing::open_binary_read(ex.file(f), rc);
+    ASSERT_EQ(rc, 0) << f;
+  }
+  auto data = [&](const std::string& f, int c, size_t n) { return har_values(units.at(f), c, n); };
+  const auto CO2 = data("baseparm.har", 199, NE);
+  const auto TD = data(file, 206, r_), TM = data(file, 207, r_);
+  const auto TD0 = data("basedata.har", 206, r_), TM0 = data("basedata.har", 207, r_);
+  const auto VDFA = data(file, 14, c_ * P * r_), VIFA = data(file, 15, c_ * P * r_), VDPA = data(file, 8, c_ * r_),
+             VIPA = data(file, 10, c_ * r_), VDGA = data(file, 4, c_ * r_), VIGA = data(file, 6, c_ * r_);
+  const auto VDFA_NT = data(file, 200, NE * c_ * r_), VIFA_NT = data(file, 201, NE * c_ * r_),
+             VDPA_NT = data(file, 202, NE * r_), VIPA_NT = data(file, 203, NE * r_),
+             VDGA_NT = data(file, 204, NE * r_), VIGA_NT = data(file, 205, NE * r_);
+  const auto VDPA0 = data("basedata.har", 8, c_ * r_), VIPA0 = data("basedata.har", 10, c_ * r_),
+             VDGA0 = data("basedata.har", 4, c_ * r_), VIGA0 = data("basedata.har", 6, c_ * r_);
+  const auto VDPA_NT0 = data("basedata.har", 202, NE * r_), VIPA_NT0 = data("basedata.har", 203, NE * r_),
+             VDGA_NT0 = data("basedata.har", 204, NE * r_), VIGA_NT0 = data("basedata.har", 205, NE * r_);
+  std::vector<std::vector<double>> q, q0;
+  for (const auto& [c, n] : {std::pair{214, NE * c_ * r_}, std::pair{215, NE * c_ * r_}, std::pair{216, NE * r_},
+                             std::pair{217, NE * r_}}) {
+    q.push_back(data(file, c, n));
+    q0.push_back(data("basedata.har", c, n));
+  }
+  // The purchase GROSS and its net value NET of fuel e, its quantity in
+  // q[k][x], the tax per tonne T (T0 in the base data).
+  auto held = [&](double gross, double net, double T, double T0, size_t e, size_t k, size_t x, const char* what) {
+    const double tax = T * CO2[e] * q[k][x];
+    const double want = one_step ? tax - (T - T0) * CO2[e] * (q[k][x] - q0[k][x]) : tax;
+    EXPECT_GT(tax, 0.0) << what;
+    EXPECT_NEAR(gross - net, want, tol * gross) << what << ", fuel " << e + 1;
+  };
+  for (size_t r = 0; r < r_; ++r)
+    for (size_t e = 0; e < NE; ++e) {
+      SCOPED_TRACE("region " + std::to_string(r + 1));
+      for (size_t j = 0; j < c_; ++j) {
+        const size_t g = e + c_ * (j + P * r), x = e + NE * (j + c_ * r);
+        held(VDFA[g], VDFA_NT[x], TD[r], TD0[r], e, 0, x, "firms, domestic");
+        held(VIFA[g], VIFA_NT[x], TM[r], TM0[r], e, 1, x, "firms, imported");
+      }
+      const size_t g = e + c_ * r, x = e + NE * r;
+      held(VDPA[g], VDPA_NT[x], TD[r], TD0[r], e, 2, x, "households, domestic");
+      held(VIPA[g], VIPA_NT[x], TM[r], TM0[r], e, 3, x, "households, imported");
+      // The government's power against the households': after one step
+      // the change of the purchase less that of its net value (both
+      // relative to the base data) is the power's change, the same for
+      // both.
+      auto power = [&](const std::vector<double>& G, const std::vector<double>& B, const std::vector<double>& G0,
+                       const std::vector<double>& B0) {
+        return one_step ? G[g] / G0[g] - B[x] / B0[x] : G[g] / B[x];
+      };
+      const double gd = power(VDGA, VDGA_NT, VDGA0, VDGA_NT0), pd = power(VDPA, VDPA_NT, VDPA0, VDPA_NT0);
+      const double gm = power(VIGA, VIGA_NT, VIGA0, VIGA_NT0), pm = power(VIPA, VIPA_NT, VIPA0, VIPA_NT0);
+      EXPECT_NEAR(gd, pd, tol) << "government, domestic, fuel " << e + 1;
+      EXPECT_NEAR(gm, pm, tol) << "government, imported, fuel " << e + 1;
+    }
+  for (const auto& [f, u] : units) host::close_unit(u, true);
+}
+
+using CarbonCase = std::tuple<std::pair<int, int>, std::string>;
+
+class CarbonTax : public ShockRuns<CarbonCase> {
+ protected:
+  int R() const override { return std::get<0>(GetParam()).first; }
+  int C() const override { return std::get<0>(GetParam()).second; }
+  const std::string& method() const { return std::get<1>(GetParam()); }
+};
+
+// The carbon taxes per tonne on domestic and imported fuels raised by their
+// base levels (doubled), then by twice them (tripled). The taxes are part of
+// the users' tax powers, so that the fuels' prices rise and their use falls.
+// In the updated data the purchases hold the new taxes: to first order by
+// Johansen's method, exactly by Gragg's (to 2e-6 of the purchase, where
+// single precision leaves up to 7e-7; a carbon-tax power that kept its
+// first step's value at later steps, as the FORMULA(INITIAL)s' coefficients
+// did, missed by 1.6e-5 and 6.5e-5 of the purchase at 3 x 5).
+TEST_P(CarbonTax, CutsEmissionsAndEnergyUseTheMoreTheHigherTheTax) {
+  ASSERT_NO_FATAL_FAILURE(expect_carbon_taxes_held(*ex, "basedata.har", R(), C(), false, 2e-6));
+  const size_t r_ = static_cast<size_t>(R());
+  const auto TD = coefficient(*ex, "basedata.har", 206, r_), TM = coefficient(*ex, "basedata.har", 207, r_);
+  const Shock carbon{"carbon", "", nullptr};
+  double co2[2], energy[2];
+  for (int k : {1, 2}) {
+    SCOPED_TRACE("the taxes raised by " + std::to_string(k) + " times their levels");
+    const std::string name = method() + "-carbon" + std::to_string(k);
+    Results x;
+    ASSERT_NO_FATAL_FAILURE(check_run(method(), name,
+                                      {"shock c_CO2TAXD =" + values_text(TD, k) + " ;",
+                                       "shock c_CO2TAXM =" + values_text(TM, k) + " ;"},
+                                      carbon, x));
+    co2[k - 1] = x.at("c_DelCO2W")[0];
+    energy[k - 1] = x.at("c_DelEGYW")[0];
+    EXPECT_LT(co2[k - 1], 0.0) << "the world's CO2";
+    EXPECT_LT(energy[k - 1], 0.0) << "the world's energy use";
+    ASSERT_NO_FATAL_FAILURE(
+        expect_carbon_taxes_held(*ex, name + "-basedata.upd", R(), C(), method() == "johansen", 2e-6));
+  }
+  EXPECT_LT(co2[1], co2[0]) << "the world's CO2, the higher tax against the lower";
+  EXPECT_LT(energy[1], energy[0]) << "the world's energy use, the higher tax against the lower";
+}
+
+std::string carbon_case_name(const ::testing::TestParamInfo<CarbonCase>& i) {
+  const auto& size = std::get<0>(i.param);
+  return std::to_string(size.first) + "x" + std::to_string(size.second) + "_" + std::get<1>(i.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shocks, CarbonTax,
+                         ::testing::Combine(::testing::Values(std::pair{3, 5}, std::pair{4, 7}),
+                                            ::testing::Values(std::string("johansen"), std::string("gragg"))),
+                         carbon_case_name);
 
 }  // namespace
 }  // namespace novek::simtest

@@ -12,9 +12,13 @@
 //     shares' average of C00083), population given; under the numeraire
 //     shock it stays at 0;
 //   - the households' purchase tax powers: the model's prices read atpd and
-//     atpm, the carbon-tax block tpd and tpm, which TPDSHIFT and TPMSHIFT
-//     make equal, so that a shock to atpm moves atpm and tpm by the shock
-//     and no other tax power, and each energy value net of the carbon tax
+//     atpm, which TPDSHIFT and TPMSHIFT make the powers tpd and tpm; on the
+//     fuels those are the power of the other taxes (v272, v271) times the
+//     carbon tax's (v278, v277), E_tpd and E_tpm, on the goods given. A shock
+//     to the households' import tax on every good and fuel (tpm on the goods,
+//     the other taxes' power v271 on the fuels) moves atpm and tpm by it,
+//     with the carbon tax's power on the fuels, and no other tax power but
+//     the carbon tax's; each energy value net of the carbon tax
 //     keeps its ratio to the gross value but for the carbon tax's own power:
 //     the tax is an amount of money per tonne, its power is 1 plus the tax
 //     over the net value, CO2TAX x CO2 per unit x quantity / net value, and
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,12 +41,6 @@ namespace {
 using Size = std::pair<int, int>;
 
 class UtilityAndTaxes : public SimulationTestWithParam<Size> {};
-
-// Runs NAME with SHOCK by METHOD and reads its Solution file.
-void run(const Example& ex, const std::string& method, const std::string& name, const std::string& shock,
-         SolutionFile& S) {
-  run_shocks(ex, method, name, {shock}, S);
-}
 
 // The cumulative results of variable NAME (all of its components endogenous).
 std::vector<double> results(const SolutionFile& S, const std::string& name) {
@@ -99,8 +98,22 @@ TEST_P(UtilityAndTaxes, PerCapitaUtilityMovesWithRealIncomePerHead) {
     SCOPED_TRACE(numeraire ? "numeraire shock" : "productivity gain");
     const std::string name = numeraire ? "num" : "aoreg";
     SolutionFile S;
-    ASSERT_NO_FATAL_FAILURE(run(ex, "johansen", name,
-                                numeraire ? "shock v160 = 10 ;" : "shock aoreg = uniform 1 ;", S));
+    // The numeraire moves the carbon taxes per tonne, amounts of money,
+    // with it.
+    std::vector<std::string> shocks = {"shock aoreg = uniform 1 ;"};
+    if (numeraire) {
+      shocks = {"shock v160 = 10 ;"};
+      for (const auto& [v, c] : {std::pair{"c_CO2TAXD", 206}, std::pair{"c_CO2TAXM", 207}}) {
+        std::string t = "shock " + std::string(v) + " =";
+        for (double x : coefficient(ex, "basedata.har", c, r_)) {
+          char b[32];
+          std::snprintf(b, sizeof b, " %.9g", 0.1 * x);
+          t += b;
+        }
+        shocks.push_back(t + " ;");
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(run_shocks(ex, "johansen", name, shocks, S));
     // Population is exogenous and not shocked: 0.
     EXPECT_EQ(count_in(S, S.endogenous, "pop"), 0);
     EXPECT_EQ(count_in(S, S.shocked, "pop"), 0);
@@ -121,33 +134,54 @@ TEST_P(UtilityAndTaxes, PerCapitaUtilityMovesWithRealIncomePerHead) {
   }
 }
 
-// The households' import purchase tax raised by 5 per cent (atpm, every
-// good and region) by Gragg's method: atpm and its carbon-block twin tpm
-// move by 5, every other tax power stays where it was, and the updated
-// data's energy values net of the carbon tax keep their base ratios to the
-// gross values of the firms, households and government but for the carbon
-// tax's power (the government's moves as the households').
+// The households' import purchase tax raised by 5 per cent on every good
+// and region by Gragg's method (the power tpm on the goods, the power of
+// the other taxes v271 on the fuels, whose tpm follows it and the carbon
+// tax's power v277): atpm and tpm move by 5 and the carbon tax's power,
+// every other tax power but the carbon tax's stays where it was, and the
+// updated data's energy values net of the carbon tax keep their base ratios
+// to the gross values of the firms, households and government but for the
+// carbon tax's power (the government's moves as the households').
 TEST_P(UtilityAndTaxes, HouseholdsImportTaxShockMovesThatPowerAlone) {
   const auto [R, C] = GetParam();
   Example ex(R, C);
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
   SolutionFile S;
-  ASSERT_NO_FATAL_FAILURE(run(ex, "gragg", "atpm", "shock atpm = uniform 5 ;", S));
+  ASSERT_NO_FATAL_FAILURE(
+      run_shocks(ex, "gragg", "atpm", {"shock tpm(NENCOM,REG) = uniform 5 ;", "shock v271 = uniform 5 ;"}, S));
   const size_t r_ = static_cast<size_t>(R), c_ = static_cast<size_t>(C);
   const size_t NE = static_cast<size_t>(std::clamp(C / 2, 3, 5));  // the energy commodities, first
 
-  // The shock: atpm alone, 5 on every component.
-  ASSERT_EQ(count_in(S, S.shocked, "atpm"), static_cast<int32_t>(c_ * r_));
+  // The shock: 5 on every good's tpm and every fuel's v271.
+  ASSERT_EQ(count_in(S, S.shocked, "tpm"), static_cast<int32_t>((c_ - NE) * r_));
+  ASSERT_EQ(count_in(S, S.shocked, "v271"), static_cast<int32_t>(NE * r_));
   EXPECT_EQ(S.shocked.total(), static_cast<int64_t>(c_ * r_));
   ASSERT_EQ(S.shocks.size(), c_ * r_);
   for (float x : S.shocks) EXPECT_EQ(x, 5.0f);
-  // The carbon block's power of the households' import tax moves by the
-  // shock, that of their domestic purchases not at all; the regional
-  // shifter and the other users' powers are exogenous and unshocked.
-  for (double x : results(S, "tpm")) EXPECT_NEAR(x, 5.0, 1e-5);
-  for (double x : results(S, "tpd")) EXPECT_NEAR(x, 0.0, 1e-6);
-  for (const char* v : {"atpd", "v081", "tgd", "tgm", "tfd", "tfm"}) {
+  // The households' import tax power moves by the shock on the goods, by
+  // the shock and the carbon tax's power on the fuels (the product of the
+  // two powers: the percentage changes compound), and the power the prices
+  // read with it; their domestic purchase tax powers move by the carbon
+  // tax's power alone. The regional shifter and the other taxes' powers are
+  // exogenous and unshocked.
+  const Results x = cumulative_results(S);
+  const auto &tpm = x.at("tpm"), &atpm = x.at("atpm"), &tpd = x.at("tpd"), &atpd = x.at("atpd");
+  const auto &v277 = x.at("v277"), &v278 = x.at("v278");
+  ASSERT_EQ(tpm.size(), c_ * r_);
+  ASSERT_EQ(v277.size(), NE * r_);
+  for (size_t r = 0; r < r_; ++r)
+    for (size_t i = 0; i < c_; ++i) {
+      const size_t k = i + c_ * r, f = i + NE * r;
+      const double power = i < NE ? 100.0 * (1.05 * (1.0 + v277[f] / 100.0) - 1.0) : 5.0;
+      EXPECT_NEAR(atpm[k], power, 1e-5) << "atpm " << k;
+      EXPECT_NEAR(atpd[k], i < NE ? v278[f] : 0.0, 1e-5) << "atpd " << k;
+      if (i < NE) {
+        EXPECT_NEAR(tpm[k], power, 1e-5) << "tpm " << k;
+        EXPECT_NEAR(tpd[k], v278[f], 1e-5) << "tpd " << k;
+      }
+    }
+  for (const char* v : {"v272", "v273", "v274", "v275", "v276", "v081"}) {
     EXPECT_EQ(count_in(S, S.endogenous, v), 0) << v;
     EXPECT_EQ(count_in(S, S.shocked, v), 0) << v;
   }

@@ -4,10 +4,11 @@
 //     standard closure, the world's price of primary factors v160
 //     (PRIMFACTPRWLD), moves every price and value by 10 per cent and
 //     leaves every quantity, share, ratio, slack and real measure where it
-//     was, by Johansen's method and Gragg's; the
-//     carbon taxes are amounts of money per tonne of CO2, so that with them
-//     unshocked their powers fall as prices rise, and with them raised by
-//     10 per cent of their levels as well nothing real moves at all;
+//     was, by Johansen's method and Gragg's, with the carbon taxes, amounts
+//     of money per tonne of CO2, raised by 10 per cent of their levels as
+//     well; with them unshocked their powers fall as prices rise, and with
+//     them the users' tax powers (the other taxes' powers are given), so
+//     that the fuels become cheaper and more CO2 is emitted;
 //   - the energy and CO2 reports: the changes of energy use and emissions
 //     the runs report are the changes of the quantities from the base data
 //     to the updated data.
@@ -66,17 +67,6 @@ const std::set<std::string>& prices_and_values() {
   return s;
 }
 
-// Variables that depend on the carbon taxes' levels in money: the
-// carbon-tax powers and their parts of the tax powers, the tax powers net
-// of them, and the prices and values net of them.
-const std::set<std::string>& carbon_tax_block() {
-  static const std::set<std::string> s = {
-      "v265", "v266", "v267", "v268", "v269", "v270", "v271", "v272", "v273", "v274", "v275", "v276",
-      "v277", "v278", "v279", "v280", "v281", "v282", "v301", "v302", "v303", "v304", "v305", "v306",
-      "p_VDFA_NT", "p_VIFA_NT", "p_VDPA_NT", "p_VIPA_NT", "v287", "v288"};
-  return s;
-}
-
 std::string values_text(const std::vector<double>& v, double factor) {
   std::string t;
   char b[32];
@@ -95,9 +85,10 @@ class Numeraire : public SimulationTestWithParam<Case> {};
 // price or value, 0 for anything else, but for the trade balances'
 // ordinary changes (TRADEBAL_i v204 by good, TRADEBALANCE v205 by region),
 // which move by 10 per cent of the base balance: exports and margin
-// services sold less imports, at world prices. Run once with the carbon taxes unshocked (their block
-// left out) and once with them raised by 10 per cent of their levels
-// (everything checked).
+// services sold less imports, at world prices. Run with the carbon taxes
+// raised by 10 per cent of their levels (everything checked), and once
+// with them unshocked: then the carbon taxes' powers fall, each user's tax
+// power on a fuel by its carbon part alone, and the world's emissions rise.
 TEST_P(Numeraire, ShockToTheAnchorMovesPricesAndValuesByItAndNothingReal) {
   const auto& [R, C, method] = GetParam();
   Example ex(R, C);
@@ -156,11 +147,38 @@ TEST_P(Numeraire, ShockToTheAnchorMovesPricesAndValuesByItAndNothingReal) {
     SolutionFile S;
     ASSERT_TRUE(read_solution(ex.file(name + ".sl4"), S, why)) << why;
     const auto where = S.retained_positions();
+    if (!carbon) {
+      const Results x = cumulative_results(S);
+      for (const char* v : {"v271", "v272", "v273", "v274", "v275", "v276"})
+        EXPECT_EQ(x.count(v), 0u) << v << ", the other taxes' power, is given";
+      // The users' whole tax powers on the fuels and their carbon parts
+      // (E_tfd .. E_tgm; set 16 first in set 2, so that the fuels' powers
+      // are the first components of each user's and region's).
+      const struct {
+        const char *whole, *part;
+        size_t users;
+      } powers[] = {{"tfd", "v282", c_}, {"tfm", "v281", c_}, {"tpd", "v278", 1},
+                    {"tpm", "v277", 1},  {"tgd", "v280", 1},  {"tgm", "v279", 1}};
+      for (const auto& q : powers) {
+        const auto& whole = x.at(q.whole);
+        const auto& part = x.at(q.part);
+        ASSERT_EQ(part.size(), NE * q.users * r_) << q.part;
+        for (size_t k = 0; k < part.size(); ++k) {
+          EXPECT_LT(part[k], 0.0) << q.part << "(" << k + 1 << ")";
+          // The firms' whole powers run over the producers (the commodities'
+          // and the capital good's), their carbon parts over the commodities'.
+          const size_t e = k % NE, j = (k / NE) % q.users, r = k / NE / q.users;
+          const size_t at = e + c_ * (j + (q.users == 1 ? 1 : c_ + 1) * r);
+          EXPECT_NEAR(whole[at], part[k], 1e-5) << q.whole << " against " << q.part << "(" << k + 1 << ")";
+        }
+      }
+      EXPECT_GT(x.at("c_DelCO2W")[0], 0.0) << "the world's CO2";
+      continue;
+    }
     std::map<std::string, int> checked;
     size_t off = 0;
     for (const auto& [vk, p] : where) {
       const std::string& v = S.names[static_cast<size_t>(vk.first)];
-      if (!carbon && carbon_tax_block().count(v) != 0) continue;
       const double got = S.cumulative[p];
       double want = prices_and_values().count(v) != 0 ? 10.0 : 0.0, tol = 2e-4;
       const size_t k = static_cast<size_t>(vk.second - 1);

@@ -5,7 +5,13 @@
 // makes the system nearly singular), so that the firms' tax rates stay
 // exogenous (each demand equation determines its own demands), and so that
 // every chain of definitions (tax powers, prices, values, carbon-tax levels,
-// energy and emission changes) is solved for the variable it defines.
+// energy and emission changes) is solved for the variable it defines: the
+// tax-power equations E_tpd .. E_tfm give the users' whole tax powers on the
+// fuels (tpd, tgd, tfd, tpm, tgm, tfm), the power of the other taxes times
+// the carbon tax's, so that those powers and the prices that read them
+// carry the carbon tax while the other taxes' powers (v271 to v276) are
+// given, and TPDSHIFT and TPMSHIFT the powers that the households' prices
+// read (atpd, atpm) from tpd and tpm.
 #include "examplegen/simulation_own.h"
 
 namespace novek::example {
@@ -13,7 +19,7 @@ namespace novek::example {
 const std::vector<std::pair<const char*, const char*>>& preferred_own_variables() {
   static const std::vector<std::pair<const char*, const char*>> t = {
       {"GOVU", "v073"}, {"GCOMPRICE", "pg"}, {"GHHLDDOM", "qgd"}, {"TGCRATIO", "del_taxrgc"},
-      {"PHHLDINDEX", "v035"}, {"UTILELASPRIV", "v036"}, {"TPDSHIFT", "tpd"}, {"TPMSHIFT", "tpm"},
+      {"PHHLDINDEX", "v035"}, {"UTILELASPRIV", "v036"}, {"TPDSHIFT", "atpd"}, {"TPMSHIFT", "atpm"},
       {"TPCRATIO", "del_taxrpc"}, {"PCOMPRICE", "pp"}, {"PHHLDDOM", "qpd"}, {"TIURATIO", "del_taxriu"},
       {"INDDOM", "qfd"}, {"MPFACTPRICE", "pfe"}, {"SPFACTPRICE", "pfe"}, {"TFURATIO", "del_taxrfu"},
       {"OUTPUTPRICES", "pm"}, {"TOUTRATIO", "del_taxrout"}, {"E_pflab", "pfLAB"}, {"E_pfENER", "pfENER"},
@@ -58,8 +64,8 @@ const std::vector<std::pair<const char*, const char*>>& preferred_own_variables(
       {"c2_rEQ", "v262"}, {"c3_rEQ", "v263"}, {"TOT2eq", "v264"}, {"E_p_VDFA_NT", "p_VDFA_NT"},
       {"E_p_VIFA_NT", "p_VIFA_NT"}, {"E_p_VDPA_NT", "p_VDPA_NT"}, {"E_p_VIPA_NT", "p_VIPA_NT"},
       {"E_p_VDGA", "v287"}, {"E_p_VIGA_NT", "v288"}, {"E_ppd_nt", "v268"}, {"E_pgd_nt", "v270"},
-      {"E_pfd_nt", "v266"}, {"E_ppm_nt", "v267"}, {"E_pgm_nt", "v269"}, {"E_pfm_nt", "v265"}, {"E_tpd", "v272"},
-      {"E_tgd", "v274"}, {"E_tfd", "v276"}, {"E_tpm", "v271"}, {"E_tgm", "v273"}, {"E_tfm", "v275"},
+      {"E_pfd_nt", "v266"}, {"E_ppm_nt", "v267"}, {"E_pgm_nt", "v269"}, {"E_pfm_nt", "v265"}, {"E_tpd", "tpd"},
+      {"E_tgd", "tgd"}, {"E_tfd", "tfd"}, {"E_tpm", "tpm"}, {"E_tgm", "tgm"}, {"E_tfm", "tfm"},
       {"E_REGCTAXD_L", "v291"}, {"E_REGCTAXM_L", "v292"}, {"E_p_QIINT", "p_qIINT"}, {"E_p_QDINT", "p_qDINT"},
       {"E_p_QDCON", "p_qDCON"}, {"E_p_QICON", "p_qICON"}, {"E_tfd_ct", "v282"}, {"E_tfm_ct", "v281"},
       {"E_tpd_ct", "v278"}, {"E_tpm_ct", "v277"}, {"E_tgd_ct", "v280"}, {"E_tgm_ct", "v279"},

@@ -263,43 +263,12 @@ Database base_values(const Model& m) {
   put(106, VKB);
   put(134, Vec(R, 1.0));
 
-  // Energy: the first NE commodities are the fuels; purchases net of the
-  // (zero) carbon taxes, and quantities at a price per fuel.
+  // Energy: the first NE commodities are the fuels, with a price per unit
+  // and CO2 per unit; their purchases net of the carbon taxes and their
+  // quantities follow below, once the taxes are drawn.
   const Vec price = draw(NE, 0.5, 2.0);
-  Vec vdfant(NE * C * R), vifant(NE * C * R), qd(NE * C * R), qi(NE * C * R);
-  Vec vdpant(NE * R), vipant(NE * R), vdgant(NE * R), vigant(NE * R), qdc(NE * R), qic(NE * R);
-  for (size_t r = 0; r < R; ++r) {
-    for (size_t j = 0; j < C; ++j)
-      for (size_t k = 0; k < NE; ++k) {
-        const size_t x = k + NE * (j + C * r);
-        vdfant[x] = VDFA[ijr(k, j, r)];
-        vifant[x] = VIFA[ijr(k, j, r)];
-        qd[x] = vdfant[x] / price[k];
-        qi[x] = vifant[x] / price[k];
-      }
-    for (size_t k = 0; k < NE; ++k) {
-      const size_t x = k + NE * r;
-      vdpant[x] = VDPA[ir(k, r)];
-      vipant[x] = VIPA[ir(k, r)];
-      vdgant[x] = VDGA[ir(k, r)];
-      vigant[x] = VIGA[ir(k, r)];
-      qdc[x] = vdpant[x] / price[k];
-      qic[x] = vipant[x] / price[k];
-    }
-  }
-  put(200, vdfant);
-  put(201, vifant);
-  put(202, vdpant);
-  put(203, vipant);
-  put(204, vdgant);
-  put(205, vigant);
-  put(214, qd);
-  put(215, qi);
-  put(216, qdc);
-  put(217, qic);
-  put(199, draw(NE, 1.0, 3.0));  // CO2 per unit of each fuel
-  // Carbon taxes on domestic and imported fuels (per unit of CO2): drawn
-  // last, below, so that every other draw stays as it was.
+  const Vec co2 = draw(NE, 1.0, 3.0);  // CO2 per unit of each fuel
+  put(199, co2);
 
   // Parameters.
   put(83, draw(C * R, 0.3, 0.9));   // substitution parameters of private demand
@@ -323,6 +292,48 @@ Database base_values(const Model& m) {
   // in the base data the levels are the taxes.
   d.real[208] = d.real.at(206);
   d.real[209] = d.real.at(207);
+  // The purchases of the fuels hold their carbon tax, the tax per tonne
+  // times the CO2 of the quantity bought: a purchase net of the tax at the
+  // fuel's price p is the purchase over 1 + T E / p (T the tax per tonne of
+  // the fuel's origin, domestic or imported, E its CO2 per unit), its
+  // quantity the net purchase over p. The government's purchases carry the
+  // tax at the households' rate (its carbon-tax powers move as theirs).
+  const std::vector<float>& TD = d.real.at(206);
+  const std::vector<float>& TM = d.real.at(207);
+  auto net = [&](double gross, size_t k, const std::vector<float>& T, size_t r) {
+    return gross / (1.0 + T[r] * static_cast<double>(static_cast<float>(co2[k])) / price[k]);
+  };
+  Vec vdfant(NE * C * R), vifant(NE * C * R), qd(NE * C * R), qi(NE * C * R);
+  Vec vdpant(NE * R), vipant(NE * R), vdgant(NE * R), vigant(NE * R), qdc(NE * R), qic(NE * R);
+  for (size_t r = 0; r < R; ++r) {
+    for (size_t j = 0; j < C; ++j)
+      for (size_t k = 0; k < NE; ++k) {
+        const size_t x = k + NE * (j + C * r);
+        vdfant[x] = net(VDFA[ijr(k, j, r)], k, TD, r);
+        vifant[x] = net(VIFA[ijr(k, j, r)], k, TM, r);
+        qd[x] = vdfant[x] / price[k];
+        qi[x] = vifant[x] / price[k];
+      }
+    for (size_t k = 0; k < NE; ++k) {
+      const size_t x = k + NE * r;
+      vdpant[x] = net(VDPA[ir(k, r)], k, TD, r);
+      vipant[x] = net(VIPA[ir(k, r)], k, TM, r);
+      vdgant[x] = net(VDGA[ir(k, r)], k, TD, r);
+      vigant[x] = net(VIGA[ir(k, r)], k, TM, r);
+      qdc[x] = vdpant[x] / price[k];
+      qic[x] = vipant[x] / price[k];
+    }
+  }
+  put(200, vdfant);
+  put(201, vifant);
+  put(202, vdpant);
+  put(203, vipant);
+  put(204, vdgant);
+  put(205, vigant);
+  put(214, qd);
+  put(215, qi);
+  put(216, qdc);
+  put(217, qic);
   // Land and natural resources are the sluggish endowments.
   d.ints[2].clear();
   for (const auto& e : m.sets[5].elements) d.ints[2].push_back(e == "land" || e == "natres" ? 1 : 0);
