@@ -52,19 +52,29 @@ bool connected(const std::string& name) { return host::unit_of_file(name) >= 0; 
 
 // Whether the existing file holds a NUL byte or begins with a record
 // marker of a binary file within its first 4096 bytes.
-bool holds_binary(int32_t unit, const std::string& name) {
+// The first SIZE bytes (or fewer) of the existing file NAME, read on UNIT
+// and the unit closed again; false when the file cannot be opened.
+bool read_head(int32_t unit, const std::string& name, size_t size, std::string& head) {
   host::OpenOptions o;
   o.status = host::OpenStatus::old_file;
   o.form = host::Form::raw;
   o.read_only = true;
   o.in_place = true;
   if (host::open_unit(unit, name, o) != 0) return false;
-  unsigned char head[4096];
+  head.assign(size, '\0');
   size_t got = 0;
-  host::read_bytes(unit, head, sizeof head, got);
+  host::read_bytes(unit, head.data(), size, got);
   host::close_unit(unit, true);
-  if (got > 0 && (head[0] == 0xFD || head[0] == 0xFC)) return true;
-  return std::find(head, head + got, 0) != head + got;
+  head.resize(got);
+  return true;
+}
+
+bool holds_binary(int32_t unit, const std::string& name) {
+  std::string head;
+  if (!read_head(unit, name, 4096, head)) return false;
+  const auto first = head.empty() ? 0 : static_cast<unsigned char>(head[0]);
+  if (first == 0xFD || first == 0xFC) return true;
+  return head.find('\0') != std::string::npos;
 }
 
 // An input of the run is never written, replaced or deleted.
@@ -146,17 +156,9 @@ struct LeftoverReport {
 // program wrote as its LOG, Report or inputs-storing file: its first line
 // (after a blank one for a LOG file) is the one these files begin with.
 bool holds_run_record(int32_t unit, const std::string& name) {
-  host::OpenOptions o;
-  o.status = host::OpenStatus::old_file;
-  o.form = host::Form::raw;
-  o.read_only = true;
-  o.in_place = true;
-  if (host::open_unit(unit, name, o) != 0) return false;
-  char head[256];
-  size_t got = 0;
-  host::read_bytes(unit, head, sizeof head, got);
-  host::close_unit(unit, true);
-  const std::string_view text(head, got);
+  std::string head;
+  if (!read_head(unit, name, 256, head)) return false;
+  const std::string_view text(head);
   if (text.empty()) return true;
   auto starts = [&](std::string_view line) { return text.substr(0, line.size()) == line; };
   return starts("\n This Vantrel log file was created ") || starts("\r\n This Vantrel log file was created ") ||

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,20 +29,29 @@ namespace {
 // The example of R regions and C commodities, made once per size; each
 // test works in a copy.
 const TempDir& example(int regions, int commodities) {
-  static std::vector<std::pair<std::pair<int, int>, TempDir*>> made;
+  static std::vector<std::pair<std::pair<int, int>, std::unique_ptr<TempDir>>> made;
   for (auto& m : made)
     if (m.first == std::make_pair(regions, commodities)) return *m.second;
-  auto* d = new TempDir;
+  auto d = std::make_unique<TempDir>();
   const std::string cmd = "cd '" + d->path() + "' && '" + NOVEK_EXAMPLE_EXE + "' --regions " +
                           std::to_string(regions) + " --commodities " + std::to_string(commodities) +
                           " --seed 1 --out . > gen.out 2>&1 && rm gen.out";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
-  made.push_back({{regions, commodities}, d});
-  return *d;
+  made.emplace_back(std::make_pair(regions, commodities), std::move(d));
+  return *made.back().second;
 }
 
 void copy_example(const TempDir& from, const TempDir& to) {
   for (const std::string& f : from.files()) to.write(f, from.read(f));
+}
+
+// The 3 x 5 example in DIR, its Johansen run starting with MMNZ = VALUE.
+void johansen_with_mmnz(const TempDir& dir, const std::string& value) {
+  copy_example(example(3, 5), dir);
+  const std::string cmf = dir.read("johansen.cmf");
+  const size_t at = cmf.find("start with MMNZ = ");
+  ASSERT_NE(at, std::string::npos);
+  dir.write("johansen.cmf", cmf.substr(0, at) + "start with MMNZ = " + value + " ;" + cmf.substr(cmf.find('\n', at)));
 }
 
 // The novek program without AddressSanitizer, "" when there is none.
@@ -118,12 +128,26 @@ std::set<std::string> names_of(const TempDir& d) {
 
 // ---- a request refused by the test setting, at several points of a run
 
+// A run of the 3 x 5 example by EXE under the test setting NOVEK_TEST_NOMEM
+// = SETTING: a clean failure whose message says what was ASKED for.
+struct NomemCase {
+  const char* setting;
+  const char* asked;  // what the message says was asked for
+};
+
+void expect_refused_cleanly(const std::string& exe, const NomemCase& c) {
+  SCOPED_TRACE(c.setting);
+  TempDir dir;
+  copy_example(example(3, 5), dir);
+  const std::set<std::string> inputs = names_of(dir);
+  const Ran r =
+      run_script(dir, exe, std::string("NOVEK_TEST_NOMEM=") + c.setting + " @EXE@ -cmf johansen.cmf -log run.log\n");
+  expect_clean_failure(dir, inputs, r);
+  EXPECT_TRUE(has(r.out, c.asked)) << r.out;
+}
+
 TEST(MemoryRun, ARefusedRequestEndsTheRunCleanlyWhereverItComes) {
-  struct Case {
-    const char* setting;
-    const char* asked;  // what the message says was asked for
-  };
-  const Case cases[] = {
+  const NomemCase cases[] = {
       // the Command file's store, before the model is read
       {"store:1", "for the arrays of WQALCM."},
       {"store:3", "for the arrays of "},
@@ -132,17 +156,7 @@ TEST(MemoryRun, ARefusedRequestEndsTheRunCleanlyWhereverItComes) {
       {"store:800", "for the arrays of "},
       {"store:1100", "for the arrays of "},
   };
-  const TempDir& ex = example(3, 5);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting);
-    TempDir dir;
-    copy_example(ex, dir);
-    const std::set<std::string> inputs = names_of(dir);
-    const Ran r = run_script(dir, NOVEK_EXE,
-                             std::string("NOVEK_TEST_NOMEM=") + c.setting + " @EXE@ -cmf johansen.cmf -log run.log\n");
-    expect_clean_failure(dir, inputs, r);
-    EXPECT_TRUE(has(r.out, c.asked)) << r.out;
-  }
+  for (const NomemCase& c : cases) expect_refused_cleanly(NOVEK_EXE, c);
 }
 
 // The physical memory of the machine, as a user reads it (and the limit
@@ -163,13 +177,8 @@ TEST(MemoryRun, AStoreLargerThanTheMachineIsRefusedBeforeItIsTouched) {
   const int64_t asked = int64_t{2147483647} * 12;
   ASSERT_EQ(asked, 25769803764);
   if (machine_memory() >= asked) GTEST_SKIP() << "this machine has room for " << asked << " bytes";
-  const TempDir& ex = example(3, 5);
   TempDir dir;
-  copy_example(ex, dir);
-  const std::string cmf = dir.read("johansen.cmf");
-  const size_t at = cmf.find("start with MMNZ = ");
-  ASSERT_NE(at, std::string::npos);
-  dir.write("johansen.cmf", cmf.substr(0, at) + "start with MMNZ = 2147483647 ;" + cmf.substr(cmf.find('\n', at)));
+  ASSERT_NO_FATAL_FAILURE(johansen_with_mmnz(dir, "2147483647"));
   const std::set<std::string> inputs = names_of(dir);
   const Ran r = run_script(dir, NOVEK_EXE, "@EXE@ -cmf johansen.cmf -log run.log\n");
   expect_clean_failure(dir, inputs, r);
@@ -264,38 +273,19 @@ TEST_F(MemoryLimitRun, RunsOutOfMemoryCleanlyAtEveryStep) {
 // the Nth block of a megabyte or more) at the start, at the Solution file
 // and in the data phase: the message names the part of the run.
 TEST_F(MemoryLimitRun, ALargeAllocationRefusedEndsTheRunCleanly) {
-  struct Case {
-    const char* setting;
-    const char* asked;
-  };
-  const Case cases[] = {
+  const NomemCase cases[] = {
       {"new:1", "(It asked for 1048576 bytes for the start of the run.)"},
       {"new:20", "(It asked for 1048576 bytes for the start of the run.)"},
       {"new:50", "(It asked for 1048576 bytes for the data phase.)"},
   };
-  const TempDir& ex = example(3, 5);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting);
-    TempDir dir;
-    copy_example(ex, dir);
-    const std::set<std::string> inputs = names_of(dir);
-    const Ran r =
-        run_script(dir, exe_, std::string("NOVEK_TEST_NOMEM=") + c.setting + " @EXE@ -cmf johansen.cmf -log run.log\n");
-    expect_clean_failure(dir, inputs, r);
-    EXPECT_TRUE(has(r.out, c.asked)) << r.out;
-  }
+  for (const NomemCase& c : cases) expect_refused_cleanly(exe_, c);
 }
 
 // A store within the machine but beyond the address-space limit: refused
 // before it is touched, with the limit.
 TEST_F(MemoryLimitRun, AStoreBeyondTheLimitIsRefused) {
-  const TempDir& ex = example(3, 5);
   TempDir dir;
-  copy_example(ex, dir);
-  const std::string cmf = dir.read("johansen.cmf");
-  const size_t at = cmf.find("start with MMNZ = ");
-  ASSERT_NE(at, std::string::npos);
-  dir.write("johansen.cmf", cmf.substr(0, at) + "start with MMNZ = 300000000 ;" + cmf.substr(cmf.find('\n', at)));
+  ASSERT_NO_FATAL_FAILURE(johansen_with_mmnz(dir, "300000000"));
   const std::set<std::string> inputs = names_of(dir);
   const Ran r = run_script(dir, exe_, "ulimit -v 2097152\n@EXE@ -cmf johansen.cmf -log run.log\n");
   expect_clean_failure(dir, inputs, r);

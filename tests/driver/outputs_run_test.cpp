@@ -22,11 +22,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/runtext.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
 namespace {
 
+using testing::unwrapped;
 using Snapshot = std::map<std::string, std::string>;  // file name -> bytes
 
 Snapshot snapshot(const TempDir& dir) {
@@ -45,20 +47,6 @@ size_t count_of_text(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The text with each line break and the blanks after it made one blank:
-// where a message breaks depends on the length of the folder's name.
-std::string joined(const std::string& text) {
-  std::string out;
-  for (size_t k = 0; k < text.size(); ++k) {
-    if (text[k] != '\n') {
-      out += text[k];
-      continue;
-    }
-    while (k + 1 < text.size() && text[k + 1] == ' ') ++k;
-    out += ' ';
-  }
-  return out;
-}
 
 // The results of the Johansen run of the example.
 const std::vector<std::string> kResults = {"johansen-basedata.upd", "johansen.sl4", "johansen.slc", "johansen-summary.har"};
@@ -104,7 +92,7 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
       // when the new one takes its name, after the closing report.
       const RunResult again = run_novek(dir, "-cmf johansen.cmf", "");
       ASSERT_EQ(again.code, 0) << again.out;
-      const std::string out = joined(again.out);
+      const std::string out = unwrapped(again.out);
       for (const std::string& f : kResults) {
         EXPECT_FALSE(has(out, "(Existing file '" + dir.file(f) + "' has been deleted.)")) << f;
         const std::string note = "(Existing file '" + dir.file(f) + "' has been replaced.)";
@@ -119,7 +107,7 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_TRUE(has(r.out, "   (E-Updated value out of range)")) << r.out;
     // The earlier results stay: nothing says they were deleted or replaced.
-    const std::string out = joined(r.out);
+    const std::string out = unwrapped(r.out);
     for (const std::string& f : kResults) {
       EXPECT_FALSE(has(out, "(Existing file '" + dir.file(f) + "' has been deleted.)")) << f;
       EXPECT_FALSE(has(out, "(Existing file '" + dir.file(f) + "' has been replaced.)")) << f;
@@ -175,7 +163,7 @@ TEST(RunOutputs, AnOutputNamedLikeAnInputIsRefusedAndTheInputKept) {
     const Snapshot before = snapshot(dir);
     const RunResult r = run_novek(dir, "-cmf johansen.cmf", "");
     EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_TRUE(has(joined(r.out), c.message)) << r.out;
+    EXPECT_TRUE(has(unwrapped(r.out), c.message)) << r.out;
     for (const auto& [name, bytes] : before) EXPECT_EQ(dir.read(name), bytes) << name;
     EXPECT_EQ(new_names(dir, before), std::vector<std::string>{}) << r.out;
   }
@@ -224,7 +212,7 @@ TEST(RunOutputs, ANameThroughALinkedFolderIsWrittenWhereTheSystemResolvesIt) {
   EXPECT_NE(other.read("keep.upd"), "earlier");
   for (const std::string& f : other.files()) EXPECT_FALSE(has(f, ".incomplete-") || has(f, ".previous-")) << f;
   EXPECT_TRUE(std::filesystem::is_empty(other.file("deep")));
-  EXPECT_TRUE(has(joined(r.out), "(Solution file is '" + other.file("sol.sl4") + "'.)")) << r.out;
+  EXPECT_TRUE(has(unwrapped(r.out), "(Solution file is '" + other.file("sol.sl4") + "'.)")) << r.out;
 
   // Two outputs whose names differ as texts but lead to one file (through
   // a link to a folder inside the run's folder, and back up) clash, and
@@ -246,7 +234,7 @@ TEST(RunOutputs, ANameThroughALinkedFolderIsWrittenWhereTheSystemResolvesIt) {
   const Snapshot inputs = snapshot(one);
   const RunResult clash = run_novek(one, "-cmf johansen.cmf", "");
   EXPECT_EQ(clash.code, 1) << clash.out;
-  EXPECT_TRUE(has(joined(clash.out), "%% The new data file with logical name 'SUMMARY' 'dup.har' is the same file as the "
+  EXPECT_TRUE(has(unwrapped(clash.out), "%% The new data file with logical name 'SUMMARY' 'dup.har' is the same file as the "
                                      "updated data file with logical name 'BASEDATA'."))
       << clash.out;
   for (const auto& [name, bytes] : inputs) EXPECT_EQ(one.read(name), bytes) << name;
@@ -470,14 +458,14 @@ TEST(RunOutputs, ALogNamedAfterAFileOfTheRunIsRefusedAndTheFileKept) {
       std::string text = r.out;
       for (const std::string& f : dir.files())
         if (before.count(f) == 0 && std::filesystem::is_regular_file(dir.file(f))) text += dir.read(f);
-      text = joined(text);
+      text = unwrapped(text);
       const std::string said = in_cmf ? c.said_in_cmf : c.said;
       EXPECT_TRUE(has(text, "'" + std::string(c.name) + "'" + said) || has(text, "'" + dir.file(c.name) + "'" + said))
           << said << "\n" << r.out;
       // A run refused at the start replaces nothing; one that fails later
       // keeps its Display file with what it displayed, as a failed run
       // does, and nothing else.
-      const std::string display_replaced = "(Existing file '" + dir.file("gragg.dis") + "' has been deleted.)";
+      const std::string display_replaced = "(Existing file '" + dir.file("gragg.dis") + "' has been replaced.)";
       if (c.missing && has(text, display_replaced)) {
         EXPECT_EQ(count_of_text(text, "(Existing file '"), count_of_text(text, display_replaced)) << r.out;
         dir.write("gragg.dis", before.at("gragg.dis"));
@@ -540,7 +528,7 @@ TEST(RunOutputs, AnOutputNamedAfterAScratchFileIsRefused) {
         const bool refused = subtotals || !sc.subtotals_only;
         if (refused) {
           EXPECT_EQ(r.code, 1) << r.out;
-          EXPECT_TRUE(has(joined(r.out), "is the same file as the")) << r.out;
+          EXPECT_TRUE(has(unwrapped(r.out), "is the same file as the")) << r.out;
           EXPECT_TRUE(has(r.out, "(E-File name clash)")) << r.out;
           EXPECT_FALSE(dir.exists(sc.name));
           expect_untouched(dir, before, {});
@@ -584,7 +572,7 @@ TEST(RunOutputs, AScratchNameHeldByANonRegularFileIsRefusedBeforeAnythingIsWritt
       const Snapshot before = regular_files(dir);
       const RunResult r = run_novek(dir, "-cmf gragg.cmf", "");
       EXPECT_EQ(r.code, 1) << r.out;
-      const std::string out = joined(r.out);
+      const std::string out = unwrapped(r.out);
       EXPECT_TRUE(has(out, "%% The name '" + std::string(name) + "' of the") ||
                   has(out, "%% The name '" + path + "' of the"))
           << r.out;

@@ -12,6 +12,7 @@
 
 #include "common/command.h"
 #include "common/framedrecords.h"
+#include "common/runtext.h"
 #include "common/tempdir.h"
 
 namespace novek {
@@ -24,6 +25,7 @@ using Bytes = std::vector<unsigned char>;
 
 using Ran = testing::CommandRun;
 using testing::run_in;
+using testing::refusal;
 
 Ran generate(const std::string& dir, int R, int C) {
   return run_in(dir, std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) + " --commodities " +
@@ -161,27 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
 namespace novek {
 namespace {
 
-// The lines of a refusal: up to ten before the first trace line of the
-// error, but for the notes that name the files opened.
-std::string refusal(const std::string& out) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < out.size();) {
-    size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    lines.push_back(out.substr(at, end - at));
-    at = end + 1;
-  }
-  size_t first = 0;
-  while (first < lines.size() && lines[first].find("(ERROR RETURN FROM ROUTINE") == std::string::npos) ++first;
-  std::string r;
-  for (size_t k = first > 10 ? first - 10 : 0; k < first; ++k) {
-    if (lines[k].find("(Opened existing file") != std::string::npos ||
-        lines[k].find("(Using existing") != std::string::npos)
-      continue;
-    r += lines[k] + "\n";
-  }
-  return r;
-}
 
 // Truncated and damaged copies of each binary input of the example (3
 // regions, 5 commodities), at records spread over the file: cut before a

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/runtext.h"
 #include "simulation/simfiles.h"
 
 namespace novek::simtest {
@@ -36,20 +37,7 @@ inline size_t count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The text with each line break and the blanks after it made one blank:
-// where a message breaks depends on the length of the folder's name.
-inline std::string unwrapped(const std::string& text) {
-  std::string out;
-  for (size_t k = 0; k < text.size(); ++k) {
-    if (text[k] != '\n') {
-      out += text[k];
-      continue;
-    }
-    while (k + 1 < text.size() && text[k + 1] == ' ') ++k;
-    out += ' ';
-  }
-  return out;
-}
+using testing::unwrapped;
 
 inline std::string tail_of(const std::string& text) { return text.substr(text.size() > 2000 ? text.size() - 2000 : 0); }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/framedrecords.h"
+#include "common/runtext.h"
 #include "simulation/simfiles.h"
 
 namespace novek::simtest {
@@ -25,6 +26,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 using Record = testing::FramedRecord;
+using testing::refusal;
 const auto records = testing::framed_records;
 const auto holds = testing::holds_text;
 size_t find_record(const Bytes& b, const std::vector<Record>& rs, const std::string& text, size_t from = 0) {
@@ -154,28 +156,6 @@ void expect_refused(const Outcome& r, const Outcome& clean, const std::string& k
   EXPECT_NE(r.run.out.find("(E-Damaged " + kind + ")"), std::string::npos) << what << "\n" << r.run.out;
 }
 
-// The lines of a refusal: those before the first trace line of the error,
-// but for the notes that name the files opened.
-std::string refusal(const std::string& out) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < out.size()) {
-    size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    lines.push_back(out.substr(at, end - at));
-    at = end + 1;
-  }
-  size_t first = 0;
-  while (first < lines.size() && lines[first].find("(ERROR RETURN FROM ROUTINE") == std::string::npos) ++first;
-  std::string r;
-  for (size_t k = first > 10 ? first - 10 : 0; k < first; ++k) {
-    if (lines[k].find("(Opened existing file") != std::string::npos ||
-        lines[k].find("(Using existing") != std::string::npos)
-      continue;
-    r += lines[k] + "\n";
-  }
-  return r;
-}
 
 // A run refused a file: exit code 1, nothing from the sanitizers, and the
 // lines of the refusal name FILE.

@@ -1,0 +1,46 @@
+// Texts of a run's output as the tests read them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace novek::testing {
+
+// The text with each line break and the blanks after it made one blank:
+// where a message breaks depends on the length of the folder's name.
+inline std::string unwrapped(const std::string& text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != '\n') {
+      out += text[k];
+      continue;
+    }
+    while (k + 1 < text.size() && text[k + 1] == ' ') ++k;
+    out += ' ';
+  }
+  return out;
+}
+
+// The lines in which a run refused something: up to ten before the first
+// trace line of its error, but for the notes that name the files opened.
+inline std::string refusal(const std::string& out) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < out.size();) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    lines.push_back(out.substr(at, end - at));
+    at = end + 1;
+  }
+  size_t first = 0;
+  while (first < lines.size() && lines[first].find("(ERROR RETURN FROM ROUTINE") == std::string::npos) ++first;
+  std::string r;
+  for (size_t k = first > 10 ? first - 10 : 0; k < first; ++k) {
+    if (lines[k].find("(Opened existing file") != std::string::npos ||
+        lines[k].find("(Using existing") != std::string::npos)
+      continue;
+    r += lines[k] + "\n";
+  }
+  return r;
+}
+
+}  // namespace novek::testing
