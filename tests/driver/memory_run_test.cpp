@@ -239,8 +239,10 @@ TEST_F(MemoryLimitRun, StartsOrRefusesUnderEveryLimit) {
   TempDir dir;
   copy_example(ex, dir);
   ASSERT_EQ(std::system(("chmod -R a+rwX '" + dir.path() + "'").c_str()), 0);
+  // The limit counts every process of the user, so the run goes as a user
+  // of its own: other tests run processes as "nobody" meanwhile.
   const Ran r = run_script(
-      dir, exe_, "ulimit -u 1\nexec setpriv --reuid=65534 --regid=65534 --clear-groups @EXE@ -cmf johansen.cmf\n");
+      dir, exe_, "ulimit -u 1\nexec setpriv --reuid=64999 --regid=64999 --clear-groups @EXE@ -cmf johansen.cmf\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(has(r.out, "(The program has completed without error.)")) << r.out;
 }
