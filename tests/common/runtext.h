@@ -1,10 +1,22 @@
-// Texts of a run's output as the tests read them.
+// Texts of runs as the tests write them and read them back.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace novek::testing {
+
+// The shocks' text of VALUES times FACTOR, one per component.
+inline std::string values_text(const std::vector<double>& values, double factor) {
+  std::string t;
+  char b[32];
+  for (double v : values) {
+    std::snprintf(b, sizeof b, " %.9g", v * factor);
+    t += b;
+  }
+  return t;
+}
 
 // The text with each line break and the blanks after it made one blank:
 // where a message breaks depends on the length of the folder's name.

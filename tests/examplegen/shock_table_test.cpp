@@ -36,6 +36,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/runtext.h"
 #include "examplegen/accounts.h"
 #include "examplegen/results.h"
 
@@ -252,16 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Shocks, ShockTable,
                                             ::testing::ValuesIn(kShocks)),
                          case_name);
 
-// The shocks' text of VALUES times FACTOR, one per component.
-std::string values_text(const std::vector<double>& values, double factor) {
-  std::string t;
-  char b[32];
-  for (double v : values) {
-    std::snprintf(b, sizeof b, " %.9g", v * factor);
-    t += b;
-  }
-  return t;
-}
+using testing::values_text;
 
 // Every fuel purchase of the R x C example's data on FILE holds its carbon
 // tax: the purchase less the purchase net of the tax is the tax per tonne

@@ -26,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/runtext.h"
 #include "files/headerarray/realarrays.h"
 
 #include "examplegen/results.h"
@@ -67,15 +68,7 @@ const std::set<std::string>& prices_and_values() {
   return s;
 }
 
-std::string values_text(const std::vector<double>& v, double factor) {
-  std::string t;
-  char b[32];
-  for (double x : v) {
-    std::snprintf(b, sizeof b, " %.9g", x * factor);
-    t += b;
-  }
-  return t;
-}
+using testing::values_text;
 
 using Case = RunCase;
 
