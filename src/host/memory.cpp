@@ -16,7 +16,8 @@ Refusal g_refusal;
 int64_t g_store_requests = 0;
 
 // The settings of NOVEK_TEST_NOMEM: the request of the stores and the large
-// allocation through operator new made to fail, 0 for none.
+// allocation through operator new made to fail, 0 for none (always none
+// outside a build made for the tests).
 struct TestNoMem {
   int64_t store = 0;
   int64_t big_new = 0;
@@ -24,12 +25,14 @@ struct TestNoMem {
 
 TestNoMem read_test_setting() {
   TestNoMem t;
+#if NOVEK_TEST_HOOKS
   const char* v = std::getenv("NOVEK_TEST_NOMEM");
   if (v == nullptr) return t;
   long long n = 0;
   char tail = 0;
   if (std::sscanf(v, "store:%lld%c", &n, &tail) == 1 && n > 0) t.store = n;
   else if (std::sscanf(v, "new:%lld%c", &n, &tail) == 1 && n > 0) t.big_new = n;
+#endif
   return t;
 }
 

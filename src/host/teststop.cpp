@@ -7,7 +7,9 @@
 // links. The stop may also be a SIGKILL (what a killed run leaves) or a
 // SIGSTOP (the process waits there until the test lets it go on). An input
 // can be replaced between two openings of its name (NOVEK_TEST_REPLACE), as
-// another program may replace it while the run works.
+// another program may replace it while the run works. The settings are
+// read only in a build made for the tests (NOVEK_TEST_HOOKS): the program
+// users run holds none of them.
 #include "host/unittable.h"
 
 #include <algorithm>
@@ -116,7 +118,7 @@ void send_stop(int sig) {
 }
 
 // A positive step number of at most nine digits, or 0.
-long step_number(const std::string& step) {
+[[maybe_unused]] long step_number(const std::string& step) {
   if (step.empty() || step.size() > 9 || step.find_first_not_of("0123456789") != std::string::npos) return 0;
   return std::stol(step);
 }
@@ -155,6 +157,7 @@ void internal::test_replace_step(const std::string& key) {
 // "link,commit:N") and NOVEK_TEST_REPLACE ("N:NAME"); anything else leaves
 // them off.
 void internal::read_test_stop() {
+#if NOVEK_TEST_HOOKS
   if (const char* replace = std::getenv("NOVEK_TEST_REPLACE"); replace != nullptr) {
     const std::string v(replace);
     const size_t colon = v.find(':');
@@ -201,6 +204,7 @@ void internal::read_test_stop() {
   }
   t.step = step_number(step);
   if (t.sig != 0 && t.step > 0) g_test_stop = t;
+#endif
 }
 
 }  // namespace novek::host

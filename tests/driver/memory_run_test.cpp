@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/otheruser.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -236,13 +237,16 @@ TEST_F(MemoryLimitRun, StartsOrRefusesUnderEveryLimit) {
     }
   }
   if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "ulimit -u needs root and setpriv";
+  std::string why;
+  const std::string users_exe = testing::exe_for_user(exe_, 64999, why);
+  if (users_exe.empty()) GTEST_SKIP() << why;
   TempDir dir;
   copy_example(ex, dir);
   ASSERT_EQ(std::system(("chmod -R a+rwX '" + dir.path() + "'").c_str()), 0);
   // The limit counts every process of the user, so the run goes as a user
   // of its own: other tests run processes as "nobody" meanwhile.
   const Ran r = run_script(
-      dir, exe_, "ulimit -u 1\nexec setpriv --reuid=64999 --regid=64999 --clear-groups @EXE@ -cmf johansen.cmf\n");
+      dir, users_exe, "ulimit -u 1\nexec setpriv --reuid=64999 --regid=64999 --clear-groups @EXE@ -cmf johansen.cmf\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(has(r.out, "(The program has completed without error.)")) << r.out;
 }

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/otheruser.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -166,9 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Runs novek with ARGS in DIR, standard input empty, after the shell
 // command BEFORE and with REDIRECT for its standard output and error; the
 // exit code (-1 when it did not exit).
-int run_in_shell(const TempDir& dir, const std::string& before, const std::string& args, const std::string& redirect) {
+int run_in_shell(const TempDir& dir, const std::string& before, const std::string& args, const std::string& redirect,
+                 const std::string& exe = NOVEK_EXE) {
   const std::string cmd =
-      "cd '" + dir.path() + "' && (" + before + " '" + NOVEK_EXE + "' " + args + " < /dev/null " + redirect + ")";
+      "cd '" + dir.path() + "' && (" + before + " '" + exe + "' " + args + " < /dev/null " + redirect + ")";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -414,6 +416,9 @@ TEST(LogNotWhereAsked, TheTerminalNamesTheLogOrTheFolderThatRefusedIt) {
   const bool root = ::geteuid() == 0;
   const bool can_drop = std::system("setpriv --version > /dev/null 2>&1") == 0;
   const std::string as_user = root ? "setpriv --reuid 65534 --regid 65534 --clear-groups" : "";
+  std::string why;
+  const std::string users_exe = root ? testing::exe_for_user(NOVEK_EXE, 65534, why) : std::string(NOVEK_EXE);
+  if (users_exe.empty()) GTEST_SKIP() << why;
   const struct {
     const char* name;
     const char* args;
@@ -449,7 +454,8 @@ TEST(LogNotWhereAsked, TheTerminalNamesTheLogOrTheFolderThatRefusedIt) {
                                    std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    const int code = run_in_shell(dir, c.read_only ? as_user : "", c.args, "> w/out.txt 2>&1");
+    const int code = run_in_shell(dir, c.read_only ? as_user : "", c.args, "> w/out.txt 2>&1",
+                                  c.read_only ? users_exe : std::string(NOVEK_EXE));
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(code, 1);
     const std::string out = normalise(dir.read("w/out.txt"), dir);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/otheruser.h"
 #include "simulation/childrun.h"
 
 namespace novek::simtest {
@@ -219,6 +220,9 @@ TEST_F(CommitRuns, ANameThatIsNoLongerAFileUndoesTheCommit) {
 // every file is as it was.
 TEST_F(CommitRuns, AnotherUsersOutputsInAStickyFolderAreRefusedAtTheStart) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  std::string why;
+  const std::string exe = testing::exe_for_user(NOVEK_EXE, 65534, why);
+  if (exe.empty()) GTEST_SKIP() << why;
   const std::string dir = ex.dir().path();
   ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
   fs::remove(ex.file("c.log"));
@@ -239,7 +243,7 @@ TEST_F(CommitRuns, AnotherUsersOutputsInAStickyFolderAreRefusedAtTheStart) {
       ::_exit(126);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
     ::setenv("OPENBLAS_NUM_THREADS", "1", 1);
-    ::execl(NOVEK_EXE, NOVEK_EXE, "-cmf", "c.cmf", "-log", "nobody.log", static_cast<char*>(nullptr));
+    ::execl(exe.c_str(), exe.c_str(), "-cmf", "c.cmf", "-log", "nobody.log", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(fd[1]);
