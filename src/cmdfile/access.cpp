@@ -3,6 +3,7 @@
 #include "cmdfile/access.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "runctl/runctl.h"
@@ -139,6 +140,47 @@ void CMGNWC(std::string& WORD, int32_t K, int32_t FROM, int32_t& NEXT, int32_t S
     WORD = word;
   else
     store(WORD, word);
+}
+
+std::vector<std::string> shock_file_names(const Wqcm& CM, std::string& ERRMES) {
+  std::vector<std::string> names;
+  auto lower = [](std::string_view w) {
+    std::string r(w);
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+  };
+  for (int32_t k = 1; k <= CM.NCM; ++k) {
+    const std::string_view text = statement(CM, k);
+    std::vector<std::string_view> words;
+    for (int32_t pos = 1; words.size() < 64;) {
+      int32_t found = 0, first = 0, last = 0;
+      find_word(text, pos, 0, found, first, last, ERRMES);
+      if (is_error(ERRMES)) {
+        PERET("SHKFNM");
+        return names;
+      }
+      if (found == 0) break;
+      words.push_back(word_at(text, first, last));
+      pos = last + 1;
+    }
+    if (words.empty()) continue;
+    const std::string key = lower(words[0]);
+    if (key != "shock" && key != "ashock" && key != "tshock") continue;
+    size_t w = 1;
+    while (w < words.size() && words[w] != "=") ++w;
+    if (++w < words.size() && lower(words[w]) == "select") w += 2;  // "select from"
+    if (w + 1 >= words.size() || lower(words[w]) != "file") continue;
+    std::string name(words[w + 1]);
+    WQOMQ(name, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET("SHKFNM");
+      return names;
+    }
+    name = std::string(trim_right(name));
+    if (name.empty() || name == ";" || std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+  }
+  return names;
 }
 
 void CMSEP(std::string_view KIND, int32_t K, int64_t P, const Wqcm& CM, std::string& ERRMES) {

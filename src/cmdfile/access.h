@@ -73,6 +73,12 @@ void CMSEP(std::string_view KIND, int32_t K, int64_t P, const Wqcm& CM, std::str
 // at DEBUG[k-1]); at most one such statement.
 void CMDBOP(Wqcm& CM, int32_t NDEB, std::vector<int32_t>& DEBUG, std::string& ERRMES);
 
+// The names of the files that the shock statements ("shock", "ashock" and
+// "tshock", taken or not) read their values from ("... = file NAME ..."
+// and "... = select from file NAME ..."), as written, the enclosing double
+// quotes removed; in file order, each once.
+std::vector<std::string> shock_file_names(const Wqcm& CM, std::string& ERRMES);
+
 // Counts of the extra statements of the Command file.
 struct ExtraCounts {
   int32_t NEXFL = 0;  // xfile

@@ -67,6 +67,9 @@ struct RunFile {
   // A scratch file of the run (a work file, an intermediate data file):
   // the run's own, made and deleted again.
   bool scratch = false;
+  // The run's LOG file: when a check refuses its name it goes back into a
+  // temporary log, so that nothing is left under the refused name.
+  bool log = false;
 };
 
 // The data files of the table as files read (INPUTS) and files written

@@ -17,6 +17,7 @@
 #include "runctl/answers.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
+#include "runctl/logfiles.h"
 #include "runctl/messages.h"
 #include "runctl/names.h"
 #include "runctl/runcontrol.h"
@@ -496,6 +497,9 @@ void KMFCLS(const std::vector<RunFile>& INPUTS, const std::vector<RunFile>& OUTP
           other.caption, 0, 0, 0.0f, 0.0f, ERRMES);
     if (is_error(ERRMES)) return PERET("KMFCLS");
     WQTO(" Give these files different names and run again.", ERRMES);
+    if (is_error(ERRMES)) return PERET("KMFCLS");
+    // Nothing stays written under a name the check refuses.
+    if (out.log || other.log) withdraw_log_file(ERRMES);
     if (is_error(ERRMES)) return PERET("KMFCLS");
     raise("KMFCLS", "E-File name clash", ERRMES);
   };

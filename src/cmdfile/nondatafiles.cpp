@@ -150,7 +150,7 @@ struct Files {
   bool solution_names(std::string& ERRMES);
   bool display_name(std::string& ERRMES);
   bool work_names(std::string& ERRMES);
-  void list_files();
+  bool list_files(std::string& ERRMES);
 
   bool create_equations(std::string& ERRMES);
   bool create_solution(std::string& ERRMES);
@@ -423,10 +423,16 @@ bool Files::work_names(std::string& ERRMES) {
 }
 
 // The run's inputs and the files it will create, for the clash check.
-void Files::list_files() {
+bool Files::list_files(std::string& ERRMES) {
   N.INPUTS.clear();
   N.OUTPUTS.clear();
   if (!is_blank(R.CMFNAM)) N.INPUTS.push_back({"Command file", trimmed(R.CMFNAM)});
+  // The files the shock statements read, later in the run: no file the
+  // run writes may stand under their names.
+  if (cmf() && CM != nullptr) {
+    for (const std::string& name : shock_file_names(*CM, ERRMES)) N.INPUTS.push_back({"shock file", name});
+    if (is_error(ERRMES)) return PERET(kName), false;
+  }
   auto opened_input = [&](int32_t opened, int32_t unit, const char* caption) {
     std::string name;
     if (opened != 0 && unitio::full_name(unit, name) && !is_blank(name)) N.INPUTS.push_back({caption, trimmed(name)});
@@ -439,13 +445,14 @@ void Files::list_files() {
   int32_t unit = 0, flag = 0;
   WQSTI(mode, unit, scratch);
   opened_input(mode == 'u' || mode == 'a' ? 1 : 0, unit, "Stored-input file");
-  auto opened_output = [&](int32_t opened, int32_t u, const char* caption) {
+  auto opened_output = [&](int32_t opened, int32_t u, const char* caption, bool log = false) {
     std::string name;
-    if (opened != 0 && unitio::full_name(u, name) && !is_blank(name)) N.OUTPUTS.push_back({caption, trimmed(name)});
+    if (opened != 0 && unitio::full_name(u, name) && !is_blank(name))
+      N.OUTPUTS.push_back({caption, trimmed(name), false, log});
   };
   scratch.clear();
   WQLOG(mode, unit, scratch);
-  opened_output(mode == 'l' || mode == 'b' ? 1 : 0, unit, "LOG file");
+  opened_output(mode == 'l' || mode == 'b' ? 1 : 0, unit, "LOG file", true);
   scratch.clear();
   WQSIF(flag, unit, scratch);
   opened_output(flag, unit, "file storing the inputs");
@@ -482,6 +489,7 @@ void Files::list_files() {
   // The subtotals' work file, named after the Solution file when the
   // subtotal statements are read.
   if (R.DOSIM != 0 && R.NSUBTO >= 1 && !N.SLNROOT.empty()) out(N.SLNROOT + ".sbt", "SBT work file", true);
+  return true;
 }
 
 // ---- creation -----------------------------------------------------------------
@@ -838,7 +846,7 @@ void KMONDF(NonDataRun& R, Wqcm& CM, MethodSettings& S, NonDataFiles& N, RunFile
 
   // Nothing is created before every output is known to be no input and no
   // other output.
-  f.list_files();
+  if (!f.list_files(ERRMES)) return;
   KMFCLS(N.INPUTS, N.OUTPUTS, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   N.PENDING = 1;

@@ -70,6 +70,13 @@ const char* kind_type(char kind) {
 // The explanation of a failed open.
 void explain(const std::string& status, const std::string& name, std::string& ERRMES) {
   const int32_t code = open_failure_code();
+  if (trim_right(name).empty()) {
+    // Nothing was opened, nothing is in use: the name is missing.
+    WQTO1(status == "n" || status == "nk" ? "\\n **UNABLE TO OPEN NEW FILE \\b'%t'." : "\\n **UNABLE TO OPEN FILE \\b'%t'.",
+          name, 0, ERRMES);
+    if (!is_error(ERRMES)) WQTO(" The file name is blank.", ERRMES);
+    return;
+  }
   if (code == 4 || code == 5) {
     // The name stands for no regular file, or the file is one the run
     // must not read or replace: the opener has said so.

@@ -50,33 +50,6 @@ host::OpenOptions options(host::OpenStatus st, char form, int32_t recl, bool rea
 
 bool connected(const std::string& name) { return host::unit_of_file(name) >= 0; }
 
-// Whether the existing file holds a NUL byte or begins with a record
-// marker of a binary file within its first 4096 bytes.
-// The first SIZE bytes (or fewer) of the existing file NAME, read on UNIT
-// and the unit closed again; false when the file cannot be opened.
-bool read_head(int32_t unit, const std::string& name, size_t size, std::string& head) {
-  host::OpenOptions o;
-  o.status = host::OpenStatus::old_file;
-  o.form = host::Form::raw;
-  o.read_only = true;
-  o.in_place = true;
-  if (host::open_unit(unit, name, o) != 0) return false;
-  head.assign(size, '\0');
-  size_t got = 0;
-  host::read_bytes(unit, head.data(), size, got);
-  host::close_unit(unit, true);
-  head.resize(got);
-  return true;
-}
-
-bool holds_binary(int32_t unit, const std::string& name) {
-  std::string head;
-  if (!read_head(unit, name, 4096, head)) return false;
-  const auto first = head.empty() ? 0 : static_cast<unsigned char>(head[0]);
-  if (first == 0xFD || first == 0xFC) return true;
-  return head.find('\0') != std::string::npos;
-}
-
 // An input of the run is never written, replaced or deleted.
 void input_refused(const std::string& name, bool quiet) {
   if (quiet) return;
@@ -96,8 +69,9 @@ void not_replaced(const std::string& name, int status, bool quiet) {
 // The report of an open, rewind, close or query the file system refused.
 void failure_report(std::string_view routine, const std::string& name, int32_t status, bool query, bool quiet,
                     std::string& ERRMES) {
-  if (status == host::kIoInputFile) input_refused(name, quiet);
-  if (status == host::kIoOthersFile || status == host::kIoNotKept) not_replaced(name, status, quiet);
+  // These reasons are said once, in the program's own words.
+  if (status == host::kIoInputFile) return input_refused(name, quiet);
+  if (status == host::kIoOthersFile || status == host::kIoNotKept) return not_replaced(name, status, quiet);
   OPNOFH(name, static_cast<int32_t>(name.size()), status, ERRMES);
   if (is_error(ERRMES)) {
     PERET(routine);
@@ -152,17 +126,163 @@ void report_leftovers() {
 struct LeftoverReport {
   ~LeftoverReport() { report_leftovers(); }
 };
-// Whether the existing text file is empty or one that a run of this
-// program wrote as its LOG, Report or inputs-storing file: its first line
-// (after a blank one for a LOG file) is the one these files begin with.
-bool holds_run_record(int32_t unit, const std::string& name) {
-  std::string head;
-  if (!read_head(unit, name, 256, head)) return false;
-  const std::string_view text(head);
-  if (text.empty()) return true;
-  auto starts = [&](std::string_view line) { return text.substr(0, line.size()) == line; };
-  return starts("\n This Vantrel log file was created ") || starts("\r\n This Vantrel log file was created ") ||
-         starts("[Result]") || starts("bat  !  This runs the program in \"batch\" mode");
+
+// The lines of TEXT from AT on, one at a time: false when no whole line
+// (ended by a newline) is left.
+bool next_line(std::string_view text, size_t& at, std::string_view& line) {
+  const size_t end = text.find('\n', at);
+  if (end == std::string_view::npos) return false;
+  line = text.substr(at, end - at);
+  at = end + 1;
+  return true;
+}
+
+// Whether LINE is PATTERN, where '9' stands for a digit and 'A' for a
+// capital letter (either may be a '?', as a date the clock could not give
+// is written).
+bool line_shaped(std::string_view line, std::string_view pattern) {
+  if (line.size() != pattern.size()) return false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    const char want = pattern[i];
+    if (want == '9' ? !(std::isdigit(c) || c == '?') : want == 'A' ? !(std::isupper(c) || c == '?') : c != want)
+      return false;
+  }
+  return true;
+}
+
+// A line of two blanks and a text, as the heading of a LOG file names the
+// program and the release.
+bool indented_text(std::string_view line) {
+  return line.size() > 2 && line.substr(0, 2) == "  " && line[2] != ' ' && line.back() != ' ';
+}
+
+bool digits_only(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether HEAD, the first bytes of an existing file, is empty or the
+// beginning of a file that a run of this program wrote as its LOG (or
+// temporary log), Report or Stored-input file: the whole first lines as
+// the program writes them. A LOG file begins with a blank line, the line
+// that says when it was created, the program's name, the release line and
+// the release; a Report file with "[Result]", the release and version
+// lines the run had and the build line; a Stored-input file with the line
+// that makes its replay run in batch mode.
+bool is_run_record(std::string_view head) {
+  if (head.empty()) return true;
+  size_t at = 0;
+  std::string_view line;
+  if (!next_line(head, at, line)) return false;
+  if (line == "bat  !  This runs the program in \"batch\" mode") return true;
+  if (line == "[Result]") {
+    if (!next_line(head, at, line)) return false;
+    if (line.substr(0, 14) == "WQVer Large = " && digits_only(line.substr(14)) && !next_line(head, at, line))
+      return false;
+    if (line.substr(0, 16) == "PRVer Integer = " && digits_only(line.substr(16)) && !next_line(head, at, line))
+      return false;
+    constexpr std::string_view kBuild = "Kestrel compiler = ";
+    if (line.substr(0, kBuild.size()) != kBuild) return false;
+    const std::string_view kind = line.substr(kBuild.size());
+    return !kind.empty() && kind.size() <= 6 &&
+           std::all_of(kind.begin(), kind.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  }
+  if (!line.empty()) return false;
+  if (!next_line(head, at, line) ||
+      !line_shaped(line, " This Vantrel log file was created at 99:99:99 on 99-AAA-9999 by the program"))
+    return false;
+  if (!next_line(head, at, line) || !indented_text(line)) return false;
+  if (!next_line(head, at, line) || line != " which accesses some of the routines in the Vantrel software release")
+    return false;
+  return next_line(head, at, line) && indented_text(line);
+}
+
+// Whether HEAD shows a binary file: a NUL byte, or the first byte a
+// record marker of a binary file.
+bool binary_head(std::string_view head) {
+  const auto first = head.empty() ? 0 : static_cast<unsigned char>(head[0]);
+  if (first == 0xFD || first == 0xFC) return true;
+  return head.find('\0') != std::string_view::npos;
+}
+
+// The LOG, Report or Stored-input file (a text file written in place)
+// under NAME: created when nothing stands there, else the file there is
+// opened once, and what that one opening holds decides whether it is
+// replaced, through the same descriptor, so that nothing put under the
+// name meanwhile is touched: an input of the run, another user's file in
+// a folder with the sticky bit, a binary file, a text file that is
+// neither empty nor a file of this kind that the program wrote, or a file
+// of several names (hard links, which would all hold the new file) is
+// refused with the reason (code 5) and left as it was. True when the unit
+// is open, at the start of an empty file.
+bool open_run_record(int32_t unit, const std::string& name, int32_t recl, bool quiet, std::string& ERRMES) {
+  constexpr std::string_view kMe = "OPSEQ2";
+  auto refused = [&](const char* what) {
+    host::close_unit(unit, true);
+    g_failure_code = 5;
+    if (quiet) return false;
+    std::string scratch;
+    WQTO1(what, name, 0, scratch);
+    return false;
+  };
+  // A name taken or freed by someone else between the look and the open is
+  // looked at again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    bool exists = false;
+    if (int s = host::file_exists(name, exists)) {
+      failure_report(kMe, name, s, true, quiet, ERRMES);
+      return false;
+    }
+    host::OpenOptions o = options(exists ? host::OpenStatus::old_file : host::OpenStatus::new_file, 'f', recl, false);
+    o.in_place = true;
+    const int s = host::open_unit(unit, name, o);
+    if ((s == EEXIST && !exists) || (s == ENOENT && exists)) continue;
+    if (s != 0) {
+      if (s != host::kIoNoFileHandles) g_failure_code = 5;
+      failure_report(kMe, name, s, false, quiet, ERRMES);
+      return false;
+    }
+    if (!exists) return true;
+    host::UnitInspection facts;
+    if (int t = host::inspect_unit(unit, 4096, facts)) {
+      host::close_unit(unit, true);
+      g_failure_code = 5;
+      failure_report(kMe, name, t, false, quiet, ERRMES);
+      return false;
+    }
+    if (facts.others_in_sticky_folder) {
+      host::close_unit(unit, true);
+      g_failure_code = 5;
+      not_replaced(name, host::kIoOthersFile, quiet);
+      return false;
+    }
+    if (binary_head(facts.head)) return refused("\\n \\%\\% The existing file \\b'%t'\\b is no text file: it is not replaced.");
+    if (!is_run_record(facts.head))
+      return refused(
+          "\\n \\%\\% The existing file \\b'%t'\\b is no log or report of this program: it is not replaced.");
+    if (facts.links > 1)
+      return refused(
+          "\\n \\%\\% The existing file \\b'%t'\\b has other names (hard links): it is not replaced.");
+    if (int t = host::endfile_unit(unit)) {
+      host::close_unit(unit, true);
+      g_failure_code = 5;
+      failure_report(kMe, name, t, false, quiet, ERRMES);
+      return false;
+    }
+    note_replaced(name, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kMe);
+      return false;
+    }
+    return true;
+  }
+  g_failure_code = 5;
+  if (!quiet) {
+    std::string scratch;
+    WQTO1("\\n \\%\\% The name \\b'%t'\\b was taken and freed again while the run opened it: it is not opened.",
+          name, 0, scratch);
+  }
+  return false;
 }
 
 // A file the run is writing is never read as one of its inputs.
@@ -273,6 +393,11 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
       return;
     }
   }
+  // A LOG, Report or Stored-input file: one opening of the name decides.
+  if (in_place && form == 'f') {
+    OPENED = open_run_record(LUNIT, name, RECLOUT, quiet, ERRMES) ? 1 : 0;
+    return;
+  }
   const int attempts = st == 'o' ? 1 : 2;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     const bool last = attempt == attempts;
@@ -339,38 +464,6 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
         return;
       }
     } else if (exists) {
-      // A LOG, Report or Stored-input file is text: a binary file under its
-      // name is some other file of the user's (a data or Auxiliary file
-      // named by mistake), never replaced by it.
-      if (in_place && form == 'f' && holds_binary(LUNIT, name)) {
-        g_failure_code = 2;
-        if (!quiet) {
-          std::string scratch;
-          WQTO1("\\n \\%\\% The existing file \\b'%t'\\b is no text file: it is not replaced.", name, 0, scratch);
-        }
-        return;
-      }
-      // Nor is a text file of the user's: only an empty file or an earlier
-      // LOG, Report or inputs-storing file is replaced, so that a LOG named
-      // after an input or an earlier output of the run (or any other file)
-      // leaves that file as it is.
-      if (in_place && form == 'f' && !holds_run_record(LUNIT, name)) {
-        g_failure_code = 5;
-        // One the run has read is said to be its input (opened for writing
-        // and closed again unwritten, a file of another kind is unchanged).
-        host::OpenOptions probe = options(host::OpenStatus::old_file, form, 0, false);
-        probe.in_place = true;
-        const int s = host::open_unit(LUNIT, name, probe);
-        if (s == 0) host::close_unit(LUNIT, true);
-        if (s == host::kIoInputFile) {
-          input_refused(name, quiet);
-        } else if (!quiet) {
-          std::string scratch;
-          WQTO1("\\n \\%\\% The existing file \\b'%t'\\b is no log or report of this program: it is not replaced.",
-                name, 0, scratch);
-        }
-        return;
-      }
       host::OpenOptions old = options(host::OpenStatus::old_file, form, 0, false);
       old.in_place = in_place;
       host::open_unit(LUNIT, name, old);

@@ -1,12 +1,15 @@
 // Opening, positioning and closing files.
 //
 // OPSEQ2 opens a sequential file (text "formatted" or binary
-// "unformatted") under the status "old" (read only), "new" or "nwk" (an
-// existing version is deleted first, for "nwk" only an empty file or an
-// earlier file of run control, see code 5 below; the new file is probed
-// by writing one record and deleting it), or "wro" (existing file for
-// reading and writing). "nwk" is for the files of run control that show how far a run
-// got (LOG, Report and Stored-input files): they are written under their
+// "unformatted") under the status "old" (read only), "new" (an existing
+// version is deleted first; the new file is probed by writing one record
+// and deleting it), "nwk" or "wro" (existing file for reading and
+// writing). "nwk" is for the files of run control that show how far a run
+// got (LOG, Report and Stored-input files, text): the name is opened once,
+// creating the file when nothing stands there, and an existing file is
+// replaced through that opening (truncated, the same file) only when it
+// is empty or one the program wrote as such a file, by its whole first
+// lines, and has no other name (see code 5 below). They are written under their
 // own names even while the run's outputs are staged (host/hostfile.h),
 // where a "new" file is written under its temporary and an existing
 // version is only set aside, replaced when the new file is committed (and
@@ -23,10 +26,14 @@
 //   3 the probe record could not be written or the probe file deleted;
 //   4 the name stands for a directory, FIFO, socket or block device (said
 //     on the terminal unless QUIET): never opened, replaced or removed;
-//   5 (said on the terminal unless QUIET) a file to be read that the run
-//     has open for writing (its LOG file, an output), or an existing text
-//     file under the name of a "nwk" file that is neither empty nor an
-//     earlier LOG, Report or inputs-storing file: not read, not replaced;
+//   5 (said on the terminal unless QUIET, with the one reason) a file to
+//     be read that the run has open for writing (its LOG file, an
+//     output), or the file under the name of a "nwk" file that is not
+//     replaced: an input of the run, another user's file in a folder with
+//     the sticky bit, a binary file, a text file that is neither empty
+//     nor an earlier LOG, Report or inputs-storing file, a file of several
+//     names (hard links), or one the system refuses to open: not read,
+//     not replaced;
 //  21 an old binary file is count-framed (this program writes
 //     length-framed records);
 //  22 an old binary file is length-framed while count-framed ones are

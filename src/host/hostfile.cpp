@@ -693,6 +693,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   u->key = key;
   u->staged = so.staged;
   u->deferred = so.deferred;
+  u->created = made;
 
   int s = 0;
   if (o.access == Access::direct) {
@@ -935,6 +936,39 @@ int endfile_unit(int unit) {
     u->size = u->pos;
   }
   return 0;
+}
+
+int inspect_unit(int unit, size_t head_size, UnitInspection& facts) {
+  facts = UnitInspection{};
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (int s = flush(*u)) return s;
+  struct stat st {};
+  if (::fstat(u->fd, &st) != 0) return from_errno(errno);
+  facts.links = static_cast<uint64_t>(st.st_nlink);
+  const uid_t me = ::geteuid();
+  if (!u->device && me != 0 && st.st_uid != me) {
+    struct stat fs {};
+    const std::string folder = u->path.substr(0, std::max<size_t>(u->path.find_last_of('/'), 1));
+    if (::stat(folder.c_str(), &fs) != 0) return from_errno(errno);
+    facts.others_in_sticky_folder = (fs.st_mode & S_ISVTX) != 0 && fs.st_uid != me;
+  }
+  facts.head.assign(head_size, '\0');
+  size_t got = 0;
+  while (got < head_size) {
+    const ssize_t r = ::pread(u->fd, facts.head.data() + got, head_size - got, static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return from_errno(errno);
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  facts.head.resize(got);
+  return 0;
+}
+
+bool unit_created(int unit) {
+  const Unit* u = find(unit);
+  return u != nullptr && u->created;
 }
 
 int flush_unit(int unit) {
@@ -1287,6 +1321,8 @@ std::string io_message(int status) {
     case kIoNulInName: return "File name holds a NUL byte";
     case kIoOthersFile: return "Another user's file in a folder with the sticky bit";
     case kIoNotKept: return "Another user's file, which this user may neither link nor read";
+    case kIoLinkAtName:
+      return "A symbolic link stands under the name, put there after the run opened it: it is never replaced";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

@@ -109,6 +109,10 @@ inline constexpr int kIoOthersFile = 5031;
 // until the commit is whole (another user's file that this user may
 // neither link nor read), so the commit could not put it back.
 inline constexpr int kIoNotKept = 5032;
+// A symbolic link stands under a final name where the run left a regular
+// file or nothing (put there after the run opened the name): never
+// replaced or removed.
+inline constexpr int kIoLinkAtName = 5033;
 
 // What stands under a name, through symbolic links.
 enum class FileKind { none, regular, device, directory, fifo, socket, block_device };
@@ -215,6 +219,23 @@ int tell_text_unit(int unit, int64_t& position);
 // the end of the file or the start of a line within it (else
 // kIoBadPosition, the unit left where it was).
 int seek_text_unit(int unit, int64_t position);
+
+// What an existing file open on a unit holds, looked at through the
+// unit's own descriptor (the file the unit holds, whatever stands under
+// its name by now) before the caller writes anything into it: its first
+// bytes, without moving the unit's position, its number of names (hard
+// links), and whether it is another user's file in a folder with the
+// sticky bit that is not this user's either (what the system would let a
+// process of the user write into, but never remove).
+struct UnitInspection {
+  std::string head;
+  uint64_t links = 1;
+  bool others_in_sticky_folder = false;
+};
+int inspect_unit(int unit, size_t head_size, UnitInspection& facts);
+
+// Whether the open that connected the unit created its file.
+bool unit_created(int unit);
 
 // Text lines.
 int write_line(int unit, std::string_view line);

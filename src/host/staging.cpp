@@ -176,6 +176,14 @@ bool hard_links_protected() {
   return c != '0';
 }
 
+// The status of what lstat found under a final name: 0 for a regular
+// file; a symbolic link there was put in the place of the file the run
+// opened (whose links it followed), and is said to be one.
+int name_status(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return kIoLinkAtName;
+  return not_regular_status(kind_of_mode(st.st_mode));
+}
+
 // Whether the commit can give the final name KEY a new file or remove the
 // one there: 0, or why not. The folder takes the rename (write and search
 // permission); what stands at the name is a regular file or nothing (a
@@ -188,7 +196,7 @@ int replaceable(const std::string& key) {
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return from_errno(errno);
   struct stat st {};
   if (::lstat(key.c_str(), &st) != 0) return errno == ENOENT ? 0 : from_errno(errno);
-  if (int s = not_regular_status(kind_of_mode(st.st_mode))) return s;
+  if (int s = name_status(st)) return s;
   const uid_t me = ::geteuid();
   if (me == 0 || st.st_uid == me) return 0;
   struct stat fs {};
@@ -203,7 +211,7 @@ int replaceable(const std::string& key) {
 int not_replaceable(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : from_errno(errno);
-  return not_regular_status(kind_of_mode(st.st_mode));
+  return name_status(st);
 }
 
 // The process number of a name that another process made for the final
@@ -276,7 +284,7 @@ int check_step(const Step& p) {
   if (p.entry->present()) {
     struct stat st {};
     if (::lstat(p.entry->temp.c_str(), &st) != 0) return from_errno(errno);
-    if (!S_ISREG(st.st_mode)) return kIoNotRegularFile;
+    if (!S_ISREG(st.st_mode)) return name_status(st);
   }
   return 0;
 }
@@ -291,7 +299,7 @@ int back_up(Step& p) {
     const bool linked = !test_fail_link() ? ::link(p.key.c_str(), n.c_str()) == 0 : (errno = EPERM, false);
     if (linked) {
       struct stat st {};
-      const int k = ::lstat(n.c_str(), &st) != 0 ? from_errno(errno) : not_regular_status(kind_of_mode(st.st_mode));
+      const int k = ::lstat(n.c_str(), &st) != 0 ? from_errno(errno) : name_status(st);
       if (k != 0) ::unlink(n.c_str());
       return k;
     }

@@ -75,6 +75,8 @@ struct Unit {
   // positioned (a terminal), written with plain writes.
   bool device = false;
   bool stream = false;
+  // The open created the file (under its own name or as a temporary).
+  bool created = false;
 
   // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
   // the file. Writing: bytes pending for [boff, boff + blen).

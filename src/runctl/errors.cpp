@@ -430,6 +430,9 @@ void WQSTOP(std::string& ERRMES) {
       // temporary log, which the terminal must name all the same.
       file_services().WQIEFN(0, logunit, "The LOG file was not opened: output has been written to log file",
                              ERRMES);
+    } else if (!drop && log_withdrawn(logunit)) {
+      file_services().WQIEFN(0, logunit, "The LOG file was not kept: output has been written to log file",
+                             ERRMES);
     }
     std::string when = blanks(40);
     WQTDC(when, ERRMES);

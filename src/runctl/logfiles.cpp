@@ -56,43 +56,54 @@ void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRM
   if (is_error(ERRMES)) PERET("WQLOGH");
 }
 
+namespace {
+
+// Creates a temporary log on UNIT under the first free name: 0, or the
+// status of the last open that failed (ERRMES set only by a failing name
+// service). When another run takes the same name between the test and the
+// creation, the next name is tried, so no run ever opens or deletes another
+// run's temporary log.
+int create_temporary_log(int32_t unit, std::string& ERRMES) {
+  std::string suffix = blanks(4);
+  int32_t slen = 0;
+  file_services().WQSUF("log", suffix, slen, ERRMES);
+  if (is_error(ERRMES)) return 0;
+  int status = host::kIoBlankName;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = blanks(256);
+    file_services().WQTMPN(suffix.substr(0, static_cast<size_t>(slen)), name, ERRMES);
+    if (is_error(ERRMES)) return 0;
+    host::OpenOptions o;
+    o.status = host::OpenStatus::new_file;
+    o.form = host::Form::text;
+    o.in_place = true;  // the log shows how far a run got, whatever its end
+    status = host::open_unit(unit, std::string(trim_right(name)), o);
+    if (status == 0) return 0;
+    bool exists = false;
+    if (host::file_exists(std::string(trim_right(name)), exists) != 0 || !exists) break;
+  }
+  return status;
+}
+
+// The unit of a temporary log that took the lines of a LOG file back (0
+// when none did).
+int32_t g_withdrawn_unit = 0;
+
+}  // namespace
+
 void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
   static const char* kName = "WQTLOG";
   int32_t unit = 0;
   file_services().WQUNIT("new", unit, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
-  std::string suffix = blanks(4);
-  int32_t slen = 0;
-  file_services().WQSUF("log", suffix, slen, ERRMES);
-  if (is_error(ERRMES)) return PERET(kName);
   WQSEFO(0);
   // A stop from outside waits from the creation of the temporary log until
   // it is marked as a file a stop deletes, so none is ever left.
   host::StopHold hold;
-  // The first free name is created exclusively: when another run takes the
-  // same name between the test and the creation, the next name is tried, so
-  // no run ever opens or deletes another run's temporary log.
-  bool opened = false;
-  int status = 0;  // of the last open that failed
-  for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
-    std::string name = blanks(256);
-    file_services().WQTMPN(suffix.substr(0, static_cast<size_t>(slen)), name, ERRMES);
-    if (is_error(ERRMES)) return PERET(kName);
-    host::OpenOptions o;
-    o.status = host::OpenStatus::new_file;
-    o.form = host::Form::text;
-    o.in_place = true;  // the log shows how far a run got, whatever its end
-    const int st = host::open_unit(unit, std::string(trim_right(name)), o);
-    if (st == 0) {
-      opened = true;
-      break;
-    }
-    status = st;
-    bool exists = false;
-    if (host::file_exists(std::string(trim_right(name)), exists) != 0 || !exists) break;
-  }
+  const int status = create_temporary_log(unit, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
   WQSEFO(1);
-  if (!opened) {
+  if (status != 0) {
     // The temporary log is made in the working folder whatever LOG file
     // the command line names: say which folder refused it, and why.
     std::error_code ec;
@@ -113,6 +124,61 @@ void WQTLOG(const std::string& PROGID, std::string& ERRMES) {
   write_log_header(unit, PROGID, ERRMES);
   if (is_error(ERRMES)) PERET(kName);
 }
+
+void withdraw_log_file(std::string& ERRMES) {
+  static const char* kName = "WQWDLG";
+  char mode = 'n';
+  int32_t lunit = 0;
+  std::string scratch;
+  WQLOG(mode, lunit, scratch);
+  if ((mode != 'l' && mode != 'b') || temporary_log_is(lunit) || lunit == g_withdrawn_unit) return;
+  const std::string log_name = host::unit_full_name(lunit);
+  int32_t tunit = 0;
+  file_services().WQUNIT("new", tunit, scratch);
+  if (is_error(scratch)) return;
+  // Until the lines are in the temporary log and it is the log, a stop
+  // waits: the run is then found with one log, whole.
+  host::StopHold hold;
+  int32_t echo = 0;
+  WQEFO(echo, scratch);
+  WQSEFO(0);
+  int st = create_temporary_log(tunit, scratch);
+  WQSEFO(echo);
+  if (st == 0 && !is_error(scratch)) st = host::rewind_unit(lunit);
+  for (std::string line; st == 0;) {
+    st = host::read_line(lunit, line);
+    if (st == host::kIoEndOfFile) {
+      st = 0;
+      break;
+    }
+    if (st == 0) st = host::write_line(tunit, line);
+  }
+  if (st == 0) st = host::flush_unit(tunit);
+  if (st != 0 || is_error(scratch)) {
+    // The LOG file stays the run's log.
+    host::close_unit(tunit, false);
+    std::string ignored;
+    file_services().WQUNIT("end", tunit, ignored);
+    return;
+  }
+  // Nothing stays under the refused name: the file the run created there
+  // goes, an earlier one it replaced there holds nothing.
+  const bool created = host::unit_created(lunit);
+  if (!created && host::rewind_unit(lunit) == 0) host::endfile_unit(lunit);
+  host::close_unit(lunit, !created);
+  std::string ignored;
+  file_services().WQUNIT("end", lunit, ignored);
+  host::delete_at_stop(tunit, false);
+  g_withdrawn_unit = tunit;
+  WQSLOG(1, tunit, mode, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  WQTO2(created ? "\\n (The LOG file \\b'%t'\\b has been deleted:" : "\\n (The LOG file \\b'%t'\\b has been emptied:",
+        "\\n  this run's log is the temporary log \\b'%t'\\b.)", log_name, host::unit_full_name(tunit), 0, 0,
+        ERRMES);
+  if (is_error(ERRMES)) PERET(kName);
+}
+
+bool log_withdrawn(int32_t UNIT) { return g_withdrawn_unit != 0 && UNIT == g_withdrawn_unit; }
 
 void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
   static const char* kName = "WQPLOG";

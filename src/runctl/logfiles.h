@@ -20,6 +20,19 @@ namespace novek {
 // LOG file header with the program identification PROGID.
 void WQTLOG(const std::string& PROGID, std::string& ERRMES);
 
+// The LOG file stands under a name that the run's check of its file names
+// refuses (a name the run writes or reads as another file): its lines go
+// into a new temporary log, which is the run's log from then on (kept,
+// and named on the terminal at the end), and nothing is left under the
+// refused name: a LOG file the run created there is deleted, an earlier
+// file it replaced there is left empty. A line says so. When the
+// temporary log cannot be made or written, the LOG file stays the log.
+void withdraw_log_file(std::string& ERRMES);
+
+// Whether the file on UNIT is the temporary log that took the lines of a
+// refused LOG file back.
+bool log_withdrawn(int32_t UNIT);
+
 // Copies the temporary log into the LOG file just opened on NEWUNIT, then
 // deletes it. The caller then makes NEWUNIT the LOG unit with WQSLOG.
 void WQPLOG(int32_t NEWUNIT, std::string& ERRMES);

@@ -151,6 +151,11 @@ void WQPCML(const std::string& PRNAME, int32_t& LOG, int32_t& LON, std::string& 
       std::string fname = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
       WQOMQ(fname, ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
+      if (is_blank(fname)) {
+        WQTO1("\\n \\%\\% The file name following '%t' on the command line is blank.", word, 0, ERRMES);
+        if (is_error(ERRMES)) return PERET(kName);
+        return fail("E-File name missing on command line");
+      }
       if (trim_right(fname).size() > kNameLength) {
         WQTO2("\\n \\%\\% The file name following '%t' is longer than %i characters.", "\\x", word,
               " ", static_cast<int32_t>(kNameLength), 0, ERRMES);

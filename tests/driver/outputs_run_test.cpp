@@ -408,9 +408,8 @@ void expect_untouched(const TempDir& dir, const Snapshot& before, const std::vec
 // the text and the Header Array shock files, a file an extra statement
 // reads) and a scratch name (free, or holding a file saved there). Each run
 // is refused with the file named, and every file is byte for byte as it
-// was; the LOG file is made only where its name was free: there the name
-// check refuses the scratch name, and the shock statement does not read the
-// LOG file as its shocks.
+// was; where its name was free, the name check refuses the scratch name or
+// the shock file, and the LOG file made there is not left.
 TEST(RunOutputs, ALogNamedAfterAFileOfTheRunIsRefusedAndTheFileKept) {
   TempDir dir;
   ASSERT_NO_FATAL_FAILURE(earlier_gragg(dir));
@@ -439,8 +438,7 @@ TEST(RunOutputs, ALogNamedAfterAFileOfTheRunIsRefusedAndTheFileKept) {
       {"xin.har", no_text, no_text},
       {"gragg.sbt", no_log, no_log},
       {"gragg.pwk", " is the same file as the LOG file.", " is the same file as the LOG file.", true},
-      {"shk.txt", " is the LOG file of this run: it is never read as an input.",
-       " is the LOG file of this run: it is never read as an input.", true},
+      {"shk.txt", " is the same file as the shock file.", " is the same file as the shock file.", true},
   };
   for (const auto& c : cases) {
     for (const std::string way : {"-log", "-lon", "log file ="}) {
@@ -472,7 +470,8 @@ TEST(RunOutputs, ALogNamedAfterAFileOfTheRunIsRefusedAndTheFileKept) {
       } else {
         EXPECT_FALSE(has(text, "(Existing file '")) << r.out;
       }
-      expect_untouched(dir, before, c.missing ? std::vector<std::string>{c.name} : std::vector<std::string>{});
+      EXPECT_EQ(dir.exists(c.name), !c.missing);
+      expect_untouched(dir, before, {});
       if (c.missing && existed) dir.write(c.name, kept);
     }
   }

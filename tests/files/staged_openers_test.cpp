@@ -87,11 +87,16 @@ TEST_F(StagedOpeners, NewReplacesTheEarlierVersionOnlyAtTheCommit) {
   EXPECT_EQ(file_bytes(name), (Bytes{'n', 'e', 'w', '\n', 'm', 'o', 'r', 'e', '\n'}));
 }
 
-// The head of a LOG file an earlier run left.
-Bytes earlier_log() {
-  const std::string head = "\n This Vantrel log file was created at 09:00:00 on 01-JAN-2026 by the program\n";
-  return Bytes(head.begin(), head.end());
-}
+// The head of a LOG file an earlier run left, as the program writes it.
+const std::string kLogHead =
+    "\n This Vantrel log file was created at 09:00:00 on 01-JAN-2026 by the program\n"
+    "  <NOVEK  30-AUG-2001  (a KELVO-generated program)>\n"
+    " which accesses some of the routines in the Vantrel software release\n"
+    "  <Vantrel  Release 6.9.6 (test for Release 7)  October 2000>\n";
+const std::string kReportHead = "[Result]\nWQVer Large = 69600\nPRVer Integer = 20000\nKestrel compiler = KAVI\n";
+const std::string kStoredHead = "bat  !  This runs the program in \"batch\" mode\n";
+
+Bytes earlier_log() { return Bytes(kLogHead.begin(), kLogHead.end()); }
 
 TEST_F(StagedOpeners, RunControlFilesAreWrittenInPlace) {
   const std::string log = dir.file("run.log");
@@ -120,10 +125,25 @@ TEST_F(StagedOpeners, RunControlFilesNeverReplaceABinaryFile) {
       Bytes before;
       bool replaced;
       std::string said = "";
-    } cases[] = {{"old.log", earlier_log(), true},
+    } cases[] = {{"old.log", text(kLogHead + "  (Processing command line options.)\n"), true},
+                 {"kept.log", text(kLogHead), true},
+                 {"undated.log", text(kLogHead.substr(0, 39) + "\x3f\x3f:\x3f\x3f:\x3f\x3f on \x3f\x3f-\x3f\x3f\x3f-\x3f\x3f\x3f\x3f" + kLogHead.substr(62)), true},
                  {"empty.log", {}, true},
-                 {"old.rpt", text("[Result]\nStatus = ok\n"), true},
-                 {"old.sif", text("bat  !  This runs the program in \"batch\" mode\n"), true},
+                 {"old.rpt", text(kReportHead + "Status = ok\n"), true},
+                 {"plain.rpt", text("[Result]\nKestrel compiler = KAVI\n"), true},
+                 {"old.sif", text(kStoredHead + "cmf\n"), true},
+                 // What only begins like them, or holds their first line
+                 // and then something else, is a file of the user's.
+                 {"settings.ini", text("[Result]\nuser=keep\n"), false, no_log},
+                 {"short.rpt", text("[Result]\n"), false, no_log},
+                 {"builds.rpt", text("[Result]\nKestrel compiler = KAVI and more\n"), false, no_log},
+                 {"notes.log", text("\n This Vantrel log file was created by hand\n"), false, no_log},
+                 {"first.log", text(kLogHead.substr(0, 78) + "my notes\n"), false, no_log},
+                 {"cut.log", text(kLogHead.substr(0, 150)), false, no_log},
+                 {"crlf.log", text("\r\n This Vantrel log file was created at 09:00:00 on 01-JAN-2026 by the program\r\n"),
+                  false, no_log},
+                 {"hand.sti", text("bat  !  This runs the program in \"batch\" mode, by hand\n"), false, no_log},
+                 {"batch.sti", text("bat\ncmf\n"), false, no_log},
                  {"notes.txt", text("old\n"), false, no_log},
                  {"results.xac", text("\n Results shown in the extrapolation part of this file are\n"), false, no_log},
                  {"data.har", {0xFD, 0x08, 'X', 'Y', 'Z', 'W', 0x30}, false, no_text},
@@ -145,6 +165,8 @@ TEST_F(StagedOpeners, RunControlFilesNeverReplaceABinaryFile) {
       } else {
         CLFILE(u, "keep", e);
         EXPECT_TRUE(file_bytes(name).empty());
+        EXPECT_NE(cap.text().find("(Existing file '" + name + "' has been replaced.)"), std::string::npos)
+            << cap.text();
       }
     }
   }

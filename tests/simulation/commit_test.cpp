@@ -171,24 +171,31 @@ TEST_F(CommitRuns, AKillAtEachStepLeavesEveryFileUnderItsOwnName) {
   }
 }
 
-// A directory or a FIFO put at the final name of a step while the run
-// waits just before it (after the check of every name): exit 1, the
-// message naming that name, the directory and the FIFO as they were and
+// A directory, a FIFO or a symbolic link (to the earlier file, moved) put
+// at the final name of a step while the run waits just before it (after
+// the check of every name): exit 1, the message naming that name and what
+// stands there, the directory, the FIFO and the link as they were and
 // every earlier file byte for byte, nothing of the run's left.
 TEST_F(CommitRuns, ANameThatIsNoLongerAFileUndoesTheCommit) {
+  enum class Put { directory, fifo, link };
   const struct {
     int step;
-    bool fifo;
-  } cases[] = {{1, false}, {3, true}, {5, false}, {4, true}};
+    Put put;
+  } cases[] = {{1, Put::directory}, {3, Put::fifo}, {5, Put::directory}, {4, Put::fifo}, {2, Put::link}, {5, Put::link}};
   for (const auto& c : cases) {
     const std::string name = outputs[static_cast<size_t>(c.step - 1)], path = ex.file(name);
-    SCOPED_TRACE(name + (c.fifo ? " FIFO" : " directory"));
+    const char* what = c.put == Put::fifo ? "Not a regular file (a FIFO, socket or block device)"
+                       : c.put == Put::link ? "A symbolic link stands under the name, put there after the run opened it"
+                                            : "Is a directory";
+    SCOPED_TRACE(name + " " + what);
     put_earlier();
     const std::string moved = ex.file("moved.keep");
     const Ended r = run_c(ex, {"NOVEK_TEST_STOP=SIGSTOP:commit:" + std::to_string(c.step)}, [&] {
       fs::rename(path, moved);
-      if (c.fifo) {
+      if (c.put == Put::fifo) {
         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      } else if (c.put == Put::link) {
+        fs::create_symlink("moved.keep", path);
       } else {
         fs::create_directory(path);
         testing::put_text(path + "/inside", "mine\n");
@@ -196,13 +203,16 @@ TEST_F(CommitRuns, ANameThatIsNoLongerAFileUndoesTheCommit) {
     });
     ASSERT_TRUE(WIFEXITED(r.status)) << tail_of(r.out);
     EXPECT_EQ(WEXITSTATUS(r.status), 1);
-    EXPECT_TRUE(has(r.out, "%% Unable to give the output files their final names. (" +
-                               std::string(c.fifo ? "Not a regular file" : "Is a directory")))
+    EXPECT_TRUE(has(r.out, "%% Unable to give the output files their final names. (" + std::string(what)))
         << tail_of(r.out);
     EXPECT_TRUE(has(r.out, "It failed at the name '" + path + "'.")) << tail_of(r.out);
     EXPECT_FALSE(has(r.out, "(The program has completed without error.)"));
-    if (c.fifo) {
+    if (c.put == Put::fifo) {
       EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::fifo);
+    } else if (c.put == Put::link) {
+      EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::symlink);
+      EXPECT_EQ(fs::read_symlink(path), fs::path("moved.keep"));
+      EXPECT_EQ(testing::file_text(moved), earlier_text(name));
     } else {
       EXPECT_EQ(testing::file_text(path + "/inside"), "mine\n");
     }
