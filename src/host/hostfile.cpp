@@ -3,6 +3,7 @@
 // in staging.cpp.
 #include "host/hostfile.h"
 
+#include "host/filelock.h"
 #include "host/staging.h"
 #include "host/stops.h"
 #include "host/unittable.h"
@@ -164,7 +165,20 @@ UnitTable::~UnitTable() {
   }
   for (auto& [k, e] : staged) {
     if (e.present()) ::unlink(e.temp.c_str());
+    if (e.hold >= 0) ::close(e.hold);
   }
+}
+
+bool open_in_this_run(dev_t dev, ino_t ino) {
+  UnitTable& t = table();
+  for (auto& [k, u] : t.map) {
+    if (u->dev == dev && u->ino == ino) return true;
+  }
+  for (auto& [k, e] : t.staged) {
+    struct stat st {};
+    if (e.hold >= 0 && ::fstat(e.hold, &st) == 0 && st.st_dev == dev && st.st_ino == ino) return true;
+  }
+  return false;
 }
 
 UnitTable& table() {
@@ -677,6 +691,13 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     bad = k == FileKind::device ? kIoDeviceFile : kIoNotRegularFile;
   } else if (const int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
     bad = from_errno(errno);
+  }
+  if (bad == 0 && !read_only && !device && !so.staged) {
+    // The file itself is written: it is this run's while the unit is open
+    // (a staged temporary holds its lock from its creation). One that
+    // another run holds is left to it, untouched.
+    bad = lock_descriptor(fd);
+    if (bad == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)) bad = 0;
   }
   if (bad != 0) {
     ::close(fd);
@@ -1287,6 +1308,7 @@ std::string io_message(int status) {
     case kIoNulInName: return "File name holds a NUL byte";
     case kIoOthersFile: return "Another user's file in a folder with the sticky bit";
     case kIoNotKept: return "Another user's file, which this user may neither link nor read";
+    case kIoLockedByOther: return "The file is being written by another run of this program";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

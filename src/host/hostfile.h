@@ -109,6 +109,10 @@ inline constexpr int kIoOthersFile = 5031;
 // until the commit is whole (another user's file that this user may
 // neither link nor read), so the commit could not put it back.
 inline constexpr int kIoNotKept = 5032;
+// Another run of the program holds the lock of the file (filelock.h): it
+// is being written by that run, and this run neither writes, replaces nor
+// removes it.
+inline constexpr int kIoLockedByOther = 5033;
 
 // What stands under a name, through symbolic links.
 enum class FileKind { none, regular, device, directory, fifo, socket, block_device };
