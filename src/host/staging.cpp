@@ -295,26 +295,32 @@ std::unordered_set<std::string> g_swept_folders;  // folders looked through whol
 
 // A file a sweep looks at: an incomplete file, or the second name of an
 // earlier file, with the number of the process that made it and the last
-// part of the final name it was made for; BY_NUMBER where the number may
-// judge it when its lock cannot.
+// part of the final name it was made for.
 struct Found {
   std::string entry, made_for;
   long pid = 0;
   bool incomplete = false;
-  bool by_number = false;
 };
+
+// Whether the last part of a final name is one of the program's scratch
+// names, which no user file has: the temporary names of the working
+// folder ("wqxx1.el2", ...) and those made with the process number of the
+// run that made them ("wqxx1_4711.e2k", "WQXX1_4711.ud3"), which no later
+// run writes again.
+bool scratch_name(const std::string& base, long pid) {
+  return base.compare(0, 3, "wqx") == 0 || base.find("_" + std::to_string(pid)) != std::string::npos;
+}
 
 // Before the run first writes the final name KEY: deletes the incomplete
 // files that runs which have ended left under it, and notes them and the
 // copies of earlier files such runs kept (which are left). The first time
-// in a folder every incomplete file there is looked at too, whatever its
-// final name (a scratch name that held a killed run's process number is
-// one no later run writes). Whether a run has ended is told by the file's
-// lock, whatever its number says (a run in another PID namespace or on
-// another host may have the same number, or one this process sees as
-// gone); where the lock cannot tell, by the number, as the process table
-// of this system sees it, for a file of this final name or a scratch
-// name holding the number only.
+// in a folder the incomplete files of the program's scratch names there
+// go too, whatever name the run writes. Whether a run has ended is told by
+// the file's lock, whatever its number says (a run in another PID
+// namespace or on another host may have the same number, or one this
+// process sees as gone); only where the lock cannot tell (a file system
+// without locks, a file this user cannot open), by the number, as the
+// process table of this system sees it.
 void sweep_leftovers(const std::string& key) {
   if (!g_swept.insert(key).second) return;
   const std::string folder = folder_of(key);
@@ -328,11 +334,8 @@ void sweep_leftovers(const std::string& key) {
     f.entry = e->d_name;
     if ((f.pid = maker_of(f.entry, kIncompleteTag, f.made_for)) != 0) {
       f.incomplete = true;
-      const bool named_with_number = f.made_for.find("_" + std::to_string(f.pid)) != std::string::npos;
-      f.by_number = f.made_for == base || named_with_number;
-      if (f.made_for == base || whole) found.push_back(f);
+      if (f.made_for == base || (whole && scratch_name(f.made_for, f.pid))) found.push_back(f);
     } else if ((f.pid = maker_of(f.entry, kPreviousTag, f.made_for)) != 0 && f.made_for == base) {
-      f.by_number = true;
       found.push_back(f);
     }
   }
@@ -342,7 +345,7 @@ void sweep_leftovers(const std::string& key) {
     const std::string path = folder + f.entry;
     int fd = -1;
     Maker m = maker_state(path, fd);
-    if (m == Maker::unknown) m = f.by_number && !still_runs(f.pid) ? Maker::ended : Maker::running;
+    if (m == Maker::unknown) m = still_runs(f.pid) ? Maker::running : Maker::ended;
     struct stat st {};
     bool gone = m == Maker::ended && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                 (fd < 0 || still_named(path, fd));
