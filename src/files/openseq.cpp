@@ -347,6 +347,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
           g_failure_code = 4;
           not_replaced(name, s, quiet);
         }
+        locked_refused(name, s, quiet);
         return;
       }
     } else if (exists) {

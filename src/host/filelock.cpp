@@ -3,8 +3,11 @@
 
 #include "host/unittable.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace novek::host {
@@ -43,6 +46,47 @@ int lock_descriptor(int fd, bool* no_locks) {
 
 void unlock_descriptor(int fd) {
   if (!internal::test_fail_lock()) set_lock(fd, F_UNLCK);
+}
+
+int keep_unit_locked(int unit) {
+  const internal::Unit* u = internal::find(unit);
+  if (u == nullptr) return kIoNotConnected;
+  if (u->read_only || u->device) return kIoWrongAccess;
+  // A duplicate of the unit's descriptor, never closed: the lock is the
+  // open's, so it stays while this one does.
+  const int fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
+  return fd < 0 ? internal::from_errno(errno) : 0;
+}
+
+std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&)) {
+  std::vector<std::string> entries, gone;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      if (named(e->d_name)) entries.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+  }
+  std::sort(entries.begin(), entries.end());
+  const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (const std::string& entry : entries) {
+    const std::string path = base + entry;
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) continue;
+    struct stat a {}, b {};
+    bool no_locks = false;
+    // Deleted while this run holds its lock, and only while the name still
+    // leads to the file locked.
+    if (::fstat(fd, &a) == 0 && S_ISREG(a.st_mode) && lock_descriptor(fd, &no_locks) == 0 && !no_locks &&
+        ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+        ::unlink(path.c_str()) == 0) {
+      gone.push_back(path);
+    }
+    ::close(fd);
+  }
+  return gone;
 }
 
 }  // namespace novek::host

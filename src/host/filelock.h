@@ -20,6 +20,9 @@
 
 #include "host/hostfile.h"
 
+#include <string>
+#include <vector>
+
 namespace novek::host {
 
 // Takes the lock on the open descriptor fd without waiting: 0 when it is
@@ -32,5 +35,16 @@ int lock_descriptor(int fd, bool* no_locks = nullptr);
 
 // Gives up the lock taken on fd (every duplicate loses it too).
 void unlock_descriptor(int fd);
+
+// Keeps the lock of the file open for writing on the unit after the unit
+// is closed, until the program ends: a scratch copy that the run reads
+// again later and deletes at its end is its own all the while.
+int keep_unit_locked(int unit);
+
+// Deletes each regular file of the folder whose last part NAMED accepts
+// and whose lock no run holds (a run has ended that made it), returning
+// their full names; where the file system keeps no locks nothing is
+// deleted, since nothing tells whose such a file is.
+std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&));
 
 }  // namespace novek::host

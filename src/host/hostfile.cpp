@@ -696,8 +696,15 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     // The file itself is written: it is this run's while the unit is open
     // (a staged temporary holds its lock from its creation). One that
     // another run holds is left to it, untouched.
-    bad = lock_descriptor(fd);
+    bool no_locks = false;
+    bad = lock_descriptor(fd, &no_locks);
     if (bad == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)) bad = 0;
+    // A file just created that another run's sweep took for a leftover
+    // before it was locked is no longer under its name: never written.
+    struct stat now {};
+    if (bad == 0 && create && !no_locks &&
+        (::lstat(so.target.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino))
+      bad = EEXIST;
   }
   if (bad != 0) {
     ::close(fd);

@@ -211,8 +211,24 @@ bool hard_links_protected() {
   return c != '0';
 }
 
+// kIoLockedByOther when another run holds the lock of the regular file at
+// PATH (it is writing it), else 0; a file this user cannot open is taken
+// for one no run holds.
+int held_by_another_run(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return 0;
+  struct stat st {};
+  int s = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? lock_descriptor(fd) : 0;
+  if (s == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)) s = 0;
+  ::close(fd);
+  return s == kIoLockedByOther ? s : 0;
+}
+
 // Whether the commit can give the final name KEY a new file or remove the
-// one there: 0, or why not. The folder takes the rename (write and search
+// one there: 0, or why not (a file another run is writing included). The folder takes the rename (write and search
 // permission); what stands at the name is a regular file or nothing (a
 // link put there counts as neither); in a folder with the sticky bit only
 // the file's owner or the folder's may replace it; and the file can be
@@ -224,6 +240,7 @@ int replaceable(const std::string& key) {
   struct stat st {};
   if (::lstat(key.c_str(), &st) != 0) return errno == ENOENT ? 0 : from_errno(errno);
   if (int s = not_regular_status(kind_of_mode(st.st_mode))) return s;
+  if (int s = held_by_another_run(key)) return s;
   const uid_t me = ::geteuid();
   if (me == 0 || st.st_uid == me) return 0;
   struct stat fs {};
@@ -493,8 +510,13 @@ int flush_staged(const std::string* only, std::string* where = nullptr) {
 }
 
 // The units open on the files committed go on under the final names.
+// A committed file is complete: its lock goes too, so that a later run may
+// replace it while this one ends.
 void settle_units(const std::string& key) {
-  if (auto e = table().staged.find(key); e != table().staged.end()) release_hold(e->second);
+  if (auto e = table().staged.find(key); e != table().staged.end()) {
+    if (e->second.hold >= 0) unlock_descriptor(e->second.hold);
+    release_hold(e->second);
+  }
   for (auto& [k, u] : units()) {
     if (u->key != key) continue;
     if (u->staged) u->path = key;

@@ -730,6 +730,32 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
   for (const int fd : held) ::close(fd);
 }
 
+// A file another run is writing (another open holds its lock) is neither
+// replaced, removed nor copied to be written by a staged open: each is
+// refused before anything is made, and the file stays as it was. Once its
+// lock is free, it is replaced as any earlier file.
+TEST_F(Staging, AFileAnotherRunWritesIsNeitherReplacedNorRemoved) {
+  const std::string f = dir.file("busy.log");
+  put_text(f, "being written\n");
+  const int fd = ::open(f.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(lock_descriptor(fd), 0);
+  EXPECT_EQ(set_aside(f), kIoLockedByOther);
+  EXPECT_EQ(remove_file(f), kIoLockedByOther);
+  EXPECT_EQ(open_unit(10, f, opts(OpenStatus::old_file)), kIoLockedByOther);
+  EXPECT_EQ(open_unit(10, f, opts(OpenStatus::old_file, Form::text, true)), 0) << "read as it is";
+  ASSERT_EQ(close_unit(10, true), 0);
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"busy.log"});
+  EXPECT_EQ(file_text(f), "being written\n");
+  ::close(fd);
+  ASSERT_EQ(set_aside(f), 0);
+  ASSERT_EQ(open_unit(10, f, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(10, "new"), 0);
+  ASSERT_EQ(close_unit(10, true), 0);
+  ASSERT_EQ(commit_outputs(), 0);
+  EXPECT_EQ(file_text(f), "new\n");
+}
+
 // The temporary of a staged file is locked from its creation until it is
 // gone, whether a unit is open on it or not: another open of it cannot
 // take the lock. Once committed, deleted or discarded, nothing of the run
