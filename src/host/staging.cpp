@@ -228,12 +228,12 @@ int held_by_another_run(const std::string& path) {
 }
 
 // Whether the commit can give the final name KEY a new file or remove the
-// one there: 0, or why not (a file another run is writing included). The folder takes the rename (write and search
+// one there: 0, or why not. The folder takes the rename (write and search
 // permission); what stands at the name is a regular file or nothing (a
-// link put there counts as neither); in a folder with the sticky bit only
-// the file's owner or the folder's may replace it; and the file can be
-// kept under a second name until the commit is whole (a link, or else a
-// copy, which needs it readable).
+// link put there counts as neither) that no other run is writing; in a
+// folder with the sticky bit only the file's owner or the folder's may
+// replace it; and the file can be kept under a second name until the
+// commit is whole (a link, or else a copy, which needs it readable).
 int replaceable(const std::string& key) {
   const std::string folder = folder_of(key);
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return from_errno(errno);
