@@ -1,11 +1,14 @@
 #include "files/convert.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "files/units.h"
 #include "host/environment.h"
+#include "host/filelock.h"
 #include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -189,6 +192,10 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
   // gives the units back.
   auto finish = [&](bool keep_output) {
     if (e.in_open) host::close_unit(e.in, true);
+    // A copy kept is read again later and deleted at the end of the run:
+    // it stays locked until then, so that no other run takes it for one a
+    // killed run left.
+    if (e.out_open && keep_output) host::keep_unit_locked(e.out);
     if (e.out_open) host::close_unit(e.out, keep_output);
     e.in_open = e.out_open = false;
     std::string scratch;
@@ -528,10 +535,30 @@ void WQRTLCVB(std::string_view NAME, int32_t NOTE, int32_t& CONVERTED, std::stri
   }
 }
 
+namespace {
+
+// A name of the copies made in TEMP: "w", the day and a counter (seven
+// digits), ".tmg".
+bool copy_name(const std::string& name) {
+  return name.size() == 12 && name[0] == 'w' && name.compare(8, 4, ".tmg") == 0 &&
+         std::all_of(name.begin() + 1, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
   constexpr std::string_view kMe = "WQRTLTMN";
   std::string dir(trim_right(host::env_value("TEMP")));
   if (is_blank(dir)) dir = ".";
+  // The first time in the run in a folder: the copies that runs which have
+  // ended left there (killed before they could delete them) go.
+  static std::set<std::string> swept;
+  if (trim_right(TAIL) == ".tmg" && swept.insert(host::resolved_name(dir + "/")).second) {
+    for (const std::string& gone : host::delete_unlocked_files(dir, copy_name)) {
+      std::string scratch;
+      WQTO1("\\n (Deleted copy \\b'%t'\\b left by a run that has ended.)", host::resolved_name(gone), 0, scratch);
+    }
+  }
   int32_t day = 0, year = 0;
   start_date(day, year);
   if (day < 1 || day > 366) {

@@ -66,11 +66,22 @@ void not_replaced(const std::string& name, int status, bool quiet) {
         host::io_message(status), 0, 0, scratch);
 }
 
+// A file another run of the program is writing (it holds its lock) is
+// left to that run.
+void locked_refused(const std::string& name, int status, bool quiet) {
+  if (quiet || status != host::kIoLockedByOther) return;
+  std::string scratch;
+  WQTO1("\\n \\%\\% The file \\b'%t'\\b is being written by another run of this program: it is not written or "
+        "replaced.",
+        name, 0, scratch);
+}
+
 // The report of an open, rewind, close or query the file system refused.
 void failure_report(std::string_view routine, const std::string& name, int32_t status, bool query, bool quiet,
                     std::string& ERRMES) {
   // These reasons are said once, in the program's own words.
   if (status == host::kIoInputFile) return input_refused(name, quiet);
+  if (status == host::kIoLockedByOther) return locked_refused(name, status, quiet);
   if (status == host::kIoOthersFile || status == host::kIoNotKept) return not_replaced(name, status, quiet);
   OPNOFH(name, static_cast<int32_t>(name.size()), status, ERRMES);
   if (is_error(ERRMES)) {
@@ -461,6 +472,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
           g_failure_code = 4;
           not_replaced(name, s, quiet);
         }
+        locked_refused(name, s, quiet);
         return;
       }
     } else if (exists) {
@@ -472,6 +484,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
         if (int s = host::open_unit(LUNIT, name, old)) {
           g_failure_code = 2;
           if (s == host::kIoInputFile) input_refused(name, quiet);
+          locked_refused(name, s, quiet);
           OPNOFH(name, n, s, ERRMES);
           if (is_error(ERRMES)) PERET(kMe);
           return;
@@ -581,6 +594,7 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
   if (s == 0) s = host::open_unit(LUNIT, name, o);
   if (s == host::kIoInputFile) input_refused(name, false);
   if (s == host::kIoOthersFile || s == host::kIoNotKept) not_replaced(name, s, false);
+  locked_refused(name, s, false);
   if (s == 0) {
     OPENED = 1;
     return;

@@ -3,6 +3,7 @@
 // in staging.cpp.
 #include "host/hostfile.h"
 
+#include "host/filelock.h"
 #include "host/staging.h"
 #include "host/stops.h"
 #include "host/unittable.h"
@@ -164,7 +165,20 @@ UnitTable::~UnitTable() {
   }
   for (auto& [k, e] : staged) {
     if (e.present()) ::unlink(e.temp.c_str());
+    if (e.hold >= 0) ::close(e.hold);
   }
+}
+
+bool open_in_this_run(dev_t dev, ino_t ino) {
+  UnitTable& t = table();
+  for (auto& [k, u] : t.map) {
+    if (u->dev == dev && u->ino == ino) return true;
+  }
+  for (auto& [k, e] : t.staged) {
+    struct stat st {};
+    if (e.hold >= 0 && ::fstat(e.hold, &st) == 0 && st.st_dev == dev && st.st_ino == ino) return true;
+  }
+  return false;
 }
 
 UnitTable& table() {
@@ -677,6 +691,20 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     bad = k == FileKind::device ? kIoDeviceFile : kIoNotRegularFile;
   } else if (const int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
     bad = from_errno(errno);
+  }
+  if (bad == 0 && !read_only && !device && !so.staged) {
+    // The file itself is written: it is this run's while the unit is open
+    // (a staged temporary holds its lock from its creation). One that
+    // another run holds is left to it, untouched.
+    bool no_locks = false;
+    bad = lock_descriptor(fd, &no_locks);
+    if (bad == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)) bad = 0;
+    // A file just created that another run's sweep took for a leftover
+    // before it was locked is no longer under its name: never written.
+    struct stat now {};
+    if (bad == 0 && create && !no_locks &&
+        (::lstat(so.target.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino))
+      bad = EEXIST;
   }
   if (bad != 0) {
     ::close(fd);
@@ -1323,6 +1351,7 @@ std::string io_message(int status) {
     case kIoNotKept: return "Another user's file, which this user may neither link nor read";
     case kIoLinkAtName:
       return "A symbolic link stands under the name, put there after the run opened it: it is never replaced";
+    case kIoLockedByOther: return "The file is being written by another run of this program";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

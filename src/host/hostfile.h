@@ -113,6 +113,10 @@ inline constexpr int kIoNotKept = 5032;
 // file or nothing (put there after the run opened the name): never
 // replaced or removed.
 inline constexpr int kIoLinkAtName = 5033;
+// Another run of the program holds the lock of the file (filelock.h): it
+// is being written by that run, and this run neither writes, replaces nor
+// removes it.
+inline constexpr int kIoLockedByOther = 5034;
 
 // What stands under a name, through symbolic links.
 enum class FileKind { none, regular, device, directory, fifo, socket, block_device };

@@ -3,6 +3,7 @@
 // gives them their final names, a discard deletes them.
 #include "host/staging.h"
 
+#include "host/filelock.h"
 #include "host/stops.h"
 #include "host/unittable.h"
 
@@ -54,9 +55,40 @@ int open_new(const std::string& name, int flags, int& fd) {
   return fd >= 0 ? 0 : from_errno(errno);
 }
 
-// Creates a fresh temporary for the final name KEY.
+// Whether the name still leads to the file open on fd.
+bool still_named(const std::string& name, int fd) {
+  struct stat a {}, b {};
+  return ::fstat(fd, &a) == 0 && ::lstat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Creates a fresh temporary for the final name KEY, locked (where the file
+// system keeps locks). Between its creation and its lock another run's
+// sweep may find it unlocked and take it for a leftover: a name whose lock
+// that sweep holds, or that no longer leads to the file once it is locked,
+// is given up and the next one tried, so that a temporary this run keeps
+// is one no sweep deletes.
 int create_temp(const std::string& key, int flags, std::string& temp, int& fd) {
-  return free_name(key, kIncompleteTag, [&](const std::string& name) { return open_new(name, flags, fd); }, temp);
+  return free_name(key, kIncompleteTag, [&](const std::string& name) {
+    if (int s = open_new(name, flags, fd)) return s;
+    bool no_locks = false;
+    const int l = lock_descriptor(fd, &no_locks);
+    if (l == 0 && (no_locks || still_named(name, fd))) return 0;
+    ::close(fd);
+    fd = -1;
+    if (l != 0 && l != kIoLockedByOther) {
+      ::unlink(name.c_str());
+      return l;
+    }
+    return EEXIST;
+  }, temp);
+}
+
+// Gives up the lock of a staged file's temporary, once it is gone or has
+// its final name.
+void release_hold(Staged& e) {
+  if (e.hold < 0) return;
+  ::close(e.hold);
+  e.hold = -1;
 }
 
 // Copies the regular file FROM into the open descriptor fd, with its
@@ -151,7 +183,10 @@ bool replaces_existing(State state) { return state == State::over_kept || state 
 int delete_temporary(Staged& e, const std::string& path) {
   test_stop_step(false, false);
   const int s = ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
-  if (e.temp == path) e.state = deleted(e.state);
+  if (e.temp == path) {
+    e.state = deleted(e.state);
+    release_hold(e);
+  }
   test_stop_step(false, true);
   return s;
 }
@@ -184,19 +219,36 @@ int name_status(const struct stat& st) {
   return not_regular_status(kind_of_mode(st.st_mode));
 }
 
+// kIoLockedByOther when another run holds the lock of the regular file at
+// PATH (it is writing it), else 0; a file this user cannot open is taken
+// for one no run holds.
+int held_by_another_run(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return 0;
+  struct stat st {};
+  int s = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? lock_descriptor(fd) : 0;
+  if (s == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)) s = 0;
+  ::close(fd);
+  return s == kIoLockedByOther ? s : 0;
+}
+
 // Whether the commit can give the final name KEY a new file or remove the
 // one there: 0, or why not. The folder takes the rename (write and search
 // permission); what stands at the name is a regular file or nothing (a
-// link put there counts as neither); in a folder with the sticky bit only
-// the file's owner or the folder's may replace it; and the file can be
-// kept under a second name until the commit is whole (a link, or else a
-// copy, which needs it readable).
+// link put there counts as neither) that no other run is writing; in a
+// folder with the sticky bit only the file's owner or the folder's may
+// replace it; and the file can be kept under a second name until the
+// commit is whole (a link, or else a copy, which needs it readable).
 int replaceable(const std::string& key) {
   const std::string folder = folder_of(key);
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return from_errno(errno);
   struct stat st {};
   if (::lstat(key.c_str(), &st) != 0) return errno == ENOENT ? 0 : from_errno(errno);
   if (int s = name_status(st)) return s;
+  if (int s = held_by_another_run(key)) return s;
   const uid_t me = ::geteuid();
   if (me == 0 || st.st_uid == me) return 0;
   struct stat fs {};
@@ -214,12 +266,13 @@ int not_replaceable(const std::string& path) {
   return name_status(st);
 }
 
-// The process number of a name that another process made for the final
-// name KEY with TAG (KEY, TAG, the number, perhaps "-2", "-3", ...), or 0.
-long maker_of(const std::string& entry, const std::string& base, const char* tag) {
-  const std::string prefix = base + tag;
-  if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return 0;
-  const std::string rest = entry.substr(prefix.size());
+// The process number in a name made for a final name with TAG (the final
+// name's last part, TAG, the number, perhaps "-2", "-3", ... after it), and
+// that last part (BASE); 0 when the entry is no such name.
+long maker_of(const std::string& entry, const char* tag, std::string& base) {
+  const size_t at = entry.rfind(tag);
+  if (at == std::string::npos || at == 0) return 0;
+  const std::string rest = entry.substr(at + std::char_traits<char>::length(tag));
   const size_t digits = rest.find_first_not_of("0123456789");
   const std::string number = rest.substr(0, digits);
   if (number.empty() || number.size() > 9 || number[0] == '0') return 0;
@@ -227,42 +280,103 @@ long maker_of(const std::string& entry, const std::string& base, const char* tag
     const std::string more = rest.substr(digits);
     if (more.size() < 2 || more[0] != '-' || more.find_first_not_of("0123456789", 1) != std::string::npos) return 0;
   }
-  const long pid = std::stol(number);
-  return pid == static_cast<long>(::getpid()) ? 0 : pid;
+  base = entry.substr(0, at);
+  return std::stol(number);
 }
 
-bool still_runs(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+// Whether a process of that number runs, as this process sees it.
+bool still_runs(long pid) {
+  return pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
 
-// What runs that no longer run left beside final names, found by this run.
+// Whether the run that made the file at PATH still runs, told by the
+// file's lock: held by another open, a run still writes it (running);
+// free, its run has ended (ended, and FD is left open on the file holding
+// the lock, so that no run takes it while it is deleted); unknown where
+// the file system keeps no locks or the file cannot be opened.
+enum class Maker { running, ended, unknown };
+Maker maker_state(const std::string& path, int& fd) {
+  fd = -1;
+  for (const int mode : {O_RDWR, O_RDONLY}) {
+    do {
+      fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EACCES) break;
+  }
+  if (fd < 0) return Maker::unknown;
+  struct stat st {};
+  bool no_locks = false;
+  const int l = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ? EINVAL : lock_descriptor(fd, &no_locks);
+  if (l == 0 && !no_locks) return Maker::ended;
+  ::close(fd);
+  fd = -1;
+  return l == kIoLockedByOther ? Maker::running : Maker::unknown;
+}
+
+// What runs that have ended left beside final names, found by this run.
 std::vector<Leftover> g_leftovers;
-std::unordered_set<std::string> g_swept;
+std::unordered_set<std::string> g_swept;          // final names
+std::unordered_set<std::string> g_swept_folders;  // folders looked through whole
+
+// A file a sweep looks at: an incomplete file, or the second name of an
+// earlier file, with the number of the process that made it and the last
+// part of the final name it was made for.
+struct Found {
+  std::string entry, made_for;
+  long pid = 0;
+  bool incomplete = false;
+};
+
+// Whether the last part of a final name is one of the program's scratch
+// names, which no user file has: the temporary names of the working
+// folder ("wqxx1.el2", ...) and those made with the process number of the
+// run that made them ("wqxx1_4711.e2k", "WQXX1_4711.ud3"), which no later
+// run writes again.
+bool scratch_name(const std::string& base, long pid) {
+  return base.compare(0, 3, "wqx") == 0 || base.find("_" + std::to_string(pid)) != std::string::npos;
+}
 
 // Before the run first writes the final name KEY: deletes the incomplete
-// files that processes no longer running left under it, and notes them
-// and the copies of earlier files such processes kept (which are left).
+// files that runs which have ended left under it, and notes them and the
+// copies of earlier files such runs kept (which are left). The first time
+// in a folder the incomplete files of the program's scratch names there
+// go too, whatever name the run writes. Whether a run has ended is told by
+// the file's lock, whatever its number says (a run in another PID
+// namespace or on another host may have the same number, or one this
+// process sees as gone); only where the lock cannot tell (a file system
+// without locks, a file this user cannot open), by the number, as the
+// process table of this system sees it.
 void sweep_leftovers(const std::string& key) {
   if (!g_swept.insert(key).second) return;
   const std::string folder = folder_of(key);
   const std::string base = key.substr(key.find_last_of('/') + 1);
+  const bool whole = g_swept_folders.insert(folder).second;
   DIR* d = ::opendir(folder.c_str());
   if (d == nullptr) return;
-  std::vector<std::pair<std::string, bool>> found;
+  std::vector<Found> found;
   while (const dirent* e = ::readdir(d)) {
-    const std::string entry = e->d_name;
-    if (const long pid = maker_of(entry, base, kIncompleteTag); pid != 0 && !still_runs(pid)) {
-      found.emplace_back(entry, true);
-    } else if (const long pid2 = maker_of(entry, base, kPreviousTag); pid2 != 0 && !still_runs(pid2)) {
-      found.emplace_back(entry, false);
+    Found f;
+    f.entry = e->d_name;
+    if ((f.pid = maker_of(f.entry, kIncompleteTag, f.made_for)) != 0) {
+      f.incomplete = true;
+      if (f.made_for == base || (whole && scratch_name(f.made_for, f.pid))) found.push_back(f);
+    } else if ((f.pid = maker_of(f.entry, kPreviousTag, f.made_for)) != 0 && f.made_for == base) {
+      found.push_back(f);
     }
   }
   ::closedir(d);
-  std::sort(found.begin(), found.end());
-  for (const auto& [entry, incomplete] : found) {
-    const std::string path = folder + entry;
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.entry < b.entry; });
+  for (const Found& f : found) {
+    const std::string path = folder + f.entry;
+    int fd = -1;
+    Maker m = maker_state(path, fd);
+    if (m == Maker::unknown) m = still_runs(f.pid) ? Maker::running : Maker::ended;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (incomplete && ::unlink(path.c_str()) != 0) continue;
-    g_leftovers.push_back(Leftover{path, key, incomplete});
+    bool gone = m == Maker::ended && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                (fd < 0 || still_named(path, fd));
+    if (gone && f.incomplete) gone = ::unlink(path.c_str()) == 0;
+    if (fd >= 0) ::close(fd);
+    if (gone) g_leftovers.push_back(Leftover{path, folder + f.made_for, f.incomplete});
   }
 }
 
@@ -275,7 +389,17 @@ struct Step {
   std::string key;
   Staged* entry = nullptr;
   std::string backup;  // the earlier file's second name; empty when there was none
+  int hold = -1;       // a descriptor of it that holds its lock, or -1
 };
+
+// The earlier file's second name goes (deleted, or put back under its own
+// name by the caller), and with it its lock.
+void drop_backup(Step& p, bool unlink) {
+  if (unlink && !p.backup.empty()) ::unlink(p.backup.c_str());
+  p.backup.clear();
+  if (p.hold >= 0) ::close(p.hold);
+  p.hold = -1;
+}
 
 // Checks that the step can be made: the final name can be replaced and the
 // temporary is there, a regular file.
@@ -311,7 +435,19 @@ int back_up(Step& p) {
     if (c != 0) ::unlink(n.c_str());
     return c;
   }, name);
-  if (s == 0) p.backup = name;
+  if (s == 0) {
+    p.backup = name;
+    // Locked while it is there, so that another run's sweep tells it from
+    // one a run stopped during its commit left.
+    for (const int mode : {O_RDWR, O_RDONLY}) {
+      p.hold = ::open(name.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+      if (p.hold >= 0 || errno != EACCES) break;
+    }
+    if (p.hold >= 0 && lock_descriptor(p.hold) != 0) {
+      ::close(p.hold);
+      p.hold = -1;
+    }
+  }
   return s;
 }
 
@@ -328,15 +464,13 @@ int make_step(Step& p, bool counted) {
     if (p.entry->present()) {
       if (::rename(p.entry->temp.c_str(), p.key.c_str()) != 0) {
         s = from_errno(errno);
-        if (!p.backup.empty()) ::unlink(p.backup.c_str());
-        p.backup.clear();
+        drop_backup(p, true);
       }
     } else if (!p.backup.empty() && ::unlink(p.key.c_str()) != 0) {
       // A removal: the earlier file goes from its name, and stays under its
       // second name until the commit is whole.
       s = from_errno(errno);
-      ::unlink(p.backup.c_str());
-      p.backup.clear();
+      drop_backup(p, true);
     }
   }
   if (counted) test_stop_step(true, true);
@@ -345,12 +479,13 @@ int make_step(Step& p, bool counted) {
 
 // Takes a step back after a later one failed: the earlier file under its
 // name again, a new file gone from the final name.
-void undo_step(const Step& p) {
+void undo_step(Step& p) {
   if (!p.backup.empty()) {
     ::rename(p.backup.c_str(), p.key.c_str());
   } else if (p.entry->present()) {
     ::unlink(p.key.c_str());
   }
+  drop_backup(p, false);
 }
 
 // The steps of the staged files, in the order of their final names; a file
@@ -383,7 +518,13 @@ int flush_staged(const std::string* only, std::string* where = nullptr) {
 }
 
 // The units open on the files committed go on under the final names.
+// A committed file is complete: its lock goes too, so that a later run may
+// replace it while this one ends.
 void settle_units(const std::string& key) {
+  if (auto e = table().staged.find(key); e != table().staged.end()) {
+    if (e->second.hold >= 0) unlock_descriptor(e->second.hold);
+    release_hold(e->second);
+  }
   for (auto& [k, u] : units()) {
     if (u->key != key) continue;
     if (u->staged) u->path = key;
@@ -425,6 +566,8 @@ int internal::stage_open(const std::string& path, const std::string& key, bool r
     }
     Staged& e = table().staged[key];
     so.before = e.state;
+    release_hold(e);
+    e.hold = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     e.temp = temp;
     e.state = with_temp(e.state, !create);
     so.entry = &e;
@@ -438,6 +581,7 @@ int internal::stage_open(const std::string& path, const std::string& key, bool r
 
 void internal::unstage_open(const std::string& key, const StagedOpen& so) {
   ::unlink(so.target.c_str());
+  release_hold(*so.entry);
   if (so.had_entry) {
     so.entry->state = so.before;
   } else {
@@ -500,8 +644,8 @@ int commit_outputs(std::string* failed) {
     discard_outputs();
     return s;
   }
-  for (const Step& p : steps) {
-    if (!p.backup.empty()) ::unlink(p.backup.c_str());
+  for (Step& p : steps) {
+    drop_backup(p, true);
     settle_units(p.key);
   }
   t.staged.clear();
@@ -525,7 +669,7 @@ int commit_output(const std::string& name) {
     // Not committed, the file stays staged: the run's end deletes it with
     // its other outputs.
     if (s != 0) return s;
-    if (!p.backup.empty()) ::unlink(p.backup.c_str());
+    drop_backup(p, true);
     settle_units(p.key);
   }
   t.staged.erase(it);
@@ -547,9 +691,11 @@ std::vector<std::string> discard_outputs() {
   }
   std::vector<std::string> gone;
   for (auto& [key, e] : t.staged) {
-    if (!e.present()) continue;
-    ::unlink(e.temp.c_str());
-    gone.push_back(key);
+    if (e.present()) {
+      ::unlink(e.temp.c_str());
+      gone.push_back(key);
+    }
+    release_hold(e);
   }
   std::sort(gone.begin(), gone.end());
   for (auto& [k, u] : units()) u->deferred = false;
@@ -625,6 +771,7 @@ int set_aside(const std::string& name_in) {
     test_stop_step(false, false);
     const int s = ::unlink(e.temp.c_str()) == 0 ? 0 : from_errno(errno);
     e.state = dropped(e.state);
+    release_hold(e);
     test_stop_step(false, true);
     return s;
   }

@@ -27,12 +27,19 @@
 // able to replace or remove what stands there: the folder takes renames,
 // and a file of another user there is neither in a folder with the sticky
 // bit that is not this user's (kIoOthersFile) nor one this user may
-// neither link nor read (kIoNotKept); the open, removal or set_aside is
-// refused otherwise, before anything is written. Before the run first
-// writes a final name, the incomplete files that processes no longer
-// running left under it are deleted, and they and the copies of earlier
-// files such processes kept (kPreviousTag, which are left) are noted for
-// the program to name (take_leftovers).
+// neither link nor read (kIoNotKept), nor one another run of the program
+// is writing (it holds its lock, filelock.h: kIoLockedByOther); the open,
+// removal or set_aside is refused otherwise, before anything is written.
+// Each temporary is locked from its creation until it is gone or
+// committed, and so is each second name of the commit while it is there.
+// Before the run first writes a final name, the incomplete files that
+// runs which have ended left under it are deleted, and they and the copies
+// of earlier files such runs kept (kPreviousTag, which are left) are
+// noted for the program to name (take_leftovers); the first time in a
+// folder, so are the incomplete files of the program's scratch names
+// there. A run has ended when the lock of its file is free, whatever its
+// process number says; only where the lock cannot tell (a file system
+// without locks), by the number.
 //
 // commit_outputs gives every staged file its final name (a rename in the
 // same folder) and carries out the removals, all of them or none: before

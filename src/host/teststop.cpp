@@ -4,12 +4,13 @@
 // deletions of temporaries, and a step of the commit made to fail
 // (NOVEK_TEST_FAIL), so that they can see a failed commit taken back, or
 // every link of the commit made to fail, as on a file system without hard
-// links. The stop may also be a SIGKILL (what a killed run leaves) or a
-// SIGSTOP (the process waits there until the test lets it go on). An input
-// can be replaced between two openings of its name (NOVEK_TEST_REPLACE), as
-// another program may replace it while the run works. The settings are
-// read only in a build made for the tests (NOVEK_TEST_HOOKS): the program
-// users run holds none of them.
+// links, or every lock, as on a file system that keeps none. The stop may
+// also be a SIGKILL (what a killed run leaves) or a SIGSTOP (the process
+// waits there until the test lets it go on). An input can be replaced
+// between two openings of its name (NOVEK_TEST_REPLACE), as another
+// program may replace it while the run works.
+// The settings are read only in a build made for the tests
+// (NOVEK_TEST_HOOKS): the program users run holds none of them.
 #include "host/unittable.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ TestStop g_test_stop;
 long g_fail_step = 0;
 long g_fail_seen = 0;
 bool g_fail_links = false;
+bool g_fail_locks = false;
 
 // The input replaced before an opening of its name (NOVEK_TEST_REPLACE):
 // the name as the file layer resolves it, the file put there by rename
@@ -140,6 +142,8 @@ void internal::test_stop_middle() {
 
 bool internal::test_fail_link() { return g_fail_links; }
 
+bool internal::test_fail_lock() { return g_fail_locks; }
+
 bool internal::test_fail_step() {
   if (g_fail_step == 0) return false;
   return ++g_fail_seen == g_fail_step;
@@ -153,8 +157,8 @@ void internal::test_replace_step(const std::string& key) {
 
 // Reads NOVEK_TEST_STOP ("SIGNAL:commit:N", "SIGNAL:delete:N", either with
 // "+" after N, the first also with ".5": within the step, once the earlier
-// file has its second name), NOVEK_TEST_FAIL ("commit:N", "link" or both as
-// "link,commit:N") and NOVEK_TEST_REPLACE ("N:NAME"); anything else leaves
+// file has its second name), NOVEK_TEST_FAIL ("commit:N", "link", "lock",
+// several with commas between, as "link,commit:N") and NOVEK_TEST_REPLACE ("N:NAME"); anything else leaves
 // them off.
 void internal::read_test_stop() {
 #if NOVEK_TEST_HOOKS
@@ -176,6 +180,7 @@ void internal::read_test_stop() {
       const std::string v = all.substr(at, comma - at);
       if (v.rfind("commit:", 0) == 0) g_fail_step = step_number(v.substr(7));
       if (v == "link") g_fail_links = true;
+      if (v == "lock") g_fail_locks = true;
       at = comma + 1;
     }
   }

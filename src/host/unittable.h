@@ -141,12 +141,19 @@ enum class StagedState {
 struct Staged {
   std::string temp;  // temporary name; empty for a removal only
   StagedState state = StagedState::none;
+  // A descriptor of the temporary that holds its lock (filelock.h) while
+  // it exists, whether a unit is open on it or not; -1 for none.
+  int hold = -1;
   // The temporary exists: the file exists in the run's view.
   bool present() const {
     return state == StagedState::created || state == StagedState::copied || state == StagedState::over_kept ||
            state == StagedState::over_removed;
   }
 };
+
+// Whether the file of that device and inode is open in this run: on a
+// unit, or as a staged temporary.
+bool open_in_this_run(dev_t dev, ino_t ino);
 
 int finish_write(Unit& u);
 int flush(Unit& u);
@@ -229,6 +236,9 @@ bool test_fail_step();
 // Whether the tests' failure setting makes every link of the commit fail
 // (NOVEK_TEST_FAIL "link"), as on a file system without hard links.
 bool test_fail_link();
+// Whether the tests' failure setting makes every lock call fail as on a
+// file system that keeps no locks (NOVEK_TEST_FAIL "lock").
+bool test_fail_lock();
 // Called before each opening of a file (KEY its resolved name): the tests'
 // replacement setting (NOVEK_TEST_REPLACE) puts another file under the
 // name just before the opening it names.

@@ -1,12 +1,18 @@
 // Testing and converting binary files of the other record framing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "files/convert.h"
 #include "files/datarecords.h"
 #include "files/openseq.h"
+#include "common/runtext.h"
 #include "files/support.h"
+#include "host/filelock.h"
 #include "host/hostfile.h"
 #include "runctl/runcontrol.h"
 
@@ -210,6 +216,45 @@ TEST_F(Convert, OpenedThroughATemporaryCopy) {
   EXPECT_EQ(converted, 1);
   EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540002.tmg"));
   EXPECT_TRUE(cap.text().empty());
+}
+
+// The copies in TEMP that runs which have ended left (killed before they
+// deleted them) go when a run first makes a copy there, each named; one
+// that another open holds locked (a run still reading it) stays, and so
+// do files of other names. The new copy stays locked after it is made,
+// while the run lives.
+TEST_F(Convert, CopiesThatEndedRunsLeftAreDeletedTheFirstTime) {
+  for (const char* f : {"w3530007.tmg", "w3540001.tmg", "w3540003.tmg", "w354001.tmg", "x3540004.tmg", "notes.tmg"})
+    put_bytes(dir.file(f), {1, 2, 3});
+  const int held = ::open(dir.file("w3540001.tmg").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(host::lock_descriptor(held), 0);
+  const std::string in = dir.file("base.har");
+  put_bytes(in, count_framed({{'H', 'E', 'A', 'D'}}));
+  int32_t converted = 0;
+  std::string name;
+  Capture cap;
+  WQCVBF(in, converted, name, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  ASSERT_EQ(converted, 1);
+  const std::string text = testing::unwrapped(cap.text());
+  for (const char* f : {"w3530007.tmg", "w3540003.tmg"}) {
+    EXPECT_NE(text.find("(Deleted copy '" + dir.file(f) + "' left by a run that has ended.)"), std::string::npos)
+        << f << "\n" << text;
+    EXPECT_FALSE(std::filesystem::exists(dir.file(f))) << f;
+  }
+  size_t deletions = 0;
+  for (size_t at = text.find("(Deleted copy"); at != std::string::npos; at = text.find("(Deleted copy", at + 1))
+    ++deletions;
+  EXPECT_EQ(deletions, 2u) << text;
+  for (const char* f : {"w3540001.tmg", "w354001.tmg", "x3540004.tmg", "notes.tmg"})
+    EXPECT_EQ(file_bytes(dir.file(f)), Bytes({1, 2, 3})) << f;
+  EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540002.tmg"));
+  const int probe = ::open(dir.file("w3540002.tmg").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  EXPECT_EQ(host::lock_descriptor(probe), host::kIoLockedByOther);
+  ::close(probe);
+  ::close(held);
 }
 
 TEST_F(Convert, SettingsDecide) {

@@ -1,6 +1,7 @@
 // Staged outputs: files written under temporary names beside their final
 // names, committed or discarded as a whole, and what a killed program
 // leaves.
+#include "host/filelock.h"
 #include "host/hostfile.h"
 #include "host/stops.h"
 #include "host/staging.h"
@@ -656,37 +657,61 @@ pid_t ended_process() {
   return pid;
 }
 
-// Before the run first writes a name, the incomplete files that processes
-// no longer running left under it are deleted and named, the earlier
-// versions such a process kept are named and left; what a running process
-// left, what belongs to another name and what only looks like it stay.
+// Before the run first writes a name, the incomplete files that runs which
+// have ended left under it are deleted and named, the earlier versions
+// such a run kept are named and left, and so are the incomplete files of
+// the program's scratch names in that folder; what belongs to another
+// name and what only looks like it stay. A run has ended when the file's
+// lock is free, whatever its number says: a file another open holds
+// locked (as a run in another PID namespace does, whose number this
+// process sees as gone) stays unnamed, one unlocked whose number belongs
+// to a running process goes.
 TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
   const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getppid());
   const std::string out = dir.file("out.har");
   const std::string inc = std::string(kIncompleteTag), prev = std::string(kPreviousTag);
   const struct {
     std::string name;
+    bool locked;   // held open and locked, as by a run still writing it
     bool deleted;  // by the run
     bool named;    // in the leftovers
+    std::string final_name;
   } files[] = {
-      {"out.har" + inc + gone, true, true},         {"out.har" + inc + gone + "-2", true, true},
-      {"out.har" + prev + gone, false, true},       {"out.har" + inc + alive, false, false},
-      {"out.harx" + inc + gone, false, false},      {"out.har" + inc + gone + "x", false, false},
-      {"out.har" + inc + "0" + gone, false, false}, {"other.sl4" + inc + gone, false, false},
+      {"out.har" + inc + gone, false, true, true, "out.har"},
+      {"out.har" + inc + gone + "-2", false, true, true, "out.har"},
+      {"out.har" + inc + alive, false, true, true, "out.har"},
+      {"out.har" + inc + gone + "-3", true, false, false, ""},
+      {"out.har" + prev + gone, false, false, true, "out.har"},
+      {"out.har" + prev + gone + "-2", true, false, false, ""},
+      {"out.harx" + inc + gone, false, false, false, ""},
+      {"out.har" + inc + gone + "x", false, false, false, ""},
+      {"out.har" + inc + "0" + gone, false, false, false, ""},
+      {"other.sl4" + inc + gone, false, false, false, ""},
+      {"wqxx1_" + gone + ".e2k" + inc + gone, false, true, true, "wqxx1_" + gone + ".e2k"},
+      {"WQXX1_" + alive + ".ud3" + inc + alive, false, true, true, "WQXX1_" + alive + ".ud3"},
+      {"wqxx2.el2" + inc + alive, false, true, true, "wqxx2.el2"},
+      {"wqxx3.el2" + inc + gone, true, false, false, ""},
+      {"keep_" + gone + ".txt" + inc + alive, false, false, false, ""},
   };
-  for (const auto& f : files) put_text(dir.file(f.name), f.name + "\n");
+  std::vector<int> held;
+  for (const auto& f : files) {
+    put_text(dir.file(f.name), f.name + "\n");
+    if (!f.locked) continue;
+    const int fd = ::open(dir.file(f.name).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(lock_descriptor(fd), 0);
+    held.push_back(fd);
+  }
   put_text(out, "earlier\n");
   ASSERT_EQ(set_aside(out), 0);
   EXPECT_TRUE(take_leftovers().empty());  // nothing is written yet
   ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
   std::vector<std::string> named;
-  for (const Leftover& l : take_leftovers()) {
-    EXPECT_EQ(l.final_name, out);
-    named.push_back(l.file + (l.deleted ? " deleted" : " left"));
-  }
+  for (const Leftover& l : take_leftovers())
+    named.push_back(l.file + (l.deleted ? " deleted " : " left ") + l.final_name);
   std::vector<std::string> expected, left{"out.har", "out.har" + inc + std::to_string(::getpid())};
   for (const auto& f : files) {
-    if (f.named) expected.push_back(dir.file(f.name) + (f.deleted ? " deleted" : " left"));
+    if (f.named) expected.push_back(dir.file(f.name) + (f.deleted ? " deleted " : " left ") + dir.file(f.final_name));
     if (!f.deleted) {
       left.push_back(f.name);
       EXPECT_EQ(file_text(dir.file(f.name)), f.name + "\n");
@@ -702,6 +727,58 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
   put_text(dir.file("out.har" + inc + gone), "again\n");
   ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
   EXPECT_TRUE(take_leftovers().empty());
+  for (const int fd : held) ::close(fd);
+}
+
+// A file another run is writing (another open holds its lock) is neither
+// replaced, removed nor copied to be written by a staged open: each is
+// refused before anything is made, and the file stays as it was. Once its
+// lock is free, it is replaced as any earlier file.
+TEST_F(Staging, AFileAnotherRunWritesIsNeitherReplacedNorRemoved) {
+  const std::string f = dir.file("busy.log");
+  put_text(f, "being written\n");
+  const int fd = ::open(f.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(lock_descriptor(fd), 0);
+  EXPECT_EQ(set_aside(f), kIoLockedByOther);
+  EXPECT_EQ(remove_file(f), kIoLockedByOther);
+  EXPECT_EQ(open_unit(10, f, opts(OpenStatus::old_file)), kIoLockedByOther);
+  EXPECT_EQ(open_unit(10, f, opts(OpenStatus::old_file, Form::text, true)), 0) << "read as it is";
+  ASSERT_EQ(close_unit(10, true), 0);
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"busy.log"});
+  EXPECT_EQ(file_text(f), "being written\n");
+  ::close(fd);
+  ASSERT_EQ(set_aside(f), 0);
+  ASSERT_EQ(open_unit(10, f, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(10, "new"), 0);
+  ASSERT_EQ(close_unit(10, true), 0);
+  ASSERT_EQ(commit_outputs(), 0);
+  EXPECT_EQ(file_text(f), "new\n");
+}
+
+// The temporary of a staged file is locked from its creation until it is
+// gone, whether a unit is open on it or not: another open of it cannot
+// take the lock. Once committed, deleted or discarded, nothing of the run
+// holds it.
+TEST_F(Staging, ATemporaryIsLockedWhileItIsThere) {
+  const std::string out = dir.file("held.har");
+  auto lock_of = [](const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int s = lock_descriptor(fd);
+    ::close(fd);
+    return s;
+  };
+  ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
+  const std::string temp = actual_name(out);
+  ASSERT_NE(temp, out);
+  EXPECT_EQ(lock_of(temp), kIoLockedByOther);
+  ASSERT_EQ(write_line(10, "kept"), 0);
+  ASSERT_EQ(close_unit(10, true), 0);
+  EXPECT_EQ(lock_of(temp), kIoLockedByOther) << "closed, the temporary is still the run's";
+  ASSERT_EQ(commit_outputs(), 0);
+  EXPECT_EQ(lock_of(out), 0);
+  EXPECT_EQ(file_text(out), "kept\n");
 }
 
 // As another user (nobody, in a child): an earlier file of root's in a

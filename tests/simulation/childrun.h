@@ -67,14 +67,17 @@ struct Child {
 
 // Starts novek with ARGS in the example's folder, with a file-size limit of
 // FSIZE bytes when FSIZE > 0. ENV adds variables to the test's environment;
-// the BLAS library runs four threads unless ENV says otherwise.
+// the BLAS library runs four threads unless ENV says otherwise. WRAPPER,
+// when given, is the program (its full name first) and the words that run
+// novek in their turn.
 inline Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsize = 0,
-                   const std::vector<std::string>& env = {}) {
+                   const std::vector<std::string>& env = {}, const std::vector<std::string>& wrapper = {}) {
   Child c;
   int fd[2];
   if (::pipe(fd) != 0) return c;
   ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
-  std::vector<std::string> words = {NOVEK_EXE};
+  std::vector<std::string> words = wrapper;
+  words.push_back(NOVEK_EXE);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());

@@ -1,0 +1,92 @@
+// Whole-file locks of open file descriptions.
+#include "host/filelock.h"
+
+#include "host/unittable.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace novek::host {
+
+namespace {
+
+int set_lock(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;  // the whole file, however long it grows
+  fl.l_pid = 0;  // required by the open-file-description commands
+  int r;
+  do {
+    r = ::fcntl(fd, F_OFD_SETLK, &fl);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int lock_descriptor(int fd, bool* no_locks) {
+  if (no_locks != nullptr) *no_locks = false;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return internal::from_errno(errno);
+  const int e = internal::test_fail_lock() ? ENOLCK : set_lock(fd, (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK);
+  if (e == 0) return 0;
+  if (e == EAGAIN || e == EACCES) return kIoLockedByOther;
+  if (e == ENOLCK || e == EOPNOTSUPP || e == EINVAL) {
+    if (no_locks != nullptr) *no_locks = true;
+    return 0;
+  }
+  return internal::from_errno(e);
+}
+
+void unlock_descriptor(int fd) {
+  if (!internal::test_fail_lock()) set_lock(fd, F_UNLCK);
+}
+
+int keep_unit_locked(int unit) {
+  const internal::Unit* u = internal::find(unit);
+  if (u == nullptr) return kIoNotConnected;
+  if (u->read_only || u->device) return kIoWrongAccess;
+  // A duplicate of the unit's descriptor, never closed: the lock is the
+  // open's, so it stays while this one does.
+  const int fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
+  return fd < 0 ? internal::from_errno(errno) : 0;
+}
+
+std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&)) {
+  std::vector<std::string> entries, gone;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      if (named(e->d_name)) entries.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+  }
+  std::sort(entries.begin(), entries.end());
+  const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (const std::string& entry : entries) {
+    const std::string path = base + entry;
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) continue;
+    struct stat a {}, b {};
+    bool no_locks = false;
+    // Deleted while this run holds its lock, and only while the name still
+    // leads to the file locked.
+    if (::fstat(fd, &a) == 0 && S_ISREG(a.st_mode) && lock_descriptor(fd, &no_locks) == 0 && !no_locks &&
+        ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+        ::unlink(path.c_str()) == 0) {
+      gone.push_back(path);
+    }
+    ::close(fd);
+  }
+  return gone;
+}
+
+}  // namespace novek::host

@@ -1,0 +1,50 @@
+// The lock a run holds on each file it writes, so that no other run of the
+// program takes over a file while it is being written, and so that what a
+// run left in a folder can be told from what a run still writes there.
+//
+// The lock is a whole-file lock of the open file description (an
+// open-file-description record lock of the system): it belongs to the
+// descriptor it was taken on and to every duplicate of it, not to the
+// process, so that it is the same whatever PID namespace the run is in,
+// goes through the lock protocol of a network file system to runs on other
+// hosts, and the system releases it when the last descriptor of that open
+// ends, however the process ends (SIGKILL included). Two opens of one file
+// conflict even within one process. A descriptor open for writing takes an
+// exclusive lock, one open for reading only a shared one (which conflicts
+// with the exclusive lock of a run writing the file).
+//
+// A file system that keeps no locks (the lock call fails with ENOLCK,
+// EOPNOTSUPP or EINVAL) leaves the file unlocked: the run goes on without,
+// told so by the flag.
+#pragma once
+
+#include "host/hostfile.h"
+
+#include <string>
+#include <vector>
+
+namespace novek::host {
+
+// Takes the lock on the open descriptor fd without waiting: 0 when it is
+// held (the lock stays with the descriptor and its duplicates until they
+// are closed or unlock_descriptor), or when the file system keeps no locks
+// (NO_LOCKS, when given, is set true then, else false); kIoLockedByOther
+// when another open of the file holds a conflicting lock; another status
+// when the call fails otherwise.
+int lock_descriptor(int fd, bool* no_locks = nullptr);
+
+// Gives up the lock taken on fd (every duplicate loses it too).
+void unlock_descriptor(int fd);
+
+// Keeps the lock of the file open for writing on the unit after the unit
+// is closed, until the program ends: a scratch copy that the run reads
+// again later and deletes at its end is its own all the while.
+int keep_unit_locked(int unit);
+
+// Deletes each regular file of the folder whose last part NAMED accepts
+// and whose lock no run holds (a run has ended that made it), returning
+// their full names; where the file system keeps no locks nothing is
+// deleted, since nothing tells whose such a file is.
+std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&));
+
+}  // namespace novek::host
