@@ -102,9 +102,11 @@ struct Files {
     return "(The name is made from the Command file's name: give the file a shorter name with a statement \"" +
            std::string(statement) + " <file_name> ;\" in the Command file, or give the Command file a shorter name.)";
   }
-  // Where the Solution file's name came from, for the names made from it.
+  // Where the Solution file's name came from, for the names made from it
+  // (nothing to add when it was typed at the terminal).
   bool sln_from_statement = false;
   std::string from_solution() const {
+    if (!cmf()) return std::string();
     return sln_from_statement
                ? "(The name is made from the Solution file's name: shorten the name in the statement \"solution "
                  "file = ... ;\" of the Command file.)"
@@ -369,7 +371,6 @@ bool Files::solution_names(std::string& ERRMES) {
     sln_open = true;
     F.solution_opened = 1;
     N.SLNFN = trimmed(name);
-    sln_from_statement = true;
     if (N.SLNFN.size() > kNameLen) return raise("E-File name too long", ERRMES);
     N.SLC = 1;
   }
