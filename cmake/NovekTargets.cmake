@@ -69,12 +69,14 @@ endfunction()
 # novek_test(<name> [LIBS <targets>...])
 # One GoogleTest executable test_<name> from every .cpp of the calling
 # folder, with the registration of the library services. NOVEK_EXE (path of the novek program) and NOVEK_TEST_DATA (the
-# folder's source directory, for fixtures) are defined for the tests.
+# folder's source directory, for fixtures) are defined for the tests. The
+# tests run with subnormal numbers flushed to zero, as the program does
+# (tests/support/fpmode.cpp).
 function(novek_test name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  add_executable(test_${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/fpmode.cpp)
+  target_link_libraries(test_${name} PRIVATE ${A_LIBS} novek_host GTest::gtest GTest::gtest_main)
   novek_register_services(test_${name} ${A_LIBS})
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE
@@ -88,11 +90,12 @@ endfunction()
 
 # novek_bench(<name> <sources>... [LIBS <targets>...])
 # A plain benchmark program bench_<name>; benchmarks print their own figures
-# and are never run by the tests.
+# and are never run by the tests. They time the work with subnormal numbers
+# flushed to zero, as the program does (bench/fpmode.cpp).
 function(novek_bench name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  add_executable(bench_${name} ${A_UNPARSED_ARGUMENTS})
-  target_link_libraries(bench_${name} PRIVATE ${A_LIBS})
+  add_executable(bench_${name} ${A_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/bench/fpmode.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${A_LIBS} novek_host)
   novek_register_services(bench_${name} ${A_LIBS})
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   novek_settings(bench_${name})

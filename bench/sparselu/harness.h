@@ -109,7 +109,10 @@ inline std::vector<int32_t> sizeList(const char* text) {
 // The standard set: model-like matrices of N = 1,000 to 100,000 with 10 to
 // 20 entries per column, the fill-heavy family (regions of 200 variables
 // along a trade chain, dense price-index rows and columns) of N = 10,000 to
-// 100,000, then any Matrix Market files named on the command line.
+// 100,000 and, at the fill-heavy orders up to 10,000, a random diagonally
+// dominant matrix of 7 entries per column ("fill-random-N": 70,000 entries
+// at N = 10,000, whose factors hold 19.6 million), then any Matrix Market
+// files named on the command line.
 // "--max N" limits the generated sizes, "--sizes N1,N2,..." chooses them
 // ("--sizes 0" none; for both families unless "--fill-sizes N1,..." follows
 // it, which sets the fill-heavy sizes alone), "--family cge|fill|both" the
@@ -145,6 +148,8 @@ inline std::vector<NamedMatrix> benchMatrices(int argc, char** argv) {
     for (int32_t n : fillSizes) {
       if (n > maxN) continue;
       out.push_back({"fill-" + std::to_string(n), sparsetest::fillHeavyCge(n, 200, 5000 + n)});
+      if (n <= 10000)
+        out.push_back({"fill-random-" + std::to_string(n), sparsetest::diagDominant(n, 7, 5000 + n)});
     }
   for (const auto& f : files) {
     NamedMatrix nm;

@@ -6,7 +6,7 @@
 //   bench_sparselu [--max N] [--sizes N1,N2,...] [--fill-sizes N1,...]
 //                  [--family cge|fill|both]
 //                  [--reps R] [--large-reps R] [--storage F] [--fill-storage F]
-//                  [--ma28-max N] [file.mtx ...]
+//                  [--ma28-max N] [--ours-only] [file.mtx ...]
 //
 // --reps timed runs of each figure (3 by default), --large-reps on matrices
 // of order above 30,000 (as --reps by default). Our arrays start at F times
@@ -17,6 +17,9 @@
 // for, outside the clock, before the timed runs. Each peer's first
 // factorisation is likewise timed and then kept for its refactorisations
 // and solves.
+//
+// --ours-only leaves the peers out (KLU and SuperLU take minutes on the
+// random fill-heavy system), for whole-process runs timed from outside.
 //
 // The MA28 family runs beside it on the model-like matrices of order up to
 // --ma28-max (30,000 by default); it has no dense switch, so it is left out
@@ -116,10 +119,15 @@ int main(int argc, char** argv) {
   int reps = 3, largeReps = -1;
   double storage = 0, fillStorage = 0;
   int64_t ma28Max = kMa28DefaultMaxN;
+  bool oursOnly = false;
   std::vector<char*> rest = {argv[0]};
   for (int k = 1; k < argc; ++k) {
     if (std::string(argv[k]) == "--ma28-max" && k + 1 < argc) {
       ma28Max = std::atoll(argv[++k]);
+      continue;
+    }
+    if (std::string(argv[k]) == "--ours-only") {
+      oursOnly = true;
       continue;
     }
     if (std::string(argv[k]) == "--reps" && k + 1 < argc) {
@@ -158,6 +166,7 @@ int main(int argc, char** argv) {
     printRow(ours);
     // Each row as soon as its solver is done (a large matrix takes minutes).
     std::fflush(stdout);
+    if (oursOnly) continue;
     std::vector<Figures> peers;
     auto peer = [&](Figures f) {
       printRow(f);

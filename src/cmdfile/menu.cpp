@@ -123,15 +123,11 @@ int choose_command_file(Menu& m, std::string& reply) {
     return -1;
   }
   // The full name is what the run goes by (the names made from its root
-  // among them): one that does not fit is refused, never cut.
-  if (full.size() > O.cmf_name.size()) {
-    WQTO2("\\n \\%\\% The file name '%t'", "\\n  is too long: at most %i characters are allowed.", full, " ",
-          static_cast<int32_t>(O.cmf_name.size()), 0, E);
-    if (!is_error(E)) E = "E-File name too long";
-    PERETM(kName, E);
-    return -1;
-  }
-  store(O.cmf_name, full);
+  // among them); in a folder whose name leaves no room for it, the name as
+  // given, which names the same file (the run never changes its folder).
+  // The given name always fits: it was read into the same field.
+  O.cmf_given = std::string(trim_right(O.cmf_name));
+  if (full.size() <= O.cmf_name.size()) store(O.cmf_name, full);
   WQSCMF(1);
   m.basic.batch = 1;
   WQSREC(0);

@@ -78,15 +78,39 @@ struct Files {
 
   bool cmf() const { return command; }
 
-  // Name + SUFFIX, refused when longer than LIMIT characters.
+  // Name + SUFFIX, refused when longer than LIMIT characters; WHENCE, when
+  // given, tells the user where the name comes from and which statement to
+  // shorten (or to add).
   bool with_suffix(const std::string& name, std::string_view suffix, size_t limit, std::string& out,
-                   std::string& ERRMES) const {
+                   std::string& ERRMES, const std::string& whence = std::string()) const {
     out = trimmed(name) + std::string(suffix);
     if (out.size() <= limit) return true;
     WQTO2("\\n \\%\\% The file name '%t'", "\\n  is too long: at most %i characters are allowed.", out, " ",
           static_cast<int32_t>(limit), 0, ERRMES);
+    if (!is_error(ERRMES) && !whence.empty()) WQTO("  " + whence, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
     return raise("E-File name too long", ERRMES);
+  }
+
+  // The advice for a name given in the statement STATEMENT.
+  static std::string shorten(std::string_view statement) {
+    return "(Shorten the name in the statement \"" + std::string(statement) + " ... ;\" of the Command file.)";
+  }
+  // The advice for a name made from the Command file's name, which the
+  // statement STATEMENT would give instead.
+  static std::string made_from_cmf(std::string_view statement) {
+    return "(The name is made from the Command file's name: give the file a shorter name with a statement \"" +
+           std::string(statement) + " <file_name> ;\" in the Command file, or give the Command file a shorter name.)";
+  }
+  // Where the Solution file's name came from, for the names made from it
+  // (nothing to add when it was typed at the terminal).
+  bool sln_from_statement = false;
+  std::string from_solution() const {
+    if (!cmf()) return std::string();
+    return sln_from_statement
+               ? "(The name is made from the Solution file's name: shorten the name in the statement \"solution "
+                 "file = ... ;\" of the Command file.)"
+               : made_from_cmf("solution file =");
   }
 
   // A temporary name ending in TAIL that no file has and that holds this
@@ -133,9 +157,11 @@ struct Files {
   // Command-file root + TAIL; without a root the statement is needed (WHAT
   // names the file, SAME and WHOSE complete the advice).
   bool name_or_root(std::string_view phrase, std::string_view suffix, std::string_view tail, std::string_view what,
-                    std::string_view same, std::string_view whose, std::string& name, std::string& ERRMES) {
+                    std::string_view same, std::string_view whose, std::string& name, std::string& ERRMES,
+                    bool* from_statement = nullptr) {
     int32_t found = 0;
     if (!statement_name(phrase, 4, suffix, found, name, ERRMES)) return false;
+    if (from_statement != nullptr) *from_statement = found != 0;
     if (found != 0) return true;
     if (N.ROOT.empty())
       return not_named(what, std::string(phrase) + " <file_name> ;", same, whose,
@@ -208,23 +234,26 @@ bool Files::equations_names(std::string& ERRMES) {
       if (is_error(ERRMES)) return PERET(kName), false;
       return raise("E-Cannot do sim so cannot use Eq file", ERRMES);
     }
-    if (!with_suffix(name, ".eq4", kNameLen, N.EQFN, ERRMES)) return false;
+    if (!with_suffix(name, ".eq4", kNameLen, N.EQFN, ERRMES, shorten("use equations file"))) return false;
     std::string bcv;
     if (!statement_name("use bcv file", 4, ".bcv", found, bcv, ERRMES)) return false;
+    const std::string whence = found != 0 ? shorten("use bcv file") : shorten("use equations file");
     if (found == 0) bcv = name;
-    if (!with_suffix(bcv, ".bcv", kNameLen, N.BCVFN, ERRMES)) return false;
+    if (!with_suffix(bcv, ".bcv", kNameLen, N.BCVFN, ERRMES, whence)) return false;
     N.USOEBC = 1;
     return true;
   }
   if (!statement_name("equations file =", 4, ".eq4", found, name, ERRMES)) return false;
   R.NEWEQ = found != 0 ? 1 : 0;
   if (found == 0 && R.DOSIM == 0 && R.NEWTON == 0) R.DOEQ = 0;
-  if (R.NEWEQ != 0 && !with_suffix(name, ".eq4", kNameLen, N.EQFN, ERRMES)) return false;
+  if (R.NEWEQ != 0 && !with_suffix(name, ".eq4", kNameLen, N.EQFN, ERRMES, shorten("equations file ="))) return false;
   if (R.SIMCAP != 0) {
     std::string bcv;
     if (!statement_name("BCV file =", 4, ".bcv", found, bcv, ERRMES)) return false;
     N.TMPBCV = found != 0 ? 0 : 1;
+    std::string whence = shorten("BCV file =");
     if (found == 0) {
+      whence = made_from_cmf("BCV file =");
       if (!N.ROOT.empty()) {
         bcv = N.ROOT;
       } else {
@@ -233,7 +262,7 @@ bool Files::equations_names(std::string& ERRMES) {
         bcv = tmp.substr(0, tmp.size() - 4);
       }
     }
-    if (!with_suffix(bcv, ".bcv", kNameLen, N.BCVFN, ERRMES)) return false;
+    if (!with_suffix(bcv, ".bcv", kNameLen, N.BCVFN, ERRMES, whence)) return false;
   }
   return model_statements(ERRMES);
 }
@@ -323,9 +352,12 @@ bool Files::equations_terminal(std::string& ERRMES) {
 bool Files::solution_names(std::string& ERRMES) {
   if (cmf()) {
     std::string name;
-    if (!name_or_root("solution file =", ".sl4", "", "Solution file", "name as", "Command file ", name, ERRMES))
+    if (!name_or_root("solution file =", ".sl4", "", "Solution file", "name as", "Command file ", name, ERRMES,
+                      &sln_from_statement))
       return false;
-    if (!with_suffix(name, ".sl4", kNameLen, N.SLNFN, ERRMES)) return false;
+    if (!with_suffix(name, ".sl4", kNameLen, N.SLNFN, ERRMES,
+                     sln_from_statement ? shorten("solution file =") : made_from_cmf("solution file =")))
+      return false;
     N.SLC = 1;
     CMPYN("slc file", N.SLC, "Will produce SLC file", "Will not produce SLC file", *CM, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
@@ -345,9 +377,9 @@ bool Files::solution_names(std::string& ERRMES) {
   N.LSLNFN = static_cast<int32_t>(N.SLNFN.size());
   N.SLNROOT = N.SLNFN.size() > 4 ? N.SLNFN.substr(0, N.SLNFN.size() - 4) : std::string();
   if (N.SLNROOT.empty()) return internal("E-File length problem", ERRMES);
-  if (N.SLC != 0 && !with_suffix(N.SLNROOT, ".slc", kNameLen, N.SLCFN, ERRMES)) return false;
-  if (!with_suffix(N.SLNROOT, ".ewk", kNameLen, N.EWKFN, ERRMES)) return false;
-  if (!with_suffix(N.SLNROOT, ".uwk", kNameLen, N.UWKFN, ERRMES)) return false;
+  if (N.SLC != 0 && !with_suffix(N.SLNROOT, ".slc", kNameLen, N.SLCFN, ERRMES, from_solution())) return false;
+  if (!with_suffix(N.SLNROOT, ".ewk", kNameLen, N.EWKFN, ERRMES, from_solution())) return false;
+  if (!with_suffix(N.SLNROOT, ".uwk", kNameLen, N.UWKFN, ERRMES, from_solution())) return false;
   N.XAC = 0;
   if (debug_on(R, 1) || S.EXTRAP != 0) {
     if (cmf()) {
@@ -363,10 +395,10 @@ bool Files::solution_names(std::string& ERRMES) {
       if (is_error(ERRMES)) return PERET(kName), false;
       N.XAC = answer[0] == 'y' ? 1 : 0;
     }
-    if (N.XAC != 0 && !with_suffix(N.SLNROOT, ".xac", kShortLen, N.XACFN, ERRMES)) return false;
+    if (N.XAC != 0 && !with_suffix(N.SLNROOT, ".xac", kShortLen, N.XACFN, ERRMES, from_solution())) return false;
   }
-  if (!with_suffix(N.SLNROOT, ".swk", kNameLen, N.SWKFN, ERRMES)) return false;
-  return with_suffix(N.SLNROOT, ".pwk", kNameLen, N.PWKFN, ERRMES);
+  if (!with_suffix(N.SLNROOT, ".swk", kNameLen, N.SWKFN, ERRMES, from_solution())) return false;
+  return with_suffix(N.SLNROOT, ".pwk", kNameLen, N.PWKFN, ERRMES, from_solution());
 }
 
 bool Files::display_name(std::string& ERRMES) {
@@ -384,9 +416,12 @@ bool Files::display_name(std::string& ERRMES) {
     return true;
   }
   std::string name;
-  if (!name_or_root("display file =", "", ".dis", "Display file", "root name as", "the Command file ", name, ERRMES))
+  bool named = false;
+  if (!name_or_root("display file =", "", ".dis", "Display file", "root name as", "the Command file ", name, ERRMES,
+                    &named))
     return false;
-  if (!with_suffix(name, "", kNameLen, N.DSPF, ERRMES)) return false;
+  if (!with_suffix(name, "", kNameLen, N.DSPF, ERRMES, named ? shorten("display file =") : made_from_cmf("display file =")))
+    return false;
   N.LDSPF = static_cast<int32_t>(N.DSPF.size());
   return true;
 }
@@ -395,7 +430,7 @@ bool Files::display_name(std::string& ERRMES) {
 bool Files::work_names(std::string& ERRMES) {
   const bool sim = R.DOSIM != 0;
   auto from_root = [&](std::string_view suffix, size_t limit, std::string& out) {
-    return with_suffix(N.SLNROOT, suffix, limit, out, ERRMES);
+    return with_suffix(N.SLNROOT, suffix, limit, out, ERRMES, from_solution());
   };
   if (R.LMC != 0 && !(sim ? from_root(".cwk", kNameLen, N.CWKFN) : temporary(".cwk", N.CWKFN, ERRMES)))
     return false;
@@ -803,14 +838,26 @@ void KMONDF(NonDataRun& R, Wqcm& CM, MethodSettings& S, NonDataFiles& N, RunFile
     WQSUF(code, suffix, suflen, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
   }
-  // The Command-file root: its name without a final ".cmf" (any case).
+  // The Command-file root: its name without a final ".cmf" (any case). The
+  // names made from it take a suffix of 4 characters; in a folder whose full
+  // name leaves no room for them the root comes from the name as given,
+  // which names the same folder (the run never changes its folder).
   const std::string cmfnam = cmfsw != 0 ? trimmed(R.CMFNAM) : std::string();
   N.ROOT.clear();
-  if (cmfnam.size() > 4) {
-    std::string tail = cmfnam.substr(cmfnam.size() - 4);
+  auto root_of = [&](const std::string& name, std::string& root) {
+    root.clear();
+    if (name.size() <= 4) return true;
+    std::string tail = name.substr(name.size() - 4);
     KLTRCS(tail, "LOWER", ERRMES);
-    if (is_error(ERRMES)) return PERET(kName);
-    if (tail == ".cmf") N.ROOT = cmfnam.substr(0, cmfnam.size() - 4);
+    if (is_error(ERRMES)) return PERET(kName), false;
+    if (tail == ".cmf") root = name.substr(0, name.size() - 4);
+    return true;
+  };
+  if (!root_of(cmfnam, N.ROOT)) return;
+  if (N.ROOT.size() + 4 > kNameLen && !R.CMFGIVEN.empty()) {
+    std::string given;
+    if (!root_of(trimmed(R.CMFGIVEN), given)) return;
+    if (!given.empty() && given.size() < N.ROOT.size()) N.ROOT = given;
   }
 
   // Presets.
@@ -835,7 +882,9 @@ void KMONDF(NonDataRun& R, Wqcm& CM, MethodSettings& S, NonDataFiles& N, RunFile
     // Solution file when there is one).
     if (R.NEWEQ != 0) {
       if (N.EQFN.size() <= 4) return (void)internal("E-EWK length error", ERRMES);
-      if (!f.with_suffix(N.EQFN.substr(0, N.EQFN.size() - 4), ".ewk", kNameLen, N.EWKFN, ERRMES)) return;
+      if (!f.with_suffix(N.EQFN.substr(0, N.EQFN.size() - 4), ".ewk", kNameLen, N.EWKFN, ERRMES,
+                         Files::shorten("equations file =")))
+        return;
     }
     N.LEQFN = N.EQFN.empty() ? 1 : static_cast<int32_t>(N.EQFN.size());
     N.LBCVFN = static_cast<int32_t>(N.BCVFN.size());

@@ -41,7 +41,8 @@ struct NonDataRun {
   int32_t NSUBTO = 0;     // subtotal columns
   int32_t PAGEWIDTH = 80; // page width of print files
   std::string PROGID;     // program identification (creation information)
-  std::string CMFNAM;     // the Command file's name as given (blank without one)
+  std::string CMFNAM;     // the Command file's name the run goes by (blank without one)
+  std::string CMFGIVEN;   // the same as given (the root comes from it when the full root leaves no room)
   std::vector<int32_t> DEBUG;  // debug option n at DEBUG[n-1]
 };
 

@@ -25,7 +25,8 @@ struct OptionFlags {
   std::string progid = blanks70();   // program identification (70 characters)
   std::string axs_name = name128("Novek");  // Auxiliary Statement file name, without suffix
   std::string axt_name = name128("Novek");  // Auxiliary Table file name, without suffix
-  std::string cmf_name = std::string(256, ' ');  // the Command file's name
+  std::string cmf_name = std::string(256, ' ');  // the Command file's name (its full name when that fits)
+  std::string cmf_given;                         // the Command file's name as given
 
   // The option record settled by the menu (and the option statements).
   int32_t range = 0;               // a cumulative result reached -100 or less

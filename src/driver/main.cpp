@@ -17,6 +17,7 @@
 #include "closure_shocks/shocks.h"
 #include "closure_shocks/subtotals.h"
 #include "host/environment.h"
+#include "host/fpstatus.h"
 #include "host/hostfile.h"
 #include "host/stops.h"
 #include "host/staging.h"
@@ -34,6 +35,9 @@ Run R;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Subnormal numbers flushed to zero in all the run's arithmetic (the BLAS
+  // library's included), before anything computes.
+  novek::host::flush_subnormals();
   novek::host::hold_standard_descriptors();
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);

@@ -349,6 +349,7 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   N.PAGEWIDTH = O.page_width;
   N.PROGID = title;
   N.CMFNAM = W.USECMF ? trimmed(O.cmf_name) : " ";
+  N.CMFGIVEN = W.USECMF ? O.cmf_given : std::string();
   N.DEBUG = O.debug;
   S.method.NSUBIN = L.NSUBIN;
   KMONDF(N, WQCM, S.method, S.files, S.units, file_flags(), S.NFILES, E);

@@ -455,8 +455,9 @@ void OPFLPS(int32_t LUNIT, const std::string& STATUS, const std::string& TYPE,
 }
 
 void WQIEFN(int32_t OUTUNIT, int32_t LUNIT, const std::string& CAPTION, std::string& ERRMES) {
+  // The whole name, however deep its folder: a name cut short would name
+  // another file.
   std::string name = host::unit_full_name(LUNIT);
-  if (name.size() > 128) name.resize(128);
   // The name as the terminal and the LOG show it, in a print file too.
   name = shown_text(name);
   const std::string caption(trim_right(CAPTION));

@@ -539,41 +539,36 @@ TEST(TextShockFile, WithoutItsStatementIsRefusedSayingWhatItLacks) {
 
 // ---- a long working folder --------------------------------------------------
 
-// The run in a working folder whose path is long: the Command file's full
-// name, or the Display file's made from it, does not fit, and the run is
-// refused with the name and its limit, never as if no name had been given.
-TEST(LongWorkingFolder, IsRefusedAsTooLongANameWhateverItsLength) {
-  struct Case {
-    size_t folder;  // characters of the working folder's path
-    int limit;      // of the name refused
-  } cases[] = {{200, 128}, {240, 128}, {250, 256}, {300, 256}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.folder);
+// The run in a working folder whose path is long: the names made from the
+// Command file's full name (the BCV and Display files) would not fit their
+// 128 characters, nor beyond 256 characters the Command file's own, and the
+// run goes by the names as given instead: it completes, and never says a
+// name is too long or was not given.
+TEST(LongWorkingFolder, RunsWhateverItsLength) {
+  for (const size_t length : {200, 240, 250, 300}) {
+    SCOPED_TRACE(length);
     TempDir dir;
     std::string folder = dir.path();
-    while (folder.size() < c.folder) {
-      const size_t rest = c.folder - folder.size();
+    while (folder.size() < length) {
+      const size_t rest = length - folder.size();
       folder += "/" + std::string(rest > 61 ? (rest - 61 >= 2 ? 60 : 57) : rest - 1, 'd');
       std::filesystem::create_directory(folder);
     }
-    ASSERT_EQ(folder.size(), c.folder);
+    ASSERT_EQ(folder.size(), length);
     for (const std::string& f : example().files()) {
       std::ofstream(folder + "/" + f, std::ios::binary) << example().read(f);
     }
-    const std::string cmd = "cd '" + folder + "' && '" + NOVEK_EXE + "' -cmf johansen.cmf < /dev/null > '" +
-                            dir.file("out.txt") + "' 2>&1";
+    std::ofstream(dir.file("none.txt"));  // the run's standard input
+    const std::string cmd = "cd '" + folder + "' && '" + NOVEK_EXE + "' -cmf johansen.cmf < '" +
+                            dir.file("none.txt") + "' > '" + dir.file("out.txt") + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 1);
     const std::string out = dir.read("out.txt");
-    // The name runs over several lines of the terminal.
-    std::string joined = out;
-    for (size_t p; (p = joined.find("\n ")) != std::string::npos;) joined.erase(p, 2);
-    EXPECT_NE(joined.find(" %% The file name '" + folder + "/johansen."), std::string::npos) << out;
-    EXPECT_NE(out.find("\n   is too long: at most " + std::to_string(c.limit) + " characters are allowed.\n"),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(out.find("has not been specified"), std::string::npos) << out;
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
+    EXPECT_NE(out.find("(The program has completed without error.)"), std::string::npos);
+    EXPECT_EQ(out.find("too long"), std::string::npos);
+    EXPECT_EQ(out.find("has not been specified"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/johansen.sl4"));
   }
 }
 

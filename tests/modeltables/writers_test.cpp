@@ -3,10 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fpmode.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/hatest.h"
@@ -175,10 +177,13 @@ TEST_F(Writers, GamsValueFieldHasTwelveDigitsAndASignedExponent) {
       {0x3DCCCCCDu, "  0.100000001490E+00"},  // the single-precision value nearest 0.1
       {0x71800000u, "  0.126765060023E+31"},  // 2^100, rounded to 12 digits
       {0x7F7FFFFFu, "  0.340282346639E+39"},  // largest finite value
-      {0x00000001u, "  0.140129846432E-44"},  // smallest denormal
+      {0x00000001u, "  0.140129846432E-44"},  // smallest denormal (with gradual underflow)
+      {0x00000001u, "  0.000000000000E+00"},  // the same: zero in the program's arithmetic
   };
   int k = 0;
   for (const Case& c : cases) {
+    std::optional<novek::testing::GradualUnderflow> gradual;
+    if (k + 2 == static_cast<int>(cases.size())) gradual.emplace();
     float f = 0.0f;
     std::memcpy(&f, &c.bits, sizeof f);
     const std::string name = "f" + std::to_string(k++) + ".gms";

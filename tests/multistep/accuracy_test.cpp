@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fpmode.h"
 #include "msframe.h"
 #include "multistep/accuracy.h"
 
@@ -155,10 +156,15 @@ TEST_F(Accuracy, ValueFields) {
       {0.1015625f, "   0.101562    "}, {0.3671875f, "   0.367188    "}, {1.015625f, "    1.01562    "},
       {1.046875f, "    1.04688    "},  {123456.5f, "    123456.    "},  {123457.5f, "    123458.    "},
       {-123457.5f, "   -123458.    "}, {10000005.0f, "   1.000000E+07"}, {10000015.0f, "   1.000002E+07"},
-      // Smallest and largest magnitudes.
-      {1.0e-45f, "   1.401298E-45"}, {3.4028235e38f, "   3.402823E+38"},
+      // The largest magnitude.
+      {3.4028235e38f, "   3.402823E+38"},
   };
   for (const Case& c : cases) EXPECT_EQ(xac_value_field(c.x), c.field) << c.x;
+  // The smallest: a subnormal value, zero in the program's arithmetic and
+  // so in its text; with gradual underflow, its digits.
+  EXPECT_EQ(xac_value_field(1.0e-45f), "    0.00000    ");
+  novek::testing::GradualUnderflow gradual;
+  EXPECT_EQ(xac_value_field(1.0e-45f), "   1.401298E-45");
 }
 
 }  // namespace

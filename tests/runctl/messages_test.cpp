@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fpmode.h"
 #include "runctl/runctl.h"
 #include "support.h"
 
@@ -108,9 +109,13 @@ TEST_F(Messages, RealEditFormAtItsBoundaries) {
       {9999999.6f, "10000000."},            // rounds up into the next decade
       {0.501953125f, "0.50195313"},         // a tie is rounded away from zero
       {3.4028235e38f, "3.40282347E+38"},
-      {1.0e-40f, "9.99994610E-41"},
   };
   for (const Case& c : cases) EXPECT_EQ(format_real(c.value), c.text) << c.value;
+  // A subnormal value (read from a file, say) is zero in the program's
+  // arithmetic, and so in its text; with gradual underflow, its digits.
+  EXPECT_EQ(format_real(1.0e-40f), "0.0000000");
+  novek::testing::GradualUnderflow gradual;
+  EXPECT_EQ(format_real(1.0e-40f), "9.99994610E-41");
 }
 
 TEST_F(Messages, LongTextIsBrokenAtBlanksAndLongTokensAreCut) {

@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/fpmode.h"
 #include "sparselu/factordigest.h"
 #include "sparselu/kernels.h"
 #include "sparselu/ma48.h"
@@ -79,9 +81,9 @@ std::vector<Case> cases() {
   auto fill900 = [] { return sparsetest::fillHeavyCge(900, 60, 7); };
   return {
       {"cge-2000 a", [] { return sparsetest::cgeLike(2000, 3, 8, 101); }, none, drift, 0, true,
-       0x7bdc92578178aef1, 0xcc4404e70af54dea},
+       0x188a63f5d319e519, 0xcc4404e70af54dea},
       {"cge-2000 b", [] { return sparsetest::cgeLike(2000, 3, 8, 102); }, none, drift, 0, true,
-       0xcf97ff5c1d2e5f76, 0x1002fd6fc69d9494},
+       0xa467372edced043f, 0x1002fd6fc69d9494},
       {"cge-2500 dense columns", [] { return sparsetest::cgeLike(2500, 6, 14, 103); }, none, drift,
        0, true, 0xe6621a0d166e4065, 0x70235955fac49b53},
       {"fill-900 small regions", [] { return sparsetest::fillHeavyCge(900, 30, 201); }, none, drift,
@@ -261,8 +263,8 @@ TEST(Ma50Refactorise, KeptColumnsGiveTheFactorsOfAFullRefactorisation) {
     EXPECT_LT(err, 1e-2);
     char line[120];
     std::snprintf(line, sizeof line, "full 0x%016" PRIx64 " kept 0x%016" PRIx64 "\n", da, dp);
-    EXPECT_EQ(da, 0xccfa25242b5615b4ull) << line;
-    EXPECT_EQ(dp, 0x796d50d70fc0c41eull) << line;
+    EXPECT_EQ(da, 0x4c12b2d07ef765d9ull) << line;
+    EXPECT_EQ(dp, 0xadbe3d3cbc6597a3ull) << line;
   }
 }
 
@@ -333,6 +335,11 @@ TEST(Ma50Refactorise, GivesTheFactorsOfAPlainColumnByColumnRefactorisation) {
   };
   for (const bool wide : {true, false})
     for (const Values v : {Values{"drifted", 1.0}, Values{"overflowing reciprocals", 1e-39}}) {
+      // Only a subnormal pivot has a reciprocal that overflows: the second
+      // set of values runs with gradual underflow, as on a processor without
+      // the flush-to-zero setting (with it the column is zero).
+      std::optional<novek::testing::GradualUnderflow> gradual;
+      if (v.scale < 1) gradual.emplace();
       const Forms forms(wide);
       Factors f1 = withRoom(n);
       factorise(b, 1, 0, f1);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/fpmode.h"
 #include "textdata/editform.h"
 
 namespace novek {
@@ -32,12 +33,16 @@ TEST(EditForm, Pg158Table) {
       {123.456789f, "  123.45679    "},
       {9.9999999e-1f, "  1.0000000    "},
       {3.4028235e38f, " 3.40282347E+38"},
-      {1.0e-45f, " 1.40129846E-45"},
       {std::numeric_limits<float>::quiet_NaN(), "            NaN"},
       {std::numeric_limits<float>::infinity(), "       Infinity"},
       {-std::numeric_limits<float>::infinity(), "      -Infinity"},
   };
   for (const Case& c : cases) EXPECT_EQ(fmt_1pg15_8e2(c.x), c.text) << c.x;
+  // The smallest subnormal value is zero in the program's arithmetic, and
+  // so in its text; with gradual underflow, its digits.
+  EXPECT_EQ(fmt_1pg15_8e2(1.0e-45f), "  0.0000000    ");
+  novek::testing::GradualUnderflow gradual;
+  EXPECT_EQ(fmt_1pg15_8e2(1.0e-45f), " 1.40129846E-45");
 }
 
 TEST(EditForm, CellTable) {
