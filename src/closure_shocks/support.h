@@ -92,8 +92,8 @@ namespace novek::cs {
 // on UNIT into VEC(START ..), at most CAP values (reported under CAPNAM).
 // DONE 0 after a read problem that was reported; PRODUCT the number of
 // values the file's sizes give. A file whose sizes give another number than
-// WANT, the values the caller wants, is not read on (DONE 1, PRODUCT that
-// number): the caller refuses it with wrong_count.
+// WANT, the values the caller wants (-1 for any), is not read on (DONE 1,
+// PRODUCT that number): the caller refuses it with wrong_count.
 void read_text_array(int32_t UNIT, std::vector<float>& VEC, int64_t START, int64_t CAP, const std::string& CAPNAM,
                      int64_t WANT, int64_t& PRODUCT, int32_t& DONE, std::string& ERRMES);
 

@@ -217,8 +217,9 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
       continue;
     }
     // A line of the Stored-input file as an editor may save it: the
-    // byte-order mark of UTF-8 before the first answer is passed by, a page
-    // break is a blank, and a line of page breaks alone is no answer.
+    // byte-order mark of UTF-8 before the first answer and page breaks
+    // before an answer are passed by, a page break after one is a blank,
+    // and a line of page breaks alone is no answer.
     if (mode != 'n' && take_text_line(line, first_line) && is_blank(line)) {
       separator = false;
       continue;

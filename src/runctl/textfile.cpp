@@ -102,8 +102,11 @@ bool take_text_line(std::string& LINE, bool FIRST) {
   // A byte-order mark, as some editors put at the start of a UTF-8 file,
   // is no part of the text.
   if (FIRST && LINE.starts_with(kUtf8Mark)) LINE.erase(0, kUtf8Mark.size());
-  // A page break is a blank like any other.
+  // A page break is a blank like any other, but for those that begin the
+  // line: they stand between pages, before the line's text (where a blank
+  // would be part of an answer).
   const bool page_break = LINE.find('\f') != std::string::npos;
+  LINE.erase(0, std::min(LINE.find_first_not_of('\f'), LINE.size()));
   std::replace(LINE.begin(), LINE.end(), '\f', ' ');
   return page_break;
 }

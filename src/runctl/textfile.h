@@ -6,7 +6,7 @@
 // Plain text is ASCII or UTF-8, its lines ended by line feeds (a carriage
 // return before the line feed is passed by). Editors may put a byte-order
 // mark at the start of a UTF-8 file and page breaks between lines: both
-// are read (the mark skipped, a page break a blank). Refused are a file in
+// are read (the mark skipped, a page break within a line a blank). Refused are a file in
 // UTF-16, one whose line ends are carriage returns alone (it would read as
 // a single line), and one holding a byte no text holds (a NUL or another
 // control byte but the tabulator, line feed, vertical tabulator, page
@@ -43,8 +43,9 @@ int text_file_fault(int32_t UNIT, TextFileFault& FAULT);
 void refuse_text_file(int32_t UNIT, std::string_view ROLE, const TextFileFault& FAULT, std::string& ERRMES);
 
 // A line of such a file as read (its line feed taken off) made the line the
-// readers take: the byte-order mark taken off the first line, each page
-// break a blank. True when the line held a page break.
+// readers take: the byte-order mark taken off the first line, the page
+// breaks that begin the line taken off, each other page break a blank.
+// True when the line held a page break.
 bool take_text_line(std::string& LINE, bool FIRST);
 
 }  // namespace novek

@@ -170,6 +170,18 @@ std::set<std::string> files_in(const std::string& dir) {
   return names;
 }
 
+// The output of a run but for the notes of the files opened.
+std::string without_opening_notes(const std::string& out) {
+  std::string told;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = std::min(out.find('\n', at), out.size());
+    const std::string line = out.substr(at, end - at);
+    if (line.find("(Opened existing file") == std::string::npos) told += line + "\n";
+    at = end + 1;
+  }
+  return told;
+}
+
 struct Damaged {
   const char* what;
   std::string bytes;
@@ -188,15 +200,7 @@ void expect_refusals(const std::string& dir, const std::string& name, const std:
     const std::set<std::string> before = files_in(dir);
     const Ran run = run_in(dir, std::string(NOVEK_EXE) + " " + args);
     EXPECT_EQ(run.rc, 1) << run.out;
-    // (but for the note of its opening)
-    std::string told;
-    for (size_t at = 0; at < run.out.size();) {
-      const size_t end = std::min(run.out.find('\n', at), run.out.size());
-      const std::string line = run.out.substr(at, end - at);
-      if (line.find("(Opened existing file") == std::string::npos) told += line + "\n";
-      at = end + 1;
-    }
-    EXPECT_EQ(count_of(told, "'" + dir + "/" + name + "'"), 1u) << run.out;
+    EXPECT_EQ(count_of(without_opening_notes(run.out), "'" + dir + "/" + name + "'"), 1u) << run.out;
     EXPECT_EQ(count_of(run.out, c.fault), 1u) << c.fault << "\n" << run.out;
     EXPECT_EQ(count_of(run.out, " %% "), 1u) << run.out;
     EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
@@ -235,7 +239,7 @@ TEST(CommandFilesAsSaved, DeviceNodeHoldsNoStatement) {
   const std::set<std::string> before = files_in(dir.path());
   const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf node.cmf");
   EXPECT_EQ(run.rc, 1) << run.out;
-  EXPECT_EQ(count_of(run.out, "'" + node + "'"), 1u) << run.out;
+  EXPECT_EQ(count_of(without_opening_notes(run.out), "'" + node + "'"), 1u) << run.out;
   EXPECT_EQ(count_of(run.out, "holds no statement."), 1u) << run.out;
   EXPECT_EQ(run.out.find("Novek.axs"), std::string::npos) << run.out;
   EXPECT_EQ(files_in(dir.path()), before);

@@ -215,8 +215,9 @@ TEST_F(Answers, EndOfStoredInputFileIsError) {
 }
 
 // A Stored-input file as an editor may save it gives the answers of the
-// plain one: a byte-order mark before the first answer is passed by, a page
-// break is a blank and a line of page breaks alone is no answer.
+// plain one: a byte-order mark before the first answer and page breaks
+// before an answer are passed by, a page break after one is a blank, and a
+// line of page breaks alone is no answer.
 TEST_F(Answers, StoredInputSavedByAnEditorGivesTheSameAnswers) {
   struct Case {
     const char* name;
@@ -230,6 +231,7 @@ TEST_F(Answers, StoredInputSavedByAnEditorGivesTheSameAnswers) {
       {"carriage return and line feed", "rpt\r\nrep.txt\r\n\r\n", {"rpt", "rep.txt", ""}},
       {"page break lines", "\f\nrpt\n\f \f\nrep.txt\n\n", {"rpt", "rep.txt", ""}},
       {"page breaks in a line", "rpt\f\nrep.txt\n\n", {"rpt", "rep.txt", ""}},
+      {"a page break before an answer", "\frpt\n\f\frep.txt\n\n", {"rpt", "rep.txt", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -158,7 +158,7 @@ TEST_F(TextFiles, RefusalNamesTheFileAndWhatItMustBe) {
       << out;
 }
 
-TEST(TextLines, MarkTakenOffTheFirstLinePageBreaksBlank) {
+TEST(TextLines, MarkAndLeadingPageBreaksTakenOffOtherPageBreaksBlank) {
   struct Case {
     std::string line;
     bool first;
@@ -168,8 +168,10 @@ TEST(TextLines, MarkTakenOffTheFirstLinePageBreaksBlank) {
   const Case cases[] = {
       {"\xEF\xBB\xBF" "bat", true, "bat", false},
       {"\xEF\xBB\xBF" "bat", false, "\xEF\xBB\xBF" "bat", false},
-      {"\fbat", false, " bat", true},
-      {"\f", true, " ", true},
+      {"\fbat", false, "bat", true},
+      {"\xEF\xBB\xBF\f\fbat", true, "bat", true},
+      {"\f", true, "", true},
+      {"\f \f", false, "  ", true},
       {"a\fb\f", false, "a b ", true},
       {"bat", true, "bat", false},
   };
