@@ -19,11 +19,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr size_t kHead = 256;
 constexpr size_t kChunk = size_t{1} << 16;
 
-// A control byte that plain text does not hold.
-bool no_text(unsigned char c) {
-  return c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
-}
-
 // Text in UTF-16 holds, in characters of ASCII, a NUL in every other byte:
 // the bytes of one parity are (nearly) all NULs and those of the other
 // (nearly) none. A stray NUL, or a line of NULs, is no such pattern.
@@ -72,9 +67,10 @@ int text_file_fault(int32_t UNIT, TextFileFault& FAULT) {
         continue;
       }
       ++column;
-      if (no_text(c)) {
-        FAULT = {"holds a byte that is no text (code " + std::to_string(c) + ") in line " + std::to_string(line) +
-                     ", column " + std::to_string(column),
+      // No text holds a NUL. (Other control bytes may stand in a name: they
+      // are shown escaped wherever the name is written.)
+      if (c == 0) {
+        FAULT = {"holds a NUL byte in line " + std::to_string(line) + ", column " + std::to_string(column),
                  "not plain text"};
         break;
       }

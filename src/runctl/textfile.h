@@ -8,9 +8,8 @@
 // mark at the start of a UTF-8 file and page breaks between lines: both
 // are read (the mark skipped, a page break within a line a blank). Refused are a file in
 // UTF-16, one whose line ends are carriage returns alone (it would read as
-// a single line), and one holding a byte no text holds (a NUL or another
-// control byte but the tabulator, line feed, vertical tabulator, page
-// break and carriage return).
+// a single line), and one holding a NUL, which no text holds (a binary
+// file). Other control bytes are read as they stand.
 #pragma once
 
 #include <cstdint>

@@ -107,11 +107,11 @@ TEST(Reader, RefusesFilesThatAreNotLinesOfPlainText) {
        "E-Command file without line feeds", "has carriage returns alone as line ends."},
       // One NUL is no UTF-16: a byte that is no text, placed.
       {"nul_at_the_start", std::string(1, '\0') + "method = euler ;\nCPU = yes ;\n", "E-Command file not plain text",
-       "holds a byte that is no text (code 0) in line 1, column 1."},
+       "holds a NUL byte in line 1, column 1."},
       {"nul_in_the_first_comment", "! run" + std::string(1, '\0') + "\nmethod = euler ;\nCPU = yes ;\n",
-       "E-Command file not plain text", "holds a byte that is no text (code 0) in line 1, column 6."},
-      {"binary_bytes", "method = euler ;\nCPU = yes ;\n\x03\x91\xfe", "E-Command file not plain text",
-       "holds a byte that is no text (code 3) in line 3, column 1."},
+       "E-Command file not plain text", "holds a NUL byte in line 1, column 6."},
+      {"binary_bytes", "method = euler ;\nCPU = yes ;\n\x03\x91\xfe" + std::string(3, '\0'),
+       "E-Command file not plain text", "holds a NUL byte in line 3, column 4."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

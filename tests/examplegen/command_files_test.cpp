@@ -218,12 +218,13 @@ TEST(CommandFilesAsSaved, DamagedOrEmptyFilesRefusedNamingThem) {
   const size_t second = cmf.find('\n') + 1;
   expect_refusals(
       dir.path(), "saved.cmf", "-cmf saved.cmf",
-      {{"a NUL at the start", with_nul(cmf, 0), "holds a byte that is no text (code 0) in line 1, column 1."},
-       {"a NUL in the first comment", with_nul(cmf, 5), "holds a byte that is no text (code 0) in line 1, column 6."},
+      {{"a NUL at the start", with_nul(cmf, 0), "holds a NUL byte in line 1, column 1."},
+       {"a NUL in the first comment", with_nul(cmf, 5), "holds a NUL byte in line 1, column 6."},
        {"a line of NULs", cmf.substr(0, second) + std::string(6, '\0') + "\n" + cmf.substr(second),
-        "holds a byte that is no text (code 0) in line 2, column 1."},
-       {"binary bytes", cmf.substr(0, second) + "\x7f\x45\x4c\x46\x02\x01\x01" + cmf.substr(second),
-        "holds a byte that is no text (code 2) in line 2, column 5."},
+        "holds a NUL byte in line 2, column 1."},
+       {"binary bytes", cmf.substr(0, second) + "\x7f\x45\x4c\x46\x02\x01\x01" + std::string(1, '\0') + "\x03" +
+            cmf.substr(second),
+        "holds a NUL byte in line 2, column 8."},
        {"empty", "", "holds no statement."},
        {"blank", "\n  \n\t\n", "holds no statement."},
        {"comments alone", "! a run\n  ! of nothing\n", "holds no statement."}});
@@ -290,11 +291,11 @@ TEST(StoredInputFilesAsSaved, SameResultsOrRefusedNamingThem) {
   expect_refusals(
       dir.path(), "run.sti", "-sti run.sti",
       {{"UTF-16", utf16, "is in UTF-16, two bytes a character."},
-       {"a NUL at the start", with_nul(sti, 0), "holds a byte that is no text (code 0) in line 1, column 1."},
+       {"a NUL at the start", with_nul(sti, 0), "holds a NUL byte in line 1, column 1."},
        {"a line of NULs", "! the data-only run\n" + std::string(4, '\0') + "\ncmf\nnovek.cmf\n",
-        "holds a byte that is no text (code 0) in line 2, column 1."},
-       {"binary bytes", "! the data-only run\n\x1f\x8b\x08" "cmf\nnovek.cmf\n",
-        "holds a byte that is no text (code 31) in line 2, column 1."},
+        "holds a NUL byte in line 2, column 1."},
+       {"binary bytes", "! the data-only run\n\x1f\x8b\x08" + std::string(1, '\0') + "\x01" "cmf\nnovek.cmf\n",
+        "holds a NUL byte in line 2, column 4."},
        {"carriage returns alone", with_line_ends(sti, "\r"), "has carriage returns alone as line ends."},
        {"empty", "", ends},
        {"comments alone", "! nothing\n", ends},

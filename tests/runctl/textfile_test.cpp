@@ -1,7 +1,7 @@
 // The faults of text files read as lines (the Command file, the
 // Stored-input file), judged from small fixtures of bytes: files as editors
-// save them pass, UTF-16, carriage returns alone as line ends and bytes no
-// text holds are each told once, with where a stray byte stands.
+// save them pass, UTF-16, carriage returns alone as line ends and a NUL,
+// which no text holds, are each told once, with where a stray NUL stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,18 +85,18 @@ TEST_F(TextFiles, FaultsOfTheBytes) {
        "has carriage returns alone as line ends", "without line feeds"},
       {"carriage returns after a first line", "! saved twice\nmethod = euler ;\rCPU = yes ;\r",
        "has carriage returns alone as line ends", "without line feeds"},
-      {"a NUL at the start", std::string(1, '\0') + lines, "holds a byte that is no text (code 0) in line 1, column 1",
+      {"a NUL at the start", std::string(1, '\0') + lines, "holds a NUL byte in line 1, column 1",
        "not plain text"},
       {"a NUL in the first comment", "! a" + std::string(1, '\0') + "comment\nmethod = euler ;\n",
-       "holds a byte that is no text (code 0) in line 1, column 4", "not plain text"},
+       "holds a NUL byte in line 1, column 4", "not plain text"},
       {"a line of NULs", "method = euler ;\n" + std::string(8, '\0') + "\nCPU = yes ;\n",
-       "holds a byte that is no text (code 0) in line 2, column 1", "not plain text"},
+       "holds a NUL byte in line 2, column 1", "not plain text"},
       {"a NUL after the mark", "\xEF\xBB\xBF" + std::string("ab") + std::string(1, '\0') + "\n",
-       "holds a byte that is no text (code 0) in line 1, column 3", "not plain text"},
-      {"binary bytes", lines + "x\x01\x02\x7F\xFF\n", "holds a byte that is no text (code 1) in line 4, column 2",
+       "holds a NUL byte in line 1, column 3", "not plain text"},
+      {"binary bytes", lines + "x\x01\x02\x7F\xFF" + std::string(2, '\0') + "\n", "holds a NUL byte in line 4, column 6",
        "not plain text"},
-      {"an escape byte", "method = euler ;\nCPU = \x1b[0m yes ;\n",
-       "holds a byte that is no text (code 27) in line 2, column 7", "not plain text"},
+      // Control bytes but the NUL may stand in a name.
+      {"an escape and a bell", "file SUMMARY = s\x07um\x1b[2J.har ;\n", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,11 +136,11 @@ TEST_F(TextFiles, WhereInALargeFile) {
     host::close_unit(u, true);
   }
   text += "ab";
-  text += '\x04';
+  text += '\0';
   const int32_t u = open(text);
   TextFileFault fault;
   ASSERT_EQ(text_file_fault(u, fault), 0);
-  EXPECT_EQ(fault.what, "holds a byte that is no text (code 4) in line " + std::to_string(lines + 1) + ", column 3");
+  EXPECT_EQ(fault.what, "holds a NUL byte in line " + std::to_string(lines + 1) + ", column 3");
 }
 
 TEST_F(TextFiles, RefusalNamesTheFileAndWhatItMustBe) {
