@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   cs::open_old_quiet_eci(file, "formatted", unit, opened, e);
   int64_t product = 0;
   int32_t done = 0;
-  cs::read_text_array(unit, shock, 1, mmshk, "MMSHK", product, done, e);
+  cs::read_text_array(unit, shock, 1, mmshk, "MMSHK", -1, product, done, e);
   cs::close_keep(unit, e);
   const double t_read = seconds_since(t0);
 

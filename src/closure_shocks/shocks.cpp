@@ -210,6 +210,8 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
       }
       int64_t product = 0;
       bool readok = true;
+      int32_t from = 0;  // the unit of the file read
+      int32_t text_unit = 0;  // that unit when it is closed at the end of the statement
       if (!header.empty()) {
         int32_t& u = *S.SHKUN;
         const bool same = u > 0 && host::unit_is_open(u) && cs::same_word(S.SHFNAM, fname);
@@ -245,26 +247,33 @@ bool one_statement(ShockSetup& S, const Statement& st, std::vector<int32_t>& VAR
         if (cs::err(E)) return PERET(NC), false;
         product = 1;
         for (int32_t x : sizes) product *= x == 0 ? 1 : x;
+        from = u;
       } else {
-        int32_t u = 0, opened = 0, done2 = 0;
-        cs::open_old_quiet_eci(fname, "formatted", u, opened, E);
+        int32_t opened = 0, done2 = 0;
+        cs::open_old_quiet_eci(fname, "formatted", text_unit, opened, E);
         if (cs::err(E)) return PERET(NC), false;
         if (opened == 0) {
           cs::raise(NC, "E-Shock file not opened", E);
           return false;
         }
-        cs::read_text_array(u, SH, stage + 1, S.MMSHK, "MMSHK", product, done2, E);
-        std::string e2;
-        cs::close_keep(u, e2);
-        if (cs::err(E)) return PERET(NC), false;
+        cs::read_text_array(text_unit, SH, stage + 1, S.MMSHK, "MMSHK", m, product, done2, E);
         readok = done2 != 0;
+        from = text_unit;
       }
+      // (The text file is closed once what it holds has been judged, so
+      // that a refusal can name it.)
+      auto close_text = [&]() {
+        if (text_unit == 0) return;
+        std::string e2;
+        cs::close_keep(text_unit, e2);
+        text_unit = 0;
+      };
+      if (cs::err(E)) return close_text(), PERET(NC), false;
       if (readok && product != m) {
-        if (!show()) return false;
-        if (!cs::say(NC, E, "\\n Expected %i values but found %i.", "\\x", " ", " ", m, static_cast<int32_t>(product)))
-          return false;
+        if (!show() || !cs::wrong_count(NC, from, m, product, E)) return close_text(), false;
         readok = false;
       }
+      close_text();
       if (!readok) {
         cs::raise(NC, "E-Error reading shocks", E);
         return false;
@@ -528,10 +537,10 @@ void PDSHK(ShockSetup& S, std::string& ERRMES) {
           if (opened == 0) return cs::raise(NM, "E-Shock file not opened", E);
           int64_t product = 0;
           int32_t done = 0;
-          cs::read_text_array(u, SH, placed + 1, S.MMSHK, "MMSHK in PDSHK", product, done, E);
+          cs::read_text_array(u, SH, placed + 1, S.MMSHK, "MMSHK in PDSHK", n, product, done, E);
           bool bad = cs::err(E) || done == 0;
           if (!cs::err(E) && done != 0 && product != n) {
-            cs::say(NM, E, "\\n Expected %i values but found %i.", "\\x", " ", " ", n, static_cast<int32_t>(product));
+            cs::wrong_count(NM, u, n, product, E);
             bad = true;
           }
           std::string e2;

@@ -158,7 +158,7 @@ bool value_form(ClosureWork& W, int32_t K, int32_t pos, char letter, const std::
   const int32_t size = (*W.VARSIZ)[static_cast<size_t>(v - 1)];
   int64_t product = 0;
   int32_t done = 0;
-  cs::read_text_array(unit, *W.SHOCK, 1, W.MMSHK, "MMSHK", product, done, E);
+  cs::read_text_array(unit, *W.SHOCK, 1, W.MMSHK, "MMSHK", size, product, done, E);
   if (cs::err(E)) {
     std::string e2;
     cs::close_keep(unit, e2);
@@ -167,8 +167,7 @@ bool value_form(ClosureWork& W, int32_t K, int32_t pos, char letter, const std::
   bool bad = done == 0;
   if (!bad && product != size) {
     CMSEP("sm", K, at, *W.CM, E);
-    if (!cs::err(E))
-      cs::say(NM, E, "\\n Expected %i values but found %i.", "\\x", " ", " ", size, static_cast<int32_t>(product));
+    if (!cs::err(E)) cs::wrong_count(NM, unit, size, product, E);
     bad = true;
   }
   {

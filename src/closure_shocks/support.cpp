@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace novek::cs {
 
@@ -39,7 +40,7 @@ bool same_word(std::string_view a, std::string_view b) {
 namespace novek::cs {
 
 void read_text_array(int32_t UNIT, std::vector<float>& VEC, int64_t START, int64_t CAP, const std::string& CAPNAM,
-                     int64_t& PRODUCT, int32_t& DONE, std::string& ERRMES) {
+                     int64_t WANT, int64_t& PRODUCT, int32_t& DONE, std::string& ERRMES) {
   R7Args a;
   a.ACTTP = 'r';
   a.IUNIT = UNIT;
@@ -50,10 +51,27 @@ void read_text_array(int32_t UNIT, std::vector<float>& VEC, int64_t START, int64
   a.VSTART = START;
   a.DVEC = std::min<int64_t>(CAP, static_cast<int64_t>(VEC.size()));
   a.DVECNM = CAPNAM;
+  a.WANT = WANT;
   RWR7TX(a, ERRMES);
   DONE = a.DONE;
   PRODUCT = 1;
-  for (int k = 0; k < 7; ++k) PRODUCT *= a.SZ[k];
+  for (int k = 0; k < 7; ++k) {
+    if (a.SZ[k] <= 0) {
+      PRODUCT = 0;
+      break;
+    }
+    PRODUCT = PRODUCT > INT64_MAX / a.SZ[k] ? INT64_MAX : PRODUCT * a.SZ[k];
+  }
+}
+
+bool wrong_count(std::string_view NAME, int32_t UNIT, int64_t WANT, int64_t FOUND, std::string& ERRMES) {
+  // (A count past the largest number is shown as that number, at least.)
+  const std::string found = (FOUND == INT64_MAX ? "at least " : "") + std::to_string(FOUND);
+  if (!say(NAME, ERRMES, "\\n Expected %i values but found %t.", "\\x", found, " ",
+           static_cast<int32_t>(std::min<int64_t>(WANT, INT32_MAX))))
+    return false;
+  name_unit_file(UNIT, 0);
+  return true;
 }
 
 void open_old_quiet_eci(const std::string& NAME, const std::string& FORM, int32_t& UNIT, int32_t& OPENED,

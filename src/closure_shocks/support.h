@@ -91,9 +91,16 @@ namespace novek::cs {
 // Reads one real array of up to seven dimensions from the text data file
 // on UNIT into VEC(START ..), at most CAP values (reported under CAPNAM).
 // DONE 0 after a read problem that was reported; PRODUCT the number of
-// values the file's sizes give.
+// values the file's sizes give. A file whose sizes give another number than
+// WANT, the values the caller wants (-1 for any), is not read on (DONE 1,
+// PRODUCT that number): the caller refuses it with wrong_count.
 void read_text_array(int32_t UNIT, std::vector<float>& VEC, int64_t START, int64_t CAP, const std::string& CAPNAM,
-                     int64_t& PRODUCT, int32_t& DONE, std::string& ERRMES);
+                     int64_t WANT, int64_t& PRODUCT, int32_t& DONE, std::string& ERRMES);
+
+// A file on UNIT that holds FOUND values where WANT are expected:
+// "\n Expected %i values but found %i." and the line that names the file;
+// false when the write failed (the trace line of NAME is then written).
+bool wrong_count(std::string_view NAME, int32_t UNIT, int64_t WANT, int64_t FOUND, std::string& ERRMES);
 
 // Opens an existing file by name on a new unit, run-control position 17
 // switched off while it is opened. FORM "formatted", "unformatted" or

@@ -9,15 +9,13 @@
 #include "host/hostfile.h"
 #include "runctl/answers.h"
 #include "runctl/runctl.h"
+#include "runctl/textfile.h"
 
 namespace novek {
 
 namespace {
 
 bool prototype_any(std::string_view w) { return w == "*" || w == "..."; }
-
-// The byte-order mark of UTF-8.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // The state of one pass of the reader.
 class Pass {
@@ -45,7 +43,8 @@ class Pass {
   int64_t stmt_capacity() const {
     return std::min<int64_t>(cm_.MMCM, std::min(cm_.CMST.extent(), cm_.CMEN.extent()));
   }
-  bool not_plain_text(const char* what, const char* error);
+  bool plain_text();
+  bool holds_no_statement();
   bool store_text(std::string_view text);
   bool store_char(char c);
   bool statement_error(std::string_view reason, std::string_view word);
@@ -70,16 +69,32 @@ class Pass {
   std::string mark_ = " ";
 };
 
-// The file is no text the reader can read: one message, in the counting
-// pass, saying what the file is and what it must be.
-bool Pass::not_plain_text(const char* what, const char* error) {
-  if (counting_) {
-    WQTOG('t', 0, "\\n \\%\\% The Command file\\n    '%t'", "\\n %t.",
-          "\\n It must be plain text (ASCII or UTF-8), its lines ended by line feeds.", host::unit_full_name(unit_),
-          what, " ", 0, 0, 0.0f, 0.0f, e_);
+// In the counting pass: whether the file can be read as lines of text;
+// if not, one message saying what the file is and what it must be.
+bool Pass::plain_text() {
+  if (!counting_) return true;
+  TextFileFault fault;
+  const int st = text_file_fault(unit_, fault);
+  if (st != host::kIoOk) {
+    WQTO2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ",
+          unit_, st, e_);
     if (service_failed()) return false;
+    name_unit_file(unit_, st);
+    return fail("E--READ ERROR", false);
   }
-  return fail(error, false);
+  if (fault.what.empty()) return true;
+  refuse_text_file(unit_, "Command file", fault, e_);
+  PERETM("CMRDF", e_);
+  return false;
+}
+
+// A file without a statement (empty, blank, comments alone) tells the run
+// nothing it could do: refused in the counting pass, naming the file.
+bool Pass::holds_no_statement() {
+  WQTOG('t', 0, "\\n \\%\\% The Command file\\n    '%t'", "\\n holds no statement.", "\\x",
+        host::unit_full_name(unit_), " ", " ", 0, 0, 0.0f, 0.0f, e_);
+  if (service_failed()) return false;
+  return fail("E-Command file without statements", false);
 }
 
 bool Pass::store_char(char c) {
@@ -202,6 +217,7 @@ bool Pass::run(int32_t& noerr) {
   }
   WQREW(unit_, e_);
   if (service_failed()) return false;
+  if (!plain_text()) return false;
   cm_.NCM = 0;
   bool first_line = true;
   for (;;) {
@@ -215,22 +231,8 @@ bool Pass::run(int32_t& noerr) {
       name_unit_file(unit_, st);
       return fail("E--READ ERROR", false);
     }
-    if (first_line) {
-      first_line = false;
-      // A byte-order mark, as some editors put at the start of a UTF-8
-      // file, is no part of the text.
-      if (raw.starts_with(kUtf8Mark)) raw.erase(0, kUtf8Mark.size());
-      // Two bytes a character: a NUL byte in the first line, or the mark
-      // of UTF-16 in either byte order.
-      if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF") || raw.find('\0') != std::string::npos)
-        return not_plain_text("is in UTF-16, two bytes a character", "E-Command file in UTF-16");
-    }
-    // The line ends of the file are carriage returns alone: the whole file
-    // reads as one line.
-    if (raw.find('\r') != std::string::npos)
-      return not_plain_text("has carriage returns alone as line ends", "E-Command file without line feeds");
-    // A page break is a blank like any other.
-    std::replace(raw.begin(), raw.end(), '\f', ' ');
+    take_text_line(raw, first_line);
+    first_line = false;
     if (raw.empty()) raw = " ";
     int32_t l1 = 0;
     KLSLL(raw, l1, e_);
@@ -297,6 +299,7 @@ bool Pass::run(int32_t& noerr) {
     if (!statement_error("Last command not complete", last_word_)) return false;
   }
   noerr = noerr_;
+  if (counting_ && cm_.NCM == 0 && noerr_ != 0) return holds_no_statement();
   if (counting_) {
     INCPAR(1, cm_.CMST.extent(), "MMCM", e_);
     if (service_failed()) return false;

@@ -1317,6 +1317,15 @@ int read_bytes(int unit, void* data, size_t size, size_t& got) {
   return got == size ? 0 : kIoEndOfFile;
 }
 
+int read_text_bytes(int unit, void* data, size_t size, size_t& got) {
+  got = 0;
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->form != Form::text || u->access != Access::sequential) return kIoWrongAccess;
+  if (int s = read_raw(*u, data, size, got)) return s;
+  return got == size ? 0 : kIoEndOfFile;
+}
+
 int write_bytes(int unit, const void* data, size_t size) {
   Unit* u = find(unit);
   if (!u) return kIoNotConnected;

@@ -299,6 +299,11 @@ int read_direct(int unit, int64_t record, void* data, size_t size);
 int read_bytes(int unit, void* data, size_t size, size_t& got);
 int write_bytes(int unit, const void* data, size_t size);
 
+// The bytes of a sequential text unit from its position on, as they stand
+// in the file (line ends kept): got is set to the bytes read;
+// kIoEndOfFile when the file ended before size bytes.
+int read_text_bytes(int unit, void* data, size_t size, size_t& got);
+
 // The text that describes an I/O status.
 std::string io_message(int status);
 

@@ -11,6 +11,7 @@
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
+#include "runctl/textfile.h"
 #include "runctl/textutil.h"
 #include "runctl/unitio.h"
 #include "runctl/names.h"
@@ -130,6 +131,7 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
   }
 
   bool separator = true;
+  bool first_line = false;
   for (;;) {
     // An answer is asked for: a problem reported before it (an answer
     // refused and asked for again, for one) is one the run has gone past,
@@ -157,11 +159,18 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
         return;
       }
     } else if (mode == 'u' || mode == 'a') {
+      int64_t at = -1;
+      if (host::tell_text_unit(sunit, at) != 0) at = -1;
+      first_line = at == 0;
       st = host::read_line(sunit, line);
       if (st == host::kIoEndOfFile) {
         if (mode == 'u') {
           WQTO2("\\n  ** END OF FILE reached during a read from",
                 "\\n    the Stored-input file on unit number %i.", " ", " ", sunit, 0, ERRMES);
+          if (is_error(ERRMES)) return PERET(kName);
+          WQTO2("\\n \\%\\% The Stored-input file\\n    '%t'",
+                "\\n    ends before the run has all the answers it asks for.", host::unit_full_name(sunit), " ", 0,
+                0, ERRMES);
           if (is_error(ERRMES)) return PERET(kName);
           ERRMES = "E--END OF FILE DURING READ";
           PERETM(kName, ERRMES);
@@ -205,6 +214,14 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
       if (refused_without_recovery(kName, rec, kNonRecovery, ERRMES)) return;
       WQTO("\\n Please input it again.", ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
+      continue;
+    }
+    // A line of the Stored-input file as an editor may save it: the
+    // byte-order mark of UTF-8 before the first answer and page breaks
+    // before an answer are passed by, a page break after one is a blank,
+    // and a line of page breaks alone is no answer.
+    if (mode != 'n' && take_text_line(line, first_line) && is_blank(line)) {
+      separator = false;
       continue;
     }
     line = std::string(trim_right(line).empty() ? std::string_view(" ") : trim_right(line));

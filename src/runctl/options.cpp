@@ -20,6 +20,7 @@
 #include "runctl/optmenu.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
+#include "runctl/textfile.h"
 #include "runctl/textutil.h"
 
 namespace novek {
@@ -362,6 +363,23 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
         if (!end_unit(unit)) return;
         if (BATCH) return refuse();
         return;
+      }
+      // A file that is no lines of plain text is refused before any answer
+      // is taken from it.
+      {
+        TextFileFault fault;
+        const int st = text_file_fault(unit, fault);
+        if (st != 0) {
+          WQRERR(unit, st, ERRMES);
+          name_unit_file(unit, st);
+          PERETM(kName, ERRMES);
+          return;
+        }
+        if (!fault.what.empty()) {
+          refuse_text_file(unit, "Stored-input file", fault, ERRMES);
+          PERETM(kName, ERRMES);
+          return;
+        }
       }
       g_units.sti = unit;
       char mode = 'u';

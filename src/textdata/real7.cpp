@@ -1,5 +1,6 @@
 // Real arrays of up to seven dimensions on text data files.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "textdata/editform.h"
@@ -17,9 +18,13 @@ namespace novek {
 
 namespace {
 
+// The number of values of the sizes (none negative), INT64_MAX when more.
 int64_t product7(const Dim7& s) {
   int64_t p = 1;
-  for (int32_t v : s) p *= v;
+  for (int32_t v : s) {
+    if (v == 0) return 0;
+    p = p > INT64_MAX / v ? INT64_MAX : p * v;
+  }
   return p;
 }
 
@@ -104,7 +109,22 @@ void RWR7TX(R7Args& a, std::string& ERRMES) {
   const Dim7 N = h.shown;
   const int32_t nshown = h.nshown;
   const Dim7 D = h.dimno;
-  if (!write && !knowsz) a.SZ = N;
+  if (!write && !knowsz) {
+    a.SZ = N;
+    // The count the file's statement gives is checked before any value is
+    // read or any room is looked for: against the number the caller wants,
+    // and against what one array of a file can hold.
+    const int64_t count = product7(a.SZ);
+    if (a.WANT >= 0 && count != a.WANT) return;
+    if (count > INT32_MAX) {
+      std::string sizes;
+      for (int k = 0; k < nshown && k < 7; ++k) sizes += (k ? "x" : "") + std::to_string(a.SZ[k]);
+      damaged_unit_file(a.IUNIT, "its \"how much data\" statement gives an array of size " + sizes +
+                                     ", more values than an array of a file can hold");
+      a.DONE = 0;
+      return;
+    }
+  }
   if (!write && h.terminal) {
     TXORTR(nshown, a.DFTOPT, ERRMES);
     if (failed(ERRMES)) return PERET(me);

@@ -102,6 +102,11 @@ struct R7Args {
   Dim7 ELPOS{0, 0, 0, 0, 0, 0, 0};
   SetTables sets;
   int32_t REPRT = 0;
+  // Reading with the sizes taken from the file (KNOWSZ 0): the number of
+  // values the caller wants, -1 for any. When the file's sizes give another
+  // number, nothing more is read and no room is checked: DONE 1 with SZ
+  // the sizes found, the caller refusing the file for its count.
+  int64_t WANT = -1;
   int32_t DONE = 0;  // out
   HmdHeader hdr;
 };

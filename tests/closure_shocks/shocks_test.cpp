@@ -140,6 +140,44 @@ TEST(ShockStatements, ErrorsAndTheirLines) {
   }
 }
 
+// The count of a text shock file's "how much data" statement is checked
+// against the values wanted before any value is read or any room looked
+// for: more (or fewer) values than the statement wants are refused with
+// the count and the file named, never as a capacity of the program.
+TEST(ShockStatements, CountOfATextFileCheckedFirst) {
+  cmdtest::CommandFile cf;
+  testing::TempDir d;
+  testing::put_text(d.file("big.txt"), "2147483647 real ;\n1 2 3\n");
+  testing::put_text(d.file("square.txt"), "100000 100000 real ;\n1 2 3\n");
+  testing::put_text(d.file("wide.txt"), "2147483647 2147483647 2147483647 2147483647 real ;\n1 2 3\n");
+  testing::put_text(d.file("two.txt"), "2 real ;\n1 2\n");
+  struct Case {
+    std::string text, file, found;
+  };
+  const Case cases[] = {
+      {"shock q = file " + d.file("big.txt") + " ;\n", d.file("big.txt"), "Expected 3 values but found 2147483647."},
+      {"shock q = file " + d.file("square.txt") + " ;\n", d.file("square.txt"),
+       "Expected 3 values but found 10000000000."},
+      {"shock q = select from file " + d.file("big.txt") + " ;\n", d.file("big.txt"),
+       "Expected 6 values but found 2147483647."},
+      {"shock q = select from file " + d.file("wide.txt") + " ;\n", d.file("wide.txt"),
+       "Expected 6 values but found at least 9223372036854775807."},
+      {"shock p = file " + d.file("two.txt") + " ;\n", d.file("two.txt"), "Expected 3 values but found 2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ShockRun r;
+    r.statements(cf, c.text);
+    EXPECT_EQ(trimmed(r.e), "E-Error reading shocks") << r.out;
+    EXPECT_NE(r.out.find(c.found), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("'" + c.file + "'"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("MMSHK"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << r.out;
+    // The file is closed.
+    EXPECT_EQ(host::unit_of_file(c.file), -1);
+  }
+}
+
 TEST(ShocksOfTheRun, ZeroShocksDroppedUnlessKept) {
   cmdtest::CommandFile cf;
   {

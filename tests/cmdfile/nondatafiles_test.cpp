@@ -117,8 +117,8 @@ TEST_F(NonDataFilesTest, FilesOfEachSetting) {
        {"run-b.sl4", "run-b.slc", "eqs.eq4", "run.bcv", "shown.txt", "run-b.rdt", "run-b.dwk", "run-b.iwk",
         "run-b.ewk", "run-b.swk", "run-b.pwk", "run-b.pn0", "run-b.en0", e2k}},
       // No simulation and no Equations file: no equations are computed, the
-      // RDT file takes a temporary name.
-      {"", data_only, {"run.bcv", "run.dis", "wqxx1_" + pid() + ".rdt"}},
+      // RDT file takes a temporary name. (The one statement names no file.)
+      {"CPU = yes ;", data_only, {"run.bcv", "run.dis", "wqxx1_" + pid() + ".rdt"}},
       // The midpoint method with the coefficients on the CWK file, and a
       // named BCV file.
       {"method = midpoint ; steps = 3 ; BCV file = base.bcv ;", low_memory,

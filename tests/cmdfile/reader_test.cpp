@@ -36,7 +36,7 @@ const std::string kMark(1, '\x01');
 INSTANTIATE_TEST_SUITE_P(
     Reader, StoreTest,
     ::testing::Values(
-        StoreCase{"blank_and_comments", "\n   \n! only a comment\n  ! another\n", {}},
+        StoreCase{"blank_and_comments", "\n   \n! only a comment\n  ! another\nCPU = yes ;\n", {"CPU = yes ;"}},
         StoreCase{"method_on_one_line", "Method=gr;\n", {"method = GRAGG ;"}},
         StoreCase{"statement_over_lines", "exo  x1  x2\n  x3 ;\n", {"exogenous x1 x2 x3 ;"}},
         StoreCase{"tabs_separate", "exo\tx1\t\tx2;\n", {"exogenous x1 x2 ;"}},
@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"utf8_byte_order_mark", "\xEF\xBB\xBFmethod = euler ;\nCPU = yes ;\n",
                   {"method = euler ;", "CPU = yes ;"}},
         StoreCase{"byte_order_mark_before_a_comment", "\xEF\xBB\xBF! first\nmethod = euler ;\n", {"method = euler ;"}},
+        // A carriage return alone inside a comment of a file of lines.
+        StoreCase{"carriage_return_in_a_comment", "! saved\rtwice\nmethod = euler ;\nCPU = yes ;\n",
+                  {"method = euler ;", "CPU = yes ;"}},
         StoreCase{"crlf_line_ends", "method = euler ;\r\nexo x1\r\n x2 ;\r\n", {"method = euler ;", "exogenous x1 x2 ;"}},
         StoreCase{"form_feed_separates", "\fmethod = euler ;\n\f\nexo x1\fx2 ;\n",
                   {"method = euler ;", "exogenous x1 x2 ;"}},
@@ -102,6 +105,13 @@ TEST(Reader, RefusesFilesThatAreNotLinesOfPlainText) {
        "has carriage returns alone as line ends."},
       {"carriage_returns_after_a_first_line", "! saved twice\nmethod = euler ;\rCPU = yes ;\r",
        "E-Command file without line feeds", "has carriage returns alone as line ends."},
+      // One NUL is no UTF-16: a byte that is no text, placed.
+      {"nul_at_the_start", std::string(1, '\0') + "method = euler ;\nCPU = yes ;\n", "E-Command file not plain text",
+       "holds a NUL byte in line 1, column 1."},
+      {"nul_in_the_first_comment", "! run" + std::string(1, '\0') + "\nmethod = euler ;\nCPU = yes ;\n",
+       "E-Command file not plain text", "holds a NUL byte in line 1, column 6."},
+      {"binary_bytes", "method = euler ;\nCPU = yes ;\n\x03\x91\xfe" + std::string(3, '\0'),
+       "E-Command file not plain text", "holds a NUL byte in line 3, column 4."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,6 +125,27 @@ TEST(Reader, RefusesFilesThatAreNotLinesOfPlainText) {
     EXPECT_FALSE(contains(r.output, "Unknown keyword")) << r.output;
     EXPECT_FALSE(contains(r.output, "--> Reading the Command file.")) << r.output;
   }
+}
+
+// A file without a statement tells the run nothing to do: refused, named,
+// before the storing pass. (Statements in error are reported by the
+// storing pass, as in any other file.)
+TEST(Reader, RefusesAFileWithoutStatements) {
+  const char* files[] = {"", "\n", "   \n\t\n", "! only a comment\n  ! another\n", "\xEF\xBB\xBF\f\n"};
+  for (const char* f : files) {
+    SCOPED_TRACE(f);
+    CommandFile cf;
+    const ReadResult r = cf.read(f);
+    EXPECT_EQ(trim_right(r.errmes), "E-Command file without statements") << r.output;
+    EXPECT_TRUE(contains(r.output, " %% The Command file\n     '" + cf.dir().file("run.cmf") + "'\n  holds no statement."))
+        << r.output;
+    EXPECT_FALSE(contains(r.output, "--> Reading the Command file.")) << r.output;
+  }
+  CommandFile cf;
+  const ReadResult r = cf.read("! one wrong statement\nxyz = 1 ;\n");
+  EXPECT_EQ(trim_right(r.errmes), "E-Error in command file input") << r.output;
+  EXPECT_TRUE(contains(r.output, "Unknown keyword 'xyz'")) << r.output;
+  EXPECT_FALSE(contains(r.output, "holds no statement")) << r.output;
 }
 
 TEST(Reader, VerbalLineLongerThan79GetsTheMarkAtItsLastBlank) {

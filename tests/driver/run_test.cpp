@@ -67,10 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "(E-Unable to open Command file)"}},
         BadCommandFile{"unreadable", [](const TempDir& d) { std::filesystem::create_directory(d.file("run.cmf")); },
                        {"(ERROR RETURN FROM ROUTINE: KMCOP )", "(E-Unable to open Command file)"}},
-        // An empty file is a Command file without statements: the run goes
-        // on to the Auxiliary files of the default root, which are missing.
+        // An empty file is a Command file without statements: refused,
+        // before the run looks for any other file.
         BadCommandFile{"empty", [](const TempDir& d) { d.write("run.cmf", ""); },
-                       {"**UNABLE TO OPEN FILE 'Novek.axs'.", "(ERROR RETURN FROM ROUTINE: KMOAXF)"}},
+                       {"holds no statement.", "(E-Command file without statements)",
+                        "(ERROR RETURN FROM ROUTINE: KMRCMF)"}},
         BadCommandFile{"random bytes", [](const TempDir& d) { d.write("run.cmf", noise()); },
                        {"(ERROR RETURN FROM ROUTINE: KMRCMF)"}}));
 

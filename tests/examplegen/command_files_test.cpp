@@ -1,11 +1,18 @@
 // Command files as editors save them, in whole runs of the example (3
 // regions, 5 commodities): a byte-order mark, line ends of carriage return
-// and line feed, and page breaks change nothing in the results; a file in
-// UTF-16 or with carriage returns alone as line ends is refused with one
-// message naming it; a negative integer is refused as negative.
+// and line feed, page breaks and a carriage return alone inside a comment
+// change nothing in the results; a file in UTF-16, with carriage returns
+// alone as line ends, with bytes no text holds or without a statement is
+// refused with one message naming it; a negative integer is refused as
+// negative. Stored-input files likewise.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +99,9 @@ TEST(CommandFilesAsSaved, MarkLineEndsAndPageBreaksGiveTheSameResults) {
       {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + cmf},
       {"a byte-order mark and carriage return with line feed", "\xEF\xBB\xBF" + with_line_ends(cmf, "\r\n")},
       {"page breaks at the start and between lines", "\f" + with_line_ends(cmf, "\n\f")},
+      // (The first line is a comment.)
+      {"a carriage return alone inside the first comment",
+       cmf.substr(0, cmf.find(' ', 2)) + "\r" + cmf.substr(cmf.find(' ', 2))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,6 +157,149 @@ TEST(CommandFilesAsSaved, RefusalsSayWhatIsWrong) {
     EXPECT_EQ(run.out.find("Unknown keyword"), std::string::npos) << run.out;
     EXPECT_EQ(count_of(run.out, " %% "), 1u) << run.out;
   }
+}
+
+// The names of the files in DIR but for the temporary LOG files, which a
+// run that ends with an error keeps as its log.
+std::set<std::string> files_in(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string n = e.path().filename().string();
+    if (!(n.starts_with("wqx") && n.ends_with(".log"))) names.insert(n);
+  }
+  return names;
+}
+
+// The output of a run but for the notes of the files opened.
+std::string without_opening_notes(const std::string& out) {
+  std::string told;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = std::min(out.find('\n', at), out.size());
+    const std::string line = out.substr(at, end - at);
+    if (line.find("(Opened existing file") == std::string::npos) told += line + "\n";
+    at = end + 1;
+  }
+  return told;
+}
+
+struct Damaged {
+  const char* what;
+  std::string bytes;
+  std::string fault;  // the fault told, after the file's name
+};
+
+// Runs novek with ARGS in DIR, where NAME holds each damaged copy in turn:
+// the run is refused with exit code 1, the file named and the fault told
+// once in one " %% " message, never as an internal program error, and no
+// file is left behind.
+void expect_refusals(const std::string& dir, const std::string& name, const std::string& args,
+                     const std::vector<Damaged>& cases) {
+  for (const Damaged& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_text(dir + "/" + name, c.bytes);
+    const std::set<std::string> before = files_in(dir);
+    const Ran run = run_in(dir, std::string(NOVEK_EXE) + " " + args);
+    EXPECT_EQ(run.rc, 1) << run.out;
+    EXPECT_EQ(count_of(without_opening_notes(run.out), "'" + dir + "/" + name + "'"), 1u) << run.out;
+    EXPECT_EQ(count_of(run.out, c.fault), 1u) << c.fault << "\n" << run.out;
+    EXPECT_EQ(count_of(run.out, " %% "), 1u) << run.out;
+    EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+    EXPECT_EQ(files_in(dir), before) << run.out;
+  }
+}
+
+std::string with_nul(const std::string& text, size_t at) { return text.substr(0, at) + '\0' + text.substr(at); }
+
+TEST(CommandFilesAsSaved, DamagedOrEmptyFilesRefusedNamingThem) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path()).rc, 0);
+  const std::string cmf = file_text(dir.file("novek.cmf"));
+  ASSERT_EQ(cmf.substr(0, 2), "! ");
+  const size_t second = cmf.find('\n') + 1;
+  expect_refusals(
+      dir.path(), "saved.cmf", "-cmf saved.cmf",
+      {{"a NUL at the start", with_nul(cmf, 0), "holds a NUL byte in line 1, column 1."},
+       {"a NUL in the first comment", with_nul(cmf, 5), "holds a NUL byte in line 1, column 6."},
+       {"a line of NULs", cmf.substr(0, second) + std::string(6, '\0') + "\n" + cmf.substr(second),
+        "holds a NUL byte in line 2, column 1."},
+       {"binary bytes", cmf.substr(0, second) + "\x7f\x45\x4c\x46\x02\x01\x01" + std::string(1, '\0') + "\x03" +
+            cmf.substr(second),
+        "holds a NUL byte in line 2, column 8."},
+       {"empty", "", "holds no statement."},
+       {"blank", "\n  \n\t\n", "holds no statement."},
+       {"comments alone", "! a run\n  ! of nothing\n", "holds no statement."}});
+}
+
+// A device node given as the Command file (made here, in the test's own
+// directory) reads as an empty file.
+TEST(CommandFilesAsSaved, DeviceNodeHoldsNoStatement) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path()).rc, 0);
+  const std::string node = dir.file("node.cmf");
+  if (::mknod(node.c_str(), S_IFCHR | 0644, ::makedev(1, 3)) != 0) GTEST_SKIP() << "no device node can be made here";
+  const std::set<std::string> before = files_in(dir.path());
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf node.cmf");
+  EXPECT_EQ(run.rc, 1) << run.out;
+  EXPECT_EQ(count_of(without_opening_notes(run.out), "'" + node + "'"), 1u) << run.out;
+  EXPECT_EQ(count_of(run.out, "holds no statement."), 1u) << run.out;
+  EXPECT_EQ(run.out.find("Novek.axs"), std::string::npos) << run.out;
+  EXPECT_EQ(files_in(dir.path()), before);
+}
+
+// The Stored-input file of the data-only run (its answers choose the
+// Command file): as editors save it, the same results; damaged, cut short
+// or empty, refused naming it.
+TEST(StoredInputFilesAsSaved, SameResultsOrRefusedNamingThem) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path()).rc, 0);
+  const std::string sti = "! the data-only run\ncmf\nnovek.cmf\n";
+  put_text(dir.file("run.sti"), sti);
+  const Ran plain = run_in(dir.path(), std::string(NOVEK_EXE) + " -sti run.sti");
+  ASSERT_EQ(plain.rc, 0) << plain.out;
+  const std::vector<unsigned char> want = without_times(file_bytes(dir.file("summary.har")));
+  ASSERT_FALSE(want.empty());
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case saved[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" + sti},
+      {"a byte-order mark before the first answer", "\xEF\xBB\xBF" + sti.substr(sti.find('\n') + 1)},
+      {"carriage return and line feed", with_line_ends(sti, "\r\n")},
+      {"page breaks", "\f\n" + with_line_ends(sti, "\n\f\n")},
+      {"a page break before an answer", "! the data-only run\n\fcmf\nnovek.cmf\n"},
+      {"a carriage return alone inside the comment", "! the data-only\rrun\ncmf\nnovek.cmf\n"},
+  };
+  for (const Case& c : saved) {
+    SCOPED_TRACE(c.what);
+    std::remove(dir.file("summary.har").c_str());
+    put_text(dir.file("run.sti"), c.text);
+    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -sti run.sti");
+    ASSERT_EQ(run.rc, 0) << run.out;
+    EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
+    EXPECT_TRUE(without_times(file_bytes(dir.file("summary.har"))) == want) << "summary.har differs";
+  }
+  std::remove(dir.file("summary.har").c_str());
+  std::remove(dir.file("novek.log").c_str());
+  std::remove(dir.file("novek.dis").c_str());
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : sti) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const std::string ends = "ends before the run has all the answers it asks for.";
+  expect_refusals(
+      dir.path(), "run.sti", "-sti run.sti",
+      {{"UTF-16", utf16, "is in UTF-16, two bytes a character."},
+       {"a NUL at the start", with_nul(sti, 0), "holds a NUL byte in line 1, column 1."},
+       {"a line of NULs", "! the data-only run\n" + std::string(4, '\0') + "\ncmf\nnovek.cmf\n",
+        "holds a NUL byte in line 2, column 1."},
+       {"binary bytes", "! the data-only run\n\x1f\x8b\x08" + std::string(1, '\0') + "\x01" "cmf\nnovek.cmf\n",
+        "holds a NUL byte in line 2, column 4."},
+       {"carriage returns alone", with_line_ends(sti, "\r"), "has carriage returns alone as line ends."},
+       {"empty", "", ends},
+       {"comments alone", "! nothing\n", ends},
+       {"cut short", "! the data-only run\ncmf\n", ends}});
 }
 
 }  // namespace

@@ -207,6 +207,48 @@ TEST_F(Answers, EndOfStoredInputFileIsError) {
   const std::string out = cap.text();
   EXPECT_EQ(std::string(trim_right(e)), "E--END OF FILE DURING READ");
   EXPECT_NE(out.find("  ** END OF FILE reached during a read from"), std::string::npos) << out;
+  // The file is named.
+  EXPECT_NE(out.find(" %% The Stored-input file\n     '" + dir_ + "/in.sti'\n"
+                     "     ends before the run has all the answers it asks for."),
+            std::string::npos)
+      << out;
+}
+
+// A Stored-input file as an editor may save it gives the answers of the
+// plain one: a byte-order mark before the first answer and page breaks
+// before an answer are passed by, a page break after one is a blank, and a
+// line of page breaks alone is no answer.
+TEST_F(Answers, StoredInputSavedByAnEditorGivesTheSameAnswers) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {
+      {"plain", "rpt\nrep.txt\n\n", {"rpt", "rep.txt", ""}},
+      {"byte-order mark", "\xEF\xBB\xBFrpt\nrep.txt\n\n", {"rpt", "rep.txt", ""}},
+      {"byte-order mark before a comment", "\xEF\xBB\xBF! answers\nrpt\nrep.txt\n\n", {"rpt", "rep.txt", ""}},
+      {"carriage return and line feed", "rpt\r\nrep.txt\r\n\r\n", {"rpt", "rep.txt", ""}},
+      {"page break lines", "\f\nrpt\n\f \f\nrep.txt\n\n", {"rpt", "rep.txt", ""}},
+      {"page breaks in a line", "rpt\f\nrep.txt\n\n", {"rpt", "rep.txt", ""}},
+      {"a page break before an answer", "\frpt\n\f\frep.txt\n\n", {"rpt", "rep.txt", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers(c.text, false);
+    std::vector<std::string> got;
+    std::string e;
+    StdoutCapture cap;
+    for (size_t k = 0; k < c.answers.size() && !is_error(e); ++k) {
+      std::string resp(20, ' ');
+      WQINCS(resp, e);
+      got.emplace_back(trim_right(resp));
+    }
+    const std::string out = cap.text();
+    EXPECT_FALSE(is_error(e)) << e << out;
+    EXPECT_EQ(got, c.answers) << out;
+    host::close_all_units();
+  }
 }
 
 TEST_F(Answers, BoundedIntegerAskedAgain) {

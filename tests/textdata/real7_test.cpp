@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "common/runtext.h"
 #include "sets_fixture.h"
 #include "tdtest.h"
 #include "textdata/textdata.h"
@@ -192,6 +193,69 @@ TEST(RealArrays, ArraySectionAndSizesFromFile) {
         bool inside = i >= 1 && i <= 2 && k >= 2 && k <= 3;
         EXPECT_EQ(arr2[at], inside ? arr[at] : 0.0f) << i << j << k;
       }
+}
+
+// The count of the file's "how much data" statement, checked before any
+// value is read or any room looked for: a count no array of a file can
+// have is a damaged file, named; a count other than the one wanted reads
+// nothing more (the caller refuses the file); the count wanted reads on.
+TEST(RealArrays, CountFromTheFileCheckedFirst) {
+  tdtest::SmallSets s;
+  TmpDir d;
+  struct Case {
+    const char* text;
+    int64_t want;
+    int32_t done;
+    Dim7 sizes;
+    const char* line;  // in the output
+  };
+  const Case cases[] = {
+      {"100000 100000 real ;\n1 2 3\n", -1, 0, {100000, 100000, 1, 1, 1, 1, 1},
+       "is damaged: its \"how much data\" statement gives an array of size 100000x100000, more values than an "
+       "array of a file can hold."},
+      {"2147483647 2147483647 2147483647 2147483647 2147483647 2147483647 2147483647 real ;\n", -1, 0,
+       {2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647}, "is damaged:"},
+      {"2147483647 real ;\n1 2 3\n", 3, 1, {2147483647, 1, 1, 1, 1, 1, 1}, ""},
+      {"100000 100000 real ;\n1 2 3\n", 3, 1, {100000, 100000, 1, 1, 1, 1, 1}, ""},
+      {"3 real ;\n7 8 9\n", 3, 1, {3, 1, 1, 1, 1, 1, 1}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string f = d.file("count.txt");
+    {
+      std::FILE* o = std::fopen(f.c_str(), "w");
+      std::fputs(c.text, o);
+      std::fclose(o);
+    }
+    std::vector<float> vec(12, -1.0f);
+    std::string err;
+    ::testing::internal::CaptureStdout();
+    R7Args a;
+    {
+      UnitFile u(24, f, "r");
+      a.ACTTP = 'r';
+      a.IUNIT = 24;
+      a.AVCH = 'v';
+      a.KNOWSZ = 0;
+      a.VEC = vec;
+      a.DVEC = 12;
+      a.DVECNM = "MMVEC";
+      a.WANT = c.want;
+      a.sets = s.t;
+      RWR7TX(a, err);
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(a.DONE, c.done) << out;
+    EXPECT_EQ(a.SZ, c.sizes);
+    EXPECT_EQ(out.find("MMVEC"), std::string::npos) << out;
+    if (*c.line) {
+      EXPECT_NE(testing::unwrapped(out).find(c.line), std::string::npos) << out;
+      EXPECT_NE(out.find("count.txt'"), std::string::npos) << out;
+    }
+    const bool read = c.sizes[0] == 3;
+    EXPECT_EQ(vec[0], read ? 7.0f : -1.0f);
+  }
 }
 
 TEST(RealArrays, CapacityChecks) {
