@@ -59,7 +59,7 @@ int64_t limit_in(const std::string& path) {
   int64_t v = 0;
   size_t k = 0;
   for (; k < n && buf[k] >= '0' && buf[k] <= '9'; ++k) {
-    if (v >= kNoLimit) return -1;
+    if (v > kNoLimit / 10) return -1;  // (at or above the figure for none)
     v = v * 10 + (buf[k] - '0');
   }
   if (k == 0 || (k < n && buf[k] != '\n')) return -1;
