@@ -259,7 +259,8 @@ void report_refusal(std::string& ERRMES) {
   const std::string space = limit >= 0 ? "the process may use " + std::to_string(limit) + " bytes of address space.)"
                                        : "the process's address space is not limited.)";
   if (memory.group.empty()) {
-    std::string have = memory.bytes > 0 ? std::to_string(memory.bytes) + " bytes of memory" : "memory of a size not known";
+    std::string have =
+        memory.bytes > 0 ? std::to_string(memory.bytes) + " bytes of memory" : "memory of a size not known";
     have = (r.beyond ? "More than the run can have: this machine has " : "This machine has ") + have;
     WQTOG('t', 0, "\\n (%t)", "\\n (%t;", "\\n  %t", asked, have, space, 0, 0, 0.0f, 0.0f, ERRMES);
     return;

@@ -2,9 +2,11 @@
 // it: a request of a store refused (the test setting NOVEK_TEST_NOMEM), a
 // large allocation of the library refused, a limit of address space
 // (ulimit -v) or of processes (ulimit -u), a store larger than the
-// machine, and a limit of the process's own control group. Each run either completes or ends with the insufficient-memory
-// message saying what was asked for and the memory there is, the trace,
-// exit code 1, and only the files that an error keeps; none hangs.
+// machine, and a limit of the process's own control group. Each run either
+// completes or ends with the insufficient-memory message saying what was
+// asked for and the memory there is, the trace, exit code 1, and only the
+// files that an error keeps; none hangs. A store far beyond what a run
+// uses costs only what it uses.
 //
 // AddressSanitizer reserves far more address space than these limits, so
 // the runs under limits use a build without it: NOVEK_PLAIN_EXE (which the
@@ -386,7 +388,8 @@ Measured run_measured(const TempDir& dir, const std::string& exe, const std::vec
     m.traced = m.code != 126;
     return m;
   }
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
+  const long options = PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(options));
   ptrace(PTRACE_CONT, pid, nullptr, nullptr);
   while (waitpid(pid, &st, 0) == pid) {
     if (WIFEXITED(st)) {
@@ -509,8 +512,8 @@ TEST(MemoryRun, TheLimitOfTheRunsControlGroupIsTheOneItHas) {
   TempDir dir;
   ASSERT_NO_FATAL_FAILURE(johansen_with_mmnz(dir, "120000000"));
   const std::set<std::string> inputs = names_of(dir);
-  const Ran r = run_script(dir, NOVEK_EXE,
-                           "echo $$ > '" + job + "/cgroup.procs' || exit 99\nexec @EXE@ -cmf johansen.cmf -log run.log\n");
+  const Ran r = run_script(
+      dir, NOVEK_EXE, "echo $$ > '" + job + "/cgroup.procs' || exit 99\nexec @EXE@ -cmf johansen.cmf -log run.log\n");
   ASSERT_NE(r.code, 99) << "the run could not go in " << job << "\n" << r.out;
   expect_clean_failure(dir, inputs, r);
   EXPECT_TRUE(has(r.out, "(It asked for 1440000000 bytes for the arrays of ALLMNZ.)")) << r.out;
