@@ -19,12 +19,12 @@
 #include "host/environment.h"
 #include "host/fpstatus.h"
 #include "host/hostfile.h"
+#include "host/memory.h"
 #include "host/stops.h"
 #include "host/staging.h"
 #include "modeltables/services.h"
 #include "modules/stores.h"
 #include "runctl/text.h"
-#include "sparselu/blasthreads.h"
 
 using novek::driver::Outcome;
 using novek::driver::Run;
@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
   novek::host::hold_standard_descriptors();
   novek::register_modeltables_services();
   novek::host::set_command_line(argc, argv);
-  // The BLAS library's work buffer, taken before anything else takes the
-  // memory (start-up refuses the run when it cannot be had).
-  novek::sparse::prepare_dense_kernels();
+  // The memory the run may have, read now: a report that memory ran out
+  // needs it when there is none to read it with.
+  novek::host::memory_bound();
   // Output through a pipe reaches the reader a line at a time, as on a
   // terminal, so that a long run can be followed.
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

@@ -119,12 +119,6 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   if (err(E)) return Outcome::Error;
   WQCMDF(W.USECMF, E);
   if (err(E)) return Outcome::Error;
-  // The dense kernels cannot work without the BLAS library's work buffer.
-  if (!sparse::prepare_dense_kernels()) {
-    host::note_refusal("the work buffer of the BLAS library", sparse::kLibraryBuffer);
-    WQAERR(kAllocNoMemory, E);
-    return raise("E-Insufficient memory");
-  }
 
   // Options menu and the Command file.
   OptionFlags& O = S.OPT;
@@ -295,6 +289,15 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   W.DOSIM = act.DOSIM;
   W.DOUD = act.DOUD;
   W.ECHOAL = act.echo_all;
+  // A run that simulates factorises, and the dense kernels cannot work
+  // without the BLAS library's work buffer: it is taken now, before the
+  // costly work, and a run that cannot have it is refused. A run that does
+  // not simulate never needs it.
+  if (W.DOSIM && !sparse::prepare_dense_kernels()) {
+    host::note_refusal("the work buffer of the BLAS library", sparse::kLibraryBuffer);
+    WQAERR(kAllocNoMemory, E);
+    return raise("E-Insufficient memory");
+  }
   W.NEWEQF = O.new_equations_file;
   KMMELS(X.MMNST, X.NUMST, X.STELST, E);
   if (err(E)) return Outcome::Error;

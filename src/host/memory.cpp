@@ -1,5 +1,7 @@
 #include "host/memory.h"
 
+#include "host/memgroups.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -41,30 +43,44 @@ const TestNoMem& test_setting() {
   return t;
 }
 
-// The number in a file that holds one (a control group's limit), -1 when
-// it holds none ("max").
-int64_t number_in(const char* path) {
+// The whole of a small file of the system, empty when it cannot be read.
+std::string system_text(const char* path) {
+  std::string text;
   std::FILE* f = std::fopen(path, "r");
-  if (f == nullptr) return -1;
-  long long n = -1;
-  if (std::fscanf(f, "%lld", &n) != 1) n = -1;
+  if (f == nullptr) return text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
   std::fclose(f);
-  return n;
+  return text;
+}
+
+MemoryBound read_memory_bound() {
+  MemoryBound b;
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long size = sysconf(_SC_PAGESIZE);
+  b.bytes = pages > 0 && size > 0 ? int64_t(pages) * int64_t(size) : 0;
+  try {
+    const std::string mountinfo = system_text("/proc/self/mountinfo");
+    const CgroupMounts mounts = mountinfo.empty() ? usual_cgroup_mounts() : cgroup_mounts(mountinfo);
+    const GroupLimit g = group_memory_limit(system_text("/proc/self/cgroup"), mounts);
+    if (g.bytes > 0 && (b.bytes == 0 || g.bytes < b.bytes)) {
+      b.bytes = g.bytes;
+      b.group = g.group;
+    }
+  } catch (const std::bad_alloc&) {
+    // (no memory to read the groups with: the physical memory stands)
+  }
+  return b;
 }
 
 }  // namespace
 
-int64_t physical_memory() {
-  static const int64_t bytes = [] {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long size = sysconf(_SC_PAGESIZE);
-    int64_t b = pages > 0 && size > 0 ? int64_t(pages) * int64_t(size) : 0;
-    const int64_t group = number_in("/sys/fs/cgroup/memory.max");
-    if (group > 0 && (b == 0 || group < b)) b = group;
-    return b;
-  }();
-  return bytes;
+const MemoryBound& memory_bound() {
+  static const MemoryBound bound = read_memory_bound();
+  return bound;
 }
+
+int64_t physical_memory() { return memory_bound().bytes; }
 
 int64_t address_space_limit() {
   rlimit r{};
@@ -125,6 +141,23 @@ bool fail_this_new(size_t bytes) {
   return ++g_big_news == at;
 }
 #endif
+
+void* zeroed_block(size_t bytes) {
+  if (bytes == 0) bytes = 1;
+#if !defined(__SANITIZE_ADDRESS__)
+  if (fail_this_new(bytes)) {
+    note_failed_new(bytes);
+    return nullptr;
+  }
+#endif
+  // (a large block comes straight from the system, whose fresh pages are
+  // zeros: calloc then writes none of it)
+  void* p = std::calloc(1, bytes);
+  if (p == nullptr) note_refusal("", static_cast<int64_t>(bytes));
+  return p;
+}
+
+void free_zeroed_block(void* block) { std::free(block); }
 
 }  // namespace novek::host
 

@@ -5,14 +5,25 @@
 // asked for, so that the report of the failure can say it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace novek::host {
 
-// Bytes of physical memory of the machine (the most that a control group
-// of the process allows, when that is less); 0 when unknown.
+// The memory the run may have: the machine's physical memory, or the
+// memory limit of the process's control group (its own or an ancestor's)
+// when that is less, which GROUP then names ('/x/y'; empty for the
+// physical memory). BYTES is 0 when the physical memory is unknown and no
+// group limits it. Read once, at the first call.
+struct MemoryBound {
+  int64_t bytes = 0;
+  std::string group;
+};
+const MemoryBound& memory_bound();
+
+// The bytes of memory_bound().
 int64_t physical_memory();
 
 // The process's limit of address space (the soft limit), -1 when there is
@@ -40,6 +51,16 @@ void note_refusal(std::string_view what, int64_t bytes);
 // physical memory or the address-space limit, or when the test setting
 // NOVEK_TEST_NOMEM ("store:N") makes the Nth request of the run fail.
 bool large_request(std::string_view what, int64_t bytes);
+
+// A block of BYTES bytes that reads as zeros and costs memory only where
+// it is written: the system gives zero pages on their first touch, so a
+// large store of which a run uses a little costs that little. Null when
+// the block cannot be had, with the request recorded as a failed
+// allocation (and so is the request that the test setting "new:N" below
+// makes fail, counted with the allocations through operator new). Freed
+// by free_zeroed_block.
+void* zeroed_block(size_t bytes);
+void free_zeroed_block(void* block);
 
 // The test setting "new:N" of NOVEK_TEST_NOMEM makes the Nth allocation of
 // at least kLargeNew bytes through operator new fail (as bad_alloc), in

@@ -46,8 +46,9 @@ int32_t request_store(int32_t N1, int32_t N2, float F) {
   m.MMNZ = clamp_capacity(a);
   m.MMNZ1 = clamp_capacity(b);
   if (a != m.MMNZ || b != m.MMNZ1) return kAllocNoMemory;
-  return allocate_all(Piece<int32_t>{&m.EQROW, m.MMNZ}, Piece<int32_t>{&m.EQCOL, m.MMNZ1},
-                      Piece<float>{&m.EQCOEF, m.MMNZ1});
+  return allocate_all(Piece<int32_t, ZeroPages<int32_t>>{&m.EQROW, m.MMNZ},
+                      Piece<int32_t, ZeroPages<int32_t>>{&m.EQCOL, m.MMNZ1},
+                      Piece<float, ZeroPages<float>>{&m.EQCOEF, m.MMNZ1});
 }
 
 // Writes a message of two pieces; false (after the trace line) when the

@@ -12,10 +12,14 @@
 
 namespace novek {
 
+// The capacities come from the Command file's settings and from the
+// margins of the enlargement, far beyond the entries of a step as they may
+// be: the arrays cost only the memory of the entries written (they start
+// as zeros).
 struct Kmmnz {
-  Store<float> EQCOEF;   // MMNZ1 entries
-  Store<int32_t> EQROW;  // MMNZ entries
-  Store<int32_t> EQCOL;  // MMNZ1 entries
+  ZeroedStore<float> EQCOEF;   // MMNZ1 entries
+  ZeroedStore<int32_t> EQROW;  // MMNZ entries
+  ZeroedStore<int32_t> EQCOL;  // MMNZ1 entries
   int32_t EQNZ = 0;      // entries produced in the current assembly (may exceed MMNZ)
   int32_t MMNZ = 0;
   int32_t MMNZ1 = 0;

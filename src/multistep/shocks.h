@@ -49,8 +49,8 @@ void KMNWSH(std::string_view ACTION, int32_t NVAR, const std::vector<std::string
 // the stores (internal errors).
 void KMSTRH(int32_t MMSHK, const Store<float>& SHOCK, int32_t LDCUM, int32_t NROW, int32_t MMNCOL, int32_t NCOMP,
             int32_t LDMST, int32_t MMSBT, int32_t NSUBTO, int32_t K, const Store<char>& SHENV, int32_t NPLANE,
-            int32_t NPASS, int32_t M, int32_t MMNZ, const Store<int32_t>& EQROW, int32_t MMNZ1,
-            const Store<float>& EQCOEF, const Store<int32_t>& COLPTR, Store<float>& CUMCOL, Store<float>& MSTSOL,
+            int32_t NPASS, int32_t M, int32_t MMNZ, const ZeroedStore<int32_t>& EQROW, int32_t MMNZ1,
+            const ZeroedStore<float>& EQCOEF, const Store<int32_t>& COLPTR, Store<float>& CUMCOL, Store<float>& MSTSOL,
             std::string& ERRMES);
 
 }  // namespace novek

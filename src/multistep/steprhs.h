@@ -40,8 +40,8 @@ struct StepRhsArgs {
   std::string_view CVTP;
   const std::vector<std::string>* VNAMES = nullptr;
   // Stored columns (sorted by column) and the component status strings.
-  const Store<float>* EQCOEF = nullptr;
-  const Store<int32_t>* EQROW = nullptr;
+  const ZeroedStore<float>* EQCOEF = nullptr;  // the LHS triplet store's
+  const ZeroedStore<int32_t>* EQROW = nullptr;
   const Store<int32_t>* COLPTR = nullptr;
   int32_t MMNZ = 0, MMNZ1 = 0;
   const Store<char>* SHENV = nullptr;

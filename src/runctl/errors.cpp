@@ -254,13 +254,25 @@ void report_refusal(std::string& ERRMES) {
   std::string asked = r.bytes >= 0 ? "It asked for " + std::to_string(r.bytes) + " bytes" : "It asked for memory";
   if (!r.what.empty()) asked += " for " + r.what;
   asked += ".";
-  const int64_t memory = host::physical_memory();
+  const host::MemoryBound& memory = host::memory_bound();
   const int64_t limit = host::address_space_limit();
-  std::string have = memory > 0 ? std::to_string(memory) + " bytes of memory" : "memory of a size not known";
-  have = (r.beyond ? "More than the run can have: this machine has " : "This machine has ") + have;
   const std::string space = limit >= 0 ? "the process may use " + std::to_string(limit) + " bytes of address space.)"
                                        : "the process's address space is not limited.)";
-  WQTOG('t', 0, "\\n (%t)", "\\n (%t;", "\\n  %t", asked, have, space, 0, 0, 0.0f, 0.0f, ERRMES);
+  if (memory.group.empty()) {
+    std::string have =
+        memory.bytes > 0 ? std::to_string(memory.bytes) + " bytes of memory" : "memory of a size not known";
+    have = (r.beyond ? "More than the run can have: this machine has " : "This machine has ") + have;
+    WQTOG('t', 0, "\\n (%t)", "\\n (%t;", "\\n  %t", asked, have, space, 0, 0, 0.0f, 0.0f, ERRMES);
+    return;
+  }
+  // A control group of the process limits it to less than the machine has.
+  // Its name and the limit go in a piece of their own, so that a long name
+  // starts a line rather than breaks one.
+  const std::string group = " '" + memory.group + "': " + std::to_string(memory.bytes) + " bytes;";
+  WQTOG('t', 0, "\\n (%t)",
+        r.beyond ? "\\n (More than the run can have: the memory limit of the control group%t"
+                 : "\\n (The memory limit of the control group%t",
+        "\\n  %t", asked, group, space, 0, 0, 0.0f, 0.0f, ERRMES);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 // thread that factorises. The library takes one large work buffer at its
 // first call of a matrix routine and keeps it; a buffer it cannot have it
 // asks for again and again, for good. The program therefore has it taken
-// when it starts, before anything else takes the memory, and refuses the
-// run when it cannot be had.
+// as soon as a run is known to factorise (it simulates), before the run's
+// costly work, and refuses the run when it cannot be had; a run that does
+// not factorise never takes it.
 //
 // In the program, the large matrix products of the dense factorisation are
 // cut into column slabs of a fixed width, each multiplied by the library in
@@ -32,7 +33,8 @@ inline constexpr int32_t kSlabColumns = 128;
 // Has the library take its work buffer, once, after making sure that
 // kLibraryBuffer bytes can be had, and the large products go in slabs from
 // then on; false (and nothing called) when they cannot. Called by the
-// program when it starts; later calls give the first answer.
+// program before the first factorisation of a run; later calls give the
+// first answer.
 bool prepare_dense_kernels();
 
 // C := C - A B for the column-major M x K matrix A, K x N matrix B and

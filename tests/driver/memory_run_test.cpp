@@ -1,31 +1,45 @@
 // Runs of the generated example that run out of memory, as a user meets
 // it: a request of a store refused (the test setting NOVEK_TEST_NOMEM), a
 // large allocation of the library refused, a limit of address space
-// (ulimit -v) or of processes (ulimit -u), and a store larger than the
-// machine. Each run either completes or ends with the insufficient-memory
-// message saying what was asked for and the memory there is, the trace,
-// exit code 1, and only the files that an error keeps; none hangs.
+// (ulimit -v) or of processes (ulimit -u), a store larger than the
+// machine, and a limit of the process's own control group. Each run either
+// completes or ends with the insufficient-memory message saying what was
+// asked for and the memory there is, the trace, exit code 1, and only the
+// files that an error keeps; none hangs. A store far beyond what a run
+// uses costs only what it uses.
 //
 // AddressSanitizer reserves far more address space than these limits, so
 // the runs under limits use a build without it: NOVEK_PLAIN_EXE (which the
 // test command builds), or this build when it has no sanitizer.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/otheruser.h"
+#include "common/runtext.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
 namespace {
+
+using novek::testing::unwrapped;
 
 // The example of R regions and C commodities, made once per size; each
 // test works in a copy.
@@ -46,13 +60,14 @@ void copy_example(const TempDir& from, const TempDir& to) {
   for (const std::string& f : from.files()) to.write(f, from.read(f));
 }
 
-// The 3 x 5 example in DIR, its Johansen run starting with MMNZ = VALUE.
-void johansen_with_mmnz(const TempDir& dir, const std::string& value) {
+// The 3 x 5 example in DIR, the run of CMF (the Johansen run unless named)
+// starting with MMNZ = VALUE.
+void johansen_with_mmnz(const TempDir& dir, const std::string& value, const std::string& cmf_name = "johansen.cmf") {
   copy_example(example(3, 5), dir);
-  const std::string cmf = dir.read("johansen.cmf");
+  const std::string cmf = dir.read(cmf_name);
   const size_t at = cmf.find("start with MMNZ = ");
   ASSERT_NE(at, std::string::npos);
-  dir.write("johansen.cmf", cmf.substr(0, at) + "start with MMNZ = " + value + " ;" + cmf.substr(cmf.find('\n', at)));
+  dir.write(cmf_name, cmf.substr(0, at) + "start with MMNZ = " + value + " ;" + cmf.substr(cmf.find('\n', at)));
 }
 
 // The novek program without AddressSanitizer, "" when there is none.
@@ -108,7 +123,9 @@ void expect_clean_failure(const TempDir& dir, const std::set<std::string>& input
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_TRUE(has(r.out, "%% Unable to allocate sufficient memory.")) << r.out;
   EXPECT_TRUE(has(r.out, "(It asked for ")) << r.out;
-  EXPECT_TRUE(has(r.out, " bytes of memory;")) << r.out;
+  // the machine's memory, or the limit of the process's control group
+  EXPECT_TRUE(has(r.out, " bytes of memory;") || has(unwrapped(r.out), "memory limit of the control group '"))
+      << r.out;
   EXPECT_TRUE(has(r.out, "(ERROR RETURN FROM ROUTINE: Main Program)")) << r.out;
   EXPECT_TRUE(has(r.out, "(E-Insufficient memory)")) << r.out;
   EXPECT_TRUE(has(r.out, "(The program terminated with an error.)")) << r.out;
@@ -160,17 +177,8 @@ TEST(MemoryRun, ARefusedRequestEndsTheRunCleanlyWhereverItComes) {
   for (const NomemCase& c : cases) expect_refused_cleanly(NOVEK_EXE, c);
 }
 
-// The physical memory of the machine, as a user reads it (and the limit
-// of its control group, when lower).
-int64_t machine_memory() {
-  int64_t bytes = int64_t(sysconf(_SC_PHYS_PAGES)) * int64_t(sysconf(_SC_PAGESIZE));
-  if (FILE* f = std::fopen("/sys/fs/cgroup/memory.max", "r")) {
-    long long n = 0;
-    if (std::fscanf(f, "%lld", &n) == 1 && n > 0 && n < bytes) bytes = n;
-    std::fclose(f);
-  }
-  return bytes;
-}
+// The physical memory of the machine, as a user reads it.
+int64_t machine_memory() { return int64_t(sysconf(_SC_PHYS_PAGES)) * int64_t(sysconf(_SC_PAGESIZE)); }
 
 // The largest LHS store the Command file can ask for: 2147483647 entries
 // of a row, a column and a value, 12 bytes each.
@@ -184,9 +192,14 @@ TEST(MemoryRun, AStoreLargerThanTheMachineIsRefusedBeforeItIsTouched) {
   const Ran r = run_script(dir, NOVEK_EXE, "@EXE@ -cmf johansen.cmf -log run.log\n");
   expect_clean_failure(dir, inputs, r);
   EXPECT_TRUE(has(r.out, "(It asked for 25769803764 bytes for the arrays of ALLMNZ.)")) << r.out;
-  EXPECT_TRUE(has(r.out, "(More than the run can have: this machine has " + std::to_string(machine_memory()) +
-                             " bytes of memory;"))
-      << r.out;
+  // (a control group of the tests' own may limit the run to less than the
+  // machine has: the message then names it, as the test of such a group
+  // below checks)
+  if (!has(r.out, "memory limit of the control group")) {
+    EXPECT_TRUE(has(r.out, "(More than the run can have: this machine has " + std::to_string(machine_memory()) +
+                               " bytes of memory;"))
+        << r.out;
+  }
   EXPECT_TRUE(has(r.out, "the process's address space is not limited.)")) << r.out;
   // Refused before it was touched: the run never held a gigabyte.
   rusage u{};
@@ -301,5 +314,217 @@ TEST_F(MemoryLimitRun, AStoreBeyondTheLimitIsRefused) {
   EXPECT_TRUE(has(r.out, "the process may use 2147483648 bytes of address space.)")) << r.out;
 }
 
+
+// ---- a run that does not simulate, and the resident memory of the stores
+
+// The data-only run needs no work buffer of the BLAS library: it completes
+// under a limit that leaves no room for it, under which a run that
+// simulates is refused at once, naming the buffer.
+TEST_F(MemoryLimitRun, OnlyARunThatSimulatesTakesTheBlasBuffer) {
+  const TempDir& ex = example(3, 5);
+  for (const char* limit : {"160000", "163840"}) {
+    SCOPED_TRACE(limit);
+    {
+      TempDir dir;
+      copy_example(ex, dir);
+      const Ran r = run_script(dir, exe_, std::string("ulimit -v ") + limit + "\n@EXE@ -cmf novek.cmf\n");
+      EXPECT_EQ(r.code, 0) << r.out;
+      EXPECT_TRUE(has(r.out, "(The program has completed without error.)")) << r.out;
+      EXPECT_FALSE(has(r.out, "BLAS")) << r.out;
+      EXPECT_TRUE(dir.exists("summary.har")) << r.out;
+    }
+    TempDir dir;
+    copy_example(ex, dir);
+    const std::set<std::string> inputs = names_of(dir);
+    const Ran r = run_script(dir, exe_, std::string("ulimit -v ") + limit + "\n@EXE@ -cmf johansen.cmf -log run.log\n");
+    expect_clean_failure(dir, inputs, r);
+    EXPECT_TRUE(has(r.out, "(It asked for 134283264 bytes for the work buffer of the BLAS library.)")) << r.out;
+    // refused before the data are read
+    EXPECT_FALSE(has(r.out, "Beginning the reads")) << r.out;
+  }
+}
+
+// The figure of FIELD ("VmHWM") in /proc/PID/status, in kilobytes; -1
+// when there is none.
+long status_kb(pid_t pid, const std::string& field) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  return -1;
+}
+
+struct Measured {
+  int code = -1;     // exit code, -1 when it did not exit
+  long peak_kb = -1; // peak resident memory of the program, -1 when not known
+  bool traced = true;
+};
+
+// Runs EXE with ARGS in DIR, its output in DIR/out, and reads the peak of
+// its resident memory (VmHWM) as it ends, stopped there by ptrace: the
+// figure of the program alone (the usage figures of a child take in those
+// of the process it was forked from).
+Measured run_measured(const TempDir& dir, const std::string& exe, const std::vector<std::string>& args) {
+  const std::string out = dir.file("out");
+  const std::string in = dir.file("in");
+  dir.write("in", "");
+  Measured m;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int i = open(in.c_str(), O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (i < 0 || o < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+    dup2(i, 0);
+    dup2(o, 1);
+    dup2(o, 2);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+    raise(SIGSTOP);
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  if (pid < 0) return m;
+  int st = 0;
+  if (waitpid(pid, &st, 0) != pid) return m;
+  if (WIFEXITED(st)) {
+    m.code = WEXITSTATUS(st);
+    m.traced = m.code != 126;
+    return m;
+  }
+  const long options = PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(options));
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  while (waitpid(pid, &st, 0) == pid) {
+    if (WIFEXITED(st)) {
+      m.code = WEXITSTATUS(st);
+      break;
+    }
+    if (WIFSIGNALED(st)) break;
+    if (!WIFSTOPPED(st)) continue;
+    long sig = WSTOPSIG(st);
+    const int event = st >> 16;
+    if (event == PTRACE_EVENT_EXIT) m.peak_kb = status_kb(pid, "VmHWM");
+    if (event != 0 || sig == SIGTRAP) sig = 0;  // (the stops of the tracing itself)
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(sig));
+  }
+  return m;
+}
+
+// A store far larger than the model needs, asked for by the Command file
+// (150,000,000 entries: 1.8 GB), costs only the memory of the entries the
+// run writes: the run completes within a fraction of it, whatever its
+// method, each step's enlargements of the store included.
+TEST_F(MemoryLimitRun, AHugeStoreCostsOnlyTheEntriesTheRunWrites) {
+  const int64_t asked = int64_t{150000000} * 12;
+  if (machine_memory() < 2 * asked) GTEST_SKIP() << "this machine has no room for " << 2 * asked << " bytes";
+  for (const char* cmf : {"johansen.cmf", "gragg.cmf"}) {
+    SCOPED_TRACE(cmf);
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(johansen_with_mmnz(dir, "150000000", cmf));
+    const Measured run = run_measured(dir, exe_, {"-cmf", cmf});
+    if (!run.traced) GTEST_SKIP() << "this system lets no test trace its child";
+    const std::string out = dir.read("out");
+    ASSERT_EQ(run.code, 0) << out;
+    EXPECT_TRUE(has(out, "ALLMNZ. Trying MMNZ=150000000, MMNZ1=150000000")) << out;
+    EXPECT_TRUE(has(out, "(The program has completed without error.)")) << out;
+    // (the run of the model's own sizes holds some 15 MB)
+    ASSERT_GT(run.peak_kb, 0);
+    EXPECT_LT(run.peak_kb, 128 * 1024) << "peak resident kilobytes for a store of " << asked << " bytes";
+  }
+}
+
+// ---- a limit of the process's own control group
+
+// The memory controller's hierarchy that holds this process: its folder
+// (cgroup v1 "memory", or v2) and the process's group in it; empty when
+// there is none the test can use (a hierarchy whose mount shows only a
+// part of it is not).
+struct OwnGroup {
+  std::string folder;  // of the process's group
+  std::string path;    // as /proc/self/cgroup names it
+  bool v2 = false;
+};
+
+OwnGroup own_memory_group() {
+  OwnGroup g;
+  std::string mount1, mount2;
+  {
+    std::ifstream mi("/proc/self/mountinfo");
+    for (std::string line; std::getline(mi, line);) {
+      std::istringstream f(line);
+      std::vector<std::string> w;
+      for (std::string x; f >> x;) w.push_back(x);
+      const auto dash = std::find(w.begin(), w.end(), "-");
+      // (fields after "-": the type, the source and the options)
+      if (w.size() < 5 || w.end() - dash < 4 || w[3] != "/") continue;
+      const std::string type = *(dash + 1), opts = *(dash + 3);
+      if (type == "cgroup2" && mount2.empty()) mount2 = w[4];
+      if (type == "cgroup" && ("," + opts + ",").find(",memory,") != std::string::npos && mount1.empty())
+        mount1 = w[4];
+    }
+  }
+  std::ifstream cg("/proc/self/cgroup");
+  for (std::string line; std::getline(cg, line);) {
+    const size_t a = line.find(':'), b = line.find(':', a + 1);
+    if (b == std::string::npos) continue;
+    const std::string ctl = "," + line.substr(a + 1, b - a - 1) + ",", path = line.substr(b + 1);
+    const std::string rel = path == "/" ? "" : path;
+    if (!mount1.empty() && ctl.find(",memory,") != std::string::npos) return {mount1 + rel, path, false};
+    if (!mount2.empty() && line.rfind("0::", 0) == 0) g = {mount2 + rel, path, true};
+  }
+  return g;
+}
+
+bool write_file(const std::string& name, const std::string& text) {
+  std::ofstream f(name);
+  f << text;
+  f.flush();
+  return static_cast<bool>(f);
+}
+
+// Groups made for a test, removed (the innermost first) however it ends.
+struct MadeGroups {
+  std::vector<std::string> dirs;
+  ~MadeGroups() {
+    for (auto d = dirs.rbegin(); d != dirs.rend(); ++d)
+      for (int k = 0; k < 50 && rmdir(d->c_str()) != 0 && errno == EBUSY; ++k) usleep(20000);
+  }
+};
+
+// A job of a batch scheduler as the system sees it: the run goes in the
+// group "job" of a group of the test's own, below the test's group, whose
+// limit of 1 GiB is the lowest (the job's own is 2 GiB). A store of 1.44 GB
+// is refused before it is touched, naming that group and its limit.
+TEST(MemoryRun, TheLimitOfTheRunsControlGroupIsTheOneItHas) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a control group needs root";
+  if (machine_memory() < (int64_t{2} << 30)) GTEST_SKIP() << "this machine has less than 2 GiB";
+  const OwnGroup own = own_memory_group();
+  if (own.folder.empty()) GTEST_SKIP() << "no memory controller's hierarchy holds this process";
+  const std::string name = "novek-test-" + std::to_string(getpid());
+  const std::string top = own.folder + "/" + name, job = top + "/job";
+  const char* limit_file = own.v2 ? "memory.max" : "memory.limit_in_bytes";
+  MadeGroups made;
+  if (mkdir(top.c_str(), 0755) != 0) GTEST_SKIP() << "cannot make the group " << top << ": " << std::strerror(errno);
+  made.dirs.push_back(top);
+  if (own.v2 && !write_file(top + "/cgroup.subtree_control", "+memory"))
+    GTEST_SKIP() << "the memory controller cannot be had below " << own.path;
+  if (mkdir(job.c_str(), 0755) != 0) GTEST_SKIP() << "cannot make the group " << job << ": " << std::strerror(errno);
+  made.dirs.push_back(job);
+  if (!write_file(top + "/" + limit_file, "1073741824") || !write_file(job + "/" + limit_file, "2147483648"))
+    GTEST_SKIP() << "cannot set the limit of " << top;
+  TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(johansen_with_mmnz(dir, "120000000"));
+  const std::set<std::string> inputs = names_of(dir);
+  const Ran r = run_script(
+      dir, NOVEK_EXE, "echo $$ > '" + job + "/cgroup.procs' || exit 99\nexec @EXE@ -cmf johansen.cmf -log run.log\n");
+  ASSERT_NE(r.code, 99) << "the run could not go in " << job << "\n" << r.out;
+  expect_clean_failure(dir, inputs, r);
+  EXPECT_TRUE(has(r.out, "(It asked for 1440000000 bytes for the arrays of ALLMNZ.)")) << r.out;
+  const std::string group = (own.path == "/" ? "" : own.path) + "/" + name;
+  EXPECT_TRUE(has(unwrapped(r.out), "(More than the run can have: the memory limit of the control group '" + group +
+                                        "': 1073741824 bytes; the process's address space is not limited.)"))
+      << r.out;
+}
 }  // namespace
 }  // namespace novek::driver_test

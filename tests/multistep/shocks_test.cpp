@@ -200,8 +200,10 @@ TEST_F(Shocks, RightHandSideFromStoredColumns) {
   // Four components; 1 and 3 shocked in the total, only 3 in subtotal 1.
   // Column 1: rows 1, 2 (2, 3); column 2: row 1 (5); column 3: rows 2, 3
   // (7, 11); column 4: empty.
-  Store<float> shock, coef, cum, mst;
-  Store<int32_t> row, ptr;
+  Store<float> shock, cum, mst;
+  ZeroedStore<float> coef;
+  ZeroedStore<int32_t> row;
+  Store<int32_t> ptr;
   Store<char> shenv;
   shock.take(2);
   shock.v = {10, 100};

@@ -20,8 +20,10 @@ using mstest::is_err;
 // columns: c1 row 1 (1), c2 row 2 (2), c3 row 1 (5), c4 row 2 (3).
 class StepRhs : public mstest::MsTest {
  protected:
-  Store<float> shock, coef, cum, mst;
-  Store<int32_t> row, ptr;
+  Store<float> shock, cum, mst;
+  ZeroedStore<float> coef;
+  ZeroedStore<int32_t> row;
+  Store<int32_t> ptr;
   Store<char> shenv;
   std::vector<int32_t> shcnt = {2, 0, 1}, sizes = {2, 1, 1}, shlst, cmpwk = std::vector<int32_t>(4, 0);
   std::vector<std::string> names = {"v1             ", "v2             ", "$del_Newton    "};
