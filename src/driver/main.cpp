@@ -23,7 +23,7 @@
 #include "modeltables/services.h"
 #include "modules/stores.h"
 #include "runctl/text.h"
-#include "sparselu/blasthreads.h"
+#include "sparselu/blaslibrary.h"
 
 using novek::driver::Outcome;
 using novek::driver::Run;

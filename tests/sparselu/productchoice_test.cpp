@@ -1,9 +1,9 @@
-// Which products of the dense factorisation are cut into column slabs and
-// which go to the library whole. Every call the program makes of the
-// library's matrix product is recorded (the test program is linked with the
-// product wrapped, fixedblas.h), so the choice shows in the calls: one call of the whole
-// shape, or one call per slab of 128 columns. The sizes below are written out, not taken from the program: a
-// threshold that moves fails here.
+// The products of the dense factorisation go to the library whole, one call
+// each, whatever their size, before the program has prepared the library
+// and after. Every call the program makes of the library's matrix product
+// is recorded (the test program is linked with the product wrapped,
+// fixedblas.h), so the choice shows in the calls: one call of the whole
+// shape. The sizes below are written out, not taken from the program.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sparselu/blasthreads.h"
+#include "sparselu/blaslibrary.h"
 #include "sparselu/fixedblas.h"
 
 namespace {
@@ -54,37 +54,24 @@ std::vector<int32_t> call_widths(int32_t M, int32_t N) {
 
 std::string shape(int32_t M, int32_t N) { return std::to_string(M) + " x " + std::to_string(N); }
 
-TEST(ProductChoice, LargeProductsInSlabsOnceTheLibraryIsPrepared) {
-  struct Case {
-    int32_t M, N;
-    std::vector<int32_t> widths;  // of the library calls, in order
-  };
-  const Case cases[] = {
-      // 2^20 elements of the result and more than one slab: slabs of 128
-      {1024, 1024, {128, 128, 128, 128, 128, 128, 128, 128}},
-      {4096, 300, {128, 128, 44}},
-      {8129, 129, {128, 1}},
-      // one element short of 2^20: whole
-      {1023, 1025, {1025}},
-      {8191, 128, {128}},
-      // 2^20 elements and more, but no wider than one slab: whole
-      {8192, 128, {128}},
-      {16384, 100, {100}},
-      // small
-      {40, 200, {200}},
-  };
+// Large products (2^20 elements of the result and more, wide or narrow),
+// one just below, and small ones.
+const int32_t kShapes[][2] = {{1024, 1024}, {4096, 300}, {8129, 129}, {1023, 1025},
+                              {8192, 128},  {16384, 100}, {40, 200}};
+
+TEST(ProductChoice, EveryProductWholeOnceTheLibraryIsPrepared) {
   ASSERT_TRUE(novek::sparse::prepare_dense_kernels());
-  for (const Case& c : cases) EXPECT_EQ(call_widths(c.M, c.N), c.widths) << shape(c.M, c.N);
+  for (const auto& [M, N] : kShapes) EXPECT_EQ(call_widths(M, N), std::vector<int32_t>{N}) << shape(M, N);
 }
 
-// Before the program has prepared the library (the kernels' own tests),
-// every product goes to it whole. The child process starts afresh.
+// Before the program has prepared the library (the kernels' own tests) the
+// same. The child process starts afresh.
 TEST(ProductChoice, EveryProductWholeBeforeTheLibraryIsPrepared) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        bool whole = call_widths(1024, 1024) == std::vector<int32_t>{1024} &&
-                     call_widths(4096, 300) == std::vector<int32_t>{300};
+        bool whole = true;
+        for (const auto& [M, N] : kShapes) whole = whole && call_widths(M, N) == std::vector<int32_t>{N};
         std::exit(whole && !::testing::Test::HasFailure() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
