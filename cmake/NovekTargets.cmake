@@ -66,14 +66,32 @@ function(novek_register_services target)
   endforeach()
 endfunction()
 
-# novek_test(<name> [LIBS <targets>...])
+# The BLAS library's kernels for another processor family than the one the
+# library picks (or OPENBLAS_CORETYPE sets) on most machines, and that
+# every x86-64 processor with AVX2 can run: the tests of novek_test(... BLAS)
+# run under both (Haswell instead where the environment sets Sandybridge).
+set(NOVEK_OTHER_BLAS_CORE)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(NOVEK_OTHER_BLAS_CORE Sandybridge)
+  if("$ENV{OPENBLAS_CORETYPE}" STREQUAL "Sandybridge")
+    set(NOVEK_OTHER_BLAS_CORE Haswell)
+  endif()
+  if(EXISTS /proc/cpuinfo)
+    file(STRINGS /proc/cpuinfo novek_cpu_flags REGEX "^flags" LIMIT_COUNT 1)
+    if(NOT novek_cpu_flags MATCHES " avx2( |$)")
+      set(NOVEK_OTHER_BLAS_CORE)
+    endif()
+  endif()
+endif()
+
+# novek_test(<name> [BLAS] [LIBS <targets>...])
 # One GoogleTest executable test_<name> from every .cpp of the calling
 # folder, with the registration of the library services. NOVEK_EXE (path of the novek program) and NOVEK_TEST_DATA (the
 # folder's source directory, for fixtures) are defined for the tests. The
 # tests run with subnormal numbers flushed to zero, as the program does
 # (tests/support/fpmode.cpp).
 function(novek_test name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "BLAS" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/fpmode.cpp)
   target_link_libraries(test_${name} PRIVATE ${A_LIBS} novek_host GTest::gtest GTest::gtest_main)
@@ -86,6 +104,17 @@ function(novek_test name)
   novek_settings(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Results that pass through the BLAS library: the tests run once more
+  # with the library's kernels for another processor family, so that the
+  # suite shows them independent of the kernels the machine picks.
+  if(A_BLAS AND NOVEK_OTHER_BLAS_CORE)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${NOVEK_OTHER_BLAS_CORE})
+    file(MAKE_DIRECTORY ${dir})
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${dir}
+      TEST_PREFIX "${NOVEK_OTHER_BLAS_CORE}/"
+      PROPERTIES ENVIRONMENT "OPENBLAS_CORETYPE=${NOVEK_OTHER_BLAS_CORE}")
+  endif()
 endfunction()
 
 # novek_bench(<name> <sources>... [LIBS <targets>...])

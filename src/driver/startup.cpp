@@ -34,7 +34,7 @@
 #include "runctl/runcontrol.h"
 #include "runctl/startup.h"
 #include "runctl/text.h"
-#include "sparselu/blasthreads.h"
+#include "sparselu/blaslibrary.h"
 
 namespace novek::driver {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "host/memgroups.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,7 +124,9 @@ bool large_request(std::string_view what, int64_t bytes) {
 
 #if !defined(__SANITIZE_ADDRESS__)
 namespace {
-std::atomic<int64_t> g_big_news{0};
+// The large requests of operator new so far (the program runs on one
+// thread).
+int64_t g_big_news = 0;
 }  // namespace
 
 // Records a failed allocation of operator new: nothing here may allocate.

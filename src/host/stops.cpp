@@ -8,7 +8,6 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace novek::host {
@@ -19,16 +18,12 @@ namespace {
 
 // The handler of the stop signals reads the table of staged files (and
 // nothing else of the program's state); every change of that table is made
-// with these signals held, so the handler never meets it half changed. It
-// acts in the main thread only: the hold is a thread's signal mask, and
-// the BLAS library's worker threads (started before main, some of them)
-// hold nothing, so a stop the system gives one of them is passed on to
-// the main thread and waits there while the main thread holds it.
+// with these signals held, so the handler never meets it half changed.
+// The program runs on one thread (the BLAS library is its serial build),
+// so the hold, a thread's signal mask, holds them for the whole process.
 
 // Set once the handlers are installed (the table exists then).
 volatile sig_atomic_t g_stop_ready = 0;
-// The thread that installed the handlers, set before they are installed.
-pthread_t g_main_thread;
 // The file a stop deletes (delete_at_stop): its descriptor (-1 for none)
 // and its name, changed only with the stop signals held.
 volatile sig_atomic_t g_stop_delete_fd = -1;
@@ -95,25 +90,17 @@ void internal::end_stops() {
 
 namespace {
 
-// The stop from outside, with async-signal-safe calls only (pthread_self,
-// pthread_kill, unlink, lseek, write, _exit). In a thread other than the
-// main one it only passes the signal on to the main thread and returns:
-// there it acts at once, or when the main thread's hold ends. In the main
-// thread every temporary of a staged output is deleted, so no incomplete
+// The stop from outside, with async-signal-safe calls only (unlink,
+// lseek, write, _exit); it acts at once, or when the hold ends. Every
+// temporary of a staged output is deleted, so no incomplete
 // file is left and no final name is touched, and so is the file marked to
 // be deleted at a stop; the LOG file, whose lines are all on disk already,
 // and the terminal get the closing lines; the Report file gets the error
-// status; the program ends with exit code 1. The main thread is then
+// status; the program ends with exit code 1. The run is then
 // stopped where it was, outside any hold, so the table of staged files,
 // only ever changed with the signals held, is whole, and no later write of
 // the run's can fall on the closing lines.
 void on_stop_signal(int sig) {
-  const int saved = errno;
-  if (!pthread_equal(pthread_self(), g_main_thread)) {
-    pthread_kill(g_main_thread, sig);
-    errno = saved;
-    return;
-  }
   if (g_stop_ready) {
     for (auto& [key, e] : table().staged) {
       if (e.present()) ::unlink(e.temp.c_str());
@@ -139,7 +126,6 @@ void on_stop_signal(int sig) {
     ::lseek(fd, 0, SEEK_END);
     write_all(fd, report, n);
   }
-  errno = saved;
   ::_exit(1);
 }
 
@@ -165,7 +151,6 @@ void install_stop_handlers() {
   StopHold hold;
   table();
   read_test_stop();
-  g_main_thread = pthread_self();
   struct sigaction sa {};
   sa.sa_handler = on_stop_signal;
   sa.sa_mask = stop_signal_set();

@@ -8,12 +8,10 @@
 // delete_at_stop, appends to the LOG file (whose lines are on disk as soon
 // as they are complete) and the terminal a closing line naming the signal
 // and the completion line of a failed run, writes the error status to the
-// Report file and exits with code 1. It uses only async-signal-safe calls
-// and acts only in the thread that installed the handlers (the main
-// thread): a stop signal the system gives to another thread (a worker of
-// the BLAS library, whose signal mask the program does not set) is passed
-// on to the main thread, where it waits while that thread holds the stop
-// signals. The staged-file table the handler reads is changed only with
+// Report file and exits with code 1. It uses only async-signal-safe calls.
+// The program runs on one thread (its BLAS library starts none), and a
+// stop that comes while it holds the stop signals waits until the hold
+// ends. The staged-file table the handler reads is changed only with
 // the signals held, so the handler can act wherever the run is (in a long
 // factorisation or waiting at the terminal) and never meets the table half
 // changed. SIGXFSZ is ignored: a write past the file-size limit fails with

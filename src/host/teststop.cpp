@@ -18,11 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <string>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace novek::host {
@@ -63,61 +59,10 @@ struct TestReplace {
 };
 TestReplace g_test_replace;
 
-// The signal masks named by a line of a thread's status file
-// (/proc/self/task/T/status): "SigPnd:", "ShdPnd:", "SigBlk:".
-bool status_mask(const std::string& task, const char* field, unsigned long long& mask) {
-  const std::string path = "/proc/self/task/" + task + "/status";
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return false;
-  char line[256];
-  bool found = false;
-  const size_t len = std::strlen(field);
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::strncmp(line, field, len) == 0) {
-      mask = std::strtoull(line + len, nullptr, 16);
-      found = true;
-      break;
-    }
-  }
-  std::fclose(f);
-  return found;
-}
-
-// Whether the signal sent to the process has gone where only the calling
-// (main) thread takes it: pending on that thread (a thread that took it
-// passed it on), or pending for the process with no other thread that
-// would take it.
-bool taken_for_main(int sig) {
-  const unsigned long long bit = 1ULL << (sig - 1);
-  const std::string self = std::to_string(static_cast<long>(::syscall(SYS_gettid)));
-  unsigned long long mine = 0, shared = 0;
-  if (!status_mask(self, "SigPnd:", mine) || !status_mask(self, "ShdPnd:", shared)) return true;
-  if ((mine & bit) != 0) return true;
-  if ((shared & bit) == 0) return false;  // taken by another thread, not yet passed on
-  DIR* d = ::opendir("/proc/self/task");
-  if (d == nullptr) return true;
-  bool others = false;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string task = e->d_name;
-    if (task == "." || task == ".." || task == self) continue;
-    unsigned long long blocked = 0;
-    if (status_mask(task, "SigBlk:", blocked) && (blocked & bit) == 0) others = true;
-  }
-  ::closedir(d);
-  return !others;
-}
-
-// Sends the stop to the process, as from outside, and waits (a few
-// seconds at most) until it has reached the main thread: a stop the
-// system gives to another thread is passed on to the main thread by the
-// handler, and without the wait it could arrive there at any later step,
-// after the hold of this one has ended.
-void send_stop(int sig) {
-  ::kill(::getpid(), sig);
-  if (sig == SIGKILL || sig == SIGSTOP) return;
-  const timespec pause{0, 1000000};
-  for (int k = 0; k < 5000 && !taken_for_main(sig); ++k) ::nanosleep(&pause, nullptr);
-}
+// Sends the stop to the process, as from outside. The program runs on one
+// thread: the signal has reached it when kill returns (acted on at once,
+// or pending until the hold of this step ends).
+void send_stop(int sig) { ::kill(::getpid(), sig); }
 
 // A positive step number of at most nine digits, or 0.
 [[maybe_unused]] long step_number(const std::string& step) {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "sparselu/blas.h"
-#include "sparselu/blasthreads.h"
+#include "sparselu/blaslibrary.h"
 #include "sparselu/ma50.h"
 
 namespace novek {

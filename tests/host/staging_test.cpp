@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <pthread.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,22 +58,12 @@ std::string read_all_lines(int unit) {
 // The start of a child process that is to be stopped from outside: the
 // stop signals at their default action and unblocked, whatever the test
 // runner's settings (a signal ignored at the start stays ignored, a mask
-// is inherited), and N threads that only wait, started before the
-// handlers as the BLAS library starts its workers: their signal masks are
-// empty, so the system may give a stop sent to the process to one of them.
-void child_start(int threads) {
+// is inherited).
+void child_start() {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   pthread_sigmask(SIG_SETMASK, &none, nullptr);
-  for (int i = 0; i < threads; ++i) {
-    pthread_t t;
-    if (pthread_create(&t, nullptr, [](void*) -> void* {
-          for (;;) ::pause();
-        }, nullptr) != 0)
-      std::_Exit(120);
-    pthread_detach(t);
-  }
 }
 
 const char* signal_text(int sig) {
@@ -885,9 +874,7 @@ TEST_F(Staging, AProgramThatDoesNotCommitLeavesNoFinalFile) {
 // it with exit code 1 and leaves every final name as it was, no temporary,
 // the LOG file with each complete line written before the stop and the
 // closing lines after them, the Report file with the error status.
-// A temporary log marked to be deleted at a stop goes too. Worker threads
-// that hold no signal may take the stop: it acts in the main thread all the
-// same.
+// A temporary log marked to be deleted at a stop goes too.
 TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     const std::string name = signal_text(sig);
@@ -905,7 +892,7 @@ TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
       ::close(ready[0]);
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
-      child_start(3);
+      child_start();
       install_stop_handlers();
       stage_outputs(true);
       OpenOptions in_place = opts(OpenStatus::new_file);
@@ -944,8 +931,7 @@ TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
 // and is sent a signal (to the process, as from outside) at the chosen
 // step of the staged-file table by the tests' stop (NOVEK_TEST_STOP =
 // HOW). After the
-// commit it writes a last LOG line and ends with exit code 0. Three
-// threads that hold no signal are there to take the stop.
+// commit it writes a last LOG line and ends with exit code 0.
 struct StagedChild {
   TempDir d;
   std::string log = d.file("run.log"), earlier = d.file("earlier.sl4");
@@ -959,7 +945,7 @@ struct StagedChild {
     if (pid == 0) {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
-      child_start(3);
+      child_start();
       ::setenv("NOVEK_TEST_STOP", how.c_str(), 1);
       install_stop_handlers();
       stage_outputs(true);

@@ -24,8 +24,6 @@
 #include "sparselu/matgen.h"
 #include "sparselu/peers.h"
 
-extern "C" void openblas_set_num_threads(int);
-
 namespace novek {
 namespace {
 
@@ -183,7 +181,6 @@ void expectSolves(const Case &c, const Triplets &t, Ma48Run &r) {
 }
 
 TEST(Ma48AnalysisPinned, BlocksSingularRectangularAndTightStorageStayBitForBit) {
-  openblas_set_num_threads(1);
   std::string table;
   for (const Case &c : cases()) {
     const Triplets t = c.matrix();

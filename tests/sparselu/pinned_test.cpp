@@ -8,7 +8,10 @@
 // those same factors are checked here against an independent solver, so a
 // digest stands for factors that solve the system, and any change in the
 // way the routines work inside must leave every bit of their output as it
-// was.
+// was. The dense work goes through the test program's fixed-order BLAS
+// routines (fixedblas.h), whose bits are the same on every processor; the
+// library's own kernels round otherwise from one processor family to
+// another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,15 +24,12 @@
 #include <vector>
 
 #include "sparselu/factordigest.h"
+#include "sparselu/fixedblas.h"
 #include "sparselu/kernels.h"
 #include "sparselu/ma48.h"
 #include "sparselu/ma48run.h"
 #include "sparselu/matgen.h"
 #include "sparselu/peers.h"
-
-// The blocked dense kernels' products are summed in an order that depends
-// on the number of BLAS threads: the digests hold for one thread.
-extern "C" void openblas_set_num_threads(int);
 
 namespace novek {
 namespace {
@@ -59,53 +59,53 @@ const Triplets& fill1200() {
 std::vector<Pinned> pinnedCases() {
   auto none = [](Ma48Run&) {};
   return {
-      {"fill-1200", fill1200, none, 0x6db072004df095ee, 0x7fe4afb957ca9f50, 0x7440861e2ff770b8,
-       0xc0fb63e65cec3c65, 0xc04aeb254e4f6455, 0x6ebe0a6d3d343763},
+      {"fill-1200", fill1200, none, 0x6db072004df095ee, 0x72b1be065f5bea0c, 0x3ca71fdc07f89d40,
+       0x0a14628468e37764, 0x2f6911bd098fe1fa, 0x049ebb145e00d71a},
       {"fill-2500", [] { return sparsetest::fillHeavyCge(2500, 160, 32); }, none,
-       0xc2cef6c7265f0a51, 0x7b6698c84d6951a3, 0xcf36a3e6dc213681, 0x4865fb8cbd2ffa68,
-       0x11c68127d0cd0fc9, 0xe31b0da7f5451afb},
+       0xc2cef6c7265f0a51, 0xcd812d881b9ff50b, 0xb9f71816742fddb5, 0x413a0ffb5a584aa1,
+       0x3129d04b53c6a10c, 0x4e9184012373cd8b},
       {"fill-3000-small-regions", [] { return sparsetest::fillHeavyCge(3000, 40, 33); }, none,
-       0x7013a4ad5afbe9c9, 0xf997ca7f4a97a953, 0x955eb2d7ee82e9a8, 0xc689ecf369f6be5e,
-       0x558338b8ddb28250, 0xf4368ad90dee988e},
+       0x7013a4ad5afbe9c9, 0xaaf021af917107b1, 0x0660a2f77e3513e8, 0xd263f4ddd93f174a,
+       0x0ccee8f2b619c848, 0xe8f7107ecc7ad0b4},
       {"cge-3000", [] { return sparsetest::cgeLike(3000, 10, 20, 34); }, none, 0xf6bc6f6d7c60e499,
-       0x76451eadddccb24f, 0xcc9c28ea52b2bfe0, 0xaced7b85184205b5, 0xa017ef2c390ba1e1,
-       0xbb1018bc45c99707},
+       0x13fdbeddaf982437, 0x1c7ebecc8c0e1812, 0x9b4db3d689390cd3, 0x1971d5a83aae4893,
+       0x4a02e81e9816dfa9},
       {"fill-1200 full search", fill1200, [](Ma48Run& r) { r.icntl[3] = 0; }, 0x66ceab1d135ef889,
-       0x3a0b6772022430b1, 0x411ff8d62e93812f, 0x17433bfa27fd4de7, 0x9baa619e7e58f21f,
-       0xd620c96ff2114ea8},
+       0x320a4fbb6d958968, 0x3495d62005411de1, 0x6e05058f41e63135, 0x945269dd2e69be1f,
+       0xadb990d7ebedef87},
       {"fill-1200 first column", fill1200, [](Ma48Run& r) { r.icntl[3] = -1; }, 0x70e63db814845a8c,
-       0xa3614cbe97759fbf, 0x0e0d91a5880bcec9, 0x958e4b49b5166150, 0x430e917efc41cd0a,
-       0x86bf05282cd59727},
+       0xfde32f76acccf715, 0x643da1c9aeb0617f, 0x111d02d087adfc58, 0xc306cf22f15214c6,
+       0x7058084c1f616517},
       {"fill-1200 search 10 u 1", fill1200,
        [](Ma48Run& r) {
          r.icntl[3] = 10;
          r.cntl[1] = 1.0f;
        },
-       0x9e8b9b32ebf437a2, 0x8cad9194ec0e6f5a, 0x5bfc22ba03b6a74a, 0x8af60515c185730f,
-       0x81e49a04744272bf, 0xfdbc30ac8a1fcec3},
+       0x9e8b9b32ebf437a2, 0x78642cce6cbe2dbb, 0x3b6abbed52bf8276, 0xb5df258e70f43542,
+       0x311645b503a74d45, 0xe9401283820fa852},
       {"fill-1200 vector kernel", fill1200, [](Ma48Run& r) { r.icntl[4] = 0; }, 0x6db072004df095ee,
-       0xa0fff95d869c031c, 0xb3552c43f40b574a, 0x2eb7c1482f11f697, 0xb712942e81c8e574,
-       0x6f8cc90f933ca88a},
+       0x142623b208014b94, 0x6eca235432314bd7, 0x1bf981f318b6238a, 0x30335e6d41d42f28,
+       0x20878ab76bc91d6a},
       {"fill-1200 matrix-vector kernel", fill1200, [](Ma48Run& r) { r.icntl[4] = 1; },
-       0x6db072004df095ee, 0x82f6cbdde7cd8543, 0x9acca2ab8ae078e6, 0x0f32b7498f0ae1ba,
-       0x273e615048b66d8b, 0x9ed3574e0390ab26},
+       0x6db072004df095ee, 0x996cf6e91587a0d0, 0xaa46fa0331cba653, 0x5149f1619ec99b3e,
+       0x5b84f2e9c275a2e7, 0xb1e6d0badd84fab3},
       {"fill-1200 blocks of 7", fill1200, [](Ma48Run& r) { r.icntl[4] = 7; }, 0x6db072004df095ee,
-       0xd3fcdd671975e0a4, 0xcad85151c9dfdf1e, 0x6f3bc746e77bf697, 0x62cb2ed73687f0d4,
-       0x481ceace0f50f05c},
+       0x6df0638b85ab3887, 0xf18ffc1a3c38bbbf, 0x91c2834575712581, 0x07aab28d5ca9552f,
+       0x02494f6489b827c7},
       {"fill-1200 late switch", fill1200, [](Ma48Run& r) { r.cntl[0] = 1.0f; }, 0x39d1f227ca01b9fc,
-       0xd5f1a78426dc0286, 0x5398bc82da47c1b7, 0x85b243f35291f178, 0xd4b6a29574f263ed,
-       0x82747017f7f12549},
+       0x79a241ae015422d7, 0x94d515a441af7ace, 0x25bd2d3dfbcdfd39, 0x4645b174701e9767,
+       0x0c0392327008c567},
       {"fill-1200 early switch", fill1200, [](Ma48Run& r) { r.cntl[0] = 0.05f; },
-       0x173e27c8be5a47f0, 0x53bfee60cb4736e7, 0xd7e9664da593367a, 0xb9221c619c64b74a,
-       0xbcfde256d7001582, 0xf26933dc0803f9ec},
+       0x173e27c8be5a47f0, 0x45e73d3e7f59b318, 0x09cf2c73a1d1e5c8, 0x3346b2873ce4864d,
+       0x8f03ef6dcdde1666, 0x99c0088e46776f6d},
       {"fill-1200 dropping", fill1200, [](Ma48Run& r) { r.cntl[2] = 1e-4f; }, 0x24ee8ef9f15a908b,
-       0xc85e44788c6a1b47, 0xcf800972e49bbc26, 0x61a1889eca283a6d, 0x0000000000000000,
+       0x7a812bc7fd507b12, 0x9559c676783f118c, 0x61a1889eca283a6d, 0x0000000000000000,
        0x0000000000000000},
   };
 }
 
 TEST(Ma48Pinned, OutputsOnFillHeavyMatricesStayBitForBit) {
-  openblas_set_num_threads(1);
+  const sparsetest::FixedOrderBlas fixedOrder;
   std::string table;
   for (const Pinned& c : pinnedCases()) {
     const Triplets t = c.matrix();
@@ -190,7 +190,6 @@ struct InnerLoopsGuard {
 };
 
 TEST(Ma48Pinned, AnalysisTheSameWithEveryFormOfItsInnerLoops) {
-  openblas_set_num_threads(1);
   for (const InnerLoops& w : kInnerLoops) {
     const InnerLoopsGuard guard(w);
     std::vector<uint64_t> done;
@@ -212,7 +211,7 @@ TEST(Ma48Pinned, AnalysisTheSameWithEveryFormOfItsInnerLoops) {
 // and the solution checked against the independent solver; the analysis
 // the same with every form of its inner loops.
 TEST(Ma48Pinned, GivenOrderAndDiagonalPivotAnalysesStayBitForBit) {
-  openblas_set_num_threads(1);
+  const sparsetest::FixedOrderBlas fixedOrder;
   const Triplets& t = fill1200();
   Ma48Run first(t);
   ASSERT_GE(first.analyse(), 0);
@@ -220,8 +219,8 @@ TEST(Ma48Pinned, GivenOrderAndDiagonalPivotAnalysesStayBitForBit) {
     int32_t job;
     uint64_t analysed, job1, x;
   };
-  const Job jobs[] = {{2, 0x898f0233aff4731d, 0xfe7fb8fe37cd1bd7, 0xce88f0c9eae15362},
-                      {3, 0xcbd1e615acf5007e, 0x16a3d86f401431fd, 0xd0f49d4310e86ebb}};
+  const Job jobs[] = {{2, 0x898f0233aff4731d, 0xe8cc482535b34117, 0xc89dc50a8e02621e},
+                      {3, 0xcbd1e615acf5007e, 0xfb1b706170f7b20f, 0xd82376b0720dc5d1}};
   std::string table;
   for (const Job& c : jobs) {
     auto analysed = [&](Ma48Run& r) {
@@ -311,7 +310,7 @@ TEST(Ma48Pinned, TightStorageWithLeftoversBeyondTheEntries) {
   // full of what an earlier use left there: the working area of the block
   // then runs up to the end of the arrays, and its compressions go through
   // positions that belong to no column.
-  openblas_set_num_threads(1);
+  const sparsetest::FixedOrderBlas fixedOrder;
   const Triplets t = sparsetest::fillHeavyCge(800, 50, 5);
   Ma48Run r(t);
   const uint64_t analysed = tightAnalysis(t, r);
@@ -323,7 +322,7 @@ TEST(Ma48Pinned, TightStorageWithLeftoversBeyondTheEntries) {
   ASSERT_EQ(f.factorise(1, t.a), 0);
   const uint64_t x = checkedSolve("tight storage", t, f, 1e-3);
   EXPECT_EQ(analysed, 0x1cb98e7f140697f5ull) << std::hex << analysed;
-  EXPECT_EQ(x, 0x4a399978b63e66daull) << std::hex << x;
+  EXPECT_EQ(x, 0x405e28c1b6897a5aull) << std::hex << x;
   for (const InnerLoops& w : kInnerLoops) {
     const InnerLoopsGuard guard(w);
     Ma48Run rw(t);

@@ -1,19 +1,18 @@
-// Which products of the dense factorisation are cut into column slabs and
-// which go to the library whole. Every call the program makes of the
-// library's matrix product is recorded (the test program is linked with the
-// product wrapped), so the choice shows in the calls: one call of the whole
-// shape, or one call per slab of 128 columns. The sizes below are written out, not taken from the program: a
-// threshold that moves fails here.
+// The products of the dense factorisation go to the library whole, one call
+// each, whatever their size, before the program has prepared the library
+// and after. Every call the program makes of the library's matrix product
+// is recorded (the test program is linked with the product wrapped,
+// fixedblas.h), so the choice shows in the calls: one call of the whole
+// shape. The sizes below are written out, not taken from the program.
 #include <gtest/gtest.h>
-#include <cblas.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "sparselu/blasthreads.h"
+#include "sparselu/blaslibrary.h"
+#include "sparselu/fixedblas.h"
 
 namespace {
 
@@ -21,25 +20,9 @@ struct Call {
   int32_t m, n, k;
 };
 
-std::mutex g_calls_lock;
 std::vector<Call> g_calls;
 
-}  // namespace
-
-extern "C" void __real_cblas_sgemm(CBLAS_ORDER, CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, blasint, blasint, blasint, float,
-                                   const float*, blasint, const float*, blasint, float, float*, blasint);
-
-extern "C" void __wrap_cblas_sgemm(CBLAS_ORDER order, CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, blasint m, blasint n,
-                                   blasint k, float alpha, const float* a, blasint lda, const float* b, blasint ldb,
-                                   float beta, float* c, blasint ldc) {
-  {
-    std::lock_guard<std::mutex> g(g_calls_lock);
-    g_calls.push_back({int32_t(m), int32_t(n), int32_t(k)});
-  }
-  __real_cblas_sgemm(order, ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
-}
-
-namespace {
+void record(int32_t m, int32_t n, int32_t k) { g_calls.push_back({m, n, k}); }
 
 // The widths of the library calls one trailing_product of M x N (inner
 // dimension 3) makes; every call has all M rows and the whole inner
@@ -48,13 +31,11 @@ std::vector<int32_t> call_widths(int32_t M, int32_t N) {
   const int32_t K = 3;
   std::vector<float> A(size_t(M) * K), B(size_t(K) * N, 1.0f), C(size_t(M) * N, 10.0f);
   for (size_t i = 0; i < A.size(); ++i) A[i] = float(i % 5);  // rows sum to 0..12 over K
-  {
-    std::lock_guard<std::mutex> g(g_calls_lock);
-    g_calls.clear();
-  }
+  g_calls.clear();
+  novek::sparsetest::watch_products(record);
   novek::sparse::trailing_product(M, N, K, A.data(), M, B.data(), K, C.data(), M);
+  novek::sparsetest::watch_products(nullptr);
   std::vector<int32_t> widths;
-  std::lock_guard<std::mutex> g(g_calls_lock);
   for (const Call& c : g_calls) {
     EXPECT_EQ(c.m, M);
     EXPECT_EQ(c.k, K);
@@ -73,37 +54,24 @@ std::vector<int32_t> call_widths(int32_t M, int32_t N) {
 
 std::string shape(int32_t M, int32_t N) { return std::to_string(M) + " x " + std::to_string(N); }
 
-TEST(ProductChoice, LargeProductsInSlabsOnceTheLibraryIsPrepared) {
-  struct Case {
-    int32_t M, N;
-    std::vector<int32_t> widths;  // of the library calls, in order
-  };
-  const Case cases[] = {
-      // 2^20 elements of the result and more than one slab: slabs of 128
-      {1024, 1024, {128, 128, 128, 128, 128, 128, 128, 128}},
-      {4096, 300, {128, 128, 44}},
-      {8129, 129, {128, 1}},
-      // one element short of 2^20: whole
-      {1023, 1025, {1025}},
-      {8191, 128, {128}},
-      // 2^20 elements and more, but no wider than one slab: whole
-      {8192, 128, {128}},
-      {16384, 100, {100}},
-      // small
-      {40, 200, {200}},
-  };
+// Large products (2^20 elements of the result and more, wide or narrow),
+// one just below, and small ones.
+const int32_t kShapes[][2] = {{1024, 1024}, {4096, 300}, {8129, 129}, {1023, 1025},
+                              {8192, 128},  {16384, 100}, {40, 200}};
+
+TEST(ProductChoice, EveryProductWholeOnceTheLibraryIsPrepared) {
   ASSERT_TRUE(novek::sparse::prepare_dense_kernels());
-  for (const Case& c : cases) EXPECT_EQ(call_widths(c.M, c.N), c.widths) << shape(c.M, c.N);
+  for (const auto& [M, N] : kShapes) EXPECT_EQ(call_widths(M, N), std::vector<int32_t>{N}) << shape(M, N);
 }
 
-// Before the program has prepared the library (the kernels' own tests),
-// every product goes to it whole. The child process starts afresh.
+// Before the program has prepared the library (the kernels' own tests) the
+// same. The child process starts afresh.
 TEST(ProductChoice, EveryProductWholeBeforeTheLibraryIsPrepared) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        bool whole = call_widths(1024, 1024) == std::vector<int32_t>{1024} &&
-                     call_widths(4096, 300) == std::vector<int32_t>{300};
+        bool whole = true;
+        for (const auto& [M, N] : kShapes) whole = whole && call_widths(M, N) == std::vector<int32_t>{N};
         std::exit(whole && !::testing::Test::HasFailure() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

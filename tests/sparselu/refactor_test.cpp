@@ -5,7 +5,9 @@
 // and columns whose factors are kept. The digests were taken from the code
 // as it stood before its inner loops were reorganised; the solutions from
 // those factors are checked against an independent solver, so a digest
-// stands for factors that solve the system.
+// stands for factors that solve the system. The pinned tests do their
+// dense work through the test program's fixed-order BLAS routines
+// (fixedblas.h), the same to the last bit on every processor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,15 +22,13 @@
 
 #include "common/fpmode.h"
 #include "sparselu/factordigest.h"
+#include "sparselu/fixedblas.h"
 #include "sparselu/kernels.h"
 #include "sparselu/ma48.h"
 #include "sparselu/ma48run.h"
 #include "sparselu/ma50.h"
 #include "sparselu/matgen.h"
 #include "sparselu/peers.h"
-
-// The blocked dense kernels' sums depend on the number of BLAS threads.
-extern "C" void openblas_set_num_threads(int);
 
 namespace novek {
 namespace {
@@ -81,25 +81,25 @@ std::vector<Case> cases() {
   auto fill900 = [] { return sparsetest::fillHeavyCge(900, 60, 7); };
   return {
       {"cge-2000 a", [] { return sparsetest::cgeLike(2000, 3, 8, 101); }, none, drift, 0, true,
-       0x188a63f5d319e519, 0xcc4404e70af54dea},
+       0x4df9024b1b1951e8, 0x25fde708d06093a3},
       {"cge-2000 b", [] { return sparsetest::cgeLike(2000, 3, 8, 102); }, none, drift, 0, true,
-       0xa467372edced043f, 0x1002fd6fc69d9494},
+       0xbe83b0209441b8da, 0xf1761b8a38efeba2},
       {"cge-2500 dense columns", [] { return sparsetest::cgeLike(2500, 6, 14, 103); }, none, drift,
-       0, true, 0xe6621a0d166e4065, 0x70235955fac49b53},
+       0, true, 0x5a48c0bea2023d36, 0x7e6e6d73b55fa88e},
       {"fill-900 small regions", [] { return sparsetest::fillHeavyCge(900, 30, 201); }, none, drift,
-       0, true, 0xfcf2914df010a551, 0xdb8854a8b90e718e},
+       0, true, 0xd99260e9d48b7ed0, 0x2256fe3f2a394c39},
       {"fill-900 large regions", [] { return sparsetest::fillHeavyCge(900, 150, 202); }, none,
-       drift, 0, true, 0xf9a2236137eb145e, 0xc38874e72e5482fe},
+       drift, 0, true, 0x510748c5bcca99e8, 0x09bf6597c55b7b7e},
       {"fill-900 late switch", fill900, [](Ma48Run& r) { r.cntl[0] = 1.0f; }, drift, 0, true,
-       0xce76517bcc96f0a3, 0x10f41bca6e9fd6ed},
+       0x046c2deb61f263dc, 0xdf4d7cd06869a5b0},
       {"fill-900 early switch", fill900, [](Ma48Run& r) { r.cntl[0] = 0.02f; }, drift, 0, true,
-       0x0f5a191985f4265e, 0x442f146fe0f0c581},
+       0xf18a3cd5fb9ce007, 0x7806da9df09aa775},
       {"fill-900 one block", fill900, [](Ma48Run& r) { r.icntl[5] = 2000; }, drift, 0, true,
-       0x5fc3aaea17de5f23, 0xe456092b516fe08d},
+       0x4b361dc822d1c962, 0x181de0743a7f739b},
       {"planted blocks", [] { return sparsetest::plantedBlocks(1500, 80, 5, 4); }, none, drift, 0,
-       true, 0xa5beec04fdf9a5e3, 0x4b603232a2be9d97},
+       true, 0x97f47ff53300e2b1, 0x9caac593b0bf3668},
       {"fill-900 zero column", [] { return zeroColumn(sparsetest::fillHeavyCge(900, 60, 7), 450); },
-       none, drift, 2, false, 0x09ff0acf04fe2789, 0x0000000000000000},
+       none, drift, 2, false, 0xecc0c4156ab04a58, 0x0000000000000000},
       {"fill-900 pivot vanishes", fill900, none,
        [](const Triplets& t, const Ma48Run& r) {
          return zeroColumn(drift(t, r), middleSparseColumn(r));
@@ -116,7 +116,7 @@ struct Forms {
 };
 
 TEST(Ma48Refactorise, PinnedOnMoreMatricesAndPaths) {
-  openblas_set_num_threads(1);
+  const sparsetest::FixedOrderBlas fixedOrder;
   std::string table;
   for (const bool wide : {true, false})
     for (const Case& c : cases()) {
@@ -217,7 +217,7 @@ uint64_t digestOf(const Factors& f, int32_t n, int32_t np) {
 }
 
 TEST(Ma50Refactorise, KeptColumnsGiveTheFactorsOfAFullRefactorisation) {
-  openblas_set_num_threads(1);
+  const sparsetest::FixedOrderBlas fixedOrder;
   for (const bool wide : {true, false}) {
     const Forms forms(wide);
     const int32_t n = 700, np = 640, kept = 300;
@@ -263,8 +263,8 @@ TEST(Ma50Refactorise, KeptColumnsGiveTheFactorsOfAFullRefactorisation) {
     EXPECT_LT(err, 1e-2);
     char line[120];
     std::snprintf(line, sizeof line, "full 0x%016" PRIx64 " kept 0x%016" PRIx64 "\n", da, dp);
-    EXPECT_EQ(da, 0x4c12b2d07ef765d9ull) << line;
-    EXPECT_EQ(dp, 0xadbe3d3cbc6597a3ull) << line;
+    EXPECT_EQ(da, 0x699f7d0dfd020240ull) << line;
+    EXPECT_EQ(dp, 0x58e9eafb3629b5c2ull) << line;
   }
 }
 
@@ -325,7 +325,6 @@ bool sameValue(float x, float y) {
 // rows but not all, where a zero standing in for a missing entry would
 // turn into a NaN).
 TEST(Ma50Refactorise, GivesTheFactorsOfAPlainColumnByColumnRefactorisation) {
-  openblas_set_num_threads(1);
   const int32_t n = 700, np = 640;
   const Triplets t = sparsetest::fillHeavyCge(n, 70, 41);
   const Block b = blockOf(t, np);

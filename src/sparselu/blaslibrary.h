@@ -10,12 +10,6 @@
 // as soon as a run is known to factorise (it simulates), before the run's
 // costly work, and refuses the run when it cannot be had; a run that does
 // not factorise never takes it.
-//
-// In the program, the large matrix products of the dense factorisation are
-// cut into column slabs of a fixed width, each multiplied by the library in
-// turn: the products the program made when it shared the slabs among
-// threads, whose results its runs keep. Elsewhere (the tests of the
-// kernels) each product is one call of the library.
 #pragma once
 
 #include <cstdint>
@@ -25,27 +19,16 @@ namespace novek::sparse {
 // The bytes of the library's work buffer, with room for its alignment.
 inline constexpr int64_t kLibraryBuffer = (int64_t{128} << 20) + (int64_t{64} << 10);
 
-// A product of at least this many elements of the result is cut into slabs
-// of kSlabColumns columns (the last one narrower).
-inline constexpr int64_t kLargeProduct = int64_t{1} << 20;
-inline constexpr int32_t kSlabColumns = 128;
-
 // Has the library take its work buffer, once, after making sure that
-// kLibraryBuffer bytes can be had, and the large products go in slabs from
-// then on; false (and nothing called) when they cannot. Called by the
-// program before the first factorisation of a run; later calls give the
-// first answer.
+// kLibraryBuffer bytes can be had; false (and nothing called) when they
+// cannot. Called by the program before the first factorisation of a run;
+// later calls give the first answer.
 bool prepare_dense_kernels();
 
 // C := C - A B for the column-major M x K matrix A, K x N matrix B and
 // M x N matrix C (leading dimensions LDA, LDB, LDC): one call of the
-// library, or, when the product is large and the library prepared, the
-// slabs above.
+// library, whatever the size.
 void trailing_product(int32_t M, int32_t N, int32_t K, const float* A, int32_t LDA, const float* B,
                       int32_t LDB, float* C, int32_t LDC);
-
-// The product of trailing_product in slabs of kSlabColumns columns.
-void slab_product(int32_t M, int32_t N, int32_t K, const float* A, int32_t LDA, const float* B, int32_t LDB,
-                  float* C, int32_t LDC);
 
 }  // namespace novek::sparse

@@ -1,5 +1,5 @@
-// The threads of the BLAS library in runs of novek started as a user starts
-// them: the serial library, one thread and no worker threads, whatever count
+// The serial BLAS library in runs of novek started as a user starts them:
+// the process runs on one thread, whatever count of the library's threads
 // the environment sets. A library preloaded into each run reports
 // the count the BLAS library started with (the library's own reading of the
 // environment), the count in force when the run ends and the threads the
@@ -42,7 +42,7 @@ Probe run_probed(const TempDir& dir, const std::string& env, const std::string& 
 
 // Every setting, in a run that stops at once (its Command file missing):
 // the library runs on the calling thread whatever the environment says.
-TEST(BlasThreadsRun, OneThreadWhateverTheEnvironmentSets) {
+TEST(SerialBlasRun, OneThreadWhateverTheEnvironmentSets) {
   const char* const settings[] = {
       "",
       "OPENBLAS_NUM_THREADS=3",
@@ -64,9 +64,9 @@ TEST(BlasThreadsRun, OneThreadWhateverTheEnvironmentSets) {
 }
 
 // A whole simulation (Johansen, 3 regions, 5 commodities) with a count set:
-// its factorisations leave the library on one thread, with no worker
-// started.
-TEST(BlasThreadsRun, ASimulationRunsOnOneThread) {
+// its factorisations leave the library on one thread, with no other
+// thread started.
+TEST(SerialBlasRun, ASimulationRunsOnOneThread) {
   TempDir dir;
   const CommandRun gen = testing::run_in(
       dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --seed 1 --out .");

@@ -1,5 +1,5 @@
-// The large products of the dense factorisation, cut into column slabs:
-// the result is C - A B.
+// The products of the dense factorisation's trailing updates, small and
+// large, with leading dimensions beyond the blocks: the result is C - A B.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "sparselu/blasthreads.h"
+#include "sparselu/blaslibrary.h"
 
 namespace {
 
-using novek::sparse::kSlabColumns;
-using novek::sparse::slab_product;
+using novek::sparse::trailing_product;
 
 // Values in [-0.5, 0.5) from a small linear congruential sequence.
 std::vector<float> values(size_t n, uint32_t seed) {
@@ -28,16 +27,16 @@ struct Shape {
   int32_t m, n, k;
 };
 
-class SlabProduct : public ::testing::TestWithParam<Shape> {};
+class TrailingProduct : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(SlabProduct, GivesTheProduct) {
+TEST_P(TrailingProduct, GivesTheProduct) {
   const Shape s = GetParam();
   // Leading dimensions larger than the blocks, as in the factorisation.
   const int32_t lda = s.m + 5, ldb = s.k + 3, ldc = s.m + 5;
   const std::vector<float> A = values(size_t(lda) * s.k, 1), B = values(size_t(ldb) * s.n, 2);
   const std::vector<float> C0 = values(size_t(ldc) * s.n, 3);
   std::vector<float> C = C0;
-  slab_product(s.m, s.n, s.k, A.data(), lda, B.data(), ldb, C.data(), ldc);
+  trailing_product(s.m, s.n, s.k, A.data(), lda, B.data(), ldb, C.data(), ldc);
   // Against the product in double precision, element by element; the rows
   // between M and the leading dimension untouched.
   double worst = 0;
@@ -52,11 +51,11 @@ TEST_P(SlabProduct, GivesTheProduct) {
   EXPECT_LT(worst, 1e-5 * s.k);
 }
 
-// A last slab narrower than the rest, one of exactly the slab width, and a
-// product of a single slab.
-INSTANTIATE_TEST_SUITE_P(Shapes, SlabProduct,
-                         ::testing::Values(Shape{1100, 7 * kSlabColumns + 37, 32}, Shape{900, 4 * kSlabColumns, 17},
-                                           Shape{3000, kSlabColumns - 1, 32}, Shape{257, 9 * kSlabColumns + 1, 1}),
+// Products of more than 2^20 elements of the result, wide and narrow,
+// smaller ones, and an inner dimension of 1.
+INSTANTIATE_TEST_SUITE_P(Shapes, TrailingProduct,
+                         ::testing::Values(Shape{1200, 933, 32}, Shape{900, 512, 17}, Shape{9000, 127, 32},
+                                           Shape{257, 1153, 1}),
                          [](const ::testing::TestParamInfo<Shape>& i) {
                            return std::to_string(i.param.m) + "x" + std::to_string(i.param.n) + "x" +
                                   std::to_string(i.param.k);

@@ -1,16 +1,10 @@
-#include "sparselu/blasthreads.h"
+#include "sparselu/blaslibrary.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "sparselu/blas.h"
 
 namespace novek::sparse {
-
-namespace {
-// The program has prepared the library: its large products go in slabs.
-bool g_slabs = false;
-}  // namespace
 
 bool prepare_dense_kernels() {
   static const bool ready = [] {
@@ -24,26 +18,12 @@ bool prepare_dense_kernels() {
     cblas_sgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, 1, 1, 1, -1.0f, &a, 1, &b, 1, 1.0f, &c, 1);
     return true;
   }();
-  g_slabs = ready;
   return ready;
-}
-
-void slab_product(int32_t M, int32_t N, int32_t K, const float* A, int32_t LDA, const float* B, int32_t LDB,
-                  float* C, int32_t LDC) {
-  for (int32_t c0 = 0; c0 < N; c0 += kSlabColumns) {
-    const int32_t n = std::min(kSlabColumns, N - c0);
-    cblas_sgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, M, n, K, -1.0f, A, LDA, B + int64_t(c0) * LDB, LDB, 1.0f,
-                C + int64_t(c0) * LDC, LDC);
-  }
 }
 
 void trailing_product(int32_t M, int32_t N, int32_t K, const float* A, int32_t LDA, const float* B,
                       int32_t LDB, float* C, int32_t LDC) {
-  if (g_slabs && int64_t(M) * N >= kLargeProduct && N > kSlabColumns) {
-    slab_product(M, N, K, A, LDA, B, LDB, C, LDC);
-  } else {
-    cblas_sgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, M, N, K, -1.0f, A, LDA, B, LDB, 1.0f, C, LDC);
-  }
+  cblas_sgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, M, N, K, -1.0f, A, LDA, B, LDB, 1.0f, C, LDC);
 }
 
 }  // namespace novek::sparse
