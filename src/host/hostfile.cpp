@@ -2,6 +2,7 @@
 // closing files by unit number. The staged side of opening and closing is
 // in staging.cpp.
 #include "host/hostfile.h"
+#include "host/memory.h"
 
 #include "host/staging.h"
 #include "host/stops.h"
@@ -210,6 +211,21 @@ int size_class(int64_t v) {
 
 namespace {
 
+// The buffer of the stream, taken at its first use: the megabyte (memory
+// that cannot be had ends the run), or, once the run is ending for want of
+// memory, the spare one when the megabyte cannot be had (that failure is
+// not the one the run reports).
+void take_buffer(Unit& u) {
+  if (u.bcap != 0) return;
+  if (!out_of_memory()) {
+    u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+  } else {
+    const UnrecordedNews quiet;
+    u.buf.reset(new (std::nothrow) unsigned char[kBufferSize]);
+  }
+  u.bcap = u.buf ? kBufferSize : sizeof u.spare;
+}
+
 // Writes at an offset; a device that cannot be positioned (a terminal)
 // takes the bytes where it is.
 ssize_t put(const Unit& u, const void* data, size_t n, int64_t off) {
@@ -223,7 +239,7 @@ int internal::flush(Unit& u) {
   if (u.mode != Mode::writing) return 0;
   size_t done = 0;
   while (done < u.blen) {
-    ssize_t w = put(u, u.buf.get() + done, u.blen - done, u.boff + static_cast<int64_t>(done));
+    ssize_t w = put(u, u.bytes() + done, u.blen - done, u.boff + static_cast<int64_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
       int e = from_errno(errno);
@@ -273,7 +289,7 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
         u.pos < u.boff + static_cast<int64_t>(u.blen)) {
       size_t off = static_cast<size_t>(u.pos - u.boff);
       size_t k = std::min(n, u.blen - off);
-      std::memcpy(out, u.buf.get() + off, k);
+      std::memcpy(out, u.bytes() + off, k);
       out += k;
       n -= k;
       got += k;
@@ -281,7 +297,8 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
       continue;
     }
     if (u.pos >= u.size) return 0;
-    if (n >= kBufferSize) {
+    take_buffer(u);
+    if (n >= u.bcap) {
       ssize_t r = ::pread(u.fd, out, n, static_cast<off_t>(u.pos));
       if (r < 0) {
         if (errno == EINTR) continue;
@@ -294,10 +311,9 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
       u.pos += r;
       continue;
     }
-    if (!u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
     const bool jumped = u.mode == Mode::reading && u.pos != u.boff + static_cast<int64_t>(u.blen);
-    const size_t want = jumped ? std::max(kJumpReadSize, n) : kBufferSize;
-    ssize_t r = ::pread(u.fd, u.buf.get(), want, static_cast<off_t>(u.pos));
+    const size_t want = jumped ? std::min(u.bcap, std::max(kJumpReadSize, n)) : u.bcap;
+    ssize_t r = ::pread(u.fd, u.bytes(), want, static_cast<off_t>(u.pos));
     if (r < 0) {
       if (errno == EINTR) continue;
       return from_errno(errno);
@@ -320,7 +336,7 @@ int read_exact(Unit& u, void* dst, size_t n) {
 inline int read_byte(Unit& u, unsigned char& b) {
   if (u.mode == Mode::reading && u.pos >= u.boff &&
       u.pos < u.boff + static_cast<int64_t>(u.blen)) {
-    b = u.buf[static_cast<size_t>(u.pos - u.boff)];
+    b = u.bytes()[static_cast<size_t>(u.pos - u.boff)];
     ++u.pos;
     return 0;
   }
@@ -339,17 +355,17 @@ int write_raw(Unit& u, const void* src, size_t n) {
       if (!u.device && ::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) return from_errno(errno);
       u.size = u.pos;
     }
-    if (!u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+    take_buffer(u);
     u.mode = Mode::writing;
     u.boff = u.pos;
     u.blen = 0;
   }
   const auto* in = static_cast<const unsigned char*>(src);
-  if (u.blen + n > kBufferSize) {
+  if (u.blen + n > u.bcap) {
     if (int s = flush(u)) return s;
     u.mode = Mode::writing;
     u.boff = u.pos;
-    if (n >= kBufferSize) {
+    if (n >= u.bcap) {
       size_t done = 0;
       while (done < n) {
         ssize_t w = put(u, in + done, n - done, u.pos + static_cast<int64_t>(done));
@@ -365,7 +381,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
       return 0;
     }
   }
-  if (n > 0) std::memcpy(u.buf.get() + u.blen, in, n);
+  if (n > 0) std::memcpy(u.bytes() + u.blen, in, n);
   u.blen += n;
   u.pos += static_cast<int64_t>(n);
   u.size = std::max(u.size, u.pos);
@@ -377,7 +393,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
 int patch(Unit& u, int64_t off, const unsigned char* src, size_t n) {
   if (u.mode == Mode::writing && off >= u.boff &&
       off + static_cast<int64_t>(n) <= u.boff + static_cast<int64_t>(u.blen)) {
-    std::memcpy(u.buf.get() + (off - u.boff), src, n);
+    std::memcpy(u.bytes() + (off - u.boff), src, n);
     return 0;
   }
   if (int s = flush(u)) return s;
@@ -992,7 +1008,7 @@ int read_line(int unit, std::string& line) {
     if (u->mode == Mode::reading && u->pos >= u->boff &&
         u->pos < u->boff + static_cast<int64_t>(u->blen)) {
       const size_t off = static_cast<size_t>(u->pos - u->boff);
-      const unsigned char* b = u->buf.get() + off;
+      const unsigned char* b = u->bytes() + off;
       const size_t avail = u->blen - off;
       const void* nl = std::memchr(b, '\n', avail);
       size_t k = nl ? static_cast<size_t>(static_cast<const unsigned char*>(nl) - b) : avail;

@@ -16,10 +16,14 @@ Refusal g_refusal;
 int64_t g_store_requests = 0;
 
 // The settings of NOVEK_TEST_NOMEM: the request of the stores and the large
-// allocation through operator new made to fail, 0 for none.
+// allocation through operator new made to fail, 0 for none; with "+" after
+// the number ("store:N+", "new:N+") every later one fails as well, as under
+// a real limit.
 struct TestNoMem {
   int64_t store = 0;
   int64_t big_new = 0;
+  bool store_on = false;
+  bool new_on = false;
 };
 
 TestNoMem read_test_setting() {
@@ -27,11 +31,26 @@ TestNoMem read_test_setting() {
   const char* v = std::getenv("NOVEK_TEST_NOMEM");
   if (v == nullptr) return t;
   long long n = 0;
-  char tail = 0;
-  if (std::sscanf(v, "store:%lld%c", &n, &tail) == 1 && n > 0) t.store = n;
-  else if (std::sscanf(v, "new:%lld%c", &n, &tail) == 1 && n > 0) t.big_new = n;
+  char tail = 0, more = 0;
+  const auto one = [&](const char* form) {
+    const int got = std::sscanf(v, form, &n, &tail, &more);
+    if (n <= 0) return 0;
+    if (got == 1) return 1;
+    return got == 2 && tail == '+' ? 2 : 0;
+  };
+  if (const int k = one("store:%lld%c%c"); k > 0) {
+    t.store = n;
+    t.store_on = k == 2;
+  } else if (const int j = one("new:%lld%c%c"); j > 0) {
+    t.big_new = n;
+    t.new_on = j == 2;
+  }
   return t;
 }
+
+// Whether the COUNTth request (from 1) is one the test setting AT (ON: and
+// every later one) makes fail.
+bool test_fails(int64_t count, int64_t at, bool on) { return at > 0 && (count == at || (on && count > at)); }
 
 const TestNoMem& test_setting() {
   static const TestNoMem t = read_test_setting();
@@ -95,7 +114,7 @@ bool large_request(std::string_view what, int64_t bytes) {
     const int64_t memory = physical_memory();
     const int64_t limit = address_space_limit();
     beyond = (memory > 0 && bytes > memory) || (limit >= 0 && bytes > limit);
-    refuse = beyond || g_store_requests == test_setting().store;
+    refuse = beyond || test_fails(g_store_requests, test_setting().store, test_setting().store_on);
   }
   if (!refuse) return true;
   g_refusal.what = what;
@@ -104,6 +123,17 @@ bool large_request(std::string_view what, int64_t bytes) {
   return false;
 }
 
+namespace {
+thread_local bool g_news_unrecorded = false;
+bool g_out_of_memory = false;
+}  // namespace
+
+void note_out_of_memory() { g_out_of_memory = true; }
+bool out_of_memory() { return g_out_of_memory; }
+
+UnrecordedNews::UnrecordedNews() : was_(g_news_unrecorded) { g_news_unrecorded = true; }
+UnrecordedNews::~UnrecordedNews() { g_news_unrecorded = was_; }
+
 #if !defined(__SANITIZE_ADDRESS__)
 namespace {
 std::atomic<int64_t> g_big_news{0};
@@ -111,15 +141,16 @@ std::atomic<int64_t> g_big_news{0};
 
 // Records a failed allocation of operator new: nothing here may allocate.
 void note_failed_new(size_t bytes) {
+  if (g_news_unrecorded) return;
   g_refusal.what.clear();
   g_refusal.bytes = static_cast<int64_t>(bytes);
   g_refusal.beyond = false;
 }
 
 bool fail_this_new(size_t bytes) {
-  const int64_t at = test_setting().big_new;
-  if (at == 0 || static_cast<int64_t>(bytes) < kLargeNew) return false;
-  return ++g_big_news == at;
+  const TestNoMem& t = test_setting();
+  if (t.big_new == 0 || static_cast<int64_t>(bytes) < kLargeNew) return false;
+  return test_fails(++g_big_news, t.big_new, t.new_on);
 }
 #endif
 

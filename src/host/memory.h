@@ -38,11 +38,34 @@ void note_refusal(std::string_view what, int64_t bytes);
 // A request of BYTES bytes (negative: too large to express) for WHAT from
 // one of the program's stores. Refused, and recorded, when it exceeds the
 // physical memory or the address-space limit, or when the test setting
-// NOVEK_TEST_NOMEM ("store:N") makes the Nth request of the run fail.
+// NOVEK_TEST_NOMEM ("store:N") makes the Nth request of the run fail
+// ("store:N+": the Nth and every later one).
 bool large_request(std::string_view what, int64_t bytes);
 
+// The run has run out of memory and ends: from here on what it still
+// needs to report that and to close its files is taken in the smallest
+// form that serves (a file's buffer: a small one when the usual megabyte
+// cannot be had).
+void note_out_of_memory();
+bool out_of_memory();
+
+// While one lives, an allocation of operator new that fails leaves no
+// record: its caller has a smaller way on (a file's buffer), and what ran
+// out is what was asked for before.
+class UnrecordedNews {
+ public:
+  UnrecordedNews();
+  ~UnrecordedNews();
+  UnrecordedNews(const UnrecordedNews&) = delete;
+  UnrecordedNews& operator=(const UnrecordedNews&) = delete;
+
+ private:
+  bool was_;
+};
+
 // The test setting "new:N" of NOVEK_TEST_NOMEM makes the Nth allocation of
-// at least kLargeNew bytes through operator new fail (as bad_alloc), in
+// at least kLargeNew bytes through operator new fail (as bad_alloc), and
+// "new:N+" the Nth and every later one, in
 // builds without AddressSanitizer (whose own operator new such a build
 // keeps).
 inline constexpr int64_t kLargeNew = int64_t{1} << 20;
