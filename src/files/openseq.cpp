@@ -1,5 +1,6 @@
 #include "files/openseq.h"
 
+#include <new>
 #include <algorithm>
 #include <cctype>
 
@@ -148,9 +149,15 @@ void report_leftovers() {
   }
 }
 
-// Reports the leftovers when the open ends, whichever way.
+// Reports the leftovers when the open ends, whichever way (when memory ran
+// out, as far as it can: nothing is thrown from here).
 struct LeftoverReport {
-  ~LeftoverReport() { report_leftovers(); }
+  ~LeftoverReport() {
+    try {
+      report_leftovers();
+    } catch (const std::bad_alloc&) {
+    }
+  }
 };
 // Whether the existing text file is empty or one that a run of this
 // program wrote as its LOG, Report or inputs-storing file: its first line

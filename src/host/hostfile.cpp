@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -158,7 +159,12 @@ UnitTable::~UnitTable() {
   end_stops();
   for (auto& [k, u] : map) {
     if (u->access == Access::sequential) {
-      if (u->in_write) finish_write(*u);
+      // (a record whose buffer could not be had ends without its end:
+      // nothing thrown here)
+      try {
+        if (u->in_write) finish_write(*u);
+      } catch (const std::bad_alloc&) {
+      }
       flush(*u);
     }
     ::close(u->fd);
@@ -214,9 +220,17 @@ namespace {
 // The buffer of the stream, taken at its first use: the megabyte (memory
 // that cannot be had ends the run), or, once the run is ending for want of
 // memory, the spare one when the megabyte cannot be had (that failure is
-// not the one the run reports).
+// not the one the run reports). A file written a line at a time (the LOG
+// file, the temporary log) has the spare one from the start: it needs no
+// more, and so its opening and the LOG file's taking over from the
+// temporary log allocate nothing that could fail when the earlier LOG
+// file has been replaced.
 void take_buffer(Unit& u) {
   if (u.bcap != 0) return;
+  if (u.line_flushed) {
+    u.bcap = sizeof u.spare;
+    return;
+  }
   if (!out_of_memory()) {
     u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
   } else {

@@ -128,7 +128,20 @@ thread_local bool g_news_unrecorded = false;
 bool g_out_of_memory = false;
 }  // namespace
 
-void note_out_of_memory() { g_out_of_memory = true; }
+namespace {
+constexpr size_t kReserve = size_t{4} << 20;
+void* g_reserve = nullptr;
+}  // namespace
+
+void keep_memory_reserve() {
+  if (g_reserve == nullptr && !g_out_of_memory) g_reserve = std::malloc(kReserve);
+}
+
+void note_out_of_memory() {
+  g_out_of_memory = true;
+  std::free(g_reserve);
+  g_reserve = nullptr;
+}
 bool out_of_memory() { return g_out_of_memory; }
 
 UnrecordedNews::UnrecordedNews() : was_(g_news_unrecorded) { g_news_unrecorded = true; }

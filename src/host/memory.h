@@ -42,10 +42,15 @@ void note_refusal(std::string_view what, int64_t bytes);
 // ("store:N+": the Nth and every later one).
 bool large_request(std::string_view what, int64_t bytes);
 
-// The run has run out of memory and ends: from here on what it still
-// needs to report that and to close its files is taken in the smallest
-// form that serves (a file's buffer: a small one when the usual megabyte
-// cannot be had).
+// Takes the reserve: a few megabytes of address space (never touched),
+// given back when memory runs out, so that what the error exit allocates
+// can be had under a limit of address space too.
+void keep_memory_reserve();
+
+// The run has run out of memory and ends: the reserve is given back, and
+// from here on what the run still needs to report that and to close its
+// files is taken in the smallest form that serves (a file's buffer: a
+// small one when the usual megabyte cannot be had).
 void note_out_of_memory();
 bool out_of_memory();
 
