@@ -437,7 +437,6 @@ class Loops {
 }  // namespace
 
 void report_no_memory(std::string_view what, Run& R, std::string& ERRMES) {
-  host::note_out_of_memory();
   host::name_refusal(what);
   WQAERR(kAllocNoMemory, ERRMES);
   // (the error exit writes the trace line with the error)

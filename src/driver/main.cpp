@@ -20,7 +20,6 @@
 #include "closure_shocks/subtotals.h"
 #include "host/environment.h"
 #include "host/hostfile.h"
-#include "host/memory.h"
 #include "host/stops.h"
 #include "host/staging.h"
 #include "modeltables/services.h"
@@ -55,8 +54,6 @@ int main(int argc, char** argv) {
   // The BLAS library's work buffer, taken before anything else takes the
   // memory (start-up refuses the run when it cannot be had).
   novek::sparse::prepare_dense_kernels();
-  // Address space the error exit of a run that ran out of memory gets back.
-  novek::host::keep_memory_reserve();
   // Output through a pipe reaches the reader a line at a time, as on a
   // terminal, so that a long run can be followed.
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

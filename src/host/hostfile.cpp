@@ -2,7 +2,6 @@
 // closing files by unit number. The staged side of opening and closing is
 // in staging.cpp.
 #include "host/hostfile.h"
-#include "host/memory.h"
 
 #include "host/staging.h"
 #include "host/stops.h"
@@ -217,27 +216,17 @@ int size_class(int64_t v) {
 
 namespace {
 
-// The buffer of the stream, taken at its first use: the megabyte (memory
-// that cannot be had ends the run), or, once the run is ending for want of
-// memory, the spare one when the megabyte cannot be had (that failure is
-// not the one the run reports). A file written a line at a time (the LOG
-// file, the temporary log) has the spare one from the start: it needs no
-// more, and so its opening and the LOG file's taking over from the
-// temporary log allocate nothing that could fail when the earlier LOG
+// The buffer of the stream, taken at its first use: a megabyte (memory
+// that cannot be had ends the run). A file written a line at a time (the
+// LOG file, the temporary log, the Report file) has the small spare one:
+// it needs no more, and so the messages of a run that ran out of memory
+// are written all the same, and the LOG file's taking over from the
+// temporary log allocates nothing that could fail once the earlier LOG
 // file has been replaced.
+size_t capacity(const Unit& u) { return u.line_flushed ? sizeof u.spare : kBufferSize; }
+
 void take_buffer(Unit& u) {
-  if (u.bcap != 0) return;
-  if (u.line_flushed) {
-    u.bcap = sizeof u.spare;
-    return;
-  }
-  if (!out_of_memory()) {
-    u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
-  } else {
-    const UnrecordedNews quiet;
-    u.buf.reset(new (std::nothrow) unsigned char[kBufferSize]);
-  }
-  u.bcap = u.buf ? kBufferSize : sizeof u.spare;
+  if (!u.line_flushed && !u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
 }
 
 // Writes at an offset; a device that cannot be positioned (a terminal)
@@ -311,8 +300,7 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
       continue;
     }
     if (u.pos >= u.size) return 0;
-    take_buffer(u);
-    if (n >= u.bcap) {
+    if (n >= capacity(u)) {
       ssize_t r = ::pread(u.fd, out, n, static_cast<off_t>(u.pos));
       if (r < 0) {
         if (errno == EINTR) continue;
@@ -325,8 +313,9 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
       u.pos += r;
       continue;
     }
+    take_buffer(u);
     const bool jumped = u.mode == Mode::reading && u.pos != u.boff + static_cast<int64_t>(u.blen);
-    const size_t want = jumped ? std::min(u.bcap, std::max(kJumpReadSize, n)) : u.bcap;
+    const size_t want = jumped ? std::min(capacity(u), std::max(kJumpReadSize, n)) : capacity(u);
     ssize_t r = ::pread(u.fd, u.bytes(), want, static_cast<off_t>(u.pos));
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -375,11 +364,11 @@ int write_raw(Unit& u, const void* src, size_t n) {
     u.blen = 0;
   }
   const auto* in = static_cast<const unsigned char*>(src);
-  if (u.blen + n > u.bcap) {
+  if (u.blen + n > capacity(u)) {
     if (int s = flush(u)) return s;
     u.mode = Mode::writing;
     u.boff = u.pos;
-    if (n >= u.bcap) {
+    if (n >= capacity(u)) {
       size_t done = 0;
       while (done < n) {
         ssize_t w = put(u, in + done, n - done, u.pos + static_cast<int64_t>(done));

@@ -123,30 +123,6 @@ bool large_request(std::string_view what, int64_t bytes) {
   return false;
 }
 
-namespace {
-thread_local bool g_news_unrecorded = false;
-bool g_out_of_memory = false;
-}  // namespace
-
-namespace {
-constexpr size_t kReserve = size_t{4} << 20;
-void* g_reserve = nullptr;
-}  // namespace
-
-void keep_memory_reserve() {
-  if (g_reserve == nullptr && !g_out_of_memory) g_reserve = std::malloc(kReserve);
-}
-
-void note_out_of_memory() {
-  g_out_of_memory = true;
-  std::free(g_reserve);
-  g_reserve = nullptr;
-}
-bool out_of_memory() { return g_out_of_memory; }
-
-UnrecordedNews::UnrecordedNews() : was_(g_news_unrecorded) { g_news_unrecorded = true; }
-UnrecordedNews::~UnrecordedNews() { g_news_unrecorded = was_; }
-
 #if !defined(__SANITIZE_ADDRESS__)
 namespace {
 std::atomic<int64_t> g_big_news{0};
@@ -154,7 +130,6 @@ std::atomic<int64_t> g_big_news{0};
 
 // Records a failed allocation of operator new: nothing here may allocate.
 void note_failed_new(size_t bytes) {
-  if (g_news_unrecorded) return;
   g_refusal.what.clear();
   g_refusal.bytes = static_cast<int64_t>(bytes);
   g_refusal.beyond = false;

@@ -42,32 +42,6 @@ void note_refusal(std::string_view what, int64_t bytes);
 // ("store:N+": the Nth and every later one).
 bool large_request(std::string_view what, int64_t bytes);
 
-// Takes the reserve: a few megabytes of address space (never touched),
-// given back when memory runs out, so that what the error exit allocates
-// can be had under a limit of address space too.
-void keep_memory_reserve();
-
-// The run has run out of memory and ends: the reserve is given back, and
-// from here on what the run still needs to report that and to close its
-// files is taken in the smallest form that serves (a file's buffer: a
-// small one when the usual megabyte cannot be had).
-void note_out_of_memory();
-bool out_of_memory();
-
-// While one lives, an allocation of operator new that fails leaves no
-// record: its caller has a smaller way on (a file's buffer), and what ran
-// out is what was asked for before.
-class UnrecordedNews {
- public:
-  UnrecordedNews();
-  ~UnrecordedNews();
-  UnrecordedNews(const UnrecordedNews&) = delete;
-  UnrecordedNews& operator=(const UnrecordedNews&) = delete;
-
- private:
-  bool was_;
-};
-
 // The test setting "new:N" of NOVEK_TEST_NOMEM makes the Nth allocation of
 // at least kLargeNew bytes through operator new fail (as bad_alloc), and
 // "new:N+" the Nth and every later one, in

@@ -78,12 +78,10 @@ struct Unit {
 
   // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
   // the file. Writing: bytes pending for [boff, boff + blen). A megabyte
-  // taken at the first use (buf), or the small spare one when that could
-  // not be had: the messages of a run that ran out of memory are written
-  // all the same. bcap is the size of the one in use, 0 before the first.
+  // taken at the first use (buf), or, for a file written a line at a time
+  // (line_flushed), the small spare one, which needs no allocation.
   std::unique_ptr<unsigned char[]> buf;
   unsigned char spare[4096];
-  size_t bcap = 0;
   unsigned char* bytes() { return buf ? buf.get() : spare; }
   int64_t boff = 0;
   size_t blen = 0;

@@ -266,9 +266,6 @@ void report_refusal(std::string& ERRMES) {
 }  // namespace
 
 void WQAERR(int32_t IOSTAT, std::string& ERRMES) {
-  // The run ends: its messages and the closing of its files take what
-  // memory is left.
-  host::note_out_of_memory();
   memory_failure("WQAERR", "\\n \\%\\% Unable to allocate sufficient memory.", "E-Insufficient memory", IOSTAT,
                  ERRMES);
   if (ERRMES != "E-Insufficient memory") return;

@@ -120,7 +120,10 @@ void expect_clean_failure(const TempDir& dir, const std::set<std::string>& input
   EXPECT_FALSE(has(r.out, "(E-Inconsistent")) << r.out;
   expect_only_kept_files(dir, inputs, r, stem);
   // The run's log holds the message: the LOG file, or the temporary log
-  // the terminal names when memory ran out before the LOG took over.
+  // the terminal names when memory ran out before the LOG took over. When
+  // it ran out before even the temporary log was made, the terminal alone
+  // has it, and names no log file.
+  if (!has(r.out, "log file")) return;
   std::string log = dir.exists("run.log") ? dir.read("run.log") : "";
   for (const std::string& f : dir.files())
     if (f.rfind("wqx", 0) == 0 && has(r.out, "/" + f + "'")) log += dir.read(f);
@@ -275,6 +278,39 @@ TEST_F(MemoryLimitRun, RunsOutOfMemoryCleanlyAtEveryStep) {
   }
   EXPECT_GT(failed, 2);
   EXPECT_GT(completed, 0);
+}
+
+// Limits of address space just above the one that refuses the BLAS
+// library's work buffer (found by halving, as it depends on the build and
+// the machine): the start of the run under each (the temporary log, the
+// LOG file, the Command file) runs out of memory cleanly, or the run
+// completes.
+TEST_F(MemoryLimitRun, StartsCleanlyJustAboveTheWorkBufferLimit) {
+  const TempDir& ex = example(3, 5);
+  auto run_at = [&](int kb, const TempDir& dir) {
+    return run_script(dir, exe_, "ulimit -v " + std::to_string(kb) + "\n@EXE@ -cmf johansen.cmf -log run.log\n");
+  };
+  auto refuses_buffer = [&](int kb) {
+    TempDir dir;
+    copy_example(ex, dir);
+    const Ran r = run_at(kb, dir);
+    return r.code == 1 && has(r.out, "bytes for the work buffer of the BLAS library.)");
+  };
+  int lo = 131072, hi = 262144;  // refused, and not
+  ASSERT_TRUE(refuses_buffer(lo));
+  ASSERT_FALSE(refuses_buffer(hi));
+  while (hi - lo > 16) {
+    const int mid = (lo + hi) / 2;
+    (refuses_buffer(mid) ? lo : hi) = mid;
+  }
+  for (int kb = hi; kb < hi + 2048; kb += 64) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kb));
+    TempDir dir;
+    copy_example(ex, dir);
+    const std::set<std::string> inputs = names_of(dir);
+    const Ran r = run_at(kb, dir);
+    if (r.code != 0) expect_clean_failure(dir, inputs, r);
+  }
 }
 
 // A large allocation of the C++ library refused (the test setting "new:N":
