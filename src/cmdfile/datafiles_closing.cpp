@@ -227,11 +227,17 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
   in_writing.swap(new_files_in_writing());
 
   // With extrapolation the passes' files may be open on their own units.
+  // The file open on the read or the write unit is not one of them, though
+  // its set may be: a pass's last update writes its results (sets 5 to 7)
+  // on the write unit, and the data phase of a later subinterval reads its
+  // starting files (sets 8 and 9) on the read unit. Those two are closed on
+  // their units below.
   if (EXTRAP != 0) {
     for (int32_t i = 1; i <= rows; ++i) {
       for (const int32_t j : {2, 5, 6, 7, 8, 9}) {
         char& letter = afs(T, i, j);
         if (letter != 'r' && letter != 'w') continue;
+        if ((i == U.LFNORD && j == RDFSNO) || (i == U.LFNOWR && j == WRFSNO)) continue;
         const int32_t unit = j >= 5 && j <= 7 ? XUNITS[static_cast<size_t>(j - 5)] : XUNITS[3];
         deleted(unit, j == 2 ? kDeleted : nullptr);
         letter = 'n';

@@ -7,6 +7,8 @@
 // the error exit with a message saying so, so that no run that could not be
 // carried out reports success.
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "driver/run.h"
@@ -32,6 +34,18 @@ using novek::driver::Run;
 namespace {
 novek::driver::Start S;
 Run R;
+
+// The error exit; when even it cannot have the memory it needs, the run
+// ends at once as a stop does, with the insufficient-memory line and no
+// incomplete file left.
+[[noreturn]] void end_with_error(std::string& ERRMES) {
+  try {
+    novek::driver::error_exit(S, R, ERRMES);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  novek::host::end_for_want_of_memory();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,14 +82,14 @@ int main(int argc, char** argv) {
   using novek::driver::within_memory;
   if (within_memory("the start of the run", R, [&] { return novek::driver::start_up(S, R, hooks, ERRMES); }, ERRMES) ==
       Outcome::Error)
-    novek::driver::error_exit(S, R, ERRMES);
+    end_with_error(ERRMES);
   const novek::driver::Phases P = novek::driver::real_phases(S);
   if (within_memory("the steps of the run", R, [&] { return novek::driver::run_loops(R, P, ERRMES); }, ERRMES) ==
       Outcome::Error)
-    novek::driver::error_exit(S, R, ERRMES);
+    end_with_error(ERRMES);
   if (within_memory("the end of the run", R, [&] {
         novek::driver::end_of_run(S, R, ERRMES);
         return Outcome::GoOn;
       }, ERRMES) == Outcome::Error)
-    novek::driver::error_exit(S, R, ERRMES);
+    end_with_error(ERRMES);
 }

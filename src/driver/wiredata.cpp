@@ -134,9 +134,9 @@ Outcome extra_read_write_display(Start& S, Run& R, DataPhaseArgs& A, std::string
 
 Outcome extra_set(Start& S, Run& R, DataPhaseArgs& A, std::string& E) {
   int32_t SETNO = 0;
-  ReadFile RF{A.RT.U.LFNORD, R.ls.RDFSNO, A.RT.U.RDUN};
-  SSST("rx", S.units.extra_work, SETNO, RF, R.ls.FSTPAS != 0, A.SERTAB != 0, E);
-  A.RT.U.LFNORD = RF.LFNORD;
+  reading_through(A.RT.U.LFNORD, R.ls.RDFSNO, A.RT.U.RDUN, [&](ReadFile& RF) {
+    SSST("rx", S.units.extra_work, SETNO, RF, R.ls.FSTPAS != 0, A.SERTAB != 0, E);
+  });
   if (err(E)) return Outcome::Error;
   R.data.SETNO = SETNO;
   return Outcome::GoOn;

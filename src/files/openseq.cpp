@@ -1,5 +1,6 @@
 #include "files/openseq.h"
 
+#include <new>
 #include <algorithm>
 #include <cctype>
 
@@ -133,9 +134,15 @@ void report_leftovers() {
   }
 }
 
-// Reports the leftovers when the open ends, whichever way.
+// Reports the leftovers when the open ends, whichever way (when memory ran
+// out, as far as it can: nothing is thrown from here).
 struct LeftoverReport {
-  ~LeftoverReport() { report_leftovers(); }
+  ~LeftoverReport() {
+    try {
+      report_leftovers();
+    } catch (const std::bad_alloc&) {
+    }
+  }
 };
 
 // The lines of TEXT from AT on, one at a time: false when no whole line

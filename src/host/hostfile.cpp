@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -158,7 +159,12 @@ UnitTable::~UnitTable() {
   end_stops();
   for (auto& [k, u] : map) {
     if (u->access == Access::sequential) {
-      if (u->in_write) finish_write(*u);
+      // (a record whose buffer could not be had ends without its end:
+      // nothing thrown here)
+      try {
+        if (u->in_write) finish_write(*u);
+      } catch (const std::bad_alloc&) {
+      }
       flush(*u);
     }
     ::close(u->fd);
@@ -224,6 +230,19 @@ int size_class(int64_t v) {
 
 namespace {
 
+// The buffer of the stream, taken at its first use: a megabyte (memory
+// that cannot be had ends the run). A file written a line at a time (the
+// LOG file, the temporary log, the Report file) has the small spare one:
+// it needs no more, and so the messages of a run that ran out of memory
+// are written all the same, and the LOG file's taking over from the
+// temporary log allocates nothing that could fail once the earlier LOG
+// file has been replaced.
+size_t capacity(const Unit& u) { return u.line_flushed ? sizeof u.spare : kBufferSize; }
+
+void take_buffer(Unit& u) {
+  if (!u.line_flushed && !u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+}
+
 // Writes at an offset; a device that cannot be positioned (a terminal)
 // takes the bytes where it is.
 ssize_t put(const Unit& u, const void* data, size_t n, int64_t off) {
@@ -237,7 +256,7 @@ int internal::flush(Unit& u) {
   if (u.mode != Mode::writing) return 0;
   size_t done = 0;
   while (done < u.blen) {
-    ssize_t w = put(u, u.buf.get() + done, u.blen - done, u.boff + static_cast<int64_t>(done));
+    ssize_t w = put(u, u.bytes() + done, u.blen - done, u.boff + static_cast<int64_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
       int e = from_errno(errno);
@@ -287,7 +306,7 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
         u.pos < u.boff + static_cast<int64_t>(u.blen)) {
       size_t off = static_cast<size_t>(u.pos - u.boff);
       size_t k = std::min(n, u.blen - off);
-      std::memcpy(out, u.buf.get() + off, k);
+      std::memcpy(out, u.bytes() + off, k);
       out += k;
       n -= k;
       got += k;
@@ -295,7 +314,7 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
       continue;
     }
     if (u.pos >= u.size) return 0;
-    if (n >= kBufferSize) {
+    if (n >= capacity(u)) {
       ssize_t r = ::pread(u.fd, out, n, static_cast<off_t>(u.pos));
       if (r < 0) {
         if (errno == EINTR) continue;
@@ -308,10 +327,10 @@ int read_raw(Unit& u, void* dst, size_t n, size_t& got) {
       u.pos += r;
       continue;
     }
-    if (!u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+    take_buffer(u);
     const bool jumped = u.mode == Mode::reading && u.pos != u.boff + static_cast<int64_t>(u.blen);
-    const size_t want = jumped ? std::max(kJumpReadSize, n) : kBufferSize;
-    ssize_t r = ::pread(u.fd, u.buf.get(), want, static_cast<off_t>(u.pos));
+    const size_t want = jumped ? std::min(capacity(u), std::max(kJumpReadSize, n)) : capacity(u);
+    ssize_t r = ::pread(u.fd, u.bytes(), want, static_cast<off_t>(u.pos));
     if (r < 0) {
       if (errno == EINTR) continue;
       return from_errno(errno);
@@ -334,7 +353,7 @@ int read_exact(Unit& u, void* dst, size_t n) {
 inline int read_byte(Unit& u, unsigned char& b) {
   if (u.mode == Mode::reading && u.pos >= u.boff &&
       u.pos < u.boff + static_cast<int64_t>(u.blen)) {
-    b = u.buf[static_cast<size_t>(u.pos - u.boff)];
+    b = u.bytes()[static_cast<size_t>(u.pos - u.boff)];
     ++u.pos;
     return 0;
   }
@@ -353,17 +372,17 @@ int write_raw(Unit& u, const void* src, size_t n) {
       if (!u.device && ::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) return from_errno(errno);
       u.size = u.pos;
     }
-    if (!u.buf) u.buf = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+    take_buffer(u);
     u.mode = Mode::writing;
     u.boff = u.pos;
     u.blen = 0;
   }
   const auto* in = static_cast<const unsigned char*>(src);
-  if (u.blen + n > kBufferSize) {
+  if (u.blen + n > capacity(u)) {
     if (int s = flush(u)) return s;
     u.mode = Mode::writing;
     u.boff = u.pos;
-    if (n >= kBufferSize) {
+    if (n >= capacity(u)) {
       size_t done = 0;
       while (done < n) {
         ssize_t w = put(u, in + done, n - done, u.pos + static_cast<int64_t>(done));
@@ -379,7 +398,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
       return 0;
     }
   }
-  if (n > 0) std::memcpy(u.buf.get() + u.blen, in, n);
+  if (n > 0) std::memcpy(u.bytes() + u.blen, in, n);
   u.blen += n;
   u.pos += static_cast<int64_t>(n);
   u.size = std::max(u.size, u.pos);
@@ -391,7 +410,7 @@ int write_raw(Unit& u, const void* src, size_t n) {
 int patch(Unit& u, int64_t off, const unsigned char* src, size_t n) {
   if (u.mode == Mode::writing && off >= u.boff &&
       off + static_cast<int64_t>(n) <= u.boff + static_cast<int64_t>(u.blen)) {
-    std::memcpy(u.buf.get() + (off - u.boff), src, n);
+    std::memcpy(u.bytes() + (off - u.boff), src, n);
     return 0;
   }
   if (int s = flush(u)) return s;
@@ -1054,7 +1073,7 @@ int read_line(int unit, std::string& line) {
     if (u->mode == Mode::reading && u->pos >= u->boff &&
         u->pos < u->boff + static_cast<int64_t>(u->blen)) {
       const size_t off = static_cast<size_t>(u->pos - u->boff);
-      const unsigned char* b = u->buf.get() + off;
+      const unsigned char* b = u->bytes() + off;
       const size_t avail = u->blen - off;
       const void* nl = std::memchr(b, '\n', avail);
       size_t k = nl ? static_cast<size_t>(static_cast<const unsigned char*>(nl) - b) : avail;

@@ -17,11 +17,14 @@ Refusal g_refusal;
 int64_t g_store_requests = 0;
 
 // The settings of NOVEK_TEST_NOMEM: the request of the stores and the large
-// allocation through operator new made to fail, 0 for none (always none
-// outside a build made for the tests).
+// allocation through operator new made to fail, 0 for none; with "+" after
+// the number ("store:N+", "new:N+") every later one fails as well, as under
+// a real limit (always none outside a build made for the tests).
 struct TestNoMem {
   int64_t store = 0;
   int64_t big_new = 0;
+  bool store_on = false;
+  bool new_on = false;
 };
 
 TestNoMem read_test_setting() {
@@ -30,12 +33,27 @@ TestNoMem read_test_setting() {
   const char* v = std::getenv("NOVEK_TEST_NOMEM");
   if (v == nullptr) return t;
   long long n = 0;
-  char tail = 0;
-  if (std::sscanf(v, "store:%lld%c", &n, &tail) == 1 && n > 0) t.store = n;
-  else if (std::sscanf(v, "new:%lld%c", &n, &tail) == 1 && n > 0) t.big_new = n;
+  char tail = 0, more = 0;
+  const auto one = [&](const char* form) {
+    const int got = std::sscanf(v, form, &n, &tail, &more);
+    if (n <= 0) return 0;
+    if (got == 1) return 1;
+    return got == 2 && tail == '+' ? 2 : 0;
+  };
+  if (const int k = one("store:%lld%c%c"); k > 0) {
+    t.store = n;
+    t.store_on = k == 2;
+  } else if (const int j = one("new:%lld%c%c"); j > 0) {
+    t.big_new = n;
+    t.new_on = j == 2;
+  }
 #endif
   return t;
 }
+
+// Whether the COUNTth request (from 1) is one the test setting AT (ON: and
+// every later one) makes fail.
+bool test_fails(int64_t count, int64_t at, bool on) { return at > 0 && (count == at || (on && count > at)); }
 
 const TestNoMem& test_setting() {
   static const TestNoMem t = read_test_setting();
@@ -113,7 +131,7 @@ bool large_request(std::string_view what, int64_t bytes) {
     const int64_t memory = physical_memory();
     const int64_t limit = address_space_limit();
     beyond = (memory > 0 && bytes > memory) || (limit >= 0 && bytes > limit);
-    refuse = beyond || g_store_requests == test_setting().store;
+    refuse = beyond || test_fails(g_store_requests, test_setting().store, test_setting().store_on);
   }
   if (!refuse) return true;
   g_refusal.what = what;
@@ -137,9 +155,9 @@ void note_failed_new(size_t bytes) {
 }
 
 bool fail_this_new(size_t bytes) {
-  const int64_t at = test_setting().big_new;
-  if (at == 0 || static_cast<int64_t>(bytes) < kLargeNew) return false;
-  return ++g_big_news == at;
+  const TestNoMem& t = test_setting();
+  if (t.big_new == 0 || static_cast<int64_t>(bytes) < kLargeNew) return false;
+  return test_fails(++g_big_news, t.big_new, t.new_on);
 }
 #endif
 

@@ -49,7 +49,8 @@ void note_refusal(std::string_view what, int64_t bytes);
 // A request of BYTES bytes (negative: too large to express) for WHAT from
 // one of the program's stores. Refused, and recorded, when it exceeds the
 // physical memory or the address-space limit, or when the test setting
-// NOVEK_TEST_NOMEM ("store:N") makes the Nth request of the run fail.
+// NOVEK_TEST_NOMEM ("store:N") makes the Nth request of the run fail
+// ("store:N+": the Nth and every later one).
 bool large_request(std::string_view what, int64_t bytes);
 
 // A block of BYTES bytes that reads as zeros and costs memory only where
@@ -63,7 +64,8 @@ void* zeroed_block(size_t bytes);
 void free_zeroed_block(void* block);
 
 // The test setting "new:N" of NOVEK_TEST_NOMEM makes the Nth allocation of
-// at least kLargeNew bytes through operator new fail (as bad_alloc), in
+// at least kLargeNew bytes through operator new fail (as bad_alloc), and
+// "new:N+" the Nth and every later one, in
 // builds without AddressSanitizer (whose own operator new such a build
 // keeps).
 inline constexpr int64_t kLargeNew = int64_t{1} << 20;

@@ -90,43 +90,63 @@ void internal::end_stops() {
 
 namespace {
 
-// The stop from outside, with async-signal-safe calls only (unlink,
-// lseek, write, _exit); it acts at once, or when the hold ends. Every
-// temporary of a staged output is deleted, so no incomplete
-// file is left and no final name is touched, and so is the file marked to
-// be deleted at a stop; the LOG file, whose lines are all on disk already,
-// and the terminal get the closing lines; the Report file gets the error
-// status; the program ends with exit code 1. The run is then
-// stopped where it was, outside any hold, so the table of staged files,
-// only ever changed with the signals held, is whole, and no later write of
-// the run's can fall on the closing lines.
-void on_stop_signal(int sig) {
+// Ends the run at once, with async-signal-safe calls only (unlink, lseek,
+// write, _exit): every temporary of a staged output is deleted, so no
+// incomplete file is left and no final name is touched, and so is the
+// file marked to be deleted at a stop; the LOG file, whose lines are all
+// on disk already, and the terminal get the closing line TEXT NAME "." and
+// the completion line of a failed run; the Report file gets the error
+// status ERROR NAME; the program ends with exit code 1. With KEEP_LOG the
+// marked file, a temporary log that no LOG file took over, is kept as the
+// run's log instead: it gets the closing lines too and the terminal names
+// it.
+[[noreturn]] void end_now(const char* text, const char* name, const char* error, bool keep_log) {
   if (g_stop_ready) {
     for (auto& [key, e] : table().staged) {
       if (e.present()) ::unlink(e.temp.c_str());
     }
   }
-  if (g_stop_delete_fd >= 0) ::unlink(g_stop_delete_name);
+  const int marked = g_stop_delete_fd;
+  if (marked >= 0 && !keep_log) ::unlink(g_stop_delete_name);
   char lines[160];
   size_t len = 0;
-  append_text(lines, sizeof lines, len, "\n %% The run was stopped by the signal ");
-  append_text(lines, sizeof lines, len, signal_name(sig));
+  append_text(lines, sizeof lines, len, text);
+  append_text(lines, sizeof lines, len, name);
   append_text(lines, sizeof lines, len, ".\n\n (The program terminated with an error.)\n\n");
   if (g_stop_terminal) write_all(1, lines, len);
   if (const int fd = g_stop_log_fd; fd >= 0) {
     ::lseek(fd, 0, SEEK_END);
     write_all(fd, lines, len);
   }
+  if (marked >= 0 && keep_log) {
+    if (marked != g_stop_log_fd) {
+      ::lseek(marked, 0, SEEK_END);
+      write_all(marked, lines, len);
+    }
+    write_all(1, " (Output has also been written to log file '", 44);
+    write_all(1, g_stop_delete_name, std::strlen(g_stop_delete_name));
+    write_all(1, "'.)\n\n", 6);
+  }
   if (const int fd = g_stop_report_fd; fd >= 0) {
     char report[96];
     size_t n = 0;
-    append_text(report, sizeof report, n, "Status = error\nError = E-Stopped by signal ");
-    append_text(report, sizeof report, n, signal_name(sig));
+    append_text(report, sizeof report, n, "Status = error\nError = ");
+    append_text(report, sizeof report, n, error);
+    append_text(report, sizeof report, n, name);
     append_text(report, sizeof report, n, "\n");
     ::lseek(fd, 0, SEEK_END);
     write_all(fd, report, n);
   }
   ::_exit(1);
+}
+
+// The stop from outside: it ends the run at once, or when the hold ends
+// (end_now), with a closing line naming the signal. The run is then
+// stopped where it was, outside any hold, so the table of staged files,
+// only ever changed with the signals held, is whole, and no later write of
+// the run's can fall on the closing lines.
+void on_stop_signal(int sig) {
+  end_now("\n %% The run was stopped by the signal ", signal_name(sig), "E-Stopped by signal ", false);
 }
 
 int fd_of(int unit) {
@@ -189,6 +209,11 @@ void delete_at_stop(int unit, bool on) {
   if (u == nullptr || u->path.size() > PATH_MAX) return;
   std::memcpy(g_stop_delete_name, u->path.c_str(), u->path.size() + 1);
   g_stop_delete_fd = u->fd;
+}
+
+void end_for_want_of_memory() {
+  hold_stop_signals();
+  end_now("\n %% Unable to allocate sufficient memory", "", "E-Insufficient memory", true);
 }
 
 void hold_stop_signals() {

@@ -48,6 +48,13 @@ void standard_output_not_needed();
 // ends the mark. One file at most is marked.
 void delete_at_stop(int unit, bool on);
 
+// The last resort of a run that ran out of memory when even its error exit
+// cannot have what it needs: ends the run as a stop does (no incomplete
+// file left, the closing lines " %% Unable to allocate sufficient memory."
+// and the completion line of a failed run, exit code 1), allocating
+// nothing.
+[[noreturn]] void end_for_want_of_memory();
+
 // Holds the stop signals from now on: the stop routine, once it runs,
 // ends the run itself.
 void hold_stop_signals();

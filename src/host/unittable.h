@@ -79,8 +79,12 @@ struct Unit {
   bool created = false;
 
   // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
-  // the file. Writing: bytes pending for [boff, boff + blen).
+  // the file. Writing: bytes pending for [boff, boff + blen). A megabyte
+  // taken at the first use (buf), or, for a file written a line at a time
+  // (line_flushed), the small spare one, which needs no allocation.
   std::unique_ptr<unsigned char[]> buf;
+  unsigned char spare[4096];
+  unsigned char* bytes() { return buf ? buf.get() : spare; }
   int64_t boff = 0;
   size_t blen = 0;
   Mode mode = Mode::idle;

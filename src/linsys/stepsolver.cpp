@@ -148,6 +148,9 @@ class KeptOrderRun {
     k.irn.assign(IRN, IRN + NZ);
     k.jcn.assign(JCN, JCN + NZ);
     values_.assign(A, A + NZ);
+    // Taken now, so that putting the values back (from the destructor too,
+    // when memory runs out in the sort or the check) allocates nothing.
+    k.from.resize(static_cast<size_t>(NZ));
     for (int32_t p = 0; p < NZ; ++p) A[p] = static_cast<float>(p + 1);
   }
   KeptOrderRun(const KeptOrderRun&) = delete;
@@ -170,13 +173,14 @@ class KeptOrderRun {
   }
 
  private:
-  void restore() {
+  void restore() noexcept {
     KeptOrder& k = kept_order();
-    k.from.resize(static_cast<size_t>(nz_));
     for (int32_t p = 0; p < nz_; ++p) {
       const int32_t f = static_cast<int32_t>(a_[p]);
       k.from[static_cast<size_t>(p)] = f;
-      a_[p] = values_[static_cast<size_t>(f - 1)];
+      // (a sort broken off leaves positions only; a value is never read
+      // from outside the copy)
+      if (f >= 1 && f <= nz_) a_[p] = values_[static_cast<size_t>(f - 1)];
     }
     on_ = false;
   }

@@ -32,9 +32,7 @@ void subset_action(int32_t XUNIT, DataUnits& U, int32_t RDFSNO, std::string& ERR
     // The map reserved for the subset must lie in the store.
     INCPAR(int64_t{m.SSMPST(SSNO)} + m.SSZ(LITSN) - 1, RXINC6.DSSMP, "DSSMP", ERRMES);
     if (is_error(ERRMES)) return PERET(N);
-    ReadFile RF{U.LFNORD, RDFSNO, U.RDUN};
-    KMNISS("rx", XUNIT, SSNO, RF, ERRMES);
-    U.LFNORD = RF.LFNORD;
+    reading_through(U.LFNORD, RDFSNO, U.RDUN, [&](ReadFile& RF) { KMNISS("rx", XUNIT, SSNO, RF, ERRMES); });
   } else if (SETTP == 'i') {
     KMISS("rx", XUNIT, SSNO, ERRMES);
   } else {

@@ -21,6 +21,21 @@ struct ReadFile {
   int32_t RDUN = 0;
 };
 
+// Runs CALL on the ReadFile of the read unit whose open file is WORD, and
+// hands the file open at the end back to WORD however CALL ends: memory
+// that runs out unwinds through it, and the error exit closes the file
+// that is open then, not the one that was open before.
+template <class Call>
+void reading_through(int32_t& WORD, int32_t RDFSNO, int32_t RDUN, Call&& call) {
+  ReadFile RF{WORD, RDFSNO, RDUN};
+  struct Back {
+    int32_t& word;
+    const ReadFile& rf;
+    ~Back() { word = rf.LFNORD; }
+  } back{WORD, RF};
+  call(RF);
+}
+
 // Opens logical file FILE for reading as a Header Array file on RDUN when it
 // is not the one open there: its actual name AFN(FILE, RDFSNO) must be set;
 // a file open on RDUN is closed first (a text file there keeps its place).

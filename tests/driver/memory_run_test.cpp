@@ -105,10 +105,12 @@ Ran run_script(const TempDir& dir, const std::string& exe, std::string script) {
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 // The files an error keeps, besides the inputs: the LOG file, the
-// Solution, SLC, Display and BCV files, and a temporary log the terminal
-// names.
-void expect_only_kept_files(const TempDir& dir, const std::set<std::string>& inputs, const Ran& r) {
-  const std::set<std::string> kept = {"run.log", "johansen.sl4", "johansen.slc", "johansen.dis", "johansen.bcv"};
+// Solution, SLC, Extrapolation Accuracy, Display and BCV files of the
+// Command file STEM, and a temporary log the terminal names.
+void expect_only_kept_files(const TempDir& dir, const std::set<std::string>& inputs, const Ran& r,
+                            const std::string& stem = "johansen") {
+  std::set<std::string> kept = {"run.log"};
+  for (const char* suffix : {".sl4", ".slc", ".xac", ".dis", ".bcv"}) kept.insert(stem + suffix);
   for (const std::string& f : dir.files()) {
     if (inputs.count(f)) continue;
     const bool named_log = f.rfind("wqx", 0) == 0 && has(r.out, "/" + f + "'");
@@ -117,9 +119,11 @@ void expect_only_kept_files(const TempDir& dir, const std::set<std::string>& inp
 }
 
 // A run that ran out of memory: the message, what it asked for, the memory
-// there is, the trace, exit code 1, only the files an error keeps, and the
-// message in the run's log.
-void expect_clean_failure(const TempDir& dir, const std::set<std::string>& inputs, const Ran& r) {
+// there is, the trace, exit code 1, nothing the user would read as a fault
+// of the program, only the files an error keeps, and the message in the
+// run's log.
+void expect_clean_failure(const TempDir& dir, const std::set<std::string>& inputs, const Ran& r,
+                          const std::string& stem = "johansen") {
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_TRUE(has(r.out, "%% Unable to allocate sufficient memory.")) << r.out;
   EXPECT_TRUE(has(r.out, "(It asked for ")) << r.out;
@@ -130,9 +134,14 @@ void expect_clean_failure(const TempDir& dir, const std::set<std::string>& input
   EXPECT_TRUE(has(r.out, "(E-Insufficient memory)")) << r.out;
   EXPECT_TRUE(has(r.out, "(The program terminated with an error.)")) << r.out;
   EXPECT_FALSE(has(r.out, "terminate called")) << r.out;
-  expect_only_kept_files(dir, inputs, r);
+  EXPECT_FALSE(has(r.out, "internal program error")) << r.out;
+  EXPECT_FALSE(has(r.out, "(E-Inconsistent")) << r.out;
+  expect_only_kept_files(dir, inputs, r, stem);
   // The run's log holds the message: the LOG file, or the temporary log
-  // the terminal names when memory ran out before the LOG took over.
+  // the terminal names when memory ran out before the LOG took over. When
+  // it ran out before even the temporary log was made, the terminal alone
+  // has it, and names no log file.
+  if (!has(r.out, "log file")) return;
   std::string log = dir.exists("run.log") ? dir.read("run.log") : "";
   for (const std::string& f : dir.files())
     if (f.rfind("wqx", 0) == 0 && has(r.out, "/" + f + "'")) log += dir.read(f);
@@ -286,6 +295,39 @@ TEST_F(MemoryLimitRun, RunsOutOfMemoryCleanlyAtEveryStep) {
   }
   EXPECT_GT(failed, 2);
   EXPECT_GT(completed, 0);
+}
+
+// Limits of address space just above the one that refuses the BLAS
+// library's work buffer (found by halving, as it depends on the build and
+// the machine): the start of the run under each (the temporary log, the
+// LOG file, the Command file) runs out of memory cleanly, or the run
+// completes.
+TEST_F(MemoryLimitRun, StartsCleanlyJustAboveTheWorkBufferLimit) {
+  const TempDir& ex = example(3, 5);
+  auto run_at = [&](int kb, const TempDir& dir) {
+    return run_script(dir, exe_, "ulimit -v " + std::to_string(kb) + "\n@EXE@ -cmf johansen.cmf -log run.log\n");
+  };
+  auto refuses_buffer = [&](int kb) {
+    TempDir dir;
+    copy_example(ex, dir);
+    const Ran r = run_at(kb, dir);
+    return r.code == 1 && has(r.out, "bytes for the work buffer of the BLAS library.)");
+  };
+  int lo = 131072, hi = 262144;  // refused, and not
+  ASSERT_TRUE(refuses_buffer(lo));
+  ASSERT_FALSE(refuses_buffer(hi));
+  while (hi - lo > 16) {
+    const int mid = (lo + hi) / 2;
+    (refuses_buffer(mid) ? lo : hi) = mid;
+  }
+  for (int kb = hi; kb < hi + 2048; kb += 64) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kb));
+    TempDir dir;
+    copy_example(ex, dir);
+    const std::set<std::string> inputs = names_of(dir);
+    const Ran r = run_at(kb, dir);
+    if (r.code != 0) expect_clean_failure(dir, inputs, r);
+  }
 }
 
 // A large allocation of the C++ library refused (the test setting "new:N":
@@ -526,5 +568,108 @@ TEST(MemoryRun, TheLimitOfTheRunsControlGroupIsTheOneItHas) {
                                         "': 1073741824 bytes; the process's address space is not limited.)"))
       << r.out;
 }
+
+// ---- memory that runs out and stays out, as under a real limit
+
+// A run of the Command file CMF of the R x C example by EXE under the test
+// setting NOVEK_TEST_NOMEM = SETTING.
+struct PointCase {
+  const char* setting;
+  const char* cmf;    // the Command file's stem
+  const char* asked;  // what the message says was asked for (its end)
+};
+
+void expect_point_ends_cleanly(const std::string& exe, int regions, int commodities, const PointCase& c) {
+  SCOPED_TRACE(std::string(c.cmf) + " " + c.setting);
+  TempDir dir;
+  copy_example(example(regions, commodities), dir);
+  const std::set<std::string> inputs = names_of(dir);
+  const Ran r = run_script(dir, exe,
+                           std::string("NOVEK_TEST_NOMEM=") + c.setting + " @EXE@ -cmf " + c.cmf + ".cmf -log run.log\n");
+  expect_clean_failure(dir, inputs, r, c.cmf);
+  EXPECT_TRUE(has(r.out, c.asked)) << r.out;
+}
+
+// Every large allocation from the Nth on refused ("new:N+"), or every
+// request of the stores ("store:N+"), in each phase of the Gragg run of the
+// 3 x 5 example: the message names the request that failed first, and what
+// the error exit needs after it (its messages, the closing of the files)
+// is still had.
+TEST_F(MemoryLimitRun, EveryLaterRequestRefusedEndsTheRunCleanly) {
+  const PointCase cases[] = {
+      // the messages of the start have no buffer of their own
+      {"new:1+", "gragg", "(It asked for 1048576 bytes for the start of the run.)"},
+      {"new:30+", "gragg", "(It asked for 1048576 bytes for the start of the run.)"},
+      {"new:70+", "gragg", "(It asked for 1048576 bytes for the data phase.)"},
+      {"new:100+", "gragg", "(It asked for 1048576 bytes for the updates of the step.)"},
+      {"new:110+", "gragg", "(It asked for 1048576 bytes for the extrapolated updates.)"},
+      {"new:130+", "gragg", "(It asked for 1048576 bytes for the data phase.)"},
+      {"store:1+", "gragg", "(It asked for 9 bytes for the arrays of WQALCM.)"},
+      {"store:400+", "gragg", "(It asked for 1080 bytes for the arrays of ALLMCO.)"},
+      {"store:1625+", "gragg", "(It asked for 360 bytes for the arrays of WQARW.)"},
+      {"store:6400+", "gragg", "(It asked for 12 bytes for the arrays of WQARW.)"},
+      {"store:10053+", "gragg", "(It asked for 60 bytes for the arrays of WQARW.)"},
+  };
+  for (const PointCase& c : cases) expect_point_ends_cleanly(exe_, 3, 5, c);
+}
+
+// Memory that runs out while a data file is open on the read or the write
+// unit: the error exit closes the file that is open then, with no
+// internal error. The Gragg run's passes write their results (sets 5 to 7)
+// on the write unit in their last update, and its second subinterval
+// reads its starting files (set 8) on the read unit, sets that the
+// extrapolation's own units hold too; a large allocation refused while a
+// SET or SUBSET statement opens its file unwinds through the statement.
+TEST_F(MemoryLimitRun, TheDataFilesOpenWhenMemoryRunsOutAreClosed) {
+  const PointCase cases[] = {
+      // the update after pass 1 (2 steps), 2 (4 steps) and 3 (6 steps),
+      // writing sets 5, 6 and 7
+      {"store:1625", "gragg", "(It asked for 360 bytes for the arrays of WQARW.)"},
+      {"store:3200", "gragg", "(It asked for 4 bytes for the arrays of WQAIW.)"},
+      {"store:5400", "gragg", "(It asked for 4 bytes for the arrays of WQAIW.)"},
+      // the data phase of subinterval 2, reading set 8
+      {"store:5600", "gragg", "(It asked for 24 bytes for the arrays of WQARW.)"},
+      // the preliminary pass's SET and SUBSET statements
+      {"new:65", "gragg", "(It asked for 1048576 bytes for the data phase.)"},
+      {"new:45", "johansen", "(It asked for 1048576 bytes for the data phase.)"},
+      {"new:45", "euler", "(It asked for 1048576 bytes for the data phase.)"},
+  };
+  for (const PointCase& c : cases) expect_point_ends_cleanly(exe_, 3, 5, c);
+}
+
+// Every large allocation refused from the first one of the factorisation's
+// sort of the 10 x 20 example on (the sort of its 351311 entries by column
+// takes more than a megabyte): the entries' values, put back as the stack
+// unwinds, need no memory.
+TEST_F(MemoryLimitRun, TheSortBeforeTheFactorisationRunsOutOfMemoryCleanly) {
+  expect_point_ends_cleanly(
+      exe_, 10, 20, {"new:115+", "gragg", "(It asked for 1405244 bytes for the solution of the linear system.)"});
+}
+
+// Memory that runs out while the LOG file asked for takes over from the
+// temporary log, an earlier LOG file of that name there: the run ends
+// cleanly, and its LOG file holds its messages, or the earlier one stays as
+// it was and the temporary log the terminal names holds them.
+TEST_F(MemoryLimitRun, TheLogFileHoldsTheRunOrStaysAsItWas) {
+  TempDir earlier_run;
+  copy_example(example(3, 5), earlier_run);
+  ASSERT_EQ(run_script(earlier_run, exe_, "@EXE@ -cmf johansen.cmf -log run.log\n").code, 0);
+  const std::string earlier = earlier_run.read("run.log");
+  ASSERT_GT(earlier.size(), 10000u);
+  for (int n = 1; n <= 8; ++n) {
+    const std::string setting = "new:" + std::to_string(n);
+    SCOPED_TRACE(setting);
+    TempDir dir;
+    copy_example(example(3, 5), dir);
+    const std::set<std::string> inputs = names_of(dir);
+    dir.write("run.log", earlier);
+    const Ran r = run_script(dir, exe_, "NOVEK_TEST_NOMEM=" + setting + " @EXE@ -cmf johansen.cmf -log run.log\n");
+    expect_clean_failure(dir, inputs, r);
+    const std::string log = dir.read("run.log");
+    EXPECT_TRUE(log == earlier || has(log, "%% Unable to allocate sufficient memory."))
+        << log.size() << " bytes in the LOG file\n" << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace novek::driver_test

@@ -20,9 +20,7 @@ namespace {
 // unit; what they open there stays open for the next statement.
 template <class Call>
 void with_read_file(DataPhaseArgs& A, Call&& call) {
-  ReadFile RF{A.RT.U.LFNORD, A.RW.RDFSNO, A.RT.U.RDUN};
-  call(RF);
-  A.RT.U.LFNORD = RF.LFNORD;
+  reading_through(A.RT.U.LFNORD, A.RW.RDFSNO, A.RT.U.RDUN, call);
 }
 
 void do_action(DataPhaseArgs& A, std::string& ERRMES) {
