@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cmdfile/auxfiles.h"
 #include "cmdfile/datafiles.h"
 #include "files/openseq.h"
 #include "modeltables/checks.h"
@@ -163,7 +164,12 @@ std::span<float> real_values(Stmt& x, std::string& ERRMES) {
   const int64_t need = x.declared_size();
   if (x.st.CSOW != 0) {
     if (need > static_cast<int64_t>(x.RCOW.size())) {
-      internal("E-DRCOW error", ERRMES);
+      // Only a statement record that keeps a coefficient on the work file
+      // against the program's own layout gets here.
+      damaged_unit_file(aux_statement_unit(), "statement " + std::to_string(x.st.IGNO) +
+                                                  " of it keeps a coefficient on the coefficient work file that does "
+                                                  "not fit it");
+      raised("E-DRCOW error", ERRMES);
       return {};
     }
     return x.RCOW.first(static_cast<size_t>(need));
@@ -538,6 +544,7 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
 }  // namespace
 
 void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::string& ERRMES) {
+  StatementsFrom statements(S.AXSUN);
   const std::string code = (S.KSUBIN == 1 && S.FSTSTP != 0) ? S.CRCODE : std::string("nnnn");
   for (int32_t i = 0; i < NSTMT; ++i) {
     Stmt x{S, R, S.STMT, RCOW};
@@ -548,6 +555,7 @@ void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::s
 
 void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {
   static const char* N = "SSSCRS";
+  StatementsFrom statements(S.AXSUN);
   auto internal_here = [&](const char* text) {
     ERRMES = text;
     WQPGER(0);
