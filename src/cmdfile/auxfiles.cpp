@@ -164,6 +164,10 @@ void KMOAXF(const std::string& KIND, std::string& AXSNAM, std::string& AXTNAM, i
 int32_t aux_statement_unit() { return g_aux_units[0]; }
 int32_t aux_table_unit() { return g_aux_units[1]; }
 
+// How far beyond this program's version a version record may go and still
+// be taken for one a later translator wrote.
+constexpr int32_t kVersionsAhead = 100;
+
 void KMRAXS(int32_t AXSUN, int32_t VERSION, AuxStatementHead& H, std::string& ERRMES) {
   ReadingUnit reading(AXSUN);
   static const char* kName = "KMRAXS";
@@ -175,11 +179,11 @@ void KMRAXS(int32_t AXSUN, int32_t VERSION, AuxStatementHead& H, std::string& ER
     if (!read_values(AXSUN, &H.version, 1, nullptr, ERRMES)) return;
     fits = H.version == VERSION;
   }
-  // Only a file with the version record of an earlier version was written
-  // by an old version of the translator: without it, or with a version no
-  // translator wrote, the file is damaged or is no Auxiliary Statement file
-  // at all, and writing it again would not help.
-  if (!fits && (found == 0 || H.version < 1 || H.version > VERSION)) {
+  // Only a file with a version record was written by another version of
+  // the translator: without it, or with a version far from any translator's
+  // (a damaged record), the file is damaged or is no Auxiliary Statement
+  // file at all, and writing it again would not help.
+  if (!fits && (found == 0 || H.version < 1 || H.version > VERSION + kVersionsAhead)) {
     WQREW(AXSUN, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
     const bool empty = found == 0 && host::unit_bytes_left(AXSUN) == 0;

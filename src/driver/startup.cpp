@@ -199,9 +199,10 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   const int64_t aux_bytes = host::unit_bytes_left(S.units.axs) + host::unit_bytes_left(S.units.axt);
   for (const auto& c : counts) {
     if (!count_ok(c[0], c[1]) || c[0] > aux_bytes) {
-      damaged_unit_file(S.units.axs, "its head holds the count " + std::to_string(c[0]) +
-                                         (c[0] < 0 ? "" : c[1] != 0 && c[0] > c[1] ? ", beyond this program's " + std::to_string(c[1])
-                                                                            : ", more than the Auxiliary files can describe"));
+      const std::string why = c[0] < 0                  ? ""
+                              : c[1] != 0 && c[0] > c[1] ? ", beyond this program's " + std::to_string(c[1])
+                                                         : ", more than the Auxiliary files can describe";
+      damaged_unit_file(S.units.axs, "its head holds the count " + std::to_string(c[0]) + why);
       return raise("E-Damaged Auxiliary Statement file");
     }
   }

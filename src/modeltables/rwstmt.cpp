@@ -10,6 +10,7 @@
 #include "modeltables/records.h"
 #include "modeltables/rwengine.h"
 #include "modules/stores.h"
+#include "storage/shapes.h"
 #include "modules/workarrays.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -580,6 +581,16 @@ void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {
       return damaged_here("a statement record of it is of no known kind", "E-Unexpected IGTYPE");
     if (updmod != 0 && kind != "wr")
       return damaged_here("a statement record of it updates what it does not write", "E-Expect wr in UPDMOD");
+    if (cstp != 'r' && cstp != 'i' && cstp != 's' && cstp != 'S')
+      return damaged_here("a statement record of it is of no known kind of coefficient", "E-Unexpected CSTP");
+    // A coefficient statement names a coefficient this program holds, of
+    // the statement's kind.
+    if (cstp == 'r' || cstp == 'i') {
+      const Shape& shape = coefficient_shape(csno);
+      if (shape.form == Form::none || (shape.elem == Elem::integer) != (cstp == 'i'))
+        return damaged_here("a statement record of it names a coefficient this program does not hold",
+                            "E-Coefficient without storage");
+    }
     const bool coefficient = (cstp == 'r' || cstp == 'i') && csno > 0;
     int64_t n = 0;
     if (coefficient) {

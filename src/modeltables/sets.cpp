@@ -13,6 +13,7 @@
 #include "modeltables/records.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
+#include "storage/shapes.h"
 #include "modules/workarrays.h"
 #include "runctl/errors.h"
 #include "runctl/incpar.h"
@@ -125,10 +126,23 @@ void open_read_file(int32_t FILE, ReadFile& RF, std::string& ERRMES) {
 
 void SSST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, bool FSTPAS, bool SERTAB,
           std::string& ERRMES) {
+  StatementsFrom statements(UNIT);
   const char* N = "SSST";
   int32_t cn[3] = {0, 0, 0};
   KMRSTI(KIND, UNIT, SETNO, cn[0], cn[1], cn[2], ERRMES);
   if (!traced(N, ERRMES)) return;
+  // The coefficients that give a set's size or ends are integers this
+  // program holds.
+  for (const int32_t c : cn) {
+    if (c <= 0) continue;
+    const Shape& shape = coefficient_shape(c);
+    if (shape.form == Form::none || shape.elem != Elem::integer) {
+      damaged(N, UNIT, "a set record of it sizes a set by coefficient " + std::to_string(c) +
+                           ", which this program holds as no integer coefficient",
+              "E-Values reach beyond their vector", ERRMES);
+      return;
+    }
+  }
   ALLICM("?", 3, ERRMES);
   if (!traced(N, ERRMES)) return;
   Rxinc5& m = RXINC5;
@@ -143,6 +157,7 @@ void SSST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
 
 void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, bool FSTPAS, bool SERTAB,
           std::string& ERRMES) {
+  StatementsFrom statements(UNIT);
   const char* N = "KMST";
   Rxinc5& m = RXINC5;
   const bool km = KIND == "km";
@@ -571,6 +586,7 @@ void reserve_subset_map(int32_t SS, std::string& ERRMES) {
 }
 
 void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std::string& ERRMES) {
+  StatementsFrom statements(UNIT);
   const char* N = "KMNISS";
   Rxinc5& m = RXINC5;
   StmtRecord r;

@@ -78,7 +78,7 @@ bool read_main(int32_t unit, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
     if (known.find(c) != std::string_view::npos) return true;
     damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" + std::string(1, c) +
                                 "' for " + tag + ", none of '" + std::string(known) + "'");
-    ERRMES = "E-Auxiliary file value out of range";
+    ERRMES = std::string("E-Unexpected ") + tag;
     PERETM(N, ERRMES);
     return false;
   };
