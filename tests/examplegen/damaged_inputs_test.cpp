@@ -28,6 +28,7 @@ using Bytes = std::vector<unsigned char>;
 using Ran = testing::CommandRun;
 using testing::run_in;
 using testing::refusal;
+using testing::unwrapped;
 
 Ran generate(const std::string& dir, int R, int C) {
   return run_in(dir, std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) + " --commodities " +
