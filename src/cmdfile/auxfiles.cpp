@@ -9,6 +9,7 @@
 #include "cmdfile/access.h"
 #include "files/headerarray/hafile.h"
 #include "files/openers.h"
+#include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/runctl.h"
@@ -163,7 +164,12 @@ void KMOAXF(const std::string& KIND, std::string& AXSNAM, std::string& AXTNAM, i
 int32_t aux_statement_unit() { return g_aux_units[0]; }
 int32_t aux_table_unit() { return g_aux_units[1]; }
 
+// How far beyond this program's version a version record may go and still
+// be taken for one a later translator wrote.
+constexpr int32_t kVersionsAhead = 100;
+
 void KMRAXS(int32_t AXSUN, int32_t VERSION, AuxStatementHead& H, std::string& ERRMES) {
+  ReadingUnit reading(AXSUN);
   static const char* kName = "KMRAXS";
   int32_t found = 0;
   PSFILS(AXSUN, "XSVN", found, ERRMES);
@@ -172,6 +178,22 @@ void KMRAXS(int32_t AXSUN, int32_t VERSION, AuxStatementHead& H, std::string& ER
   if (found != 0) {
     if (!read_values(AXSUN, &H.version, 1, nullptr, ERRMES)) return;
     fits = H.version == VERSION;
+  }
+  // Only a file with a version record was written by another version of
+  // the translator: without it, or with a version far from any translator's
+  // (a damaged record), the file is damaged or is no Auxiliary Statement
+  // file at all, and writing it again would not help.
+  if (!fits && (found == 0 || H.version < 1 || H.version > VERSION + kVersionsAhead)) {
+    WQREW(AXSUN, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName);
+    const bool empty = found == 0 && host::unit_bytes_left(AXSUN) == 0;
+    damaged_unit_file(AXSUN, empty ? "it is empty, not an Auxiliary Statement file"
+                             : found == 0
+                                 ? "it has no version record (marker 'XSVN') of an Auxiliary Statement file"
+                                 : "its version record holds " + std::to_string(H.version) +
+                                       ", a version no translator wrote");
+    ERRMES = "E-Damaged Auxiliary Statement file";
+    return PERETM(kName, ERRMES);
   }
   if (!fits) {
     WQTO2("\\n \\%\\% This AXS/RXS file must have been written by %s.", "\\n   It is not compatible with the program you are %s.",

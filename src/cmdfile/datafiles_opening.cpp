@@ -2,6 +2,7 @@
 // again at the terminal when it cannot be), and the Report-file lines.
 #include "cmdfile/datafiles.h"
 #include "cmdfile/datafiles_shared.h"
+#include "files/headerarray/hafile.h"
 
 namespace novek {
 
@@ -187,6 +188,12 @@ void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const s
     }
     if (old) {
       U.LFNORD = i;
+      // Which of two arrays under one header a read would take cannot be
+      // told: an input with duplicate headers goes by the run's policy.
+      if (!text) {
+        check_input_headers(unit, ERRMES);
+        if (is_error(ERRMES)) return PERET(kOpen);
+      }
       continue;
     }
     if (T.FLFM(i) == 'g') TXTBGF("top", unit, ERRMES);

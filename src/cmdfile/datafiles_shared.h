@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "cmdfile/access.h"
+#include "cmdfile/auxfiles.h"
 #include "cmdfile/datafiles.h"
 #include "cmdfile/modelservices.h"
 #include "files/headerarray/creation.h"
@@ -159,6 +160,13 @@ struct Naming {
     if (found != 0) return true;
     if (!show(K, ERRMES)) return false;
     if (!say(kName, "\\n \\%\\% Unknown logical file name '%t'.", "\\x", "\\x", W, " ", " ", ERRMES)) return false;
+    // The names known are those of the model's Auxiliary Table file: one of
+    // them changed there is as unknown as one misspelt here.
+    const std::string table = host::unit_full_name(aux_table_unit());
+    if (!table.empty() &&
+        !say(kName, "\\n (The logical file names of the model are those of the Auxiliary Table file", "\\n    '%t'.)",
+             "\\x", table, " ", " ", ERRMES))
+      return false;
     return raise(kName, "E-Unknown logical file name", ERRMES), false;
   }
 

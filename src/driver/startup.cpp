@@ -188,10 +188,15 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
                                {A.g(9), 0},       {A.g(10), T.MMVSTN}, {A.g(11), T.MMESTN}, {A.g(12), T.MMCSTN},
                                {A.g(13), 0},      {A.g(14), 0},      {A.B3[0], 0},       {A.B3[1], 0},
                                {A.B3[2], T.MMCSMV}, {A.b(9), 0},     {A.b(11), 0}};
+  // Each thing counted takes at least a byte of the Auxiliary files: a
+  // count beyond what is left of them is damage, and sizes no tables.
+  const int64_t aux_bytes = host::unit_bytes_left(S.units.axs) + host::unit_bytes_left(S.units.axt);
   for (const auto& c : counts) {
-    if (!count_ok(c[0], c[1])) {
-      WQTO("\\n \\%\\% The Auxiliary Statement file holds a count this program cannot use.", E);
-      if (err(E)) return Outcome::Error;
+    if (!count_ok(c[0], c[1]) || c[0] > aux_bytes) {
+      const std::string why = c[0] < 0                  ? ""
+                              : c[1] != 0 && c[0] > c[1] ? ", beyond this program's " + std::to_string(c[1])
+                                                         : ", more than the Auxiliary files can describe";
+      damaged_unit_file(S.units.axs, "its head holds the count " + std::to_string(c[0]) + why);
       return raise("E-Damaged Auxiliary Statement file");
     }
   }

@@ -532,6 +532,7 @@ void WR1R1(int32_t UNIT, int32_t DIM, const float* ARR, int32_t START, int32_t N
 
 void R1C1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR, int32_t START, int32_t& N,
             std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!reader_checks("R1C1BD", DIM, START, EXPKEY, KEYBUF, ERRMES)) return;
   Target1 t;
   t.strings = ARR;
@@ -541,12 +542,14 @@ void R1C1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR
 
 void XMRCBD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR, int32_t START,
             int32_t LENTOREAD, int32_t& N, std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   XMRCBD(UNIT, DIM, PARNAM, ARR, START, LENTOREAD, N, EXPKEY, KEYBUF, -1, ERRMES);
 }
 
 void XMRCBD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR, int32_t START,
             int32_t LENTOREAD, int32_t& N, std::string_view EXPKEY, std::string& KEYBUF, int64_t ANNOUNCED,
             std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   constexpr std::string_view kMe = "XMRCBD";
   if (!check_le(1, START, "E 1 110", kMe, ERRMES)) return;
   if (!check_eq(static_cast<int64_t>(EXPKEY.size()), static_cast<int64_t>(KEYBUF.size()), "E 1 130", kMe, ERRMES))
@@ -576,6 +579,7 @@ void XMRCBD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, std::string* ARR
 
 void R1I1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, int32_t* ARR, int32_t START, int32_t& N,
             std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!reader_checks("R1I1BD", DIM, START, EXPKEY, KEYBUF, ERRMES)) return;
   Target1 t;
   t.numbers = reinterpret_cast<unsigned char*>(ARR);
@@ -584,6 +588,7 @@ void R1I1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, int32_t* ARR, in
 
 void R1R1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, float* ARR, int32_t START, int32_t& N,
             std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!reader_checks("R1R1BD", DIM, START, EXPKEY, KEYBUF, ERRMES)) return;
   Target1 t;
   t.numbers = reinterpret_cast<unsigned char*>(ARR);
@@ -592,6 +597,7 @@ void R1R1BD(int32_t UNIT, int32_t DIM, std::string_view PARNAM, float* ARR, int3
 
 void RD1I1B(int32_t UNIT, int32_t DIM, int32_t* ARR, int32_t START, int32_t& N, std::string_view EXPKEY,
             std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!reader_checks("RD1I1B", DIM, START, EXPKEY, KEYBUF, ERRMES)) return;
   Target1 t;
   t.numbers = reinterpret_cast<unsigned char*>(ARR);
@@ -600,9 +606,13 @@ void RD1I1B(int32_t UNIT, int32_t DIM, int32_t* ARR, int32_t START, int32_t& N, 
 
 // ---- skipping -------------------------------------------------------------
 
-void SKAR(int32_t UNIT, int32_t NARR, std::string& ERRMES) { skip("SKAR", UNIT, NARR, false, {}, nullptr, ERRMES); }
+void SKAR(int32_t UNIT, int32_t NARR, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
+  skip("SKAR", UNIT, NARR, false, {}, nullptr, ERRMES);
+}
 
 void SKARB(int32_t UNIT, int32_t NARR, std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   skip("SKARB", UNIT, NARR, true, EXPKEY, &KEYBUF, ERRMES);
 }
 
@@ -634,6 +644,7 @@ void XW2I2B(int32_t UNIT, int32_t LD1, int32_t LD2, const int32_t* MAT, int32_t 
 
 void XR2I1B(int32_t UNIT, int32_t DIM, int32_t* VEC, int32_t START, int32_t& NROW, int32_t& NCOL,
             std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!read_2d_vector_checks("XR2I1B", DIM, START, EXPKEY, KEYBUF, ERRMES)) return;
   read_2d("XR2I1B", UNIT, reinterpret_cast<unsigned char*>(VEC), false, DIM, START, 0, 0, 1, 1, NROW, NCOL, EXPKEY,
           KEYBUF, ERRMES);
@@ -641,6 +652,7 @@ void XR2I1B(int32_t UNIT, int32_t DIM, int32_t* VEC, int32_t START, int32_t& NRO
 
 void XR2R1B(int32_t UNIT, int32_t DIM, float* VEC, int32_t START, int32_t& NROW, int32_t& NCOL,
             std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!read_2d_vector_checks("XR2R1B", DIM, START, EXPKEY, KEYBUF, ERRMES)) return;
   read_2d("XR2R1B", UNIT, reinterpret_cast<unsigned char*>(VEC), false, DIM, START, 0, 0, 1, 1, NROW, NCOL, EXPKEY,
           KEYBUF, ERRMES);
@@ -648,6 +660,7 @@ void XR2R1B(int32_t UNIT, int32_t DIM, float* VEC, int32_t START, int32_t& NROW,
 
 void XR2I2B(int32_t UNIT, int32_t LD1, int32_t LD2, int32_t* MAT, int32_t R0, int32_t C0, int32_t& NROW,
             int32_t& NCOL, std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!read_2d_section_checks("XR2I2B", LD1, LD2, R0, C0, EXPKEY, KEYBUF, ERRMES)) return;
   read_2d("XR2I2B", UNIT, reinterpret_cast<unsigned char*>(MAT), true, 0, 1, LD1, LD2, R0, C0, NROW, NCOL, EXPKEY,
           KEYBUF, ERRMES);
@@ -655,6 +668,7 @@ void XR2I2B(int32_t UNIT, int32_t LD1, int32_t LD2, int32_t* MAT, int32_t R0, in
 
 void XR2R2B(int32_t UNIT, int32_t LD1, int32_t LD2, float* MAT, int32_t R0, int32_t C0, int32_t& NROW,
             int32_t& NCOL, std::string_view EXPKEY, std::string& KEYBUF, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!read_2d_section_checks("XR2R2B", LD1, LD2, R0, C0, EXPKEY, KEYBUF, ERRMES)) return;
   read_2d("XR2R2B", UNIT, reinterpret_cast<unsigned char*>(MAT), true, 0, 1, LD1, LD2, R0, C0, NROW, NCOL, EXPKEY,
           KEYBUF, ERRMES);

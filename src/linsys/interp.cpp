@@ -201,7 +201,11 @@ void KMCSM2(const InterpretedContext& C, const InterpretedCall& S, std::string& 
   Extents x;
   if (!extents(C, S, d, coefficient, x, ERRMES)) return;
   if (d.sign != '+' && d.sign != '-') {
-    internal_error(kName, "E-Unexpected SIGN", ERRMES);
+    // The sign is that of the submatrix record just read.
+    damaged_unit_file(C.AXSUN, "a submatrix record of it holds the sign '" + std::string(1, d.sign) +
+                                   "', neither '+' nor '-'");
+    ERRMES = "E-Unexpected SIGN";
+    PERETM(kName, ERRMES);
     return;
   }
   const bool negate = d.sign == '-';

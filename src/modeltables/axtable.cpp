@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "cmdfile/auxfiles.h"
 #include "files/headerarray/haarrays.h"
 #include "modeltables/checks.h"
 #include "modules/stores.h"
@@ -141,6 +142,7 @@ bool arg_lists(TableReader& r, const char* counts_tag, int32_t n, int32_t cap, s
 }  // namespace
 
 void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& ERRMES) {
+  ReadingUnit reading(AXTUN);
   const char* N = "KMRXT1";
   Rxinc5& m = RXINC5;
   std::string echo;
@@ -299,6 +301,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
 }
 
 void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTables& T, std::string& ERRMES) {
+  ReadingUnit reading(AXTUN);
   const char* N = "KMRXT2";
   int32_t numst = RXINC5.NUMST;
   std::string echo;
@@ -357,6 +360,8 @@ void KMCAXD(std::string_view KIND, std::string_view AXSTXT, std::string& DTXT, i
     WQTO2(R"(\n \%\% Auxiliary files were created at different times.)",
           R"(\n AXS file was created %t while\n AXT was created %t.)", AXSTXT, DTXT, 0, 0, ERRMES);
     if (is_error(ERRMES)) return PERET(N);
+    name_unit_file(aux_statement_unit(), 0);
+    name_unit_file(AXTUN, 0);
     ERRMES = "E-AX date problem";
     return PERETM(N, ERRMES);
   }

@@ -56,6 +56,7 @@ bool report_read(int32_t UNIT, int st, std::string_view ROUTINE, std::string& ER
 }  // namespace
 
 bool read_stmt_record(int32_t UNIT, StmtRecord& R, std::string_view ROUTINE, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   R.b.clear();
   R.at = 0;
   int64_t len = 0;
@@ -78,12 +79,14 @@ bool read_stmt_record(int32_t UNIT, StmtRecord& R, std::string_view ROUTINE, std
 }
 
 bool read_stmt_record(int32_t UNIT, StmtRecord& R, size_t NEED, std::string_view ROUTINE, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   if (!read_stmt_record(UNIT, R, ROUTINE, ERRMES)) return false;
   if (R.b.size() < NEED) return report_read(UNIT, host::kIoRecordTooShort, ROUTINE, ERRMES);
   return true;
 }
 
 bool step_back(int32_t UNIT, int32_t N, std::string_view ROUTINE, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   WQBSP(UNIT, N, ERRMES);
   if (is_error(ERRMES)) {
     PERET(ROUTINE);
@@ -94,6 +97,7 @@ bool step_back(int32_t UNIT, int32_t N, std::string_view ROUTINE, std::string& E
 
 bool read_marker(int32_t UNIT, std::string_view CODE, std::string_view FAILTEXT, std::string_view ROUTINE,
                  std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   StmtRecord r;
   if (!read_stmt_record(UNIT, r, 6, ROUTINE, ERRMES)) return false;
   if (r.text_at(4, 2) != CODE) {
@@ -107,6 +111,7 @@ bool read_marker(int32_t UNIT, std::string_view CODE, std::string_view FAILTEXT,
 }
 
 void KLGTRC(int32_t UNIT, int32_t IREC, std::string& TEXT, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   int st = host::read_direct(UNIT, IREC, TEXT.data(), TEXT.size());
   if (st == 0) return;
   std::string e;
@@ -125,6 +130,7 @@ void KLPTRC(int32_t UNIT, int32_t IREC, const std::string& TEXT, std::string& ER
 }
 
 void KMRFE(int32_t AXSUN, int32_t& EL2UN, std::string& ERRMES) {
+  ReadingUnit reading(AXSUN);
   const char* N = "KMRFE";
   Rxinc5& m = RXINC5;
   WQUNIT("new", EL2UN, ERRMES);
@@ -181,6 +187,7 @@ void KMTEM(int32_t EL2UN, std::string& ERRMES) {
 }
 
 void KMRSSI(int32_t UNIT, int32_t STEPBK, int32_t& I1, char& C1, int32_t& I2, char& C2, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   const char* N = "KMRSSI";
   StmtRecord r;
   if (!read_stmt_record(UNIT, r, 14, N, ERRMES)) return;
@@ -194,6 +201,7 @@ void KMRSSI(int32_t UNIT, int32_t STEPBK, int32_t& I1, char& C1, int32_t& I2, ch
 
 void KMR3TI(int32_t UNIT, std::string& KIND, int32_t& CSNO, char& ACTION, int32_t& UPDMOD, char& CSTYPE,
             char& CSUPD, std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   const char* N = "KMR3TI";
   StmtRecord r;
   if (!read_stmt_record(UNIT, r, 10, N, ERRMES)) return;
@@ -228,6 +236,7 @@ void KMR3TI(int32_t UNIT, std::string& KIND, int32_t& CSNO, char& ACTION, int32_
 
 void KMRSTI(std::string_view KIND, int32_t UNIT, int32_t& SETNO, int32_t& SZCN, int32_t& ISCN, int32_t& IECN,
             std::string& ERRMES) {
+  ReadingUnit reading(UNIT);
   const char* N = "KMRSTI";
   bool km = KIND == "km";
   if (km && !read_marker(UNIT, "st", "E-Expected ST", N, ERRMES)) return;

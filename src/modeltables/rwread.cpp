@@ -2,6 +2,7 @@
 // Array file (with check-on-read), a text file, the terminal, the run's
 // temporary terminal-input file or the update-value store.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "files/headerarray/haarrays.h"
@@ -65,6 +66,19 @@ bool sizes_match(const Stmt& x, int32_t nfound, const Ext7& found, std::string& 
   return true;
 }
 
+// A real array read from a Header Array file holds numbers: a value that
+// is not a finite number is damage of the file, named here before any
+// formula takes it.
+bool all_finite(const Stmt& x, std::span<const float> values, std::string& ERRMES) {
+  for (const float v : values) {
+    if (std::isfinite(v)) continue;
+    damaged_unit_file(x.hunit, "the array at header '" + x.header + "' of it holds a value that is not a finite number");
+    raised("E-Value not a number", ERRMES);
+    return false;
+  }
+  return true;
+}
+
 void read_real(Stmt& x, std::string& ERRMES) {
   DataStmt& st = x.st;
   RwStep& S = x.S;
@@ -80,6 +94,7 @@ void read_real(Stmt& x, std::string& ERRMES) {
     }
   }
   if (x.medium == 'h') {
+    ReadingUnit reading(x.hunit);
     ExpectedArgs X = expected(x);
     ElementStore names = name_buffer();
     if (!part) {
@@ -87,6 +102,7 @@ void read_real(Stmt& x, std::string& ERRMES) {
              WorkArray{rwork(), WQRWK.DRWORK, 1}, x.code, X, names, ERRMES);
       if (failed_here(ERRMES)) return;
       keep_warning(x, ERRMES);
+      if (!all_finite(x, target, ERRMES)) return;
     } else {
       Ext7 found{};
       KMGTRV(x.hunit, x.header, rwork(), WQRWK.DRWORK, "DWA", 1, found, 7, x.longname, S.ECHO1 != 0, x.code, X,
@@ -95,6 +111,7 @@ void read_real(Stmt& x, std::string& ERRMES) {
       keep_warning(x, ERRMES);
       if (!sizes_match(x, st.NARG, found, ERRMES)) return;
       if (!real_part(x, 't', rwork(), target, ERRMES)) return;
+      if (!all_finite(x, target, ERRMES)) return;
     }
   } else {
     R7Args a = text_args(x, 'r', target);
@@ -134,6 +151,7 @@ void read_int(Stmt& x, std::string& ERRMES) {
     if (failed_here(ERRMES)) return;
   }
   if (x.medium == 'h') {
+    ReadingUnit reading(x.hunit);
     if (!part) {
       GETISC(x.hunit, x.header, target, x.D[0], x.D[1], x.F[0], x.F[1], x.M[0], x.M[1], x.longname, ERRMES);
       if (failed_here(ERRMES)) return;

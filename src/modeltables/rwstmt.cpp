@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cmdfile/auxfiles.h"
 #include "cmdfile/datafiles.h"
 #include "files/openseq.h"
 #include "modeltables/checks.h"
 #include "modeltables/records.h"
 #include "modeltables/rwengine.h"
 #include "modules/stores.h"
+#include "storage/shapes.h"
 #include "modules/workarrays.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -163,7 +165,12 @@ std::span<float> real_values(Stmt& x, std::string& ERRMES) {
   const int64_t need = x.declared_size();
   if (x.st.CSOW != 0) {
     if (need > static_cast<int64_t>(x.RCOW.size())) {
-      internal("E-DRCOW error", ERRMES);
+      // Only a statement record that keeps a coefficient on the work file
+      // against the program's own layout gets here.
+      damaged_unit_file(aux_statement_unit(), "statement " + std::to_string(x.st.IGNO) +
+                                                  " of it keeps a coefficient on the coefficient work file that does "
+                                                  "not fit it");
+      raised("E-DRCOW error", ERRMES);
       return {};
     }
     return x.RCOW.first(static_cast<size_t>(need));
@@ -538,6 +545,7 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
 }  // namespace
 
 void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::string& ERRMES) {
+  StatementsFrom statements(S.AXSUN);
   const std::string code = (S.KSUBIN == 1 && S.FSTSTP != 0) ? S.CRCODE : std::string("nnnn");
   for (int32_t i = 0; i < NSTMT; ++i) {
     Stmt x{S, R, S.STMT, RCOW};
@@ -548,6 +556,7 @@ void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::s
 
 void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {
   static const char* N = "SSSCRS";
+  StatementsFrom statements(S.AXSUN);
   auto internal_here = [&](const char* text) {
     ERRMES = text;
     WQPGER(0);
@@ -572,6 +581,16 @@ void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {
       return damaged_here("a statement record of it is of no known kind", "E-Unexpected IGTYPE");
     if (updmod != 0 && kind != "wr")
       return damaged_here("a statement record of it updates what it does not write", "E-Expect wr in UPDMOD");
+    if (cstp != 'r' && cstp != 'i' && cstp != 's' && cstp != 'S')
+      return damaged_here("a statement record of it is of no known kind of coefficient", "E-Unexpected CSTP");
+    // A coefficient statement names a coefficient this program holds, of
+    // the statement's kind.
+    if (cstp == 'r' || cstp == 'i') {
+      const Shape& shape = coefficient_shape(csno);
+      if (shape.form == Form::none || (shape.elem == Elem::integer) != (cstp == 'i'))
+        return damaged_here("a statement record of it names a coefficient this program does not hold",
+                            "E-Coefficient without storage");
+    }
     const bool coefficient = (cstp == 'r' || cstp == 'i') && csno > 0;
     int64_t n = 0;
     if (coefficient) {

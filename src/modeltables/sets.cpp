@@ -13,6 +13,7 @@
 #include "modeltables/records.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
+#include "storage/shapes.h"
 #include "modules/workarrays.h"
 #include "runctl/errors.h"
 #include "runctl/incpar.h"
@@ -111,6 +112,11 @@ int32_t find_in(const std::string& name, int32_t t) {
 void open_read_file(int32_t FILE, ReadFile& RF, std::string& ERRMES) {
   if (FILE == RF.LFNORD) return;
   Rxinc5& m = RXINC5;
+  // The file number is that of a set record of the Auxiliary Statement file.
+  if (FILE < 1 || FILE > m.MMNFL) {
+    aux_range_error("Auxiliary Statement", "file number", 1, FILE, 1, m.MMNFL, ERRMES);
+    return PERETM("KMST", ERRMES);
+  }
   KMCFN(m.MMNFL, m.AFN, FILE, RF.RDFSNO, ERRMES);
   if (is_error(ERRMES)) return;
   char form = ' ';
@@ -120,10 +126,23 @@ void open_read_file(int32_t FILE, ReadFile& RF, std::string& ERRMES) {
 
 void SSST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, bool FSTPAS, bool SERTAB,
           std::string& ERRMES) {
+  StatementsFrom statements(UNIT);
   const char* N = "SSST";
   int32_t cn[3] = {0, 0, 0};
   KMRSTI(KIND, UNIT, SETNO, cn[0], cn[1], cn[2], ERRMES);
   if (!traced(N, ERRMES)) return;
+  // The coefficients that give a set's size or ends are integers this
+  // program holds.
+  for (const int32_t c : cn) {
+    if (c <= 0) continue;
+    const Shape& shape = coefficient_shape(c);
+    if (shape.form == Form::none || shape.elem != Elem::integer) {
+      damaged(N, UNIT, "a set record of it sizes a set by coefficient " + std::to_string(c) +
+                           ", which this program holds as no integer coefficient",
+              "E-Values reach beyond their vector", ERRMES);
+      return;
+    }
+  }
   ALLICM("?", 3, ERRMES);
   if (!traced(N, ERRMES)) return;
   Rxinc5& m = RXINC5;
@@ -138,6 +157,7 @@ void SSST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
 
 void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, bool FSTPAS, bool SERTAB,
           std::string& ERRMES) {
+  StatementsFrom statements(UNIT);
   const char* N = "KMST";
   Rxinc5& m = RXINC5;
   const bool km = KIND == "km";
@@ -236,7 +256,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
     size = bound;
   } else if (type == 'n' && szst == 'c') {
     if (szcn <= 0) {
-      internal(N, "E-Unexpected SZCN", ERRMES);
+      damaged(N, UNIT, "a set record of it sizes a set by a coefficient it does not give", "E-Unexpected SZCN", ERRMES);
       return;
     }
     size = RXINC4.ICMEM(1);
@@ -254,7 +274,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
     F = static_cast<int32_t>(f);
     size = std::max<int64_t>(0, l - f + 1);
     if (szst == 'f' && size != bound) {
-      internal(N, "E-Size and Max size expected equal", ERRMES);
+      damaged(N, UNIT, "a set record of it gives a fixed set a size other than its bound", "E-Size and Max size expected equal", ERRMES);
       return;
     }
     // An extra statement's range whose ends hang on coefficients is held to
@@ -267,7 +287,7 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
       return;
     }
   } else {
-    internal(N, "E-Unexpected TYPE, SZST and/or ELST", ERRMES);
+    damaged(N, UNIT, "a set record of it is of no known kind", "E-Unexpected TYPE, SZST and/or ELST", ERRMES);
     return;
   }
 
@@ -566,6 +586,7 @@ void reserve_subset_map(int32_t SS, std::string& ERRMES) {
 }
 
 void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std::string& ERRMES) {
+  StatementsFrom statements(UNIT);
   const char* N = "KMNISS";
   Rxinc5& m = RXINC5;
   StmtRecord r;
@@ -577,14 +598,14 @@ void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std
   const std::string header = r.text_at(21, 4);
   if (!as_subset_message(r.text_at(25, 12), r.text_at(37, 12), N, ERRMES)) return;
   if (n1 != SSNO) {
-    internal(N, "E-Unexpected N1", ERRMES);
+    damaged(N, UNIT, "a subset record of it is not the one its place announces", "E-Unexpected N1", ERRMES);
     return;
   }
   if (!set_ok("small set", s, N, ERRMES) || !set_ok("big set", b, N, ERRMES)) return;
   if (sstp == 'f') return;
   if (!names_in_store(s, N, ERRMES) || !names_in_store(b, N, ERRMES)) return;
   if (sstp != 'e' && sstp != 'n') {
-    internal(N, "E-Unexpected SSTP", ERRMES);
+    damaged(N, UNIT, "a subset record of it is of no known kind", "E-Unexpected SSTP", ERRMES);
     return;
   }
   if (SSNO < 1 || SSNO > m.MMNSS || m.SSMPST(SSNO) <= 0) {
@@ -699,7 +720,7 @@ void KMSSC(std::string_view KIND, int32_t UNIT, int32_t SSNO, int32_t LITSN, std
   }
   const int32_t a = r.i4_at(4), rm = r.i4_at(8), n = r.i4_at(12);
   if (n < 0 || r.b.size() < 16 + 4 * static_cast<size_t>(n) + 24) {
-    internal(N, "E-NSSMAP problem", ERRMES);
+    damaged(N, UNIT, "a subset record of it gives a chain longer than the record", "E-NSSMAP problem", ERRMES);
     return;
   }
   if (done) return;
@@ -755,7 +776,7 @@ void KMISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, std::string& ERRME
   const char sstp = r.text_at(16, 1)[0];
   if (!as_subset_message(r.text_at(17, 12), r.text_at(29, 12), N, ERRMES)) return;
   if (n1 != SSNO || SSNO < 1 || SSNO > m.NUMSS) {
-    internal(N, "E-N1 unexpected value", ERRMES);
+    damaged(N, UNIT, "a subset record of it is not the one its place announces", "E-N1 unexpected value", ERRMES);
     return;
   }
   if (!set_ok("small set", s, N, ERRMES) || !set_ok("big set", b, N, ERRMES)) return;

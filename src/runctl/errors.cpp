@@ -35,7 +35,41 @@ bool trace_line(std::string_view name, std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// The readers that live, innermost last, each with the count of naming
+// lines written when it began; and that count.
+struct Reader {
+  int32_t unit;
+  uint64_t named;
+};
+std::vector<Reader>& readers() {
+  static std::vector<Reader> r;
+  return r;
+}
+uint64_t g_naming_lines = 0;
+bool g_naming = false;
+
+// Before the first trace line of an error under a reader: its file named,
+// unless a line has named a file since the reader began.
+void name_file_being_read() {
+  if (g_naming || readers().empty()) return;
+  const Reader& r = readers().back();
+  if (r.named != g_naming_lines) return;
+  name_unit_file(r.unit, 0);
+  // A unit with no file on it: nothing to name, and nothing more to try.
+  ++g_naming_lines;
+}
+
+}  // namespace
+
+ReadingUnit::ReadingUnit(int32_t UNIT) { readers().push_back({UNIT, g_naming_lines}); }
+ReadingUnit::~ReadingUnit() {
+  if (!readers().empty()) readers().pop_back();
+}
+
 void PERET(std::string_view NAME) {
+  name_file_being_read();
   std::string line;
   if (trace_line(NAME, line))
     WQTOWE('t', 0, 'x', line);
@@ -54,6 +88,7 @@ bool error_message_shown() { return g_raised_with_message; }
 
 void PERETM(std::string_view NAME, const std::string& ERRMES) {
   g_raised_with_message = take_error_message();
+  name_file_being_read();
   std::string line;
   if (!trace_line(NAME, line)) {
     WQTOWE('t', 0, 'x', " **ERROR during internal write in PERETM.");
@@ -161,6 +196,8 @@ void name_unit_file(int32_t UNIT, int STATUS) {
   if (UNIT < 0) return;
   const std::string name = host::unit_full_name(UNIT);
   if (name.empty()) return;
+  ++g_naming_lines;
+  g_naming = true;
   const char* why = STATUS == host::kIoEndOfFile       ? kEndsEarly
                     : STATUS == host::kIoDamagedRecord ? kCutRecord
                     : STATUS == host::kIoRecordTooShort ? kShortRecord
@@ -171,16 +208,50 @@ void name_unit_file(int32_t UNIT, int STATUS) {
   } else {
     WQTO2(R"(\n (The file on unit number %i is)", R"(\n    '%t'.))", name, " ", UNIT, 0, scratch);
   }
+  g_naming = false;
 }
 
 void damaged_unit_file(int32_t UNIT, std::string_view WHY) {
   const std::string name = UNIT < 0 ? std::string() : host::unit_full_name(UNIT);
+  ++g_naming_lines;
+  g_naming = true;
   std::string scratch;
   if (name.empty()) {
     WQTO2(R"(\n \%\% The file on unit number %i)", R"(\n    is damaged: %t.)", WHY, " ", UNIT, 0, scratch);
   } else {
     WQTO2(R"(\n \%\% The file\n    '%t')", R"(\n    is damaged: %t.)", name, WHY, 0, 0, scratch);
   }
+  g_naming = false;
+}
+
+namespace {
+std::vector<int32_t>& statement_units() {
+  static std::vector<int32_t> u;
+  return u;
+}
+}  // namespace
+
+StatementsFrom::StatementsFrom(int32_t UNIT) { statement_units().push_back(UNIT); }
+StatementsFrom::~StatementsFrom() {
+  if (!statement_units().empty()) statement_units().pop_back();
+}
+
+void name_asking_file() {
+  if (statement_units().empty()) return;
+  const std::string name = host::unit_full_name(statement_units().back());
+  if (name.empty()) return;
+  std::string scratch;
+  WQTO2(R"(\n (Asked for by a statement of the file)", R"(\n    '%t'.))", name, " ", 0, 0, scratch);
+}
+
+bool count_fits_unit(int32_t UNIT, int64_t COUNT, int64_t EACH, std::string_view WHAT) {
+  if (UNIT < 0 || !host::unit_is_open(UNIT) || host::unit_record_length(UNIT) > 0) return true;
+  const int64_t left = host::unit_bytes_left(UNIT);
+  const int64_t each = EACH < 1 ? 1 : EACH;
+  if (COUNT >= 0 && COUNT <= left / each) return true;
+  damaged_unit_file(UNIT, std::string(WHAT) + " holds " + std::to_string(COUNT) + " where its remaining " +
+                              std::to_string(left) + " bytes hold at most " + std::to_string(left / each));
+  return false;
 }
 
 

@@ -76,6 +76,43 @@ void name_unit_file(int32_t UNIT, int STATUS);
 // the unit, " %% The file on unit number <unit> is damaged: <WHY>.".
 void damaged_unit_file(int32_t UNIT, std::string_view WHY);
 
+// The file a reader is reading. While one lives, the first trace line of
+// an error raised under it (PERET, PERETM) is preceded by the line that
+// names the file on UNIT (name_unit_file with status 0), unless a line
+// naming a file (name_unit_file, damaged_unit_file) was written since it
+// began: every refusal of a read names its file, whichever check of
+// whichever routine below the reader raised it. Readers nest; the
+// innermost one names its file. A unit with no file on it names nothing.
+class ReadingUnit {
+ public:
+  explicit ReadingUnit(int32_t UNIT);
+  ~ReadingUnit();
+  ReadingUnit(const ReadingUnit&) = delete;
+  ReadingUnit& operator=(const ReadingUnit&) = delete;
+};
+
+// The file whose statements the run carries out while one lives (the
+// Auxiliary Statement file): a header a statement asks for that is not on
+// the file read is the fault of either file, and name_asking_file names
+// this one too: " (Asked for by a statement of the file '<name>'.)".
+// Nothing when none lives or no file is on its unit.
+class StatementsFrom {
+ public:
+  explicit StatementsFrom(int32_t UNIT);
+  ~StatementsFrom();
+  StatementsFrom(const StatementsFrom&) = delete;
+  StatementsFrom& operator=(const StatementsFrom&) = delete;
+};
+void name_asking_file();
+
+// Whether COUNT things, each taking at least EACH bytes on the file on
+// UNIT, fit in what is left of it from its current position: a count read
+// from a file is checked this way before it sizes a request for memory.
+// When they do not, the file is named as damaged (damaged_unit_file with
+// WHAT, "... holds <COUNT> where its remaining <n> bytes hold at most <m>").
+// A unit that is not a sequential file is not checked (true).
+bool count_fits_unit(int32_t UNIT, int64_t COUNT, int64_t EACH, std::string_view WHAT);
+
 // Reporters of failures; the caller then calls PERETM with its own name.
 // WQWERR names the file on the unit (name_unit_file).
 void WQWERR(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES);

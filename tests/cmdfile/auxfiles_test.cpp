@@ -118,12 +118,11 @@ TEST_F(AuxTest, ReadsTheHeadInAnyGroupOrder) {
   }
 }
 
-TEST_F(AuxTest, WrongVersionOrNoMarkerIsRefused) {
-  for (int variant = 0; variant < 3; ++variant) {
+TEST_F(AuxTest, WrongVersionIsRefused) {
+  for (int variant = 0; variant < 2; ++variant) {
     HeadWriter w;
     if (variant == 0) w.version = 29;
     if (variant == 1) w.version = 31;
-    if (variant == 2) w.with_version = false;
     const std::string name = dir_.file("v" + std::to_string(variant) + ".axs");
     w.write(name);
     AuxStatementHead h;
@@ -131,6 +130,27 @@ TEST_F(AuxTest, WrongVersionOrNoMarkerIsRefused) {
     EXPECT_EQ(trim_right(e), "E-Incompatible Auxiliary files") << variant;
     EXPECT_TRUE(contains(output_, "This AXS/RXS file must have been written by an old version of KELVO."));
     EXPECT_TRUE(contains(output_, "You need to rerun the current version of KELVO first."));
+    EXPECT_EQ(h.b(1), 0);  // no count read
+  }
+}
+
+// Without a version record, or with one no translator wrote, the file is
+// damaged or none of the Auxiliary files: it is named as damaged, with no
+// advice to write it again.
+TEST_F(AuxTest, NoVersionRecordOrAnImpossibleVersionIsDamage) {
+  for (int variant = 0; variant < 3; ++variant) {
+    HeadWriter w;
+    if (variant == 0) w.with_version = false;
+    if (variant == 1) w.version = -30;
+    if (variant == 2) w.version = 30 + (1 << 24);
+    const std::string name = dir_.file("d" + std::to_string(variant) + ".axs");
+    w.write(name);
+    AuxStatementHead h;
+    const std::string e = read_head(name, h);
+    EXPECT_EQ(trim_right(e), "E-Damaged Auxiliary Statement file") << variant;
+    EXPECT_TRUE(contains(output_, "d" + std::to_string(variant) + ".axs'")) << variant << output_;
+    EXPECT_TRUE(contains(output_, "is damaged:")) << variant << output_;
+    EXPECT_FALSE(contains(output_, "old version")) << variant << output_;
     EXPECT_EQ(h.b(1), 0);  // no count read
   }
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -26,6 +28,7 @@ using Bytes = std::vector<unsigned char>;
 using Ran = testing::CommandRun;
 using testing::run_in;
 using testing::refusal;
+using testing::unwrapped;
 
 Ran generate(const std::string& dir, int R, int C) {
   return run_in(dir, std::string(NOVEK_EXAMPLE_EXE) + " --regions " + std::to_string(R) + " --commodities " +
@@ -242,6 +245,300 @@ TEST(DamagedInputSweep, EveryRefusalNamesTheDamagedFile) {
   // Most copies are refused (a cut file always is).
   EXPECT_GT(refused, 60);
 }
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// One field of a record of a binary input changed: to zero, to -1, to the
+// largest 32-bit integer, a byte of it flipped, or (for the second record
+// of a Header Array array) its data type replaced by another. A copy may
+// still be read; every copy that is refused is refused with exit code 1,
+// the damaged file named in the lines of the refusal, no internal-error
+// banner, and no request for memory sized by the damaged count.
+enum class FieldDamage { zero, negative, huge, flipped, type };
+
+struct FieldSweep {
+  const char* file;
+  int part, parts;    // the records k with k % parts == part
+  size_t stride;      // of those, every stride-th (a deterministic sample)
+};
+
+std::string sweep_name(const ::testing::TestParamInfo<FieldSweep>& i) {
+  std::string f = i.param.file;
+  for (char& c : f)
+    if (c == '.') c = '_';
+  return f + "_part" + std::to_string(i.param.part);
+}
+
+class DamagedFieldSweep : public ::testing::TestWithParam<FieldSweep> {};
+
+// The second record of a Header Array array: it follows a record of just
+// the 4-character header and holds at least the type, storage, long name
+// and dimension count (84 bytes).
+bool second_record(const std::vector<Record>& rs, size_t k) {
+  return k > 0 && rs[k - 1].length == 4 && rs[k].length >= 84;
+}
+
+// The damages of record K: two fields, each with its own damage, chosen
+// from K so that the sample runs over every field kind and every damage
+// as the records go by. A second record gets one damage at its dimension
+// count or its dimensions (the fields at 80 and on) and one at its type.
+std::vector<std::pair<std::string, Bytes>> field_damages(const Bytes& b, const std::vector<Record>& rs, size_t k) {
+  std::vector<std::pair<std::string, Bytes>> out;
+  const Record& r = rs[k];
+  const size_t slots = r.length / 4;
+  if (slots == 0) return out;
+  const FieldDamage kinds[] = {FieldDamage::zero, FieldDamage::negative, FieldDamage::huge, FieldDamage::flipped};
+  auto damaged = [&](size_t offset, FieldDamage d) {
+    Bytes c = b;
+    const size_t at = r.at + offset;
+    const char* what = "";
+    int32_t v = 0;
+    switch (d) {
+      case FieldDamage::zero: what = "zero"; v = 0; break;
+      case FieldDamage::negative: what = "negative"; v = -1; break;
+      case FieldDamage::huge: what = "huge"; v = 2147483647; break;
+      case FieldDamage::flipped: what = "a byte flipped"; break;
+      case FieldDamage::type: what = "another type"; break;
+    }
+    if (d == FieldDamage::flipped) {
+      c[at] ^= 0xFF;
+    } else if (d == FieldDamage::type) {
+      const char* types[] = {"2R", "2I", "1C", "RE"};
+      const char* t = types[k % 4];
+      if (std::memcmp(&c[at], t, 2) == 0) t = types[(k + 1) % 4];
+      std::memcpy(&c[at], t, 2);
+    } else {
+      std::memcpy(&c[at], &v, 4);
+    }
+    if (c != b) out.emplace_back("record " + std::to_string(k) + ", byte " + std::to_string(offset) + ": " + what, c);
+  };
+  if (second_record(rs, k)) {
+    const size_t dims = (r.length - 80) / 4;
+    damaged(80 + 4 * (k % dims), kinds[(k / 2) % 4]);
+    damaged(4, FieldDamage::type);
+  } else {
+    damaged(4 * ((k * 7) % slots), kinds[k % 4]);
+    damaged(4 * ((k * 7 + slots / 2 + 1) % slots), kinds[(k + 1) % 4]);
+  }
+  return out;
+}
+
+TEST_P(DamagedFieldSweep, EveryRefusalNamesTheFileWithoutBannerOrMemoryRequest) {
+  const FieldSweep& p = GetParam();
+  TempDir base;
+  ASSERT_EQ(generate(base.path(), 3, 5).rc, 0);
+  const char* inputs[] = {"novek.cmf", "novek.axs", "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+  const Bytes good = file_bytes(base.file(p.file));
+  const auto rs = records(good);
+  ASSERT_GT(rs.size(), 8u);
+  int runs = 0;
+  size_t seen = 0;
+  for (size_t k = 0; k < rs.size(); ++k) {
+    if (static_cast<int>(k % static_cast<size_t>(p.parts)) != p.part) continue;
+    if (seen++ % p.stride != 0) continue;
+    for (const auto& [what_here, damaged] : field_damages(good, rs, k)) {
+      const std::string what = std::string(p.file) + ", " + what_here;
+      TempDir dir;
+      for (const char* f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
+      put_bytes(dir.file(p.file), damaged);
+      const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+      ++runs;
+      const std::string tail = run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
+      EXPECT_EQ(run.out.find("Sanitizer"), std::string::npos) << what << "\n" << run.out;
+      EXPECT_EQ(run.out.find("runtime error"), std::string::npos) << what << "\n" << run.out;
+      EXPECT_EQ(file_bytes(dir.file(p.file)), damaged) << what << ": the input was changed";
+      if (run.rc == 0) continue;
+      EXPECT_EQ(run.rc, 1) << what << "\n" << tail;
+      EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << what << ": the banner\n" << tail;
+      EXPECT_EQ(run.out.find("bytes for the arrays"), std::string::npos) << what << ": a memory request\n" << tail;
+      // A changed value the model's own assertion refuses is a value the
+      // file can hold: the assertion names it, not the file.
+      if (run.out.find("E-Assertion does not hold") != std::string::npos) continue;
+      EXPECT_NE(refusal(run.out).find(std::string(p.file) + "'"), std::string::npos)
+          << what << ": the file is not named\n" << tail;
+    }
+  }
+  EXPECT_GT(runs, 0);
+}
+
+// Every record of the Header Array inputs and the Table file; every
+// eighth of the far longer Statement file. Spread over entries that run
+// side by side.
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedFieldSweep,
+    ::testing::Values(FieldSweep{"basedata.har", 0, 2, 1}, FieldSweep{"basedata.har", 1, 2, 1},
+                      FieldSweep{"baseparm.har", 0, 1, 1}, FieldSweep{"basesets.har", 0, 1, 1},
+                      FieldSweep{"novek.axt", 0, 2, 1}, FieldSweep{"novek.axt", 1, 2, 1},
+                      FieldSweep{"novek.axs", 0, 2, 8}, FieldSweep{"novek.axs", 1, 2, 8}),
+    sweep_name);
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// An Auxiliary Statement file that is empty, one byte long, cut inside its
+// head, or a device node in its place was not written by an old version of
+// the translator: it is refused as damaged, named, with no advice to write
+// it again.
+struct BadStatementFile {
+  const char* name;
+  // Makes the file at PATH from the good bytes; false when the system does
+  // not allow it (the case is then skipped).
+  std::function<bool(const std::string& path, const Bytes& good)> make;
+};
+
+class NotAStatementFile : public ::testing::TestWithParam<BadStatementFile> {};
+
+TEST_P(NotAStatementFile, IsRefusedAsDamagedNotAsOld) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  const std::string axs = dir.file("novek.axs");
+  const Bytes good = file_bytes(axs);
+  std::filesystem::remove(axs);
+  if (!GetParam().make(axs, good)) GTEST_SKIP() << "cannot make it here";
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+  EXPECT_EQ(run.rc, 1) << run.out;
+  const std::string r = unwrapped(refusal(run.out));
+  EXPECT_NE(r.find("novek.axs' is damaged"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("old version"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotAStatementFile,
+    ::testing::Values(
+        BadStatementFile{"Empty", [](const std::string& p, const Bytes&) { return put_bytes(p, {}), true; }},
+        BadStatementFile{"OneByte", [](const std::string& p, const Bytes& g) { return put_bytes(p, Bytes(g.begin(), g.begin() + 1)), true; }},
+        // The first records (before the version record) damaged: each
+        // record's framing byte changed.
+        BadStatementFile{"HeadDamaged",
+                         [](const std::string& p, const Bytes& g) {
+                           Bytes d = g;
+                           const auto rs = records(g);
+                           for (size_t k = 0; k < 3 && k < rs.size(); ++k) d[rs[k].at] ^= 0x5A;
+                           return put_bytes(p, d), true;
+                         }},
+        // A character device that reads as empty, made in the test's own
+        // directory (root only).
+        BadStatementFile{"DeviceNode",
+                         [](const std::string& p, const Bytes&) {
+                           return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+                         }}),
+    [](const ::testing::TestParamInfo<BadStatementFile>& i) { return std::string(i.param.name); });
+
+// The counts of the Statement file's head (the records after its markers
+// "BENF" and "BPNF") made larger than any Auxiliary file can describe: each
+// is refused as damage of the file, named, and sizes no request for memory.
+TEST(StatementFileHead, HugeCountsAreDamageNotMemoryRequests) {
+  TempDir base;
+  ASSERT_EQ(generate(base.path(), 3, 5).rc, 0);
+  const Bytes good = file_bytes(base.file("novek.axs"));
+  const auto rs = records(good);
+  std::vector<size_t> heads;
+  for (size_t k = 0; k + 3 < rs.size(); ++k)
+    if (holds(good, rs[k], "BENF") || holds(good, rs[k], "BPNF"))
+      for (size_t j = 1; j <= 3; ++j) heads.push_back(k + j);
+  ASSERT_EQ(heads.size(), 6u);
+  int refused = 0;
+  for (const size_t k : heads) {
+    for (size_t at = 4; at + 4 <= rs[k].length; at += 4) {
+      Bytes d = good;
+      const int32_t huge = 2147483647;
+      std::memcpy(&d[rs[k].at + at], &huge, 4);
+      TempDir dir;
+      for (const char* f : {"novek.cmf", "novek.axt", "basedata.har", "baseparm.har", "basesets.har"})
+        put_bytes(dir.file(f), file_bytes(base.file(f)));
+      put_bytes(dir.file("novek.axs"), d);
+      const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+      const std::string what = "record " + std::to_string(k) + ", byte " + std::to_string(at);
+      EXPECT_EQ(run.out.find("bytes for the arrays"), std::string::npos) << what << "\n" << run.out;
+      EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << what << "\n" << run.out;
+      if (run.rc == 0) continue;
+      ++refused;
+      EXPECT_EQ(run.rc, 1) << what;
+      EXPECT_NE(refusal(run.out).find("novek.axs'"), std::string::npos) << what << "\n" << run.out;
+    }
+  }
+  EXPECT_GT(refused, 10);
+}
+
+// basedata.har with its array C004 twice (the copy's first value 99): the
+// run's duplicate-header policy applies to it as to a new file. DELETE (the
+// default) and keep stop the run with the file and the header named and the
+// input untouched; warn goes on and warns at the end; ignore goes on.
+struct DuplicatePolicy {
+  const char* name;
+  const char* statement;  // added to the Command file ("" for none)
+  int rc;
+};
+
+class DuplicateHeadersInInput : public ::testing::TestWithParam<DuplicatePolicy> {};
+
+// The records of the array at HEADER (its header record up to the next
+// header), with the last value of its last record set to V.
+Bytes array_copy(const Bytes& b, const std::string& header, float v) {
+  const auto rs = records(b);
+  for (size_t k = 0; k < rs.size(); ++k) {
+    if (!holds(b, rs[k], header)) continue;
+    size_t end = k + 1;
+    while (end < rs.size() && rs[end].length != 4) ++end;
+    Bytes out(b.begin() + static_cast<std::ptrdiff_t>(rs[k].start),
+              b.begin() + static_cast<std::ptrdiff_t>(end < rs.size() ? rs[end].start : b.size()));
+    const Record& last = rs[end - 1];
+    std::memcpy(&out[last.at + last.length - 4 - rs[k].start], &v, 4);
+    return out;
+  }
+  ADD_FAILURE() << "no header " << header;
+  return {};
+}
+
+TEST_P(DuplicateHeadersInInput, GoesByThePolicy) {
+  const DuplicatePolicy& p = GetParam();
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  Bytes data = file_bytes(dir.file("basedata.har"));
+  const Bytes copy = array_copy(data, "C004", 99.0f);
+  ASSERT_FALSE(copy.empty());
+  data.insert(data.end(), copy.begin(), copy.end());
+  put_bytes(dir.file("basedata.har"), data);
+  if (*p.statement != 0) {
+    Bytes cmf = file_bytes(dir.file("novek.cmf"));
+    const std::string line = std::string(p.statement) + "\n";
+    cmf.insert(cmf.end(), line.begin(), line.end());
+    put_bytes(dir.file("novek.cmf"), cmf);
+  }
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+  EXPECT_EQ(run.rc, p.rc) << run.out;
+  EXPECT_EQ(file_bytes(dir.file("basedata.har")), data) << "the input was changed";
+  const std::string out = unwrapped(run.out);
+  if (p.rc == 1) {
+    EXPECT_NE(out.find("contains two or more different arrays with headers which are identical"), std::string::npos)
+        << run.out;
+    EXPECT_NE(out.find("C004"), std::string::npos) << run.out;
+    EXPECT_NE(out.find("(Headers above are on file '" + dir.file("basedata.har") + "'.)"), std::string::npos) << run.out;
+    EXPECT_NE(out.find("E-Duplicate headers"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+  } else if (std::string(p.name) == "Warn") {
+    EXPECT_NE(out.find("There have been duplicate headers on at least one file. First such file is " +
+                       dir.file("basedata.har")),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, DuplicateHeadersInInput,
+                         ::testing::Values(DuplicatePolicy{"Default", "", 1},
+                                           DuplicatePolicy{"Delete", "duplicate headers = delete ;", 1},
+                                           DuplicatePolicy{"Keep", "duplicate headers = keep ;", 1},
+                                           DuplicatePolicy{"Warn", "duplicate headers = warn ;", 0},
+                                           DuplicatePolicy{"Ignore", "duplicate headers = ignore ;", 0}),
+                         [](const ::testing::TestParamInfo<DuplicatePolicy>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace novek

@@ -95,6 +95,7 @@ void WRCREF(int32_t unit, const std::string& progid, const std::string& type, st
 }
 
 void RCREPW(int32_t unit, const std::string& type, int32_t report, int32_t outunit, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RCREPW";
   Kind k = kind_of(type);
   if (k == Kind::print) return raise_internal(N, "E-Print file creation read error", ERRMES);
@@ -154,7 +155,8 @@ void RCREPW(int32_t unit, const std::string& type, int32_t report, int32_t outun
           if (!rewind()) return;
         } else {
           first.assign(reinterpret_cast<const char*>(rec.data()), rec.size());
-          if (first != "CREI") return raise_internal(N, "E-Expected CREI", ERRMES);
+          if (first != "CREI")
+            return raise_damaged(N, unit, "its creation information does not begin with the key 'CREI'", "E-Expected CREI", ERRMES);
           ios = read_record(unit, rec, 144);
           if (ios == 0 && rec.size() < 144) ios = kShort;
           if (ios != 0) return failure(ios);
@@ -226,6 +228,7 @@ void WRTMDT(int32_t unit, const std::string& filtyp, const std::string& tmdate, 
 
 void RDTMDT(int32_t unit, const std::string& filtyp, const std::string& header, int32_t& found,
             std::string& tmdate, std::string& longname, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RDTMDT";
   found = 0;
   bool forty = tmdate.size() == 40;

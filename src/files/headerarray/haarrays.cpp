@@ -166,6 +166,7 @@ void PUTCV(int32_t unit, const std::string& header, const std::vector<std::strin
 
 void GETCVC(int32_t unit, const std::string& header, std::vector<std::string>& strings, int32_t capacity,
             int32_t first, int32_t n, int32_t strlen, std::string& longname, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "GETCVC";
   if (!check(N, true, 0, n, "E 1 110", ERRMES)) return;
   if (!check(N, true, 1, strlen, "E 1 120", ERRMES)) return;
@@ -248,6 +249,7 @@ void GETCVC(int32_t unit, const std::string& header, std::vector<std::string>& s
 
 void GETCVN(int32_t unit, const std::string& header, std::vector<std::string>& strings, int32_t capacity,
             int32_t first, int32_t& n, int32_t& strlen, std::string& longname, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "GETCVN";
   std::string dtype;
   int32_t found = 0;
@@ -304,6 +306,7 @@ void PUTRV(int32_t unit, const std::string& header, std::span<const float> vec, 
 void GETISC(int32_t unit, const std::string& header, std::span<int32_t> matrix, int32_t decl_rows,
             int32_t decl_cols, int32_t first_row, int32_t first_col, int32_t rows, int32_t cols,
             std::string& longname, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "GETISC";
   if (!check(N, true, 0, rows, "E 1 110", ERRMES)) return;
   if (!check(N, true, 0, cols, "E 1 120", ERRMES)) return;
@@ -359,12 +362,14 @@ void GETISC(int32_t unit, const std::string& header, std::span<int32_t> matrix, 
 
 void GETIMC(int32_t unit, const std::string& header, std::span<int32_t> matrix, int32_t decl_rows,
             int32_t decl_cols, int32_t rows, int32_t cols, std::string& longname, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   GETISC(unit, header, matrix, decl_rows, decl_cols, 1, 1, rows, cols, longname, ERRMES);
   if (err(ERRMES)) PERET("GETIMC");
 }
 
 void GETIVN(int32_t unit, const std::string& header, std::span<int32_t> vec, int32_t capacity, int32_t first,
             int32_t& rows, int32_t& cols, std::string& longname, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "GETIVN";
   std::string dtype, stmeth;
   std::vector<int32_t> dims;

@@ -1,6 +1,7 @@
 #include "files/headerarray/hafile.h"
 
 #include "files/filefault.h"
+#include "files/openers.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hasupport.h"
 
@@ -63,6 +64,7 @@ void search_read_error(const char* name, int32_t unit, int32_t ios, std::string&
 }  // namespace
 
 void PS4BFS(int32_t unit, const std::string& header, int32_t& found, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "PS4BFS";
   found = 0;
   if (header.size() != 4) return raise(N, "E-HEADER HAS WRONG LENGTH", ERRMES);
@@ -88,6 +90,7 @@ void PS4BFS(int32_t unit, const std::string& header, int32_t& found, std::string
 
 void RDR2HA(int32_t unit, std::string& dtype, std::string& stmeth, int32_t max_dims, int32_t& ndim,
             std::vector<int32_t>& dims, std::string& longname, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RDR2HA";
   dims.assign(static_cast<size_t>(max_dims > 0 ? max_dims : 0), 0);
   Bytes rec;
@@ -116,39 +119,51 @@ void RDR2HA(int32_t unit, std::string& dtype, std::string& stmeth, int32_t max_d
   stmeth = s;
   longname = ln;
   ndim = n;
-  auto check_le = [&](int32_t a, int32_t b, const char* code) {
+  // What the second record holds is the file's: a value out of place is
+  // damage of the file, named before the check's own lines.
+  const std::string where = "the second record of an array of it";
+  auto check_le = [&](int32_t a, int32_t b, const char* code, std::string_view why = {}) {
+    if (a > b && !why.empty()) damaged_unit_file(unit, where + " " + std::string(why));
     TSTLEI(a, b, code, ERRMES);
     if (err(ERRMES)) PERETM(N, ERRMES);
     return !err(ERRMES);
   };
   auto check_eq = [&](int32_t a, int32_t b, const char* code) {
+    if (a != b) damaged_unit_file(unit, where + " gives " + std::to_string(a) + " dimensions to an array of type " + dtype);
     TSTEQI(a, b, code, ERRMES);
     if (err(ERRMES)) PERETM(N, ERRMES);
     return !err(ERRMES);
   };
-  if (!check_le(1, n, "E 3 105")) return;
-  if (!check_le(n, max_dims, "E 3 110")) return;
+  const std::string count = "gives " + std::to_string(n) + " dimensions";
+  if (!check_le(1, n, "E 3 105", count)) return;
+  if (!check_le(n, max_dims, "E 3 110", count + ", more than " + std::to_string(max_dims))) return;
+  if (prefix != "    ") damaged_unit_file(unit, where + " does not begin with four blanks");
   TSTEQC(prefix, "    ", "E 3 120", ERRMES);
   if (err(ERRMES)) return PERETM(N, ERRMES);
+  const auto storage = [&] {
+    raise_damaged(N, unit, where + " gives the storage method '" + stmeth + "'", "E-UNEXPECTED STORAGE METHOD", ERRMES);
+  };
+  const auto size = [&](int32_t k) { return where + " gives the size " + std::to_string(dims[static_cast<size_t>(k)]); };
   if (dtype == "1C") {
-    if (stmeth != "FULL") return raise(N, "E-UNEXPECTED STORAGE METHOD", ERRMES);
+    if (stmeth != "FULL") return storage();
     if (!check_eq(n, 2, "E 3 230")) return;
-    if (!check_le(0, dims[0], "E 3 240")) return;
-    if (!check_le(1, dims[1], "E 3 250")) return;
+    if (!check_le(0, dims[0], "E 3 240", size(0) + " to a number of strings")) return;
+    if (!check_le(1, dims[1], "E 3 250", size(1) + " to a length of strings")) return;
   } else if (dtype == "2I" || dtype == "2R") {
-    if (stmeth != "FULL") return raise(N, "E-UNEXPECTED STORAGE METHOD", ERRMES);
+    if (stmeth != "FULL") return storage();
     if (!check_eq(n, 2, "E 3 330")) return;
-    if (!check_le(0, dims[0], "E 3 340")) return;
-    if (!check_le(0, dims[1], "E 3 350")) return;
+    if (!check_le(0, dims[0], "E 3 340", size(0) + " to a number of rows")) return;
+    if (!check_le(0, dims[1], "E 3 350", size(1) + " to a number of columns")) return;
   } else if (dtype == "RE" || dtype == "RL") {
-    if (stmeth != "FULL") return raise(N, "E-UNEXPECTED STORAGE METHOD", ERRMES);
+    if (stmeth != "FULL") return storage();
   } else {
-    return raise(N, "E-UNEXPECTED DATA TYPE", ERRMES);
+    return raise_damaged(N, unit, where + " gives the data type '" + dtype + "'", "E-UNEXPECTED DATA TYPE", ERRMES);
   }
 }
 
 void FNDARR(int32_t unit, const std::string& header, std::string& dtype, int32_t& dim1, int32_t& dim2,
             std::string& longname, int32_t& found, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "FNDARR";
   found = 0;
   if (header.size() != 4) return raise(N, "E-UNEXPECTED HEADER LENGTH", ERRMES);
@@ -171,6 +186,7 @@ void FNDARR(int32_t unit, const std::string& header, std::string& dtype, int32_t
 }
 
 void HAHMD1(int32_t unit, const std::string& header, int64_t& nelem, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "HAHMD1";
   if (header.size() != 4) return raise(N, "E-UNEXPECTED HEADER LENGTH", ERRMES);
   int32_t found = 0;
@@ -180,6 +196,7 @@ void HAHMD1(int32_t unit, const std::string& header, int64_t& nelem, std::string
     WQTO1(R"(\n There is no header '%s' on the file.)", header, 0, ERRMES);
     if (err(ERRMES)) return PERET(N);
     name_unit_file(unit, 0);
+    name_asking_file();
     return raise(N, "E-HEADER NOT FOUND", ERRMES);
   }
   std::string dtype, stmeth, longname;
@@ -189,15 +206,30 @@ void HAHMD1(int32_t unit, const std::string& header, int64_t& nelem, std::string
   if (err(ERRMES)) return PERET(N);
   if (dtype == "1C") {
     nelem = dims[0];
+    if (!count_fits_unit(unit, nelem, dims[1], "the array at header '" + header + "' of it")) {
+      nelem = 0;
+      return raise(N, "E-Array larger than its file", ERRMES);
+    }
     return;
   }
   // The sizes of real arrays are not checked by the second-record read: a
   // negative size or a product beyond 64 bits is a damaged file.
   for (int32_t k = 0; k < ndim; ++k) {
+    if (dims[static_cast<size_t>(k)] < 0)
+      damaged_unit_file(unit, "the array at header '" + header + "' of it has the size " +
+                                  std::to_string(dims[static_cast<size_t>(k)]));
     TSTLEI(0, dims[static_cast<size_t>(k)], "E 3 360", ERRMES);
     if (err(ERRMES)) return PERETM(N, ERRMES);
   }
-  if (!extent_product(dims.data(), ndim, nelem)) return raise(N, "E-Array size too large", ERRMES);
+  if (!extent_product(dims.data(), ndim, nelem)) {
+    damaged_unit_file(unit, "the array at header '" + header + "' of it is larger than any file can hold");
+    return raise(N, "E-Array size too large", ERRMES);
+  }
+  // Each value takes four bytes of what follows on the file.
+  if (!count_fits_unit(unit, nelem, 4, "the array at header '" + header + "' of it")) {
+    nelem = 0;
+    return raise(N, "E-Array larger than its file", ERRMES);
+  }
 }
 
 namespace {
@@ -239,6 +271,7 @@ void read_headers(const char* N, bool internal_report, int32_t unit, bool count_
 
 void LISTHD(int32_t unit, int32_t capacity, const std::string& capacity_name,
             std::vector<std::string>& list, int32_t& count, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "LISTHD";
   read_headers(N, false, unit, false, capacity, capacity_name, list, count, ERRMES);
   if (err(ERRMES)) return;
@@ -254,8 +287,26 @@ void LISTHD(int32_t unit, int32_t capacity, const std::string& capacity_name,
   if (err(ERRMES)) return PERET(N);
 }
 
+void check_input_headers(int32_t unit, std::string& ERRMES) {
+  const char* N = "LISTHD";
+  std::vector<std::string> list;
+  int32_t count = 0;
+  read_headers(N, false, unit, false, INT32_MAX, "MMHEAD", list, count, ERRMES);
+  if (err(ERRMES)) return;
+  int32_t none = 1;
+  DUPHD(count, list, none, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  if (none != 0) return;
+  WQIEFN(0, unit, "Headers above are on file", ERRMES);
+  if (err(ERRMES)) return PERET(N);
+  char policy = ' ';
+  WQDPHS("o", policy, 'y', unit, ERRMES);
+  if (err(ERRMES)) return PERET(N);
+}
+
 void LSTHD2(int32_t unit, int32_t count_only, int32_t capacity, const std::string& capacity_name,
             std::vector<std::string>& list, int32_t& count, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   read_headers("LSTHD2", true, unit, count_only != 0, capacity, capacity_name, list, count, ERRMES);
 }
 
@@ -393,6 +444,7 @@ int32_t key_scan(const char* N, KeyMode mode, int32_t unit, const std::string& k
 }  // namespace
 
 void POSFIL(int32_t unit, const std::string& key, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "POSFIL";
   std::string got;
   int32_t found = key_scan(N, KeyMode::posfil, unit, key, false, got, ERRMES);
@@ -406,12 +458,14 @@ void POSFIL(int32_t unit, const std::string& key, std::string& ERRMES) {
 }
 
 void PSFILS(int32_t unit, const std::string& key, int32_t& found, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   std::string got;
   found = key_scan("PSFILS", KeyMode::psfils, unit, key, false, got, ERRMES);
 }
 
 void PSFIL2(int32_t unit, const std::string& key, int32_t ignore_case, int32_t must_find,
             int32_t& found, std::string& key_found, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "PSFIL2";
   found = 0;
   key_found.assign(key.size(), ' ');

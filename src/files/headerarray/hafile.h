@@ -40,6 +40,12 @@ void HAHMD1(int32_t unit, const std::string& header, int64_t& nelem, std::string
 // the run), then sorted; the file rewound. list receives count entries.
 void LISTHD(int32_t unit, int32_t capacity, const std::string& capacity_name,
             std::vector<std::string>& list, int32_t& count, std::string& ERRMES);
+// An input Header Array file checked for duplicate headers as LISTHD
+// checks a file, under the run's policy (WQDPHS): the warning with the
+// headers and their positions, the line naming the file, and under a fatal
+// policy "E-Duplicate headers"; under the others the run goes on, warned
+// at its end. The file is only read, and rewound.
+void check_input_headers(int32_t unit, std::string& ERRMES);
 // All headers in file order, no check and no sort; with count_only nonzero
 // nothing is stored. The file rewound.
 void LSTHD2(int32_t unit, int32_t count_only, int32_t capacity, const std::string& capacity_name,

@@ -161,6 +161,7 @@ bool find_header(const char* N, int32_t unit, const std::string& header, std::st
       return false;
     }
     name_unit_file(unit, 0);
+    name_asking_file();
     raise(N, "E-HEADER NOT FOUND", ERRMES);
     return false;
   }

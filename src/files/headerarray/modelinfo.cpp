@@ -236,6 +236,7 @@ void WRLSL4(int32_t unit, int32_t nvar, const std::vector<std::string>& availabl
 }
 
 void RMODEL(int32_t unit, std::string& model, int32_t& version, std::string& ident, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RMODEL";
   POSFIL(unit, "MODL", ERRMES);
   if (err(ERRMES)) return PERET(N);
@@ -256,6 +257,7 @@ void RMODEL(int32_t unit, std::string& model, int32_t& version, std::string& ide
 
 void TMODEL(int32_t unit, const std::string& model, int32_t version, const std::string& ident,
             std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "TMODEL";
   TSTLEI(0, unit, "E 1 110", ERRMES);
   if (err(ERRMES)) return PERETM(N, ERRMES);
@@ -267,6 +269,7 @@ void TMODEL(int32_t unit, const std::string& model, int32_t version, const std::
 void RDVARS(int32_t unit, int32_t capacity, const std::string& capacity_name, int32_t max_length,
             const std::string& max_length_name, int32_t& nvar, std::vector<std::string>& names,
             std::span<int32_t> ncomp, const std::string& prefix, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RDVARS";
   POSFIL(unit, "VARS", ERRMES);
   if (err(ERRMES)) return PERET(N);
@@ -297,6 +300,7 @@ void RDVARS(int32_t unit, int32_t capacity, const std::string& capacity_name, in
 }
 
 void RHMD1(int32_t unit, int32_t keyed, int32_t& n, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RHMD1";
   size_t kb = keyed != 0 ? 4 : 0;
   Bytes rec;
@@ -321,6 +325,7 @@ void RHMD1(int32_t unit, int32_t keyed, int32_t& n, std::string& ERRMES) {
 }
 
 void RHMD1H(int32_t unit, const std::string& key, int32_t& n, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RHMD1H";
   auto note = [&]() {
     std::printf("Header is %s\n", key.c_str());
@@ -343,6 +348,7 @@ void RHMD1H(int32_t unit, const std::string& key, int32_t& n, std::string& ERRME
 }
 
 void RDNEQ(int32_t unit, EquationsSizes& s, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RDNEQ";
   RHMD1H(unit, "VARS", s.nvar, ERRMES);
   if (err(ERRMES)) return PERET(N);
@@ -399,6 +405,7 @@ void RDSTE2(int32_t unit, int32_t set_capacity, const std::string& set_capacity_
             std::span<const int32_t> set_sizes, std::span<const int32_t> size_ub, const std::string& layout,
             std::span<int32_t> starts, int32_t& done, std::vector<std::string>& letters, int32_t store_capacity,
             const std::string& store_name, std::vector<std::string>& store, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RDSTE2";
   if (layout != "s" && layout != "a" && layout != "u") return raise_internal(N, "E-Unexpected WHICH", ERRMES);
   done = 0;

@@ -31,6 +31,7 @@ void no_set_information(SetInfo& info) {
 void FGR7CE(int32_t unit, const std::string& header, std::span<float> array, const Ext7& d, const Ext7& s,
             const Ext7& e, bool echo, std::string& longname, bool want, SetInfo& info, ElementStore& store,
             WorkArray work, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "FGR7CE";
   if (!find_header(N, unit, header, ERRMES)) return;
   std::string dtype, stmeth;
@@ -50,8 +51,12 @@ void FGR7CE(int32_t unit, const std::string& header, std::span<float> array, con
     if (!not_real(N, dtype, header, R"(\n Unexpected data type and storage method)", ERRMES)) return;
     return raise(N, "E-Unexpected data type and storage method", ERRMES);
   }
-  if (ndim != 7) return raise_internal(N, "E-Not implemented", ERRMES);
+  if (ndim != 7)
+    return raise_damaged(N, unit, "the real array at header '" + header + "' of it has " + std::to_string(ndim) +
+                                      " dimensions, not 7", "E-Not implemented", ERRMES);
   for (size_t i = 0; i < 7; ++i) {
+    if (found[i] < 0)
+      damaged_unit_file(unit, "the array at header '" + header + "' of it has the size " + std::to_string(found[i]));
     TSTLEI(0, found[i], "E 3 360", ERRMES);
     if (err(ERRMES)) return PERETM(N, ERRMES);
   }
@@ -96,7 +101,9 @@ void FGR7CE(int32_t unit, const std::string& header, std::span<float> array, con
     else
       RD7RB1(unit, "    ", work.dwork, work.work, work.start, got, ERRMES);
     if (err(ERRMES)) return PERET(N);
-    if (got != found) return raise_internal(N, "E-Size mismatch", ERRMES);
+    if (got != found)
+      return raise_damaged(N, unit, "the records of the array at header '" + header +
+                                        "' of it do not hold the sizes its second record gives", "E-Size mismatch", ERRMES);
   } else {
     int32_t nrow = 0, ncol = 0;
     std::string keybuf = "    ";
@@ -107,7 +114,9 @@ void FGR7CE(int32_t unit, const std::string& header, std::span<float> array, con
     else
       XR2R1B(unit, work.dwork, work.work.data(), work.start, nrow, ncol, "    ", keybuf, ERRMES);
     if (err(ERRMES)) return PERET(N);
-    if (nrow != found[0] || ncol != found[1]) return raise_internal(N, "E-Size mismatch", ERRMES);
+    if (nrow != found[0] || ncol != found[1])
+      return raise_damaged(N, unit, "the records of the array at header '" + header +
+                                        "' of it do not hold the sizes its second record gives", "E-Size mismatch", ERRMES);
   }
   if (!direct && total > 0) {
     // The values in file order fill the section in the order of the
@@ -127,6 +136,7 @@ void FGR7CE(int32_t unit, const std::string& header, std::span<float> array, con
 
 void FGTR7C(int32_t unit, const std::string& header, std::span<float> array, const Ext7& d, const Ext7& s,
             const Ext7& e, bool echo, std::string& longname, WorkArray work, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   SetInfo info;
   info.resize_lists(1);
   ElementStore store;
@@ -138,6 +148,7 @@ void FGTR7C(int32_t unit, const std::string& header, std::span<float> array, con
 
 void GRVDET(int32_t unit, const std::string& header, Ext7& sizes, int32_t /*nsizes*/, std::string& longname,
             bool want, SetInfo& info, ArrayHead& head, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "GRVDET";
   if (!find_header(N, unit, header, ERRMES)) return;
   int32_t ndim = 0;
@@ -177,6 +188,7 @@ void GRVDET(int32_t unit, const std::string& header, Ext7& sizes, int32_t /*nsiz
 void GRVDEB(int32_t unit, const std::string& header, std::span<float> buffer, int32_t dim,
             const std::string& dim_name, int32_t start, const Ext7& sizes, int32_t nsizes, bool want,
             SetInfo& info, ElementStore& store, bool echo, const ArrayHead& head, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "GRVDEB";
   int32_t k = nsizes < 7 ? (nsizes > 0 ? nsizes : 0) : 7;
   int64_t total = 0;
@@ -223,6 +235,7 @@ void GRVDEB(int32_t unit, const std::string& header, std::span<float> buffer, in
 void GRVADE(int32_t unit, const std::string& header, std::span<float> buffer, int32_t dim,
             const std::string& dim_name, int32_t start, Ext7& sizes, int32_t nsizes, std::string& longname,
             bool want, SetInfo& info, ElementStore& store, bool echo, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   ArrayHead head;
   GRVDET(unit, header, sizes, nsizes, longname, want, info, head, ERRMES);
   if (err(ERRMES)) return PERET("GRVADE");
@@ -233,6 +246,7 @@ void GRVADE(int32_t unit, const std::string& header, std::span<float> buffer, in
 void GTRVAD(int32_t unit, const std::string& header, std::span<float> buffer, int32_t dim,
             const std::string& dim_name, int32_t start, Ext7& sizes, int32_t nsizes, std::string& longname,
             bool echo, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   SetInfo info;
   ElementStore store;
   store.stel.assign(1, std::string(12, ' '));

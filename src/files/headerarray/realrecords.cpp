@@ -224,6 +224,7 @@ std::string seven(const Ext7& v) {
 
 void RD7RM(int32_t unit, const std::string& access, const std::string& key, int32_t first_record,
            const Ext7& d, std::span<float> array, const Ext7& s, Ext7& n, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RD7RM";
   bool seq = access == "seq";
   if (!seq && access != "dir") return raise(N, "E-Unexpected access type", ERRMES);
@@ -253,6 +254,7 @@ void RD7RM(int32_t unit, const std::string& access, const std::string& key, int3
 
 void RD7RB1(int32_t unit, const std::string& key, int32_t dim, std::span<float> buffer, int32_t start,
             Ext7& n, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RD7RB1";
   if (key.size() > 200) return raise_internal(N, "E-Blanks too long", ERRMES);
   PieceReader rd{N, unit, true, key, 1};
@@ -292,6 +294,7 @@ void RD7RB1(int32_t unit, const std::string& key, int32_t dim, std::span<float> 
 
 void RDHSE(int32_t unit, const Ext7& expected, const std::string& mode, SetInfo& info, ElementStore& store,
            std::string& ERRMES) {
+  ReadingUnit reading(unit);
   const char* N = "RDHSE";
   if (mode == "t") {
     Bytes rec;
@@ -446,6 +449,7 @@ void RDHSE(int32_t unit, const Ext7& expected, const std::string& mode, SetInfo&
 }
 
 void RDHSET(int32_t unit, const Ext7& expected, bool want, SetInfo& info, std::string& ERRMES) {
+  ReadingUnit reading(unit);
   ElementStore own;
   own.stel.assign(1, std::string(12, ' '));
   own.mmel = 1;
@@ -456,12 +460,14 @@ void RDHSET(int32_t unit, const Ext7& expected, bool want, SetInfo& info, std::s
 
 void RDHSEB(int32_t unit, const Ext7& expected, bool want, SetInfo& info, ElementStore& store,
             std::string& ERRMES) {
+  ReadingUnit reading(unit);
   RDHSE(unit, expected, want ? "B" : "b", info, store, ERRMES);
   if (err(ERRMES)) PERET("RDHSEB");
 }
 
 void RDHASE(int32_t unit, const Ext7& expected, bool want, SetInfo& info, ElementStore& store,
             std::string& ERRMES) {
+  ReadingUnit reading(unit);
   RDHSET(unit, expected, want, info, ERRMES);
   if (err(ERRMES)) return PERET("RDHASE");
   RDHSEB(unit, expected, want, info, store, ERRMES);
