@@ -86,7 +86,14 @@ bool Naming::set1(std::string& ERRMES) {
   if (!terminal && !set1_statements(ERRMES)) return false;
   for (int32_t i = 1; i <= R.NUMFL; ++i) {
     if (T.FLSM(i) == 0 || typ(i) == "wuv" || (typ(i) == "new" && R.DOWR == 0)) continue;
-    if (typ(i) != "old" && typ(i) != "new") return internal_error(kName, "E-Unexpected FLTYP", ERRMES), false;
+    if (typ(i) != "old" && typ(i) != "new") {
+      // The kinds of the logical files are those of the Auxiliary Table file.
+      damaged_unit_file(aux_table_unit(), "the kind of logical file " + std::to_string(i) + " in it is '" +
+                                              std::string(trim_right(typ(i))) + "', neither 'old' nor 'new'");
+      ERRMES = "E-Unexpected FLTYP";
+      PERETM(kName, ERRMES);
+      return false;
+    }
     if (T.FLSTAT(i) != 'a') {
       afn(T, i, 1) = trimmed(T.FLANAM(i));
       afn(T, i, 1).resize(kNameLen, ' ');

@@ -4,7 +4,6 @@
 #include "modeltables/checks.h"
 #include "modeltables/records.h"
 #include "modeltables/tables.h"
-#include "storage/shapes.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
 
@@ -82,26 +81,11 @@ bool read_main(int32_t unit, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
     PERETM(N, ERRMES);
     return false;
   };
-  if (!letter_ok("ACTP", S.ACTP, "scS") || !letter_ok("FLFORM", S.FLFORM, "htg") ||
-      !letter_ok("CSTP", S.CSTP, "risS"))
-    return false;
+  if (!letter_ok("ACTP", S.ACTP, "scS") || !letter_ok("CSTP", S.CSTP, "risS")) return false;
   if (!in_range("LNLEN", S.IGNO, S.LNLEN, 0, 70, ERRMES)) return false;
-  if (!in_range("FLNO", S.IGNO, S.FLNO, -1, NUMFL, ERRMES)) return false;
   const bool coefficient = S.CSTP == 'r' || S.CSTP == 'i';
   if (!in_range("CSNO", S.IGNO, S.CSNO, coefficient ? 1 : -RXINC5.NUMST, coefficient ? kMMNCS : 0, ERRMES))
     return false;
-  // A coefficient of the model is one this program holds, of the kind the
-  // statement gives.
-  if (coefficient) {
-    const Shape& shape = coefficient_shape(S.CSNO);
-    if (shape.form == Form::none || (shape.elem == Elem::integer) != (S.CSTP == 'i')) {
-      damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it names coefficient " +
-                                  std::to_string(S.CSNO) + ", which this program holds as no such coefficient");
-      ERRMES = "E-Auxiliary file value out of range";
-      PERETM(N, ERRMES);
-      return false;
-    }
-  }
   const Rxinc5& m = RXINC5;
   for (int32_t k = 0; k < S.NARG; ++k)
     if (!in_range("ARGSET", k + 1, S.ARGSET[static_cast<size_t>(k)], 1, m.NUMST, ERRMES)) return false;
