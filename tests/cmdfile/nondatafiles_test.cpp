@@ -471,12 +471,20 @@ TEST_F(NonDataFilesTest, ClashesAreRefusedBeforeAnythingIsCreated) {
     if (c.data) {
       EXPECT_EQ(n.DSPF.substr(0, static_cast<size_t>(n.LDSPF)), path("run.dis"));
     }
-    // Nothing was created, nothing deleted or changed (but the LOG file,
-    // which the run writes).
+    // Nothing was created, nothing deleted or changed; a LOG file refused
+    // so leaves nothing under its name: its lines went back into a
+    // temporary log, the only new file.
     before.erase("run.log");
     std::map<std::string, std::vector<unsigned char>> after;
     for (const auto& entry : fs::directory_iterator(cf_.dir().path()))
       if (entry.is_regular_file()) after[entry.path().filename().string()] = novek::testing::file_bytes(entry.path());
+    if (std::string(c.open) == "log") {
+      EXPECT_TRUE(after.at("run.log").empty());
+      ASSERT_EQ(after.count("wqxx1.log"), 1u);
+      const std::vector<unsigned char>& kept = after.at("wqxx1.log");
+      EXPECT_TRUE(contains(std::string(kept.begin(), kept.end()), c.clash));
+      after.erase("wqxx1.log");
+    }
     after.erase("run.log");
     EXPECT_EQ(after, before);
   }

@@ -49,7 +49,12 @@ bool is_null_node(const std::string& path) {
 }
 
 // The head of a log an earlier run left.
-constexpr const char* kEarlierLog = "\n This Vantrel log file was created at 09:00:00 on 01-JAN-2026 by an earlier run\n";
+// The head of an earlier run's LOG file, as the program writes it.
+constexpr const char* kEarlierLog =
+    "\n This Vantrel log file was created at 09:00:00 on 01-JAN-2026 by the program\n"
+    "  <NOVEK  30-AUG-2001  (a KELVO-generated program)>\n"
+    " which accesses some of the routines in the Vantrel software release\n"
+    "  <Vantrel  Release 6.9.6 (test for Release 7)  October 2000>\n  (an earlier run)\n";
 
 bool make_node(const std::string& path) { return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }
 
