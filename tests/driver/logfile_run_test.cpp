@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/otheruser.h"
 #include "common/runtext.h"
 #include "driver_support.h"
 
@@ -366,6 +367,9 @@ TEST(LogFiles, EachRefusalOfALogSaysItsReasonOnce) {
 TEST(LogFiles, AnotherUsersLogInAStickyFolderIsRefusedWithItsReason) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   if (std::system("setpriv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs setpriv";
+  std::string why;
+  const std::string exe = testing::exe_for_user(NOVEK_EXE, 65534, why);
+  if (exe.empty()) GTEST_SKIP() << why;
   TempDir dir;
   ASSERT_NO_FATAL_FAILURE(generate(dir));
   ASSERT_EQ(run_novek(dir, "-cmf johansen.cmf -log root.log", "").code, 0);
@@ -373,8 +377,8 @@ TEST(LogFiles, AnotherUsersLogInAStickyFolderIsRefusedWithItsReason) {
   ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
   for (const std::string& f : dir.files()) ASSERT_EQ(::chmod(dir.file(f).c_str(), 0666), 0) << f;
   const Entries before = entries(dir);
-  const std::string cmd = "cd '" + dir.path() + "' && setpriv --reuid 65534 --regid 65534 --clear-groups '" +
-                          NOVEK_EXE + "' -cmf johansen.cmf -log root.log < /dev/null > out.txt 2>&1";
+  const std::string cmd = "cd '" + dir.path() + "' && setpriv --reuid 65534 --regid 65534 --clear-groups '" + exe +
+                          "' -cmf johansen.cmf -log root.log < /dev/null > out.txt 2>&1";
   const int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc));
   const std::string out = unwrapped(dir.read("out.txt"));

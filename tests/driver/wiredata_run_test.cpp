@@ -172,9 +172,12 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-// The run's folder: the same for the test and the process it starts.
+// The run's folder: the same for the test and the process it starts, and
+// another for each working folder the tests run in (each run of the tests
+// with other kernels of the library has its own, and runs beside this one).
 std::string run_dir(const char* kind) {
-  return std::string("/tmp/novek_") + kind + "_" + std::to_string(std::hash<std::string>{}(NOVEK_TEST_DATA)) + "_" +
+  const std::string where = std::string(NOVEK_TEST_DATA) + "|" + std::filesystem::current_path().string();
+  return std::string("/tmp/novek_") + kind + "_" + std::to_string(std::hash<std::string>{}(where)) + "_" +
          std::to_string(::getuid());
 }
 

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,65 @@ inline int finish(Child& c, std::string& out, int seconds = 0) {
   while (::waitpid(c.pid, &st, 0) < 0 && errno == EINTR) {
   }
   return st;
+}
+
+// The text without its blanks and line breaks: where a message breaks
+// depends on the length of the folder's name.
+inline std::string squeezed(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+
+// Whether the output holds WHAT, whatever its blanks and line breaks.
+inline bool has(const std::string& text, const std::string& what) {
+  return squeezed(text).find(squeezed(what)) != std::string::npos;
+}
+
+// A run to its end: its wait status and its output.
+struct Ended {
+  int status = 0;
+  std::string out;
+};
+
+// Runs novek with ARGS and ENV (through WRAPPER, when given) to its end,
+// killed after SECONDS. WHEN_STOPPED, when given, is done while the run
+// waits stopped (the tests' stop SIGSTOP), before it goes on; STOPPED,
+// when given, tells whether it stopped at all.
+inline Ended run_to_end(const Example& ex, const std::vector<std::string>& args, const std::vector<std::string>& env,
+                        int seconds, const std::function<void()>& when_stopped = nullptr, bool* stopped = nullptr,
+                        const std::vector<std::string>& wrapper = {}) {
+  Ended e;
+  if (stopped != nullptr) *stopped = false;
+  Child ch = start(ex, args, 0, env, wrapper);
+  if (ch.pid < 0) return e;
+  while (when_stopped) {
+    int st = 0;
+    const pid_t w = ::waitpid(ch.pid, &st, WNOHANG | WUNTRACED);
+    if (w == ch.pid && WIFSTOPPED(st)) {
+      if (stopped != nullptr) *stopped = true;
+      when_stopped();
+      ::kill(ch.pid, SIGCONT);
+      break;
+    }
+    if (w == ch.pid) {
+      // Ended without the stop.
+      char buf[4096];
+      for (ssize_t n; (n = ::read(ch.out, buf, sizeof buf)) > 0;) e.out.append(buf, static_cast<size_t>(n));
+      ::close(ch.out);
+      e.status = st;
+      return e;
+    }
+    pollfd p{ch.out, POLLIN, 0};
+    if (::poll(&p, 1, 20) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(ch.out, buf, sizeof buf);
+      if (n > 0) e.out.append(buf, static_cast<size_t>(n));
+    }
+  }
+  e.status = finish(ch, e.out, seconds);
+  return e;
 }
 
 }  // namespace novek::simtest

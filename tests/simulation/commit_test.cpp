@@ -27,56 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the output holds WHAT, whatever its blanks and line breaks:
-// where a message breaks depends on the length of the folder's name.
-std::string squeezed(const std::string& text) {
-  std::string out;
-  for (const char c : text)
-    if (c != ' ' && c != '\n') out += c;
-  return out;
-}
-
-bool has(const std::string& text, const std::string& what) {
-  return squeezed(text).find(squeezed(what)) != std::string::npos;
-}
-
-struct Ended {
-  int status = 0;
-  std::string out;
-};
-
 // Runs c.cmf (LOG c.log) with ENV. WHEN_STOPPED, when given, is done while
 // the run waits stopped (the tests' stop SIGSTOP), before it goes on.
 Ended run_c(const Example& ex, const std::vector<std::string>& env,
             const std::function<void()>& when_stopped = nullptr) {
-  Ended e;
-  Child ch = start(ex, {"-cmf", "c.cmf", "-log", "c.log"}, 0, env);
-  if (ch.pid < 0) return e;
-  while (when_stopped) {
-    int st = 0;
-    const pid_t w = ::waitpid(ch.pid, &st, WNOHANG | WUNTRACED);
-    if (w == ch.pid && WIFSTOPPED(st)) {
-      when_stopped();
-      ::kill(ch.pid, SIGCONT);
-      break;
-    }
-    if (w == ch.pid) {
-      // Ended without the stop.
-      char buf[4096];
-      for (ssize_t n; (n = ::read(ch.out, buf, sizeof buf)) > 0;) e.out.append(buf, static_cast<size_t>(n));
-      ::close(ch.out);
-      e.status = st;
-      return e;
-    }
-    pollfd p{ch.out, POLLIN, 0};
-    if (::poll(&p, 1, 20) > 0) {
-      char buf[4096];
-      const ssize_t n = ::read(ch.out, buf, sizeof buf);
-      if (n > 0) e.out.append(buf, static_cast<size_t>(n));
-    }
-  }
-  e.status = finish(ch, e.out, 120);
-  return e;
+  return run_to_end(ex, {"-cmf", "c.cmf", "-log", "c.log"}, env, 120, when_stopped);
 }
 
 // The example with c.cmf, a Johansen run whose outputs are all named

@@ -28,15 +28,6 @@ std::string deep_folder(const std::string& base, size_t length) {
   return d;
 }
 
-// The text without its blanks and line breaks: a long name breaks over
-// lines wherever the width of the terminal's lines ends.
-std::string squeezed(const std::string& text) {
-  std::string out;
-  for (char ch : text)
-    if (ch != ' ' && ch != '\n') out += ch;
-  return out;
-}
-
 // The run's LOG, its files, and the same run in the shallow folder beside
 // it: the same results.
 struct DeepRun {

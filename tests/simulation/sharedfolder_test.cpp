@@ -26,34 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The text without its blanks and line breaks: where a message breaks
-// depends on the length of the folder's name.
-std::string squeezed(const std::string& text) {
-  std::string out;
-  for (const char c : text)
-    if (c != ' ' && c != '\n') out += c;
-  return out;
-}
-
-bool has(const std::string& text, const std::string& what) {
-  return squeezed(text).find(squeezed(what)) != std::string::npos;
-}
-
-struct Ended {
-  int status = 0;
-  std::string out;
-};
-
 bool exited_with(const Ended& e, int code) { return WIFEXITED(e.status) && WEXITSTATUS(e.status) == code; }
 
 // Runs novek with ARGS and ENV (through WRAPPER, when given) to its end.
 Ended run(const Example& ex, const std::vector<std::string>& args, const std::vector<std::string>& env = {},
           const std::vector<std::string>& wrapper = {}) {
-  Ended e;
-  Child ch = start(ex, args, 0, env, wrapper);
-  if (ch.pid < 0) return e;
-  e.status = finish(ch, e.out, 300);
-  return e;
+  return run_to_end(ex, args, env, 300, nullptr, nullptr, wrapper);
 }
 
 // Runs novek with ARGS and ENV, whose NOVEK_TEST_STOP holds it with
@@ -61,35 +39,7 @@ Ended run(const Example& ex, const std::vector<std::string>& args, const std::ve
 // HELD tells whether it was held at all.
 Ended run_held(const Example& ex, const std::vector<std::string>& args, const std::vector<std::string>& env,
                const std::function<void()>& while_held, bool& held) {
-  Ended e;
-  held = false;
-  Child ch = start(ex, args, 0, env);
-  if (ch.pid < 0) return e;
-  for (;;) {
-    int st = 0;
-    const pid_t w = ::waitpid(ch.pid, &st, WNOHANG | WUNTRACED);
-    if (w == ch.pid && WIFSTOPPED(st)) {
-      held = true;
-      while_held();
-      ::kill(ch.pid, SIGCONT);
-      break;
-    }
-    if (w == ch.pid) {
-      char buf[4096];
-      for (ssize_t n; (n = ::read(ch.out, buf, sizeof buf)) > 0;) e.out.append(buf, static_cast<size_t>(n));
-      ::close(ch.out);
-      e.status = st;
-      return e;
-    }
-    pollfd p{ch.out, POLLIN, 0};
-    if (::poll(&p, 1, 20) > 0) {
-      char buf[4096];
-      const ssize_t n = ::read(ch.out, buf, sizeof buf);
-      if (n > 0) e.out.append(buf, static_cast<size_t>(n));
-    }
-  }
-  e.status = finish(ch, e.out, 300);
-  return e;
+  return run_to_end(ex, args, env, 300, while_held, &held);
 }
 
 // The names in the folder holding TAG, with their inode numbers.

@@ -21,17 +21,9 @@
 namespace novek::sparsetest {
 namespace {
 
-// Values in [-0.5, 0.5) from a small linear congruential sequence; a
-// triangular matrix gets a dominant diagonal from `dominant`.
-std::vector<float> values(size_t n, uint32_t seed) {
-  std::vector<float> v(n);
-  for (float& x : v) {
-    seed = seed * 1664525u + 1013904223u;
-    x = float(seed >> 8) / float(1u << 24) - 0.5f;
-  }
-  return v;
-}
+std::vector<float> values(size_t n, uint32_t seed) { return lcgValues(n, seed); }
 
+// A dominant diagonal for a triangular matrix.
 void dominant(std::vector<float>& a, int32_t n, int32_t lda) {
   for (int32_t i = 0; i < n; ++i) a[size_t(i) * lda + i] = 4.0f + float(i % 3);
 }

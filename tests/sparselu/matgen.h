@@ -11,6 +11,16 @@
 
 namespace novek::sparsetest {
 
+// N values in [-0.5, 0.5) from a small linear congruential sequence.
+inline std::vector<float> lcgValues(size_t n, uint32_t seed) {
+  std::vector<float> v(n);
+  for (float& x : v) {
+    seed = seed * 1664525u + 1013904223u;
+    x = float(seed >> 8) / float(1u << 24) - 0.5f;
+  }
+  return v;
+}
+
 struct Triplets {
   int32_t n = 0;
   std::vector<float> a;

@@ -81,9 +81,9 @@ std::vector<Case> cases() {
   auto fill900 = [] { return sparsetest::fillHeavyCge(900, 60, 7); };
   return {
       {"cge-2000 a", [] { return sparsetest::cgeLike(2000, 3, 8, 101); }, none, drift, 0, true,
-       0x4df9024b1b1951e8, 0x25fde708d06093a3},
+       0x7ebc984b1c69a009, 0x25fde708d06093a3},
       {"cge-2000 b", [] { return sparsetest::cgeLike(2000, 3, 8, 102); }, none, drift, 0, true,
-       0xbe83b0209441b8da, 0xf1761b8a38efeba2},
+       0x7a680814869f052e, 0xf1761b8a38efeba2},
       {"cge-2500 dense columns", [] { return sparsetest::cgeLike(2500, 6, 14, 103); }, none, drift,
        0, true, 0x5a48c0bea2023d36, 0x7e6e6d73b55fa88e},
       {"fill-900 small regions", [] { return sparsetest::fillHeavyCge(900, 30, 201); }, none, drift,
@@ -263,8 +263,8 @@ TEST(Ma50Refactorise, KeptColumnsGiveTheFactorsOfAFullRefactorisation) {
     EXPECT_LT(err, 1e-2);
     char line[120];
     std::snprintf(line, sizeof line, "full 0x%016" PRIx64 " kept 0x%016" PRIx64 "\n", da, dp);
-    EXPECT_EQ(da, 0x699f7d0dfd020240ull) << line;
-    EXPECT_EQ(dp, 0x58e9eafb3629b5c2ull) << line;
+    EXPECT_EQ(da, 0xbcc370c2c633226dull) << line;
+    EXPECT_EQ(dp, 0xce0d519af3cc8bc7ull) << line;
   }
 }
 

@@ -8,20 +8,13 @@
 #include <vector>
 
 #include "sparselu/blaslibrary.h"
+#include "sparselu/matgen.h"
 
 namespace {
 
 using novek::sparse::trailing_product;
 
-// Values in [-0.5, 0.5) from a small linear congruential sequence.
-std::vector<float> values(size_t n, uint32_t seed) {
-  std::vector<float> v(n);
-  for (float& x : v) {
-    seed = seed * 1664525u + 1013904223u;
-    x = float(seed >> 8) / float(1u << 24) - 0.5f;
-  }
-  return v;
-}
+std::vector<float> values(size_t n, uint32_t seed) { return novek::sparsetest::lcgValues(n, seed); }
 
 struct Shape {
   int32_t m, n, k;
