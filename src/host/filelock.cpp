@@ -52,9 +52,10 @@ int keep_unit_locked(int unit) {
   const internal::Unit* u = internal::find(unit);
   if (u == nullptr) return kIoNotConnected;
   if (u->read_only || u->device) return kIoWrongAccess;
-  // A duplicate of the unit's descriptor, never closed: the lock is the
-  // open's, so it stays while this one does.
-  const int fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
+  // A duplicate of the descriptor that holds the lock (the unit's own, or
+  // the one it shares with the other units writing the file), never
+  // closed: the lock is the open's, so it stays while this one does.
+  const int fd = ::fcntl(u->lock ? u->lock->fd : u->fd, F_DUPFD_CLOEXEC, 0);
   return fd < 0 ? internal::from_errno(errno) : 0;
 }
 

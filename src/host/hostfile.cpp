@@ -175,16 +175,33 @@ UnitTable::~UnitTable() {
   }
 }
 
-bool open_in_this_run(dev_t dev, ino_t ino) {
-  UnitTable& t = table();
-  for (auto& [k, u] : t.map) {
-    if (u->dev == dev && u->ino == ino) return true;
+SharedLock::~SharedLock() { ::close(fd); }
+
+namespace {
+
+// The unit of the run that writes the file of that device and inode under
+// its own name and holds its lock, or null.
+Unit* writer_of(dev_t dev, ino_t ino) {
+  for (auto& [k, u] : table().map) {
+    if (u->locked && u->dev == dev && u->ino == ino) return u.get();
   }
-  for (auto& [k, e] : t.staged) {
+  return nullptr;
+}
+
+// Whether the file of that device and inode is a staged temporary, whose
+// hold keeps its lock while it exists.
+bool staged_temporary(dev_t dev, ino_t ino) {
+  for (auto& [k, e] : table().staged) {
     struct stat st {};
     if (e.hold >= 0 && ::fstat(e.hold, &st) == 0 && st.st_dev == dev && st.st_ino == ino) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool written_in_this_run(dev_t dev, ino_t ino) {
+  return writer_of(dev, ino) != nullptr || staged_temporary(dev, ino);
 }
 
 UnitTable& table() {
@@ -608,6 +625,38 @@ int open_direct(Unit& u, bool created, int32_t recl) {
 }  // namespace
 
 // ---- opening and closing --------------------------------------------------
+
+namespace {
+
+// For a unit about to write a file whose lock another open holds: 0 when
+// that lock is the run's own, kIoLockedByOther when another run holds it.
+// A staged temporary's lock stays while the temporary exists; that of a
+// unit writing the file becomes the lock of every unit that writes it, so
+// that it stays until the last of them is closed.
+int share_lock(Unit& u, dev_t dev, ino_t ino) {
+  if (staged_temporary(dev, ino)) return 0;
+  Unit* w = writer_of(dev, ino);
+  if (w == nullptr) return kIoLockedByOther;
+  if (!w->lock) {
+    const int fd = ::fcntl(w->fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return from_errno(errno);
+    w->lock = std::make_shared<SharedLock>(fd);
+  }
+  u.lock = w->lock;
+  u.locked = true;
+  return 0;
+}
+
+// Removes the file an opening created under NAME (ST its status) after the
+// opening failed, while the name still leads to it: whatever stands there
+// otherwise is not the opening's.
+void remove_created(const std::string& name, const struct stat& st) {
+  struct stat now {};
+  if (::lstat(name.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) ::unlink(name.c_str());
+}
+
+}  // namespace
+
 int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (unit < 0) return kIoBadUnit;
   StopHold hold;
@@ -701,7 +750,8 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   u->read_only = read_only;
   struct stat st {};
   int bad = 0;
-  if (::fstat(fd, &st) != 0) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (!known) {
     bad = from_errno(errno);
   } else if (const FileKind k = kind_of_mode(st.st_mode); k != FileKind::device && not_regular_status(k) != 0) {
     bad = not_regular_status(k);
@@ -712,12 +762,16 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     bad = from_errno(errno);
   }
   if (bad == 0 && !read_only && !device && !so.staged) {
-    // The file itself is written: it is this run's while the unit is open
+    // The file itself is written: it is this run's while a unit writes it
     // (a staged temporary holds its lock from its creation). One that
     // another run holds is left to it, untouched.
     bool no_locks = false;
     bad = lock_descriptor(fd, &no_locks);
-    if (bad == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)) bad = 0;
+    if (bad == 0) {
+      u->locked = !no_locks;
+    } else if (bad == kIoLockedByOther) {
+      bad = share_lock(*u, st.st_dev, st.st_ino);
+    }
     // A file just created that another run's sweep took for a leftover
     // before it was locked is no longer under its name: never written.
     struct stat now {};
@@ -727,7 +781,13 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   }
   if (bad != 0) {
     ::close(fd);
-    if (so.fresh) unstage_open(key, so);
+    if (so.fresh) {
+      unstage_open(key, so);
+    } else if (create && known && bad != kIoLockedByOther) {
+      // (a file created that another open holds is that open's: a run
+      // writing it, or a sweep that deletes it)
+      remove_created(so.target, st);
+    }
     return bad;
   }
   u->dev = st.st_dev;
@@ -772,7 +832,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     if (so.fresh) {
       unstage_open(key, so);
     } else if (made) {
-      ::unlink(so.target.c_str());
+      remove_created(so.target, st);
     }
     return s;
   }

@@ -230,7 +230,7 @@ int held_by_another_run(const std::string& path) {
   if (fd < 0) return 0;
   struct stat st {};
   int s = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? lock_descriptor(fd) : 0;
-  if (s == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)) s = 0;
+  if (s == kIoLockedByOther && written_in_this_run(st.st_dev, st.st_ino)) s = 0;
   ::close(fd);
   return s == kIoLockedByOther ? s : 0;
 }

@@ -61,6 +61,18 @@ int not_regular_status(FileKind kind);
 
 enum class Mode { idle, reading, writing };
 
+// The run's lock of a file that two or more units write under its own
+// name: a duplicate of the descriptor of the unit that took it, shared by
+// every unit that writes the file and closed with the last of them, so
+// that the file stays the run's while any of them is open.
+struct SharedLock {
+  explicit SharedLock(int d) : fd(d) {}
+  ~SharedLock();
+  SharedLock(const SharedLock&) = delete;
+  SharedLock& operator=(const SharedLock&) = delete;
+  int fd;
+};
+
 struct Unit {
   int fd = -1;
   std::string path;       // absolute name as opened
@@ -77,6 +89,12 @@ struct Unit {
   bool stream = false;
   // The open created the file (under its own name or as a temporary).
   bool created = false;
+  // The unit writes the file under its own name and holds the run's lock
+  // of it (filelock.h): on its own descriptor, or, once another unit of the
+  // run writes the file too, the lock they share. False for a file system
+  // that keeps no locks.
+  bool locked = false;
+  std::shared_ptr<SharedLock> lock;
 
   // Buffer of the sequential stream. Reading: bytes [boff, boff + blen) of
   // the file. Writing: bytes pending for [boff, boff + blen). A megabyte
@@ -155,9 +173,10 @@ struct Staged {
   }
 };
 
-// Whether the file of that device and inode is open in this run: on a
-// unit, or as a staged temporary.
-bool open_in_this_run(dev_t dev, ino_t ino);
+// Whether this run holds the lock of the file of that device and inode:
+// a unit of the run writes it, or it is a staged temporary. A unit that
+// only reads the file holds no lock, and so does not count.
+bool written_in_this_run(dev_t dev, ino_t ino);
 
 int finish_write(Unit& u);
 int flush(Unit& u);

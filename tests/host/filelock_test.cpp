@@ -5,14 +5,24 @@
 // it and leave a file another run holds as it is.
 #include "host/filelock.h"
 #include "host/hostfile.h"
+#include "host/staging.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
+#include <filesystem>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "host/tempdir.h"
 
@@ -139,6 +149,196 @@ TEST(FileLock, AnOpeningForWritingTakesItAndRefusesAFileHeldByAnother) {
   EXPECT_EQ(io_message(kIoLockedByOther), "The file is being written by another run of this program");
   ::close(efd);
   ::close(fd);
+}
+
+// The status of a lock taken on the file by another process, as another
+// run would take it: 0, kIoLockedByOther, or -1 when it cannot open it.
+int lock_in_another_process(const std::string& name) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -2;
+  if (pid == 0) {
+    const int fd = open_file(name, O_RDWR);
+    const int s = fd < 0 ? -1 : lock_descriptor(fd);
+    ::_exit(s == 0 ? 0 : s == kIoLockedByOther ? 1 : 2);
+  }
+  int st = 0;
+  if (::waitpid(pid, &st, 0) != pid || !WIFEXITED(st)) return -2;
+  return WEXITSTATUS(st) == 0 ? 0 : WEXITSTATUS(st) == 1 ? kIoLockedByOther : -1;
+}
+
+// Another run writing a file: a child process holding its lock until the
+// end of the test.
+class OtherRun {
+ public:
+  explicit OtherRun(const std::string& name) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int fd = open_file(name, O_RDWR);
+      const char c = fd >= 0 && lock_descriptor(fd) == 0 ? 'y' : 'n';
+      if (::write(ready[1], &c, 1) != 1) ::_exit(2);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    holds_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1 && c == 'y';
+    ::close(ready[0]);
+  }
+  ~OtherRun() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int st = 0;
+    ::waitpid(pid_, &st, 0);
+  }
+  OtherRun(const OtherRun&) = delete;
+  OtherRun& operator=(const OtherRun&) = delete;
+  bool holds() const { return holds_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool holds_ = false;
+};
+
+std::vector<std::string> listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file the run writes on several units stays the run's until the last
+// of them is closed, whichever is closed first; a unit opened on it after
+// the first was closed keeps it too, and so does a lock kept beyond a
+// unit that was not the first.
+TEST(FileLock, HeldWhileAnyUnitOfTheRunWritesTheFile) {
+  TempDir dir;
+  for (const bool first_goes_first : {true, false}) {
+    SCOPED_TRACE(first_goes_first ? "the first unit closed first" : "the second unit closed first");
+    const std::string f = dir.file(first_goes_first ? "a.log" : "b.log");
+    ASSERT_EQ(open_unit(10, f, in_place(OpenStatus::new_file)), 0);
+    ASSERT_EQ(open_unit(11, f, in_place(OpenStatus::append)), 0);
+    ASSERT_EQ(close_unit(first_goes_first ? 10 : 11, true), 0);
+    EXPECT_EQ(lock_in_another_process(f), kIoLockedByOther) << "one unit still writes it";
+    ASSERT_EQ(open_unit(12, f, in_place(OpenStatus::old_file)), 0);
+    ASSERT_EQ(close_unit(first_goes_first ? 11 : 10, true), 0);
+    EXPECT_EQ(lock_in_another_process(f), kIoLockedByOther) << "the unit opened last still writes it";
+    ASSERT_EQ(close_unit(12, true), 0);
+    EXPECT_EQ(lock_in_another_process(f), 0) << "no unit writes it any more";
+  }
+  const std::string kept = dir.file("kept.log");
+  ASSERT_EQ(open_unit(10, kept, in_place(OpenStatus::new_file)), 0);
+  ASSERT_EQ(open_unit(11, kept, in_place(OpenStatus::old_file)), 0);
+  ASSERT_EQ(keep_unit_locked(11), 0);
+  ASSERT_EQ(close_unit(10, true), 0);
+  ASSERT_EQ(close_unit(11, true), 0);
+  EXPECT_EQ(lock_in_another_process(kept), kIoLockedByOther) << "kept until the program ends";
+}
+
+// Only a unit of the run that writes the file makes a conflicting lock
+// the run's own: a file another run writes, which this run reads, is
+// still refused for writing, set aside and removal, and stays as it was.
+TEST(FileLock, ReadingAFileAnotherRunWritesDoesNotMakeItTheRunsOwn) {
+  TempDir dir;
+  const std::string f = dir.file("theirs.log");
+  put_text(f, "theirs\n");
+  OtherRun other(f);
+  ASSERT_TRUE(other.holds());
+  for (const bool staged : {false, true}) {
+    SCOPED_TRACE(staged ? "outputs staged" : "written in place");
+    stage_outputs(staged);
+    ASSERT_EQ(open_unit(10, f, in_place(OpenStatus::old_file, true)), 0);
+    ASSERT_EQ(open_unit(11, f, OpenOptions{.status = OpenStatus::old_file, .read_only = true}), 0);
+    for (const OpenStatus st : {OpenStatus::old_file, OpenStatus::unknown, OpenStatus::append}) {
+      EXPECT_EQ(open_unit(12, f, in_place(st)), kIoLockedByOther);
+      OpenOptions o;
+      o.status = st;
+      EXPECT_EQ(open_unit(12, f, o), kIoLockedByOther);
+    }
+    EXPECT_FALSE(unit_is_open(12));
+    if (staged) {
+      EXPECT_EQ(set_aside(f), kIoLockedByOther);
+      EXPECT_EQ(remove_file(f), kIoLockedByOther);
+      EXPECT_TRUE(staged_outputs().empty());
+    }
+    ASSERT_EQ(close_unit(11, true), 0);
+    ASSERT_EQ(close_unit(10, true), 0);
+    if (staged) {
+      ASSERT_EQ(commit_outputs(), 0);
+    }
+    stage_outputs(false);
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"theirs.log"});
+    EXPECT_EQ(file_text(f), "theirs\n");
+  }
+}
+
+// Makes every lock call of this process fail with EIO, as on a file
+// system in trouble (for a child process: it cannot be undone).
+bool fail_lock_calls() {
+  constexpr unsigned kLowWord = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 0 : 4;
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + sizeof(__u64) + kLowWord),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog prog{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+}
+
+// An opening whose lock fails for a reason other than another run's lock
+// fails with that reason and leaves nothing it made: a file it created is
+// gone, an earlier file stays as it was.
+TEST(FileLock, AnOpeningWhoseLockFailsLeavesNothingItMade) {
+  TempDir dir;
+  const std::string earlier = dir.file("earlier.log");
+  put_text(earlier, "earlier\n");
+  struct Case {
+    const char* name;
+    OpenStatus status;
+    Form form;
+    bool staged;
+  };
+  const std::vector<Case> cases = {
+      {"new.log", OpenStatus::new_file, Form::text, false},  {"unknown.log", OpenStatus::unknown, Form::text, false},
+      {"new.bin", OpenStatus::new_file, Form::binary, false}, {"staged.log", OpenStatus::new_file, Form::text, true},
+      {"earlier.log", OpenStatus::old_file, Form::text, false}, {"earlier.log", OpenStatus::append, Form::text, false},
+      {"earlier.log", OpenStatus::old_file, Form::text, true},
+  };
+  int results[2];
+  ASSERT_EQ(::pipe(results), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(results[0]);
+    std::vector<int> got;
+    if (fail_lock_calls()) {
+      for (const Case& c : cases) {
+        stage_outputs(c.staged);
+        OpenOptions o;
+        o.status = c.status;
+        o.form = c.form;
+        got.push_back(open_unit(10, dir.file(c.name), o));
+        close_unit(10, true);
+        discard_outputs();
+      }
+    }
+    const ssize_t n = static_cast<ssize_t>(got.size() * sizeof(int));
+    ::_exit(::write(results[1], got.data(), got.size() * sizeof(int)) == n ? 0 : 1);
+  }
+  ::close(results[1]);
+  std::vector<int> got(cases.size(), -1);
+  const ssize_t n = ::read(results[0], got.data(), got.size() * sizeof(int));
+  ::close(results[0]);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  ASSERT_EQ(n, static_cast<ssize_t>(got.size() * sizeof(int))) << "no lock call could be made to fail";
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], EIO) << cases[i].name << " case " << i;
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"earlier.log"});
+  EXPECT_EQ(file_text(earlier), "earlier\n");
 }
 
 }  // namespace
