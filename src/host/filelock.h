@@ -11,7 +11,9 @@
 // ends, however the process ends (SIGKILL included). Two opens of one file
 // conflict even within one process. A descriptor open for writing takes an
 // exclusive lock, one open for reading only a shared one (which conflicts
-// with the exclusive lock of a run writing the file).
+// with the exclusive lock of a run writing the file). The units of a run
+// that write one file share one lock, which stays until the last of them
+// is closed; a unit that only reads a file takes none.
 //
 // A file system that keeps no locks (the lock call fails with ENOLCK,
 // EOPNOTSUPP or EINVAL) leaves the file unlocked: the run goes on without,
