@@ -3,6 +3,8 @@
 #include <new>
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <string_view>
 
 #include "files/convert.h"
 #include "files/filedigest.h"
@@ -12,6 +14,7 @@
 #include "host/staging.h"
 #include "runctl/constants.h"
 #include "runctl/errors.h"
+#include "runctl/logfiles.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
@@ -169,50 +172,70 @@ bool line_shaped(std::string_view line, std::string_view pattern) {
   return true;
 }
 
-// A line of two blanks and a text, as the heading of a LOG file names the
-// program and the release.
-bool indented_text(std::string_view line) {
-  return line.size() > 2 && line.substr(0, 2) == "  " && line[2] != ' ' && line.back() != ' ';
-}
-
 bool digits_only(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether TEXT may stand in FIELD of a LOG file's head: the creation time
+// in its shape; the program and the release a text that neither begins nor
+// ends with a blank.
+bool log_field(LogHeadField field, std::string_view text) {
+  switch (field) {
+    case LogHeadField::none:
+      return text.empty();
+    case LogHeadField::created:
+      return line_shaped(text, kLogCreatedShape);
+    case LogHeadField::program:
+    case LogHeadField::release:
+      return !text.empty() && text.front() != ' ' && text.back() != ' ';
+  }
+  return false;
+}
+
+// Whether LINE is LOG's line: its fixed texts and between them its field.
+// A line without text is one blank as the temporary log holds it (the
+// messages write no empty line), and empty as the LOG file's copy of it.
+bool log_head_line(const LogHeadLine& log, std::string_view line) {
+  if (log.before.empty() && log.field == LogHeadField::none && log.after.empty())
+    return line.empty() || line == " ";
+  const size_t fixed = log.before.size() + log.after.size();
+  return line.size() >= fixed && line.substr(0, log.before.size()) == log.before &&
+         line.substr(line.size() - log.after.size()) == log.after &&
+         log_field(log.field, line.substr(log.before.size(), line.size() - fixed));
+}
+
+// Whether the rest of HEAD from AT holds the Report file's head after its
+// first line: the release and the version lines the run had, then the
+// build line.
+bool report_head_rest(std::string_view head, size_t at) {
+  std::string_view line;
+  if (!next_line(head, at, line)) return false;
+  for (const std::string_view key : {kReportReleaseKey, kReportVersionKey}) {
+    if (line.substr(0, key.size()) == key && digits_only(line.substr(key.size())) && !next_line(head, at, line))
+      return false;
+  }
+  if (line.substr(0, kReportBuildKey.size()) != kReportBuildKey) return false;
+  const std::string_view kind = line.substr(kReportBuildKey.size());
+  return !kind.empty() && kind.size() <= kReportBuildWidth &&
+         std::all_of(kind.begin(), kind.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 // Whether HEAD, the first bytes of an existing file, is empty or the
 // beginning of a file that a run of this program wrote as its LOG (or
 // temporary log), Report or Stored-input file: the whole first lines as
-// the program writes them. A LOG file begins with a blank line, the line
-// that says when it was created, the program's name, the release line and
-// the release; a Report file with "[Result]", the release and version
-// lines the run had and the build line; a Stored-input file with the line
-// that makes its replay run in batch mode.
+// the writers of these files write them.
 bool is_run_record(std::string_view head) {
   if (head.empty()) return true;
   size_t at = 0;
   std::string_view line;
   if (!next_line(head, at, line)) return false;
-  if (line == "bat  !  This runs the program in \"batch\" mode") return true;
-  if (line == "[Result]") {
-    if (!next_line(head, at, line)) return false;
-    if (line.substr(0, 14) == "WQVer Large = " && digits_only(line.substr(14)) && !next_line(head, at, line))
-      return false;
-    if (line.substr(0, 16) == "PRVer Integer = " && digits_only(line.substr(16)) && !next_line(head, at, line))
-      return false;
-    constexpr std::string_view kBuild = "Kestrel compiler = ";
-    if (line.substr(0, kBuild.size()) != kBuild) return false;
-    const std::string_view kind = line.substr(kBuild.size());
-    return !kind.empty() && kind.size() <= 6 &&
-           std::all_of(kind.begin(), kind.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  if (line == kStoredInputFirstLine) return true;
+  if (line == kReportFirstLine) return report_head_rest(head, at);
+  for (size_t k = 0; k < std::size(kLogHead); ++k) {
+    if (k > 0 && !next_line(head, at, line)) return false;
+    if (!log_head_line(kLogHead[k], line)) return false;
   }
-  if (!line.empty()) return false;
-  if (!next_line(head, at, line) ||
-      !line_shaped(line, " This Vantrel log file was created at 99:99:99 on 99-AAA-9999 by the program"))
-    return false;
-  if (!next_line(head, at, line) || !indented_text(line)) return false;
-  if (!next_line(head, at, line) || line != " which accesses some of the routines in the Vantrel software release")
-    return false;
-  return next_line(head, at, line) && indented_text(line);
+  return true;
 }
 
 // Whether HEAD shows a binary file: a NUL byte, or the first byte a

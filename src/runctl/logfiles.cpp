@@ -42,6 +42,29 @@ bool temporary_log_goes(int32_t UNIT) {
 
 bool temporary_log_is(int32_t UNIT) { return g_temporary_unit != 0 && UNIT == g_temporary_unit; }
 
+namespace {
+
+// TEXT as a piece of a message: its backslashes and percent signs escaped,
+// so that it is written as it stands.
+std::string piece_of(std::string_view text) {
+  std::string p;
+  p.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\\' || c == '%') p += '\\';
+    p += c;
+  }
+  return p;
+}
+
+constexpr int log_head_fields() {
+  int n = 0;
+  for (const LogHeadLine& line : kLogHead) n += line.field != LogHeadField::none ? 1 : 0;
+  return n;
+}
+static_assert(log_head_fields() <= 3, "a message takes three texts at most");
+
+}  // namespace
+
 void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRMES) {
   std::string when = blanks(40);
   WQTDC(when, ERRMES);
@@ -49,11 +72,50 @@ void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRM
   std::string release = blanks(70);
   RELINF(release, ERRMES);
   if (is_error(ERRMES)) return PERET("WQLOGH");
-  WQTOG('f', UNIT, "\\n This Vantrel log file was created %t by the program",
-        "\\n  %t\\n which accesses some of the routines in",
-        " the Vantrel software release\\n  %t\\n", when, PROGID, release, 0, 0, 0.0f, 0.0f,
-        ERRMES);
+  std::string format;
+  std::string_view texts[3] = {" ", " ", " "};
+  int n = 0;
+  for (const LogHeadLine& line : kLogHead) {
+    format += piece_of(line.before);
+    if (line.field != LogHeadField::none) {
+      format += "%t";
+      texts[n++] = line.field == LogHeadField::created ? std::string_view(when)
+                   : line.field == LogHeadField::program ? std::string_view(PROGID)
+                                                         : std::string_view(release);
+    }
+    format += piece_of(line.after);
+    format += "\\n";
+  }
+  WQTOG('f', UNIT, format, "\\x", "\\x", texts[0], texts[1], texts[2], 0, 0, 0.0f, 0.0f, ERRMES);
   if (is_error(ERRMES)) PERET("WQLOGH");
+}
+
+void write_report_head(int32_t UNIT, std::string& ERRMES) {
+  static const char* kName = "WQRPTH";
+  // A line of KEY and TEXT, or of KEY and NUMBER.
+  auto line = [&](const char* format, std::string_view key, std::string_view text, int32_t number) -> bool {
+    WQTOG('f', UNIT, format, "\\x", "\\x", key, text, " ", number, 0, 0.0f, 0.0f, ERRMES);
+    if (is_error(ERRMES)) PERET(kName);
+    return !is_error(ERRMES);
+  };
+  if (!line("%s", kReportFirstLine, " ", 0)) return;
+  WQSRPT(1, UNIT);
+  std::string release = blanks(70);
+  RELINF(release, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  if (release_number() > 0 && !line("%s%i", kReportReleaseKey, " ", release_number())) return;
+  int32_t pvi = 0;
+  WQPVI(pvi);
+  if (pvi > 0 && !line("%s%i", kReportVersionKey, " ", pvi)) return;
+  std::string kind = blanks(kReportBuildWidth);
+  WQCCMP(kind, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  line("%s%t", kReportBuildKey, kind, 0);
+}
+
+void write_stored_input_head(int32_t UNIT, std::string& ERRMES) {
+  WQTOG('f', UNIT, "%s", "\\x", "\\x", kStoredInputFirstLine, " ", " ", 0, 0, 0.0f, 0.0f, ERRMES);
+  if (is_error(ERRMES)) PERET("WQSIFH");
 }
 
 namespace {

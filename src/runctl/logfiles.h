@@ -1,4 +1,5 @@
-// The LOG file, the temporary log and the Report file.
+// The LOG file, the temporary log, the Report file and the first line of
+// the Stored-input file.
 //
 // From start-up on every message also goes to a temporary log (named from
 // "wqxx", the first free number 1 to 99 and ".log", created exclusively so
@@ -11,8 +12,10 @@
 // The Report file holds "key = value" lines for other programs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace novek {
 
@@ -68,8 +71,59 @@ bool temporary_log_goes(int32_t UNIT);
 // Whether the file on UNIT is the temporary log, still the run's log.
 bool temporary_log_is(int32_t UNIT);
 
-// The LOG file header ("This Vantrel log file was created ...") written to
-// the file on UNIT.
+// The first lines of the files a run writes as its records (the LOG file,
+// the Report file, the Stored-input file), given once here: the writers
+// below write them, and the opening of a name such a file is to replace
+// knows an earlier one of them by these lines.
+
+// What a line of the LOG file's head holds between its fixed texts.
+enum class LogHeadField { none, created, program, release };
+
+// A line of the LOG file's head: BEFORE, the field (none: the line is
+// BEFORE alone) and AFTER.
+struct LogHeadLine {
+  std::string_view before;
+  LogHeadField field;
+  std::string_view after;
+};
+
+// The LOG file's head, line by line: a blank line, when the file was
+// created (as WQTDC gives it), the program's identification, the release
+// line and the release; a blank line ends it.
+inline constexpr LogHeadLine kLogHead[] = {
+    {"", LogHeadField::none, ""},
+    {" This Vantrel log file was created ", LogHeadField::created, " by the program"},
+    {"  ", LogHeadField::program, ""},
+    {" which accesses some of the routines in the Vantrel software release", LogHeadField::none, ""},
+    {"  ", LogHeadField::release, ""},
+};
+
+// The shape of the creation field, '9' a digit and 'A' a capital letter
+// (either a '?' when the clock could not be read).
+inline constexpr std::string_view kLogCreatedShape = "at 99:99:99 on 99-AAA-9999";
+
+// The LOG file header (kLogHead) written to the file on UNIT, with the
+// program identification PROGID.
 void write_log_header(int32_t UNIT, const std::string& PROGID, std::string& ERRMES);
+
+// The Report file's head: its first line, then the release number and the
+// program's version (each a key and the number, only when there is one),
+// then the build's key and kind (letters and digits, at most
+// kReportBuildWidth of them).
+inline constexpr std::string_view kReportFirstLine = "[Result]";
+inline constexpr std::string_view kReportReleaseKey = "WQVer Large = ";
+inline constexpr std::string_view kReportVersionKey = "PRVer Integer = ";
+inline constexpr std::string_view kReportBuildKey = "Kestrel compiler = ";
+inline constexpr std::size_t kReportBuildWidth = 6;
+
+// Starts the Report file on UNIT: its head, the file being the run's
+// Report file (WQSRPT) from its first line on.
+void write_report_head(int32_t UNIT, std::string& ERRMES);
+
+// The first line of a Stored-input file: its replay runs in batch mode.
+inline constexpr std::string_view kStoredInputFirstLine = "bat  !  This runs the program in \"batch\" mode";
+
+// Starts the Stored-input file on UNIT with kStoredInputFirstLine.
+void write_stored_input_head(int32_t UNIT, std::string& ERRMES);
 
 }  // namespace novek

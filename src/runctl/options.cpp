@@ -420,8 +420,7 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
       WQSSIF(1, unit);
       BATCH = 1;
       WQSREC(0);
-      WQTOG('f', unit, "bat  !  This runs the program in \"batch\" mode", "\\x", "\\x", " ", " ",
-            " ", 0, 0, 0.0f, 0.0f, ERRMES);
+      write_stored_input_head(unit, ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
     } else if (code == "log") {
       if (LOGF) {
@@ -505,24 +504,8 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
       if (!ask_file("\\n FILE TO WRITE REPORTS TO", "nwk", "(Not writing a report file)", unit, name)) return;
       reply("Writing a report file");
       RPT = 1;
-      auto line = [&](const char* piece, std::string_view s, int32_t i) -> bool {
-        WQTOG('f', unit, piece, "\\x", "\\x", s, " ", " ", i, 0, 0.0f, 0.0f, ERRMES);
-        if (is_error(ERRMES)) PERET(kName);
-        return !is_error(ERRMES);
-      };
-      if (!line("[Result]", " ", 0)) return;
-      WQSRPT(1, unit);
-      std::string release = blanks(70);
-      RELINF(release, ERRMES);
+      write_report_head(unit, ERRMES);
       if (is_error(ERRMES)) return PERET(kName);
-      if (release_number() > 0 && !line("WQVer Large = %i", " ", release_number())) return;
-      int32_t pvi = 0;
-      WQPVI(pvi);
-      if (pvi > 0 && !line("PRVer Integer = %i", " ", pvi)) return;
-      std::string kind = blanks(6);
-      WQCCMP(kind, ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
-      if (!line("Kestrel compiler = %t", kind, 0)) return;
     } else if (code == "klg") {
       reply("Keeping temporary log file");
       KLG = 1;

@@ -178,6 +178,35 @@ TEST(LogFiles, ALogReplacesOnlyALogReportOrStoredInputFileOfThisProgram) {
   }
 }
 
+// The temporary log a run keeps as its log when it ends with an error
+// before a LOG file takes over (its blank first line one blank, as the
+// messages write it) is a LOG of this program: a later run's LOG file
+// replaces it, kept under a name of the user's or under its own.
+TEST(LogFiles, ALogReplacesATemporaryLogARunKept) {
+  TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(generate(dir));
+  for (const char* name : {"kept.log", "wqxx1.log"}) {
+    SCOPED_TRACE(name);
+    const RunResult failed = run_novek(dir, "-cmf missing.cmf", "");
+    ASSERT_EQ(failed.code, 1) << failed.out;
+    ASSERT_TRUE(has(unwrapped(failed.out), "wqxx1.log'.)")) << failed.out;
+    const std::string kept = dir.read("wqxx1.log");
+    ASSERT_EQ(kept.rfind(" " + kLogStart, 0), 0u) << kept.substr(0, 100);
+    if (std::string(name) != "wqxx1.log") fs::rename(dir.file("wqxx1.log"), dir.file(name));
+    const Entry before = entry(dir, name);
+    const RunResult r = run_novek(dir, std::string("-cmf johansen.cmf -log ") + name, "");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(everything_said(dir, r), "(Existing file '" + std::string(name) + "' has been replaced.)"))
+        << r.out;
+    const Entry after = entry(dir, name);
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.bytes.rfind(kLogStart, 0), 0u);
+    EXPECT_TRUE(has(after.bytes, "(The program has completed without error.)"));
+    fs::remove(dir.file(name));
+    remove_temporary_logs(dir);
+  }
+}
+
 // The LOG file's name is opened once: a file put under it just before that
 // opening is the one looked at (refused, as a file of the user's), and no
 // later opening happens that another file put there could meet.
