@@ -612,7 +612,8 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
     return;
   }
   WQTO1("     (IOSTAT value is %i.)", " ", s, ERRMES);
-  if (is_error(ERRMES)) PERET(kMe);
+  if (is_error(ERRMES)) return PERET(kMe);
+  WQTIOS(s);
 }
 
 void OPNOFH(std::string_view NAME, int32_t NAMELEN, int32_t IOSTAT, std::string& ERRMES) {
