@@ -613,7 +613,9 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
   }
   WQTO1("     (IOSTAT value is %i.)", " ", s, ERRMES);
   if (is_error(ERRMES)) return PERET(kMe);
-  WQTIOS(s);
+  // The system's reason, unless the program's own words gave it above.
+  if (s != host::kIoInputFile && s != host::kIoOthersFile && s != host::kIoNotKept && s != host::kIoLockedByOther)
+    WQTIOS(s);
 }
 
 void OPNOFH(std::string_view NAME, int32_t NAMELEN, int32_t IOSTAT, std::string& ERRMES) {
