@@ -176,8 +176,10 @@ void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const s
     }
     if (opened == 0) continue;
     if (conversion_note().converted == 'y') {
+      // The copy's whole name, however long the folder TEMP names: a name
+      // cut short would name another file.
       afn(T, i, 1) = conversion_note().name;
-      afn(T, i, 1).resize(kNameLen, ' ');
+      if (afn(T, i, 1).size() < kNameLen) afn(T, i, 1).resize(kNameLen, ' ');
     }
     afs(T, i, 1) = old ? 'r' : 'w';
     if (T.FLFM(i) == 't' && T.FLRLS(i) > 0) T.FLRLS(i) = used;

@@ -786,9 +786,12 @@ bool Files::create_work(std::string& ERRMES) {
   if (ok && !N.IWKFN.empty())
     ok = sequential(U.iwk, N.IWKFN, "header", "E-Unable to open IWK file", false, F.iwk_opened);
   const bool ewk = R.DOEQ != 0 && ((S.AUTACC != 0 && !debug_on(R, 74)) || R.SCS != 0);
-  if (ok && ewk) ok = sequential(U.ewk, N.EWKFN, "unformatted", "E-EWK file not opened", true, F.ewk_opened);
+  // A work file the system will not create (a full name beyond its limit,
+  // a folder not writable) is the user's to mend: the opener has given the
+  // name and the system's reason, and no internal error is reported.
+  if (ok && ewk) ok = sequential(U.ewk, N.EWKFN, "unformatted", "E-EWK file not opened", false, F.ewk_opened);
   if (ok && !N.E2KFN.empty())
-    ok = sequential(U.e2k, N.E2KFN, "unformatted", "E-E2K file not opened", true, U.e2k_opened);
+    ok = sequential(U.e2k, N.E2KFN, "unformatted", "E-E2K file not opened", false, U.e2k_opened);
   WQSEFO(1);
   if (!ok) return false;
   F.equations_complete = N.USOEBC != 0 ? 1 : 0;

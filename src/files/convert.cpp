@@ -511,6 +511,9 @@ void WQRTLCVB(std::string_view NAME, int32_t NOTE, int32_t& CONVERTED, std::stri
   std::string temp = blanks(256);
   WQRTLTMN(".tmg", temp, ERRMES);
   if (is_error(ERRMES)) {
+    std::string scratch;
+    WQTO1("   (The copy was to hold the file \\b'%t'\\b in this program's record framing.)", trim_right(NAME), 0,
+          scratch);
     PERET(kMe);
     return;
   }
@@ -544,7 +547,23 @@ bool copy_name(const std::string& name) {
          std::all_of(name.begin() + 1, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A copy that cannot be made in the folder TEMP names: the folder, the
+// copy and the file system's reason.
+void temp_refused(const std::string& dir, const std::string& name, int status) {
+  std::string scratch;
+  const bool named = !is_blank(host::env_value("TEMP"));
+  WQTO2("\\n \\%\\% The temporary copy \\b'%t'\\b cannot be made",
+        named ? "\\n   in the folder \\b'%t'\\b named by TEMP:" : "\\n   in the working folder \\b'%t'\\b (TEMP is not set):",
+        name, named ? dir : host::resolved_name(dir + "/"), 0, 0, scratch);
+  WQTO1("   (%t)", host::io_message(status), 0, scratch);
+}
+
 }  // namespace
+
+bool is_temporary_copy(std::string_view NAME) {
+  const std::vector<std::string>& made = temp_copies().names;
+  return std::find(made.begin(), made.end(), trim_right(NAME)) != made.end();
+}
 
 void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
   constexpr std::string_view kMe = "WQRTLTMN";
@@ -572,6 +591,7 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
     const std::string name = dir + "/" + stem + tail;
     bool exists = false;
     if (int s = host::file_exists(name, exists)) {
+      temp_refused(dir, name, s);
       WQTO1("\\n  ** INQUIRE error  (IOSTAT value is %i.)", " ", s, ERRMES);
       if (!is_error(ERRMES)) ERRMES = "E-INQUIRE error";
       PERETM(kMe, ERRMES);
@@ -592,6 +612,7 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
     if (s != 0) {
       std::string scratch;
       WQUNIT("end", unit, scratch);
+      temp_refused(dir, name, s);
       WQTO1("\\n  ** FILE OPEN error  (IOSTAT value is %i.)", " ", s, ERRMES);
       if (!is_error(ERRMES)) ERRMES = "E-FILE OPEN error";
       PERETM(kMe, ERRMES);
@@ -604,6 +625,7 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
       return;
     }
     if (s != 0) {
+      temp_refused(dir, name, s);
       WQTO1("\\n  ** FILE CLOSE error  (IOSTAT value is %i.)", " ", s, ERRMES);
       if (!is_error(ERRMES)) ERRMES = "E-FILE CLOSE error";
       PERETM(kMe, ERRMES);

@@ -61,4 +61,9 @@ void WR_LSE(int32_t UNIT, std::string_view ACTION, int64_t VALUE, int32_t& EXTRA
 // A free name for a temporary copy in the temporary directory.
 void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES);
 
+// True when NAME is the name of a temporary copy made in this run. Such a
+// name is as long as the folder TEMP names makes it: it is stored whole
+// wherever the run keeps it.
+bool is_temporary_copy(std::string_view NAME);
+
 }  // namespace novek

@@ -192,7 +192,9 @@ void OPSFPN(int32_t LUNIT, const std::string& NAME, const std::string& STATUS,
 
   ConversionNote& n = note();
   n.converted = 'n';
-  if (name.size() > kNoteNameLength) {
+  // The run's own temporary copies are kept under their whole names,
+  // however long the folder TEMP names.
+  if (name.size() > kNoteNameLength && !is_temporary_copy(name)) {
     too_long(name, name.size(), kNoteNameLength, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
     n.name.clear();

@@ -635,7 +635,10 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
     return;
   }
   WQTO1("     (IOSTAT value is %i.)", " ", s, ERRMES);
-  if (is_error(ERRMES)) PERET(kMe);
+  if (is_error(ERRMES)) return PERET(kMe);
+  // The system's reason, unless the program's own words gave it above.
+  if (s != host::kIoInputFile && s != host::kIoOthersFile && s != host::kIoNotKept && s != host::kIoLockedByOther)
+    WQTIOS(s);
 }
 
 void OPNOFH(std::string_view NAME, int32_t NAMELEN, int32_t IOSTAT, std::string& ERRMES) {

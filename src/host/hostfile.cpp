@@ -129,7 +129,9 @@ int raw_kind(const std::string& path, FileKind& kind) {
   kind = FileKind::none;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return 0;
+    // A name the system cannot take is not a missing file: a file may
+    // stand there (reached by a shorter name), and the reason is reported.
+    if (errno == ENOENT || errno == ENOTDIR) return 0;
     return from_errno(errno);
   }
   kind = kind_of_mode(st.st_mode);

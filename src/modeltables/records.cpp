@@ -130,7 +130,6 @@ void KLPTRC(int32_t UNIT, int32_t IREC, const std::string& TEXT, std::string& ER
 }
 
 void KMRFE(int32_t AXSUN, int32_t& EL2UN, std::string& ERRMES) {
-  ReadingUnit reading(AXSUN);
   const char* N = "KMRFE";
   Rxinc5& m = RXINC5;
   WQUNIT("new", EL2UN, ERRMES);
@@ -142,9 +141,14 @@ void KMRFE(int32_t AXSUN, int32_t& EL2UN, std::string& ERRMES) {
   OPDIR(EL2UN, name, "new", "unformatted", 12, 0, 0, opened, ERRMES);
   if (is_error(ERRMES)) return PERET(N);
   if (opened == 0) {
-    ERRMES = "E-EL2UN not open";
+    // The work file is named: the Auxiliary Statement file, read next,
+    // is not at fault.
+    WQTO1("\\n \\%\\% Unable to create the work file \\b'%t'\\b.", host::resolved_name(std::string(trim_right(name))), 0,
+          ERRMES);
+    if (!is_error(ERRMES)) ERRMES = "E-EL2UN not open";
     return PERETM(N, ERRMES);
   }
+  ReadingUnit reading(AXSUN);
   POSFIL(AXSUN, "BFE ", ERRMES);
   if (is_error(ERRMES)) return PERET(N);
   int64_t nstel = 0;

@@ -1,0 +1,230 @@
+// Runs of the example where names reach the system's limits: the folder
+// TEMP names for the copies of count-framed files, of any length the
+// system allows and refused naming TEMP where it cannot hold them, and
+// working folders whose files' full names pass the system's path limit,
+// where every failure gives the system's reason and the name that failed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace novek::driver_test {
+namespace {
+
+// The example of 3 regions and 5 commodities, made once for this file.
+const TempDir& example() {
+  static const TempDir* dir = [] {
+    auto* d = new TempDir;
+    const std::string cmd = "cd '" + d->path() + "' && '" + NOVEK_EXAMPLE_EXE +
+                            "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return d;
+  }();
+  return *dir;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The records of a length-framed binary file (a marker byte 0xFD, then each
+// record as a prefix of 1 to 4 bytes, low byte first, whose value is 4 x
+// length + the prefix's extra bytes, the data, and a trailer) written
+// count-framed: each record between two 4-byte counts of its length, low
+// byte first, as builds of the other framing write it.
+std::string count_framed(const std::string& in) {
+  auto size_class = [](uint64_t v) { return v < 64 ? 1 : v < 16384 ? 2 : v < 4194304 ? 3 : 4; };
+  auto count = [](uint64_t l) {
+    std::string c(4, '\0');
+    for (int i = 0; i < 4; ++i) c[static_cast<size_t>(i)] = static_cast<char>((l >> (8 * i)) & 0xFF);
+    return c;
+  };
+  EXPECT_EQ(static_cast<unsigned char>(in.at(0)), 0xFD);
+  std::string out;
+  size_t at = 1;
+  while (at < in.size()) {
+    const auto b = static_cast<unsigned char>(in[at]);
+    const size_t extra = b & 3u;
+    uint64_t value = b & 0xFCu;
+    for (size_t k = 1; k <= extra; ++k) value += static_cast<uint64_t>(static_cast<unsigned char>(in.at(at + k))) << (8 * k);
+    const uint64_t length = value >> 2;
+    at += extra + 1;
+    out += count(length) + in.substr(at, length) + count(length);
+    at += length + static_cast<size_t>(size_class(length + extra + 1));
+  }
+  EXPECT_EQ(at, in.size());
+  return out;
+}
+
+// A folder FULL characters long under ROOT, made of parts of at most 200
+// characters.
+std::string deep_folder(const std::string& root, size_t full) {
+  std::filesystem::create_directories(root);
+  std::string folder = root;
+  while (folder.size() < full) {
+    const size_t rest = full - folder.size() - 1;
+    size_t part = rest > 200 ? 200 : rest;
+    if (rest - part == 1) part -= 2;  // the last part needs "/" and a character
+    folder += "/" + std::string(part, 'd');
+    std::filesystem::create_directory(folder);
+  }
+  EXPECT_EQ(folder.size(), full);
+  return folder;
+}
+
+// The example's files in FOLDER, BASEDATA count-framed when asked.
+void put_example(const std::string& folder, bool count_framed_data) {
+  for (const std::string& f : example().files()) {
+    std::string bytes = example().read(f);
+    if (count_framed_data && f == "basedata.har") bytes = count_framed(bytes);
+    std::ofstream(folder + "/" + f, std::ios::binary) << bytes;
+  }
+}
+
+// Runs ARGS in FOLDER (TEMP set to TEMP_FOLDER when it is not empty), the
+// standard input empty, the output into OUT.
+RunResult run_in(const TempDir& dir, const std::string& folder, const std::string& temp_folder,
+                 const std::string& args) {
+  dir.write("none.txt", "");
+  const std::string env = temp_folder.empty() ? "env -u TEMP" : "env TEMP='" + temp_folder + "'";
+  const std::string cmd = "cd '" + folder + "' && " + env + " '" + NOVEK_EXE + "' " + args + " < '" +
+                          dir.file("none.txt") + "' > '" + dir.file("out.txt") + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  RunResult r;
+  r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.out = dir.read("out.txt");
+  return r;
+}
+
+std::string tail(const std::string& out) { return out.substr(out.size() > 3000 ? out.size() - 3000 : 0); }
+
+bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+// TEXT without blanks and line breaks: where the terminal's lines break a
+// long name depends on its length.
+std::string squeezed(const std::string& text) {
+  std::string s;
+  for (const char c : text)
+    if (c != ' ' && c != '\n') s += c;
+  return s;
+}
+
+constexpr const char* kBanner = "This is probably the result of an internal program error.";
+
+// ---- TEMP of any length ------------------------------------------------------
+
+// A data-only run reading a count-framed BASEDATA with TEMP a folder of
+// 100 to 3,000 characters: the copy is made under its whole name and the
+// run reads it under that name to its end; the copy is gone after the run.
+TEST(TempFolder, CopiesOfCountFramedFilesAreReadWhateverTheFoldersLength) {
+  for (const size_t length : {100, 116, 120, 200, 3000}) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    const std::string temp = deep_folder(dir.path(), length);
+    std::filesystem::create_directory(dir.file("work"));
+    put_example(dir.file("work"), true);
+    const RunResult r = run_in(dir, dir.file("work"), temp, "-cmf novek.cmf");
+    EXPECT_EQ(r.code, 0) << tail(r.out);
+    const std::string out = squeezed(r.out);
+    EXPECT_TRUE(has(out, squeezed("[Converted count-framed file \"basedata.har\" to length-framed file \"" + temp +
+                                  "/w"))) << tail(r.out);
+    EXPECT_TRUE(has(out, squeezed("(The program has completed without error.)")));
+    EXPECT_FALSE(has(out, "UNABLETOOPEN"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("work/summary.har")));
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+    // The file converted is read, never changed.
+    EXPECT_EQ(read_file(dir.file("work/basedata.har")), count_framed(example().read("basedata.har")));
+  }
+}
+
+// A TEMP that does not exist, is a file, or whose copies' names the system
+// cannot take: the run stops with a message that names TEMP, the copy and
+// the system's reason, and the file whose copy it is; no internal error.
+TEST(TempFolder, ACopyThatCannotBeMadeIsRefusedNamingTempAndTheReason) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("work"));
+  put_example(dir.file("work"), true);
+  dir.write("plain", "");
+  struct Case {
+    std::string temp, reason;
+  } cases[] = {{dir.file("missing"), "(No such file or directory)"},
+               {dir.file("plain"), "(Not a directory)"},
+               {deep_folder(dir.file("deep"), 4090), "(File name too long)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.temp.size());
+    const RunResult r = run_in(dir, dir.file("work"), c.temp, "-cmf novek.cmf");
+    EXPECT_EQ(r.code, 1) << tail(r.out);
+    const std::string out = squeezed(r.out);
+    expect_in_order(out, {squeezed("(Data file with logical name 'BASEDATA')"),
+                          squeezed(" %% The temporary copy '" + c.temp + "/w"),
+                          squeezed(".tmg' cannot be made in the folder '" + c.temp + "' named by TEMP: " + c.reason),
+                          squeezed("(The copy was to hold the file 'basedata.har' in this program's record framing.)"),
+                          squeezed("(The program terminated with an error.)")});
+    EXPECT_FALSE(has(r.out, kBanner));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("work/summary.har")));
+  }
+}
+
+// ---- working folders at the system's path limit ------------------------------
+
+// Runs in working folders where the full names of some of the run's files
+// (its outputs, work files and their temporary names) pass the system's
+// limit of 4,095 characters. A run either completes, or ends with the
+// system's reason, a message naming the file that failed, and neither the
+// internal-error banner nor the name of a file that had opened well.
+TEST(PathLimitFolder, EveryFailureGivesTheSystemsReasonAndTheNameThatFailed) {
+  struct Case {
+    const char* cmf;
+    std::vector<size_t> lengths;
+  } cases[] = {{"novek.cmf", {4040, 4062, 4064, 4066, 4068, 4070, 4072, 4075, 4080, 4084, 4086, 4090}},
+               {"johansen.cmf", {4057, 4060, 4063, 4064, 4065, 4066, 4068, 4083}}};
+  const std::vector<std::string> naming = {"UNABLE TO OPEN",  // the openers' own lines name the file
+                                           " %% Unable to create the work file '",
+                                           " %% Unable to tell whether the file '",
+                                           " %% Unable to create the temporary log file in the working folder"};
+  for (const Case& c : cases) {
+    for (const size_t length : c.lengths) {
+      SCOPED_TRACE(std::string(c.cmf) + " " + std::to_string(length));
+      TempDir dir;
+      const std::string folder = deep_folder(dir.path(), length);
+      put_example(folder, false);
+      const RunResult r = run_in(dir, folder, "", "-cmf " + std::string(c.cmf));
+      const std::string out = squeezed(r.out);
+      EXPECT_FALSE(has(r.out, kBanner)) << tail(r.out);
+      EXPECT_FALSE(has(out, "Thefileonunitnumber")) << tail(r.out);
+      if (length == 4040) {
+        EXPECT_EQ(r.code, 0) << tail(r.out);  // below the limit
+      }
+      if (r.code == 0) {
+        EXPECT_TRUE(has(out, "(Theprogramhascompletedwithouterror.)"));
+        continue;
+      }
+      EXPECT_EQ(r.code, 1);
+      EXPECT_TRUE(has(r.out, "File name too long")) << tail(r.out);
+      bool named = false;
+      for (const std::string& n : naming) named = named || has(out, squeezed(n));
+      EXPECT_TRUE(named) << tail(r.out);
+      // The inputs opened well: none is named in the failure.
+      const size_t from = out.find("Filenametoolong");
+      const std::string failure = from == std::string::npos ? out : out.substr(from);
+      for (const char* input : {"novek.axs'", "novek.axt'", "basedata.har'"}) {
+        EXPECT_FALSE(has(failure.substr(0, failure.find("(Theprogramterminated")), input)) << tail(r.out);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace novek::driver_test
