@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <cerrno>
 #include <csignal>
@@ -475,10 +476,11 @@ int back_up(Step& p) {
 // Makes the step; on failure nothing of it is left done. What stands at the
 // final name is looked at again first: a name that is no longer a regular
 // file or nothing, or a file another run is writing, fails the step.
-int make_step(Step& p, bool counted) {
+int make_step(Step& p, bool counted, const std::function<int()>& first = nullptr) {
   if (counted) test_stop_step(true, false);
-  int s = 0;
-  if (counted && test_fail_step()) {
+  int s = first ? first() : 0;
+  if (s != 0) {
+  } else if (counted && test_fail_step()) {
     s = EIO;
   } else if ((s = not_replaceable(p.key)) == 0 && (s = held_by_another_run(p.key)) == 0 && (s = back_up(p)) == 0) {
     if (counted) test_stop_middle();
@@ -510,8 +512,8 @@ void undo_step(Step& p) {
 }
 
 // The lock of the commits in a folder (the file kCommitLockName there),
-// taken before the first step of a commit whose outputs are in that folder
-// and held until its end, so that the commits of two runs there take
+// taken just before the first step of a commit whose outputs are in that
+// folder and held until its end, so that the commits of two runs there take
 // turns: one that finds it held waits until the other has ended. The
 // file goes when the commit ends; one that a run killed during its commit
 // left is free, and the next commit there takes it and deletes it. Where
@@ -710,18 +712,30 @@ int commit_outputs(std::string* failed) {
   // back, so that the outputs are all new or none.
   std::string where;
   int s = flush_staged(nullptr, &where);
-  // No other run's commit in these folders from the first look to the end.
-  const CommitLocks locks(s == 0 ? steps : std::vector<Step>());
-  for (const Step& p : steps) {
-    if (s != 0) break;
-    if ((s = check_step(p)) != 0) where = p.key;
-  }
+  const auto check_all = [&] {
+    int c = 0;
+    for (const Step& p : steps) {
+      if ((c = check_step(p)) != 0) {
+        where = p.key;
+        break;
+      }
+    }
+    return c;
+  };
+  if (s == 0) s = check_all();
+  // From just before the first step to the end no other run's commit in
+  // these folders: every name is looked at again once that is so.
+  std::optional<CommitLocks> locks;
+  const auto take_locks = [&] {
+    locks.emplace(steps);
+    return check_all();
+  };
   size_t made = 0;
   while (s == 0 && made < steps.size()) {
-    s = make_step(steps[made], true);
+    s = make_step(steps[made], true, made == 0 ? std::function<int()>(take_locks) : nullptr);
     if (s == 0) {
       ++made;
-    } else {
+    } else if (where.empty()) {
       where = steps[made].key;
     }
   }

@@ -8,8 +8,8 @@
 // back, the directory and the FIFO are as they were and the message names
 // the final name, and so does a lock another run holds on the file there
 // to write it (one held to read it does not). Two runs of one set of
-// outputs whose commits overlap take turns: the later commit waits for
-// the earlier to end, and the set is the later run's, whole. As another
+// outputs whose commits overlap take turns: a commit waits for the other
+// to end, and the set is that of the run that waited, whole. As another
 // user in a shared folder with the sticky bit, over outputs of root's:
 // refused at the start, the file named, nothing changed.
 #include <gtest/gtest.h>
@@ -68,11 +68,13 @@ class CommitRuns : public SimulationTest {
   // Whether the output F is one of a run of c.cmf, whole: the bytes of
   // the first run's but for the dates and times it holds, which take the
   // same room.
-  bool replaced_whole(const std::string& f) {
+  bool replaced_whole(const std::string& f) { return replaced_whole(f, made); }
+  // The same for the outputs BY of another run.
+  bool replaced_whole(const std::string& f, std::map<std::string, std::string>& by) {
     const std::string now = testing::file_text(ex.file(f));
-    if (now.size() != made[f].size()) return false;
+    if (now.size() != by[f].size()) return false;
     size_t differ = 0;
-    for (size_t k = 0; k < now.size(); ++k) differ += now[k] != made[f][k];
+    for (size_t k = 0; k < now.size(); ++k) differ += now[k] != by[f][k];
     return differ <= 16;
   }
   // The names in the folder holding TAG.
@@ -281,60 +283,80 @@ int to_end(Child& c, std::string& out) {
 }
 
 // Two runs of one set of outputs, B (another shock, its own Display file)
-// held at the first step of its commit or at the second, once its Display
-// file has its final name, then A started and held at a step of its own
-// commit if it gets there: B let go on first, then A. A's commit waits for
-// B's to end, so that A never gets to its own stop while B is held; both
-// complete (exit 0) and every output is A's, whole, nothing of either left
+// held at a step of its commit, then A started and held at a step of its
+// own if it gets there. The run held at its second step (its Display file
+// committed) holds its commit's turn, and the other's commit waits for it
+// (never gets to its own stop); one held at its first step holds nothing
+// yet, and the other's commit goes on to its stop and holds the turn. The
+// run holding the turn let go on first: both complete (exit 0) and every
+// output is that of the run that waited, whole, nothing of either left
 // beside them.
 TEST_F(CommitRuns, TwoCommitsOfOneSetTakeTurns) {
   CommandFile b = named_outputs(ex.johansen(), "c");
   b.set("shock aoreg", "shock aoreg = uniform 3 ;");
   testing::put_text(ex.file("b.cmf"), b.text());
+  std::map<std::string, std::string> made_a = made, made_b;
   {
     // B's outputs tell it from A's.
     const Ended alone = run_to_end(ex, {"-cmf", "b.cmf", "-log", "b.log"}, {}, 120);
     ASSERT_TRUE(WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0) << tail_of(alone.out);
     size_t differ = 0;
-    for (const std::string& f : outputs) differ += !replaced_whole(f);
+    for (const std::string& f : outputs) {
+      differ += !replaced_whole(f);
+      made_b[f] = testing::file_text(ex.file(f));
+    }
     ASSERT_GE(differ, 2u);
+    fs::remove(ex.file("b.dis"));
   }
   const struct {
     const char *b, *a;
-  } cases[] = {{"1", "3"}, {"2", "4+"}, {"1", "2.5"}, {"2", "1"}};
-  for (int round = 0; round < 2; ++round) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string("B at ") + c.b + ", A at " + c.a);
-      put_earlier();
-      std::string out_b, out_a;
-      Child rb = start(ex, {"-cmf", "b.cmf", "-log", "b.log"}, 0, {std::string("NOVEK_TEST_STOP=SIGSTOP:commit:") + c.b});
-      ASSERT_GT(rb.pid, 0);
-      int st = 0;
-      ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
-      ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
-      Child ra = start(ex, {"-cmf", "c.cmf", "-log", "c.log"}, 0, {std::string("NOVEK_TEST_STOP=SIGSTOP:commit:") + c.a});
-      ASSERT_GT(ra.pid, 0);
-      int a_status = 0;
-      bool a_stopped = false, a_ended = false;
-      ASSERT_TRUE(pump_until({{&rb, &out_b}, {&ra, &out_a}}, [&] {
-        if (!stopped_or_ended(ra, a_status)) return has_commit_lock_open(ra.pid);
-        (WIFSTOPPED(a_status) ? a_stopped : a_ended) = true;
-        return true;
-      }));
-      EXPECT_FALSE(a_stopped) << "A's commit went on while B's was held";
+    bool a_waits;
+  } cases[] = {{"2", "4+", true}, {"1", "3", false}, {"2", "1.5", true}, {"1", "2.5", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("B at ") + c.b + ", A at " + c.a);
+    put_earlier();
+    std::string out_b, out_a;
+    Child rb = start(ex, {"-cmf", "b.cmf", "-log", "b.log"}, 0, {std::string("NOVEK_TEST_STOP=SIGSTOP:commit:") + c.b});
+    ASSERT_GT(rb.pid, 0);
+    int st = 0;
+    ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
+    ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
+    Child ra = start(ex, {"-cmf", "c.cmf", "-log", "c.log"}, 0, {std::string("NOVEK_TEST_STOP=SIGSTOP:commit:") + c.a});
+    ASSERT_GT(ra.pid, 0);
+    Child& first = c.a_waits ? rb : ra;
+    Child& second = c.a_waits ? ra : rb;
+    std::string& out_first = c.a_waits ? out_b : out_a;
+    std::string& out_second = c.a_waits ? out_a : out_b;
+    const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
+    if (!c.a_waits) {
+      // A gets to its stop, holding the turn; B then goes on to its wait.
+      ASSERT_TRUE(pump_until(both, [&] { return stopped_or_ended(ra, st); }));
+      ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_a);
       ::kill(rb.pid, SIGCONT);
-      EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
-      if (a_ended) {
-        finish(ra, out_a);
-        ADD_FAILURE() << "A ended while B was held: " << tail_of(out_a);
-      } else {
-        if (a_stopped) ::kill(ra.pid, SIGCONT);
-        EXPECT_EQ(to_end(ra, out_a), 0) << tail_of(out_a);
-      }
-      for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
-      expect_no_leftovers(ex);
-      EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
     }
+    // The second waits for the first's commit to end: it has the lock file
+    // open, and neither stops nor ends meanwhile.
+    bool went_on = false;
+    ASSERT_TRUE(pump_until(both, [&] {
+      went_on = stopped_or_ended(second, st);
+      return went_on || has_commit_lock_open(second.pid);
+    }));
+    const auto a_while = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    pump_until(both, [&] { return went_on || (went_on = stopped_or_ended(second, st)) ||
+                                  std::chrono::steady_clock::now() > a_while; });
+    EXPECT_FALSE(went_on) << "a commit went on while the other's was held";
+    if (went_on && WIFSTOPPED(st)) ::kill(second.pid, SIGCONT);
+    ::kill(first.pid, SIGCONT);
+    EXPECT_EQ(to_end(first, out_first), 0) << tail_of(out_first);
+    if (went_on && !WIFSTOPPED(st)) {
+      finish(second, out_second);
+    } else {
+      EXPECT_EQ(to_end(second, out_second), 0) << tail_of(out_second);
+    }
+    // A's Display file is its own whichever commit waited.
+    for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f, c.a_waits || f == "c.dis" ? made_a : made_b)) << f;
+    expect_no_leftovers(ex);
+    EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
   }
 }
 
