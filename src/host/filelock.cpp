@@ -14,7 +14,7 @@ namespace novek::host {
 
 namespace {
 
-int set_lock(int fd, short type) {
+int set_lock(int fd, short type, int cmd = F_OFD_SETLK) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
@@ -23,18 +23,18 @@ int set_lock(int fd, short type) {
   fl.l_pid = 0;  // required by the open-file-description commands
   int r;
   do {
-    r = ::fcntl(fd, F_OFD_SETLK, &fl);
+    r = ::fcntl(fd, cmd, &fl);
   } while (r != 0 && errno == EINTR);
   return r == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-int lock_descriptor(int fd, bool* no_locks) {
+// The lock of the open descriptor fd, taken with CMD (at once, or waiting).
+int take_lock(int fd, bool* no_locks, int cmd) {
   if (no_locks != nullptr) *no_locks = false;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0) return internal::from_errno(errno);
-  const int e = internal::test_fail_lock() ? ENOLCK : set_lock(fd, (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK);
+  const int e =
+      internal::test_fail_lock() ? ENOLCK : set_lock(fd, (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK, cmd);
   if (e == 0) return 0;
   if (e == EAGAIN || e == EACCES) return kIoLockedByOther;
   if (e == ENOLCK || e == EOPNOTSUPP || e == EINVAL) {
@@ -43,6 +43,12 @@ int lock_descriptor(int fd, bool* no_locks) {
   }
   return internal::from_errno(e);
 }
+
+}  // namespace
+
+int lock_descriptor(int fd, bool* no_locks) { return take_lock(fd, no_locks, F_OFD_SETLK); }
+
+int wait_for_lock(int fd, bool* no_locks) { return take_lock(fd, no_locks, F_OFD_SETLKW); }
 
 void unlock_descriptor(int fd) {
   if (!internal::test_fail_lock()) set_lock(fd, F_UNLCK);

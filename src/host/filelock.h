@@ -35,6 +35,10 @@ namespace novek::host {
 // when the call fails otherwise.
 int lock_descriptor(int fd, bool* no_locks = nullptr);
 
+// The same, waiting while another open of the file holds a conflicting
+// lock, until it is given up.
+int wait_for_lock(int fd, bool* no_locks = nullptr);
+
 // Gives up the lock taken on fd (every duplicate loses it too).
 void unlock_descriptor(int fd);
 

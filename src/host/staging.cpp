@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <cerrno>
 #include <csignal>
@@ -413,9 +414,34 @@ int check_step(const Step& p) {
   return 0;
 }
 
+// Takes the lock of the earlier file's second name (P.hold): 0 when held,
+// or where this user may not open it (the sweeps of other runs then judge
+// it by this run's process number) or the file system keeps no locks;
+// kIoLockedByOther when another run holds it for writing.
+int hold_backup(Step& p) {
+  int last = 0;
+  for (const int mode : {O_RDWR, O_RDONLY}) {
+    do {
+      p.hold = ::open(p.backup.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    } while (p.hold < 0 && errno == EINTR);
+    if (p.hold < 0) {
+      if (errno == EACCES) continue;
+      return from_errno(errno);
+    }
+    struct stat st {};
+    last = ::fstat(p.hold, &st) != 0 ? from_errno(errno) : lock_descriptor(p.hold);
+    // This run's own units on the file hold its locks already.
+    if (last == 0 || (mode == O_RDONLY && last == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)))
+      return 0;
+    ::close(p.hold);
+    p.hold = -1;
+  }
+  return last;
+}
+
 // Gives the earlier file of a step its second name, a link, or where the
 // system makes none, a copy; the file itself stays under its name. What
-// was linked must be a regular file still.
+// was linked must be a regular file still, and its lock held.
 int back_up(Step& p) {
   if (!there(p.key)) return 0;
   std::string name;
@@ -435,31 +461,28 @@ int back_up(Step& p) {
     if (c != 0) ::unlink(n.c_str());
     return c;
   }, name);
-  if (s == 0) {
-    p.backup = name;
-    // Locked while it is there, so that another run's sweep tells it from
-    // one a run stopped during its commit left.
-    for (const int mode : {O_RDWR, O_RDONLY}) {
-      p.hold = ::open(name.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-      if (p.hold >= 0 || errno != EACCES) break;
-    }
-    if (p.hold >= 0 && lock_descriptor(p.hold) != 0) {
-      ::close(p.hold);
-      p.hold = -1;
-    }
-  }
-  return s;
+  if (s != 0) return s;
+  p.backup = name;
+  // Locked while it is there, so that another run's sweep tells it from
+  // one a run stopped during its commit left: an exclusive lock where this
+  // user may write the file and no other open holds one, else a shared one
+  // (which runs reading the file leave free). A lock another run holds
+  // for writing fails the step: that run is writing the file.
+  const int h = hold_backup(p);
+  if (h != 0) drop_backup(p, true);
+  return h;
 }
 
 // Makes the step; on failure nothing of it is left done. What stands at the
 // final name is looked at again first: a name that is no longer a regular
-// file or nothing fails the step.
-int make_step(Step& p, bool counted) {
+// file or nothing, or a file another run is writing, fails the step.
+int make_step(Step& p, bool counted, const std::function<int()>& first = nullptr) {
   if (counted) test_stop_step(true, false);
-  int s = 0;
-  if (counted && test_fail_step()) {
+  int s = first ? first() : 0;
+  if (s != 0) {
+  } else if (counted && test_fail_step()) {
     s = EIO;
-  } else if ((s = not_replaceable(p.key)) == 0 && (s = back_up(p)) == 0) {
+  } else if ((s = not_replaceable(p.key)) == 0 && (s = held_by_another_run(p.key)) == 0 && (s = back_up(p)) == 0) {
     if (counted) test_stop_middle();
     if (p.entry->present()) {
       if (::rename(p.entry->temp.c_str(), p.key.c_str()) != 0) {
@@ -487,6 +510,70 @@ void undo_step(Step& p) {
   }
   drop_backup(p, false);
 }
+
+// The lock of the commits in a folder (the file kCommitLockName there),
+// taken just before the first step of a commit whose outputs are in that
+// folder and held until its end, so that the commits of two runs there take
+// turns: one that finds it held waits until the other has ended. The
+// file goes when the commit ends; one that a run killed during its commit
+// left is free, and the next commit there takes it and deletes it. Where
+// it cannot be made, or the file system keeps no locks, the commit goes on
+// without it.
+class CommitLocks {
+ public:
+  // Takes the locks of the folders of the steps' final names, in the order
+  // of the folders' device and inode numbers, whatever their names: two
+  // runs never wait for each other in turn.
+  explicit CommitLocks(const std::vector<Step>& steps) {
+    std::vector<std::pair<std::pair<dev_t, ino_t>, std::string>> folders;
+    for (const Step& p : steps) {
+      const std::string folder = folder_of(p.key);
+      struct stat st {};
+      if (::stat(folder.c_str(), &st) == 0) folders.push_back({{st.st_dev, st.st_ino}, folder});
+    }
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < folders.size(); ++k) {
+      if (k > 0 && folders[k].first == folders[k - 1].first) continue;
+      std::string path = folders[k].second;
+      if (path.back() != '/') path += '/';
+      path += kCommitLockName;
+      if (const int fd = take(path); fd >= 0) held_.push_back({path, fd});
+    }
+  }
+  ~CommitLocks() {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+      // Deleted while its lock is held: a run waiting for it then finds it
+      // no longer under its name, and makes the file anew.
+      if (still_named(it->first, it->second)) ::unlink(it->first.c_str());
+      ::close(it->second);
+    }
+  }
+  CommitLocks(const CommitLocks&) = delete;
+  CommitLocks& operator=(const CommitLocks&) = delete;
+
+ private:
+  // A descriptor of the lock file PATH holding its lock, or -1.
+  static int take(const std::string& path) {
+    for (int tries = 0; tries < 100; ++tries) {
+      int fd;
+      do {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
+      } while (fd < 0 && errno == EINTR);
+      if (fd < 0) return -1;
+      struct stat st {};
+      bool no_locks = false;
+      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || wait_for_lock(fd, &no_locks) != 0 || no_locks) {
+        if (no_locks && still_named(path, fd)) ::unlink(path.c_str());
+        ::close(fd);
+        return -1;
+      }
+      if (still_named(path, fd)) return fd;
+      ::close(fd);  // deleted by the commit that held it: made anew
+    }
+    return -1;
+  }
+  std::vector<std::pair<std::string, int>> held_;
+};
 
 // The steps of the staged files, in the order of their final names; a file
 // created and deleted again, or one set aside and not replaced, needs none.
@@ -625,16 +712,30 @@ int commit_outputs(std::string* failed) {
   // back, so that the outputs are all new or none.
   std::string where;
   int s = flush_staged(nullptr, &where);
-  for (const Step& p : steps) {
-    if (s != 0) break;
-    if ((s = check_step(p)) != 0) where = p.key;
-  }
+  const auto check_all = [&] {
+    int c = 0;
+    for (const Step& p : steps) {
+      if ((c = check_step(p)) != 0) {
+        where = p.key;
+        break;
+      }
+    }
+    return c;
+  };
+  if (s == 0) s = check_all();
+  // From just before the first step to the end no other run's commit in
+  // these folders: every name is looked at again once that is so.
+  std::optional<CommitLocks> locks;
+  const auto take_locks = [&] {
+    locks.emplace(steps);
+    return check_all();
+  };
   size_t made = 0;
   while (s == 0 && made < steps.size()) {
-    s = make_step(steps[made], true);
+    s = make_step(steps[made], true, made == 0 ? std::function<int()>(take_locks) : nullptr);
     if (s == 0) {
       ++made;
-    } else {
+    } else if (where.empty()) {
       where = steps[made].key;
     }
   }
@@ -664,6 +765,7 @@ int commit_output(const std::string& name) {
   p.entry = &it->second;
   if (has_step(p.entry->state)) {
     int s = flush_staged(&p.key);
+    const CommitLocks locks(s == 0 ? std::vector<Step>{p} : std::vector<Step>());
     if (s == 0) s = check_step(p);
     if (s == 0) s = make_step(p, false);
     // Not committed, the file stays staged: the run's end deletes it with

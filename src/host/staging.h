@@ -45,11 +45,17 @@
 // same folder) and carries out the removals, all of them or none: before
 // the first rename it checks each final name (a regular file or nothing
 // that this process may replace, in a folder that takes the rename) and
-// each temporary. Every file it replaces or removes keeps its own name
-// until the rename replaces it (never moved), and a second name until the
-// last step is made (kPreviousTag: a link to it, or where the system makes
-// none a copy of it). Each step looks at its final name again: one that is
-// no longer a regular file or nothing fails it. When a step fails, the
+// each temporary. From just before its first step to its end it holds the
+// lock of the file kCommitLockName in each folder of its final names (made
+// for it, deleted at its end), so that the commits of two runs in one
+// folder take turns: a commit that finds it held waits until the other has
+// ended; once it has it, it looks at every name again. Every file it replaces or removes keeps its own
+// name until the rename replaces it (never moved), and a second name until
+// the last step is made (kPreviousTag: a link to it, or where the system
+// makes none a copy of it), locked by this run. Each step looks at its
+// final name again: one that is no longer a regular file or nothing, or a
+// file another run is writing (it holds the lock of the file, so that the
+// second name cannot be locked either), fails it. When a step fails, the
 // steps made are taken back, so that every file under a final name is as
 // it was, and the temporaries are deleted. A SIGKILL during the commit can
 // leave the outputs of both runs side by side, the earlier versions of the
@@ -71,6 +77,10 @@ inline constexpr const char* kIncompleteTag = ".incomplete-";
 // under one of them keeps a second name: its own followed by this tag and
 // the process number (a link, or a copy; gone when the commit is whole).
 inline constexpr const char* kPreviousTag = ".previous-";
+// The file of each folder whose lock a commit of outputs there holds from
+// just before its first step to its end (the commits of two runs there
+// take turns).
+inline constexpr const char* kCommitLockName = ".novek-commit";
 
 void stage_outputs(bool on);
 bool outputs_staged();

@@ -6,13 +6,17 @@
 // saying so, and names the earlier versions it kept. A directory or a FIFO
 // put at a final name while the run waits at a step: the commit is taken
 // back, the directory and the FIFO are as they were and the message names
-// the final name. As another user in a shared folder with the sticky bit,
-// over outputs of root's: refused at the start, the file named, nothing
-// changed.
+// the final name, and so does a lock another run holds on the file there
+// to write it (one held to read it does not). Two runs of one set of
+// outputs whose commits overlap take turns: a commit waits for the other
+// to end, and the set is that of the run that waited, whole. As another
+// user in a shared folder with the sticky bit, over outputs of root's:
+// refused at the start, the file named, nothing changed.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +24,8 @@
 #include <vector>
 
 #include "common/otheruser.h"
+#include "host/filelock.h"
+#include "host/staging.h"
 #include "simulation/childrun.h"
 
 namespace novek::simtest {
@@ -62,11 +68,13 @@ class CommitRuns : public SimulationTest {
   // Whether the output F is one of a run of c.cmf, whole: the bytes of
   // the first run's but for the dates and times it holds, which take the
   // same room.
-  bool replaced_whole(const std::string& f) {
+  bool replaced_whole(const std::string& f) { return replaced_whole(f, made); }
+  // The same for the outputs BY of another run.
+  bool replaced_whole(const std::string& f, std::map<std::string, std::string>& by) {
     const std::string now = testing::file_text(ex.file(f));
-    if (now.size() != made[f].size()) return false;
+    if (now.size() != by[f].size()) return false;
     size_t differ = 0;
-    for (size_t k = 0; k < now.size(); ++k) differ += now[k] != made[f][k];
+    for (size_t k = 0; k < now.size(); ++k) differ += now[k] != by[f][k];
     return differ <= 16;
   }
   // The names in the folder holding TAG.
@@ -128,24 +136,35 @@ TEST_F(CommitRuns, AKillAtEachStepLeavesEveryFileUnderItsOwnName) {
 
 // A directory, a FIFO or a symbolic link (to the earlier file, moved) put
 // at the final name of a step while the run waits just before it (after
-// the check of every name): exit 1, the message naming that name and what
-// stands there, the directory, the FIFO and the link as they were and
-// every earlier file byte for byte, nothing of the run's left.
+// the check of every name), or the lock of the earlier file there taken as
+// another run writing it takes it: exit 1, the message naming that name
+// and what stands there, the directory, the FIFO and the link as they were
+// and every earlier file byte for byte, nothing of the run's left.
 TEST_F(CommitRuns, ANameThatIsNoLongerAFileUndoesTheCommit) {
-  enum class Put { directory, fifo, link };
+  enum class Put { directory, fifo, link, writer };
   const struct {
     int step;
     Put put;
-  } cases[] = {{1, Put::directory}, {3, Put::fifo}, {5, Put::directory}, {4, Put::fifo}, {2, Put::link}, {5, Put::link}};
+  } cases[] = {{1, Put::directory}, {3, Put::fifo},   {5, Put::directory}, {4, Put::fifo},
+               {2, Put::link},      {5, Put::link},   {1, Put::writer},    {4, Put::writer}};
   for (const auto& c : cases) {
     const std::string name = outputs[static_cast<size_t>(c.step - 1)], path = ex.file(name);
-    const char* what = c.put == Put::fifo ? "Not a regular file (a FIFO, socket or block device)"
-                       : c.put == Put::link ? "A symbolic link stands under the name, put there after the run opened it"
-                                            : "Is a directory";
+    const char* what = c.put == Put::fifo     ? "Not a regular file (a FIFO, socket or block device)"
+                       : c.put == Put::link   ? "A symbolic link stands under the name, put there after the run opened it"
+                       : c.put == Put::writer ? "The file is being written by another run of this program"
+                                              : "Is a directory";
     SCOPED_TRACE(name + " " + what);
     put_earlier();
     const std::string moved = ex.file("moved.keep");
+    int writer = -1;
     const Ended r = run_c(ex, {"NOVEK_TEST_STOP=SIGSTOP:commit:" + std::to_string(c.step)}, [&] {
+      if (c.put == Put::writer) {
+        writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(host::lock_descriptor(writer), 0);
+        fs::copy_file(path, moved);  // put back below, as the other cases are
+        return;
+      }
       fs::rename(path, moved);
       if (c.put == Put::fifo) {
         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
@@ -168,6 +187,9 @@ TEST_F(CommitRuns, ANameThatIsNoLongerAFileUndoesTheCommit) {
       EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::symlink);
       EXPECT_EQ(fs::read_symlink(path), fs::path("moved.keep"));
       EXPECT_EQ(testing::file_text(moved), earlier_text(name));
+    } else if (c.put == Put::writer) {
+      EXPECT_EQ(testing::file_text(path), earlier_text(name));
+      ::close(writer);
     } else {
       EXPECT_EQ(testing::file_text(path + "/inside"), "mine\n");
     }
@@ -176,6 +198,165 @@ TEST_F(CommitRuns, ANameThatIsNoLongerAFileUndoesTheCommit) {
     for (const std::string& f : outputs) EXPECT_EQ(testing::file_text(ex.file(f)), earlier_text(f)) << f;
     fs::remove(ex.file("c.log"));
     expect_no_leftovers(ex);
+  }
+}
+
+// The lock of an earlier file taken as a run reading it takes it, while the
+// run waits before the step that replaces it: the commit completes, every
+// output the run's.
+TEST_F(CommitRuns, AFileAnotherRunReadsIsReplaced) {
+  for (const std::string at : {"2", "5"}) {
+    SCOPED_TRACE(at);
+    put_earlier();
+    const std::string path = ex.file(outputs[static_cast<size_t>(std::stoi(at) - 1)]);
+    int reader = -1;
+    const Ended r = run_c(ex, {"NOVEK_TEST_STOP=SIGSTOP:commit:" + at}, [&] {
+      reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      ASSERT_EQ(host::lock_descriptor(reader), 0);
+    });
+    ::close(reader);
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << tail_of(r.out);
+    for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
+    expect_no_leftovers(ex);
+  }
+}
+
+// Reads what the children write (so that none waits on a full pipe) until
+// DONE says so or a minute has passed (false then).
+bool pump_until(std::vector<std::pair<Child*, std::string*>> runs, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::vector<pollfd> p;
+    for (auto& [c, out] : runs) p.push_back(pollfd{c->out, POLLIN, 0});
+    if (::poll(p.data(), p.size(), 20) <= 0) continue;
+    for (size_t k = 0; k < p.size(); ++k) {
+      if ((p[k].revents & (POLLIN | POLLHUP)) == 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(runs[k].first->out, buf, sizeof buf);
+      if (n > 0) {
+        runs[k].second->append(buf, static_cast<size_t>(n));
+      } else {
+        ::usleep(20000);  // an ended output: wait for the end of its run
+      }
+    }
+  }
+  return true;
+}
+
+// Whether the child has stopped (its wait status then in STATUS) or ended.
+bool stopped_or_ended(const Child& c, int& status) {
+  return ::waitpid(c.pid, &status, WNOHANG | WUNTRACED) == c.pid;
+}
+
+// Whether the process holds the lock file of its folder's commits open.
+bool has_commit_lock_open(pid_t pid) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fds, ec)) {
+    std::error_code ec2;
+    if (fs::read_symlink(e.path(), ec2).filename() == host::kCommitLockName) return true;
+  }
+  return false;
+}
+
+// Takes the child on to its end, letting it go on at each stop; its exit
+// status, or -1 when it did not end in a minute (it is killed then).
+int to_end(Child& c, std::string& out) {
+  int st = 0;
+  bool ended = false;
+  const bool in_time = pump_until({{&c, &out}}, [&] {
+    int now = 0;
+    if (!stopped_or_ended(c, now)) return false;
+    if (WIFSTOPPED(now)) {
+      ::kill(c.pid, SIGCONT);
+      return false;
+    }
+    st = now;
+    ended = true;
+    return true;
+  });
+  if (!in_time) ::kill(c.pid, SIGKILL);
+  finish(c, out);  // the rest of the output; the child waited for already
+  return ended && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// Two runs of one set of outputs, B (another shock, its own Display file)
+// held at a step of its commit, then A started and held at a step of its
+// own if it gets there. The run held at its second step (its Display file
+// committed) holds its commit's turn, and the other's commit waits for it
+// (never gets to its own stop); one held at its first step holds nothing
+// yet, and the other's commit goes on to its stop and holds the turn. The
+// run holding the turn let go on first: both complete (exit 0) and every
+// output is that of the run that waited, whole, nothing of either left
+// beside them.
+TEST_F(CommitRuns, TwoCommitsOfOneSetTakeTurns) {
+  CommandFile b = named_outputs(ex.johansen(), "c");
+  b.set("shock aoreg", "shock aoreg = uniform 3 ;");
+  testing::put_text(ex.file("b.cmf"), b.text());
+  std::map<std::string, std::string> made_a = made, made_b;
+  {
+    // B's outputs tell it from A's.
+    const Ended alone = run_to_end(ex, {"-cmf", "b.cmf", "-log", "b.log"}, {}, 120);
+    ASSERT_TRUE(WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0) << tail_of(alone.out);
+    size_t differ = 0;
+    for (const std::string& f : outputs) {
+      differ += !replaced_whole(f);
+      made_b[f] = testing::file_text(ex.file(f));
+    }
+    ASSERT_GE(differ, 2u);
+    fs::remove(ex.file("b.dis"));
+  }
+  const struct {
+    const char *b, *a;
+    bool a_waits;
+  } cases[] = {{"2", "4+", true}, {"1", "3", false}, {"2", "1.5", true}, {"1", "2.5", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("B at ") + c.b + ", A at " + c.a);
+    put_earlier();
+    std::string out_b, out_a;
+    Child rb = start(ex, {"-cmf", "b.cmf", "-log", "b.log"}, 0, {std::string("NOVEK_TEST_STOP=SIGSTOP:commit:") + c.b});
+    ASSERT_GT(rb.pid, 0);
+    int st = 0;
+    ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
+    ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
+    Child ra = start(ex, {"-cmf", "c.cmf", "-log", "c.log"}, 0, {std::string("NOVEK_TEST_STOP=SIGSTOP:commit:") + c.a});
+    ASSERT_GT(ra.pid, 0);
+    Child& first = c.a_waits ? rb : ra;
+    Child& second = c.a_waits ? ra : rb;
+    std::string& out_first = c.a_waits ? out_b : out_a;
+    std::string& out_second = c.a_waits ? out_a : out_b;
+    const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
+    if (!c.a_waits) {
+      // A gets to its stop, holding the turn; B then goes on to its wait.
+      ASSERT_TRUE(pump_until(both, [&] { return stopped_or_ended(ra, st); }));
+      ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_a);
+      ::kill(rb.pid, SIGCONT);
+    }
+    // The second waits for the first's commit to end: it has the lock file
+    // open, and neither stops nor ends meanwhile.
+    bool went_on = false;
+    ASSERT_TRUE(pump_until(both, [&] {
+      went_on = stopped_or_ended(second, st);
+      return went_on || has_commit_lock_open(second.pid);
+    }));
+    const auto a_while = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    pump_until(both, [&] { return went_on || (went_on = stopped_or_ended(second, st)) ||
+                                  std::chrono::steady_clock::now() > a_while; });
+    EXPECT_FALSE(went_on) << "a commit went on while the other's was held";
+    if (went_on && WIFSTOPPED(st)) ::kill(second.pid, SIGCONT);
+    ::kill(first.pid, SIGCONT);
+    EXPECT_EQ(to_end(first, out_first), 0) << tail_of(out_first);
+    if (went_on && !WIFSTOPPED(st)) {
+      finish(second, out_second);
+    } else {
+      EXPECT_EQ(to_end(second, out_second), 0) << tail_of(out_second);
+    }
+    // A's Display file is its own whichever commit waited.
+    for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f, c.a_waits || f == "c.dis" ? made_a : made_b)) << f;
+    expect_no_leftovers(ex);
+    EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
   }
 }
 
