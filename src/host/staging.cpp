@@ -431,7 +431,7 @@ int hold_backup(Step& p) {
     struct stat st {};
     last = ::fstat(p.hold, &st) != 0 ? from_errno(errno) : lock_descriptor(p.hold);
     // This run's own units on the file hold its locks already.
-    if (last == 0 || (mode == O_RDONLY && last == kIoLockedByOther && open_in_this_run(st.st_dev, st.st_ino)))
+    if (last == 0 || (mode == O_RDONLY && last == kIoLockedByOther && written_in_this_run(st.st_dev, st.st_ino)))
       return 0;
     ::close(p.hold);
     p.hold = -1;
