@@ -105,6 +105,8 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
     if (st != host::kIoOk) {
       text_read_failure(ACTUN, st == host::kIoEndOfFile ? 1 : st, ERRMES);
       if (failed(ERRMES)) return PERET(me);
+      // (Not a file that ends before a statement.)
+      r.nothing = 0;
       named = bad = true;
     } else if (!fault.what.empty()) {
       r.DONE = 0;
@@ -140,6 +142,7 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
     }
     if (st > 0) {
       text_read_failure(ACTUN, st, ERRMES);
+      r.nothing = 0;
       named = true;
       if (failed(ERRMES)) return PERET(me);
       bad = true;
@@ -152,6 +155,8 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
     WQISEX(work, len, ERRMES);
     if (failed(ERRMES)) return PERET(me);
     if (sig_len(work) > kLineLength) {
+      // (A line of text: the file holds something.)
+      r.nothing = 0;
       WQTO1("\\n %s", work.substr(0, std::min(sig_len(work), kLineShown)), 0, ERRMES);
       if (!failed(ERRMES))
         WQTO2("\\n \\%\\% Unable to read the file since the \\n%s",

@@ -18,6 +18,7 @@
 
 #include "common/command.h"
 #include "common/tempdir.h"
+#include "common/textforms.h"
 
 namespace novek {
 namespace {
@@ -27,6 +28,7 @@ using testing::file_bytes;
 using testing::file_text;
 using Ran = testing::CommandRun;
 using testing::run_in;
+using testing::with_line_ends;
 
 Ran generate(const std::string& dir) {
   return run_in(dir, std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --seed 1 --out .");
@@ -35,18 +37,6 @@ Ran generate(const std::string& dir) {
 void put_text(const std::string& path, const std::string& text) {
   const std::vector<unsigned char> b(text.begin(), text.end());
   testing::put_bytes(path, b);
-}
-
-// Every line end of TEXT written as END.
-std::string with_line_ends(const std::string& text, const std::string& end) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n')
-      out += end;
-    else
-      out += c;
-  }
-  return out;
 }
 
 // The bytes of a file with the times of day the run wrote into it (as
