@@ -21,7 +21,6 @@ namespace novek {
 namespace {
 
 constexpr size_t kAnswerLength = 80;
-constexpr size_t kFileLineLength = 512;
 constexpr const char* kNonRecovery = "E-Unexpected input in non-recovery mode";
 
 
@@ -98,7 +97,28 @@ void WQCPMT(std::string& ERRMES) {
   if (is_error(ERRMES)) PERET("WQCPMT");
 }
 
+namespace {
+
+// Where the line that read_answer delivered from a text file stands: the
+// length of its text without its comment and trailing blanks (RESP may
+// hold less), and its byte offset in the file.
+struct FileLine {
+  int64_t kept = 0;
+  int64_t start = -1;
+};
+
+void read_answer(int32_t UNIT, std::string& RESP, int32_t& DONEOK, FileLine& AT, std::string& ERRMES);
+
+}  // namespace
+
 void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRMES) {
+  FileLine at;
+  read_answer(UNIT, RESP, DONEOK, at, ERRMES);
+}
+
+namespace {
+
+void read_answer(int32_t UNIT, std::string& RESP, int32_t& DONEOK, FileLine& AT, std::string& ERRMES) {
   static const char* kName = "WQINC2";
   DONEOK = 0;
   const int32_t rec = recovery_mode(ERRMES);
@@ -109,29 +129,33 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
     int32_t len = 0;
     WQISEX(line, len, ERRMES);
     if (len == 0) return false;
-    store(RESP, std::string_view(line).substr(0, static_cast<size_t>(len)));
+    const std::string_view kept = std::string_view(line).substr(0, static_cast<size_t>(len));
+    AT.kept = static_cast<int64_t>(trim_right(kept).size());
+    store(RESP, kept);
     DONEOK = 1;
     return true;
   };
 
   if (UNIT != 0) {
+    // The whole line goes through the comment removal: the caller refuses
+    // a line whose text runs on too far, and none is passed by unread.
     for (;;) {
-      std::string line;
-      const int st = host::read_line(UNIT, line);
+      TextLine line;
+      const int st = read_text_line(UNIT, line);
       if (st != 0) {
         WQTO("\\n Error reading from file.", ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
         refused_without_recovery(kName, rec, kNonRecovery, ERRMES);
         return;
       }
-      if (line.size() > kFileLineLength) line.resize(kFileLineLength);
-      if (line.empty()) line = " ";
-      if (deliver(line)) return;
+      if (line.text.empty()) line.text = " ";
+      AT.start = line.start;
+      if (deliver(line.text)) return;
     }
   }
 
   bool separator = true;
-  bool first_line = false;
+  bool page_break = false;
   for (;;) {
     // An answer is asked for: a problem reported before it (an answer
     // refused and asked for again, for one) is one the run has gone past,
@@ -159,10 +183,10 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
         return;
       }
     } else if (mode == 'u' || mode == 'a') {
-      int64_t at = -1;
-      if (host::tell_text_unit(sunit, at) != 0) at = -1;
-      first_line = at == 0;
-      st = host::read_line(sunit, line);
+      TextLine read;
+      st = read_text_line(sunit, read);
+      line = std::move(read.text);
+      page_break = read.page_break;
       if (st == host::kIoEndOfFile) {
         if (mode == 'u') {
           WQTO2("\\n  ** END OF FILE reached during a read from",
@@ -216,11 +240,11 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
       if (is_error(ERRMES)) return PERET(kName);
       continue;
     }
-    // A line of the Stored-input file as an editor may save it: the
-    // byte-order mark of UTF-8 before the first answer and page breaks
-    // before an answer are passed by, a page break after one is a blank,
-    // and a line of page breaks alone is no answer.
-    if (mode != 'n' && take_text_line(line, first_line) && is_blank(line)) {
+    // A line of the Stored-input file as an editor may save it (as
+    // read_text_line takes it: the byte-order mark of UTF-8 before the
+    // first answer and page breaks before an answer passed by, a page
+    // break after one a blank): a line of page breaks alone is no answer.
+    if (mode != 'n' && page_break && is_blank(line)) {
       separator = false;
       continue;
     }
@@ -260,8 +284,6 @@ void WQINC2(int32_t UNIT, std::string& RESP, int32_t& DONEOK, std::string& ERRME
     if (deliver(line)) return;
   }
 }
-
-namespace {
 
 // Reads N numbers of kind T ("wq" or "ft" style) for WQINI2 and WQINRA.
 template <class T>
@@ -320,13 +342,15 @@ void read_numbers(const char* name, bool reals, int32_t UNIT, const std::string&
       DONEOK = 1;
       return;
     }
+    FileLine where;
     {
       int32_t ok = 0;
-      WQINC2(UNIT, line, ok, ERRMES);
+      read_answer(UNIT, line, ok, where, ERRMES);
       if (is_error(ERRMES)) return PERET(name);
       if (!ok) return;
     }
-    if (!is_blank(std::string_view(line).substr(500, 10))) {
+    // (A line of a file may run on beyond the text kept.)
+    if (UNIT != 0 ? where.kept > 500 : !is_blank(std::string_view(line).substr(500, 10))) {
       if (UNIT != 0) {
         WQTO(reals ? "\\n (Reading real data from a text file.)"
                    : "\\n (Reading integer data from a text file.)",
@@ -340,6 +364,10 @@ void read_numbers(const char* name, bool reals, int32_t UNIT, const std::string&
       WQTO2(" Positions %i to %i in this line are \\n '%s'\\x", "\\x", line.substr(459, 51), " ",
             460, 510, ERRMES);
       if (is_error(ERRMES)) return PERET(name);
+      if (UNIT != 0) {
+        tell_text_line(UNIT, where.start, ERRMES);
+        if (is_error(ERRMES)) return PERET(name);
+      }
       bad = true;
     }
     int32_t pos = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 #include "host/hostfile.h"
@@ -15,22 +16,35 @@ namespace {
 
 // The byte-order mark of UTF-8.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-// The bytes at the start of the file that tell UTF-16 by its NULs.
+// The bytes at the start of the file that tell UTF-16 and UTF-32 by their
+// NULs.
 constexpr size_t kHead = 256;
 constexpr size_t kChunk = size_t{1} << 16;
 
-// Text in UTF-16 holds, in characters of ASCII, a NUL in every other byte:
-// the bytes of one parity are (nearly) all NULs and those of the other
-// (nearly) none. A stray NUL, or a line of NULs, is no such pattern.
-bool utf16_pattern(std::string_view head) {
-  std::array<size_t, 2> nuls{0, 0}, all{0, 0};
+// Text in UTF-16 holds, in characters of ASCII, a NUL in every other byte;
+// text in UTF-32 three NULs in every four bytes: the bytes of one place in
+// each character (WIDTH bytes) are (nearly) none NULs and those of the
+// others (nearly) all. A stray NUL, or a line of NULs, is no such pattern.
+template <size_t WIDTH>
+bool wide_pattern(std::string_view head) {
+  std::array<size_t, WIDTH> nuls{}, all{};
   for (size_t i = 0; i < head.size(); ++i) {
-    ++all[i % 2];
-    if (head[i] == '\0') ++nuls[i % 2];
+    ++all[i % WIDTH];
+    if (head[i] == '\0') ++nuls[i % WIDTH];
   }
-  for (size_t p = 0; p < 2; ++p)
-    if (nuls[p] >= 2 && nuls[p] * 4 >= all[p] * 3 && nuls[1 - p] * 4 <= all[1 - p]) return true;
+  for (size_t p = 0; p < WIDTH; ++p) {
+    bool others = true;
+    for (size_t q = 0; q < WIDTH && others; ++q)
+      if (q != p) others = nuls[q] >= 2 && nuls[q] * 4 >= all[q] * 3;
+    if (others && nuls[p] * 4 <= all[p]) return true;
+  }
   return false;
+}
+
+// The files judged by judge_text_unit: the name of each unit's file.
+std::map<int32_t, std::string>& judged_files() {
+  static std::map<int32_t, std::string> files;
+  return files;
 }
 
 }  // namespace
@@ -50,7 +64,14 @@ int text_file_fault(int32_t UNIT, TextFileFault& FAULT) {
     if (first) {
       first = false;
       head = std::string(bytes.substr(0, kHead));
-      if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF") || utf16_pattern(head)) {
+      // (The mark of UTF-32 with its little end first begins as that of
+      // UTF-16 does: a character NUL, which no text holds, would follow.)
+      if (head.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+          head.starts_with(std::string_view("\0\0\xFE\xFF", 4)) || wide_pattern<4>(head)) {
+        FAULT = {"is in UTF-32, four bytes a character", "in UTF-32"};
+        break;
+      }
+      if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF") || wide_pattern<2>(head)) {
         FAULT = {"is in UTF-16, two bytes a character", "in UTF-16"};
         break;
       }
@@ -86,6 +107,18 @@ int text_file_fault(int32_t UNIT, TextFileFault& FAULT) {
   return host::rewind_unit(UNIT);
 }
 
+int judge_text_unit(int32_t UNIT, TextFileFault& FAULT) {
+  FAULT = TextFileFault{};
+  int64_t at = 0;
+  if (int st = host::tell_text_unit(UNIT, at)) return st;
+  const std::string name = host::unit_full_name(UNIT);
+  const auto known = judged_files().find(UNIT);
+  if (at != 0 && known != judged_files().end() && known->second == name) return host::kIoOk;
+  if (int st = text_file_fault(UNIT, FAULT)) return st;
+  judged_files()[UNIT] = name;
+  return at == 0 ? host::kIoOk : host::seek_text_unit(UNIT, at);
+}
+
 void refuse_text_file(int32_t UNIT, std::string_view ROLE, const TextFileFault& FAULT, std::string& ERRMES) {
   WQTOG('t', 0, "\\n \\%\\% The %t\\n    '%t'", "\\n %t.",
         "\\n It must be plain text (ASCII or UTF-8), its lines ended by line feeds.", ROLE,
@@ -105,6 +138,48 @@ bool take_text_line(std::string& LINE, bool FIRST) {
   LINE.erase(0, std::min(LINE.find_first_not_of('\f'), LINE.size()));
   std::replace(LINE.begin(), LINE.end(), '\f', ' ');
   return page_break;
+}
+
+int read_text_line(int32_t UNIT, TextLine& LINE) {
+  LINE = TextLine{};
+  int64_t at = -1;
+  if (host::tell_text_unit(UNIT, at) != host::kIoOk) at = -1;
+  LINE.start = at;
+  if (int st = host::read_line(UNIT, LINE.text)) return st;
+  const bool first = at == 0;
+  // The mark alone, no line end after it: the file holds no line.
+  int64_t after = -1;
+  if (first && LINE.text == kUtf8Mark && host::tell_text_unit(UNIT, after) == host::kIoOk &&
+      after == static_cast<int64_t>(kUtf8Mark.size())) {
+    LINE.text.clear();
+    return host::kIoEndOfFile;
+  }
+  LINE.page_break = take_text_line(LINE.text, first);
+  return host::kIoOk;
+}
+
+int64_t text_line_number(int32_t UNIT, int64_t START) {
+  int64_t at = 0;
+  if (START < 0 || host::tell_text_unit(UNIT, at) != host::kIoOk) return 0;
+  if (host::rewind_unit(UNIT) != host::kIoOk) return 0;
+  std::vector<char> chunk(kChunk);
+  int64_t line = 1, left = START;
+  bool read = true;
+  while (left > 0 && read) {
+    size_t got = 0;
+    const int st = host::read_text_bytes(UNIT, chunk.data(), static_cast<size_t>(std::min<int64_t>(left, kChunk)), got);
+    read = (st == host::kIoOk || st == host::kIoEndOfFile) && got > 0;
+    line += std::count(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got), '\n');
+    left -= static_cast<int64_t>(got);
+  }
+  if (host::seek_text_unit(UNIT, at) != host::kIoOk || left > 0) return 0;
+  return line;
+}
+
+void tell_text_line(int32_t UNIT, int64_t START, std::string& ERRMES) {
+  const int64_t line = text_line_number(UNIT, START);
+  if (line <= 0) return;
+  WQTO1("\\n (It is line %t of the file.)", std::to_string(line), 0, ERRMES);
 }
 
 }  // namespace novek

@@ -12,10 +12,16 @@
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
+#include "runctl/textfile.h"
 
 namespace novek {
 
 namespace {
+
+// The columns of a line that may hold its text (its comment aside), and
+// those of a line shown.
+constexpr size_t kLineLength = 500;
+constexpr size_t kLineShown = 512;
 
 const char* type_name(char t) {
   return t == 'r' ? "real" : t == 'i' ? "integer" : "character";
@@ -92,11 +98,33 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
   bool named = false;   // the file named already
   std::string line;
 
-  for (;;) {
+  // A file that is no plain text is refused before a line of it is read.
+  {
+    TextFileFault fault;
+    const int st = judge_text_unit(ACTUN, fault);
+    if (st != host::kIoOk) {
+      text_read_failure(ACTUN, st == host::kIoEndOfFile ? 1 : st, ERRMES);
+      if (failed(ERRMES)) return PERET(me);
+      // (Not a file that ends before a statement.)
+      r.nothing = 0;
+      named = bad = true;
+    } else if (!fault.what.empty()) {
+      r.DONE = 0;
+      r.order = "xxx";
+      refuse_text_file(ACTUN, "text data file", fault, ERRMES);
+      PERETM(me, ERRMES);
+      return;
+    }
+  }
+
+  while (!bad) {
     int32_t st = 0;
     // At the end of the file the line shown is the last one read.
     std::string last = line;
-    read_line(ACTUN, line, st);
+    TextLine read;
+    st = read_text_line(ACTUN, read);
+    st = st == host::kIoOk ? 0 : st == host::kIoEndOfFile ? -1 : 1;
+    line = read.text;
     if (st < 0) {
       if (r.nothing) return;
       line = last;
@@ -114,23 +142,28 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
     }
     if (st > 0) {
       text_read_failure(ACTUN, st, ERRMES);
+      r.nothing = 0;
       named = true;
       if (failed(ERRMES)) return PERET(me);
       bad = true;
       break;
     }
-    std::string work = line.substr(0, std::min<size_t>(line.size(), 512));
-    work.resize(512, ' ');
-    int32_t len = 512;
+    // The comment is taken off the whole line, so that no text beyond any
+    // column is passed by unread: what remains may reach column 500.
+    std::string work = line;
+    int32_t len = 0;
     WQISEX(work, len, ERRMES);
     if (failed(ERRMES)) return PERET(me);
-    if (sig_len(work) > 500) {
-      WQTO1("\\n %s", work.substr(0, sig_len(work)), 0, ERRMES);
+    if (sig_len(work) > kLineLength) {
+      // (A line of text: the file holds something.)
+      r.nothing = 0;
+      WQTO1("\\n %s", work.substr(0, std::min(sig_len(work), kLineShown)), 0, ERRMES);
       if (!failed(ERRMES))
         WQTO2("\\n \\%\\% Unable to read the file since the \\n%s",
               "\\n  Please modify the file to break this line %s",
               " above line from the file has more than 500 characters.",
               "into shorter lines.", 0, 0, ERRMES);
+      if (!failed(ERRMES)) tell_text_line(ACTUN, read.start, ERRMES);
       if (failed(ERRMES)) return PERET(me);
       bad = true;
       break;
@@ -353,7 +386,7 @@ void TXHMDF(int32_t ACTUN, char dtype, HmdRead& r, std::string& ERRMES) {
     help_text(dtype, reason.substr(0, 80), ERRMES);
     if (failed(ERRMES)) return PERET(me);
   }
-  WQTO1("Line: %t \\n", line.empty() ? " " : line, 0, ERRMES);
+  WQTO1("Line: %t \\n", line.empty() ? " " : line.substr(0, kLineShown), 0, ERRMES);
   if (failed(ERRMES)) return PERET(me);
   if (!named) name_unit_file(ACTUN, 0);
   r.DONE = 0;

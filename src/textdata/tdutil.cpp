@@ -6,11 +6,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "files/filefault.h"
 #include "host/hostfile.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
+#include "runctl/textfile.h"
 
 namespace novek {
 
@@ -33,8 +35,9 @@ void put_line(int32_t unit, const std::string& text, std::string& ERRMES) {
 }
 
 void read_line(int32_t unit, std::string& line, int32_t& status) {
-  line.clear();
-  int st = host::read_line(unit, line);
+  TextLine read;
+  const int st = read_text_line(unit, read);
+  line = std::move(read.text);
   status = st == host::kIoOk ? 0 : st == host::kIoEndOfFile ? -1 : 1;
 }
 

@@ -41,8 +41,9 @@ int32_t i32(int64_t v);
 // "u": unit 0 is the terminal).
 void put_line(int32_t unit, const std::string& text, std::string& ERRMES);
 
-// Line I/O of text units. read_line: status 0 a line, -1 end of file, >0 a
-// read error. write_record writes the text exactly as given (a formatted
+// Line I/O of text units. read_line: the next line as the text readers
+// take it (runctl/textfile.h, read_text_line); status 0 a line, -1 end of
+// file, >0 a read error. write_record writes the text exactly as given (a formatted
 // record straight to the unit, standard output for unit 0); status 0 when
 // written, else the I/O status.
 void read_line(int32_t unit, std::string& line, int32_t& status);

@@ -18,6 +18,7 @@
 
 #include "common/command.h"
 #include "common/tempdir.h"
+#include "common/textforms.h"
 
 namespace novek {
 namespace {
@@ -27,6 +28,7 @@ using testing::file_bytes;
 using testing::file_text;
 using Ran = testing::CommandRun;
 using testing::run_in;
+using testing::with_line_ends;
 
 Ran generate(const std::string& dir) {
   return run_in(dir, std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --seed 1 --out .");
@@ -35,18 +37,6 @@ Ran generate(const std::string& dir) {
 void put_text(const std::string& path, const std::string& text) {
   const std::vector<unsigned char> b(text.begin(), text.end());
   testing::put_bytes(path, b);
-}
-
-// Every line end of TEXT written as END.
-std::string with_line_ends(const std::string& text, const std::string& end) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n')
-      out += end;
-    else
-      out += c;
-  }
-  return out;
 }
 
 // The bytes of a file with the times of day the run wrote into it (as
@@ -190,10 +180,11 @@ struct Damaged {
 
 // Runs novek with ARGS in DIR, where NAME holds each damaged copy in turn:
 // the run is refused with exit code 1, the file named and the fault told
-// once in one " %% " message, never as an internal program error, and no
-// file is left behind.
+// once in one " %% " message, never as an internal program error, no byte
+// of the file's form (a NUL, a mark) raw on the terminal or in the LOG
+// file LOG (when one is given), and no file is left behind.
 void expect_refusals(const std::string& dir, const std::string& name, const std::string& args,
-                     const std::vector<Damaged>& cases) {
+                     const std::vector<Damaged>& cases, const std::string& log = "") {
   for (const Damaged& c : cases) {
     SCOPED_TRACE(c.what);
     put_text(dir + "/" + name, c.bytes);
@@ -204,6 +195,12 @@ void expect_refusals(const std::string& dir, const std::string& name, const std:
     EXPECT_EQ(count_of(run.out, c.fault), 1u) << c.fault << "\n" << run.out;
     EXPECT_EQ(count_of(run.out, " %% "), 1u) << run.out;
     EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+    EXPECT_EQ(testing::raw_form_byte(run.out), "") << run.out;
+    if (!log.empty()) {
+      const std::string logged = file_text(dir + "/" + log);
+      EXPECT_NE(logged.find(c.fault), std::string::npos) << logged;
+      EXPECT_EQ(testing::raw_form_byte(logged), "") << logged;
+    }
     EXPECT_EQ(files_in(dir), before) << run.out;
   }
 }
@@ -291,6 +288,7 @@ TEST(StoredInputFilesAsSaved, SameResultsOrRefusedNamingThem) {
   expect_refusals(
       dir.path(), "run.sti", "-sti run.sti",
       {{"UTF-16", utf16, "is in UTF-16, two bytes a character."},
+       {"UTF-32", testing::as_utf32(sti, false, true), "is in UTF-32, four bytes a character."},
        {"a NUL at the start", with_nul(sti, 0), "holds a NUL byte in line 1, column 1."},
        {"a line of NULs", "! the data-only run\n" + std::string(4, '\0') + "\ncmf\nnovek.cmf\n",
         "holds a NUL byte in line 2, column 1."},
@@ -298,8 +296,77 @@ TEST(StoredInputFilesAsSaved, SameResultsOrRefusedNamingThem) {
         "holds a NUL byte in line 2, column 4."},
        {"carriage returns alone", with_line_ends(sti, "\r"), "has carriage returns alone as line ends."},
        {"empty", "", ends},
+       {"the mark alone", "\xEF\xBB\xBF", ends},
        {"comments alone", "! nothing\n", ends},
        {"cut short", "! the data-only run\ncmf\n", ends}});
+}
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// The Johansen run with the shock of aoreg read from a text shock file, as
+// editors save it: a byte-order mark, carriage returns before the line
+// feeds and page breaks give the same results as the plain file; a file in
+// UTF-16 or UTF-32, with carriage returns alone as line ends, holding a NUL
+// or with a line longer than the reader takes is refused naming it, with
+// nothing of its bytes raw on the terminal or in the LOG file.
+TEST(TextShockFilesAsSaved, SameResultsOrRefusedNamingThem) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path()).rc, 0);
+  std::string cmf = file_text(dir.file("johansen.cmf"));
+  const std::string shock = "shock aoreg = uniform 1 ;";
+  const size_t at = cmf.find(shock);
+  ASSERT_NE(at, std::string::npos);
+  cmf.replace(at, shock.size(), "shock aoreg = file shk.txt ;");
+  put_text(dir.file("run.cmf"), cmf);
+  // (3 regions)
+  const std::string shk = "! the shock of aoreg\n3 real ;\n1 0.5 1.5\n";
+  put_text(dir.file("shk.txt"), shk);
+  const std::string args = "-cmf run.cmf -log run.log";
+  const Ran plain = run_in(dir.path(), std::string(NOVEK_EXE) + " " + args);
+  ASSERT_EQ(plain.rc, 0) << plain.out;
+  const char* outputs[] = {"johansen-basedata.upd", "johansen-summary.har"};
+  std::vector<std::vector<unsigned char>> want;
+  for (const char* f : outputs) {
+    want.push_back(without_times(file_bytes(dir.file(f))));
+    ASSERT_FALSE(want.back().empty()) << f;
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case saved[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" + shk},
+      {"a byte-order mark before the statement", "\xEF\xBB\xBF" + shk.substr(shk.find('\n') + 1)},
+      {"carriage returns and line feeds", with_line_ends("\xEF\xBB\xBF" + shk, "\r\n")},
+      {"page breaks", "\f" + with_line_ends(shk, "\n\f")},
+      {"page breaks before the statement and the values", "\f3 real ;\n\f1\f0.5 1.5\n"},
+  };
+  for (const Case& c : saved) {
+    SCOPED_TRACE(c.what);
+    for (const char* f : outputs) std::remove(dir.file(f).c_str());
+    put_text(dir.file("shk.txt"), c.text);
+    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " " + args);
+    ASSERT_EQ(run.rc, 0) << run.out;
+    EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
+    for (size_t k = 0; k < std::size(outputs); ++k)
+      EXPECT_TRUE(without_times(file_bytes(dir.file(outputs[k]))) == want[k]) << outputs[k] << " differs";
+  }
+  const std::string body = shk.substr(shk.find('\n') + 1);
+  expect_refusals(
+      dir.path(), "shk.txt", args,
+      {{"carriage returns alone", with_line_ends(shk, "\r"), "has carriage returns alone as line ends."},
+       {"UTF-16, little end first", testing::as_utf16(shk, false, true), "is in UTF-16, two bytes a character."},
+       {"UTF-16, big end first", testing::as_utf16(shk, true, true), "is in UTF-16, two bytes a character."},
+       {"UTF-32", testing::as_utf32(shk, false, true), "is in UTF-32, four bytes a character."},
+       {"a NUL", "3 real ;\n1 0.5" + std::string(1, '\0') + " 1.5\n", "holds a NUL byte in line 2, column 6."},
+       {"a long statement line", std::string(600, ' ') + body, "(It is line 1 of the file.)"},
+       {"a long line of values", "3 real ;\n" + std::string(600, ' ') + "1 0.5 1.5\n",
+        "(It is line 2 of the file.)"}},
+      "run.log");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/tempdir.h"
+#include "common/textforms.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/runctl.h"
@@ -21,14 +23,10 @@ namespace {
 using testing_support::StdoutCapture;
 
 std::string utf16(const std::string& text, bool big_endian, bool mark) {
-  std::string out;
-  if (mark) out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
-  for (const char c : text) {
-    if (big_endian) out += '\0';
-    out += c;
-    if (!big_endian) out += '\0';
-  }
-  return out;
+  return testing::as_utf16(text, big_endian, mark);
+}
+std::string utf32(const std::string& text, bool big_endian, bool mark) {
+  return testing::as_utf32(text, big_endian, mark);
 }
 
 class TextFiles : public ::testing::Test {
@@ -81,6 +79,14 @@ TEST_F(TextFiles, FaultsOfTheBytes) {
       {"UTF-16, big end first", utf16(lines, true, false), "is in UTF-16, two bytes a character", "in UTF-16"},
       {"UTF-16 beginning with an empty line", utf16("\n" + lines, false, false),
        "is in UTF-16, two bytes a character", "in UTF-16"},
+      // (The mark of UTF-32 with its little end first begins as that of
+      // UTF-16.)
+      {"UTF-32, little end first, with its mark", utf32(lines, false, true), "is in UTF-32, four bytes a character",
+       "in UTF-32"},
+      {"UTF-32, big end first, with its mark", utf32(lines, true, true), "is in UTF-32, four bytes a character",
+       "in UTF-32"},
+      {"UTF-32, little end first", utf32(lines, false, false), "is in UTF-32, four bytes a character", "in UTF-32"},
+      {"UTF-32, big end first", utf32(lines, true, false), "is in UTF-32, four bytes a character", "in UTF-32"},
       {"carriage returns alone", "! a comment\rmethod = euler ;\rCPU = yes ;\r",
        "has carriage returns alone as line ends", "without line feeds"},
       {"carriage returns after a first line", "! saved twice\nmethod = euler ;\rCPU = yes ;\r",
@@ -156,6 +162,85 @@ TEST_F(TextFiles, RefusalNamesTheFileAndWhatItMustBe) {
                      "  It must be plain text (ASCII or UTF-8), its lines ended by line feeds."),
             std::string::npos)
       << out;
+}
+
+// The lines of files as the readers take them, each with where it begins
+// in its file: the mark taken off the first line alone, a file of the
+// mark alone empty (the mark and a line end are one empty line).
+TEST_F(TextFiles, LinesAsTheReadersTakeThem) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<int64_t> starts;
+  };
+  const Case cases[] = {
+      {"plain", "3 real ;\n1 2 3\n", {"3 real ;", "1 2 3"}, {0, 9}},
+      {"a byte-order mark", "\xEF\xBB\xBF" "3 real ;\r\n\xEF\xBB\xBF" "1\n", {"3 real ;", "\xEF\xBB\xBF" "1"}, {0, 13}},
+      {"page breaks", "\f\f3 real ;\n1\f2\n\f\n", {"3 real ;", "1 2", ""}, {0, 11, 15}},
+      {"the mark alone", "\xEF\xBB\xBF", {}, {}},
+      {"the mark and a line end", "\xEF\xBB\xBF\n", {""}, {0}},
+      {"empty", "", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t u = open(c.bytes);
+    std::vector<std::string> lines;
+    std::vector<int64_t> starts;
+    TextLine line;
+    int st = 0;
+    while ((st = read_text_line(u, line)) == host::kIoOk) {
+      lines.push_back(line.text);
+      starts.push_back(line.start);
+    }
+    EXPECT_EQ(st, host::kIoEndOfFile);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(starts, c.starts);
+    for (size_t k = 0; k < starts.size(); ++k) EXPECT_EQ(text_line_number(u, starts[k]), int64_t(k + 1));
+    host::close_unit(u, true);
+    std::string e;
+    int32_t uu = u;
+    WQUNIT("end", uu, e);
+  }
+}
+
+// A file read from wherever its reader stands is judged from its start
+// to its end once under its name, and read on from where the reader
+// stood; read again from its start it is judged again.
+TEST_F(TextFiles, JudgedOnceWhereverItsReaderStands) {
+  const std::string text = "3 real ;\n1 2 3\n2 real ;\n4 5\n" + std::string(1, '\0') + "\n";
+  const int32_t u = open(text);
+  std::string line;
+  ASSERT_EQ(host::read_line(u, line), 0);
+  TextFileFault fault;
+  ASSERT_EQ(judge_text_unit(u, fault), 0);
+  EXPECT_EQ(fault.what, "holds a NUL byte in line 5, column 1");
+  ASSERT_EQ(host::read_line(u, line), 0);
+  EXPECT_EQ(line, "1 2 3");
+  ASSERT_EQ(judge_text_unit(u, fault), 0);
+  EXPECT_EQ(fault.what, "");
+  ASSERT_EQ(host::read_line(u, line), 0);
+  EXPECT_EQ(line, "2 real ;");
+  ASSERT_EQ(host::rewind_unit(u), 0);
+  ASSERT_EQ(judge_text_unit(u, fault), 0);
+  EXPECT_EQ(fault.what, "holds a NUL byte in line 5, column 1");
+  ASSERT_EQ(host::read_line(u, line), 0);
+  EXPECT_EQ(line, "3 real ;");
+  host::close_unit(u, true);
+  // The same unit on another file: judged.
+  const std::string other = tmp_.path() + "/other.txt";
+  std::ofstream(other, std::ios::binary) << utf16(text, false, true);
+  host::OpenOptions o;
+  o.status = host::OpenStatus::old_file;
+  o.form = host::Form::text;
+  ASSERT_EQ(host::open_unit(u, other, o), 0);
+  ASSERT_EQ(host::read_line(u, line), 0);
+  ASSERT_EQ(judge_text_unit(u, fault), 0);
+  EXPECT_EQ(fault.what, "is in UTF-16, two bytes a character");
+  host::close_unit(u, true);
+  std::string e;
+  int32_t uu = u;
+  WQUNIT("end", uu, e);
 }
 
 TEST(TextLines, MarkAndLeadingPageBreaksTakenOffOtherPageBreaksBlank) {
