@@ -562,7 +562,13 @@ class CommitLocks {
       if (fd < 0) return -1;
       struct stat st {};
       bool no_locks = false;
-      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || wait_for_lock(fd, &no_locks) != 0 || no_locks) {
+      // The lock file is empty and has one name; a file of a user's that
+      // stands there is left alone, and the commit goes on without it.
+      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 || st.st_nlink != 1) {
+        ::close(fd);
+        return -1;
+      }
+      if (wait_for_lock(fd, &no_locks) != 0 || no_locks) {
         if (no_locks && still_named(path, fd)) ::unlink(path.c_str());
         ::close(fd);
         return -1;

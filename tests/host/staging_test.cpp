@@ -745,6 +745,38 @@ TEST_F(Staging, AFileAnotherRunWritesIsNeitherReplacedNorRemoved) {
   EXPECT_EQ(file_text(f), "new\n");
 }
 
+// The commit's lock file of a folder is made for the commit and goes with
+// it; a file of the user's under that name, which holds something or has
+// another name, is left as it was, and the commit is made without it.
+TEST_F(Staging, TheCommitsLockFileGoesWithItAndAUsersFileThereStays) {
+  const std::string out = dir.file("out.txt");
+  const std::string lock = dir.file(kCommitLockName);
+  auto commit_one = [&](const std::string& text) {
+    if (std::filesystem::exists(out)) {
+      ASSERT_EQ(set_aside(out), 0);
+    }
+    ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
+    ASSERT_EQ(write_line(10, text), 0);
+    ASSERT_EQ(close_unit(10, true), 0);
+    ASSERT_EQ(commit_outputs(), 0);
+    EXPECT_EQ(file_text(out), text + "\n");
+  };
+  commit_one("first");
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"out.txt"});
+
+  put_text(lock, "the user's notes\n");
+  commit_one("second");
+  EXPECT_EQ(file_text(lock), "the user's notes\n");
+
+  ASSERT_EQ(::unlink(lock.c_str()), 0);
+  put_text(lock, "");
+  const std::string other = dir.file("other-name");
+  ASSERT_EQ(::link(lock.c_str(), other.c_str()), 0);
+  commit_one("third");
+  EXPECT_TRUE(std::filesystem::exists(lock));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
 // The temporary of a staged file is locked from its creation until it is
 // gone, whether a unit is open on it or not: another open of it cannot
 // take the lock. Once committed, deleted or discarded, nothing of the run
