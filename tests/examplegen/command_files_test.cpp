@@ -54,6 +54,39 @@ std::vector<unsigned char> without_times(std::vector<unsigned char> b) {
   return b;
 }
 
+// A text input as an editor may save it.
+struct SavedForm {
+  const char* what;
+  std::string text;
+};
+
+// Runs ARGS in DIR with the file NAME as it stands, then with each of FORMS
+// in its place: every run ends with exit code 0 and no "%%", and writes
+// OUTPUTS as the first did, but for their times.
+void expect_same_results(const TempDir& dir, const std::string& name, const std::string& args,
+                         const std::vector<SavedForm>& forms, const std::vector<std::string>& outputs) {
+  const Ran plain = run_in(dir.path(), std::string(NOVEK_EXE) + " " + args);
+  ASSERT_EQ(plain.rc, 0) << plain.out;
+  std::vector<std::vector<unsigned char>> want;
+  for (const std::string& f : outputs) {
+    want.push_back(without_times(file_bytes(dir.file(f))));
+    ASSERT_FALSE(want.back().empty()) << f;
+  }
+  for (const SavedForm& c : forms) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& f : outputs) std::remove(dir.file(f).c_str());
+    put_text(dir.file(name), c.text);
+    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " " + args);
+    ASSERT_EQ(run.rc, 0) << run.out;
+    EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
+    for (size_t k = 0; k < outputs.size(); ++k)
+      EXPECT_TRUE(without_times(file_bytes(dir.file(outputs[k]))) == want[k]) << outputs[k] << " differs";
+  }
+}
+
+// The outputs of the example's Johansen run.
+const std::vector<std::string> kJohansenOutputs = {"johansen-basedata.upd", "johansen-summary.har"};
+
 size_t count_of(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -72,37 +105,14 @@ TEST(CommandFilesAsSaved, MarkLineEndsAndPageBreaksGiveTheSameResults) {
   const std::string cmf = file_text(dir.file("johansen.cmf"));
   ASSERT_NE(cmf.find("\n"), std::string::npos);
   put_text(dir.file("saved.cmf"), cmf);
-  const Ran plain = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf saved.cmf");
-  ASSERT_EQ(plain.rc, 0) << plain.out;
-  const char* outputs[] = {"johansen-basedata.upd", "johansen-summary.har"};
-  std::vector<std::vector<unsigned char>> want;
-  for (const char* f : outputs) {
-    want.push_back(without_times(file_bytes(dir.file(f))));
-    ASSERT_FALSE(want.back().empty()) << f;
-  }
-
-  struct Case {
-    const char* what;
-    std::string text;
-  };
-  const Case cases[] = {
+  expect_same_results(dir, "saved.cmf", "-cmf saved.cmf", {
       {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + cmf},
       {"a byte-order mark and carriage return with line feed", "\xEF\xBB\xBF" + with_line_ends(cmf, "\r\n")},
       {"page breaks at the start and between lines", "\f" + with_line_ends(cmf, "\n\f")},
       // (The first line is a comment.)
       {"a carriage return alone inside the first comment",
        cmf.substr(0, cmf.find(' ', 2)) + "\r" + cmf.substr(cmf.find(' ', 2))},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (const char* f : outputs) std::remove(dir.file(f).c_str());
-    put_text(dir.file("saved.cmf"), c.text);
-    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf saved.cmf");
-    ASSERT_EQ(run.rc, 0) << run.out;
-    EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
-    for (size_t k = 0; k < std::size(outputs); ++k)
-      EXPECT_TRUE(without_times(file_bytes(dir.file(outputs[k]))) == want[k]) << outputs[k] << " differs";
-  }
+  }, kJohansenOutputs);
 }
 
 // Files that are no lines of text, and negative integers: refused with the
@@ -251,31 +261,14 @@ TEST(StoredInputFilesAsSaved, SameResultsOrRefusedNamingThem) {
   ASSERT_EQ(generate(dir.path()).rc, 0);
   const std::string sti = "! the data-only run\ncmf\nnovek.cmf\n";
   put_text(dir.file("run.sti"), sti);
-  const Ran plain = run_in(dir.path(), std::string(NOVEK_EXE) + " -sti run.sti");
-  ASSERT_EQ(plain.rc, 0) << plain.out;
-  const std::vector<unsigned char> want = without_times(file_bytes(dir.file("summary.har")));
-  ASSERT_FALSE(want.empty());
-  struct Case {
-    const char* what;
-    std::string text;
-  };
-  const Case saved[] = {
+  expect_same_results(dir, "run.sti", "-sti run.sti", {
       {"a byte-order mark", "\xEF\xBB\xBF" + sti},
       {"a byte-order mark before the first answer", "\xEF\xBB\xBF" + sti.substr(sti.find('\n') + 1)},
       {"carriage return and line feed", with_line_ends(sti, "\r\n")},
       {"page breaks", "\f\n" + with_line_ends(sti, "\n\f\n")},
       {"a page break before an answer", "! the data-only run\n\fcmf\nnovek.cmf\n"},
       {"a carriage return alone inside the comment", "! the data-only\rrun\ncmf\nnovek.cmf\n"},
-  };
-  for (const Case& c : saved) {
-    SCOPED_TRACE(c.what);
-    std::remove(dir.file("summary.har").c_str());
-    put_text(dir.file("run.sti"), c.text);
-    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -sti run.sti");
-    ASSERT_EQ(run.rc, 0) << run.out;
-    EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
-    EXPECT_TRUE(without_times(file_bytes(dir.file("summary.har"))) == want) << "summary.har differs";
-  }
+  }, {"summary.har"});
   std::remove(dir.file("summary.har").c_str());
   std::remove(dir.file("novek.log").c_str());
   std::remove(dir.file("novek.dis").c_str());
@@ -326,35 +319,13 @@ TEST(TextShockFilesAsSaved, SameResultsOrRefusedNamingThem) {
   const std::string shk = "! the shock of aoreg\n3 real ;\n1 0.5 1.5\n";
   put_text(dir.file("shk.txt"), shk);
   const std::string args = "-cmf run.cmf -log run.log";
-  const Ran plain = run_in(dir.path(), std::string(NOVEK_EXE) + " " + args);
-  ASSERT_EQ(plain.rc, 0) << plain.out;
-  const char* outputs[] = {"johansen-basedata.upd", "johansen-summary.har"};
-  std::vector<std::vector<unsigned char>> want;
-  for (const char* f : outputs) {
-    want.push_back(without_times(file_bytes(dir.file(f))));
-    ASSERT_FALSE(want.back().empty()) << f;
-  }
-  struct Case {
-    const char* what;
-    std::string text;
-  };
-  const Case saved[] = {
+  expect_same_results(dir, "shk.txt", args, {
       {"a byte-order mark", "\xEF\xBB\xBF" + shk},
       {"a byte-order mark before the statement", "\xEF\xBB\xBF" + shk.substr(shk.find('\n') + 1)},
       {"carriage returns and line feeds", with_line_ends("\xEF\xBB\xBF" + shk, "\r\n")},
       {"page breaks", "\f" + with_line_ends(shk, "\n\f")},
       {"page breaks before the statement and the values", "\f3 real ;\n\f1\f0.5 1.5\n"},
-  };
-  for (const Case& c : saved) {
-    SCOPED_TRACE(c.what);
-    for (const char* f : outputs) std::remove(dir.file(f).c_str());
-    put_text(dir.file("shk.txt"), c.text);
-    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " " + args);
-    ASSERT_EQ(run.rc, 0) << run.out;
-    EXPECT_EQ(run.out.find("%%"), std::string::npos) << run.out;
-    for (size_t k = 0; k < std::size(outputs); ++k)
-      EXPECT_TRUE(without_times(file_bytes(dir.file(outputs[k]))) == want[k]) << outputs[k] << " differs";
-  }
+  }, kJohansenOutputs);
   const std::string body = shk.substr(shk.find('\n') + 1);
   expect_refusals(
       dir.path(), "shk.txt", args,
