@@ -279,10 +279,7 @@ bool choose_medium(Stmt& x, std::string& ERRMES) {
     }
   } else {
     x.medium = 'h';
-    if (st.NWFLNO != x.R.T.NUMFL + 1) {
-      internal("E-Unexpected NWFLNO", ERRMES);
-      return false;
-    }
+    if (!in_range("NWFLNO", st.IGNO, st.NWFLNO, x.R.T.NUMFL + 1, x.R.T.NUMFL + 1, ERRMES)) return false;
     x.file = st.NWFLNO;
     if (S.WRFSNO == 2) x.fset = 5;
   }
@@ -388,10 +385,10 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
   const bool coefficient = st.CSTP == 'r' || st.CSTP == 'i';
   if (coefficient && !in_range("CSNO", st.IGNO, st.CSNO, 1, x.R.T.MMNCS, ERRMES)) return false;
   if (st.CSTP == 's' && !in_range("CSNO", st.IGNO, -st.CSNO, 1, m.NUMST, ERRMES)) return false;
-  if (x.is_read() && (st.READNO < 1 || st.READNO > x.R.T.MMNRD)) {
-    internal("E-READNO out of range", ERRMES);
+  // A READ is one of the model's READs; a WRITE names the READ of the data
+  // it updates, or none.
+  if (!in_range("READNO", st.IGNO, st.READNO, x.is_read() ? 1 : 0, std::min(x.R.T.NUMRD, x.R.T.MMNRD), ERRMES))
     return false;
-  }
   // The per-READ tables receive the layout letter or the long name at the
   // end: a caller's table without room for this READ is a fault of the
   // caller, found before anything is read.

@@ -2,10 +2,12 @@
 
 #include "host/hostfile.h"
 #include "modeltables/checks.h"
+#include "modeltables/fields.h"
 #include "modeltables/records.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
+#include "runctl/messages.h"
 
 namespace novek {
 
@@ -15,6 +17,11 @@ const char* const N = "KMSCRS";
 const char* const kFile = "Auxiliary Statement";
 
 bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
+
+std::string_view trimmed_text(std::string_view t) {
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
 
 bool internal(const char* text, std::string& ERRMES) {
   ERRMES = text;
@@ -81,8 +88,36 @@ bool read_main(int32_t unit, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
     PERETM(N, ERRMES);
     return false;
   };
-  if (!letter_ok("ACTP", S.ACTP, "scS") || !letter_ok("CSTP", S.CSTP, "risS")) return false;
+  if (!letter_ok("ACTP", S.ACTP, "scS") || !letter_ok("CSTP", S.CSTP, "risS") ||
+      !letter_ok("FLFORM", S.FLFORM, " htg") || !letter_ok("INITLT", S.INITLT, "ynf") ||
+      !letter_ok("TXSEP", S.TXSEP, " ,") || !letter_ok("CSUPD", S.CSUPD, "yn"))
+    return false;
+  // Texts: names of the characters a name may hold, the text order one
+  // of its three words, headers of a Header Array file's characters.
+  const auto text_ok = [&](const char* tag, const std::string& text, bool ok) {
+    if (ok) return true;
+    damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds '" + shown_text(trimmed_text(text)) + "' for " +
+                                tag + ", which is no such value");
+    ERRMES = std::string("E-Unexpected ") + tag;
+    PERETM(N, ERRMES);
+    return false;
+  };
+  const bool header_file = S.FLFORM == 'h' && S.IGTYPE != "ds";
+  if (!text_ok("TXOO", S.TXOO, S.TXOO == "row" || S.TXOO == "col" || S.TXOO == "sso") ||
+      !text_ok("CNAME", S.CNAME, model_name(S.CNAME) || (S.CSTP == 'S' && trimmed_text(S.CNAME).empty())) ||
+      !text_ok("HEADER", S.HEADER, header_file ? header_name(S.HEADER) : label_text(S.HEADER)) ||
+      !text_ok("NWHEAD", S.NWHEAD, S.NWHEAD == "    " || header_name(S.NWHEAD)) ||
+      !text_ok("DSTEXT", S.DSTEXT, label_text(S.DSTEXT)))
+    return false;
   if (!in_range("LNLEN", S.IGNO, S.LNLEN, 0, 70, ERRMES)) return false;
+  // Flags are 0 or 1; a READ or a WRITE names a logical file of the model
+  // (-1 the terminal), the updated values of text data go to one of them or
+  // to the file after them (0 stands for that one).
+  if (!in_range("CSOW", S.IGNO, S.CSOW, 0, 1, ERRMES) || !in_range("UPDMOD", S.IGNO, S.UPDMOD, 0, 1, ERRMES))
+    return false;
+  if (!in_range("FLNO", S.IGNO, S.FLNO, -1, NUMFL, ERRMES)) return false;
+  if (S.IGTYPE != "ds" && S.FLNO == 0 && !in_range("FLNO", S.IGNO, S.FLNO, 1, NUMFL, ERRMES)) return false;
+  if (!in_range("NWFLNO", S.IGNO, S.NWFLNO, 0, NUMFL + 1, ERRMES)) return false;
   const bool coefficient = S.CSTP == 'r' || S.CSTP == 'i';
   if (!in_range("CSNO", S.IGNO, S.CSNO, coefficient ? 1 : -RXINC5.NUMST, coefficient ? kMMNCS : 0, ERRMES))
     return false;
@@ -99,6 +134,12 @@ bool read_long_name(int32_t unit, DataStmt& S, std::string& ERRMES) {
   if (!read_stmt_record(unit, r, 4 + static_cast<size_t>(S.LNLEN), N, ERRMES)) return false;
   S.LONGNM = r.text_at(4, static_cast<size_t>(S.LNLEN));
   S.LONGNM.resize(70, ' ');
+  if (!label_text(S.LONGNM)) {
+    damaged_unit_file(unit, "the long name of statement " + std::to_string(S.IGNO) + " of it holds control characters");
+    ERRMES = "E-Unexpected LONGNM";
+    PERETM(N, ERRMES);
+    return false;
+  }
   S.LNBLNK = S.LONGNM.find_first_not_of(' ') == std::string::npos;
   std::string marker = " % Blank long name %";
   marker.resize(70, ' ');
