@@ -29,6 +29,7 @@
 #include "runctl/names.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
+#include "runctl/textutil.h"
 #include "textdata/textdata.h"
 
 namespace novek {
@@ -308,6 +309,18 @@ struct State {
     if (!read(r, 26)) return false;
     op = r.text_at(4, 2);
     bound = r.text_at(6, 20);
+    if (op != "GE" && op != "GT" && op != "LE" && op != "LT")
+      return damaged("a range test of its update stream has the operator '" + shown_text(op) + "'",
+                     "E-Damaged range-test record");
+    std::string_view b = bound;
+    while (!b.empty() && b.front() == ' ') b.remove_prefix(1);
+    int32_t valid = 0;
+    float value = 0.0f;
+    std::string e;
+    WQCHTR(b, valid, value, e);
+    if (valid == 0 || is_error(e) || !std::isfinite(value))
+      return damaged("a range test of its update stream has the bound '" + shown_text(trim_right(b)) + "'",
+                     "E-Damaged range-test record");
     cv = true;
     return true;
   }
@@ -619,8 +632,8 @@ struct State {
   bool integer(char wtype, int32_t unit, int32_t nind, const Ext7& n, const std::string& header, const std::string& cname,
                const std::string& layout, int32_t linew, const std::string& lname, char same,
                const std::array<int32_t, 7>& used) {
-    if (nind > 2) return fail("E-Unexpected NIND for integer");
-    if (same != 'y') return fail("E-Cannot update integers");
+    if (nind > 2) return damaged("an integer update of it has more than two indices", "E-Unexpected NIND for integer");
+    if (same != 'y') return damaged("an integer update of it changes its values", "E-Cannot update integers");
     const int32_t r = n[0], c = n[1];
     if (static_cast<int64_t>(r) * c > A.IUX->extent()) {
       INCPAR(r * c, static_cast<int32_t>(A.IUX->extent()), "DIUX", E);
@@ -663,8 +676,12 @@ struct State {
     r.at = 4;
     const int32_t s = r.i4();
     const std::string header = r.text(4);
+    if (!header_name(header))
+      return damaged("a set of its update stream has the header '" + shown_text(header) + "'", "E-Damaged BUDX record");
+    if (!set_ok(s))
+      return damaged("its update stream names set number " + std::to_string(s) + ", which the model does not have",
+                     "E-Sizes not as expected");
     if (A.NPASS <= 1 || !passopen || outfl == 0) return true;
-    if (!set_ok(s)) return fail("E-Sizes not as expected");
     std::string lname(70, ' ');
     if (!names) {
       int32_t rows = 0, cols = 0;
@@ -673,7 +690,8 @@ struct State {
       GETIVN(A.PASSUN[0], header, v, static_cast<int32_t>(A.IUX->extent()), 1, rows, cols, lname, E);
       if (is_error(E)) return trace();
       const int32_t size = (*A.SSZ)(s);
-      if (!((rows == 1 && cols == size) || (cols == 1 && rows == size))) return fail("E-Sizes not as expected");
+      if (!((rows == 1 && cols == size) || (cols == 1 && rows == size)))
+        return damaged("a set of its update stream reads an array of another size at its header", "E-Sizes not as expected");
       WQSEHA("on", E);
       PUTIV(A.OUTUN, header, v, static_cast<int32_t>(A.IUX->extent()), 1, rows, cols, lname, E);
     } else {
@@ -736,7 +754,7 @@ void KMUDEX(UpdexArgs& A, std::string& ERRMES) {
     if (!s.read(r, 6)) return;
     const std::string code = r.text_at(4, 2);
     if (s.cv && code != "wr") {
-      s.fail("E-Expect write after cv");
+      s.damaged("a range test of its update stream is followed by no update", "E-Expect write after cv");
       return;
     }
     bool ok = true;
@@ -751,7 +769,7 @@ void KMUDEX(UpdexArgs& A, std::string& ERRMES) {
       s.dn();
       return;
     } else {
-      s.fail("E-Unexpected ACTP");
+      s.damaged("a record of its update stream is of no known kind", "E-Unexpected ACTP");
       return;
     }
     if (!ok) return;
