@@ -337,7 +337,7 @@ bool known_open(const std::string& file, const std::string& what) {
       "novek.axt, record 26, byte 348: huge",   "novek.axt, record 26, byte 160: a byte flipped",
       "novek.axt, record 29, byte 52: negative", "novek.axt, record 29, byte 244: huge",
       "novek.axt, record 77, byte 20: huge",    "novek.axt, record 113, byte 16: huge",
-      "novek.axt, record 122, byte 16: huge",   "novek.axs, record 193, byte 76: huge",
+      "novek.axt, record 122, byte 16: huge",
   };
   for (const char* o : open)
     if (what == o) return true;
