@@ -365,7 +365,7 @@ void write_long_name(Stmt& x, std::string& ERRMES) {
     if (st.INITLT == 'f') return;
     // The long name the data had when they were read: the WRITE names
     // their READ.
-    if (!in_range("READNO", st.IGNO, st.READNO, 1, std::min(x.R.T.NUMRD, x.R.T.MMNRD), ERRMES)) return;
+    if (!in_range("READNO", st.IGNO, st.READNO, 1, x.R.T.MMNRD, ERRMES)) return;
     const size_t r = static_cast<size_t>(st.READNO - 1);
     if (r < x.R.RDLNM.size()) x.longname = cut70(x.R.RDLNM[r]);
     return;

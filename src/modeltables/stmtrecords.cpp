@@ -247,6 +247,13 @@ void KMSCRR(int32_t AXSUN, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
   }
   if (!read_main(AXSUN, NUMFL, S, ERRMES)) return;
   if (S.mapping) {
+    if (!model_name(S.MAPNM)) {
+      damaged_unit_file(AXSUN, "statement " + std::to_string(S.IGNO) + " of it writes the mapping '" +
+                                   shown_text(trimmed_text(S.MAPNM)) + "', which is no name");
+      ERRMES = "E-Unexpected MAPNM";
+      PERETM(N, ERRMES);
+      return;
+    }
     const int32_t nst = RXINC5.NUMST;
     if (!in_range("MAPS1", S.IGNO, S.MAPS1, 1, nst, ERRMES)) return;
     if (!in_range("MAPS2", S.IGNO, S.MAPS2, 1, nst, ERRMES)) return;

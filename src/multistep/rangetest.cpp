@@ -369,6 +369,24 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
     if (is_error(ERRMES)) return PERET(kName);
   }
   const int64_t off = static_cast<int64_t>(first) - 1;
+  // The values tested lie in the array: a first position or a set that
+  // places them beyond it is damage of the record.
+  if (VALUES != nullptr) {
+    int64_t last = 0, stride = 1;
+    bool empty = false;
+    for (int32_t k = 0; k < 7; ++k) {
+      empty = empty || nel[static_cast<size_t>(k)] < 1;
+      last += (nel[static_cast<size_t>(k)] - 1) * stride;
+      stride *= decl[static_cast<size_t>(k)];
+    }
+    if (!empty && off + last >= NVAL) {
+      damaged_unit_file(AXSUN, "the range test of '" + shown_text(trim_right(name)) +
+                                   "' in it places its values beyond the coefficient's array");
+      ERRMES = "E-Damaged range-test record";
+      PERETM(kName, ERRMES);
+      return;
+    }
+  }
   const float* from = VALUES == nullptr ? nullptr : VALUES + (off < NVAL ? off : NVAL);
   const int64_t left = NVAL - off < 0 ? 0 : NVAL - off;
   KMCUV(op, bound, name, WHEN, decl, from, left, nel, D, setno, MMNST, ELAD, STELST, STNM, MMEL, STEL, NDBG, DBGOPT,

@@ -273,7 +273,7 @@ TEST_F(StmtRecords, FieldsOutsideTheirDomainsAreRefusedNamingTheFile) {
       {"header flipped", HEADER + 3, "\xbb", true}, {"header blank", HEADER, "    ", true},
       {"header other", HEADER, "C017", false},    {"new header flipped", NWHEAD, "\xb1", true},
       {"name flipped", CNAME + 1, "\xb0", true},   {"name digit first", CNAME, "9", true},
-      {"name other", CNAME, "COEFF2", false},     {"initial letter", INITLT, "\0", true},
+      {"name other", CNAME, "COEFF2", false},     {"initial letter", INITLT, std::string(1, '\0'), true},
       {"text order", TXOO, "roz", true},          {"text order sso", TXOO, "sso", false},
       {"separator", TXSEP, "\x01", true},         {"updated flag", CSUPD, "x", true},
       {"display line", DSTEXT + 5, "\x07", true}, {"work-file flag", CSOW, huge, true},
