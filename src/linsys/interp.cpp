@@ -207,12 +207,9 @@ bool take_description(const InterpretedContext& C, const InterpretedCall& S, Des
   if (!extents(C, S, d, coefficient, x, ERRMES)) return false;
   if (!coefficient) {
     int32_t valid = 0;
-    WQCHTR(std::string_view(d.text).substr(0, static_cast<size_t>(d.textlen)), valid, constant, ERRMES);
-    if (is_error(ERRMES)) {
-      PERET(kName);
-      return false;
-    }
-    if (valid == 0 || !std::isfinite(constant))
+    std::string converted;
+    WQCHTR(std::string_view(d.text).substr(0, static_cast<size_t>(d.textlen)), valid, constant, converted);
+    if (valid == 0 || is_error(converted) || !std::isfinite(constant))
       return refuse("holds a constant that is no finite number", 0, "E-Conversion to real failed", ERRMES);
     if (d.sign == '-') constant = -constant;
   }

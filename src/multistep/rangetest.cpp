@@ -380,8 +380,7 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
       stride *= decl[static_cast<size_t>(k)];
     }
     if (!empty && off + last >= NVAL) {
-      damaged_unit_file(AXSUN, "the range test of '" + shown_text(trim_right(name)) +
-                                   "' in it places its values beyond the coefficient's array");
+      damaged_unit_file(AXSUN, "a range test of it reaches beyond the array of '" + shown_text(trim_right(name)) + "'");
       ERRMES = "E-Damaged range-test record";
       PERETM(kName, ERRMES);
       return;
