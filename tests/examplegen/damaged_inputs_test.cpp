@@ -354,10 +354,7 @@ std::vector<std::pair<std::string, Bytes>> field_damages(const Bytes& b, const s
 // other damage stays guarded; each is still refused with exit code 1.
 bool known_open(const std::string& file, const std::string& what) {
   static const char* const open[] = {
-      "novek.axt, record 26, byte 348: huge",   "novek.axt, record 26, byte 160: a byte flipped",
-      "novek.axt, record 29, byte 52: negative", "novek.axt, record 29, byte 244: huge",
-      "novek.axt, record 77, byte 20: huge",    "novek.axt, record 113, byte 16: huge",
-      "novek.axt, record 122, byte 16: huge",   "novek.axs, record 193, byte 76: huge",
+      "novek.axs, record 193, byte 76: huge",
   };
   for (const char* o : open)
     if (what == o) return true;
