@@ -90,8 +90,17 @@ bool read_main(int32_t unit, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
   };
   if (!letter_ok("ACTP", S.ACTP, "scS") || !letter_ok("CSTP", S.CSTP, "risS") ||
       !letter_ok("FLFORM", S.FLFORM, " htg") || !letter_ok("INITLT", S.INITLT, "ynf") ||
-      !letter_ok("TXSEP", S.TXSEP, " ,") || !letter_ok("CSUPD", S.CSUPD, "yn"))
+      !letter_ok("CSUPD", S.CSUPD, "yn"))
     return false;
+  // The separator of spreadsheet text: a printable character or the
+  // tabulator.
+  if (S.TXSEP != '\t' && (static_cast<unsigned char>(S.TXSEP) < 0x20 || static_cast<unsigned char>(S.TXSEP) > 0x7e)) {
+    damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it separates text values by '" +
+                                shown_text(std::string(1, S.TXSEP)) + "'");
+    ERRMES = "E-Unexpected TXSEP";
+    PERETM(N, ERRMES);
+    return false;
+  }
   // Texts: names of the characters a name may hold, the text order one
   // of its three words, headers of a Header Array file's characters.
   const auto text_ok = [&](const char* tag, const std::string& text, bool ok) {
