@@ -379,7 +379,7 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
   RwStep& S = x.S;
   DataStmt& st = x.st;
   const Rxinc5& m = RXINC5;
-  KMSCRR(S.AXSUN, x.R.T.NUMFL, st, ERRMES);
+  KMSCRR(S.AXSUN, x.R.T.NUMFL, S.EXTRA, st, ERRMES);
   if (is_error(ERRMES)) return false;
   if (!in_range("IGNO", st.IGNO, st.IGNO, 1, std::min<int64_t>(m.MMNIG, m.DOIG.extent()), ERRMES)) return false;
   const bool coefficient = st.CSTP == 'r' || st.CSTP == 'i';
@@ -399,7 +399,7 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
   }
   // A READ reads no new file, a WRITE of its own values writes no old one,
   // each of the form the statement gives it.
-  if ((x.is_read() || (x.is_write() && st.UPDMOD == 0)) && st.FLNO > 0 && st.FLNO <= m.FLTYP.extent() &&
+  if (S.EXTRA == 0 && (x.is_read() || (x.is_write() && st.UPDMOD == 0)) && st.FLNO > 0 && st.FLNO <= m.FLTYP.extent() &&
       st.FLNO <= m.FLFM.extent()) {
     const std::string& kind = m.FLTYP(st.FLNO);
     const char form = m.FLFM(st.FLNO);

@@ -78,7 +78,7 @@ class StmtRecords : public hatest::HaTest {
     u = open_binary("st.axs", false);
     std::string e;
     Capture cap;
-    KMSCRR(u, 5, s, e);
+    KMSCRR(u, 5, 0, s, e);
     text = cap.text();
     close(u);
     std::remove(file("st.axs").c_str());
