@@ -122,10 +122,12 @@ Outcome extra_read_write_display(Start& S, Run& R, DataPhaseArgs& A, std::string
   W.CALLER = "km";
   W.NSTMT = 1;
   W.AXSUN = S.units.extra_work;
+  W.EXTRA = 1;
   W.WASWR = 0;
   W.WRIG = 0;
   SSSCRS(W, A.RT, E);
   W.AXSUN = axs;
+  W.EXTRA = 0;
   if (err(E)) return Outcome::Error;
   R.data.WROTE = W.WASWR;
   R.data.WRPOS = W.WRIG;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "linsys/assembly.h"
+#include "modeltables/fields.h"
 #include "modeltables/records.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -75,17 +76,25 @@ bool read_description(const InterpretedContext& C, Description& d, std::string& 
   d.n1 = r.i4();
   d.n2 = r.i4();
   const int32_t nall = r.i4();
-  if (nall != d.n1 + d.n2) {
-    internal_error(kName, "E-NALL problem", ERRMES);
-    return false;
-  }
   if (d.n1 < 0 || d.n1 > 4) return refuse("has too many row indices", d.n1, kFormat, ERRMES);
   if (d.n2 < 0 || d.n2 > 4) return refuse("has too many inner indices", d.n2, kFormat, ERRMES);
+  if (nall != d.n1 + d.n2) return refuse("does not count its indices as it lists them", nall, "E-NALL problem", ERRMES);
+  if (d.sign != '+' && d.sign != '-') {
+    // The sign is that of the submatrix record just read.
+    damaged_unit_file(C.AXSUN, "a submatrix record of it holds the sign '" + std::string(1, d.sign) +
+                                   "', neither '+' nor '-'");
+    ERRMES = "E-Unexpected SIGN";
+    PERETM(kName, ERRMES);
+    return false;
+  }
+  if (d.kind != "cf" && (d.textlen < 1 || d.textlen > 20))
+    return refuse("gives its constant a length outside 1 to 20", d.textlen, kFormat, ERRMES);
   if (!read_list(r, nall, d.sets.data()) || r.at + 4 + 15 + 4 > r.b.size()) {
     return refuse("is too short", static_cast<int32_t>(r.b.size()), kFormat, ERRMES);
   }
   r.i4();
   d.varname = r.text(15);
+  if (!model_name(d.varname)) return refuse("holds a variable name that is no name", 0, kFormat, ERRMES);
   d.nv = r.i4();
   if (d.nv < 0 || d.nv > 10) return refuse("has too many variable arguments", d.nv, kFormat, ERRMES);
   if (!read_list(r, d.nv, d.vref.data()) || !read_list(r, d.nv, d.vset.data()) ||
@@ -151,6 +160,8 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
   for (int32_t a = 0; a < 7; ++a) {
     const int32_t ext = S.CFEXT[static_cast<size_t>(a)];
     if (ext < 1) return refuse("has a coefficient extent below 1", ext, kFormat, ERRMES);
+    // Every argument of the coefficient is indexed.
+    if (a >= d.nc && ext > 1) return refuse("does not index every argument of its coefficient", d.nc, kFormat, ERRMES);
     if (a < d.nc) {
       const int32_t ref = d.cref[static_cast<size_t>(a)];
       if (!valid_reference(d, ref)) return refuse("refers to an index it does not have", ref, kFormat, ERRMES);
@@ -160,6 +171,49 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
     }
     stride *= ext;
   }
+  return true;
+}
+
+// Reads the next description and checks it against its format and the
+// call, and takes its constant; COMPUTE false when the submatrix is not
+// computed this step. Every refusal here is one of the Statement file and
+// names it.
+bool take_description(const InterpretedContext& C, const InterpretedCall& S, Description& d, Extents& x,
+                      float& constant, bool& compute, std::string& ERRMES) {
+  ReadingUnit reading(C.AXSUN);
+  compute = false;
+  if (!read_description(C, d, ERRMES)) return false;
+  if (!equal_trimmed(d.varname, S.VARNAM)) {
+    WQTO2(R"(\n \%\% The next interpreted submatrix is for variable '%t')",
+          "\\n    but the equations expect one for variable '%t' here.", trim_right(d.varname),
+          trim_right(S.VARNAM), 0, 0, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kName);
+      return false;
+    }
+    ERRMES = std::string(kOutOfStep);
+    PERETM(kName, ERRMES);
+    return false;
+  }
+  if (C.DOEQ == 0 || S.VARSTA == 'n') return true;
+  if (C.ECHO1 != 0) {
+    WQTO1("    Submatrix for variable '%t'", trim_right(d.varname), 0, ERRMES);
+    if (is_error(ERRMES)) {
+      PERET(kName);
+      return false;
+    }
+  }
+  const bool coefficient = d.kind == "cf";
+  if (!extents(C, S, d, coefficient, x, ERRMES)) return false;
+  if (!coefficient) {
+    int32_t valid = 0;
+    std::string converted;
+    WQCHTR(std::string_view(d.text).substr(0, static_cast<size_t>(d.textlen)), valid, constant, converted);
+    if (valid == 0 || is_error(converted) || !std::isfinite(constant))
+      return refuse("holds a constant that is no finite number", 0, "E-Conversion to real failed", ERRMES);
+    if (d.sign == '-') constant = -constant;
+  }
+  compute = true;
   return true;
 }
 
@@ -173,57 +227,15 @@ void KMCSM2(const InterpretedContext& C, const InterpretedCall& S, std::string& 
     return;
   }
   Description d;
-  if (!read_description(C, d, ERRMES)) return;
-  if (!equal_trimmed(d.varname, S.VARNAM)) {
-    WQTO2(R"(\n \%\% The next interpreted submatrix is for variable '%t')",
-          "\\n    but the equations expect one for variable '%t' here.", trim_right(d.varname),
-          trim_right(S.VARNAM), 0, 0, ERRMES);
-    if (is_error(ERRMES)) {
-      PERET(kName);
-      return;
-    }
-    ERRMES = std::string(kOutOfStep);
-    PERETM(kName, ERRMES);
-    return;
-  }
-  if (C.DOEQ == 0 || S.VARSTA == 'n') return;
+  Extents x;
+  float constant = 0.0f;
+  bool compute = false;
+  if (!take_description(C, S, d, x, constant, compute, ERRMES) || !compute) return;
+  const bool coefficient = d.kind == "cf";
+  const bool negate = d.sign == '-';
   const bool closure = T.CLSMOD != 0;
   const bool sol2 = closure && T.NPASS >= 2 && C.STEPCN == 1;
   const bool sol3 = closure && T.NPASS >= 3 && C.STEPCN == 1;
-  if (C.ECHO1 != 0) {
-    WQTO1("    Submatrix for variable '%t'", trim_right(d.varname), 0, ERRMES);
-    if (is_error(ERRMES)) {
-      PERET(kName);
-      return;
-    }
-  }
-  const bool coefficient = d.kind == "cf";
-  Extents x;
-  if (!extents(C, S, d, coefficient, x, ERRMES)) return;
-  if (d.sign != '+' && d.sign != '-') {
-    // The sign is that of the submatrix record just read.
-    damaged_unit_file(C.AXSUN, "a submatrix record of it holds the sign '" + std::string(1, d.sign) +
-                                   "', neither '+' nor '-'");
-    ERRMES = "E-Unexpected SIGN";
-    PERETM(kName, ERRMES);
-    return;
-  }
-  const bool negate = d.sign == '-';
-  float constant = 0.0f;
-  if (!coefficient) {
-    const int32_t len = std::clamp(d.textlen, 0, 20);
-    int32_t valid = 0;
-    WQCHTR(std::string_view(d.text).substr(0, static_cast<size_t>(len)), valid, constant, ERRMES);
-    if (is_error(ERRMES)) {
-      PERET(kName);
-      return;
-    }
-    if (valid == 0) {
-      internal_error(kName, "E-Conversion to real failed", ERRMES);
-      return;
-    }
-    if (negate) constant = -constant;
-  }
 
   const bool keepz = T.KEEPZ != 0;
   const int32_t eqnz0 = *T.EQNZ;

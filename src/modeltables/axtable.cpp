@@ -3,6 +3,7 @@
 #include "modeltables/axtable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
+#include "runctl/textutil.h"
 
 namespace novek {
 
@@ -103,6 +105,26 @@ struct TableReader {
     }
     return true;
   }
+  // Each of the first n entries of a table of letters is one of KNOWN;
+  // WHAT says which the file may hold.
+  bool codes(const char* tag, std::string_view v, int32_t n, std::string_view known, const char* what) {
+    for (int32_t k = 0; k < n && k < static_cast<int32_t>(v.size()); ++k)
+      if (known.find(v[static_cast<size_t>(k)]) == std::string_view::npos)
+        return value_error(tag, k + 1, v.substr(static_cast<size_t>(k), 1), what);
+    return true;
+  }
+  // Each of the first n strings of a table satisfies OK.
+  bool each(const char* tag, const std::vector<std::string>& v, int32_t n, bool (*ok)(std::string_view),
+            const char* what) {
+    for (int32_t k = 0; k < n && k < static_cast<int32_t>(v.size()); ++k)
+      if (!ok(v[static_cast<size_t>(k)])) return value_error(tag, k + 1, v[static_cast<size_t>(k)], what);
+    return true;
+  }
+  bool value_error(const char* tag, int32_t entry, std::string_view value, const char* what) {
+    aux_value_error(unit, tag, entry, value, what, ERRMES);
+    PERETM(routine, ERRMES);
+    return false;
+  }
   // The first n entries add up to total (the length of a list they index).
   bool sums_to(const char* tag, const std::vector<int32_t>& v, int32_t n, int32_t total) {
     int64_t s = 0;
@@ -113,6 +135,46 @@ struct TableReader {
     return false;
   }
 };
+
+// The domains of the strings of the file. A name (of a set, a coefficient,
+// a variable, an equation or a logical file) begins with a letter and holds
+// letters, digits, "_" and "@" up to its trailing blanks; a header is blank
+// (none) or of printable characters; a label, a long name or another text
+// holds no control character.
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool name_char(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '@'; }
+bool is_name(std::string_view s) {
+  const std::string_view t = trim_right(s);
+  if (t.empty() || !is_letter(t[0])) return false;
+  return std::all_of(t.begin(), t.end(), name_char);
+}
+bool is_name_or_blank(std::string_view s) { return trim_right(s).empty() || is_name(s); }
+bool is_text(std::string_view s) {
+  return std::none_of(s.begin(), s.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+}
+bool is_header(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+// A statement kind: two lower-case letters or digits.
+bool is_kind(std::string_view s) {
+  return s.size() == 2 && std::all_of(s.begin(), s.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+         });
+}
+bool is_file_kind(std::string_view s) { return s == "old" || s == "new" || s == "wuv"; }
+bool is_text_order(std::string_view s) { return s == "col" || s == "row" || s == "sso" || trim_right(s).empty(); }
+// A levels value: a real number the levels routines convert, and finite.
+bool is_real(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  int32_t valid = 0;
+  float v = 0.0f;
+  std::string e;
+  WQCHTR(s, valid, v, e);
+  return !is_error(e) && valid != 0 && std::isfinite(v);
+}
 
 // Running starts of argument lists: P(1) = 1, P(i+1) = P(i) + N(i).
 void starts(const std::vector<int32_t>& n, int32_t count, std::vector<int32_t>& p) {
@@ -139,6 +201,57 @@ bool arg_lists(TableReader& r, const char* counts_tag, int32_t n, int32_t cap, s
   return true;
 }
 
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kPrintable =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+// A separator of spreadsheet text: a printable character or the tabulator.
+constexpr std::string_view kSeparators =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\t";
+
+// The coefficient lists of the statements as their kinds need them: a
+// WRITE and a DISPLAY name one coefficient (a WRITE of no coefficient 0), a
+// statement that names a coefficient to be kept at most one, a formula one
+// at least (a READ too, checked with its row of the READ tables). The first
+// entry of a READ, a DISPLAY and such a statement is a coefficient, that of a formula a coefficient, -1 (a
+// formula of the sets) or -100 (an assertion); -100 stands nowhere else, 0
+// only for a WRITE and -1 only first in a formula or second in a READ. The
+// file has one READ and one WRITE table row for each READ and WRITE
+// statement.
+bool statement_lists(TableReader& r, const ModelTables& T) {
+  const Rxinc5& m = RXINC5;
+  int32_t p = 0, reads = 0, writes = 0;
+  for (int32_t i = 1; i <= m.NUMIG; ++i) {
+    const std::string& kind = m.IGTP(i);
+    const int32_t n = m.NCSRIG(i);
+    reads += kind == "rd";
+    writes += kind == "wr";
+    if (((kind == "wr" || kind == "ds") && n != 1) || (kind == "zd" && n > 1) || (kind == "fm" && n < 1)) {
+      aux_count_error("Auxiliary Table", "NCSR", n, 1, r.ERRMES);
+      PERETM(r.routine, r.ERRMES);
+      return false;
+    }
+    for (int32_t j = 1; j <= n; ++j) {
+      const int32_t c = m.CSRIG(p + j);
+      const bool ok = (c >= 1 && c <= T.NUMCS) || (c == 0 && j == 1 && kind == "wr") ||
+                      (c == -1 && ((j == 1 && kind == "fm") || (j == 2 && kind == "rd"))) ||
+                      (c == -100 && j == 1 && kind == "fm");
+      if (!ok) {
+        aux_range_error("Auxiliary Table", "CSRI", p + j, c, 1, T.NUMCS, r.ERRMES);
+        PERETM(r.routine, r.ERRMES);
+        return false;
+      }
+    }
+    p += n;
+  }
+  if (reads != T.NUMRD || writes != m.NUMWR) {
+    aux_count_error("Auxiliary Table", "IGTP", reads != T.NUMRD ? reads : writes, reads != T.NUMRD ? T.NUMRD : m.NUMWR,
+                    r.ERRMES);
+    PERETM(r.routine, r.ERRMES);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& ERRMES) {
@@ -156,6 +269,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   if (!r.strings("DTXT", 1, 1, 40, dtxt)) return;
   T.DTXT = dtxt[0];
   if (!r.strings("IGTP", m.NUMIG, m.MMNIG, 2, m.IGTP.v)) return;
+  if (!r.each("IGTP", m.IGTP.v, m.NUMIG, is_kind, "not a statement kind")) return;
   if (!r.ints("NCSR", m.NUMIG, m.MMNIG, 1, m.NCSRIG.v)) return;
   if (!r.ints("CSRI", T.NCSRI, m.DCSRIG, 1, m.CSRIG.v)) return;
   if (!r.range("NCSR", m.NCSRIG.data(), m.NUMIG, 0, T.NCSRI)) return;
@@ -163,46 +277,51 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   // Coefficient numbers in the lists; -1 and -100 mark the formulas of the
   // sets and the assertions, 0 a WRITE without a coefficient.
   if (!r.range("CSRI", m.CSRIG.data(), T.NCSRI, 0, T.NUMCS, {-1, -100})) return;
+  if (!statement_lists(r, T)) return;
 
   if (T.NUMCS > 0) {
     if (!r.strings("CSNM", T.NUMCS, T.MMNCS, 12, T.CSNM)) return;
+    if (!r.each("CSNM", T.CSNM, T.NUMCS, is_name, "not a coefficient name")) return;
     if (!arg_lists(r, "CNIN", T.NUMCS, T.MMNCS, T.CNIN, T.NCSTN, "CSTN", T.MMCSTN, T.CSTN, m.NUMST, T.CSTNPS)) return;
     std::string csow(static_cast<size_t>(T.MMNCS), ' ');
     if (!r.letters("CSOW", T.NUMCS, T.MMNCS, csow)) return;
-    for (int32_t k = 0; k < T.NUMCS; ++k) {
-      char c = csow[static_cast<size_t>(k)];
-      if (c != 'y' && c != 'n') {
-        ERRMES = "E-Unexpected CSOW";
-        WQPGER(0);
-        PERETM(N, ERRMES);
-        return;
-      }
-      T.CSOW[static_cast<size_t>(k)] = c == 'y' ? 1 : 0;
-    }
+    if (!r.codes("CSOW", csow, T.NUMCS, "yn", "neither 'y' nor 'n'")) return;
+    for (int32_t k = 0; k < T.NUMCS; ++k) T.CSOW[static_cast<size_t>(k)] = csow[static_cast<size_t>(k)] == 'y' ? 1 : 0;
     if (!r.letters("CSTP", T.NUMCS, T.MMNCS, T.CSTP)) return;
+    if (!r.codes("CSTP", T.CSTP, T.NUMCS, "ri", "neither 'r' (real) nor 'i' (integer)")) return;
     if (!r.ints("CSPS", T.NUMCS, T.MMNCS, 1, T.CSPOS)) return;
     if (!r.letters("CSAS", T.NUMCS, T.MMNCS, T.CSAS)) return;
+    if (!r.codes("CSAS", T.CSAS, T.NUMCS, "asn", "none of 'a', 's' and 'n'")) return;
     if (!r.letters("CSNU", T.NUMCS, T.MMNCS, T.CSNU)) return;
+    if (!r.codes("CSNU", T.CSNU, T.NUMCS, "yn", "neither 'y' nor 'n'")) return;
     if (!r.ints("CSMD", T.NUMCS, T.MMNCS, 1, T.CSMD)) return;
+    if (!r.range("CSMD", ptr(T.CSMD), T.NUMCS, 0, m.NUMST)) return;
     if (!r.ints("CSMC", T.NUMCS, T.MMNCS, 1, T.CSMC)) return;
+    if (!r.range("CSMC", ptr(T.CSMC), T.NUMCS, 0, m.NUMST)) return;
     if (!r.ints("CSDI", T.NUMCS, T.MMNCS, 1, T.CSDI)) return;
     if (!r.strings("CSLB", T.NUMCS, T.MMNCS, 80, T.CSLB)) return;
+    if (!r.each("CSLB", T.CSLB, T.NUMCS, is_text, "which holds a control character")) return;
   }
   if (!r.ints("DWKP", T.NUMCS, T.MMNCS, 1, T.DWKP)) return;
 
   if (m.NUMST > 0) {
     if (!r.strings("STNM", m.NUMST, m.MMNST, 12, m.STNM.v)) return;
+    if (!r.each("STNM", m.STNM.v, m.NUMST, is_name, "not a set name")) return;
     if (!r.ints("SZUB", m.NUMST, m.MMNST, 1, m.SZUB.v)) return;
     if (!r.range("SZUB", m.SZUB.data(), m.NUMST, 0, INT32_MAX)) return;
     if (!r.ints("ELAD", m.NUMST, m.MMNST, 1, m.ELAD.v)) return;
     if (!r.strings("STLB", m.NUMST, m.MMNST, 80, m.STLB.v)) return;
+    if (!r.each("STLB", m.STLB.v, m.NUMST, is_text, "which holds a control character")) return;
     if (!r.strings("STEH", m.NUMST, m.MMNST, 4, m.STELHD.v)) return;
+    if (!r.each("STEH", m.STELHD.v, m.NUMST, is_header, "not a header")) return;
     if (!r.ints("STEF", m.NUMST, m.MMNST, 1, m.STELFN.v)) return;
     if (!r.range("STEF", m.STELFN.data(), m.NUMST, 0, T.NUMFL)) return;
     std::string buf(static_cast<size_t>(m.MMNST), ' ');
     if (!r.letters("ELST", m.NUMST, m.MMNST, buf)) return;
+    if (!r.codes("ELST", buf, m.NUMST, "ufriCUI", "no source of a set's elements")) return;
     std::copy(buf.begin(), buf.begin() + m.NUMST, m.STELST.v.begin());
     if (!r.letters("STTP", m.NUMST, m.MMNST, buf)) return;
+    if (!r.codes("STTP", buf, m.NUMST, "ni", "neither 'n' nor 'i' (intertemporal)")) return;
     std::copy(buf.begin(), buf.begin() + m.NUMST, m.STTP.v.begin());
     if (!r.ints("STIS", m.NUMST, m.MMNST, 1, m.STISCN.v)) return;
     if (!r.range("STIS", m.STISCN.data(), m.NUMST, 0, T.NUMCS)) return;
@@ -211,6 +330,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.ints("STSI", m.NUMST, m.MMNST, 1, m.STISIN.v)) return;
     if (!r.ints("STEI", m.NUMST, m.MMNST, 1, m.STIEIN.v)) return;
     if (!r.strings("STTM", m.NUMST, m.MMNST, 6, m.STISTM.v)) return;
+    if (!r.each("STTM", m.STISTM.v, m.NUMST, is_name_or_blank, "not the stem of element names")) return;
   }
 
   if (!r.ints("SSLS", m.NUMSS, m.MMNSS, 1, m.SSLTSN.v)) return;
@@ -220,21 +340,33 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   if (!r.ints("SSEF", m.NUMSS, m.MMNSS, 1, m.SSENFN.v)) return;
   if (!r.range("SSEF", m.SSENFN.data(), m.NUMSS, 0, T.NUMFL)) return;
   if (!r.strings("SSEH", m.NUMSS, m.MMNSS, 4, m.SSENHD.v)) return;
+  if (!r.each("SSEH", m.SSENHD.v, m.NUMSS, is_header, "not a header")) return;
   if (!r.ints("SSMS", m.NUMSS + 1, m.MMNSS + 1, 1, m.SSMPST.v)) return;
 
   if (T.NUMFL > 0) {
     std::string buf(static_cast<size_t>(m.MMNFL), ' ');
+    // "y" marks a file in use; any other letter one that is not.
     if (!r.letters("FLSM", T.NUMFL, m.MMNFL, buf)) return;
+    if (!r.codes("FLSM", buf, T.NUMFL, kPrintable, "not a letter")) return;
     for (int32_t f = 0; f < T.NUMFL; ++f) m.FLSM.v[static_cast<size_t>(f)] = buf[static_cast<size_t>(f)] == 'y' ? 1 : 0;
     if (!r.strings("FLTP", T.NUMFL, m.MMNFL, 3, m.FLTYP.v)) return;
+    if (!r.each("FLTP", m.FLTYP.v, T.NUMFL, is_file_kind, "none of 'old', 'new' and 'wuv'")) return;
+    // "a": the file's name is given at run time; "u": it is the name the
+    // file records.
     if (!r.letters("FLST", T.NUMFL, m.MMNFL, buf)) return;
+    if (!r.codes("FLST", buf, T.NUMFL, "au", "neither 'a' nor 'u'")) return;
     std::copy(buf.begin(), buf.begin() + T.NUMFL, m.FLSTAT.v.begin());
     if (!r.letters("FLFM", T.NUMFL, m.MMNFL, buf)) return;
+    if (!r.codes("FLFM", buf, T.NUMFL, "ht", "neither 'h' (Header Array) nor 't' (text)")) return;
     std::copy(buf.begin(), buf.begin() + T.NUMFL, m.FLFM.v.begin());
     if (!r.strings("FLLN", T.NUMFL, m.MMNFL, 20, m.FLLNAM.v)) return;
+    if (!r.each("FLLN", m.FLLNAM.v, T.NUMFL, is_name, "not a logical file name")) return;
     if (!r.strings("FLAN", T.NUMFL, m.MMNFL, 40, m.FLANAM.v)) return;
+    if (!r.each("FLAN", m.FLANAM.v, T.NUMFL, is_text, "which holds a control character")) return;
     if (!r.strings("FLTO", T.NUMFL, m.MMNFL, 3, m.FLTOO.v)) return;
+    if (!r.each("FLTO", m.FLTOO.v, T.NUMFL, is_text_order, "none of 'col', 'row', 'sso' and blanks")) return;
     if (!r.letters("FLSP", T.NUMFL, m.MMNFL, buf)) return;
+    if (!r.codes("FLSP", buf, T.NUMFL, kSeparators, "not a separator")) return;
     std::copy(buf.begin(), buf.begin() + T.NUMFL, m.FLSPSP.v.begin());
     if (!r.ints("FLDR", T.NUMFL, m.MMNFL, 1, m.FLRLS.v)) return;
     if (!r.range("FLDR", m.FLRLS.data(), T.NUMFL, 0, INT32_MAX)) return;
@@ -242,6 +374,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   {
     std::string buf(static_cast<size_t>(std::max(m.MMNFL, 0)), ' ');
     if (!r.letters("FLUS", T.NUMFL + 1, m.MMNFL, buf)) return;
+    if (!r.codes("FLUS", buf, T.NUMFL + 1, "yn", "neither 'y' nor 'n'")) return;
     std::copy(buf.begin(), buf.begin() + (T.NUMFL + 1), m.FLUDST.v.begin());
   }
 
@@ -254,7 +387,9 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     for (int32_t j = 1; j <= 7; ++j)
       if (!r.range("RDAG", &T.rdag(1, j), T.NUMRD, INT32_MIN + 1, m.NUMST)) return;
     if (!r.letters("RDIN", T.NUMRD, T.MMNRD, T.RDIN)) return;
+    if (!r.codes("RDIN", T.RDIN, T.NUMRD, "yn", "neither 'y' nor 'n'")) return;
     if (!r.strings("RDHD", T.NUMRD, T.MMNRD, 4, T.RDHD)) return;
+    if (!r.each("RDHD", T.RDHD, T.NUMRD, is_header, "not a header")) return;
     // The k-th READ statement is the k-th row of the READ tables.
     int32_t p = 0, k = 0;
     for (int32_t i = 1; i <= m.NUMIG; ++i) {
@@ -284,11 +419,13 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   if (!r.ints("TRF2", m.NUMTR, m.MMNTR, 1, m.TRFLN2.v)) return;
   if (!r.range("TRF2", m.TRFLN2.data(), m.NUMTR, 1, T.NUMFL)) return;
   if (!r.strings("TRHD", m.NUMTR, m.MMNTR, 4, m.TRHD.v)) return;
+  if (!r.each("TRHD", m.TRHD.v, m.NUMTR, is_header, "not a header")) return;
 
   if (m.NUMWR > 0) {
     if (!r.ints("WRFN", m.NUMWR, m.MMNWR, 1, m.WRFLN.v)) return;
     if (!r.range("WRFN", m.WRFLN.data(), m.NUMWR, -1, T.NUMFL)) return;
     if (!r.strings("WRHD", m.NUMWR, m.MMNWR, 4, m.WRHD.v)) return;
+    if (!r.each("WRHD", m.WRHD.v, m.NUMWR, is_header, "not a header")) return;
   }
 
   if (KIND != "rx") {
@@ -313,29 +450,59 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
 
   if (T.NUMVC > 0 && DOEQ) {
     if (!r.strings("VCNM", T.NUMVC, T.MMNVC, 15, T.VCNM)) return;
+    if (!r.each("VCNM", T.VCNM, T.NUMVC, is_name, "not a variable name")) return;
     if (!r.letters("VCST", T.NUMVC, T.MMNVC, T.VCST)) return;
+    if (!r.codes("VCST", T.VCST, T.NUMVC, kLetters, "not a letter")) return;
     if (!arg_lists(r, "VNIN", T.NUMVC, T.MMNVC, T.VNIN, T.NVSTN, "VSTN", T.MMVSTN, T.VSTN, numst, T.VSTNPS)) return;
     if (!r.letters("VCPG", T.NUMVC, T.MMNVC, T.VCPG)) return;
+    if (!r.codes("VCPG", T.VCPG, T.NUMVC, "yn", "neither 'y' nor 'n'")) return;
     if (!r.strings("VCLB", T.NUMVC, T.MMNVC, 80, T.VCLB)) return;
+    if (!r.each("VCLB", T.VCLB, T.NUMVC, is_text, "which holds a control character")) return;
     if (!r.ints("NCSV", T.NUMVC, T.MMNVC, 1, T.NCSV)) return;
     if (!r.range("NCSV", ptr(T.NCSV), T.NUMVC, 0, T.NCSMV)) return;
     if (!r.sums_to("NCSV", T.NCSV, T.NUMVC, T.NCSMV)) return;
     if (!r.ints("CSMV", T.NCSMV, T.MMCSMV, 1, T.CSMV)) return;
     if (!r.range("CSMV", ptr(T.CSMV), T.NCSMV, 1, T.NUMCS)) return;
     if (!r.ints("VCLV", T.NUMVC, T.MMNVC, 1, T.VCLV)) return;
-    if (!r.range("VCLV", ptr(T.VCLV), T.NUMVC, 0, T.NUMCS)) return;
+    // A negative number: the levels value of every component is the
+    // constant of VCLC.
+    if (!r.range("VCLV", ptr(T.VCLV), T.NUMVC, INT32_MIN + 1, T.NUMCS)) return;
     if (!r.strings("VCLC", T.NUMVC, T.MMNVC, 16, T.VCLC)) return;
+    for (int32_t v = 0; v < T.NUMVC; ++v) {
+      const std::string& c = T.VCLC[static_cast<size_t>(v)];
+      if (!is_text(c)) return (void)r.value_error("VCLC", v + 1, c, "which holds a control character");
+      if (T.VCLV[static_cast<size_t>(v)] < 0 && !is_real(c))
+        return (void)r.value_error("VCLC", v + 1, c, "not a finite real number");
+    }
     if (DOSIM) {
+      // One type letter for each variable of the linear system ("c"), and
+      // for each of those and the backsolved ones ("b").
+      int32_t in_system = 0, solved = 0;
+      for (int32_t v = 0; v < T.NUMVC; ++v) {
+        in_system += T.VCST[static_cast<size_t>(v)] == 'c';
+        solved += T.VCST[static_cast<size_t>(v)] == 'c' || T.VCST[static_cast<size_t>(v)] == 'b';
+      }
+      if (in_system != T.NCVTP || solved != T.NBVTP) {
+        aux_count_error("Auxiliary Table", "VCST", in_system != T.NCVTP ? in_system : solved,
+                        in_system != T.NCVTP ? T.NCVTP : T.NBVTP, ERRMES);
+        return PERETM(N, ERRMES);
+      }
       if (!r.letters("CVTP", T.NCVTP, T.MMNVC, T.CVTP)) return;
+      if (!r.codes("CVTP", T.CVTP, T.NCVTP, "pcn", "none of 'p', 'c' and 'n'")) return;
       if (!r.letters("BVTP", T.NBVTP, T.MMNVC, T.BVTP)) return;
+      if (!r.codes("BVTP", T.BVTP, T.NBVTP, "pcn", "none of 'p', 'c' and 'n'")) return;
     }
   }
   if (T.NUMEQ > 0 && DOEQ) {
     if (!r.strings("EQNM", T.NUMEQ, T.MMNEQ, 20, T.EQNM)) return;
+    if (!r.each("EQNM", T.EQNM, T.NUMEQ, is_name, "not an equation name")) return;
     if (!r.strings("EQLB", T.NUMEQ, T.MMNEQ, 80, T.EQLB)) return;
+    if (!r.each("EQLB", T.EQLB, T.NUMEQ, is_text, "which holds a control character")) return;
     if (!r.letters("EQST", T.NUMEQ, T.MMNEQ, T.EQST)) return;
+    if (!r.codes("EQST", T.EQST, T.NUMEQ, kLetters, "not a letter")) return;
     if (!arg_lists(r, "ENIN", T.NUMEQ, T.MMNEQ, T.ENIN, T.NESTN, "ESTN", T.MMESTN, T.ESTN, numst, T.ESTNPS)) return;
     if (!r.letters("EQPG", T.NUMEQ, T.MMNEQ, T.EQPG)) return;
+    if (!r.codes("EQPG", T.EQPG, T.NUMEQ, "yn", "neither 'y' nor 'n'")) return;
   }
   if (KIND != "rx") {
     if (!r.ints("VCDM", T.NUMVC, T.MMNVC, 7, T.VCDM)) return;

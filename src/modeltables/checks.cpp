@@ -36,4 +36,11 @@ void aux_count_error(std::string_view FILE, std::string_view TAG, int64_t GOT, i
   ERRMES = "E-Auxiliary file counts do not agree";
 }
 
+void aux_value_error(int32_t UNIT, std::string_view TAG, int32_t ENTRY, std::string_view VALUE, std::string_view WHAT,
+                     std::string& ERRMES) {
+  damaged_unit_file(UNIT, "entry " + std::to_string(ENTRY) + " of its table '" + std::string(TAG) + "' holds '" +
+                              shown_text(trim_right(VALUE)) + "', " + std::string(WHAT));
+  ERRMES = "E-Unexpected " + std::string(TAG);
+}
+
 }  // namespace novek

@@ -16,4 +16,11 @@ void aux_range_error(std::string_view FILE, std::string_view TAG, int32_t ENTRY,
 // where the file's head says WANT; ERRMES "E-Auxiliary file counts do not agree".
 void aux_count_error(std::string_view FILE, std::string_view TAG, int64_t GOT, int64_t WANT, std::string& ERRMES);
 
+// " %% The file '<name>' is damaged: entry ENTRY of its table 'TAG' holds
+// '<VALUE>', <WHAT>." for the Auxiliary file on UNIT, VALUE without its
+// trailing blanks and as the terminal shows texts (shown_text); ERRMES
+// "E-Unexpected TAG".
+void aux_value_error(int32_t UNIT, std::string_view TAG, int32_t ENTRY, std::string_view VALUE, std::string_view WHAT,
+                     std::string& ERRMES);
+
 }  // namespace novek

@@ -279,10 +279,7 @@ bool choose_medium(Stmt& x, std::string& ERRMES) {
     }
   } else {
     x.medium = 'h';
-    if (st.NWFLNO != x.R.T.NUMFL + 1) {
-      internal("E-Unexpected NWFLNO", ERRMES);
-      return false;
-    }
+    if (!in_range("NWFLNO", st.IGNO, st.NWFLNO, x.R.T.NUMFL + 1, x.R.T.NUMFL + 1, ERRMES)) return false;
     x.file = st.NWFLNO;
     if (S.WRFSNO == 2) x.fset = 5;
   }
@@ -382,16 +379,16 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
   RwStep& S = x.S;
   DataStmt& st = x.st;
   const Rxinc5& m = RXINC5;
-  KMSCRR(S.AXSUN, x.R.T.NUMFL, st, ERRMES);
+  KMSCRR(S.AXSUN, x.R.T.NUMFL, S.EXTRA, st, ERRMES);
   if (is_error(ERRMES)) return false;
   if (!in_range("IGNO", st.IGNO, st.IGNO, 1, std::min<int64_t>(m.MMNIG, m.DOIG.extent()), ERRMES)) return false;
   const bool coefficient = st.CSTP == 'r' || st.CSTP == 'i';
   if (coefficient && !in_range("CSNO", st.IGNO, st.CSNO, 1, x.R.T.MMNCS, ERRMES)) return false;
   if (st.CSTP == 's' && !in_range("CSNO", st.IGNO, -st.CSNO, 1, m.NUMST, ERRMES)) return false;
-  if (x.is_read() && (st.READNO < 1 || st.READNO > x.R.T.MMNRD)) {
-    internal("E-READNO out of range", ERRMES);
+  // A READ is one of the model's READs; a WRITE names the READ of the data
+  // it updates, or none.
+  if (!in_range("READNO", st.IGNO, st.READNO, x.is_read() ? 1 : 0, x.R.T.MMNRD, ERRMES))
     return false;
-  }
   // The per-READ tables receive the layout letter or the long name at the
   // end: a caller's table without room for this READ is a fault of the
   // caller, found before anything is read.
@@ -399,6 +396,26 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
                       static_cast<size_t>(st.READNO) > x.R.RDLNM.size())) {
     internal("E-READ tables shorter than READNO", ERRMES);
     return false;
+  }
+  // A READ reads no new file, a WRITE of its own values writes no old one,
+  // each of the form the statement gives it.
+  if (S.EXTRA == 0 && (x.is_read() || (x.is_write() && st.UPDMOD == 0)) && st.FLNO > 0 && st.FLNO <= m.FLTYP.extent() &&
+      st.FLNO <= m.FLFM.extent()) {
+    const std::string& kind = m.FLTYP(st.FLNO);
+    const char form = m.FLFM(st.FLNO);
+    const char* why = nullptr;
+    if (x.is_read() && kind == "new")
+      why = "reads from a new file";
+    else if (x.is_write() && kind == "old")
+      why = "writes to an old file";
+    else if (form != ' ' && (form == 'h') != (st.FLFORM == 'h'))
+      why = "gives its file another form than the file has";
+    if (why != nullptr) {
+      damaged_unit_file(S.AXSUN, "statement " + std::to_string(st.IGNO) + " of it " + why + " (logical file " +
+                                     std::to_string(st.FLNO) + ")");
+      raised("E-Statement does not fit its file", ERRMES);
+      return false;
+    }
   }
   S.WASWR = x.is_write() ? 1 : 0;
   if (x.is_write()) S.WRIG = st.IGNO;

@@ -33,6 +33,7 @@ struct RwStep {
   int32_t LATER = 0;          // not step 1 of subinterval 1
   int32_t ECHO1 = 0;          // echo of the step
   int32_t AXSUN = 0;          // unit of the statement records
+  int32_t EXTRA = 0;          // they are those of the extra-statement work file, which this program writes
   int32_t DSUNIT = 0;         // Display file
   int32_t CWKUN = 0;          // coefficient work file (direct access)
   int32_t RDFSNO = 1, WRFSNO = 1;  // file sets read and written at this step

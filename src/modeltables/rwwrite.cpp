@@ -363,7 +363,9 @@ void write_long_name(Stmt& x, std::string& ERRMES) {
   x.longname = st.LONGNM;
   if (st.UPDMOD != 0) {
     if (st.INITLT == 'f') return;
-    if (st.READNO < 1 || st.READNO > x.R.T.MMNRD) return internal("E-READNO out of range", ERRMES);
+    // The long name the data had when they were read: the WRITE names
+    // their READ.
+    if (!in_range("READNO", st.IGNO, st.READNO, 1, x.R.T.MMNRD, ERRMES)) return;
     const size_t r = static_cast<size_t>(st.READNO - 1);
     if (r < x.R.RDLNM.size()) x.longname = cut70(x.R.RDLNM[r]);
     return;

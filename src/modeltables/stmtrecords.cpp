@@ -2,10 +2,12 @@
 
 #include "host/hostfile.h"
 #include "modeltables/checks.h"
+#include "modeltables/fields.h"
 #include "modeltables/records.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
+#include "runctl/messages.h"
 
 namespace novek {
 
@@ -15,6 +17,11 @@ const char* const N = "KMSCRS";
 const char* const kFile = "Auxiliary Statement";
 
 bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
+
+std::string_view trimmed_text(std::string_view t) {
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
 
 bool internal(const char* text, std::string& ERRMES) {
   ERRMES = text;
@@ -41,7 +48,7 @@ bool whole(int32_t unit, const StmtRecord& r, std::string& ERRMES) {
   return false;
 }
 
-bool read_main(int32_t unit, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
+bool read_main(int32_t unit, int32_t NUMFL, bool extra, DataStmt& S, std::string& ERRMES) {
   StmtRecord r;
   if (!read_stmt_record(unit, r, 13, N, ERRMES)) return false;
   r.at = 4;
@@ -83,6 +90,46 @@ bool read_main(int32_t unit, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
   };
   if (!letter_ok("ACTP", S.ACTP, "scS") || !letter_ok("CSTP", S.CSTP, "risS")) return false;
   if (!in_range("LNLEN", S.IGNO, S.LNLEN, 0, 70, ERRMES)) return false;
+  if (!extra) {
+    if (!letter_ok("FLFORM", S.FLFORM, " htg") || !letter_ok("INITLT", S.INITLT, "ynf") ||
+        !letter_ok("CSUPD", S.CSUPD, "yn"))
+      return false;
+    // The separator of spreadsheet text: a printable character or the
+    // tabulator.
+    const auto sep = static_cast<unsigned char>(S.TXSEP);
+    if (sep != '\t' && (sep < 0x20 || sep > 0x7e)) {
+      damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it separates text values by '" +
+                                  shown_text(std::string(1, S.TXSEP)) + "'");
+      ERRMES = "E-Unexpected TXSEP";
+      PERETM(N, ERRMES);
+      return false;
+    }
+    // Texts: names of the characters a name may hold, the text order one
+    // of its three words, headers of a Header Array file's characters.
+    const auto text_ok = [&](const char* tag, const std::string& text, bool ok) {
+      if (ok) return true;
+      damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds '" +
+                                  shown_text(trimmed_text(text)) + "' for " + tag + ", which is no such value");
+      ERRMES = std::string("E-Unexpected ") + tag;
+      PERETM(N, ERRMES);
+      return false;
+    };
+    const bool header_file = S.FLFORM == 'h' && S.IGTYPE != "ds";
+    if (!text_ok("TXOO", S.TXOO, S.TXOO == "row" || S.TXOO == "col" || S.TXOO == "sso") ||
+        !text_ok("CNAME", S.CNAME, model_name(S.CNAME) || (S.CSTP == 'S' && trimmed_text(S.CNAME).empty())) ||
+        !text_ok("HEADER", S.HEADER, header_file ? header_name(S.HEADER) : label_text(S.HEADER)) ||
+        !text_ok("NWHEAD", S.NWHEAD, S.NWHEAD == "    " || header_name(S.NWHEAD)) ||
+        !text_ok("DSTEXT", S.DSTEXT, label_text(S.DSTEXT)))
+      return false;
+    // Flags are 0 or 1; a READ or a WRITE names a logical file of the
+    // model (-1 the terminal), the updated values of text data go to one
+    // of them or to the file after them (0 stands for that one).
+    if (!in_range("CSOW", S.IGNO, S.CSOW, 0, 1, ERRMES) || !in_range("UPDMOD", S.IGNO, S.UPDMOD, 0, 1, ERRMES))
+      return false;
+    if (!in_range("FLNO", S.IGNO, S.FLNO, -1, NUMFL, ERRMES)) return false;
+    if (S.IGTYPE != "ds" && S.FLNO == 0 && !in_range("FLNO", S.IGNO, S.FLNO, 1, NUMFL, ERRMES)) return false;
+    if (!in_range("NWFLNO", S.IGNO, S.NWFLNO, 0, NUMFL + 1, ERRMES)) return false;
+  }
   const bool coefficient = S.CSTP == 'r' || S.CSTP == 'i';
   if (!in_range("CSNO", S.IGNO, S.CSNO, coefficient ? 1 : -RXINC5.NUMST, coefficient ? kMMNCS : 0, ERRMES))
     return false;
@@ -94,11 +141,17 @@ bool read_main(int32_t unit, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
 }
 
 // The long name of a WRITE, LNLEN characters in a 70-character field.
-bool read_long_name(int32_t unit, DataStmt& S, std::string& ERRMES) {
+bool read_long_name(int32_t unit, bool extra, DataStmt& S, std::string& ERRMES) {
   StmtRecord r;
   if (!read_stmt_record(unit, r, 4 + static_cast<size_t>(S.LNLEN), N, ERRMES)) return false;
   S.LONGNM = r.text_at(4, static_cast<size_t>(S.LNLEN));
   S.LONGNM.resize(70, ' ');
+  if (!extra && !label_text(S.LONGNM)) {
+    damaged_unit_file(unit, "the long name of statement " + std::to_string(S.IGNO) + " of it holds control characters");
+    ERRMES = "E-Unexpected LONGNM";
+    PERETM(N, ERRMES);
+    return false;
+  }
   S.LNBLNK = S.LONGNM.find_first_not_of(' ') == std::string::npos;
   std::string marker = " % Blank long name %";
   marker.resize(70, ' ');
@@ -178,7 +231,7 @@ bool read_subsets(int32_t unit, DataStmt& S, std::string& ERRMES) {
 
 }  // namespace
 
-void KMSCRR(int32_t AXSUN, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
+void KMSCRR(int32_t AXSUN, int32_t NUMFL, int32_t EXTRA, DataStmt& S, std::string& ERRMES) {
   ReadingUnit reading(AXSUN);
   StmtRecord r;
   if (!read_stmt_record(AXSUN, r, 10, N, ERRMES)) return;
@@ -204,14 +257,21 @@ void KMSCRR(int32_t AXSUN, int32_t NUMFL, DataStmt& S, std::string& ERRMES) {
     PERETM(N, ERRMES);
     return;
   }
-  if (!read_main(AXSUN, NUMFL, S, ERRMES)) return;
+  if (!read_main(AXSUN, NUMFL, EXTRA != 0, S, ERRMES)) return;
   if (S.mapping) {
+    if (EXTRA == 0 && !model_name(S.MAPNM)) {
+      damaged_unit_file(AXSUN, "statement " + std::to_string(S.IGNO) + " of it writes the mapping '" +
+                                   shown_text(trimmed_text(S.MAPNM)) + "', which is no name");
+      ERRMES = "E-Unexpected MAPNM";
+      PERETM(N, ERRMES);
+      return;
+    }
     const int32_t nst = RXINC5.NUMST;
     if (!in_range("MAPS1", S.IGNO, S.MAPS1, 1, nst, ERRMES)) return;
     if (!in_range("MAPS2", S.IGNO, S.MAPS2, 1, nst, ERRMES)) return;
   }
   if (S.IGTYPE == "wr") {
-    if (!read_long_name(AXSUN, S, ERRMES)) return;
+    if (!read_long_name(AXSUN, EXTRA != 0, S, ERRMES)) return;
   }
   PartDescriptor& p = S.part;
   p = PartDescriptor{};

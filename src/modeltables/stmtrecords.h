@@ -69,7 +69,12 @@ struct DataStmt {
 // Counts, set and subset numbers and lengths are checked against the set
 // and subset tables (RXINC5) before use. The routine is the record-reading
 // step of the READ/WRITE/DISPLAY engine: its failures carry that engine's
-// trace line ("KMSCRS").
-void KMSCRR(int32_t AXSUN, int32_t NUMFL, DataStmt& S, std::string& ERRMES);
+// trace line ("KMSCRS"). The fields of the Auxiliary Statement file are
+// checked against the values the translator writes, names, headers, codes
+// and numbers alike; with EXTRA nonzero the records are those of the
+// extra-statement work file, which this program writes with conventions of
+// its own (pseudo-headers, blank flags), and only the counts and numbers
+// that index the tables are checked.
+void KMSCRR(int32_t AXSUN, int32_t NUMFL, int32_t EXTRA, DataStmt& S, std::string& ERRMES);
 
 }  // namespace novek

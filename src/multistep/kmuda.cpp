@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cmdfile/auxfiles.h"
 #include "modeltables/daread.h"
 #include "multistep/solvec.h"
 #include "runctl/errors.h"
@@ -35,6 +36,15 @@ void KMUDA(int32_t DWKUN, int32_t DWKPOS, int32_t KSTEPA, int32_t NSTEP, std::st
     return internal_error(kName, "E-Work array too small", ERRMES);
   }
   if (KSTEPA > 1 && RDFLAG != 0 && lf) {
+    // The coefficient's place on the Data Work file comes from the
+    // Auxiliary Table file: an updated coefficient without one is damage
+    // of that file.
+    if (DWKPOS < 1) {
+      damaged_unit_file(aux_table_unit(), "a coefficient the updates take from the Data Work file has no place on it "
+                                          "in its table 'DWKP'");
+      ERRMES = "E-Unexpected DWKP";
+      return PERETM(kName, ERRMES);
+    }
     Ext7 d{}, s{}, e{};
     for (int k = 0; k < 7; ++k) {
       d[static_cast<size_t>(k)] = D[static_cast<size_t>(k)];

@@ -5,6 +5,7 @@
 #include "cmdfile/runkinds.h"
 #include "files/filefault.h"
 #include "host/hostfile.h"
+#include "modeltables/fields.h"
 #include "modeltables/records.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -265,7 +266,7 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
     WQCHTR(b, valid, value, e);
     if (op != "GE" && op != "GT" && op != "LE" && op != "LT") {
       damaged_unit_file(AXSUN, "a range test of it has the operator '" + op + "'");
-    } else if (valid == 0 || is_error(e)) {
+    } else if (valid == 0 || is_error(e) || !std::isfinite(value)) {
       damaged_unit_file(AXSUN, "a range test of it has the bound '" + std::string(trim_right(b)) + "'");
     } else {
       valid = -1;
@@ -281,6 +282,25 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   int32_t first = r.i4();
   const std::string name = r.text(12);
   const int32_t skip = r.i4();
+  // When the test applies, the sets of its arguments and the coefficient's
+  // name: values the translator writes, anything else damage of the file.
+  {
+    std::string why;
+    if (WHEN != 's' && WHEN != 'u')
+      why = "a range test of it applies at '" + shown_text(std::string(1, WHEN)) + "', neither 's' nor 'u'";
+    for (int32_t k = 0; k < D && why.empty(); ++k)
+      if (setno[static_cast<size_t>(k)] < 1 || setno[static_cast<size_t>(k)] > MMNST)
+        why = "a range test of it names set number " + std::to_string(setno[static_cast<size_t>(k)]) +
+              ", which the model does not have";
+    if (why.empty() && !model_name(name))
+      why = "a range test of it names the coefficient '" + shown_text(trim_right(name)) + "'";
+    if (!why.empty()) {
+      damaged_unit_file(AXSUN, why);
+      ERRMES = "E-Damaged range-test record";
+      PERETM(kName, ERRMES);
+      return;
+    }
+  }
 
   if (caller == "rx") {
     if (csno < 1 || static_cast<size_t>(csno) > CSPOS.size()) {
@@ -349,6 +369,23 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
     if (is_error(ERRMES)) return PERET(kName);
   }
   const int64_t off = static_cast<int64_t>(first) - 1;
+  // The values tested lie in the array: a first position or a set that
+  // places them beyond it is damage of the record.
+  if (VALUES != nullptr) {
+    int64_t last = 0, stride = 1;
+    bool empty = false;
+    for (int32_t k = 0; k < 7; ++k) {
+      empty = empty || nel[static_cast<size_t>(k)] < 1;
+      last += (nel[static_cast<size_t>(k)] - 1) * stride;
+      stride *= decl[static_cast<size_t>(k)];
+    }
+    if (!empty && off + last >= NVAL) {
+      damaged_unit_file(AXSUN, "a range test of it reaches beyond the array of '" + shown_text(trim_right(name)) + "'");
+      ERRMES = "E-Damaged range-test record";
+      PERETM(kName, ERRMES);
+      return;
+    }
+  }
   const float* from = VALUES == nullptr ? nullptr : VALUES + (off < NVAL ? off : NVAL);
   const int64_t left = NVAL - off < 0 ? 0 : NVAL - off;
   KMCUV(op, bound, name, WHEN, decl, from, left, nel, D, setno, MMNST, ELAD, STELST, STNM, MMEL, STEL, NDBG, DBGOPT,

@@ -12,9 +12,11 @@
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "files/units.h"
+#include "modeltables/fields.h"
 #include "modeltables/hdtransfer.h"
 #include "modeltables/history.h"
 #include "modeltables/records.h"
+#include "modeltables/stmtrecords.h"
 #include "modeltables/writers.h"
 #include "multistep/accuracy.h"
 #include "multistep/rangetest.h"
@@ -27,6 +29,7 @@
 #include "runctl/names.h"
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
+#include "runctl/textutil.h"
 #include "textdata/textdata.h"
 
 namespace novek {
@@ -79,6 +82,12 @@ struct State {
   bool fail(std::string_view text) {
     internal_error(kName, text, E);
     return false;
+  }
+  // What the update stream of the Statement file holds is no value its
+  // field can hold: the file is named.
+  bool damaged(const std::string& why, std::string_view text) {
+    damaged_unit_file(A.AXSUN, why);
+    return user(text);
   }
   bool user(std::string_view text) {
     E = std::string(text);
@@ -139,11 +148,12 @@ struct State {
     const char T = r.letter();
     if (P == 0) P = A.NFILE + 1;
     if (L == 0) L = A.NFILE + 1;
-    if (P < 1 || P > A.NFILE + 1 || L < 1 || L > A.NFILE + 1 || L > A.MMNFL || P > A.MMNFL) {
-      std::string e2;
-      WQTO2("\\n \\%\\% The update stream names logical file %i,", "\\n  which the run does not have.", " ", " ", L, 0, e2);
-      return user("E-Damaged BUDX record");
-    }
+    if (P < 1 || P > A.NFILE + 1 || L < 1 || L > A.NFILE + 1 || L > A.MMNFL || P > A.MMNFL)
+      return damaged("its update stream names logical file " + std::to_string(L) + ", which the run does not have",
+                     "E-Damaged BUDX record");
+    if (T != 'h' && T != 't')
+      return damaged("its update stream gives a file the form '" + shown_text(std::string(1, T)) + "'",
+                     "E-Damaged BUDX record");
     curfl = L;
     passfl = P;
     fltype = T;
@@ -222,7 +232,9 @@ struct State {
     // End-of-pass files opened for a file whose output was skipped are
     // closed too, so that no unit is reused with a file still open on it.
     if (nothing && !passopen) return true;
-    if (act != 'd' && act != 'k') return fail("E-Unexpected EFACT");
+    if (act != 'd' && act != 'k')
+      return damaged("its update stream ends a file with the action '" + shown_text(std::string(1, act)) + "'",
+                     "E-Unexpected EFACT");
     if (passopen) {
       for (int32_t k = 1; k <= A.NPASS; ++k) {
         const bool keep = k < A.NPASS ? (A.KEEPPF == 'a' || act == 'k')
@@ -297,6 +309,18 @@ struct State {
     if (!read(r, 26)) return false;
     op = r.text_at(4, 2);
     bound = r.text_at(6, 20);
+    if (op != "GE" && op != "GT" && op != "LE" && op != "LT")
+      return damaged("a range test of its update stream has the operator '" + shown_text(op) + "'",
+                     "E-Damaged range-test record");
+    std::string_view b = bound;
+    while (!b.empty() && b.front() == ' ') b.remove_prefix(1);
+    int32_t valid = 0;
+    float value = 0.0f;
+    std::string e;
+    WQCHTR(b, valid, value, e);
+    if (valid == 0 || is_error(e) || !std::isfinite(value))
+      return damaged("a range test of its update stream has the bound '" + shown_text(trim_right(b)) + "'",
+                     "E-Damaged range-test record");
     cv = true;
     return true;
   }
@@ -330,11 +354,8 @@ struct State {
     const char form = r.letter();
     r.i4();
     const int32_t nind = r.i4();
-    if (nind < 0 || nind > 7) {
-      std::string e2;
-      WQTO1("\\n \\%\\% An array of the update stream has %i indices.", " ", nind, e2);
-      return user("E-Damaged BUDX record");
-    }
+    if (nind < 0 || nind > 7)
+      return damaged("an array of its update stream has " + std::to_string(nind) + " indices", "E-Damaged BUDX record");
     const size_t need = 13 + 4 * static_cast<size_t>(nind) + 4 + 4 + 1 + 4 + 4 + 4 + 1 + 8 + 12 + 4 + 1 + 3 + 1 + 4 + 1;
     if (r.b.size() < need) {
       WQRERR(A.AXSUN, 5001, E);
@@ -359,13 +380,27 @@ struct State {
     r.letter();
     const int32_t readno = r.i4();
     const char same = r.letter();
+    const std::string what = "the update of '" + shown_text(trim_right(cname)) + "' in it";
+    if (!model_name(cname))
+      return damaged("an update of it names the coefficient '" + shown_text(trim_right(cname)) + "'",
+                     "E-Damaged BUDX record");
+    if (!header_name(header))
+      return damaged(what + " names the header '" + shown_text(header) + "'", "E-Damaged BUDX record");
+    if (std::string_view("scS").find(form) == std::string_view::npos || (type != 'r' && type != 'i') ||
+        std::string_view("ynf").find(origin) == std::string_view::npos || (same != 'y' && same != 'n'))
+      return damaged(what + " holds a kind or flag letter of no known value", "E-Damaged BUDX record");
+    if (layout != "row" && layout != "col" && layout != "sso")
+      return damaged(what + " holds the text order '" + shown_text(layout) + "'", "E-Damaged BUDX record");
+    if (lnlen < 0 || lnlen > 70 || flno < -1 || flno > A.NFILE + 1 || readno < 0 || readno > A.NUMRD)
+      return damaged(what + " holds a length, file or READ number out of range", "E-Damaged BUDX record");
     // The long name.
     StmtRecord ln;
     if (!read(ln, 4)) return false;
-    lnlen = std::clamp(lnlen, 0, 70);
     std::string longname(70, ' ');
     for (int32_t k = 0; k < lnlen && static_cast<size_t>(4 + k) < ln.b.size(); ++k)
       longname[static_cast<size_t>(k)] = static_cast<char>(ln.b[static_cast<size_t>(4 + k)]);
+    if (!label_text(longname))
+      return damaged(what + " holds a long name with control characters", "E-Damaged BUDX record");
     std::array<int32_t, 7> fixedpos{}, subset{};
     if (form == 'c' || form == 'S') {
       StmtRecord f;
@@ -379,15 +414,14 @@ struct State {
         const int32_t count = f.i4();
         int32_t sum = 0;
         for (int32_t i = 0; i < nind; ++i) {
+          if (maps[static_cast<size_t>(i)] < -kMXMPSK || maps[static_cast<size_t>(i)] > kMXMPSK)
+            return damaged(what + " holds a subset-map count out of range", "E-Damaged BUDX record");
           if (fixedpos[static_cast<size_t>(i)] > 0 && maps[static_cast<size_t>(i)] != 0)
-            return fail("E-IEINT,NSSMAP error");
+            return damaged(what + " fixes an argument it also maps", "E-IEINT,NSSMAP error");
           sum += std::abs(maps[static_cast<size_t>(i)]);
         }
-        TSTEQI(sum, count, "E 1 123", E);
-        if (is_error(E)) return trace();
+        if (sum != count) return damaged(what + " counts its subset maps otherwise than it lists them", "E 1 123");
       }
-    } else if (form != 's') {
-      return fail("E-Unexpected ACTP");
     }
     if (wtype == 'h' && curfl >= 1 && curfl <= A.FLUDH1->extent() && is_blank((*A.FLUDH1)(curfl)))
       (*A.FLUDH1)(curfl) = header;
@@ -416,15 +450,13 @@ struct State {
     for (int32_t i = 0; i < nind; ++i) {
       const size_t k = static_cast<size_t>(i);
       const int32_t s = form == 'S' && fixedpos[k] < 1 ? subset[k] : sets[k];
-      if (!set_ok(s) || !set_ok(sets[k])) {
-        std::string e2;
-        WQTO2("\\n \\%\\% The update of '%t' names set number %i,", "\\n  which the model does not have.", cname, " ",
-              s, 0, e2);
-        return user("E-Damaged BUDX record");
-      }
+      if (!set_ok(s) || !set_ok(sets[k]))
+        return damaged(what + " names set number " + std::to_string(set_ok(s) ? sets[k] : s) +
+                           ", which the model does not have",
+                       "E-Damaged BUDX record");
       used[k] = fixedpos[k] >= 1 ? sets[k] : s;
       if (fixedpos[k] >= 1) {
-        if (fixedpos[k] > (*A.SSZ)(sets[k])) return fail("E-Fixed element out of range");
+        if (fixedpos[k] > (*A.SSZ)(sets[k])) return damaged(what + " fixes an element beyond its set", "E-Fixed element out of range");
         n[k] = 1;
         fixedel[k] = fixedpos[k];
       } else {
@@ -444,14 +476,13 @@ struct State {
       }
       KMHWCT(unit, cname, nind, exts, shown, elsel, text_sets(), E);
       if (is_error(E)) return trace();
-      if (readno > 86) return fail("E-READNO out of range");
       const char lay = readok ? (*A.RDTXOR)[static_cast<size_t>(readno - 1)] : ' ';
       if (lay == 'c') layout = "col";
       else if (lay == 'r') layout = "row";
       else if (lay == 's') layout = "sso";
       if (curfl >= 1 && curfl <= A.FLRLS->extent() && (*A.FLRLS)(curfl) > 0) linew = (*A.FLRLS)(curfl);
       if (lay == 's' && flno != -1) {
-        if (flno != curfl) return fail("E-Unexpected FLNO");
+        if (flno != curfl) return damaged(what + " names another file than its stream", "E-Unexpected FLNO");
         TSTEQI(flno, curfl, "E 1 123", E);
         if (is_error(E)) return trace();
       }
@@ -459,7 +490,7 @@ struct State {
     int32_t found = 0, csno = 0;
     GICFD(cname, *A.CSNM, 1, std::min<int32_t>(A.NUMCS, static_cast<int32_t>(A.CSNM->size())), found, csno, E);
     if (is_error(E)) return trace();
-    if (!found) return fail("E-Unknown coefficient " + std::string(trim_right(cname)));
+    if (!found) return damaged(what + " names a coefficient the model does not have", "E-Unknown coefficient " + std::string(trim_right(cname)));
     const std::string lname = readok && wtype == 'h' ? (*A.RDLNAM)[static_cast<size_t>(readno - 1)] : longname;
     const bool echo_w = A.KSUBIN == 1 || last() || A.ECHO1;
     if (type == 'i') return integer(wtype, unit, nind, n, header, cname, layout, linew, lname, same, used);
@@ -478,7 +509,7 @@ struct State {
              static_cast<int32_t>(A.RUX->extent()), "DRUX", static_cast<int32_t>((k - 1) * N + 1), got, 7, lnread,
              A.ECHO1 != 0, E);
       if (is_error(E)) return trace();
-      if (got != n) return fail("E-RDSZ() and N() differ");
+      if (got != n) return damaged(what + " reads an array of another size at its header", "E-RDSZ() and N() differ");
     }
     float* x = A.RUX->data();
     if (A.NPASS > 1 && same != 'y') {
@@ -601,8 +632,8 @@ struct State {
   bool integer(char wtype, int32_t unit, int32_t nind, const Ext7& n, const std::string& header, const std::string& cname,
                const std::string& layout, int32_t linew, const std::string& lname, char same,
                const std::array<int32_t, 7>& used) {
-    if (nind > 2) return fail("E-Unexpected NIND for integer");
-    if (same != 'y') return fail("E-Cannot update integers");
+    if (nind > 2) return damaged("an integer update of it has more than two indices", "E-Unexpected NIND for integer");
+    if (same != 'y') return damaged("an integer update of it changes its values", "E-Cannot update integers");
     const int32_t r = n[0], c = n[1];
     if (static_cast<int64_t>(r) * c > A.IUX->extent()) {
       INCPAR(r * c, static_cast<int32_t>(A.IUX->extent()), "DIUX", E);
@@ -645,8 +676,12 @@ struct State {
     r.at = 4;
     const int32_t s = r.i4();
     const std::string header = r.text(4);
+    if (!header_name(header))
+      return damaged("a set of its update stream has the header '" + shown_text(header) + "'", "E-Damaged BUDX record");
+    if (!set_ok(s))
+      return damaged("its update stream names set number " + std::to_string(s) + ", which the model does not have",
+                     "E-Sizes not as expected");
     if (A.NPASS <= 1 || !passopen || outfl == 0) return true;
-    if (!set_ok(s)) return fail("E-Sizes not as expected");
     std::string lname(70, ' ');
     if (!names) {
       int32_t rows = 0, cols = 0;
@@ -655,7 +690,8 @@ struct State {
       GETIVN(A.PASSUN[0], header, v, static_cast<int32_t>(A.IUX->extent()), 1, rows, cols, lname, E);
       if (is_error(E)) return trace();
       const int32_t size = (*A.SSZ)(s);
-      if (!((rows == 1 && cols == size) || (cols == 1 && rows == size))) return fail("E-Sizes not as expected");
+      if (!((rows == 1 && cols == size) || (cols == 1 && rows == size)))
+        return damaged("a set of its update stream reads an array of another size at its header", "E-Sizes not as expected");
       WQSEHA("on", E);
       PUTIV(A.OUTUN, header, v, static_cast<int32_t>(A.IUX->extent()), 1, rows, cols, lname, E);
     } else {
@@ -718,7 +754,7 @@ void KMUDEX(UpdexArgs& A, std::string& ERRMES) {
     if (!s.read(r, 6)) return;
     const std::string code = r.text_at(4, 2);
     if (s.cv && code != "wr") {
-      s.fail("E-Expect write after cv");
+      s.damaged("a range test of its update stream is followed by no update", "E-Expect write after cv");
       return;
     }
     bool ok = true;
@@ -733,7 +769,7 @@ void KMUDEX(UpdexArgs& A, std::string& ERRMES) {
       s.dn();
       return;
     } else {
-      s.fail("E-Unexpected ACTP");
+      s.damaged("a record of its update stream is of no known kind", "E-Unexpected ACTP");
       return;
     }
     if (!ok) return;

@@ -589,8 +589,9 @@ void expect_no_control_bytes(const std::string& text) {
 // The name in the range record of coefficient C00004 on the Auxiliary
 // Statement file (the record its range check reads, just before the action
 // code "cv" of the next check) damaged into "C00", the escape and the bell
-// bytes, and "4": the range check names it with those bytes escaped, on the
-// terminal and in the LOG file, and neither gets a control byte raw.
+// bytes, and "4": no name holds them, so the file is refused as damaged,
+// the name shown with those bytes escaped, on the terminal and in the LOG
+// file, and neither gets a control byte raw.
 TEST(DamagedInput, ControlBytesOfANameAreShownEscaped) {
   TempDir dir;
   copy_example(dir);
@@ -603,8 +604,8 @@ TEST(DamagedInput, ControlBytesOfANameAreShownEscaped) {
   axs[at + 4] = '\x07';
   dir.write("novek.axs", axs);
   const RunResult r = run_novek(dir, "-cmf johansen.cmf -log run.log", "");
-  EXPECT_EQ(r.code, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-  const std::string line = R"(  (Checking that values of 'C00\x1b\x074' are in the required range.))";
+  EXPECT_EQ(r.code, 1) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  const std::string line = R"(is damaged: a range test of it names the coefficient 'C00\x1b\x074'.)";
   const std::string log = dir.read("run.log");
   for (const std::string* text : {&r.out, &log}) {
     EXPECT_EQ(count_of(*text, line), 1u);

@@ -264,13 +264,33 @@ struct FieldSweep {
   const char* file;
   int part, parts;    // the records k with k % parts == part
   size_t stride;      // of those, every stride-th (a deterministic sample)
+  // The Command file of the runs: the data-only one, or a simulation that
+  // reads the records of the equations, the variables and the updates too.
+  const char* cmf = "novek.cmf";
+  // The first record damaged: the one that holds this marker alone ("" for
+  // the file's first record).
+  const char* from = "";
 };
 
 std::string sweep_name(const ::testing::TestParamInfo<FieldSweep>& i) {
   std::string f = i.param.file;
   for (char& c : f)
     if (c == '.') c = '_';
-  return f + "_part" + std::to_string(i.param.part);
+  std::string run = i.param.cmf;
+  run = run.substr(0, run.find('.'));
+  return (run == "novek" ? "" : run + "_") + f + "_part" + std::to_string(i.param.part);
+}
+
+// The simulation Command files of the example made short: the Gragg run's
+// one pass of 2 steps (its passes read the same records again).
+void short_runs(const TempDir& dir) {
+  Bytes b = file_bytes(dir.file("gragg.cmf"));
+  std::string t(b.begin(), b.end());
+  const std::string from = "steps = 2 4 6 ;\nautomatic accuracy = yes ;\n";
+  const size_t at = t.find(from);
+  ASSERT_NE(at, std::string::npos) << t;
+  t.replace(at, from.size(), "steps = 2 ;\n");
+  put_bytes(dir.file("gragg.cmf"), Bytes(t.begin(), t.end()));
 }
 
 class DamagedFieldSweep : public ::testing::TestWithParam<FieldSweep> {};
@@ -333,13 +353,9 @@ std::vector<std::pair<std::string, Bytes>> field_damages(const Bytes& b, const s
 // kinds, READ numbers) before any reader checks them. Listed so that every
 // other damage stays guarded; each is still refused with exit code 1.
 bool known_open(const std::string& file, const std::string& what) {
-  static const char* const open[] = {
-      "novek.axt, record 26, byte 348: huge",   "novek.axt, record 26, byte 160: a byte flipped",
-      "novek.axt, record 29, byte 52: negative", "novek.axt, record 29, byte 244: huge",
-      "novek.axt, record 77, byte 20: huge",    "novek.axt, record 113, byte 16: huge",
-      "novek.axt, record 122, byte 16: huge",   "novek.axs, record 193, byte 76: huge",
-  };
-  for (const char* o : open)
+  // None is left: the list stays for the damages found later.
+  static const std::vector<std::string> open = {};
+  for (const std::string& o : open)
     if (what == o) return true;
   (void)file;
   return false;
@@ -349,36 +365,44 @@ TEST_P(DamagedFieldSweep, EveryRefusalNamesTheFileWithoutBannerOrMemoryRequest) 
   const FieldSweep& p = GetParam();
   TempDir base;
   ASSERT_EQ(generate(base.path(), 3, 5).rc, 0);
-  const char* inputs[] = {"novek.cmf", "novek.axs", "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+  ASSERT_NO_FATAL_FAILURE(short_runs(base));
+  const char* inputs[] = {"novek.cmf", "johansen.cmf", "gragg.cmf", "novek.axs",
+                          "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
   const Bytes good = file_bytes(base.file(p.file));
   const auto rs = records(good);
   ASSERT_GT(rs.size(), 8u);
+  size_t first = 0;
+  if (*p.from != 0) {
+    while (first < rs.size() && !holds(good, rs[first], p.from)) ++first;
+    ASSERT_LT(first, rs.size()) << "no record '" << p.from << "'";
+  }
   int runs = 0;
   size_t seen = 0;
-  for (size_t k = 0; k < rs.size(); ++k) {
+  for (size_t k = first; k < rs.size(); ++k) {
     if (static_cast<int>(k % static_cast<size_t>(p.parts)) != p.part) continue;
     if (seen++ % p.stride != 0) continue;
     for (const auto& [what_here, damaged] : field_damages(good, rs, k)) {
       const std::string what = std::string(p.file) + ", " + what_here;
+      const std::string shown = what + " (" + p.cmf + ")";
       TempDir dir;
       for (const char* f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
       put_bytes(dir.file(p.file), damaged);
-      const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
+      const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + p.cmf);
       ++runs;
       const std::string tail = run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
-      EXPECT_EQ(run.out.find("Sanitizer"), std::string::npos) << what << "\n" << run.out;
-      EXPECT_EQ(run.out.find("runtime error"), std::string::npos) << what << "\n" << run.out;
-      EXPECT_EQ(file_bytes(dir.file(p.file)), damaged) << what << ": the input was changed";
+      EXPECT_EQ(run.out.find("Sanitizer"), std::string::npos) << shown << "\n" << run.out;
+      EXPECT_EQ(run.out.find("runtime error"), std::string::npos) << shown << "\n" << run.out;
+      EXPECT_EQ(file_bytes(dir.file(p.file)), damaged) << shown << ": the input was changed";
       if (run.rc == 0) continue;
-      EXPECT_EQ(run.rc, 1) << what << "\n" << tail;
-      EXPECT_EQ(run.out.find("bytes for the arrays"), std::string::npos) << what << ": a memory request\n" << tail;
+      EXPECT_EQ(run.rc, 1) << shown << "\n" << tail;
+      EXPECT_EQ(run.out.find("bytes for the arrays"), std::string::npos) << shown << ": a memory request\n" << tail;
       if (known_open(p.file, what)) continue;
-      EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << what << ": the banner\n" << tail;
+      EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << shown << ": the banner\n" << tail;
       // A changed value the model's own assertion refuses is a value the
       // file can hold: the assertion names it, not the file.
       if (run.out.find("E-Assertion does not hold") != std::string::npos) continue;
       EXPECT_NE(refusal(run.out).find(std::string(p.file) + "'"), std::string::npos)
-          << what << ": the file is not named\n" << tail;
+          << shown << ": the file is not named\n" << tail;
     }
   }
   EXPECT_GT(runs, 0);
@@ -393,6 +417,25 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldSweep{"baseparm.har", 0, 1, 1}, FieldSweep{"basesets.har", 0, 1, 1},
                       FieldSweep{"novek.axt", 0, 2, 1}, FieldSweep{"novek.axt", 1, 2, 1},
                       FieldSweep{"novek.axs", 0, 2, 8}, FieldSweep{"novek.axs", 1, 2, 8}),
+    sweep_name);
+
+// The Auxiliary files read by simulations, which use the tables of the
+// variables, the equations and the updates and read the Statement file's
+// records of the equations and the updates: every record of the Table file
+// (a run of each kind reads all of it at start-up, and the kinds use its
+// tables differently: a Gragg step's updates read the Data Work file that a
+// one-step run never writes); every eighth record of the Statement file
+// from its equations' marker "BEQS" on (the records before it are the data
+// statements, which every run reads through the same readers and the
+// data-only entries above damage).
+INSTANTIATE_TEST_SUITE_P(
+    Simulations, DamagedFieldSweep,
+    ::testing::Values(FieldSweep{"novek.axt", 0, 2, 1, "johansen.cmf"}, FieldSweep{"novek.axt", 1, 2, 1, "johansen.cmf"},
+                      FieldSweep{"novek.axt", 0, 2, 1, "gragg.cmf"}, FieldSweep{"novek.axt", 1, 2, 1, "gragg.cmf"},
+                      FieldSweep{"novek.axs", 0, 2, 8, "johansen.cmf", "BEQS"},
+                      FieldSweep{"novek.axs", 1, 2, 8, "johansen.cmf", "BEQS"},
+                      FieldSweep{"novek.axs", 0, 2, 8, "gragg.cmf", "BEQS"},
+                      FieldSweep{"novek.axs", 1, 2, 8, "gragg.cmf", "BEQS"}),
     sweep_name);
 
 }  // namespace

@@ -369,6 +369,22 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
          return c;
        }(),
        "sf", "E-Interpreted submatrix description out of range"},
+      {"constant beyond the reals", with([](Desc& d) { d.text = "1e99"; }), call_for("x", 3, 3), "sf",
+       "E-Conversion to real failed"},
+      {"constant of no length", with([](Desc& d) { d.text = ""; }), call_for("x", 3, 3), "sf",
+       "E-Interpreted submatrix description out of range"},
+      {"variable name of a flipped byte", with([](Desc& d) { d.var = "x\xcc"; }), call_for("x", 3, 3), "sf",
+       "E-Interpreted submatrix description out of range"},
+      {"coefficient argument not indexed",
+       with([](Desc& d) { d.kind = "cf"; }),
+       [] {
+         InterpretedCall c = call_for("x", 3, 3);
+         static const float coef[3] = {1, 2, 3};
+         c.CFEXT = {3, 1, 1, 1, 1, 1, 1};
+         c.COEF = coef;
+         return c;
+       }(),
+       "sf", "E-Interpreted submatrix description out of range"},
   };
   int files = 0;
   for (const Case& c : cases) {
@@ -383,6 +399,9 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
     EXPECT_EQ(trimmed(e), c.error) << c.what;
     EXPECT_EQ(s.eqnz, 0) << c.what;
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMCSM2)"), std::string::npos) << c.what << out;
+    // Each refusal is one of the Statement file: it names the file.
+    EXPECT_NE(out.find("bad" + std::to_string(files) + ".axs'"), std::string::npos) << c.what << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << c.what << out;
   }
 }
 

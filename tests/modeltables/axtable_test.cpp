@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "cmdfile/auxfiles.h"
+#include "common/runtext.h"
 #include "mttest.h"
 
 namespace novek::mttest {
@@ -10,6 +11,7 @@ namespace {
 
 using fixture::Model;
 using fixture::Options;
+using novek::testing::unwrapped;
 
 class AxTableTest : public ModelTest {
  protected:
@@ -80,7 +82,7 @@ TEST_F(AxTableTest, FixtureFillsEveryTable) {
   EXPECT_EQ(T.VCST.substr(0, 3), "ccb");
   EXPECT_EQ(T.NCSV[0], 2);
   EXPECT_EQ(T.CSMV[2], 1);
-  EXPECT_EQ(T.BVTP[0], 'b');
+  EXPECT_EQ(T.BVTP.substr(0, 3), "pcp");
   EXPECT_EQ(trim(T.EQNM[1]), "E2");
   EXPECT_EQ(T.ESTNPS[1], 2);
   EXPECT_EQ(T.ESTN[1], 2);
@@ -217,6 +219,131 @@ TEST_F(AxTableTest, EveryNumberPointingIntoATableIsRangeChecked) {
     host::close_all_units();
     std::filesystem::remove(file("model.axt"));
   }
+}
+
+// A value of a table that its field cannot hold (a code outside its list,
+// a name of other characters, a label with a control character, a text
+// that is no number): the file is named as damaged, with the entry and the
+// table, and the read ends with "E-Unexpected <table>", no internal-error
+// banner. The values are those the damages of the file leave: zero bytes,
+// bytes of -1 (0xFF), a byte flipped.
+TEST_F(AxTableTest, ValuesOutsideTheirFieldsAreDamage) {
+  struct Case {
+    const char* table;
+    std::function<void(Model&)> edit;
+    const char* entry;  // "entry <k> of its table '<table>' holds '<value>'"
+  };
+  const std::string nul(1, '\0'), ff(1, '\xFF');
+  const std::vector<Case> cases = {
+      {"IGTP", [&](Model& m) { m.stmts[7].kind = nul + nul; }, "entry 8 of its table 'IGTP' holds '\\x00\\x00'"},
+      {"IGTP", [](Model& m) { m.stmts[6].kind = "r\x8D"; }, "entry 7 of its table 'IGTP' holds 'r\\x8d'"},
+      {"CSNM", [](Model& m) { m.coefs[1].name = "V\xCD"; }, "entry 2 of its table 'CSNM' holds 'V\\xcd"},
+      {"CSNM", [](Model& m) { m.coefs[0].name = "1V"; }, "entry 1 of its table 'CSNM' holds '1V"},
+      {"CSOW", [](Model& m) { m.coefs[1].ow = 'Y'; }, "entry 2 of its table 'CSOW' holds 'Y'"},
+      {"CSTP", [&](Model& m) { m.coefs[2].tp = '\0'; }, "entry 3 of its table 'CSTP' holds '\\x00'"},
+      {"CSAS", [](Model& m) { m.coefs[0].as = '\xFF'; }, "entry 1 of its table 'CSAS' holds '\\xff'"},
+      {"CSNU", [](Model& m) { m.coefs[3].nu = '\x91'; }, "entry 4 of its table 'CSNU' holds '\\x91'"},
+      {"CSLB", [](Model& m) { m.coefs[0].label = std::string("fl\0ws", 5); }, "entry 1 of its table 'CSLB' holds 'fl\\x00ws"},
+      {"STNM", [](Model& m) { m.sets[1].name = "I ND"; }, "entry 2 of its table 'STNM' holds 'I ND"},
+      {"STEH", [](Model& m) { m.sets[2].stelhd = "SU\x01" "C"; }, "entry 3 of its table 'STEH' holds 'SU\\x01C'"},
+      {"ELST", [](Model& m) { m.sets[0].elst = '\0'; }, "entry 1 of its table 'ELST' holds '\\x00'"},
+      {"STTP", [](Model& m) { m.sets[3].sttp = '\x96'; }, "entry 4 of its table 'STTP' holds '\\x96'"},
+      {"FLSM", [](Model& m) { m.files[0].sm = '\0'; }, "entry 1 of its table 'FLSM' holds '\\x00'"},
+      {"FLTP", [](Model& m) { m.files[1].typ = "ne\x88"; }, "entry 2 of its table 'FLTP' holds 'ne\\x88'"},
+      {"FLST", [](Model& m) { m.files[0].stat = '\0'; }, "entry 1 of its table 'FLST' holds '\\x00'"},
+      {"FLFM", [](Model& m) { m.files[1].fm = '\x8B'; }, "entry 2 of its table 'FLFM' holds '\\x8b'"},
+      {"FLLN", [](Model& m) { m.files[0].lnam = "base\xFF" "data"; }, "entry 1 of its table 'FLLN' holds 'base\\xffdata"},
+      {"FLAN", [](Model& m) { m.files[0].anam = "base\x7F.har"; }, "entry 1 of its table 'FLAN' holds 'base\\x7f.har"},
+      {"FLTO", [](Model& m) { m.files[1].too = "rox"; }, "entry 2 of its table 'FLTO' holds 'rox'"},
+      {"FLSP", [](Model& m) { m.files[1].spsp = '\0'; }, "entry 2 of its table 'FLSP' holds '\\x00'"},
+      {"FLUS", [](Model& m) { m.fludst = "yxn"; }, "entry 2 of its table 'FLUS' holds 'x'"},
+      {"RDIN", [](Model& m) { m.reads[1].in = '\0'; }, "entry 2 of its table 'RDIN' holds '\\x00'"},
+      {"RDHD", [](Model& m) { m.reads[0].header = "N\xABT"; }, "entry 1 of its table 'RDHD' holds 'N\\xabT"},
+      {"TRHD", [](Model& m) { m.transfers[0].header = std::string("TR\0" "1", 4); }, "entry 1 of its table 'TRHD' holds 'TR\\x001'"},
+      {"WRHD", [](Model& m) { m.writes[0].header = "V\xCD"; }, "entry 1 of its table 'WRHD' holds 'V\\xcd"},
+      {"VCNM", [](Model& m) { m.vars[1].name = "\x8E"; }, "entry 2 of its table 'VCNM' holds '\\x8e"},
+      {"VCST", [](Model& m) { m.vars[0].st = '\0'; }, "entry 1 of its table 'VCST' holds '\\x00'"},
+      {"VCPG", [](Model& m) { m.vars[2].pg = '\x86'; }, "entry 3 of its table 'VCPG' holds '\\x86'"},
+      {"VCLB", [](Model& m) { m.vars[0].label = "pri\tces"; }, "entry 1 of its table 'VCLB' holds 'pri\\x09ces"},
+      {"VCLC", [](Model& m) { m.vars[1].lv = -1; m.vars[1].lc = "2.5x"; }, "entry 2 of its table 'VCLC' holds '2.5x"},
+      {"VCLC", [](Model& m) { m.vars[1].lv = -1; m.vars[1].lc = "1e99"; }, "entry 2 of its table 'VCLC' holds '1e99"},
+      {"CVTP", [](Model& m) { m.cvtp = std::string("p\0", 2); }, "entry 2 of its table 'CVTP' holds '\\x00'"},
+      {"BVTP", [](Model& m) { m.bvtp = "pcb"; }, "entry 3 of its table 'BVTP' holds 'b'"},
+      {"EQNM", [](Model& m) { m.eqs[0].name = std::string("E\0", 2); }, "entry 1 of its table 'EQNM' holds 'E\\x00"},
+      {"EQST", [](Model& m) { m.eqs[1].st = '\xFF'; }, "entry 2 of its table 'EQST' holds '\\xff'"},
+      {"EQPG", [](Model& m) { m.eqs[1].pg = 'x'; }, "entry 2 of its table 'EQPG' holds 'x'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Model m = fixture::tiny_model();
+    c.edit(m);
+    EXPECT_EQ(read_all(m), std::string("E-Unexpected ") + c.table);
+    const std::string o = unwrapped(out);
+    EXPECT_NE(o.find("model.axt' is damaged: " + std::string(c.entry)), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+  }
+}
+
+// Lists and counts of the file that the kinds of its statements and
+// variables fix: a WRITE or a DISPLAY names one coefficient, a formula at
+// least one, -1 and -100 stand only where a formula or a READ may hold
+// them, and there are as many WRITE statements as WRITE table rows; the
+// type letters are one for each variable of the linear system ("c") and
+// one for each of those and the backsolved ones ("b").
+TEST_F(AxTableTest, ListsAndCountsTheKindsFixAreChecked) {
+  struct Case {
+    const char* what;
+    std::function<void(Model&)> edit;
+    const char* status;
+  };
+  const char* range = "E-Auxiliary file value out of range";
+  const char* counts = "E-Auxiliary file counts do not agree";
+  const std::vector<Case> cases = {
+      {"a WRITE of two coefficients", [](Model& m) { m.stmts[9].list = {2, 1}; }, counts},
+      {"a DISPLAY of none", [](Model& m) { m.stmts[10].list = {}; }, counts},
+      {"a formula of none", [](Model& m) { m.stmts[11].list = {}; }, counts},
+      {"an assertion mark in a SET", [](Model& m) { m.stmts[5].list = {-100}; }, range},
+      {"a sets mark second in a formula", [](Model& m) { m.stmts[7].list = {2, -1}; }, range},
+      {"no coefficient in a DISPLAY", [](Model& m) { m.stmts[10].list = {0}; }, range},
+      {"a WRITE statement too many", [](Model& m) { m.stmts[11].kind = "wr"; m.stmts[11].list = {4}; }, counts},
+      {"a variable of the linear system too few", [](Model& m) { m.vars[1].st = 'o'; }, counts},
+      {"a backsolved variable too many", [](Model& m) { m.vars[0].st = 'b'; }, counts},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = fixture::tiny_model();
+    c.edit(m);
+    EXPECT_EQ(read_all(m), c.status);
+    EXPECT_NE(out.find("Auxiliary Table file"), std::string::npos) << out;
+    EXPECT_NE(unwrapped(out).find("model.axt'"), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+  }
+}
+
+// Values the fields may hold are read as they stand: a negative levels
+// source with a constant levels value, labels with bytes of UTF-8, a blank
+// header, the other letters of a file's use and a variable's status, a
+// tabulator as separator.
+TEST_F(AxTableTest, ValuesWithinTheirFieldsAreReadAsTheyStand) {
+  Model m = fixture::tiny_model();
+  m.vars[2].lv = -3;
+  m.vars[2].lc = " 2.5";
+  m.coefs[0].label = "flows \xC3\xA9t\xC3\xA9";
+  m.reads[0].header = "    ";
+  m.files[1].sm = ' ';
+  m.files[1].spsp = '\t';
+  m.eqs[0].st = 'B';
+  ASSERT_EQ(read_all(m), "") << out;
+  EXPECT_EQ(T.VCLV[2], -3);
+  EXPECT_EQ(trim(T.VCLC[2]), " 2.5");
+  EXPECT_EQ(trim(T.CSLB[0]), "flows \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(RXINC5.FLSM(2), 0);
+  EXPECT_EQ(RXINC5.FLSPSP(2), '\t');
+  EXPECT_EQ(T.EQST[0], 'B');
 }
 
 TEST_F(AxTableTest, ListLengthsMustAgreeWithTheHead) {

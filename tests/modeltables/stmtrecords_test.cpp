@@ -1,5 +1,6 @@
 // The records of READ, WRITE, DISPLAY and mapping WRITE statements and the
 // part descriptors read from them, with the checks of what they hold.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ class StmtRecords : public hatest::HaTest {
     u = open_binary("st.axs", false);
     std::string e;
     Capture cap;
-    KMSCRR(u, 5, s, e);
+    KMSCRR(u, 5, 0, s, e);
     text = cap.text();
     close(u);
     std::remove(file("st.axs").c_str());
@@ -250,6 +251,58 @@ TEST_F(StmtRecords, DamagedOrInconsistentRecordsAreRefused) {
     if (c.want == range) {
       EXPECT_NE(text.find("%%"), std::string::npos) << c.what << text;
     }
+  }
+}
+
+// One field of the main record of a READ changed: a value outside the
+// field's domain is refused naming the file, never as an internal error; a
+// value the field may hold is read as it is.
+TEST_F(StmtRecords, FieldsOutsideTheirDomainsAreRefusedNamingTheFile) {
+  // Offsets in the main record of put_main with two arguments.
+  enum : size_t { FLNO = 21, NWFLNO = 25, FLFORM = 29, HEADER = 30, NWHEAD = 34, CSOW = 43, CNAME = 51,
+                  UPDMOD = 63, INITLT = 67, TXOO = 68, TXSEP = 71, CSUPD = 76, DSTEXT = 81 };
+  struct Case {
+    const char* what;
+    size_t at;
+    std::string bytes;  // written over the field from its start
+    bool refused;
+  };
+  const std::string huge("\xff\xff\xff\x7f", 4), minus("\xff\xff\xff\xff", 4), zero(4, '\0');
+  const std::vector<Case> cases = {
+      {"file form", FLFORM, "q", true},           {"file form text", FLFORM, "t", false},
+      {"header flipped", HEADER + 3, "\xbb", true}, {"header blank", HEADER, "    ", true},
+      {"header other", HEADER, "C017", false},    {"new header flipped", NWHEAD, "\xb1", true},
+      {"name flipped", CNAME + 1, "\xb0", true},   {"name digit first", CNAME, "9", true},
+      {"name other", CNAME, "COEFF2", false},     {"initial letter", INITLT, std::string(1, '\0'), true},
+      {"text order", TXOO, "roz", true},          {"text order sso", TXOO, "sso", false},
+      {"separator", TXSEP, "\x01", true},         {"updated flag", CSUPD, "x", true},
+      {"display line", DSTEXT + 5, "\x07", true}, {"work-file flag", CSOW, huge, true},
+      {"update mode", UPDMOD, minus, true},       {"update mode off", UPDMOD, zero, false},
+      {"file number", FLNO, huge, true},          {"file number below", FLNO, std::string("\xfe\xff\xff\xff", 4), true},
+      {"terminal", FLNO, minus, false},           {"no file", FLNO, zero, true},
+      {"new file number", NWFLNO, std::string("\x07\0\0\0", 4), true},
+      {"new file after last", NWFLNO, std::string("\x06\0\0\0", 4), false},
+  };
+  for (const Case& c : cases) {
+    DataStmt s;
+    std::string e = read(
+        [&](int32_t u) {
+          put_head(u, "rd", 1);
+          Rec r;
+          r.t("    ", 4).c('s').i(7).i(2).i(1).i(2);
+          r.i(2).i(0).c('h').t("ABCD", 4).t("NEWH", 4).i(0).c('r').i(1).i(99).t("COEFF1", 12).i(0);
+          r.c('y').t("col", 3).c(',').i(3).c('n').i(55).t("shown with it", 80);
+          std::copy(c.bytes.begin(), c.bytes.end(), r.b.begin() + static_cast<std::ptrdiff_t>(c.at));
+          r.put(u);
+        },
+        s);
+    if (!c.refused) {
+      EXPECT_EQ(e, "") << c.what << text;
+      continue;
+    }
+    EXPECT_TRUE(is_err(e)) << c.what;
+    EXPECT_NE(text.find("st.axs"), std::string::npos) << c.what << ": the file is not named\n" << text;
+    EXPECT_EQ(text.find("internal program error"), std::string::npos) << c.what << text;
   }
 }
 

@@ -362,10 +362,10 @@ TEST_F(RangeStatement, DamagedRecordsAndUnallocatedArraysAreErrors) {
   Stmt late = ok;
   late.first = 3;  // the last element would lie beyond the array
   std::vector<Case> cases = {
-      {badact, true, "km", "E-Unexpected ACTP"},     {badwhen, true, "km", "E-Unexpected WHEN"},
+      {badact, true, "km", "E-Unexpected ACTP"},     {badwhen, true, "km", "E-Damaged range-test record"},
       {ok, true, "zz", "E-Unexpected CALLER"},       {baddim, true, "km", "E-Damaged range-test record"},
       {badset, true, "km", "E-Damaged range-test record"}, {badfirst, true, "km", "E-Damaged range-test record"},
-      {late, true, "km", "E-Range-test array too small"},  {ok, false, "km", "E-Range-test array not allocated"},
+      {late, true, "km", "E-Damaged range-test record"},   {ok, false, "km", "E-Range-test array not allocated"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -376,6 +376,11 @@ TEST_F(RangeStatement, DamagedRecordsAndUnallocatedArraysAreErrors) {
     std::string out = call(a, 1, 1, 1, e, c.caller);
     EXPECT_EQ(e, c.err) << out;
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMPCUV)"), std::string::npos) << out;
+    // A damaged record is refused naming the Statement file.
+    if (e == "E-Damaged range-test record") {
+      EXPECT_NE(out.find("rt.axs'"), std::string::npos) << out;
+      EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    }
   }
   // An unallocated array stops the run even where its test would not be
   // made: an initial-values test at the second step.

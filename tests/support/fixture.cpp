@@ -112,7 +112,7 @@ Model tiny_model() {
   File f2;
   f2.typ = "new";
   f2.fm = 't';
-  f2.stat = 'n';
+  f2.stat = 'u';
   f2.lnam = "output";
   f2.anam = "out.txt";
   m.files = {f1, f2};
@@ -140,8 +140,8 @@ Model tiny_model() {
             {"q", "quantities", {1, 2}, 'c', 'y', {1}, 0, "0"},
             {"x", "backsolved", {}, 'b', 'y', {}, 0, "0"}};
   m.eqs = {{"E1", "eq one", {1}, 'c', 'y'}, {"E2", "eq two", {2}, 'c', 'y'}};
-  m.cvtp = "ee";
-  m.bvtp = "b";
+  m.cvtp = "pc";
+  m.bvtp = "pcp";
   return m;
 }
 

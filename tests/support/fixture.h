@@ -30,7 +30,7 @@ struct Subset {
 struct File {
   char sm = 'n';
   std::string typ = "old";
-  char stat = 'o', fm = 'h';
+  char stat = 'u', fm = 'h';
   std::string lnam, anam, too = "   ";
   char spsp = 'n';
   int32_t dr = 0;

@@ -1,0 +1,42 @@
+#include "modeltables/fields.h"
+
+namespace novek {
+
+namespace {
+
+bool letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool model_name(std::string_view FIELD) {
+  size_t end = FIELD.size();
+  while (end > 0 && FIELD[end - 1] == ' ') --end;
+  if (end == 0 || !letter(static_cast<unsigned char>(FIELD[0]))) return false;
+  for (size_t k = 1; k < end; ++k) {
+    const auto c = static_cast<unsigned char>(FIELD[k]);
+    if (!letter(c) && !digit(c) && c != '_' && c != '@') return false;
+  }
+  return true;
+}
+
+bool header_name(std::string_view FIELD) {
+  if (FIELD.size() != 4) return false;
+  bool blank = true;
+  for (const char ch : FIELD) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c > 0x7e) return false;
+    blank = blank && c == ' ';
+  }
+  return !blank;
+}
+
+bool label_text(std::string_view FIELD) {
+  for (const char ch : FIELD) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace novek
