@@ -357,7 +357,8 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.codes("FLST", buf, T.NUMFL, "au", "neither 'a' nor 'u'")) return;
     std::copy(buf.begin(), buf.begin() + T.NUMFL, m.FLSTAT.v.begin());
     if (!r.letters("FLFM", T.NUMFL, m.MMNFL, buf)) return;
-    if (!r.codes("FLFM", buf, T.NUMFL, "ht", "neither 'h' (Header Array) nor 't' (text)")) return;
+    // "h" Header Array, "t" text, "g" text written for GAMS.
+    if (!r.codes("FLFM", buf, T.NUMFL, "htg", "none of 'h' (Header Array), 't' (text) and 'g' (GAMS)")) return;
     std::copy(buf.begin(), buf.begin() + T.NUMFL, m.FLFM.v.begin());
     if (!r.strings("FLLN", T.NUMFL, m.MMNFL, 20, m.FLLNAM.v)) return;
     if (!r.each("FLLN", m.FLLNAM.v, T.NUMFL, is_name, "not a logical file name")) return;

@@ -38,10 +38,11 @@ void KMUDA(int32_t DWKUN, int32_t DWKPOS, int32_t KSTEPA, int32_t NSTEP, std::st
   if (KSTEPA > 1 && RDFLAG != 0 && lf) {
     // The coefficient's place on the Data Work file comes from the
     // Auxiliary Table file: an updated coefficient without one is damage
-    // of that file.
+    // of that file (or of the statement that updates it).
     if (DWKPOS < 1) {
       damaged_unit_file(aux_table_unit(), "a coefficient the updates take from the Data Work file has no place on it "
                                           "in its table 'DWKP'");
+      name_asking_file();
       ERRMES = "E-Unexpected DWKP";
       return PERETM(kName, ERRMES);
     }

@@ -347,11 +347,10 @@ std::vector<std::pair<std::string, Bytes>> field_damages(const Bytes& b, const s
   return out;
 }
 
-// Damages still refused as internal errors, or without the file named:
-// tables of the Table file and statement records whose values reach the
-// checks of later phases (coefficient kinds and work-file flags, set-element
-// kinds, READ numbers) before any reader checks them. Listed so that every
-// other damage stays guarded; each is still refused with exit code 1.
+// Damages still refused as internal errors, or without the file named,
+// whose values would reach the checks of later phases before any reader
+// checks them. Listed so that every other damage stays guarded; each must
+// still be refused with exit code 1.
 bool known_open(const std::string& file, const std::string& what) {
   // None is left: the list stays for the damages found later.
   static const std::vector<std::string> open = {};
@@ -601,6 +600,45 @@ INSTANTIATE_TEST_SUITE_P(Policies, DuplicateHeadersInInput,
                                            DuplicatePolicy{"Warn", "duplicate headers = warn ;", 0},
                                            DuplicatePolicy{"Ignore", "duplicate headers = ignore ;", 0}),
                          [](const ::testing::TestParamInfo<DuplicatePolicy>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// The Table file's status of the logical file SUMMARY (the fourth file of
+// the example, its status letter "a": the name is given at run time) set
+// to a zero byte. A zero is no status, so the Johansen run that names the
+// file "johansen-summary.har" is refused naming the Table file before it
+// writes anything, and never writes the model's own name "summary.har": a
+// user's file of that name in the folder stays as it was.
+TEST(DamagedTableFile, ZeroFileStatusNeverWritesUnderTheRecordedName) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  Bytes axt = file_bytes(dir.file("novek.axt"));
+  const auto rs = records(axt);
+  size_t k = 0;
+  while (k + 2 < rs.size() && !holds(axt, rs[k], "FLST")) ++k;
+  ASSERT_LT(k + 2, rs.size());
+  // The data record: four blanks, three counts, then one letter a file.
+  const Record& data = rs[k + 2];
+  ASSERT_EQ(data.length, 16u + 4u);
+  ASSERT_EQ(std::string(axt.begin() + long(data.at + 16), axt.begin() + long(data.at + 20)), "aaaa");
+  axt[data.at + 16 + 3] = 0;
+  put_bytes(dir.file("novek.axt"), axt);
+  const std::string mine = "a user's own file, not a Header Array file\n";
+  put_bytes(dir.file("summary.har"), Bytes(mine.begin(), mine.end()));
+
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf johansen.cmf");
+  EXPECT_EQ(run.rc, 1) << run.out;
+  const std::string r = unwrapped(refusal(run.out));
+  EXPECT_NE(r.find("novek.axt' is damaged: entry 4 of its table 'FLST' holds '\\x00'"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+  EXPECT_EQ(file_bytes(dir.file("summary.har")), Bytes(mine.begin(), mine.end()));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
+  EXPECT_EQ(file_bytes(dir.file("novek.axt")), axt);
+}
 
 }  // namespace
 }  // namespace novek

@@ -337,6 +337,7 @@ TEST_F(AxTableTest, ValuesWithinTheirFieldsAreReadAsTheyStand) {
   m.files[1].sm = ' ';
   m.files[1].spsp = '\t';
   m.eqs[0].st = 'B';
+  m.files[0].fm = 'g';
   ASSERT_EQ(read_all(m), "") << out;
   EXPECT_EQ(T.VCLV[2], -3);
   EXPECT_EQ(trim(T.VCLC[2]), " 2.5");
@@ -344,6 +345,7 @@ TEST_F(AxTableTest, ValuesWithinTheirFieldsAreReadAsTheyStand) {
   EXPECT_EQ(RXINC5.FLSM(2), 0);
   EXPECT_EQ(RXINC5.FLSPSP(2), '\t');
   EXPECT_EQ(T.EQST[0], 'B');
+  EXPECT_EQ(RXINC5.FLFM(1), 'g');
 }
 
 TEST_F(AxTableTest, ListLengthsMustAgreeWithTheHead) {
