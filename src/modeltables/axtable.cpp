@@ -9,6 +9,7 @@
 
 #include "cmdfile/auxfiles.h"
 #include "files/headerarray/haarrays.h"
+#include "modeltables/fields.h"
 #include "modeltables/checks.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
@@ -136,28 +137,13 @@ struct TableReader {
   }
 };
 
-// The domains of the strings of the file. A name (of a set, a coefficient,
-// a variable, an equation or a logical file) begins with a letter and holds
-// letters, digits, "_" and "@" up to its trailing blanks; a header is blank
-// (none) or of printable characters; a label, a long name or another text
-// holds no control character.
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool name_char(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '@'; }
-bool is_name(std::string_view s) {
-  const std::string_view t = trim_right(s);
-  if (t.empty() || !is_letter(t[0])) return false;
-  return std::all_of(t.begin(), t.end(), name_char);
-}
-bool is_name_or_blank(std::string_view s) { return trim_right(s).empty() || is_name(s); }
-bool is_text(std::string_view s) {
-  return std::none_of(s.begin(), s.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7F;
-  });
-}
-bool is_header(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
+// The domains of the strings of the file (names, headers and labels as
+// the Statement file's readers take them); a header may also be blank, for
+// none.
+bool is_name(std::string_view s) { return model_name(s); }
+bool is_name_or_blank(std::string_view s) { return trim_right(s).empty() || model_name(s); }
+bool is_text(std::string_view s) { return label_text(s); }
+bool is_header(std::string_view s) { return trim_right(s).empty() || header_name(s); }
 // A statement kind: two lower-case letters or digits.
 bool is_kind(std::string_view s) {
   return s.size() == 2 && std::all_of(s.begin(), s.end(), [](char c) {
