@@ -49,6 +49,7 @@ TEST_F(ExtraTest, WriteRecordsCarriedOutByTheEngine) {
   S.FSTSTP = 1;
   S.DOWR = S.DODS = 1;
   S.AXSUN = phase.EXSUN;
+  S.EXTRA = 1;  // records of the extra-statement work file, as the run driver reads them
   float rcow[1] = {0.0f};
   int32_t writes = 0;
   for (int guard = 0; guard < 10; ++guard) {
