@@ -14,6 +14,21 @@
 
 namespace novek {
 
+bool range_operator(std::string_view OP) { return OP == "GE" || OP == "GT" || OP == "LE" || OP == "LT"; }
+
+std::string_view bound_text(std::string_view BOUND) {
+  while (!BOUND.empty() && BOUND.front() == ' ') BOUND.remove_prefix(1);
+  return trim_right(BOUND);
+}
+
+bool range_bound(std::string_view BOUND, float& VALUE) {
+  while (!BOUND.empty() && BOUND.front() == ' ') BOUND.remove_prefix(1);
+  int32_t valid = 0;
+  std::string e;
+  WQCHTR(BOUND, valid, VALUE, e);
+  return valid != 0 && !is_error(e) && std::isfinite(VALUE);
+}
+
 std::string literal_piece(std::string_view text) {
   std::string s;
   s.reserve(text.size());
@@ -258,20 +273,14 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   }
   // The operator and the bound, as KMCUV takes them.
   {
-    std::string_view b = bound;
-    while (!b.empty() && b.front() == ' ') b.remove_prefix(1);
-    int32_t valid = 0;
     float value = 0.0f;
-    std::string e;
-    WQCHTR(b, valid, value, e);
-    if (op != "GE" && op != "GT" && op != "LE" && op != "LT") {
-      damaged_unit_file(AXSUN, "a range test of it has the operator '" + op + "'");
-    } else if (valid == 0 || is_error(e) || !std::isfinite(value)) {
-      damaged_unit_file(AXSUN, "a range test of it has the bound '" + std::string(trim_right(b)) + "'");
-    } else {
-      valid = -1;
-    }
-    if (valid != -1) {
+    const bool op_ok = range_operator(op);
+    if (!op_ok || !range_bound(bound, value)) {
+      if (!op_ok) {
+        damaged_unit_file(AXSUN, "a range test of it has the operator '" + op + "'");
+      } else {
+        damaged_unit_file(AXSUN, "a range test of it has the bound '" + std::string(bound_text(bound)) + "'");
+      }
       ERRMES = "E-Damaged range-test record";
       PERETM(kName, ERRMES);
       return;

@@ -32,6 +32,17 @@
 
 namespace novek {
 
+// Whether OP is the operator of a range test: "GE", "GT", "LE" or "LT".
+bool range_operator(std::string_view OP);
+
+// The bound of a range test as the test takes it: BOUND, leading blanks
+// aside, converted to a finite real in VALUE; false when it is none.
+bool range_bound(std::string_view BOUND, float& VALUE);
+
+// The text of a bound as a message shows it, without leading or trailing
+// blanks.
+std::string_view bound_text(std::string_view BOUND);
+
 // Writes one line per dimension q = 1..D saying which element the message
 // is about: " (quantifier number q of coefficient 'NAME' is 'element')" for
 // a set with named elements (STELST "k"), else "... is element number i of

@@ -309,17 +309,12 @@ struct State {
     if (!read(r, 26)) return false;
     op = r.text_at(4, 2);
     bound = r.text_at(6, 20);
-    if (op != "GE" && op != "GT" && op != "LE" && op != "LT")
+    if (!range_operator(op))
       return damaged("a range test of its update stream has the operator '" + shown_text(op) + "'",
                      "E-Damaged range-test record");
-    std::string_view b = bound;
-    while (!b.empty() && b.front() == ' ') b.remove_prefix(1);
-    int32_t valid = 0;
     float value = 0.0f;
-    std::string e;
-    WQCHTR(b, valid, value, e);
-    if (valid == 0 || is_error(e) || !std::isfinite(value))
-      return damaged("a range test of its update stream has the bound '" + shown_text(trim_right(b)) + "'",
+    if (!range_bound(bound, value))
+      return damaged("a range test of its update stream has the bound '" + shown_text(bound_text(bound)) + "'",
                      "E-Damaged range-test record");
     cv = true;
     return true;
