@@ -3,9 +3,11 @@
 
 #include <span>
 
+#include "host/staging.h"
 #include "linsys/lufile.h"
 #include "modules/stores.h"
 #include "multistep/shocks.h"
+#include "runctl/messages.h"
 
 namespace novek::driver {
 
@@ -32,8 +34,35 @@ void newton_shock(const std::string& ACTION, int32_t NVAR, const std::vector<std
   SHOCK.swap(s.v);
 }
 
+// What a commit says about the lock of the commits in a folder: that it
+// waits for another run's commit there, or that it cannot take its turn
+// with the others there (and why).
+void commit_lock_notice(host::CommitLockNote note, const std::string& folder_in, const std::string& reason) {
+  std::string folder = folder_in;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::string scratch;
+  switch (note) {
+    case host::CommitLockNote::waiting:
+      WQTO1("\\n (Waiting: another run of this program is giving its outputs their final names in the folder"
+            " \\b'%t'\\b.)",
+            folder, 0, scratch);
+      break;
+    case host::CommitLockNote::not_taken:
+      WQTO2("\\n (\\%\\%Information. This run cannot take the lock of the commits in the folder \\b'%t'\\b",
+            " (%t): its commit there does not take turns with those of other runs.)", folder, reason, 0, 0, scratch);
+      break;
+    case host::CommitLockNote::read_only:
+      WQTO1(std::string("\\n (\\%\\%Information. This user may only read the file '") + host::kCommitLockName +
+                "' in the folder \\b'%t'\\b: its commit there takes turns with the runs that may write it, not"
+                " with other runs that may only read it.)",
+            folder, 0, scratch);
+      break;
+  }
+}
+
 void register_services() {
   register_linsys_services();
+  host::set_commit_lock_notice(commit_lock_notice);
   register_step_hooks(StepHooks{partition_shocks, newton_shock});
 }
 

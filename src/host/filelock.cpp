@@ -50,6 +50,28 @@ int lock_descriptor(int fd, bool* no_locks) { return take_lock(fd, no_locks, F_O
 
 int wait_for_lock(int fd, bool* no_locks) { return take_lock(fd, no_locks, F_OFD_SETLKW); }
 
+int lock_taken_elsewhere(int fd, bool* no_locks) {
+  if (no_locks != nullptr) *no_locks = false;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  fl.l_pid = 0;
+  int e = 0;
+  if (internal::test_fail_lock()) {
+    e = ENOLCK;
+  } else if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) {
+    e = errno;
+  }
+  if (e == ENOLCK || e == EOPNOTSUPP || e == EINVAL) {
+    if (no_locks != nullptr) *no_locks = true;
+    return 0;
+  }
+  if (e != 0) return internal::from_errno(e);
+  return fl.l_type == F_UNLCK ? 0 : kIoLockedByOther;
+}
+
 void unlock_descriptor(int fd) {
   if (!internal::test_fail_lock()) set_lock(fd, F_UNLCK);
 }

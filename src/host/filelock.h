@@ -39,6 +39,14 @@ int lock_descriptor(int fd, bool* no_locks = nullptr);
 // lock, until it is given up.
 int wait_for_lock(int fd, bool* no_locks = nullptr);
 
+// Whether another open of the file holds a lock on it (one that an
+// exclusive lock would conflict with), taking none: 0 when none does, or
+// when the file system keeps no locks (NO_LOCKS, when given, set as for
+// lock_descriptor); kIoLockedByOther when one does; another status when
+// the call fails otherwise. Another run that takes the lock meanwhile is
+// never kept from it, as it is by lock_descriptor.
+int lock_taken_elsewhere(int fd, bool* no_locks = nullptr);
+
 // Gives up the lock taken on fd (every duplicate loses it too).
 void unlock_descriptor(int fd);
 

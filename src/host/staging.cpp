@@ -292,13 +292,18 @@ bool still_runs(long pid) {
 
 // Whether the run that made the file at PATH still runs, told by the
 // file's lock: held by another open, a run still writes it (running);
-// free, its run has ended (ended, and FD is left open on the file holding
-// the lock, so that no run takes it while it is deleted); unknown where
-// the file system keeps no locks or the file cannot be opened.
+// free, its run has ended (ended); unknown where the file system keeps no
+// locks or the file cannot be opened. With TAKE (a file the sweep is to
+// delete), the lock is taken to be told, and on ended FD is left open on
+// the file holding it, so that no run takes it while it is deleted; else
+// (a file the sweep only names) it is only looked at, taking nothing, so
+// that a run that is making the file, or locking it, is never kept from
+// its lock; FD is left open on the file all the same.
 enum class Maker { running, ended, unknown };
-Maker maker_state(const std::string& path, int& fd) {
+Maker maker_state(const std::string& path, bool take, int& fd) {
   fd = -1;
-  for (const int mode : {O_RDWR, O_RDONLY}) {
+  const int modes[] = {O_RDWR, O_RDONLY};
+  for (const int mode : std::span(modes).subspan(take ? 0 : 1)) {
     do {
       fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     } while (fd < 0 && errno == EINTR);
@@ -307,11 +312,29 @@ Maker maker_state(const std::string& path, int& fd) {
   if (fd < 0) return Maker::unknown;
   struct stat st {};
   bool no_locks = false;
-  const int l = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ? EINVAL : lock_descriptor(fd, &no_locks);
+  const int l = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ? EINVAL
+                : take                                        ? lock_descriptor(fd, &no_locks)
+                                                              : lock_taken_elsewhere(fd, &no_locks);
   if (l == 0 && !no_locks) return Maker::ended;
   ::close(fd);
   fd = -1;
   return l == kIoLockedByOther ? Maker::running : Maker::unknown;
+}
+
+// Whether a run's commit is being made in FOLDER (ending in "/"): the lock
+// of the commits there is held, looked at without taking it. The second
+// names of that commit are made then, each locked once it exists.
+bool commit_under_way(const std::string& folder) {
+  const std::string path = folder + kCommitLockName;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock_taken_elsewhere(fd) == kIoLockedByOther;
+  ::close(fd);
+  return held;
 }
 
 // What runs that have ended left beside final names, found by this run.
@@ -370,8 +393,12 @@ void sweep_leftovers(const std::string& key) {
   for (const Found& f : found) {
     const std::string path = folder + f.entry;
     int fd = -1;
-    Maker m = maker_state(path, fd);
+    Maker m = maker_state(path, f.incomplete, fd);
     if (m == Maker::unknown) m = still_runs(f.pid) ? Maker::running : Maker::ended;
+    // A second name made while another run's commit is under way in the
+    // folder may be one of that commit's that is not locked yet: a later
+    // run judges it.
+    if (m == Maker::ended && !f.incomplete && commit_under_way(folder)) m = Maker::running;
     struct stat st {};
     bool gone = m == Maker::ended && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                 (fd < 0 || still_named(path, fd));
@@ -414,63 +441,107 @@ int check_step(const Step& p) {
   return 0;
 }
 
-// Takes the lock of the earlier file's second name (P.hold): 0 when held,
-// or where this user may not open it (the sweeps of other runs then judge
-// it by this run's process number) or the file system keeps no locks;
-// kIoLockedByOther when another run holds it for writing.
-int hold_backup(Step& p) {
-  int last = 0;
+// What hold_file found of the lock of a file a step replaces or removes.
+enum class Hold {
+  held,        // FD holds its lock, or this run's own units on the file do (FD open on it all the same)
+  unlockable,  // nothing locks it: this user may open it in neither mode, or the file system keeps no locks (FD -1)
+  writer,      // another run holds its lock to write it (FD -1)
+  failed,      // it could not be opened or is no regular file (STATUS says why; FD -1)
+};
+
+// Takes the lock of the regular file at PATH for a step, FD left open on
+// it: an exclusive lock where this user may write the file and no other
+// open holds one, else a shared one (which runs reading the file leave
+// free, and a run writing it does not).
+Hold hold_file(const std::string& path, int& fd, int& status) {
+  fd = -1;
+  status = 0;
+  bool opened = false;
   for (const int mode : {O_RDWR, O_RDONLY}) {
     do {
-      p.hold = ::open(p.backup.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    } while (p.hold < 0 && errno == EINTR);
-    if (p.hold < 0) {
+      fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
       if (errno == EACCES) continue;
-      return from_errno(errno);
+      status = from_errno(errno);
+      return Hold::failed;
     }
+    opened = true;
     struct stat st {};
-    last = ::fstat(p.hold, &st) != 0 ? from_errno(errno) : lock_descriptor(p.hold);
-    // This run's own units on the file hold its locks already.
-    if (last == 0 || (mode == O_RDONLY && last == kIoLockedByOther && written_in_this_run(st.st_dev, st.st_ino)))
-      return 0;
-    ::close(p.hold);
-    p.hold = -1;
+    bool no_locks = false;
+    int l = ::fstat(fd, &st) != 0 ? from_errno(errno) : name_status(st);
+    if (l == 0) l = lock_descriptor(fd, &no_locks);
+    if (l == 0 && !no_locks) return Hold::held;
+    if (mode == O_RDONLY && l == kIoLockedByOther && written_in_this_run(st.st_dev, st.st_ino)) return Hold::held;
+    ::close(fd);
+    fd = -1;
+    if (l == 0) return Hold::unlockable;
+    if (l != kIoLockedByOther) {
+      status = l;
+      return Hold::failed;
+    }
   }
-  return last;
+  return opened ? Hold::writer : Hold::unlockable;
 }
 
 // Gives the earlier file of a step its second name, a link, or where the
-// system makes none, a copy; the file itself stays under its name. What
-// was linked must be a regular file still, and its lock held.
-int back_up(Step& p) {
-  if (!there(p.key)) return 0;
-  std::string name;
-  const int s = free_name(p.key, kPreviousTag, [&](const std::string& n) {
-    const bool linked = !test_fail_link() ? ::link(p.key.c_str(), n.c_str()) == 0 : (errno = EPERM, false);
-    if (linked) {
-      struct stat st {};
-      const int k = ::lstat(n.c_str(), &st) != 0 ? from_errno(errno) : name_status(st);
-      if (k != 0) ::unlink(n.c_str());
-      return k;
+// system makes none, a copy; the file itself stays under its name. The
+// second name is locked by this run from the instant it exists, so that
+// another run's sweep tells it from one a run stopped during its commit
+// left: the earlier file is locked before it is linked (the lock is the
+// file's, whichever of its names it was taken by), a copy as soon as it is
+// made. A lock another run holds on the earlier file to write it fails the
+// step: that run is writing the file. What was linked must be the regular
+// file locked.
+int back_up(Step& p, bool counted) {
+  for (int tries = 0; tries < 100; ++tries) {
+    if (!there(p.key)) return 0;
+    int status = 0;
+    switch (hold_file(p.key, p.hold, status)) {
+      case Hold::held:
+      case Hold::unlockable: break;
+      case Hold::writer: return kIoLockedByOther;
+      case Hold::failed:
+        if (!there(p.key)) return 0;
+        return status;
     }
-    if (errno == EEXIST) return EEXIST;
-    int fd = -1;
-    if (int o = open_new(n, O_WRONLY | O_CLOEXEC, fd)) return o;
-    int c = copy_into(p.key, fd);
-    if (::close(fd) != 0 && c == 0) c = from_errno(errno);
-    if (c != 0) ::unlink(n.c_str());
-    return c;
-  }, name);
-  if (s != 0) return s;
-  p.backup = name;
-  // Locked while it is there, so that another run's sweep tells it from
-  // one a run stopped during its commit left: an exclusive lock where this
-  // user may write the file and no other open holds one, else a shared one
-  // (which runs reading the file leave free). A lock another run holds
-  // for writing fails the step: that run is writing the file.
-  const int h = hold_backup(p);
-  if (h != 0) drop_backup(p, true);
-  return h;
+    std::string name;
+    bool moved = false;  // another file was put under the final name meanwhile
+    const int s = free_name(p.key, kPreviousTag, [&](const std::string& n) {
+      const bool linked = !test_fail_link() ? ::link(p.key.c_str(), n.c_str()) == 0 : (errno = EPERM, false);
+      if (linked) {
+        struct stat st {}, held {};
+        const int k = ::lstat(n.c_str(), &st) != 0 ? from_errno(errno) : name_status(st);
+        moved = k == 0 && p.hold >= 0 &&
+                (::fstat(p.hold, &held) != 0 || held.st_dev != st.st_dev || held.st_ino != st.st_ino);
+        if (k != 0 || moved) ::unlink(n.c_str());
+        return k;
+      }
+      if (errno == EEXIST) return EEXIST;
+      // A copy is a file of its own, locked on the descriptor that made it.
+      if (p.hold >= 0) ::close(p.hold);
+      p.hold = -1;
+      int fd = -1;
+      if (int o = open_new(n, O_RDWR | O_CLOEXEC, fd)) return o;
+      bool no_locks = false;
+      int c = lock_descriptor(fd, &no_locks);
+      if (c == 0) c = copy_into(p.key, fd);
+      if (c == 0 && !no_locks && (p.hold = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0) c = from_errno(errno);
+      // Every close reports what could not be written.
+      if (::close(fd) != 0 && c == 0) c = from_errno(errno);
+      if (c != 0) ::unlink(n.c_str());
+      return c;
+    }, name);
+    if (s == 0 && !moved) {
+      p.backup = name;
+      // The tests' stop within the step: the second name just made.
+      if (counted) test_stop_middle();
+      return 0;
+    }
+    drop_backup(p, false);
+    if (s != 0) return s;
+  }
+  return from_errno(EAGAIN);  // the final name keeps changing
 }
 
 // Makes the step; on failure nothing of it is left done. What stands at the
@@ -482,8 +553,8 @@ int make_step(Step& p, bool counted, const std::function<int()>& first = nullptr
   if (s != 0) {
   } else if (counted && test_fail_step()) {
     s = EIO;
-  } else if ((s = not_replaceable(p.key)) == 0 && (s = held_by_another_run(p.key)) == 0 && (s = back_up(p)) == 0) {
-    if (counted) test_stop_middle();
+  } else if ((s = not_replaceable(p.key)) == 0 && (s = held_by_another_run(p.key)) == 0 && (s = back_up(p, counted)) == 0) {
+    if (counted && p.backup.empty()) test_stop_middle();
     if (p.entry->present()) {
       if (::rename(p.entry->temp.c_str(), p.key.c_str()) != 0) {
         s = from_errno(errno);
@@ -511,20 +582,31 @@ void undo_step(Step& p) {
   drop_backup(p, false);
 }
 
+// The program's notice of what a commit finds of a folder's lock.
+CommitLockNotice g_commit_lock_notice = nullptr;
+
 // The lock of the commits in a folder (the file kCommitLockName there),
 // taken just before the first step of a commit whose outputs are in that
-// folder and held until its end, so that the commits of two runs there take
-// turns: one that finds it held waits until the other has ended. The
-// file goes when the commit ends; one that a run killed during its commit
-// left is free, and the next commit there takes it and deletes it. Where
-// it cannot be made, or the file system keeps no locks, the commit goes on
-// without it.
+// folder and held until its end, so that the commits of all runs there
+// take turns, whoever runs them: one that finds it held says so and waits
+// until the other has ended. The file is made open to every user
+// (whatever the umask), so that every run that may write the folder can
+// take the lock; one of this user's found narrower is opened up. The file
+// goes when the commit ends; one that a run killed during its commit left
+// is free, and the next commit there takes it and deletes it. Where it
+// cannot be taken (a file of a user's stands under its name, this user may
+// open it in neither mode, or the file system keeps no locks) the commit
+// goes on without it, saying so; where this user may only read it, a
+// shared lock, which takes turns with every run that may write it, saying
+// so too.
 class CommitLocks {
  public:
   // Takes the locks of the folders of the steps' final names, in the order
   // of the folders' device and inode numbers, whatever their names: two
-  // runs never wait for each other in turn.
-  explicit CommitLocks(const std::vector<Step>& steps) {
+  // runs never wait for each other in turn. With STOPPABLE, a stop that
+  // comes while it waits ends the run (the stop signals are let through for
+  // the wait only).
+  CommitLocks(const std::vector<Step>& steps, bool stoppable) : stoppable_(stoppable) {
     std::vector<std::pair<std::pair<dev_t, ino_t>, std::string>> folders;
     for (const Step& p : steps) {
       const std::string folder = folder_of(p.key);
@@ -534,51 +616,116 @@ class CommitLocks {
     std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t k = 0; k < folders.size(); ++k) {
       if (k > 0 && folders[k].first == folders[k - 1].first) continue;
-      std::string path = folders[k].second;
-      if (path.back() != '/') path += '/';
-      path += kCommitLockName;
-      if (const int fd = take(path); fd >= 0) held_.push_back({path, fd});
+      std::string folder = folders[k].second;
+      if (folder.back() != '/') folder += '/';
+      const std::string path = folder + kCommitLockName;
+      take(folder, path);
     }
   }
   ~CommitLocks() {
     for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
       // Deleted while its lock is held: a run waiting for it then finds it
-      // no longer under its name, and makes the file anew.
-      if (still_named(it->first, it->second)) ::unlink(it->first.c_str());
-      ::close(it->second);
+      // no longer under its name, and makes the file anew. One held shared
+      // stays, since other runs may hold it so too.
+      if (it->exclusive && still_named(it->path, it->fd)) ::unlink(it->path.c_str());
+      ::close(it->fd);
     }
   }
   CommitLocks(const CommitLocks&) = delete;
   CommitLocks& operator=(const CommitLocks&) = delete;
 
  private:
-  // A descriptor of the lock file PATH holding its lock, or -1.
-  static int take(const std::string& path) {
+  static void note(CommitLockNote what, const std::string& folder, const std::string& reason = std::string()) {
+    if (g_commit_lock_notice != nullptr) g_commit_lock_notice(what, folder, reason);
+  }
+
+  static int open_lock_file(const std::string& path, int flags) {
+    int fd;
+    do {
+      fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+  }
+
+  static std::string not_ours() {
+    return std::string("the name ") + kCommitLockName +
+           " there holds something other than the empty file this program makes: it is left as it is";
+  }
+
+  // Why the lock file PATH could not be opened (errno E).
+  static std::string why_not_opened(const std::string& path, int e) {
+    struct stat st {};
+    if (e == EACCES) return std::string("this user may not open the file ") + kCommitLockName + " there";
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return not_ours();
+    return io_message(from_errno(e));
+  }
+
+  // Takes the lock of the lock file PATH of FOLDER (held_ then has it).
+  void take(const std::string& folder, const std::string& path) {
+    bool told_wait = false;
     for (int tries = 0; tries < 100; ++tries) {
-      int fd;
-      do {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
-      } while (fd < 0 && errno == EINTR);
-      if (fd < 0) return -1;
+      bool read_only = false;
+      int fd = open_lock_file(path, O_RDWR | O_CREAT | O_EXCL);
+      if (fd >= 0) {
+        // Open to every user whatever the umask: every run that may write
+        // the folder takes its turn.
+        ::fchmod(fd, 0666);
+      } else if (errno == EEXIST) {
+        fd = open_lock_file(path, O_RDWR);
+        if (fd < 0 && errno == ENOENT) continue;  // deleted meanwhile: made anew
+        if (fd < 0 && errno == EACCES) {
+          // Another user's, that this user may not write: a shared lock,
+          // which keeps out (and waits for) every run that holds it to
+          // write it.
+          fd = open_lock_file(path, O_RDONLY);
+          if (fd < 0 && errno == ENOENT) continue;
+          read_only = fd >= 0;
+          if (fd < 0) errno = EACCES;
+        }
+      }
+      if (fd < 0) {
+        note(CommitLockNote::not_taken, folder, why_not_opened(path, errno));
+        return;
+      }
       struct stat st {};
-      bool no_locks = false;
       // The lock file is empty and has one name; a file of a user's that
       // stands there is left alone, and the commit goes on without it.
       if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 || st.st_nlink != 1) {
         ::close(fd);
-        return -1;
+        note(CommitLockNote::not_taken, folder, not_ours());
+        return;
       }
-      if (wait_for_lock(fd, &no_locks) != 0 || no_locks) {
-        if (no_locks && still_named(path, fd)) ::unlink(path.c_str());
+      if (!read_only && st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666) ::fchmod(fd, 0666);
+      bool no_locks = false;
+      int l = lock_descriptor(fd, &no_locks);
+      if (l == kIoLockedByOther) {
+        if (!told_wait) note(CommitLockNote::waiting, folder);
+        told_wait = true;
+        l = stoppable_ ? wait_open_to_stops(wait_for_lock, fd, &no_locks) : wait_for_lock(fd, &no_locks);
+      }
+      if (l != 0 || no_locks) {
+        if (no_locks && !read_only && still_named(path, fd)) ::unlink(path.c_str());
         ::close(fd);
-        return -1;
+        note(CommitLockNote::not_taken, folder, no_locks ? "the file system keeps no locks" : io_message(l));
+        return;
       }
-      if (still_named(path, fd)) return fd;
+      if (still_named(path, fd)) {
+        if (read_only) note(CommitLockNote::read_only, folder);
+        held_.push_back(Held{path, fd, !read_only});
+        return;
+      }
       ::close(fd);  // deleted by the commit that held it: made anew
     }
-    return -1;
+    note(CommitLockNote::not_taken, folder, std::string("the file ") + kCommitLockName + " there keeps changing");
   }
-  std::vector<std::pair<std::string, int>> held_;
+
+  struct Held {
+    std::string path;
+    int fd;
+    bool exclusive;
+  };
+  bool stoppable_;
+  std::vector<Held> held_;
 };
 
 // The steps of the staged files, in the order of their final names; a file
@@ -708,8 +855,13 @@ void commit_when_kept(bool on) {
 
 bool commit_when_kept() { return table().commit_on_keep; }
 
+void set_commit_lock_notice(CommitLockNotice notice) { g_commit_lock_notice = notice; }
+
 int commit_outputs(std::string* failed) {
   // Held for good: once a file has its final name the run has completed.
+  // Only the wait for another run's commit, before the first step, lets a
+  // stop through, unless the stop signals were held already.
+  const bool stoppable = !stops_held();
   hold_stop_signals();
   UnitTable& t = table();
   std::vector<Step> steps = plan(t);
@@ -733,7 +885,7 @@ int commit_outputs(std::string* failed) {
   // these folders: every name is looked at again once that is so.
   std::optional<CommitLocks> locks;
   const auto take_locks = [&] {
-    locks.emplace(steps);
+    locks.emplace(steps, stoppable);
     return check_all();
   };
   size_t made = 0;
@@ -760,6 +912,7 @@ int commit_outputs(std::string* failed) {
 }
 
 int commit_output(const std::string& name) {
+  const bool stoppable = !stops_held();
   StopHold hold;
   UnitTable& t = table();
   Name n;
@@ -771,7 +924,7 @@ int commit_output(const std::string& name) {
   p.entry = &it->second;
   if (has_step(p.entry->state)) {
     int s = flush_staged(&p.key);
-    const CommitLocks locks(s == 0 ? std::vector<Step>{p} : std::vector<Step>());
+    const CommitLocks locks(s == 0 ? std::vector<Step>{p} : std::vector<Step>(), stoppable);
     if (s == 0) s = check_step(p);
     if (s == 0) s = make_step(p, false);
     // Not committed, the file stays staged: the run's end deletes it with

@@ -47,9 +47,17 @@
 // that this process may replace, in a folder that takes the rename) and
 // each temporary. From just before its first step to its end it holds the
 // lock of the file kCommitLockName in each folder of its final names (made
-// for it, deleted at its end), so that the commits of two runs in one
-// folder take turns: a commit that finds it held waits until the other has
-// ended; once it has it, it looks at every name again. Every file it replaces or removes keeps its own
+// for it, open to every user, deleted at its end), so that the commits of
+// all runs in one folder take turns, whoever runs them: a commit that finds
+// it held says so (the notice, set_commit_lock_notice) and waits until the
+// other has ended; once it has it, it looks at every name again. A stop
+// while it waits ends the run as a stop anywhere else does (nothing has
+// its final name yet), unless the stop signals were held already when the
+// commit began. Where the lock cannot be taken (a file of a user's under
+// that name, one this user may not open, a file system without locks) the
+// commit goes on without it, and the notice says so; where this user may
+// only read the lock file, the commit takes turns with the runs that may
+// write it, and the notice says that too. Every file it replaces or removes keeps its own
 // name until the rename replaces it (never moved), and a second name until
 // the last step is made (kPreviousTag: a link to it, or where the system
 // makes none a copy of it), locked by this run. Each step looks at its
@@ -93,6 +101,19 @@ bool outputs_staged();
 void commit_when_kept(bool on);
 bool commit_when_kept();
 
+// What a commit says about the lock of the commits in a folder.
+enum class CommitLockNote {
+  waiting,    // another run's commit there holds it: this one waits
+  not_taken,  // it cannot be taken (REASON says why): no turns there
+  read_only,  // this user may only read the lock file: turns only with the runs that may write it
+};
+// Called with the folder (ending in "/") and, for not_taken, the reason
+// (a short text), at most once for each folder and note in a commit, with
+// the stop signals held.
+using CommitLockNotice = void (*)(CommitLockNote note, const std::string& folder, const std::string& reason);
+// The program's notice (none, the default, says nothing).
+void set_commit_lock_notice(CommitLockNotice notice);
+
 // Commits every staged file: 0, or the status of the check or step that
 // failed (FAILED, when given, is set to its final name), after which no
 // output has its final name and the temporaries are gone (their units
@@ -100,10 +121,12 @@ bool commit_when_kept();
 // holds the stop signals for good first: a run whose outputs have taken
 // their final names has completed, and a stop that comes during or after
 // the commit waits until the program ends (it never acts, so never reports
-// a stop).
+// a stop). Only while it waits for another run's commit, before its first
+// step, does a stop act (when the signals were not held already).
 int commit_outputs(std::string* failed = nullptr);
 // Commits the one staged file of that final name, when there is one; when
-// that fails the file stays staged (a discard deletes it).
+// that fails the file stays staged (a discard deletes it). A stop while it
+// waits for another run's commit acts as in commit_outputs.
 int commit_output(const std::string& name);
 // Deletes every temporary (closing the units open on them) and forgets
 // the removals; returns the final names whose temporaries were deleted.

@@ -88,6 +88,22 @@ void internal::end_stops() {
   g_stop_ready = 0;
 }
 
+bool internal::stops_held() {
+  sigset_t now;
+  sigemptyset(&now);
+  pthread_sigmask(SIG_BLOCK, nullptr, &now);
+  return sigismember(&now, SIGINT) == 1;
+}
+
+int internal::wait_open_to_stops(int (*wait)(int fd, bool* no_locks), int fd, bool* no_locks) {
+  const sigset_t set = stop_signal_set();
+  sigset_t old;
+  pthread_sigmask(SIG_UNBLOCK, &set, &old);
+  const int s = wait(fd, no_locks);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return s;
+}
+
 namespace {
 
 // Ends the run at once, with async-signal-safe calls only (unlink, lseek,

@@ -241,6 +241,13 @@ const char* signal_name(int sig);
 void forget_stop_descriptor(int fd);
 // The program is ending: a stop from outside no longer cuts in.
 void end_stops();
+// Whether the stop signals are held now (by a hold, or for good).
+bool stops_held();
+// Calls WAIT (a wait that may last, during which the run changes nothing)
+// with the stop signals let through, and returns what it returns: a stop
+// that comes meanwhile ends the run there, as it would outside any hold.
+// The signals are held again as they were once it returns.
+int wait_open_to_stops(int (*wait)(int fd, bool* no_locks), int fd, bool* no_locks);
 
 // ---- teststop.cpp
 

@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -745,10 +749,23 @@ TEST_F(Staging, AFileAnotherRunWritesIsNeitherReplacedNorRemoved) {
   EXPECT_EQ(file_text(f), "new\n");
 }
 
+// What the commits of this process said of their folders' locks.
+std::vector<std::string> g_lock_notes;
+void keep_lock_note(CommitLockNote note, const std::string& folder, const std::string& reason) {
+  g_lock_notes.push_back(std::string(note == CommitLockNote::not_taken ? "not_taken " : "other ") + folder + ": " +
+                         reason);
+}
+
 // The commit's lock file of a folder is made for the commit and goes with
 // it; a file of the user's under that name, which holds something or has
-// another name, is left as it was, and the commit is made without it.
+// another name, or a directory or a FIFO there, is left as it was, and the
+// commit is made without it, saying so.
 TEST_F(Staging, TheCommitsLockFileGoesWithItAndAUsersFileThereStays) {
+  g_lock_notes.clear();
+  set_commit_lock_notice(keep_lock_note);
+  const std::string not_taken = "not_taken " + dir.path() + "/: the name " + kCommitLockName +
+                                " there holds something other than the empty file this program makes: it is left as"
+                                " it is";
   const std::string out = dir.file("out.txt");
   const std::string lock = dir.file(kCommitLockName);
   auto commit_one = [&](const std::string& text) {
@@ -775,6 +792,18 @@ TEST_F(Staging, TheCommitsLockFileGoesWithItAndAUsersFileThereStays) {
   commit_one("third");
   EXPECT_TRUE(std::filesystem::exists(lock));
   EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_EQ(g_lock_notes, (std::vector<std::string>{not_taken, not_taken}));
+
+  ASSERT_EQ(::unlink(lock.c_str()), 0);
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0);
+  commit_one("fourth");
+  EXPECT_EQ(std::filesystem::symlink_status(lock).type(), std::filesystem::file_type::fifo);
+  ASSERT_EQ(::unlink(lock.c_str()), 0);
+  std::filesystem::create_directory(lock);
+  commit_one("fifth");
+  EXPECT_TRUE(std::filesystem::is_directory(lock));
+  EXPECT_EQ(g_lock_notes, (std::vector<std::string>(4, not_taken)));
+  set_commit_lock_notice(nullptr);
 }
 
 // The temporary of a staged file is locked from its creation until it is
@@ -1041,6 +1070,275 @@ TEST(StopAtADeletion, ActsAfterItAndLeavesNothing) {
       EXPECT_EQ(file_text(c.log), " first line\n" + stop_lines(sig));
     }
   }
+}
+
+// What a child's commit says of the commit locks of its folders, one line
+// each ("waiting FOLDER", "not_taken FOLDER: REASON", "read_only FOLDER"),
+// written to this descriptor.
+int g_lock_notes_fd = -1;
+void write_lock_note(CommitLockNote note, const std::string& folder, const std::string& reason) {
+  std::string line = note == CommitLockNote::waiting     ? "waiting "
+                     : note == CommitLockNote::read_only ? "read_only "
+                                                         : "not_taken ";
+  line += folder + (reason.empty() ? "" : ": " + reason) + "\n";
+  if (::write(g_lock_notes_fd, line.data(), line.size()) < 0) std::_Exit(7);
+}
+
+// A child that stages a new output and one over an earlier file, its LOG
+// file written in place, and commits, saying what its commit finds of the
+// folder's commit lock (NOTES, read end). As user UID when not 0; with
+// HELD the stop signals are held before the commit, as a run's end holds
+// them; STOP sets the tests' stop.
+struct LockingChild {
+  TempDir d;
+  const std::string log = d.file("run.log"), earlier = d.file("earlier.sl4"), out = d.file("out.har");
+  pid_t pid = -1;
+  int notes = -1;
+  std::string said;  // the notes read so far
+
+  void start(const std::string& stop = "", bool held = false, uid_t uid = 0) {
+    put_text(earlier, "good\n");
+    if (uid != 0) {
+      ASSERT_EQ(::chmod(d.path().c_str(), 0777), 0);
+      ASSERT_EQ(::chmod(earlier.c_str(), 0666), 0);
+    }
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    std::fflush(nullptr);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // Nothing of the test's: the lock it holds is its open's, which a
+      // descriptor inherited would hold too.
+      for (int fd = 3; fd < 1024; ++fd)
+        if (fd != p[1]) ::close(fd);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      child_start();
+      if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) std::_Exit(20);
+      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
+      install_stop_handlers();
+      g_lock_notes_fd = p[1];
+      set_commit_lock_notice(write_lock_note);
+      stage_outputs(true);
+      OpenOptions in_place = opts(OpenStatus::new_file);
+      in_place.in_place = true;
+      const bool ok = open_unit(62, log, in_place) == 0 && write_line(62, " first line") == 0 &&
+                      open_unit(60, out, opts(OpenStatus::new_file, Form::binary)) == 0 &&
+                      write_record(60, {{"DATA", 4}}) == 0 && set_aside(earlier) == 0 &&
+                      open_unit(61, earlier, opts(OpenStatus::new_file)) == 0 && write_line(61, "new") == 0;
+      if (!ok) std::_Exit(3);
+      set_stop_lines(62, -1, true);
+      if (held) hold_stop_signals();
+      if (commit_outputs() != 0) std::_Exit(4);
+      write_line(62, " completed");
+      std::_Exit(0);
+    }
+    ::close(p[1]);
+    notes = p[0];
+  }
+  // Reads the notes until they hold WHAT (true) or end, or a minute has
+  // passed (false).
+  bool note_said(const std::string& what) {
+    char buf[512];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (said.find(what) == std::string::npos) {
+      pollfd p{notes, POLLIN, 0};
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::read(notes, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      said.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Its wait status, once it has ended, with every note it wrote in SAID;
+  // one that has not ended within a minute is killed (SIGKILL).
+  int end() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
+      ::usleep(10000);
+    }
+    char buf[512];
+    for (ssize_t n; (n = ::read(notes, buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    ::close(notes);
+    return status;
+  }
+  // Whether it committed: the outputs its own, the LOG file completed.
+  void expect_committed() {
+    EXPECT_EQ(file_text(earlier), "new\n");
+    EXPECT_NE(file_text(out).find("DATA"), std::string::npos);
+    EXPECT_EQ(file_text(log), " first line\n completed\n");
+  }
+};
+
+// The lock of the commits of a folder held by another open of it, as by
+// another run's commit: the file made as a run makes it.
+int hold_commit_lock(const std::string& folder) {
+  const std::string lock = folder + "/" + kCommitLockName;
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 || ::fchmod(fd, 0666) != 0 || lock_descriptor(fd) != 0) return -1;
+  return fd;
+}
+
+// A commit that finds another run's commit in its folder says so once,
+// naming the folder, and waits. A stop meanwhile (sent while it waits, or
+// come before and held until the wait) ends it as a stop anywhere else
+// does: exit code 1, the stop line last in the LOG file, none of its new
+// files left, the earlier file and the other commit's lock file as they
+// were. With no stop, or with the stop signals held already when the
+// commit began, it waits until the other commit ends and then commits.
+TEST(ACommitThatWaits, SaysSoAndAStopEndsTheRun) {
+  const struct {
+    int sig;           // sent while it waits (0: none)
+    const char* stop;  // the tests' stop, come before the wait
+    bool held;
+  } cases[] = {{SIGINT, "", false}, {SIGTERM, "", false}, {SIGHUP, "", false}, {0, "SIGQUIT:commit:1", false},
+               {0, "", false},      {SIGTERM, "", true}};
+  for (const auto& c : cases) {
+    const bool stops = !c.held && (c.sig != 0 || *c.stop != '\0');
+    SCOPED_TRACE(std::string(c.sig ? signal_text(c.sig) : "no signal") + " " + c.stop + (c.held ? " held" : ""));
+    LockingChild ch;
+    const int lock = hold_commit_lock(ch.d.path());
+    ASSERT_GE(lock, 0);
+    ch.start(c.stop, c.held);
+    ASSERT_TRUE(ch.note_said("waiting " + ch.d.path() + "/\n")) << ch.said;
+    if (c.sig != 0) {
+      ASSERT_EQ(::kill(ch.pid, c.sig), 0);
+    }
+    if (!stops) {
+      int st = 0;
+      EXPECT_EQ(::waitpid(ch.pid, &st, WNOHANG), 0) << "ended without waiting";
+      ::close(lock);
+      const int status = ch.end();
+      ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      ch.expect_committed();
+      EXPECT_EQ(listing(ch.d.path()), (std::vector<std::string>{"earlier.sl4", "out.har", "run.log"}));
+      EXPECT_EQ(ch.said, "waiting " + ch.d.path() + "/\n");
+      continue;
+    }
+    const int status = ch.end();
+    ::close(lock);
+    ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ch.said, "waiting " + ch.d.path() + "/\n");
+    EXPECT_EQ(listing(ch.d.path()), (std::vector<std::string>{std::string(kCommitLockName), "earlier.sl4", "run.log"}));
+    EXPECT_EQ(file_text(ch.earlier), "good\n");
+    EXPECT_EQ(file_text(ch.log), " first line\n" + stop_lines(c.sig != 0 ? c.sig : SIGQUIT));
+  }
+}
+
+// The commit's lock file is open to every user whatever the umask: made
+// so, or, found narrower and this user's, opened up. Looked at while the
+// commit that holds it waits after its first step.
+TEST(TheCommitLockFile, IsOpenToEveryUser) {
+  for (const bool found : {false, true}) {
+    SCOPED_TRACE(found ? "found with mode 600" : "made");
+    CommittingChild c;
+    const std::string lock = c.d.file(kCommitLockName);
+    if (found) {
+      put_text(lock, "");
+      ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+    }
+    mode_t mode = 0;
+    c.stop = "SIGSTOP:commit:1+";
+    c.when_stopped = [&](pid_t) {
+      struct stat st {};
+      ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+      mode = st.st_mode & 07777;
+    };
+    const mode_t was = ::umask(077);
+    c.run("", [] {});
+    ::umask(was);
+    ASSERT_TRUE(WIFEXITED(c.status));
+    EXPECT_EQ(WEXITSTATUS(c.status), 0);
+    EXPECT_EQ(mode, 0666u);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+  }
+}
+
+// As another user (nobody, in a child) in a folder open to every user,
+// whose commit lock file is root's: where it may read it, the commit
+// waits while root's commit holds it (saying so), then takes its turn with
+// a shared lock and says that it takes turns only with the runs that may
+// write the file, which it leaves; where it may not even read it, the
+// commit says it cannot take the lock, naming the folder, and goes on.
+TEST(AnotherUsersCommitLockFile, IsTakenSharedOrToldOf) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  for (const mode_t mode : {0644, 0600}) {
+    SCOPED_TRACE(mode);
+    LockingChild ch;
+    const std::string lock_file = ch.d.file(kCommitLockName);
+    const int lock = hold_commit_lock(ch.d.path());
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::fchmod(lock, mode), 0);
+    ch.start("", false, 65534);
+    const std::string folder = ch.d.path() + "/";
+    if (mode == 0644) {
+      ASSERT_TRUE(ch.note_said("waiting " + folder + "\n")) << ch.said;
+      int st = 0;
+      EXPECT_EQ(::waitpid(ch.pid, &st, WNOHANG), 0) << "ended without waiting";
+    }
+    ::close(lock);
+    const int status = ch.end();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ch.expect_committed();
+    if (mode == 0644) {
+      EXPECT_EQ(ch.said, "waiting " + folder + "\nread_only " + folder + "\n");
+    } else {
+      EXPECT_EQ(ch.said, "not_taken " + folder + ": this user may not open the file " + kCommitLockName + " there\n");
+    }
+    EXPECT_TRUE(std::filesystem::exists(lock_file));
+  }
+}
+
+// The second name of an earlier file is locked by the run from the instant
+// it exists (a link or a copy): another run's sweep, trying to take its
+// lock just then to tell whether its run has ended, finds it held, and the
+// commit completes.
+TEST(ASecondName, IsLockedFromTheInstantItExists) {
+  for (const std::string how : {"", "link"}) {
+    SCOPED_TRACE(how.empty() ? "linked" : "copied");
+    CommittingChild c;
+    c.stop = "SIGSTOP:commit:1.5";
+    int probed = -1;
+    c.when_stopped = [&](pid_t pid) {
+      const std::string second = c.d.file("a.sl4" + std::string(kPreviousTag) + std::to_string(pid));
+      const int fd = ::open(second.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+      ASSERT_GE(fd, 0) << ::testing::PrintToString(listing(c.d.path()));
+      probed = lock_descriptor(fd);
+      ::close(fd);
+    };
+    c.run(how, [] {});
+    EXPECT_EQ(probed, kIoLockedByOther);
+    ASSERT_TRUE(WIFEXITED(c.status));
+    EXPECT_EQ(WEXITSTATUS(c.status), 0) << c.failed;
+    EXPECT_EQ(listing(c.d.path()), (std::vector<std::string>{"a.sl4", "b.slc", "c.dis", "d.xac"}));
+  }
+}
+
+// A second name whose lock is free, found while another run's commit is
+// under way in the folder, may be one that commit has just made and not
+// yet locked: it is not named as left by a run that has ended. Once no
+// commit is under way there, such a file is named.
+TEST_F(Staging, ASecondNameFoundDuringAnotherCommitIsNotNamed) {
+  const int lock = hold_commit_lock(dir.path());
+  ASSERT_GE(lock, 0);
+  put_text(dir.file("x.sl4" + std::string(kPreviousTag) + "12345"), "earlier\n");
+  put_text(dir.file("y.sl4" + std::string(kPreviousTag) + "12345"), "earlier\n");
+  ASSERT_EQ(open_unit(10, dir.file("x.sl4"), opts(OpenStatus::new_file)), 0);
+  EXPECT_TRUE(take_leftovers().empty());
+  ::close(lock);
+  ASSERT_EQ(open_unit(11, dir.file("y.sl4"), opts(OpenStatus::new_file)), 0);
+  const std::vector<Leftover> named = take_leftovers();
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].file, dir.file("y.sl4" + std::string(kPreviousTag) + "12345"));
+  EXPECT_FALSE(named[0].deleted);
 }
 
 // With a file-size limit a write that would pass it fails with EFBIG and

@@ -9,9 +9,11 @@
 // the final name, and so does a lock another run holds on the file there
 // to write it (one held to read it does not). Two runs of one set of
 // outputs whose commits overlap take turns: a commit waits for the other
-// to end, and the set is that of the run that waited, whole. As another
-// user in a shared folder with the sticky bit, over outputs of root's:
-// refused at the start, the file named, nothing changed.
+// to end, and the set is that of the run that waited, whole; the one that
+// waits says so, and a stop then ends it as a stop, the other's commit
+// going on; runs of two users take turns so too. As another user in a
+// shared folder with the sticky bit, over outputs of root's: refused at
+// the start, the file named, nothing changed.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -358,6 +360,157 @@ TEST_F(CommitRuns, TwoCommitsOfOneSetTakeTurns) {
     expect_no_leftovers(ex);
     EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
   }
+}
+
+// Run B held at its commit's second step (holding its commit's turn), run
+// A of the same outputs reaches its commit: it says, in its terminal and
+// its LOG file, that another run is giving its outputs their final names
+// in the folder, and waits. SIGINT, SIGTERM or SIGHUP then ends it as a
+// stop: the stop line, exit code 1, none of its new files left; B, let go
+// on, completes with its outputs whole.
+TEST_F(CommitRuns, ARunWaitingForAnotherCommitSaysSoAndCanBeStopped) {
+  CommandFile b = named_outputs(ex.johansen(), "c");
+  b.set("shock aoreg", "shock aoreg = uniform 3 ;");
+  testing::put_text(ex.file("b.cmf"), b.text());
+  std::map<std::string, std::string> made_b;
+  {
+    const Ended alone = run_to_end(ex, {"-cmf", "b.cmf", "-log", "b.log"}, {}, 120);
+    ASSERT_TRUE(WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0) << tail_of(alone.out);
+    for (const std::string& f : outputs) made_b[f] = testing::file_text(ex.file(f));
+    fs::remove(ex.file("b.dis"));
+  }
+  const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
+                              "folder '" + ex.dir().path() + "'.)";
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+    SCOPED_TRACE(name);
+    put_earlier();
+    fs::remove(ex.file("c.log"));
+    std::string out_b, out_a;
+    Child rb = start(ex, {"-cmf", "b.cmf", "-log", "b.log"}, 0, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
+    ASSERT_GT(rb.pid, 0);
+    int st = 0;
+    ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
+    ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
+    Child ra = start(ex, {"-cmf", "c.cmf", "-log", "c.log"});
+    ASSERT_GT(ra.pid, 0);
+    const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
+    bool ended = false;
+    ASSERT_TRUE(pump_until(both, [&] { return (ended = stopped_or_ended(ra, st)) || has(out_a, waiting); }))
+        << tail_of(out_a);
+    ASSERT_FALSE(ended) << tail_of(out_a);
+    EXPECT_EQ(count_of(squeezed(out_a), squeezed(waiting)), 1u);
+    ASSERT_EQ(::kill(ra.pid, sig), 0);
+    st = finish(ra, out_a, 60);
+    ASSERT_TRUE(WIFEXITED(st)) << tail_of(out_a);
+    EXPECT_EQ(WEXITSTATUS(st), 1) << tail_of(out_a);
+    EXPECT_TRUE(has(out_a, "%% The run was stopped by the signal " + name + ".")) << tail_of(out_a);
+    EXPECT_FALSE(has(out_a, "(The program has completed without error.)"));
+    const std::string log = testing::file_text(ex.file("c.log"));
+    EXPECT_TRUE(has(log, waiting)) << tail_of(log);
+    EXPECT_TRUE(has(log, "%% The run was stopped by the signal " + name + ".")) << tail_of(log);
+    // None of A's files but its LOG file; B's commit held as it was.
+    for (const std::string& f : files_of(ex.dir().path())) {
+      const size_t at = f.find(host::kIncompleteTag);
+      if (at != std::string::npos) {
+        EXPECT_EQ(f.substr(at + std::string(host::kIncompleteTag).size()), std::to_string(rb.pid)) << f;
+      }
+    }
+    ::kill(rb.pid, SIGCONT);
+    EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
+    // B's outputs whole; A's own Display file, which B does not write, as
+    // it was.
+    for (const std::string& f : outputs)
+      EXPECT_TRUE(f == "c.dis" ? testing::file_text(ex.file(f)) == earlier_text(f) : replaced_whole(f, made_b)) << f;
+    expect_no_leftovers(ex);
+    EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
+    fs::remove(ex.file("b.dis"));
+  }
+}
+
+// Starts the program (the copy EXE the user can run) as the user UID in
+// the example's folder with ARGS.
+Child start_as(const Example& ex, uid_t uid, const std::string& exe, const std::vector<std::string>& args) {
+  Child ch;
+  int fd[2];
+  if (::pipe(fd) != 0) return ch;
+  std::vector<std::string> words{exe};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const std::string dir = ex.dir().path();
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fd[1], 1);
+    ::dup2(fd[1], 2);
+    ::close(fd[0]);
+    ::close(fd[1]);
+    if (::chdir(dir.c_str()) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+      ::_exit(126);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::setenv("OPENBLAS_NUM_THREADS", "1", 1);
+    ::unsetenv("NOVEK_TEST_STOP");
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(fd[1]);
+  if (pid < 0) {
+    ::close(fd[0]);
+    return ch;
+  }
+  ch.pid = pid;
+  ch.out = fd[0];
+  return ch;
+}
+
+// Root's run B (umask 022) held at its commit's second step, in a folder
+// open to every user; a run A of the user nobody of the same outputs
+// reaches its commit: it waits for B's (it can take the lock of the file
+// B made), saying so. B let go on, both complete, and the outputs are A's
+// whole.
+TEST_F(CommitRuns, RunsOfTwoUsersTakeTurns) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  std::string why;
+  const std::string exe = testing::exe_for_user(NOVEK_EXE, 65534, why);
+  if (exe.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(::chmod(ex.dir().path().c_str(), 0777), 0);
+  CommandFile b = named_outputs(ex.johansen(), "c");
+  b.set("shock aoreg", "shock aoreg = uniform 3 ;");
+  testing::put_text(ex.file("b.cmf"), b.text());
+  const mode_t was = ::umask(022);
+  put_earlier();
+  std::string out_b, out_a;
+  Child rb = start(ex, {"-cmf", "b.cmf", "-log", "b.log"}, 0, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
+  ::umask(was);
+  ASSERT_GT(rb.pid, 0);
+  int st = 0;
+  ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
+  ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
+  Child ra = start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody.log"});
+  ASSERT_GT(ra.pid, 0);
+  const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
+                              "folder '" + ex.dir().path() + "'.)";
+  const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
+  bool ended = false;
+  EXPECT_TRUE(pump_until(both, [&] { return (ended = stopped_or_ended(ra, st)) || has(out_a, waiting); }))
+      << tail_of(out_a);
+  EXPECT_FALSE(ended) << "A did not wait: " << tail_of(out_a);
+  ::kill(rb.pid, SIGCONT);
+  EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
+  if (!ended) {
+    EXPECT_EQ(to_end(ra, out_a), 0) << tail_of(out_a);
+  } else {
+    finish(ra, out_a);
+  }
+  EXPECT_TRUE(has(out_a, "(The program has completed without error.)")) << tail_of(out_a);
+  for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
+  expect_no_leftovers(ex);
+  EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
 }
 
 // As the user nobody, in the example's folder made a shared one with the
