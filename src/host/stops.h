@@ -14,7 +14,9 @@
 // ends. The staged-file table the handler reads is changed only with
 // the signals held, so the handler can act wherever the run is (in a long
 // factorisation or waiting at the terminal) and never meets the table half
-// changed. SIGXFSZ is ignored: a write past the file-size limit fails with
+// changed. A commit's wait for another run's commit lets the stop signals
+// through while it waits, the signals held by the commit notwithstanding
+// (staging.h). SIGXFSZ is ignored: a write past the file-size limit fails with
 // EFBIG and is reported as a failed write. A stop signal that was ignored
 // when the program started stays ignored.
 //
