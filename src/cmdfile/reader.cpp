@@ -220,6 +220,7 @@ bool Pass::run(int32_t& noerr) {
   if (!plain_text()) return false;
   cm_.NCM = 0;
   bool first_line = true;
+  int64_t line_number = 0;
   for (;;) {
     std::string raw;
     const int st = host::read_line(unit_, raw);
@@ -231,6 +232,7 @@ bool Pass::run(int32_t& noerr) {
       name_unit_file(unit_, st);
       return fail("E--READ ERROR", false);
     }
+    ++line_number;
     take_text_line(raw, first_line);
     first_line = false;
     if (raw.empty()) raw = " ";
@@ -254,6 +256,8 @@ bool Pass::run(int32_t& noerr) {
             "\\n  At most %i characters are allowed in each line.", "\\n The line in question ends with \\n  '%t'.",
             line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(l2 - from + 1)), " ", " ",
             kMaxCommandLine, 0, 0.0f, 0.0f, e_);
+      if (service_failed()) return false;
+      tell_line_of_file(unit_, "Command file", line_number, e_);
       if (service_failed()) return false;
       return fail("E-Line too long", false);
     }

@@ -8,6 +8,7 @@
 #include "modules/stores.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
+#include "runctl/text.h"
 
 namespace novek {
 
@@ -17,11 +18,6 @@ const char* const N = "KMSCRS";
 const char* const kFile = "Auxiliary Statement";
 
 bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
-
-std::string_view trimmed_text(std::string_view t) {
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
 
 bool internal(const char* text, std::string& ERRMES) {
   ERRMES = text;
@@ -109,14 +105,14 @@ bool read_main(int32_t unit, int32_t NUMFL, bool extra, DataStmt& S, std::string
     const auto text_ok = [&](const char* tag, const std::string& text, bool ok) {
       if (ok) return true;
       damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds '" +
-                                  shown_text(trimmed_text(text)) + "' for " + tag + ", which is no such value");
+                                  shown_text(trim_right(text)) + "' for " + tag + ", which is no such value");
       ERRMES = std::string("E-Unexpected ") + tag;
       PERETM(N, ERRMES);
       return false;
     };
     const bool header_file = S.FLFORM == 'h' && S.IGTYPE != "ds";
     if (!text_ok("TXOO", S.TXOO, S.TXOO == "row" || S.TXOO == "col" || S.TXOO == "sso") ||
-        !text_ok("CNAME", S.CNAME, model_name(S.CNAME) || (S.CSTP == 'S' && trimmed_text(S.CNAME).empty())) ||
+        !text_ok("CNAME", S.CNAME, model_name(S.CNAME) || (S.CSTP == 'S' && trim_right(S.CNAME).empty())) ||
         !text_ok("HEADER", S.HEADER, header_file ? header_name(S.HEADER) : label_text(S.HEADER)) ||
         !text_ok("NWHEAD", S.NWHEAD, S.NWHEAD == "    " || header_name(S.NWHEAD)) ||
         !text_ok("DSTEXT", S.DSTEXT, label_text(S.DSTEXT)))
@@ -261,7 +257,7 @@ void KMSCRR(int32_t AXSUN, int32_t NUMFL, int32_t EXTRA, DataStmt& S, std::strin
   if (S.mapping) {
     if (EXTRA == 0 && !model_name(S.MAPNM)) {
       damaged_unit_file(AXSUN, "statement " + std::to_string(S.IGNO) + " of it writes the mapping '" +
-                                   shown_text(trimmed_text(S.MAPNM)) + "', which is no name");
+                                   shown_text(trim_right(S.MAPNM)) + "', which is no name");
       ERRMES = "E-Unexpected MAPNM";
       PERETM(N, ERRMES);
       return;

@@ -171,6 +171,7 @@ void read_answer(int32_t UNIT, std::string& RESP, int32_t& DONEOK, FileLine& AT,
     WQSTI(mode, sunit, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
     std::string line;
+    int64_t line_start = -1;  // of a line of the Stored-input file
     int st = 0;
     if (mode == 'n') {
       st = read_stdin(line);
@@ -186,6 +187,7 @@ void read_answer(int32_t UNIT, std::string& RESP, int32_t& DONEOK, FileLine& AT,
       TextLine read;
       st = read_text_line(sunit, read);
       line = std::move(read.text);
+      line_start = read.start;
       page_break = read.page_break;
       if (st == host::kIoEndOfFile) {
         if (mode == 'u') {
@@ -253,7 +255,8 @@ void read_answer(int32_t UNIT, std::string& RESP, int32_t& DONEOK, FileLine& AT,
     if (is_error(ERRMES)) return PERET(kName);
     // An answer holds at most 80 characters (its comment aside); a longer
     // one is refused rather than cut, since a cut file name would open
-    // another file.
+    // another file. One read from the Stored-input file is told by its
+    // line, whatever its length.
     {
       std::string kept = line;
       int32_t len = 0;
@@ -262,6 +265,10 @@ void read_answer(int32_t UNIT, std::string& RESP, int32_t& DONEOK, FileLine& AT,
         WQTO1("\\n \\%\\% Your answer is longer than %i characters.", " ",
               static_cast<int32_t>(kAnswerLength), ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
+        if (mode != 'n') {
+          tell_line_of_file(sunit, "Stored-input file", text_line_number(sunit, line_start), ERRMES);
+          if (is_error(ERRMES)) return PERET(kName);
+        }
         if (refused_without_recovery(kName, rec, kNonRecovery, ERRMES)) return;
         WQTO("\\n Please input it again.", ERRMES);
         if (is_error(ERRMES)) return PERET(kName);

@@ -182,4 +182,13 @@ void tell_text_line(int32_t UNIT, int64_t START, std::string& ERRMES) {
   WQTO1("\\n (It is line %t of the file.)", std::to_string(line), 0, ERRMES);
 }
 
+void tell_line_of_file(int32_t UNIT, std::string_view ROLE, int64_t LINE, std::string& ERRMES) {
+  if (LINE > 0)
+    WQTOG('t', 0, "\\n (It is line %t of the %t", "\\n    '%t'.)", "\\x", std::to_string(LINE), ROLE,
+          host::unit_full_name(UNIT), 0, 0, 0.0f, 0.0f, ERRMES);
+  else
+    WQTOG('t', 0, "\\n (It is in the %t", "\\n    '%t'.)", "\\x", ROLE, host::unit_full_name(UNIT), " ", 0, 0,
+          0.0f, 0.0f, ERRMES);
+}
+
 }  // namespace novek

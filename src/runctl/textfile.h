@@ -81,4 +81,12 @@ int64_t text_line_number(int32_t UNIT, int64_t START);
 // when the line cannot be written.
 void tell_text_line(int32_t UNIT, int64_t START, std::string& ERRMES);
 
+// After a line of the text file on UNIT, the file of ROLE (as "Command
+// file"), has been refused by a message that does not name the file:
+//   "\n (It is line <LINE> of the <ROLE>
+//        '<name>'.)"
+// (the line alone when LINE is not known, below 1). ERRMES is set only when
+// the line cannot be written.
+void tell_line_of_file(int32_t UNIT, std::string_view ROLE, int64_t LINE, std::string& ERRMES);
+
 }  // namespace novek

@@ -227,6 +227,40 @@ TEST(Reader, LineTooLongStopsTheStoringPass) {
   EXPECT_TRUE(contains(r.output, "'" + line.substr(line.size() - 41) + "'"));
 }
 
+// The over-long line is told by its number in the file, every line counted
+// (blank lines, comments, the lines of a statement, a line of page breaks;
+// the byte-order mark and carriage returns before the line feeds change
+// nothing), and by the file's name.
+TEST(Reader, LineTooLongToldByItsNumberAndTheFile) {
+  const std::string tail = "exogenous " + std::string(113, 'v') + " ;";  // 125 characters
+  struct Case {
+    const char* name;
+    std::string file;
+    int line;
+  };
+  const Case cases[] = {
+      {"first_line", tail + "\nCPU = yes ;\n", 1},
+      {"after_blank_lines_and_comments", "\n! a comment\n   \n\t\nCPU = yes ;\n" + tail + "\n", 6},
+      {"inside_a_statement", "exogenous x1\n  x2\n" + std::string(121, 'w') + " ;\n", 3},
+      {"mark_and_carriage_returns", "\xEF\xBB\xBF! saved\r\nCPU = yes ;\r\n" + tail + "\r\n", 3},
+      {"after_a_line_of_page_breaks", "CPU = yes ;\n\f\f\n" + tail + "\n", 3},
+      {"five_thousand_columns", "CPU = yes ;\n! two\n" + std::string(5000, 'x') + " ;\n", 3},
+      {"last_line_without_line_end", "CPU = yes ;\n\n" + tail, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandFile cf;
+    const ReadResult r = cf.read(c.file);
+    EXPECT_EQ(trim_right(r.errmes), "E-Line too long");
+    EXPECT_TRUE(contains(r.output, "This line of the Command file is too long.")) << r.output;
+    const size_t tail_at = r.output.find(" The line in question ends with");
+    const size_t told_at = r.output.find("(It is line " + std::to_string(c.line) + " of the Command file\n     '" +
+                                         cf.dir().file("run.cmf") + "'.)\n");
+    EXPECT_NE(told_at, std::string::npos) << r.output;
+    EXPECT_LT(tail_at, told_at) << r.output;
+  }
+}
+
 TEST(Reader, TextBeyondColumn130IsNeverDroppedSilently) {
   CommandFile cf;
   // Significant text runs past column 130: refused, not cut.

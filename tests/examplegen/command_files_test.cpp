@@ -294,6 +294,30 @@ TEST(StoredInputFilesAsSaved, SameResultsOrRefusedNamingThem) {
        {"cut short", "! the data-only run\ncmf\n", ends}});
 }
 
+// A line longer than its reader takes, however long, of the Command file
+// or of the Stored-input file: refused, told by its number and the file's
+// name.
+TEST(TextInputsAsSaved, OverLongLinesToldByTheirNumberAndTheFile) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path()).rc, 0);
+  const std::string cmf = file_text(dir.file("novek.cmf"));
+  ASSERT_EQ(cmf.back(), '\n');
+  const auto lines = static_cast<int>(std::count(cmf.begin(), cmf.end(), '\n'));
+  const std::string too_long = " %% This line of the Command file is too long.";
+  expect_refusals(
+      dir.path(), "saved.cmf", "-cmf saved.cmf",
+      {{"121 columns", cmf + "exogenous " + std::string(111, 'v') + "\n;\n",
+        "(It is line " + std::to_string(lines + 1) + " of the Command file"},
+       {"5,000 columns", cmf.substr(0, cmf.find('\n') + 1) + std::string(5000, 'x') + "\n" + cmf.substr(cmf.find('\n') + 1),
+        "(It is line 2 of the Command file"}});
+  const std::string longer = "(It is line ";
+  expect_refusals(
+      dir.path(), "run.sti", "-sti run.sti",
+      {{"81 columns", "! the data-only run\ncmf\n" + std::string(81, 'n') + "\n", longer + "3 of the Stored-input file"},
+       {"5,000 columns", "! the data-only run\n! its answers\n" + std::string(5000, 'c') + "\nnovek.cmf\n",
+        longer + "3 of the Stored-input file"}});
+}
+
 }  // namespace
 }  // namespace novek
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,85 @@ TEST_F(Answers, AnswerLongerThanEightyRefusedNotCut) {
   answers(std::string(81, 'n') + "\n", false);
   WQINCS(resp, e);
   EXPECT_EQ(std::string(trim_right(e)), "E-Unexpected input in non-recovery mode");
+}
+
+// Whether SECOND follows FIRST in TEXT with nothing but blanks and line
+// ends between them.
+bool follows(const std::string& text, const std::string& first, const std::string& second) {
+  const size_t a = text.find(first);
+  if (a == std::string::npos) return false;
+  const size_t b = text.find(second, a + first.size());
+  return b != std::string::npos &&
+         text.find_first_not_of(" \n", a + first.size()) == b;
+}
+
+// An over-long answer of the Stored-input file, however long, is refused
+// at once and told by its line in the file (every line counted: comments,
+// blank lines, a line of page breaks) and by the file's name; the answer
+// asked for again comes from the next line. Outside recovery mode it ends
+// the routine, told the same way.
+TEST_F(Answers, LongAnswerOfTheStoredInputFileToldByItsLineAndTheFile) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+    bool numbers;  // asked for as an integer
+  };
+  const Case cases[] = {
+      {"first_line", std::string(81, 'n') + "\nshort\n", 1, false},
+      {"after_comments", "! one\n! two\n! three\n" + std::string(81, 'n') + "\nshort\n", 4, false},
+      {"five_thousand_columns", "! one\n" + std::string(5000, 'n') + " ! and a comment\nshort\n", 2, false},
+      {"an_integer_of_five_thousand_columns", "! one\n" + std::string(4999, ' ') + "7\n3\n", 2, true},
+      {"mark_page_breaks_and_carriage_returns", "\xEF\xBB\xBF! one\r\n\f\f\r\n" + std::string(90, 'n') + "\r\nshort\r\n",
+       3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string told = "(It is line " + std::to_string(c.line) + " of the Stored-input file\n     '" + dir_ +
+                             "/in.sti'.)\n";
+    for (const bool recovery : {true, false}) {
+      answers(c.text, recovery);
+      std::string resp(200, ' '), e;
+      int32_t i = 0;
+      StdoutCapture cap;
+      if (c.numbers)
+        WQINNT(i, e);
+      else
+        WQINCS(resp, e);
+      const std::string out = cap.text();
+      EXPECT_TRUE(follows(out, "%% Your answer is longer than 80 characters.", told)) << out;
+      if (recovery) {
+        EXPECT_FALSE(is_error(e)) << e;
+        if (c.numbers)
+          EXPECT_EQ(i, 3);
+        else
+          EXPECT_EQ(std::string(trim_right(resp)), "short");
+      } else {
+        EXPECT_EQ(std::string(trim_right(e)), "E-Unexpected input in non-recovery mode");
+      }
+    }
+  }
+}
+
+// An answer typed at the terminal is no line of a file: the refusal names
+// none.
+TEST_F(Answers, LongAnswerAtTheTerminalNamesNoFile) {
+  std::string e;
+  WQSSTI('n', 0, e);
+  std::istringstream typed(std::string(81, 't') + "\nshort\n");
+  std::streambuf* const was = std::cin.rdbuf(typed.rdbuf());
+  std::string resp(200, ' ');
+  std::string out;
+  {
+    StdoutCapture cap;
+    WQINCS(resp, e);
+    out = cap.text();
+  }
+  std::cin.rdbuf(was);
+  EXPECT_FALSE(is_error(e)) << e;
+  EXPECT_EQ(std::string(trim_right(resp)), "short");
+  EXPECT_TRUE(follows(out, "%% Your answer is longer than 80 characters.", "Please input it again.")) << out;
+  EXPECT_EQ(out.find("(It is"), std::string::npos) << out;
 }
 
 TEST_F(Answers, ComponentListReadOverLines) {
