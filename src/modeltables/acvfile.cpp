@@ -6,6 +6,7 @@
 #include <span>
 
 #include "files/headerarray/haarrays.h"
+#include "files/headerarray/hafile.h"
 #include "files/headerarray/realarrays.h"
 #include "files/openseq.h"
 #include "modeltables/bcv.h"
@@ -127,13 +128,17 @@ bool nucs_counts_every_coefficient(int32_t AXTUN, int32_t NUMCS, std::string& ER
   if (!err(ERRMES)) WQSEHA("off", ERRMES);
   if (err(ERRMES)) return false;
   int32_t nucs[1] = {0};
-  std::string ln;
+  std::string ln, dtype;
+  int32_t found = 0, d1 = 0, d2 = 0;
   {
     ReadingUnit reading(AXTUN);
-    GETIMC(AXTUN, "NUCS", nucs, 1, 1, 1, 1, ln, ERRMES);
+    FNDARR(AXTUN, "NUCS", dtype, d1, d2, ln, found, ERRMES);
+    if (!err(ERRMES) && found != 0) GETIMC(AXTUN, "NUCS", nucs, 1, 1, 1, 1, ln, ERRMES);
   }
   restore_echo(echo, ERRMES);
   if (err(ERRMES)) return false;
+  // A file without the count: the writing of the part reports it.
+  if (found == 0) return true;
   if (nucs[0] == NUMCS) return true;
   damaged_unit_file(AXTUN, "its count 'NUCS' of the coefficients is " + std::to_string(nucs[0]) + " where the model has " +
                                std::to_string(NUMCS));

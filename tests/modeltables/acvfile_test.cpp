@@ -183,6 +183,13 @@ TEST_F(Acv, NucsOtherThanEveryCoefficientIsRefusedNamingTheFile) {
   std::string e;
   EXPECT_TRUE(nucs_counts_every_coefficient(A.AXTUN, T.NUMCS, e)) << e;
   EXPECT_EQ(e, "");
+  // A Table file without the count is left to the writing of the part.
+  const int32_t none = open_binary("nonucs.axt", true);
+  const int32_t other[1] = {3};
+  PUTIM(none, "DWKP", other, 1, 1, 1, 1, "DWKP", e);
+  ASSERT_EQ(e, "");
+  EXPECT_TRUE(nucs_counts_every_coefficient(none, T.NUMCS, e)) << e;
+  EXPECT_EQ(e, "");
   for (const int32_t n : {54, 2, 56, -1}) {
     SCOPED_TRACE(n);
     set_nucs(n);
