@@ -19,6 +19,7 @@
 #include "driver/extras.h"
 #include "files/openseq.h"
 #include "files/units.h"
+#include "modeltables/acvfile.h"
 #include "modeltables/axtable.h"
 #include "modeltables/records.h"
 #include "host/memory.h"
@@ -415,6 +416,13 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   if (err(E)) return Outcome::Error;
   KMOPND(N, S.method, S.files, S.units, file_flags(), S.NFILES, E);
   if (err(E)) return Outcome::Error;
+  // The SLC file takes every coefficient: the Table file's count of them
+  // is checked as soon as the file is open, before the data files are and
+  // long before the data phase writes the file.
+  if (S.units.slc_opened != 0 && !nucs_counts_every_coefficient(S.units.axt, T.NUMCS, E)) {
+    R.raised = true;
+    return Outcome::Error;
+  }
   open_data_files(X, D, S.method, title, named, S.data_units, S.NFILES, S.FINAME, E);
   if (err(E)) return Outcome::Error;
   KMNTDS(X.MMNFL, T.NUMFL, X, file_flags().display_opened, S.files.DSPF, S.files.LDSPF, E);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "files/headerarray/haarrays.h"
+#include "files/headerarray/hafile.h"
 #include "files/headerarray/realarrays.h"
 #include "files/openseq.h"
 #include "modeltables/bcv.h"
@@ -114,10 +115,35 @@ void KMWACV(std::string_view ACT, const AcvSettings& A, const SlcFile& S, const 
   if (nucs[0] < 0 || nucs[0] > T.NUMCS) {
     WQTO2("\\n \\%\\% NUCS on the Auxiliary Table file is %i but the model has %i coefficients.", "\\x", " ", " ",
           nucs[0], T.NUMCS, ERRMES);
+    name_unit_file(A.AXTUN, 0);
     ERRMES = "E-NUCS outside the coefficient tables";
     return PERETM(N, ERRMES);
   }
   NUCS = nucs[0];
+}
+
+bool nucs_counts_every_coefficient(int32_t AXTUN, int32_t NUMCS, std::string& ERRMES) {
+  std::string echo;
+  WQEHA(echo, ERRMES);
+  if (!err(ERRMES)) WQSEHA("off", ERRMES);
+  if (err(ERRMES)) return false;
+  int32_t nucs[1] = {0};
+  std::string ln, dtype;
+  int32_t found = 0, d1 = 0, d2 = 0;
+  {
+    ReadingUnit reading(AXTUN);
+    FNDARR(AXTUN, "NUCS", dtype, d1, d2, ln, found, ERRMES);
+    if (!err(ERRMES) && found != 0) GETIMC(AXTUN, "NUCS", nucs, 1, 1, 1, 1, ln, ERRMES);
+  }
+  restore_echo(echo, ERRMES);
+  if (err(ERRMES)) return false;
+  // A file without the count: the writing of the part reports it.
+  if (found == 0) return true;
+  if (nucs[0] == NUMCS) return true;
+  damaged_unit_file(AXTUN, "its count 'NUCS' of the coefficients is " + std::to_string(nucs[0]) + " where the model has " +
+                               std::to_string(NUMCS));
+  ERRMES = "E-NUCS outside the coefficient tables";
+  return false;
 }
 
 void SSWACV(std::string_view ACT, const AcvSettings& A, SlcFile& S, const ModelTables& T,

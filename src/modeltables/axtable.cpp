@@ -58,6 +58,13 @@ void ModelTables::allocate() {
 
 namespace {
 
+// A character of a table of letters: any byte but NUL and the other control
+// characters; the tabulator is one.
+bool is_character(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c == '\t' || (c >= 0x20 && c != 0x7f);
+}
+
 // Reads of one Auxiliary Table file on behalf of one routine; every read
 // returns false after tracing a failure.
 struct TableReader {
@@ -121,6 +128,20 @@ struct TableReader {
       if (!ok(v[static_cast<size_t>(k)])) return value_error(tag, k + 1, v[static_cast<size_t>(k)], what);
     return true;
   }
+  // Each of the first n entries of a table of letters of which every value
+  // has a meaning (a letter other than those named stands for "not"): any
+  // byte but NUL and the other control characters, the tabulator allowed.
+  bool characters(const char* tag, std::string_view v, int32_t n) {
+    for (int32_t k = 0; k < n && k < static_cast<int32_t>(v.size()); ++k)
+      if (!is_character(v[static_cast<size_t>(k)]))
+        return value_error(tag, k + 1, v.substr(static_cast<size_t>(k), 1), "a control character");
+    return true;
+  }
+  // Entry ENTRY of table TAG holds the number VALUE, which names a thing
+  // whose own record does not agree (WHAT says how).
+  bool mismatch(const char* tag, int32_t entry, int64_t value, const std::string& what) {
+    return value_error(tag, entry, std::to_string(value), what.c_str());
+  }
   bool value_error(const char* tag, int32_t entry, std::string_view value, const char* what) {
     aux_value_error(unit, tag, entry, value, what, ERRMES);
     PERETM(routine, ERRMES);
@@ -143,6 +164,11 @@ struct TableReader {
 bool is_name(std::string_view s) { return model_name(s); }
 bool is_name_or_blank(std::string_view s) { return trim_right(s).empty() || model_name(s); }
 bool is_text(std::string_view s) { return label_text(s); }
+// A label of a coefficient, set, variable or equation: a text whose
+// tabulators show as blanks.
+bool is_label(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == '\t' || label_text(std::string_view(&c, 1)); });
+}
 bool is_header(std::string_view s) { return trim_right(s).empty() || header_name(s); }
 // A statement kind: two lower-case letters or digits.
 bool is_kind(std::string_view s) {
@@ -188,11 +214,104 @@ bool arg_lists(TableReader& r, const char* counts_tag, int32_t n, int32_t cap, s
 }
 
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::string_view kPrintable =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 // A separator of spreadsheet text: a printable character or the tabulator.
 constexpr std::string_view kSeparators =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\t";
+
+// The file numbers of a table (a READ's, a TRANSFER's, a WRITE's, the files
+// of a set's or a subset's elements) name files the run uses: a file whose
+// "FLSM" letter is not "y" is not used, never named nor opened. (0 and -1
+// stand for no file and the terminal.)
+bool files_in_use(TableReader& r, const char* tag, const int32_t* v, int32_t n) {
+  const Rxinc5& m = RXINC5;
+  for (int32_t k = 0; k < n; ++k)
+    if (v[k] >= 1 && m.FLSM(v[k]) == 0)
+      return r.mismatch(tag, k + 1, v[k], "a file that its table 'FLSM' does not mark as used");
+  return true;
+}
+
+// The start and end coefficients of the intertemporal sets: integer
+// coefficients of no arguments (0 for none).
+bool integer_scalars(TableReader& r, const char* tag, const int32_t* v, int32_t n, const ModelTables& T) {
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t c = v[k];
+    if (c < 1) continue;
+    if (T.CSTP[static_cast<size_t>(c - 1)] != 'i' || T.CNIN[static_cast<size_t>(c - 1)] != 0)
+      return r.mismatch(tag, k + 1, c, "a coefficient that is not one integer");
+  }
+  return true;
+}
+
+// The argument pattern of each READ against the coefficient it reads: a
+// set, or minus an element of the coefficient's set, at each of the
+// coefficient's arguments and 0 beyond them.
+bool read_patterns(TableReader& r, ModelTables& T) {
+  for (int32_t k = 1; k <= T.NUMRD; ++k) {
+    const int32_t c = T.RDCSNO[static_cast<size_t>(k - 1)];
+    const int32_t nin = T.CNIN[static_cast<size_t>(c - 1)];
+    const int32_t p = T.CSTNPS[static_cast<size_t>(c - 1)];
+    for (int32_t j = 1; j <= 7; ++j) {
+      const int32_t a = T.rdag(k, j);
+      const int32_t entry = k + T.NUMRD * (j - 1);  // as the file holds the table, column by column
+      if (j > nin) {
+        if (a != 0) return r.mismatch("RDAG", entry, a, "an argument beyond those of the coefficient read");
+        continue;
+      }
+      const int32_t s = T.CSTN[static_cast<size_t>(p + j - 2)];
+      if (a == 0) return r.mismatch("RDAG", entry, a, "no argument where the coefficient read has one");
+      if (a < 0 && -static_cast<int64_t>(a) > RXINC5.SZUB(s))
+        return r.mismatch("RDAG", entry, a, "an element beyond the size of the coefficient's set");
+    }
+  }
+  return true;
+}
+
+// The argument sets of each of N entries (coefficients or variables) and
+// the sizes the file gives them (a table of 7 per entry, CAP rows): each
+// argument's set has the size of its argument.
+bool sizes_agree(TableReader& r, const char* list_tag, const char* sizes_tag, int32_t n, const std::vector<int32_t>& counts,
+                 const std::vector<int32_t>& pos, const std::vector<int32_t>& list, const std::vector<int32_t>& sizes,
+                 int32_t cap) {
+  const Rxinc5& m = RXINC5;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t p = pos[static_cast<size_t>(i)];
+    for (int32_t j = 0; j < counts[static_cast<size_t>(i)]; ++j) {
+      const int32_t s = list[static_cast<size_t>(p - 1 + j)];
+      const int32_t size = sizes[static_cast<size_t>(i + static_cast<int64_t>(cap) * j)];
+      if (m.SZUB(s) != size)
+        return r.mismatch(list_tag, p + j, s,
+                          "a set of " + std::to_string(m.SZUB(s)) + " elements where its table '" + sizes_tag +
+                              "' gives that argument " + std::to_string(size));
+    }
+  }
+  return true;
+}
+
+// The levels coefficient of each variable holds one real value for each of
+// the variable's components: a real coefficient with a place in the value
+// stores, over the variable's own sets.
+bool levels_coefficients(TableReader& r, const ModelTables& T) {
+  for (int32_t v = 0; v < T.NUMVC; ++v) {
+    const int32_t c = T.VCLV[static_cast<size_t>(v)];
+    if (c < 1) continue;
+    const size_t k = static_cast<size_t>(c - 1);
+    const char* why = nullptr;
+    if (T.CSTP[k] != 'r') {
+      why = "a coefficient that is not real";
+    } else if (T.CSPOS[k] == 0) {
+      why = "a coefficient that holds no values";
+    } else {
+      const int32_t n = T.VNIN[static_cast<size_t>(v)];
+      bool same = T.CNIN[k] == n;
+      for (int32_t j = 0; same && j < n; ++j)
+        same = T.CSTN[static_cast<size_t>(T.CSTNPS[k] - 1 + j)] ==
+               T.VSTN[static_cast<size_t>(T.VSTNPS[static_cast<size_t>(v)] - 1 + j)];
+      if (!same) why = "a coefficient over other sets than the variable's";
+    }
+    if (why) return r.mismatch("VCLV", v + 1, c, why);
+  }
+  return true;
+}
 
 // The coefficient lists of the statements as their kinds need them: a
 // WRITE and a DISPLAY name one coefficient (a WRITE of no coefficient 0), a
@@ -279,14 +398,17 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.letters("CSAS", T.NUMCS, T.MMNCS, T.CSAS)) return;
     if (!r.codes("CSAS", T.CSAS, T.NUMCS, "asn", "none of 'a', 's' and 'n'")) return;
     if (!r.letters("CSNU", T.NUMCS, T.MMNCS, T.CSNU)) return;
-    if (!r.codes("CSNU", T.CSNU, T.NUMCS, "yn", "neither 'y' nor 'n'")) return;
+    // "y" marks a coefficient needed at every step; any other letter none.
+    if (!r.characters("CSNU", T.CSNU, T.NUMCS)) return;
+    // The domain and codomain sets of a set mapping; below 1 for any other
+    // coefficient.
     if (!r.ints("CSMD", T.NUMCS, T.MMNCS, 1, T.CSMD)) return;
-    if (!r.range("CSMD", ptr(T.CSMD), T.NUMCS, 0, m.NUMST)) return;
+    if (!r.range("CSMD", ptr(T.CSMD), T.NUMCS, INT32_MIN, m.NUMST)) return;
     if (!r.ints("CSMC", T.NUMCS, T.MMNCS, 1, T.CSMC)) return;
-    if (!r.range("CSMC", ptr(T.CSMC), T.NUMCS, 0, m.NUMST)) return;
+    if (!r.range("CSMC", ptr(T.CSMC), T.NUMCS, INT32_MIN, m.NUMST)) return;
     if (!r.ints("CSDI", T.NUMCS, T.MMNCS, 1, T.CSDI)) return;
     if (!r.strings("CSLB", T.NUMCS, T.MMNCS, 80, T.CSLB)) return;
-    if (!r.each("CSLB", T.CSLB, T.NUMCS, is_text, "which holds a control character")) return;
+    if (!r.each("CSLB", T.CSLB, T.NUMCS, is_label, "which holds a control character")) return;
   }
   if (!r.ints("DWKP", T.NUMCS, T.MMNCS, 1, T.DWKP)) return;
 
@@ -297,7 +419,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.range("SZUB", m.SZUB.data(), m.NUMST, 0, INT32_MAX)) return;
     if (!r.ints("ELAD", m.NUMST, m.MMNST, 1, m.ELAD.v)) return;
     if (!r.strings("STLB", m.NUMST, m.MMNST, 80, m.STLB.v)) return;
-    if (!r.each("STLB", m.STLB.v, m.NUMST, is_text, "which holds a control character")) return;
+    if (!r.each("STLB", m.STLB.v, m.NUMST, is_label, "which holds a control character")) return;
     if (!r.strings("STEH", m.NUMST, m.MMNST, 4, m.STELHD.v)) return;
     if (!r.each("STEH", m.STELHD.v, m.NUMST, is_header, "not a header")) return;
     if (!r.ints("STEF", m.NUMST, m.MMNST, 1, m.STELFN.v)) return;
@@ -313,6 +435,8 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.range("STIS", m.STISCN.data(), m.NUMST, 0, T.NUMCS)) return;
     if (!r.ints("STIE", m.NUMST, m.MMNST, 1, m.STIECN.v)) return;
     if (!r.range("STIE", m.STIECN.data(), m.NUMST, 0, T.NUMCS)) return;
+    if (!integer_scalars(r, "STIS", m.STISCN.data(), m.NUMST, T) || !integer_scalars(r, "STIE", m.STIECN.data(), m.NUMST, T))
+      return;
     if (!r.ints("STSI", m.NUMST, m.MMNST, 1, m.STISIN.v)) return;
     if (!r.ints("STEI", m.NUMST, m.MMNST, 1, m.STIEIN.v)) return;
     if (!r.strings("STTM", m.NUMST, m.MMNST, 6, m.STISTM.v)) return;
@@ -333,14 +457,14 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     std::string buf(static_cast<size_t>(m.MMNFL), ' ');
     // "y" marks a file in use; any other letter one that is not.
     if (!r.letters("FLSM", T.NUMFL, m.MMNFL, buf)) return;
-    if (!r.codes("FLSM", buf, T.NUMFL, kPrintable, "not a letter")) return;
+    if (!r.characters("FLSM", buf, T.NUMFL)) return;
     for (int32_t f = 0; f < T.NUMFL; ++f) m.FLSM.v[static_cast<size_t>(f)] = buf[static_cast<size_t>(f)] == 'y' ? 1 : 0;
     if (!r.strings("FLTP", T.NUMFL, m.MMNFL, 3, m.FLTYP.v)) return;
     if (!r.each("FLTP", m.FLTYP.v, T.NUMFL, is_file_kind, "none of 'old', 'new' and 'wuv'")) return;
-    // "a": the file's name is given at run time; "u": it is the name the
-    // file records.
+    // "a": the file's name is given at run time; any other letter: it is
+    // the name the file records.
     if (!r.letters("FLST", T.NUMFL, m.MMNFL, buf)) return;
-    if (!r.codes("FLST", buf, T.NUMFL, "au", "neither 'a' nor 'u'")) return;
+    if (!r.characters("FLST", buf, T.NUMFL)) return;
     std::copy(buf.begin(), buf.begin() + T.NUMFL, m.FLSTAT.v.begin());
     if (!r.letters("FLFM", T.NUMFL, m.MMNFL, buf)) return;
     // "h" Header Array, "t" text, "g" text written for GAMS.
@@ -374,7 +498,8 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     for (int32_t j = 1; j <= 7; ++j)
       if (!r.range("RDAG", &T.rdag(1, j), T.NUMRD, INT32_MIN + 1, m.NUMST)) return;
     if (!r.letters("RDIN", T.NUMRD, T.MMNRD, T.RDIN)) return;
-    if (!r.codes("RDIN", T.RDIN, T.NUMRD, "yn", "neither 'y' nor 'n'")) return;
+    // Stored as it stands: only "y" lends the READ's long name to a WRITE.
+    if (!r.characters("RDIN", T.RDIN, T.NUMRD)) return;
     if (!r.strings("RDHD", T.NUMRD, T.MMNRD, 4, T.RDHD)) return;
     if (!r.each("RDHD", T.RDHD, T.NUMRD, is_header, "not a header")) return;
     // The k-th READ statement is the k-th row of the READ tables.
@@ -399,6 +524,8 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
       PERETM(N, ERRMES);
       return;
     }
+    if (!read_patterns(r, T)) return;
+    if (!files_in_use(r, "RDFN", ptr(T.RDFLN), T.NUMRD)) return;
   }
 
   if (!r.ints("TRF1", m.NUMTR, m.MMNTR, 1, m.TRFLN1.v)) return;
@@ -407,16 +534,21 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   if (!r.range("TRF2", m.TRFLN2.data(), m.NUMTR, 1, T.NUMFL)) return;
   if (!r.strings("TRHD", m.NUMTR, m.MMNTR, 4, m.TRHD.v)) return;
   if (!r.each("TRHD", m.TRHD.v, m.NUMTR, is_header, "not a header")) return;
+  if (!files_in_use(r, "TRF1", m.TRFLN1.data(), m.NUMTR) || !files_in_use(r, "TRF2", m.TRFLN2.data(), m.NUMTR)) return;
+  if (m.NUMST > 0 && !files_in_use(r, "STEF", m.STELFN.data(), m.NUMST)) return;
+  if (!files_in_use(r, "SSEF", m.SSENFN.data(), m.NUMSS)) return;
 
   if (m.NUMWR > 0) {
     if (!r.ints("WRFN", m.NUMWR, m.MMNWR, 1, m.WRFLN.v)) return;
     if (!r.range("WRFN", m.WRFLN.data(), m.NUMWR, -1, T.NUMFL)) return;
     if (!r.strings("WRHD", m.NUMWR, m.MMNWR, 4, m.WRHD.v)) return;
     if (!r.each("WRHD", m.WRHD.v, m.NUMWR, is_header, "not a header")) return;
+    if (!files_in_use(r, "WRFN", m.WRFLN.data(), m.NUMWR)) return;
   }
 
   if (KIND != "rx") {
     if (!r.ints("CSDM", T.NUMCS, T.MMNCS, 7, T.CSDM)) return;
+    if (!sizes_agree(r, "CSTN", "CSDM", T.NUMCS, T.CNIN, T.CSTNPS, T.CSTN, T.CSDM, T.MMNCS)) return;
     if (!r.ints("UCWS", T.NUMCS + 1, T.MMNCS + 1, 1, T.UCWS)) return;
   }
 
@@ -439,12 +571,13 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
     if (!r.strings("VCNM", T.NUMVC, T.MMNVC, 15, T.VCNM)) return;
     if (!r.each("VCNM", T.VCNM, T.NUMVC, is_name, "not a variable name")) return;
     if (!r.letters("VCST", T.NUMVC, T.MMNVC, T.VCST)) return;
-    if (!r.codes("VCST", T.VCST, T.NUMVC, kLetters, "not a letter")) return;
+    // "c" in the linear system, "b" backsolved; any other letter neither.
+    if (!r.characters("VCST", T.VCST, T.NUMVC)) return;
     if (!arg_lists(r, "VNIN", T.NUMVC, T.MMNVC, T.VNIN, T.NVSTN, "VSTN", T.MMVSTN, T.VSTN, numst, T.VSTNPS)) return;
     if (!r.letters("VCPG", T.NUMVC, T.MMNVC, T.VCPG)) return;
     if (!r.codes("VCPG", T.VCPG, T.NUMVC, "yn", "neither 'y' nor 'n'")) return;
     if (!r.strings("VCLB", T.NUMVC, T.MMNVC, 80, T.VCLB)) return;
-    if (!r.each("VCLB", T.VCLB, T.NUMVC, is_text, "which holds a control character")) return;
+    if (!r.each("VCLB", T.VCLB, T.NUMVC, is_label, "which holds a control character")) return;
     if (!r.ints("NCSV", T.NUMVC, T.MMNVC, 1, T.NCSV)) return;
     if (!r.range("NCSV", ptr(T.NCSV), T.NUMVC, 0, T.NCSMV)) return;
     if (!r.sums_to("NCSV", T.NCSV, T.NUMVC, T.NCSMV)) return;
@@ -454,6 +587,7 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
     // A negative number: the levels value of every component is the
     // constant of VCLC.
     if (!r.range("VCLV", ptr(T.VCLV), T.NUMVC, INT32_MIN + 1, T.NUMCS)) return;
+    if (!levels_coefficients(r, T)) return;
     if (!r.strings("VCLC", T.NUMVC, T.MMNVC, 16, T.VCLC)) return;
     for (int32_t v = 0; v < T.NUMVC; ++v) {
       const std::string& c = T.VCLC[static_cast<size_t>(v)];
@@ -484,7 +618,7 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
     if (!r.strings("EQNM", T.NUMEQ, T.MMNEQ, 20, T.EQNM)) return;
     if (!r.each("EQNM", T.EQNM, T.NUMEQ, is_name, "not an equation name")) return;
     if (!r.strings("EQLB", T.NUMEQ, T.MMNEQ, 80, T.EQLB)) return;
-    if (!r.each("EQLB", T.EQLB, T.NUMEQ, is_text, "which holds a control character")) return;
+    if (!r.each("EQLB", T.EQLB, T.NUMEQ, is_label, "which holds a control character")) return;
     if (!r.letters("EQST", T.NUMEQ, T.MMNEQ, T.EQST)) return;
     if (!r.codes("EQST", T.EQST, T.NUMEQ, kLetters, "not a letter")) return;
     if (!arg_lists(r, "ENIN", T.NUMEQ, T.MMNEQ, T.ENIN, T.NESTN, "ESTN", T.MMESTN, T.ESTN, numst, T.ESTNPS)) return;
@@ -493,6 +627,8 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
   }
   if (KIND != "rx") {
     if (!r.ints("VCDM", T.NUMVC, T.MMNVC, 7, T.VCDM)) return;
+    if (T.NUMVC > 0 && DOEQ && !sizes_agree(r, "VSTN", "VCDM", T.NUMVC, T.VNIN, T.VSTNPS, T.VSTN, T.VCDM, T.MMNVC))
+      return;
     if (!r.ints("VCWS", T.NUMVC + 1, T.MMNVC + 1, 1, T.VCWS)) return;
   }
   WQSEHA(echo, ERRMES);

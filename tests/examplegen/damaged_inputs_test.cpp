@@ -16,6 +16,7 @@
 #include "common/framedrecords.h"
 #include "common/runtext.h"
 #include "common/tempdir.h"
+#include "simulation/simfiles.h"
 
 namespace novek {
 namespace {
@@ -639,6 +640,228 @@ TEST(DamagedTableFile, ZeroFileStatusNeverWritesUnderTheRecordedName) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
   EXPECT_EQ(file_bytes(dir.file("novek.axt")), axt);
 }
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// Fields of the Table file changed to values within their ranges that name
+// the wrong thing, or to other values to which every value has a meaning.
+
+// The records of the array under header TAG: its header record, its record
+// of type and dimensions, then its data records up to the next header.
+struct TableArray {
+  bool chars = false;         // "1C" strings, else "2I" integers
+  std::vector<Record> data;
+};
+
+TableArray table_array(const Bytes& b, const std::string& tag) {
+  const auto rs = records(b);
+  TableArray a;
+  for (size_t k = 0; k + 1 < rs.size(); ++k) {
+    if (!holds(b, rs[k], tag)) continue;
+    a.chars = std::memcmp(&b[rs[k + 1].at + 4], "1C", 2) == 0;
+    for (size_t j = k + 2; j < rs.size() && rs[j].length != 4; ++j) a.data.push_back(rs[j]);
+    return a;
+  }
+  ADD_FAILURE() << "no header '" << tag << "'";
+  return a;
+}
+
+// The byte of entry K (1 on, in the file's order, column after column) of
+// the array TAG, whose entries take WIDTH bytes: each data record holds a
+// 16-byte prefix before its strings, a 32-byte one before its integers.
+size_t table_entry(const Bytes& b, const std::string& tag, size_t k, size_t width) {
+  const TableArray a = table_array(b, tag);
+  const size_t prefix = a.chars ? 16 : 32;
+  size_t first = 1;
+  for (const Record& r : a.data) {
+    const size_t n = (r.length - prefix) / width;
+    if (k < first + n) return r.at + prefix + (k - first) * width;
+    first += n;
+  }
+  ADD_FAILURE() << "no entry " << k << " of '" << tag << "'";
+  return 0;
+}
+
+int32_t int_entry(const Bytes& b, const std::string& tag, size_t k) {
+  int32_t v = 0;
+  std::memcpy(&v, &b[table_entry(b, tag, k, 4)], 4);
+  return v;
+}
+void set_int_entry(Bytes& b, const std::string& tag, size_t k, int32_t v) {
+  std::memcpy(&b[table_entry(b, tag, k, 4)], &v, 4);
+}
+char letter_entry(const Bytes& b, const std::string& tag, size_t k) { return static_cast<char>(b[table_entry(b, tag, k, 1)]); }
+void set_letter_entry(Bytes& b, const std::string& tag, size_t k, char c) {
+  b[table_entry(b, tag, k, 1)] = static_cast<unsigned char>(c);
+}
+size_t entries(const Bytes& b, const std::string& tag, size_t width) {
+  const TableArray a = table_array(b, tag);
+  size_t n = 0;
+  for (const Record& r : a.data) n += (r.length - (a.chars ? 16 : 32)) / width;
+  return n;
+}
+// The start in VSTN (or CSTN) of the arguments of entry K, from VNIN (CNIN).
+size_t first_argument(const Bytes& b, const std::string& counts, size_t k) {
+  size_t p = 1;
+  for (size_t j = 1; j < k; ++j) p += static_cast<size_t>(int_entry(b, counts, j));
+  return p;
+}
+
+struct TableChange {
+  const char* name;
+  const char* cmf;  // the run: data only, or the Johansen simulation
+  // Changes the good Table file; the text the refusal holds, or "" when
+  // the run goes on.
+  std::function<void(Bytes&)> make;
+  const char* refusal;
+  // For a change the run reads as another value: that value in place of
+  // the change (the run's results must be the same), or none (the same as
+  // the undamaged file's).
+  std::function<void(Bytes&)> equivalent = nullptr;
+};
+
+class TableFileReferences : public ::testing::TestWithParam<TableChange> {};
+
+// What a run prints when it starts to carry out the model's statements.
+constexpr const char* kComputing = "Beginning the preliminary pass";
+
+// The results of the run in DIR: the Solution file's statuses, variables
+// and results (a simulation), the summary file the WRITEs make without its
+// creation record (whose time differs from run to run).
+std::string run_results(const TempDir& dir, const std::string& cmf) {
+  if (cmf == "novek.cmf") {
+    const Bytes b = without_header(file_bytes(dir.file("summary.har")), "XXCD", true);
+    return std::string(b.begin(), b.end());
+  }
+  simtest::SolutionFile s;
+  std::string why;
+  if (!simtest::read_solution(dir.file("johansen.sl4"), s, why)) return "no Solution file: " + why;
+  std::string t = s.status + "\n";
+  for (const std::string& n : s.names) t += n + " ";
+  for (const float v : s.cumulative) t += std::to_string(v) + " ";
+  return t;
+}
+
+// A refused change exits 1 naming the Table file, with no banner, before
+// the run computes anything (no Solution or summary file, no statement
+// carried out); an accepted one gives the results of the value it stands
+// for.
+TEST_P(TableFileReferences, AreCheckedBeforeTheRunComputes) {
+  const TableChange& c = GetParam();
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  const Bytes good = file_bytes(dir.file("novek.axt"));
+  Bytes damaged = good;
+  c.make(damaged);
+  ASSERT_NE(damaged, good);
+  put_bytes(dir.file("novek.axt"), damaged);
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + c.cmf);
+  const std::string tail = run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
+  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << tail;
+  EXPECT_EQ(file_bytes(dir.file("novek.axt")), damaged);
+  if (*c.refusal != 0) {
+    EXPECT_EQ(run.rc, 1) << tail;
+    const std::string r = unwrapped(refusal(run.out));
+    EXPECT_NE(r.find("novek.axt'"), std::string::npos) << tail;
+    EXPECT_NE(r.find(c.refusal), std::string::npos) << tail;
+    EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("johansen.sl4")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("summary.har")));
+    return;
+  }
+  ASSERT_EQ(run.rc, 0) << tail;
+  // The same run with the value the change stands for.
+  TempDir same;
+  ASSERT_EQ(generate(same.path(), 3, 5).rc, 0);
+  Bytes other = good;
+  if (c.equivalent) c.equivalent(other);
+  put_bytes(same.file("novek.axt"), other);
+  const Ran ref = run_in(same.path(), std::string(NOVEK_EXE) + " -cmf " + c.cmf);
+  ASSERT_EQ(ref.rc, 0) << ref.out;
+  const std::string got = run_results(dir, c.cmf);
+  EXPECT_GT(got.size(), 100u);
+  EXPECT_EQ(got, run_results(same, c.cmf));
+}
+
+// The first variable over the regions alone (set 1, three of them) with
+// no levels coefficient.
+size_t regional_variable(const Bytes& b) {
+  for (size_t v = 1; v <= entries(b, "VNIN", 4); ++v)
+    if (int_entry(b, "VNIN", v) == 1 && int_entry(b, "VSTN", first_argument(b, "VNIN", v)) == 1 &&
+        int_entry(b, "VCLV", v) == 0)
+      return v;
+  ADD_FAILURE() << "no variable over the regions";
+  return 1;
+}
+// The first entry of TAG (one letter each) that holds L.
+size_t first_letter(const Bytes& b, const std::string& tag, char l) {
+  for (size_t k = 1; k <= entries(b, tag, 1); ++k)
+    if (letter_entry(b, tag, k) == l) return k;
+  ADD_FAILURE() << "no '" << l << "' in '" << tag << "'";
+  return 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TableFileReferences,
+    ::testing::Values(
+        // A variable's levels coefficient made C00004 (over COMM x REG) for
+        // a variable over the regions.
+        TableChange{"LevelsCoefficientOverOtherSets", "johansen.cmf",
+                    [](Bytes& b) { set_int_entry(b, "VCLV", regional_variable(b), 4); },
+                    "table 'VCLV' holds '4', a coefficient over other sets than the variable's"},
+        // A variable's set made 2 (COMM, 5 elements) where it was 1 (REG).
+        TableChange{"VariableOverAnotherSet", "johansen.cmf",
+                    [](Bytes& b) { set_int_entry(b, "VSTN", first_argument(b, "VNIN", regional_variable(b)), 2); },
+                    "a set of 5 elements where its table 'VCDM' gives that argument 3"},
+        // A coefficient's first argument REG made COMM.
+        TableChange{"CoefficientOverAnotherSet", "novek.cmf",
+                    [](Bytes& b) {
+                      size_t k = 1;
+                      while (int_entry(b, "CSTN", k) != 1) ++k;
+                      set_int_entry(b, "CSTN", k, 2);
+                    },
+                    "a set of 5 elements where its table 'CSDM' gives that argument 3"},
+        // The count of the coefficients the SLC file covers, fewer and more.
+        TableChange{"FewerCoefficientsForTheSlcFile", "johansen.cmf", [](Bytes& b) { set_int_entry(b, "NUCS", 1, 2); },
+                    "its count 'NUCS' of the coefficients is 2 where the model has 366"},
+        TableChange{"MoreCoefficientsForTheSlcFile", "johansen.cmf",
+                    [](Bytes& b) { set_int_entry(b, "NUCS", 1, 401); },
+                    "its count 'NUCS' of the coefficients is 401 where the model has 366"},
+        // BASEDATA (file 1) marked as not used, though READs read it.
+        TableChange{"BaseDataNotUsedInADataRun", "novek.cmf", [](Bytes& b) { set_letter_entry(b, "FLSM", 1, 'n'); },
+                    "table 'RDFN' holds '1', a file that its table 'FLSM' does not mark as used"},
+        TableChange{"BaseDataNotUsedInASimulation", "johansen.cmf",
+                    [](Bytes& b) { set_letter_entry(b, "FLSM", 1, ' '); },
+                    "table 'RDFN' holds '1', a file that its table 'FLSM' does not mark as used"},
+        // The argument pattern of the first READ given a seventh argument.
+        TableChange{"ReadPatternBeyondItsCoefficient", "novek.cmf",
+                    [](Bytes& b) { set_int_entry(b, "RDAG", 1 + 6 * entries(b, "RDDR", 4), 1); },
+                    "an argument beyond those of the coefficient read"},
+        // Letters every value of which has a meaning: what only "y" marks,
+        // a blank does not; a variable neither "c" nor "b" is in neither
+        // part of the system.
+        TableChange{"BlankCoefficientNeedReadsAsN", "johansen.cmf",
+                    [](Bytes& b) { set_letter_entry(b, "CSNU", 2, ' '); }, "",
+                    [](Bytes& b) { set_letter_entry(b, "CSNU", 2, 'n'); }},
+        TableChange{"BlankReadInitialReadsAsN", "novek.cmf", [](Bytes& b) { set_letter_entry(b, "RDIN", 1, ' '); }, "",
+                    [](Bytes& b) { set_letter_entry(b, "RDIN", 1, 'n'); }},
+        TableChange{"BlankVariableStatusIsOutsideTheSystem", "johansen.cmf",
+                    [](Bytes& b) { set_letter_entry(b, "VCST", first_letter(b, "VCST", 'o'), ' '); }, ""},
+        // Tabulators in labels, and a mapping number below 1 on a
+        // coefficient that maps no sets.
+        TableChange{"TabulatorsInLabels", "johansen.cmf",
+                    [](Bytes& b) {
+                      b[table_entry(b, "CSLB", 1, 80) + 3] = '\t';
+                      b[table_entry(b, "VCLB", entries(b, "VCLB", 80), 80) + 2] = '\t';
+                    },
+                    ""},
+        TableChange{"NoMappingBelowZero", "johansen.cmf", [](Bytes& b) { set_int_entry(b, "CSMD", 1, -1); }, ""}),
+    [](const ::testing::TestParamInfo<TableChange>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace novek

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "bcv_frame.h"
+#include "common/runtext.h"
 #include "files/headerarray/haarrays.h"
 #include "runctl/runcontrol.h"
 
@@ -167,8 +168,40 @@ TEST_F(Acv, Errors) {
     }
     if (c.setup == 3) {
       EXPECT_NE(t.find(" %% NUCS on the Auxiliary Table file is 56 but the model has 55"), std::string::npos);
+      // The file is named too.
+      EXPECT_NE(t.find("nucs"), std::string::npos) << t;
+      EXPECT_NE(t.find(".axt"), std::string::npos) << t;
     }
     if (c.setup == 3 || c.setup == 6) set_nucs(55);
+  }
+}
+
+// A run that writes the SLC file checks the Table file's NUCS before it
+// computes anything: the part covers every coefficient, so any other count
+// (fewer, more, negative) is refused naming the file.
+TEST_F(Acv, NucsOtherThanEveryCoefficientIsRefusedNamingTheFile) {
+  std::string e;
+  EXPECT_TRUE(nucs_counts_every_coefficient(A.AXTUN, T.NUMCS, e)) << e;
+  EXPECT_EQ(e, "");
+  // A Table file without the count is left to the writing of the part.
+  const int32_t none = open_binary("nonucs.axt", true);
+  const int32_t other[1] = {3};
+  PUTIM(none, "DWKP", other, 1, 1, 1, 1, "DWKP", e);
+  ASSERT_EQ(e, "");
+  EXPECT_TRUE(nucs_counts_every_coefficient(none, T.NUMCS, e)) << e;
+  EXPECT_EQ(e, "");
+  for (const int32_t n : {54, 2, 56, -1}) {
+    SCOPED_TRACE(n);
+    set_nucs(n);
+    Capture cap;
+    e.clear();
+    EXPECT_FALSE(nucs_counts_every_coefficient(A.AXTUN, T.NUMCS, e));
+    EXPECT_EQ(e, "E-NUCS outside the coefficient tables");
+    const std::string t = novek::testing::unwrapped(cap.text());
+    EXPECT_NE(t.find(".axt' is damaged: its count 'NUCS' of the coefficients is " + std::to_string(n) +
+                     " where the model has 55"),
+              std::string::npos)
+        << t;
   }
 }
 

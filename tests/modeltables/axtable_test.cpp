@@ -64,7 +64,7 @@ TEST_F(AxTableTest, FixtureFillsEveryTable) {
   EXPECT_EQ(m.SSLTSN(1), 3);
   EXPECT_EQ(m.SSBGSN(1), 1);
   EXPECT_EQ(m.FLSM(1), 1);
-  EXPECT_EQ(m.FLSM(2), 0);
+  EXPECT_EQ(m.FLSM(2), 1);
   EXPECT_EQ(m.FLTYP(2), "new");
   EXPECT_EQ(m.FLFM(2), 't');
   EXPECT_EQ(trim(m.FLANAM(1)), "base.har");
@@ -164,11 +164,22 @@ TEST_F(AxTableTest, WrongHeadersAreRefused) {
   }
 }
 
+// A file that no statement reads or writes (a third one, after the tiny
+// model's two).
+fixture::File unused_file(char sm) {
+  fixture::File f;
+  f.sm = sm;
+  f.lnam = "spare";
+  f.anam = "spare.har";
+  return f;
+}
+
 TEST_F(AxTableTest, FlsmLettersOtherThanYGiveZero) {
   Model m = fixture::tiny_model();
-  m.files[0].sm = 'Y';
-  ASSERT_EQ(read_all(m), "");
-  EXPECT_EQ(RXINC5.FLSM(1), 0);
+  m.files.push_back(unused_file('Y'));
+  m.fludst = "ynnn";
+  ASSERT_EQ(read_all(m), "") << out;
+  EXPECT_EQ(RXINC5.FLSM(3), 0);
 }
 
 TEST_F(AxTableTest, EveryNumberPointingIntoATableIsRangeChecked) {
@@ -242,7 +253,7 @@ TEST_F(AxTableTest, ValuesOutsideTheirFieldsAreDamage) {
       {"CSOW", [](Model& m) { m.coefs[1].ow = 'Y'; }, "entry 2 of its table 'CSOW' holds 'Y'"},
       {"CSTP", [&](Model& m) { m.coefs[2].tp = '\0'; }, "entry 3 of its table 'CSTP' holds '\\x00'"},
       {"CSAS", [](Model& m) { m.coefs[0].as = '\xFF'; }, "entry 1 of its table 'CSAS' holds '\\xff'"},
-      {"CSNU", [](Model& m) { m.coefs[3].nu = '\x91'; }, "entry 4 of its table 'CSNU' holds '\\x91'"},
+      {"CSNU", [](Model& m) { m.coefs[3].nu = '\x1B'; }, "entry 4 of its table 'CSNU' holds '\\x1b'"},
       {"CSLB", [](Model& m) { m.coefs[0].label = std::string("fl\0ws", 5); }, "entry 1 of its table 'CSLB' holds 'fl\\x00ws"},
       {"STNM", [](Model& m) { m.sets[1].name = "I ND"; }, "entry 2 of its table 'STNM' holds 'I ND"},
       {"STEH", [](Model& m) { m.sets[2].stelhd = "SU\x01" "C"; }, "entry 3 of its table 'STEH' holds 'SU\\x01C'"},
@@ -264,7 +275,7 @@ TEST_F(AxTableTest, ValuesOutsideTheirFieldsAreDamage) {
       {"VCNM", [](Model& m) { m.vars[1].name = "\x8E"; }, "entry 2 of its table 'VCNM' holds '\\x8e"},
       {"VCST", [](Model& m) { m.vars[0].st = '\0'; }, "entry 1 of its table 'VCST' holds '\\x00'"},
       {"VCPG", [](Model& m) { m.vars[2].pg = '\x86'; }, "entry 3 of its table 'VCPG' holds '\\x86'"},
-      {"VCLB", [](Model& m) { m.vars[0].label = "pri\tces"; }, "entry 1 of its table 'VCLB' holds 'pri\\x09ces"},
+      {"VCLB", [](Model& m) { m.vars[0].label = "pri\x07" "ces"; }, "entry 1 of its table 'VCLB' holds 'pri\\x07ces"},
       {"VCLC", [](Model& m) { m.vars[1].lv = -1; m.vars[1].lc = "2.5x"; }, "entry 2 of its table 'VCLC' holds '2.5x"},
       {"VCLC", [](Model& m) { m.vars[1].lv = -1; m.vars[1].lc = "1e99"; }, "entry 2 of its table 'VCLC' holds '1e99"},
       {"CVTP", [](Model& m) { m.cvtp = std::string("p\0", 2); }, "entry 2 of its table 'CVTP' holds '\\x00'"},
@@ -334,7 +345,8 @@ TEST_F(AxTableTest, ValuesWithinTheirFieldsAreReadAsTheyStand) {
   m.vars[2].lc = " 2.5";
   m.coefs[0].label = "flows \xC3\xA9t\xC3\xA9";
   m.reads[0].header = "    ";
-  m.files[1].sm = ' ';
+  m.files.push_back(unused_file(' '));
+  m.fludst = "ynnn";
   m.files[1].spsp = '\t';
   m.eqs[0].st = 'B';
   m.files[0].fm = 'g';
@@ -342,10 +354,121 @@ TEST_F(AxTableTest, ValuesWithinTheirFieldsAreReadAsTheyStand) {
   EXPECT_EQ(T.VCLV[2], -3);
   EXPECT_EQ(trim(T.VCLC[2]), " 2.5");
   EXPECT_EQ(trim(T.CSLB[0]), "flows \xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(RXINC5.FLSM(2), 0);
+  EXPECT_EQ(RXINC5.FLSM(3), 0);
   EXPECT_EQ(RXINC5.FLSPSP(2), '\t');
   EXPECT_EQ(T.EQST[0], 'B');
   EXPECT_EQ(RXINC5.FLFM(1), 'g');
+}
+
+// Fields every value of which has a meaning are read as they stand and
+// mean what the value stands for: only "y" marks a coefficient needed at
+// every step, a READ that lends its long name, a file in use;
+// "c" and "b" alone put a variable in the system or among the backsolved
+// ones; an "a" alone has the file named at run time; labels may hold
+// tabulators; a coefficient
+// that maps no sets has any number below 1 there.
+TEST_F(AxTableTest, EveryValueThatHasAMeaningIsReadAsItStands) {
+  Model m = fixture::tiny_model();
+  m.coefs[0].nu = ' ';
+  m.coefs[1].nu = '\x91';
+  m.coefs[2].label = "time\tcount";
+  m.coefs[3].md = -1;
+  m.coefs[3].mc = -7;
+  m.reads[1].in = ' ';
+  m.files.push_back(unused_file('\t'));
+  m.files[0].stat = 'x';
+  m.fludst = "ynnn";
+  m.sets[1].label = "indus\ttries";
+  // A variable of neither kind: the type letters leave it out.
+  m.vars[0].st = ' ';
+  m.cvtp = "c";
+  m.bvtp = "cp";
+  m.vars[1].label = "quan\ttities";
+  m.eqs[1].label = "eq\ttwo";
+  ASSERT_EQ(read_all(m), "") << out;
+  const Rxinc5& x = RXINC5;
+  EXPECT_EQ(T.CSNU.substr(0, 2), " \x91");
+  EXPECT_EQ(trim(T.CSLB[2]), "time\tcount");
+  EXPECT_EQ(T.CSMD[3], -1);
+  EXPECT_EQ(T.CSMC[3], -7);
+  EXPECT_EQ(T.RDIN[1], ' ');
+  EXPECT_EQ(x.FLSM(3), 0);
+  EXPECT_EQ(x.FLSTAT(1), 'x');
+  EXPECT_EQ(trim(x.STLB(2)), "indus\ttries");
+  EXPECT_EQ(T.VCST[0], ' ');
+  EXPECT_EQ(trim(T.VCLB[1]), "quan\ttities");
+  EXPECT_EQ(trim(T.EQLB[1]), "eq\ttwo");
+  EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+}
+
+// A number that names another thing of the model is checked against that
+// thing's own record: a variable's levels coefficient is a real one with
+// values, over the variable's sets; the argument sets of a coefficient and
+// of a variable have the sizes the file gives those arguments; a READ's
+// argument pattern fits the coefficient read; the start and end
+// coefficients of an intertemporal set are single integers; the files that
+// statements and sets read or write are files in use. Each mismatch names
+// the Table file with the entry and what it names, without the banner.
+TEST_F(AxTableTest, NumbersNamingAnotherThingAgreeWithItsRecord) {
+  struct Case {
+    const char* what;
+    std::function<void(Model&, Options&)> edit;
+    const char* entry;  // "entry <k> of its table '<table>' holds '<value>', <why>"
+  };
+  auto set_int = [](const char* tag, size_t at, int32_t v) {
+    return [=](const std::string& t, std::vector<int32_t>& values) {
+      if (t == tag) values.at(at) = v;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"VCLV of a coefficient over other sets", [](Model& m, Options&) { m.vars[0].lv = 1; },
+       "entry 1 of its table 'VCLV' holds '1', a coefficient over other sets than the variable's"},
+      {"VCLV of an integer coefficient", [](Model& m, Options&) { m.vars[1].lv = 3; },
+       "entry 2 of its table 'VCLV' holds '3', a coefficient that is not real"},
+      {"VCLV of a coefficient without values", [](Model& m, Options&) { m.vars[0].lv = 4; },
+       "entry 1 of its table 'VCLV' holds '4', a coefficient that holds no values"},
+      {"VSTN of another size than VCDM", [&](Model&, Options& o) { o.edit_ints = set_int("VSTN", 0, 2); },
+       "entry 1 of its table 'VSTN' holds '2', a set of 2 elements where its table 'VCDM' gives that argument 3"},
+      {"CSTN of another size than CSDM", [&](Model&, Options& o) { o.edit_ints = set_int("CSTN", 1, 1); },
+       "entry 2 of its table 'CSTN' holds '1', a set of 3 elements where its table 'CSDM' gives that argument 2"},
+      {"RDAG beyond the coefficient's arguments", [](Model& m, Options&) { m.reads[0].ag = {1}; },
+       "entry 1 of its table 'RDAG' holds '1', an argument beyond those of the coefficient read"},
+      {"RDAG without an argument", [](Model& m, Options&) { m.reads[1].ag = {1, 0}; },
+       "entry 4 of its table 'RDAG' holds '0', no argument where the coefficient read has one"},
+      {"RDAG of an element beyond the set", [](Model& m, Options&) { m.reads[1].ag = {1, -3}; },
+       "entry 4 of its table 'RDAG' holds '-3', an element beyond the size of the coefficient's set"},
+      {"STIS of a real coefficient", [](Model& m, Options&) { m.sets[3].stiscn = 1; },
+       "entry 4 of its table 'STIS' holds '1', a coefficient that is not one integer"},
+      {"RDFN of a file not in use", [](Model& m, Options&) { m.files[0].sm = 'n'; },
+       "entry 1 of its table 'RDFN' holds '1', a file that its table 'FLSM' does not mark as used"},
+      {"TRF2 of a file not in use", [](Model& m, Options&) { m.files[1].sm = ' '; },
+       "entry 1 of its table 'TRF2' holds '2', a file that its table 'FLSM' does not mark as used"},
+      {"WRFN of a file not in use",
+       [](Model& m, Options&) {
+         m.files[1].sm = 'N';
+         m.transfers.clear();
+       },
+       "entry 1 of its table 'WRFN' holds '2', a file that its table 'FLSM' does not mark as used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = fixture::tiny_model();
+    Options o;
+    c.edit(m, o);
+    const std::string e = read_all(m, o);
+    EXPECT_EQ(e.substr(0, 13), "E-Unexpected ") << e;
+    EXPECT_NE(unwrapped(out).find("model.axt' is damaged: " + std::string(c.entry)), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+  }
+  // The same numbers naming things that agree are read.
+  Model m = fixture::tiny_model();
+  m.vars[0].lv = 2;
+  m.reads[1].ag = {1, -2};
+  m.sets[3].stiecn = 3;
+  EXPECT_EQ(read_all(m), "") << out;
+  EXPECT_EQ(T.VCLV[0], 2);
 }
 
 TEST_F(AxTableTest, ListLengthsMustAgreeWithTheHead) {

@@ -113,6 +113,7 @@ Model tiny_model() {
   f2.typ = "new";
   f2.fm = 't';
   f2.stat = 'u';
+  f2.sm = 'y';
   f2.lnam = "output";
   f2.anam = "out.txt";
   m.files = {f1, f2};
@@ -315,6 +316,9 @@ void write_axt(const std::string& path, const Model& m, const Options& o) {
     es.push_back(ints("VCWS", vw));
   }
   std::erase_if(es, [&](const Entry& e) { return std::find(o.omit.begin(), o.omit.end(), e.tag) != o.omit.end(); });
+  if (o.edit_ints)
+    for (auto& x : es)
+      if (!x.chars) o.edit_ints(x.tag, x.v);
   if (o.shuffle) {
     std::mt19937 g(20261221u);
     std::shuffle(es.begin(), es.end(), g);

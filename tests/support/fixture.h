@@ -123,6 +123,10 @@ struct Options {
   // The Table file holds NUCS, the number of coefficients whose values the
   // SLC file takes (all of them).
   bool nucs = false;
+  // Changes the integers of a header (by its tag) after the model made
+  // them: a table that disagrees with another one the model derives it
+  // with.
+  std::function<void(const std::string& tag, std::vector<int32_t>& values)> edit_ints;
 };
 
 void write_axt(const std::string& path, const Model& m, const Options& o = {});
