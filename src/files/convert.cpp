@@ -1,6 +1,7 @@
 #include "files/convert.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <set>
@@ -33,6 +34,55 @@ struct TempCopies {
 TempCopies& temp_copies() {
   static TempCopies t;
   return t;
+}
+
+// A name WQRTLTMN took for a copy: the file made under it, still open and
+// locked on the unit, until the copy engine writes the copy into it or the
+// name is given up. Taking the name and making the file are one step, so
+// that runs sharing the folder never take one name twice.
+struct TakenName {
+  std::string name, dir;
+  int32_t unit = 0;
+};
+
+std::vector<TakenName>& taken_names() {
+  static std::vector<TakenName> t;
+  return t;
+}
+
+// The name taken, when NAME is one and its file is still open on its unit.
+TakenName* taken_name(const std::string& name) {
+  for (TakenName& t : taken_names()) {
+    if (t.name == name && host::unit_is_open(t.unit) && host::unit_writes(t.unit)) return &t;
+  }
+  return nullptr;
+}
+
+void forget_taken(const std::string& name) {
+  std::vector<TakenName>& t = taken_names();
+  t.erase(std::remove_if(t.begin(), t.end(), [&](const TakenName& n) { return n.name == name; }), t.end());
+}
+
+// Gives up a name taken and not used: its file is deleted.
+void give_up_taken(const std::string& name) {
+  if (TakenName* t = taken_name(name)) {
+    int32_t unit = t->unit;
+    host::close_unit(unit, false);
+    std::string scratch;
+    WQUNIT("end", unit, scratch);
+  }
+  forget_taken(name);
+}
+
+// A copy that cannot be made in the folder TEMP names: the folder, the
+// copy and the file system's reason.
+void temp_refused(const std::string& dir, const std::string& name, int status) {
+  std::string scratch;
+  const bool named = !is_blank(host::env_value("TEMP"));
+  WQTO2("\\n \\%\\% The temporary copy \\b'%t'\\b cannot be made",
+        named ? "\\n   in the folder \\b'%t'\\b named by TEMP:" : "\\n   in the working folder \\b'%t'\\b (TEMP is not set):",
+        name, named ? dir : host::resolved_name(dir + "/"), 0, 0, scratch);
+  WQTO1("   (%t)", host::io_message(status), 0, scratch);
 }
 
 // The framing this program writes: 'l' length-framed, 'c' count-framed, 0
@@ -71,6 +121,9 @@ struct Engine {
   int32_t in = 0, out = 0;
   bool in_open = false, out_open = false;
   std::string in_name, out_name;
+  // The output is a copy whose name WQRTLTMN took, in that folder.
+  bool copy = false;
+  std::string copy_dir;
 };
 
 }  // namespace
@@ -110,8 +163,14 @@ void GET_RL(int32_t UNIT, int32_t /*QUIET*/, int32_t& L, int32_t& NM1, int32_t& 
   L = static_cast<int32_t>(value >> 2);
 }
 
-void WR_LSE(int32_t UNIT, std::string_view ACTION, int64_t VALUE, int32_t& EXTRA, std::string& ERRMES) {
+namespace {
+
+// WR_LSE but for a failure of the write itself, which is left to the
+// caller: STATUS is the write's I/O status.
+void write_lse(int32_t UNIT, std::string_view ACTION, int64_t VALUE, int32_t& EXTRA, int& STATUS,
+               std::string& ERRMES) {
   EXTRA = 0;
+  STATUS = 0;
   if (ACTION != "s" && ACTION != "e") {
     internal_error("WR_LSE", "E-Unexpected ACTION", ERRMES);
     return;
@@ -138,17 +197,33 @@ void WR_LSE(int32_t UNIT, std::string_view ACTION, int64_t VALUE, int32_t& EXTRA
   }
   unsigned char ordered[4];
   for (int i = 0; i < n; ++i) ordered[i] = ACTION == "s" ? bytes[i] : bytes[n - 1 - i];
-  if (int s = host::write_bytes(UNIT, ordered, static_cast<size_t>(n))) {
+  STATUS = host::write_bytes(UNIT, ordered, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+void WR_LSE(int32_t UNIT, std::string_view ACTION, int64_t VALUE, int32_t& EXTRA, std::string& ERRMES) {
+  int s = 0;
+  write_lse(UNIT, ACTION, VALUE, EXTRA, s, ERRMES);
+  if (s != 0) {
     WQWERR(UNIT, s, ERRMES);
     PERETM("WR_LSE", ERRMES);
   }
 }
 
-void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view WRFLTP, std::string_view OUTNAME,
-            int32_t QUIET, int32_t& DONE, int32_t& WELLFORMED, std::string& ERRMES) {
+namespace {
+
+// The copy engine of WQTCXC. COPY_REFUSED is set when the output was a
+// copy whose name WQRTLTMN took and the copy could not be written whole:
+// the refusal, naming TEMP, the copy and the system's reason, is made, the
+// copy deleted, and ERRMES holds the error.
+void copy_engine(std::string_view RDFLTP, std::string_view INNAME, std::string_view WRFLTP,
+                 std::string_view OUTNAME, int32_t QUIET, int32_t& DONE, int32_t& WELLFORMED, bool& COPY_REFUSED,
+                 std::string& ERRMES) {
   constexpr std::string_view kMe = "WQTCXC";
   DONE = 0;
   WELLFORMED = 0;
+  COPY_REFUSED = false;
   std::string message = blanks(80);
   const bool quiet = QUIET != 0;
 
@@ -189,18 +264,32 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
     return;
   }
   // Closes both files (the output is deleted unless it was completed) and
-  // gives the units back.
+  // gives the units back. The status is that of writing out the output
+  // kept: a copy is kept only when the file system took all of it.
   auto finish = [&](bool keep_output) {
+    int s = 0;
     if (e.in_open) host::close_unit(e.in, true);
-    // A copy kept is read again later and deleted at the end of the run:
-    // it stays locked until then, so that no other run takes it for one a
-    // killed run left.
-    if (e.out_open && keep_output) host::keep_unit_locked(e.out);
-    if (e.out_open) host::close_unit(e.out, keep_output);
+    if (e.out_open && keep_output) {
+      // A write the file system refuses (a full disk, the file-size limit)
+      // shows here at the latest, when what is still buffered goes out.
+      s = host::flush_unit(e.out);
+      // A copy kept is read again later and deleted at the end of the run:
+      // it stays locked until then, so that no other run takes it for one
+      // a killed run left.
+      if (s == 0) s = host::keep_unit_locked(e.out);
+    }
+    if (e.out_open) {
+      const int c = host::close_unit(e.out, keep_output && s == 0);
+      if (keep_output && s == 0 && c != 0) {
+        s = c;
+        std::remove(e.out_name.c_str());  // still this run's: its lock is kept
+      }
+    }
     e.in_open = e.out_open = false;
     std::string scratch;
     WQUNIT("end", e.in, scratch);
     WQUNIT("end", e.out, scratch);
+    return s;
   };
   // An I/O failure inside the copy: name the file, report, return.
   auto fail = [&](auto reporter) {
@@ -209,6 +298,22 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
           scratch);
     reporter();
     finish(false);
+    PERETM(kMe, ERRMES);
+  };
+  // The output could not be written (STATUS the system's reason). A copy
+  // is refused naming the folder TEMP names, the copy and the reason; any
+  // other output is a write error of its unit. The output is deleted.
+  auto write_failed = [&](int status) {
+    if (e.copy) {
+      COPY_REFUSED = true;
+      finish(false);
+      temp_refused(e.copy_dir, e.out_name, status);
+      WQTO1("\\n  ** WRITE error  (IOSTAT value is %i.)", " ", status, ERRMES);
+      if (!is_error(ERRMES)) ERRMES = "E-WRITE ERROR";
+    } else {
+      WQWERR(e.out, status, ERRMES);
+      finish(false);
+    }
     PERETM(kMe, ERRMES);
   };
   auto exit_engine = [&]() {
@@ -221,7 +326,8 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
         return;
       }
     }
-    finish(WELLFORMED != 0);
+    const bool kept = WELLFORMED != 0 && e.out_open;
+    if (const int s = finish(WELLFORMED != 0); s != 0 && kept) write_failed(s);
   };
 
   host::OpenOptions ro;
@@ -240,13 +346,38 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
   e.in_open = true;
 
   if (output) {
-    bool exists = false;
-    host::file_exists(e.out_name, exists);
-    if (exists) {
-      host::OpenOptions scratch = ro;
-      scratch.in_place = true;
-      if (host::open_unit(e.out, e.out_name, scratch) != 0 || host::close_unit(e.out, false) != 0) {
-        if (!quiet) WQTO1("Unable to delete existing version of file \\b%t", e.out_name, 0, ERRMES);
+    if (const TakenName* taken = taken_name(e.out_name)) {
+      // A copy whose name WQRTLTMN took: written into the file made then,
+      // open and locked since, never made anew under the name.
+      std::string scratch;
+      WQUNIT("end", e.out, scratch);
+      e.out = taken->unit;
+      e.copy_dir = taken->dir;
+      e.copy = true;
+      e.out_open = true;
+      forget_taken(e.out_name);
+    } else {
+      bool exists = false;
+      host::file_exists(e.out_name, exists);
+      if (exists) {
+        host::OpenOptions scratch = ro;
+        scratch.in_place = true;
+        if (host::open_unit(e.out, e.out_name, scratch) != 0 || host::close_unit(e.out, false) != 0) {
+          if (!quiet) WQTO1("Unable to delete existing version of file \\b%t", e.out_name, 0, ERRMES);
+          if (is_error(ERRMES)) {
+            finish(false);
+            PERET(kMe);
+            return;
+          }
+          return exit_engine();
+        }
+      }
+      host::OpenOptions wo;
+      wo.status = host::OpenStatus::new_file;
+      wo.form = host::Form::raw;
+      wo.in_place = true;  // a scratch copy, removed when the program ends
+      if (e.out_name.empty() || host::open_unit(e.out, e.out_name, wo) != 0) {
+        if (!quiet) WQTO1("Unable to open new file \\b%t", e.out_name.empty() ? " " : e.out_name, 0, ERRMES);
         if (is_error(ERRMES)) {
           finish(false);
           PERET(kMe);
@@ -254,25 +385,10 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
         }
         return exit_engine();
       }
+      e.out_open = true;
     }
-    host::OpenOptions wo;
-    wo.status = host::OpenStatus::new_file;
-    wo.form = host::Form::raw;
-    wo.in_place = true;  // a scratch copy, removed when the program ends
-    if (e.out_name.empty() || host::open_unit(e.out, e.out_name, wo) != 0) {
-      if (!quiet) WQTO1("Unable to open new file \\b%t", e.out_name.empty() ? " " : e.out_name, 0, ERRMES);
-      if (is_error(ERRMES)) {
-        finish(false);
-        PERET(kMe);
-        return;
-      }
-      return exit_engine();
-    }
-    e.out_open = true;
     if (write_framing == 'l') {
-      if (int s = host::write_bytes(e.out, &kMarker, 1)) {
-        return fail([&] { WQWERR(e.out, s, ERRMES); });
-      }
+      if (int s = host::write_bytes(e.out, &kMarker, 1)) return write_failed(s);
     }
   }
 
@@ -293,6 +409,24 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
     PERETM(kMe, ERRMES);
     return;
   }
+
+  // A prefix or trailer of the length-framed output.
+  auto put_lse = [&](std::string_view action, int64_t value, int32_t& extra) {
+    int status = 0;
+    write_lse(e.out, action, value, extra, status, ERRMES);
+    if (is_error(ERRMES)) {
+      std::string keep = ERRMES;
+      finish(false);
+      ERRMES = keep;
+      PERET(kMe);
+      return false;
+    }
+    if (status != 0) {
+      write_failed(status);
+      return false;
+    }
+    return true;
+  };
 
   std::vector<unsigned char> buffer;
   bool any_record = false;
@@ -340,14 +474,7 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
     int32_t extra_out = 0;
     if (output) {
       if (write_framing == 'l') {
-        WR_LSE(e.out, "s", length, extra_out, ERRMES);
-        if (is_error(ERRMES)) {
-          std::string keep = ERRMES;
-          finish(false);
-          ERRMES = keep;
-          PERET(kMe);
-          return;
-        }
+        if (!put_lse("s", length, extra_out)) return;
       } else {
         unsigned char c[4];
         if (length > INT32_MAX) {
@@ -355,7 +482,7 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
           return exit_engine();
         }
         put_le32(length, c);
-        if ((s = host::write_bytes(e.out, c, 4)) != 0) return fail([&] { WQWERR(e.out, s, ERRMES); });
+        if ((s = host::write_bytes(e.out, c, 4)) != 0) return write_failed(s);
       }
     }
     try {
@@ -379,9 +506,7 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
       s = host::read_bytes(e.in, buffer.data(), buffer.size(), got);
       if (s == host::kIoEndOfFile) return fail([&] { WQEOFE(e.in, ERRMES); });
       if (s > 0) return fail([&] { WQRERR(e.in, s, ERRMES); });
-      if (output && (s = host::write_bytes(e.out, buffer.data(), buffer.size())) != 0) {
-        return fail([&] { WQWERR(e.out, s, ERRMES); });
-      }
+      if (output && (s = host::write_bytes(e.out, buffer.data(), buffer.size())) != 0) return write_failed(s);
     }
     // The trailer of the input.
     if (read_framing == 'l') {
@@ -410,18 +535,11 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
     if (output) {
       if (write_framing == 'l') {
         int32_t ignore = 0;
-        WR_LSE(e.out, "e", length + 1 + extra_out, ignore, ERRMES);
-        if (is_error(ERRMES)) {
-          std::string keep = ERRMES;
-          finish(false);
-          ERRMES = keep;
-          PERET(kMe);
-          return;
-        }
+        if (!put_lse("e", length + 1 + extra_out, ignore)) return;
       } else {
         unsigned char c[4];
         put_le32(length, c);
-        if ((s = host::write_bytes(e.out, c, 4)) != 0) return fail([&] { WQWERR(e.out, s, ERRMES); });
+        if ((s = host::write_bytes(e.out, c, 4)) != 0) return write_failed(s);
       }
     }
   }
@@ -430,6 +548,14 @@ void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view W
   WELLFORMED = test && !any_record ? 0 : 1;
   if (!WELLFORMED) store(message, not_framed);
   exit_engine();
+}
+
+}  // namespace
+
+void WQTCXC(std::string_view RDFLTP, std::string_view INNAME, std::string_view WRFLTP, std::string_view OUTNAME,
+            int32_t QUIET, int32_t& DONE, int32_t& WELLFORMED, std::string& ERRMES) {
+  bool copy_refused = false;
+  copy_engine(RDFLTP, INNAME, WRFLTP, OUTNAME, QUIET, DONE, WELLFORMED, copy_refused, ERRMES);
 }
 
 namespace {
@@ -519,9 +645,18 @@ void WQRTLCVB(std::string_view NAME, int32_t NOTE, int32_t& CONVERTED, std::stri
   }
   const std::string temp_name(trim_right(temp));
   int32_t done = 0, wellformed = 0;
-  WQTCXC(own == 'l' ? kCopyCountFramed : kCopyLengthFramed, NAME,
-         own == 'l' ? kWriteLengthFramed : kWriteCountFramed, temp_name, 1, done, wellformed, ERRMES);
+  bool refused = false;
+  copy_engine(own == 'l' ? kCopyCountFramed : kCopyLengthFramed, NAME,
+              own == 'l' ? kWriteLengthFramed : kWriteCountFramed, temp_name, 1, done, wellformed, refused, ERRMES);
+  // The name taken goes with its file when the engine did not write the
+  // copy into it.
+  give_up_taken(temp_name);
   if (is_error(ERRMES)) {
+    if (refused) {
+      std::string scratch;
+      WQTO1("   (The copy was to hold the file \\b'%t'\\b in this program's record framing.)", trim_right(NAME), 0,
+            scratch);
+    }
     PERET(kMe);
     return;
   }
@@ -545,17 +680,6 @@ namespace {
 bool copy_name(const std::string& name) {
   return name.size() == 12 && name[0] == 'w' && name.compare(8, 4, ".tmg") == 0 &&
          std::all_of(name.begin() + 1, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A copy that cannot be made in the folder TEMP names: the folder, the
-// copy and the file system's reason.
-void temp_refused(const std::string& dir, const std::string& name, int status) {
-  std::string scratch;
-  const bool named = !is_blank(host::env_value("TEMP"));
-  WQTO2("\\n \\%\\% The temporary copy \\b'%t'\\b cannot be made",
-        named ? "\\n   in the folder \\b'%t'\\b named by TEMP:" : "\\n   in the working folder \\b'%t'\\b (TEMP is not set):",
-        name, named ? dir : host::resolved_name(dir + "/"), 0, 0, scratch);
-  WQTO1("   (%t)", host::io_message(status), 0, scratch);
 }
 
 }  // namespace
@@ -604,33 +728,27 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
       PERET(kMe);
       return;
     }
+    // The name is taken by making its file, which must not exist yet, and
+    // keeping it open and locked: the copy is written into that same file.
     host::OpenOptions o;
     o.status = host::OpenStatus::new_file;
-    o.form = host::Form::text;
-    o.in_place = true;  // only a probe of the name
-    int s = host::open_unit(unit, name, o);
+    o.form = host::Form::raw;
+    o.in_place = true;  // a scratch copy, removed when the program ends
+    const int s = host::open_unit(unit, name, o);
     if (s != 0) {
       std::string scratch;
       WQUNIT("end", unit, scratch);
+      // Made by another run since the look (or being deleted by another
+      // run's sweep as this one made it): the next name.
+      if (s == EEXIST || s == host::kIoLockedByOther) continue;
       temp_refused(dir, name, s);
       WQTO1("\\n  ** FILE OPEN error  (IOSTAT value is %i.)", " ", s, ERRMES);
       if (!is_error(ERRMES)) ERRMES = "E-FILE OPEN error";
       PERETM(kMe, ERRMES);
       return;
     }
-    s = host::close_unit(unit, false);
-    WQUNIT("end", unit, ERRMES);
-    if (is_error(ERRMES)) {
-      PERET(kMe);
-      return;
-    }
-    if (s != 0) {
-      temp_refused(dir, name, s);
-      WQTO1("\\n  ** FILE CLOSE error  (IOSTAT value is %i.)", " ", s, ERRMES);
-      if (!is_error(ERRMES)) ERRMES = "E-FILE CLOSE error";
-      PERETM(kMe, ERRMES);
-      return;
-    }
+    forget_taken(name);
+    taken_names().push_back({name, dir, unit});
     NAME = fixed(name, std::max<size_t>(NAME.size(), name.size()));
     return;
   }

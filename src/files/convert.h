@@ -7,7 +7,9 @@
 // in this program's framing, which the run then reads instead; the file
 // itself is never changed. Temporary copies are named TEMP + "/" + "w" +
 // day number (3 digits) + counter (4 digits) + tail, and are deleted when
-// the program ends.
+// the program ends. A copy is whole or refused: one the file system does
+// not take whole (a full disk, the file-size limit) stops the run naming
+// TEMP, the copy and the system's reason, and is deleted.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +43,8 @@ void WQRTLCVB(std::string_view NAME, int32_t NOTE, int32_t& CONVERTED, std::stri
               std::string& ERRMES);
 
 // The copy engine: tests (read code "t..", first record only) or copies
-// ("c..") a file between framings. DONE 1 when it ran to its end; WELLFORMED
+// ("c..") a file between framings. An output whose name WQRTLTMN took is
+// written into the file made then. DONE 1 when it ran to its end; WELLFORMED
 // 1 when the input fits the framing read (for a test: its first record is
 // 4 bytes long). A file with no record at all is empty, not well-formed in
 // a test.
@@ -58,7 +61,11 @@ void GET_RL(int32_t UNIT, int32_t QUIET, int32_t& L, int32_t& NM1, int32_t& EOFF
 // beyond the first.
 void WR_LSE(int32_t UNIT, std::string_view ACTION, int64_t VALUE, int32_t& EXTRA, std::string& ERRMES);
 
-// A free name for a temporary copy in the temporary directory.
+// Takes a free name for a temporary copy in the temporary directory: its
+// file is made, where none of the name exists, and kept open and locked
+// until the copy engine writes the copy into it, so that runs sharing the
+// folder never take one name twice (a name another run makes first is
+// passed over for the next).
 void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES);
 
 // True when NAME is the name of a temporary copy made in this run. Such a

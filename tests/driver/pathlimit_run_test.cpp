@@ -5,7 +5,12 @@
 // where every failure gives the system's reason and the name that failed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdlib>
@@ -175,6 +180,105 @@ TEST(TempFolder, ACopyThatCannotBeMadeIsRefusedNamingTempAndTheReason) {
     EXPECT_FALSE(has(r.out, kBanner));
     EXPECT_FALSE(std::filesystem::exists(dir.file("work/summary.har")));
   }
+}
+
+// Runs that share TEMP, all started at once, each in its own working folder
+// with every binary file of the example count-framed, round after round:
+// every run makes its copies, reads them and completes, and no copy is
+// left in TEMP.
+TEST(TempFolder, RunsSharingItNeverTakeEachOthersCopies) {
+  constexpr int kRuns = 8, kRounds = 3;
+  TempDir dir;
+  const std::string temp = dir.file("temp");
+  std::filesystem::create_directory(temp);
+  dir.write("none.txt", "");
+  for (int r = 0; r < kRuns; ++r) {
+    const std::string work = dir.file("work" + std::to_string(r));
+    std::filesystem::create_directory(work);
+    for (const std::string& f : example().files()) {
+      std::string bytes = example().read(f);
+      if (f.size() > 4 && f.compare(f.size() - 4, 4, ".har") == 0) bytes = count_framed(bytes);
+      std::ofstream(work + "/" + f, std::ios::binary) << bytes;
+    }
+  }
+  std::string cmd;
+  for (int r = 0; r < kRuns; ++r) {
+    const std::string n = std::to_string(r);
+    cmd += "( cd '" + dir.file("work" + n) + "' && env TEMP='" + temp + "' '" + NOVEK_EXE +
+           "' -cmf novek.cmf < ../none.txt > ../out" + n + ".txt 2>&1; echo $? > ../rc" + n + ".txt ) & ";
+  }
+  cmd += "wait";
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (int r = 0; r < kRuns; ++r) {
+      const std::string n = std::to_string(r);
+      const std::string out = dir.read("out" + n + ".txt");
+      EXPECT_EQ(dir.read("rc" + n + ".txt"), "0\n") << "run " << r << "\n" << tail(out);
+      EXPECT_TRUE(has(squeezed(out), squeezed("[Converted count-framed file \"basedata.har\" to length-framed file \"" +
+                                              temp + "/w")))
+          << tail(out);
+      EXPECT_FALSE(has(out, "UNABLE TO OPEN")) << tail(out);
+      EXPECT_TRUE(has(squeezed(out), squeezed("(The program has completed without error.)"))) << tail(out);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+  }
+}
+
+// A copy that the file system does not take whole (the file-size limit of
+// the run, smaller than the copy of BASEDATA): the run stops naming TEMP,
+// the copy, the system's reason and the file it was to hold, without the
+// internal-error banner, and leaves no copy in TEMP.
+TEST(TempFolder, ACopyThatCannotBeWrittenWholeIsRefusedNamingTempAndTheReason) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("work"));
+  std::filesystem::create_directory(dir.file("temp"));
+  put_example(dir.file("work"), true);
+  const std::string temp = dir.file("temp");
+  // Three quarters of the copy's size (that of the length-framed file);
+  // the run's terminal output goes through a pipe, which the limit does not
+  // cut.
+  const rlim_t limit = example().read("basedata.har").size() * 3 / 4;
+  dir.write("none.txt", "");
+  int out_pipe[2];
+  ASSERT_EQ(::pipe(out_pipe), 0);
+  const std::string work = dir.file("work"), none = dir.file("none.txt");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open(none.c_str(), O_RDONLY);
+    const struct rlimit fsize = {limit, limit};
+    if (in < 0 || ::chdir(work.c_str()) != 0 || ::setenv("TEMP", temp.c_str(), 1) != 0 || ::dup2(in, 0) < 0 ||
+        ::dup2(out_pipe[1], 1) < 0 || ::dup2(out_pipe[1], 2) < 0 || ::setrlimit(RLIMIT_FSIZE, &fsize) != 0)
+      ::_exit(127);
+    ::close(out_pipe[0]);
+    ::close(out_pipe[1]);
+    ::execl(NOVEK_EXE, NOVEK_EXE, "-cmf", "novek.cmf", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  ::close(out_pipe[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out_pipe[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(out_pipe[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << tail(out);
+  expect_in_order(squeezed(out),
+                  {squeezed("(Data file with logical name 'BASEDATA')"), squeezed(" %% The temporary copy '" + temp + "/w"),
+                   squeezed(".tmg' cannot be made in the folder '" + temp + "' named by TEMP: (File too large)"),
+                   squeezed("(The copy was to hold the file 'basedata.har' in this program's record framing.)"),
+                   squeezed("(The program terminated with an error.)")});
+  EXPECT_FALSE(has(out, kBanner));
+  EXPECT_FALSE(has(squeezed(out), "[Converted"));
+  EXPECT_TRUE(std::filesystem::is_empty(temp));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("work/summary.har")));
 }
 
 // ---- working folders at the system's path limit ------------------------------

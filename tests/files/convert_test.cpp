@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "files/convert.h"
 #include "files/datarecords.h"
@@ -276,20 +283,200 @@ TEST_F(Convert, SettingsDecide) {
   EXPECT_FALSE(is_err(e));
 }
 
+// A name is taken by making its file, which this run holds open and locked
+// until the copy is written into it: no other open takes its lock, and a
+// name whose file exists is passed over.
 TEST_F(Convert, TemporaryNames) {
   std::string name;
   WQRTLTMN(".tmg", name, e);
+  ASSERT_FALSE(is_err(e)) << e;
   EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540001.tmg"));
-  bool exists = true;
-  host::file_exists(name, exists);
-  EXPECT_FALSE(exists);  // only reserved
-  put_bytes(dir.file("w3540001.tmg"), {});
+  const int probe = ::open(dir.file("w3540001.tmg").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(probe, 0);  // made at once
+  EXPECT_EQ(host::lock_descriptor(probe), host::kIoLockedByOther);
+  ::close(probe);
+  put_bytes(dir.file("w3540002.tmg"), {});
   WQRTLTMN(".tmg", name, e);
-  EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540002.tmg"));
+  EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540003.tmg"));
+  EXPECT_TRUE(file_bytes(dir.file("w3540002.tmg")).empty());
   set_start_date(0, 2026);
   Capture cap;
   WQRTLTMN(".tmg", name, e);
   EXPECT_EQ(e, "E-Unexpected DAYNO");
+}
+
+// The length-framed copy of a count-framed file of records of fewer than
+// 63 bytes: the marker, then each record between a one-byte prefix 4 L and
+// a one-byte trailer 4 (L + 1).
+Bytes length_framed(std::initializer_list<Bytes> records) {
+  Bytes out = {0xFD};
+  for (const Bytes& r : records) {
+    out.push_back(static_cast<unsigned char>(4 * r.size()));
+    out.insert(out.end(), r.begin(), r.end());
+    out.push_back(static_cast<unsigned char>(4 * (r.size() + 1)));
+  }
+  return out;
+}
+
+// A forked child: its exit code and what it wrote to its standard output
+// (a pipe, which no file-size limit cuts).
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+// GO, when given, is the pipe of a common start: the child waits until
+// every write end of it is closed.
+template <typename Work>
+Child fork_child(Work work, const int* go = nullptr) {
+  int p[2];
+  if (::pipe(p) != 0) return {};
+  std::fflush(stdout);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(p[0]);
+    ::dup2(p[1], 1);
+    ::close(p[1]);
+    if (go != nullptr) {
+      ::close(go[1]);
+      char c;
+      while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+      }
+    }
+    const int code = work();
+    std::fflush(stdout);
+    ::_exit(code);
+  }
+  ::close(p[1]);
+  return {pid, p[0]};
+}
+
+// Reads the child's output to its end and waits for it: {exit code, output}.
+std::pair<int, std::string> finish_child(const Child& c) {
+  std::string text;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(c.out, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(c.out);
+  int status = 0;
+  while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+std::string squeezed(const std::string& text) {
+  std::string s;
+  for (const char c : text)
+    if (c != ' ' && c != '\n') s += c;
+  return s;
+}
+
+// Runs that share the folder TEMP names, each converting its own file again
+// and again, all at once from a common start: no name is taken twice, and
+// every copy is the whole copy of its run's own file, under the name its
+// run was given.
+TEST_F(Convert, RunsSharingTheFolderNeverTakeOneName) {
+  constexpr int kRuns = 8, kCopies = 25;
+  WQSCXC(1, 0);  // no note
+  std::vector<Bytes> copies;
+  for (int r = 0; r < kRuns; ++r) {
+    const Bytes data = {'R', static_cast<unsigned char>('0' + r), 1, 2, 3, static_cast<unsigned char>(r)};
+    put_bytes(dir.file("in" + std::to_string(r) + ".har"), count_framed({{'H', 'E', 'A', 'D'}, data}));
+    copies.push_back(length_framed({{'H', 'E', 'A', 'D'}, data}));
+  }
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<Child> runs;
+  for (int r = 0; r < kRuns; ++r) {
+    runs.push_back(fork_child(
+        [&, r] {
+          const std::string in = dir.file("in" + std::to_string(r) + ".har");
+          for (int k = 0; k < kCopies; ++k) {
+            int32_t converted = 0;
+            std::string name, err;
+            WQCVBF(in, converted, name, err);
+            if (is_err(err) || converted != 1) return 1;
+            const std::string taken(trim_right(name));
+            if (file_bytes(taken) != copies[static_cast<size_t>(r)]) return 2;
+            std::printf("\nNAME %s\n", taken.c_str());
+          }
+          return 0;
+        },
+        go));
+    ASSERT_GT(runs.back().pid, 0);
+  }
+  ::close(go[0]);
+  ::close(go[1]);  // all start
+  std::map<std::string, int> owner;
+  for (int r = 0; r < kRuns; ++r) {
+    const auto [code, out] = finish_child(runs[static_cast<size_t>(r)]);
+    EXPECT_EQ(code, 0) << "run " << r << "\n" << out;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("NAME ", 0) != 0) continue;
+      const std::string name = line.substr(5);
+      const auto [at, fresh] = owner.emplace(name, r);
+      EXPECT_TRUE(fresh) << name << " taken by runs " << at->second << " and " << r;
+    }
+  }
+  EXPECT_EQ(owner.size(), static_cast<size_t>(kRuns * kCopies));
+  // Each copy is still its own run's (the runs were ended without deleting
+  // them).
+  for (const auto& [name, r] : owner) EXPECT_EQ(file_bytes(name), copies[static_cast<size_t>(r)]) << name;
+}
+
+// A copy the file system does not take whole (here the file-size limit:
+// a copy buffered whole, one of a record written past the buffer, one cut in
+// a record's trailer) is refused at once: the folder TEMP names, the copy,
+// the system's reason and the file it was to hold are named, no internal
+// error, and the copy is deleted; the file is not taken as converted.
+TEST_F(Convert, ACopyThatCannotBeWrittenWholeIsRefused) {
+  struct Case {
+    const char* what;
+    size_t record, records;
+    rlim_t limit;
+  } cases[] = {{"buffered", 50, 400, 12 * 1024}, {"one big record", 1536 * 1024, 1, 512 * 1024},
+               {"cut in a trailer", (1u << 20) - 2, 1, 512 * 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = dir.file("big.har");
+    Bytes file = count_framed({{'H', 'E', 'A', 'D'}});
+    for (size_t k = 0; k < c.records; ++k) {
+      const Bytes record = count_framed({Bytes(c.record, static_cast<unsigned char>(k))});
+      file.insert(file.end(), record.begin(), record.end());
+    }
+    put_bytes(in, file);
+    const auto [code, out] = finish_child(fork_child([&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {c.limit, c.limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+      int32_t converted = -1;
+      std::string name, err;
+      WQCVBF(in, converted, name, err);
+      std::printf("\nRESULT %d %s\n", converted, err.c_str());
+      return 0;
+    }));
+    ASSERT_EQ(code, 0) << out;
+    const std::string text = squeezed(out);
+    const std::string copy = dir.file("w3540001.tmg");
+    size_t at = 0;
+    for (const std::string& want : std::vector<std::string>{
+             " %% The temporary copy '" + copy + "' cannot be made", "in the folder '" + dir.path() + "' named by TEMP:",
+             "(File too large)", "(The copy was to hold the file '" + in + "' in this program's record framing.)",
+             std::string("RESULT 0 E-WRITE ERROR")}) {
+      const size_t found = text.find(squeezed(want), at);
+      EXPECT_NE(found, std::string::npos) << want << "\n" << out;
+      if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(text.find("Converted"), std::string::npos) << out;
+    EXPECT_EQ(text.find(squeezed("internal program error")), std::string::npos) << out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_NE(entry.path().extension(), ".tmg") << entry.path();
+  }
 }
 
 }  // namespace
