@@ -405,4 +405,27 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
   }
 }
 
+void delete_unused_intermediates(Rxinc5& T, int32_t NUMFL, std::string& ERRMES) {
+  const int32_t rows = std::min(NUMFL + 1, T.MMNFL);
+  for (int32_t i = 1; i <= rows; ++i) {
+    for (int32_t j = 3; j <= kSets; ++j) {
+      char& letter = afs(T, i, j);
+      if (letter != 'd' || is_blank(afn(T, i, j))) continue;
+      const std::string name = trimmed(afn(T, i, j));
+      // Sets 8 and 9 of a file that is not updated are the original.
+      if (i <= NUMFL && name == trimmed(afn(T, i, 1))) continue;
+      const int s = host::remove_file(name);
+      if (s != 0 && s != ENOENT) {
+        WQTO1("\\n \\%\\% Unable to delete the intermediate file \\b'%t'.", name, 0, ERRMES);
+        if (!is_error(ERRMES)) {
+          WQTO1("   (%t)", host::io_message(s), 0, ERRMES);
+          ERRMES = "E-Unable to delete file";
+        }
+        return;
+      }
+      letter = 'n';
+    }
+  }
+}
+
 }  // namespace novek
