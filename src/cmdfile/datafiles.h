@@ -134,9 +134,20 @@ void KMCDF(const CloseStep& C, Rxinc5& T, int32_t NUMFL, DataUnits& U, const std
 // but never an original file that stands for them) are deleted, a final
 // updated file being named as deleted. With extrapolation (EXTRAP) the files of sets 2 and 5
 // to 9 open on XUNITS (sets 5, 6, 7, then 2, 8, 9 on the fourth) are
-// deleted too. ERRMES holds the run's error on entry and on return.
+// deleted too. No file closed here takes its final name: what the run
+// made (a new file a statement read back included) is deleted, the earlier
+// file of its name staying as it was. ERRMES holds the run's error on
+// entry and on return.
 void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
             const std::array<int32_t, 4>& XUNITS, std::string& ERRMES);
+
+// At the end of a run without error: deletes every intermediate file
+// (sets 3 to 9, of the logical files and the extra row) that the run made
+// and no later step used, letter "d" (such as the extra row's files that
+// KMOCUF makes for a text file in use when no update writes them), so
+// that no scratch file of the run is left; the letter becomes "n". A
+// file that cannot be deleted ends the run with "E-Unable to delete file".
+void delete_unused_intermediates(Rxinc5& T, int32_t NUMFL, std::string& ERRMES);
 
 // Makes logical file LFNO (file set FSNO, actual name NAME) the one open on
 // UNIT for reading (DIRECTION 'r') or writing ('w'); FORM 'h' Header Array

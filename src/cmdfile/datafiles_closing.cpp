@@ -199,7 +199,16 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
   }
   ERRMES.assign(ERRMES.size(), ' ');
   WQSEFO(0);
+  // A failed run keeps no data file it made: a file closed here with keep
+  // does not take its final name (the stop deletes it with the run's other
+  // outputs), so that an input the Auxiliary files call a new file, read
+  // before the error, is never replaced by the run's own version of it.
+  const bool committing = host::commit_when_kept();
+  host::commit_when_kept(false);
   auto clear = [&] { ERRMES.assign(ERRMES.size(), ' '); };
+  // Whether the file on UNIT is one this run made, still under its
+  // temporary name.
+  auto own = [&](int32_t unit) { return still_staged(host::unit_full_name(unit)); };
   auto report = [&](int32_t unit, const char* caption) {
     if (caption == nullptr) return;
     WQIEFN(0, unit, caption, ERRMES);
@@ -251,9 +260,15 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
     }
     const bool original =
         RDFSNO == 1 || ((RDFSNO == 8 || RDFSNO == 9) && U.LFNORD <= NUMFL && !is_updated(T, U.LFNORD));
-    CLFILE(U.RDUN, original ? "keep" : "delete", ERRMES);
-    clear();
-    if (in_table(U.LFNORD, RDFSNO)) afs(T, U.LFNORD, RDFSNO) = original ? 'k' : 'n';
+    // A new file of the run read back goes like its other new files.
+    const bool made = original && own(U.RDUN);
+    if (made) {
+      deleted(U.RDUN, kDeletedNew);
+    } else {
+      CLFILE(U.RDUN, original ? "keep" : "delete", ERRMES);
+      clear();
+    }
+    if (in_table(U.LFNORD, RDFSNO)) afs(T, U.LFNORD, RDFSNO) = original && !made ? 'k' : 'n';
     U.LFNORD = 0;
   }
   if (U.LFNOWR > 0) {
@@ -261,7 +276,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       internal_error("KMCDFE", "E-Inconsistent LFNOWR", ERRMES);
       clear();
     }
-    const bool keep = WRFSNO == 1 && !new_file(U.LFNOWR);
+    const bool keep = WRFSNO == 1 && !new_file(U.LFNOWR) && !own(U.WRUN);
     if (keep) {
       report(U.WRUN, kRetained);
       close_written(U.WRUN, U.FMWR, 'k', nullptr, ERRMES);
@@ -314,7 +329,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
         }
         continue;
       }
-      const bool keep = j == 1 && !new_delete;
+      const bool keep = j == 1 && !new_delete && !own(U.RDUN);
       if (keep) {
         report(U.RDUN, kRetained);
         CLFILE(U.RDUN, "keep", ERRMES);
@@ -325,6 +340,7 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
       letter = keep ? 'k' : 'n';
     }
   }
+  host::commit_when_kept(committing);
   ERRMES = saved;
 }
 
@@ -386,6 +402,29 @@ void KMCOFL(const std::string& NAME, int32_t UNIT, int32_t& LFNOUN, char& FMWR, 
     ENDSEQ(UNIT, FORM == 't' ? "formatted" : "header", ok, ERRMES);
     if (is_error(ERRMES)) return PERET("KMCOFL");
     if (ok == 0) return raise("KMCOFL", "E-Could not go to end of file", ERRMES);
+  }
+}
+
+void delete_unused_intermediates(Rxinc5& T, int32_t NUMFL, std::string& ERRMES) {
+  const int32_t rows = std::min(NUMFL + 1, T.MMNFL);
+  for (int32_t i = 1; i <= rows; ++i) {
+    for (int32_t j = 3; j <= kSets; ++j) {
+      char& letter = afs(T, i, j);
+      if (letter != 'd' || is_blank(afn(T, i, j))) continue;
+      const std::string name = trimmed(afn(T, i, j));
+      // Sets 8 and 9 of a file that is not updated are the original.
+      if (i <= NUMFL && name == trimmed(afn(T, i, 1))) continue;
+      const int s = host::remove_file(name);
+      if (s != 0 && s != ENOENT) {
+        WQTO1("\\n \\%\\% Unable to delete the intermediate file \\b'%t'.", name, 0, ERRMES);
+        if (!is_error(ERRMES)) {
+          WQTO1("   (%t)", host::io_message(s), 0, ERRMES);
+          ERRMES = "E-Unable to delete file";
+        }
+        return;
+      }
+      letter = 'n';
+    }
   }
 }
 

@@ -493,6 +493,9 @@ void end_of_run(Start& S, Run& R, std::string& E) {
   if ((R.ls.NSUBIN > 1 || R.sw.AUTACC) && convergence_warning(S, R, E) == Outcome::Error) error_exit(S, R, E);
   KMERWA(E);
   if (err(E)) error_exit(S, R, E);
+  // No intermediate data file the run made and did not use is left.
+  if (S.FLTABL) delete_unused_intermediates(RXINC5, model_tables().NUMFL, E);
+  if (err(E)) error_exit(S, R, E);
   RunEnd end = run_end(S, R);
   end.closure_only = R.sw.SHKOFF;
   KMCMF(end, file_flags(), S.units, E);

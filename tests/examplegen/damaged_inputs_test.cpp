@@ -863,5 +863,165 @@ INSTANTIATE_TEST_SUITE_P(
         TableChange{"NoMappingBelowZero", "johansen.cmf", [](Bytes& b) { set_int_entry(b, "CSMD", 1, -1); }, ""}),
     [](const ::testing::TestParamInfo<TableChange>& i) { return std::string(i.param.name); });
 
+// Entry ENTRY (from 1) of the Table file's text table TAG, whose entries
+// are as wide as VALUE, set to VALUE.
+void set_text_entry(Bytes& axt, const std::string& tag, size_t entry, const std::string& value) {
+  std::memcpy(&axt[table_entry(axt, tag, entry, value.size())], value.data(), value.size());
+}
+
+// The first set record of the Statement file whose names are read from a
+// file ("r" after the size and type letters) made to name logical file
+// FILE; false when there is none.
+bool set_names_from(Bytes& axs, int32_t file) {
+  const auto rs = records(axs);
+  for (size_t k = 0; k + 1 < rs.size(); ++k) {
+    if (!holds(axs, rs[k], "    st") || rs[k + 1].length != 74) continue;
+    const size_t at = rs[k + 1].at;
+    if (axs[at + 26] != 'r') continue;
+    std::memcpy(&axs[at + 27], &file, 4);
+    return true;
+  }
+  return false;
+}
+
+const char* const kInputs[] = {"novek.cmf", "johansen.cmf", "gragg.cmf", "novek.axs", "novek.axt",
+                               "basedata.har", "baseparm.har", "basesets.har"};
+
+std::vector<Bytes> inputs_of(const TempDir& dir) {
+  std::vector<Bytes> b;
+  for (const char* f : kInputs) b.push_back(file_bytes(dir.file(f)));
+  return b;
+}
+
+class RunKind : public ::testing::TestWithParam<const char*> {};
+
+std::string run_kind_name(const ::testing::TestParamInfo<const char*>& i) {
+  std::string n = i.param;
+  return n.substr(0, n.find('.'));
+}
+
+// The set file BASESETS (logical file 3) made a new file in the Table
+// file, which its sets read: the run would open the input as a new file,
+// replacing it. It is refused naming the Table file before any data file
+// is opened, and no input changes.
+TEST_P(RunKind, TableFileCallingAnInputNewIsRefusedBeforeAnyFileIsOpened) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  ASSERT_NO_FATAL_FAILURE(short_runs(dir));
+  Bytes axt = file_bytes(dir.file("novek.axt"));
+  set_text_entry(axt, "FLTP", 3, "new");
+  put_bytes(dir.file("novek.axt"), axt);
+  const std::vector<Bytes> before = inputs_of(dir);
+
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + GetParam());
+  EXPECT_EQ(run.rc, 1) << run.out;
+  const std::string r = unwrapped(refusal(run.out));
+  EXPECT_NE(r.find("novek.axt' is damaged: entry 3 of its table 'FLTP' holds 'new', a file the run writes, which "
+                   "entry 1 of its table 'STEF' reads"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("(Data file with logical name"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("has been replaced"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+  for (size_t k = 0; k < std::size(kInputs); ++k) EXPECT_EQ(file_bytes(dir.file(kInputs[k])), before[k]) << kInputs[k];
+}
+
+// A set record of the Statement file that reads its names from the new
+// file SUMMARY (logical file 4), which the run has created over a file of
+// that name: the read fails ('E-HEADER NOT FOUND'), and the failed run
+// deletes its new file instead of giving it the final name, so the earlier
+// file stays as it was.
+TEST_P(RunKind, FailedRunNeverGivesANewFileItsNameOverAnEarlierOne) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  ASSERT_NO_FATAL_FAILURE(short_runs(dir));
+  Bytes axs = file_bytes(dir.file("novek.axs"));
+  ASSERT_TRUE(set_names_from(axs, 4));
+  put_bytes(dir.file("novek.axs"), axs);
+  const std::string run_name = GetParam();
+  const std::string summary =
+      run_name == "novek.cmf" ? "summary.har" : run_name.substr(0, run_name.find('.')) + "-summary.har";
+  const std::string mine = "an earlier summary\n";
+  put_bytes(dir.file(summary), Bytes(mine.begin(), mine.end()));
+  const std::vector<Bytes> before = inputs_of(dir);
+
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + run_name);
+  EXPECT_EQ(run.rc, 1) << run.out;
+  EXPECT_NE(run.out.find(" %% "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("has been replaced"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+  EXPECT_EQ(file_bytes(dir.file(summary)), Bytes(mine.begin(), mine.end()));
+  for (size_t k = 0; k < std::size(kInputs); ++k) EXPECT_EQ(file_bytes(dir.file(kInputs[k])), before[k]) << kInputs[k];
+}
+
+// The program's scratch files in DIR: the intermediate data files (".ud3"
+// to ".ud9", of the files named after the row number "WQXX<n>_<pid>" or
+// after an updated file) and staged files under their temporary names.
+std::vector<std::string> scratch_files(const TempDir& dir) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string n = e.path().filename().string();
+    const bool ud = n.size() > 4 && n.compare(n.size() - 4, 3, ".ud") == 0 && n.back() >= '3' && n.back() <= '9';
+    if (ud || n.rfind("WQXX", 0) == 0 || n.find(".incomplete-") != std::string::npos) found.push_back(n);
+  }
+  return found;
+}
+
+// BASESETS made a text file in the Table file (its form "t", was "h"): a
+// text data file in use, whose intermediate versions the extra row of the
+// file table carries. The sets read their names from it as from any
+// Header Array file and the run completes; whatever it made for the extra
+// row is gone at its end.
+TEST_P(RunKind, TextFileInUseLeavesNoScratchFile) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  ASSERT_NO_FATAL_FAILURE(short_runs(dir));
+  Bytes axt = file_bytes(dir.file("novek.axt"));
+  set_text_entry(axt, "FLFM", 3, "t");
+  put_bytes(dir.file("novek.axt"), axt);
+  const std::vector<Bytes> before = inputs_of(dir);
+
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + GetParam());
+  EXPECT_EQ(run.rc, 0) << run.out;
+  EXPECT_EQ(scratch_files(dir), std::vector<std::string>())
+      << run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
+  for (size_t k = 0; k < std::size(kInputs); ++k) EXPECT_EQ(file_bytes(dir.file(kInputs[k])), before[k]) << kInputs[k];
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunKind, ::testing::Values("novek.cmf", "johansen.cmf", "gragg.cmf"), run_kind_name);
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// The same text file in use in the Gragg run of three passes, which fails
+// after its update (the update stream's end-of-file action damaged, which
+// only a run of several passes reads): the files the passes made for the
+// extra row are gone as well.
+TEST(TextFileInUse, FailedRunLeavesNoScratchFile) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  Bytes axt = file_bytes(dir.file("novek.axt"));
+  set_text_entry(axt, "FLFM", 3, "t");
+  put_bytes(dir.file("novek.axt"), axt);
+  Bytes axs = file_bytes(dir.file("novek.axs"));
+  const auto rs = records(axs);
+  size_t k = rs.size();
+  while (k > 0 && !holds(axs, rs[k - 1], "    ef")) --k;
+  ASSERT_LT(k, rs.size());
+  ASSERT_TRUE(holds(axs, rs[k], "    d"));
+  axs[rs[k].at + 4] = 'x';
+  put_bytes(dir.file("novek.axs"), axs);
+  const std::vector<Bytes> before = inputs_of(dir);
+
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf gragg.cmf");
+  EXPECT_EQ(run.rc, 1) << run.out;
+  EXPECT_NE(unwrapped(refusal(run.out)).find("novek.axs' is damaged"), std::string::npos) << run.out;
+  EXPECT_EQ(scratch_files(dir), std::vector<std::string>()) << run.out;
+  for (size_t j = 0; j < std::size(kInputs); ++j) EXPECT_EQ(file_bytes(dir.file(kInputs[j])), before[j]) << kInputs[j];
+}
+
 }  // namespace
 }  // namespace novek
