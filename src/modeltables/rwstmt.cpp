@@ -7,6 +7,7 @@
 #include "cmdfile/datafiles.h"
 #include "files/headerarray/hafile.h"
 #include "files/openseq.h"
+#include "host/hostfile.h"
 #include "modeltables/checks.h"
 #include "modeltables/records.h"
 #include "modeltables/rwengine.h"
@@ -389,8 +390,16 @@ bool fits_model(const Stmt& x, std::string& ERRMES) {
   const DataStmt& st = x.st;
   const Rxinc5& m = RXINC5;
   const ModelTables& T = x.R.T;
+  // What a field names is the Table file's record of it: either file may
+  // be the damaged one, and both are named.
   const auto refused = [&](const std::string& why) {
     damaged_unit_file(x.S.AXSUN, "statement " + std::to_string(st.IGNO) + " of it " + why);
+    const std::string table = host::unit_full_name(aux_table_unit());
+    if (!table.empty()) {
+      std::string scratch;
+      WQTO2(R"(\n (The model's tables it was checked against are those of the file)", R"(\n    '%t'.))", table, " ",
+            0, 0, scratch);
+    }
     raised("E-Statement does not fit what it names", ERRMES);
     return false;
   };
@@ -733,7 +742,7 @@ void update_writes(RwStep& S, RwTables& R, std::string& ERRMES) {
     DataStmt st;
     KMSCRR(S.AXSUN, R.T.NUMFL, 0, st, ERRMES);
     if (is_error(ERRMES)) return;
-    if (st.UPDMOD != 0 && st.IGTYPE != "wr") {
+    if (st.UPDMOD != 0 && (st.IGTYPE != "wr" || st.mapping)) {
       damaged_unit_file(S.AXSUN, "a statement record of it updates what it does not write");
       raised("E-Expect wr in UPDMOD", ERRMES);
       return;

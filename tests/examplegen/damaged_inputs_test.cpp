@@ -785,6 +785,11 @@ TEST_P(DamagedDataStatement, IsRefusedNamingTheFileBeforeTheRunComputes) {
   EXPECT_NE(r.find(*d.why == 0 ? "novek.axs'" : "novek.axs' is damaged: statement "), std::string::npos) << run.out;
   EXPECT_NE(r.find(d.why), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(d.error), std::string::npos) << run.out;
+  // A field that does not fit what it names may be the Table file's
+  // damage: that file is named too.
+  if (std::string(d.error) == "E-Statement does not fit what it names") {
+    EXPECT_NE(r.find("novek.axt'"), std::string::npos) << run.out;
+  }
   EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find(" Assertion '"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("in the required range"), std::string::npos) << run.out;
