@@ -151,7 +151,15 @@ Entry group_driver(Start& S, void (*driver)(DataPhaseArgs&, std::string&)) {
 // The data phase's callees in this build.
 DataHooks data_hooks(Start& S, const std::vector<DataGroupDriver>& groups) {
   DataHooks H;
-  H.position = [&S](Run&, std::string& E) {
+  H.position = [&S](Run& R, std::string& E) {
+    // The update's statements are read only after the solve: checked once,
+    // before the first data phase computes anything.
+    if (R.sw.DOUD != 0 && R.data.UPDCHK == 0) {
+      R.data.UPDCHK = 1;
+      DataPhaseArgs& A = data_args(S, R);
+      check_update_statements(A.RW, A.RT, E);
+      if (err(E)) return Outcome::Error;
+    }
     POSFIL(S.units.axs, "BCBC", E);
     return Outcome::GoOn;
   };

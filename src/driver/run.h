@@ -65,6 +65,7 @@ struct DataState {
   int32_t LSSNUM = 0, LSWNUM = 0, LSTNUM = 0;
   int32_t LAYDON = 0;   // the storage layout of the preliminary step is made
   int32_t EXSWRT = 0;   // the extra-statement work file is written
+  int32_t UPDCHK = 0;   // the update's statements have been checked
   int32_t HASCLO = 0, HASSHK = 0;  // the Command file has closure, shock statements
   int32_t WRSVI = 0, WRCLI = 0;    // the Set/Variable and Closure Information files are wanted
   int32_t NSBSET = 0;   // subtotals set up

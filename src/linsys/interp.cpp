@@ -160,8 +160,8 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
   for (int32_t a = 0; a < 7; ++a) {
     const int32_t ext = S.CFEXT[static_cast<size_t>(a)];
     if (ext < 1) return refuse("has a coefficient extent below 1", ext, kFormat, ERRMES);
-    // Every argument of the coefficient is indexed.
-    if (a >= d.nc && ext > 1) return refuse("does not index every argument of its coefficient", d.nc, kFormat, ERRMES);
+    // The extents come from the driver; an argument the description does
+    // not index takes its first element.
     if (a < d.nc) {
       const int32_t ref = d.cref[static_cast<size_t>(a)];
       if (!valid_reference(d, ref)) return refuse("refers to an index it does not have", ref, kFormat, ERRMES);

@@ -22,8 +22,10 @@ inline bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
 void internal(const std::string& TEXT, std::string& ERRMES);
 // An error raised here, after its message: trace line only.
 void raised(const std::string& TEXT, std::string& ERRMES);
-// A value of a statement record outside LO..HI: " %% " report, trace line.
-bool in_range(const char* TAG, int32_t ENTRY, int64_t VALUE, int64_t LO, int64_t HI, std::string& ERRMES);
+// A value of a statement record outside LO..HI: " %% " report, trace line;
+// ERRMES the range error, or TEXT when given.
+bool in_range(const char* TAG, int32_t ENTRY, int64_t VALUE, int64_t LO, int64_t HI, std::string& ERRMES,
+              const char* TEXT = nullptr);
 
 // One statement as the engine carries it out.
 struct Stmt {

@@ -5,7 +5,9 @@
 
 #include "cmdfile/auxfiles.h"
 #include "cmdfile/datafiles.h"
+#include "files/headerarray/hafile.h"
 #include "files/openseq.h"
+#include "host/hostfile.h"
 #include "modeltables/checks.h"
 #include "modeltables/records.h"
 #include "modeltables/rwengine.h"
@@ -15,6 +17,7 @@
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
+#include "runctl/text.h"
 #include "storage/model.h"
 
 namespace novek {
@@ -28,9 +31,11 @@ void raised(const std::string& TEXT, std::string& ERRMES) {
   PERETM(kEngine, ERRMES);
 }
 
-bool in_range(const char* TAG, int32_t ENTRY, int64_t VALUE, int64_t LO, int64_t HI, std::string& ERRMES) {
+bool in_range(const char* TAG, int32_t ENTRY, int64_t VALUE, int64_t LO, int64_t HI, std::string& ERRMES,
+              const char* TEXT) {
   if (VALUE >= LO && VALUE <= HI) return true;
   aux_range_error("Auxiliary Statement", TAG, ENTRY, VALUE, LO, HI, ERRMES);
+  if (TEXT != nullptr) ERRMES = TEXT;
   PERETM(kEngine, ERRMES);
   return false;
 }
@@ -279,8 +284,7 @@ bool choose_medium(Stmt& x, std::string& ERRMES) {
     }
   } else {
     x.medium = 'h';
-    if (!in_range("NWFLNO", st.IGNO, st.NWFLNO, x.R.T.NUMFL + 1, x.R.T.NUMFL + 1, ERRMES)) return false;
-    x.file = st.NWFLNO;
+    x.file = st.NWFLNO;  // the file after the model's (checked with the records)
     if (S.WRFSNO == 2) x.fset = 5;
   }
   if (x.file != -1 && !in_range("FLNO", st.IGNO, x.file, 1, m.MMNFL, ERRMES)) return false;
@@ -374,20 +378,152 @@ bool free_work(std::string& ERRMES) {
   return true;
 }
 
-// One statement from the records on.
-bool one_statement(Stmt& x, std::string& ERRMES) {
+// What the fields of a statement name, checked against the records of the
+// things named: the statement's own row of the statement table (its kind,
+// the coefficient its list starts with, its place among the READs and the
+// WRITEs), the coefficient's name, type, argument sets and store, a set's
+// name, the READ's file, header and argument pattern, the WRITE's file and
+// header, and the file an update writes.
+// A field that names the wrong thing is damage of the Statement file,
+// refused before anything is read or written.
+bool fits_model(const Stmt& x, std::string& ERRMES) {
+  const DataStmt& st = x.st;
+  const Rxinc5& m = RXINC5;
+  const ModelTables& T = x.R.T;
+  // What a field names is the Table file's record of it: either file may
+  // be the damaged one, and both are named.
+  const auto refused = [&](const std::string& why) {
+    damaged_unit_file(x.S.AXSUN, "statement " + std::to_string(st.IGNO) + " of it " + why);
+    const std::string table = host::unit_full_name(aux_table_unit());
+    if (!table.empty()) {
+      std::string scratch;
+      WQTO2(R"(\n (The model's tables it was checked against are those of the file)", R"(\n    '%t'.))", table, " ",
+            0, 0, scratch);
+    }
+    raised("E-Statement does not fit what it names", ERRMES);
+    return false;
+  };
+  const auto name = [](const std::string& t) { return "'" + shown_text(trim_right(t)) + "'"; };
+  const bool coefficient = st.CSTP == 'r' || st.CSTP == 'i';
+  const std::string kind = st.IGTYPE == "rd" ? "READ" : st.IGTYPE == "wr" ? "WRITE" : "DISPLAY";
+  // The data statements of the data phase are rows of the statement table;
+  // the update's WRITEs follow the model's statements and have none. A
+  // table left empty (a statement table without coefficient lists, a model
+  // without coefficients or READs) has nothing to check against.
+  if (st.UPDMOD == 0 && m.NCSRIG.extent() > 0) {
+    if (st.IGNO > m.NUMIG || st.IGNO > m.IGTP.extent() || st.IGNO > m.NCSRIG.extent())
+      return refused("has a number beyond the " + std::to_string(m.NUMIG) + " statements of the model");
+    const std::string& row = m.IGTP(st.IGNO);
+    if (row != st.IGTYPE && !(st.mapping && row == "wm"))
+      return refused("is a " + kind + " where the model's statement " + std::to_string(st.IGNO) + " is of the kind " +
+                     name(row));
+    int64_t before = 0;
+    int32_t reads = 0, writes = 0;
+    for (int32_t ig = 1; ig <= st.IGNO; ++ig) {
+      if (m.IGTP(ig) == "rd") ++reads;
+      if (m.IGTP(ig) == "wr" || m.IGTP(ig) == "wm") ++writes;
+      if (ig < st.IGNO) before += m.NCSRIG(ig);
+    }
+    if (x.is_read() && st.READNO != reads)
+      return refused("is READ " + std::to_string(st.READNO) + " where its statement number makes it READ " +
+                     std::to_string(reads));
+    // A WRITE's row of the write tables: its file and header.
+    if (x.is_write() && m.NUMWR > 0) {
+      if (writes > m.NUMWR || writes > m.WRFLN.extent() || writes > m.WRHD.extent())
+        return refused("is WRITE " + std::to_string(writes) + ", beyond the model's " + std::to_string(m.NUMWR));
+      if (m.WRFLN(writes) != st.FLNO)
+        return refused("writes to logical file " + std::to_string(st.FLNO) + " where the model's WRITE " +
+                       std::to_string(writes) + " writes to file " + std::to_string(m.WRFLN(writes)));
+      if (st.FLFORM == 'h' && m.WRHD(writes) != st.HEADER)
+        return refused("writes the header " + name(st.HEADER) + " where the model's WRITE " +
+                       std::to_string(writes) + " writes " + name(m.WRHD(writes)));
+    }
+    if (coefficient) {
+      const int32_t listed = m.NCSRIG(st.IGNO);
+      const int32_t first = listed >= 1 && before >= 0 && before + 1 <= m.CSRIG.extent() ? m.CSRIG(before + 1) : 0;
+      if (first != st.CSNO)
+        return refused("concerns coefficient " + std::to_string(st.CSNO) + " where the model's statement " +
+                       std::to_string(st.IGNO) + " concerns coefficient " + std::to_string(first));
+    }
+  }
+  if (coefficient && T.NUMCS > 0) {
+    if (st.CSNO > T.NUMCS)
+      return refused("names coefficient " + std::to_string(st.CSNO) + ", beyond the model's " +
+                     std::to_string(T.NUMCS));
+    const size_t k = static_cast<size_t>(st.CSNO - 1);
+    const std::string what = "coefficient " + std::to_string(st.CSNO);
+    if (trim_right(st.CNAME) != trim_right(T.CSNM[k]))
+      return refused("names " + what + " " + name(st.CNAME) + ", which the model calls " + name(T.CSNM[k]));
+    if (k >= T.CSTP.size() || st.CSTP != T.CSTP[k])
+      return refused("takes " + what + " for one of another type than the model's");
+    if (st.NARG != T.CNIN[k])
+      return refused("gives " + what + " " + std::to_string(st.NARG) + " arguments where the model gives it " +
+                     std::to_string(T.CNIN[k]));
+    for (int32_t j = 0; j < st.NARG; ++j) {
+      const int64_t at = int64_t{T.CSTNPS[k]} - 1 + j;
+      const int32_t set = at >= 0 && at < static_cast<int64_t>(T.CSTN.size()) ? T.CSTN[static_cast<size_t>(at)] : 0;
+      if (st.ARGSET[static_cast<size_t>(j)] != set)
+        return refused("gives argument " + std::to_string(j + 1) + " of " + what + " the set " +
+                       std::to_string(st.ARGSET[static_cast<size_t>(j)]) + " where the model gives it the set " +
+                       std::to_string(set));
+    }
+    if ((st.CSOW != 0) != (T.CSOW[k] != 0))
+      return refused(std::string(st.CSOW != 0 ? "keeps " : "does not keep ") + what +
+                     " on the coefficient work file, which the model " + (T.CSOW[k] != 0 ? "does" : "does not"));
+  } else if (st.CSTP == 's' && -st.CSNO <= m.STNM.extent() && trim_right(st.CNAME) != trim_right(m.STNM(-st.CSNO))) {
+    return refused("names set " + std::to_string(-st.CSNO) + " " + name(st.CNAME) + ", which the model calls " +
+                   name(m.STNM(-st.CSNO)));
+  }
+  // The READ a statement concerns: a READ's own row of the read tables,
+  // and for a WRITE the READ of the same coefficient.
+  if ((x.is_read() || (x.is_write() && coefficient)) && st.READNO > 0 && T.NUMRD > 0) {
+    if (st.READNO > T.NUMRD)
+      return refused("concerns READ " + std::to_string(st.READNO) + ", beyond the model's " +
+                     std::to_string(T.NUMRD));
+    const size_t r = static_cast<size_t>(st.READNO - 1);
+    if (coefficient && T.RDCSNO[r] != st.CSNO)
+      return refused("concerns READ " + std::to_string(st.READNO) + ", which reads coefficient " +
+                     std::to_string(T.RDCSNO[r]) + ", not " + std::to_string(st.CSNO));
+    if (x.is_read()) {
+      if (T.RDFLN[r] != st.FLNO)
+        return refused("reads from logical file " + std::to_string(st.FLNO) + " where the model's READ " +
+                       std::to_string(st.READNO) + " reads from file " + std::to_string(T.RDFLN[r]));
+      if (st.FLFORM == 'h' && T.RDHD[r] != st.HEADER)
+        return refused("reads the header " + name(st.HEADER) + " where the model's READ " +
+                       std::to_string(st.READNO) + " reads " + name(T.RDHD[r]));
+      for (int32_t j = 1; j <= 7; ++j) {
+        const size_t a = static_cast<size_t>(j - 1);
+        const int32_t want = j > st.NARG ? 0 : st.part.IEINT[a] > 0 ? -st.part.IEINT[a] : st.part.SSARG[a];
+        if (const_cast<ModelTables&>(T).rdag(st.READNO, j) != want)
+          return refused("reads another part of its coefficient than the model's READ " +
+                         std::to_string(st.READNO));
+      }
+    }
+  }
+  // An update writes the updated version of a Header Array file the run
+  // updates.
+  if (x.is_write() && st.UPDMOD != 0 && st.FLFORM == 'h' && m.FLTYP.extent() > 0) {
+    if (st.FLNO < 1 || st.FLNO > m.FLTYP.extent() || st.FLNO > m.FLFM.extent() || st.FLNO > m.FLSM.extent() ||
+        st.FLNO > m.FLUDST.extent() || m.FLFM(st.FLNO) != 'h' || !is_updated(m, st.FLNO))
+      return refused("writes updated values to logical file " + std::to_string(st.FLNO) +
+                     ", which is no Header Array file the run updates");
+  }
+  return true;
+}
+
+// The fields of a statement just read, checked against the tables before
+// it is carried out.
+bool statement_ok(Stmt& x, std::string& ERRMES) {
   RwStep& S = x.S;
   DataStmt& st = x.st;
   const Rxinc5& m = RXINC5;
-  KMSCRR(S.AXSUN, x.R.T.NUMFL, S.EXTRA, st, ERRMES);
-  if (is_error(ERRMES)) return false;
   if (!in_range("IGNO", st.IGNO, st.IGNO, 1, std::min<int64_t>(m.MMNIG, m.DOIG.extent()), ERRMES)) return false;
   const bool coefficient = st.CSTP == 'r' || st.CSTP == 'i';
   if (coefficient && !in_range("CSNO", st.IGNO, st.CSNO, 1, x.R.T.MMNCS, ERRMES)) return false;
   if (st.CSTP == 's' && !in_range("CSNO", st.IGNO, -st.CSNO, 1, m.NUMST, ERRMES)) return false;
   // A READ is one of the model's READs; a WRITE names the READ of the data
   // it updates, or none.
-  if (!in_range("READNO", st.IGNO, st.READNO, x.is_read() ? 1 : 0, x.R.T.MMNRD, ERRMES))
+  if (!in_range("READNO", st.IGNO, st.READNO, x.is_read() ? 1 : 0, x.R.T.MMNRD, ERRMES, "E-READNO out of range"))
     return false;
   // The per-READ tables receive the layout letter or the long name at the
   // end: a caller's table without room for this READ is a fault of the
@@ -397,6 +533,7 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
     internal("E-READ tables shorter than READNO", ERRMES);
     return false;
   }
+  if (S.EXTRA == 0 && !fits_model(x, ERRMES)) return false;
   // A READ reads no new file, a WRITE of its own values writes no old one,
   // each of the form the statement gives it.
   if (S.EXTRA == 0 && (x.is_read() || (x.is_write() && st.UPDMOD == 0)) && st.FLNO > 0 && st.FLNO <= m.FLTYP.extent() &&
@@ -417,6 +554,22 @@ bool one_statement(Stmt& x, std::string& ERRMES) {
       return false;
     }
   }
+  // The updated values of text data go to the file after the model's.
+  if (st.UPDMOD != 0 && st.FLFORM != 'h' &&
+      !in_range("NWFLNO", st.IGNO, st.NWFLNO, x.R.T.NUMFL + 1, x.R.T.NUMFL + 1, ERRMES, "E-Unexpected NWFLNO"))
+    return false;
+  return true;
+}
+
+// One statement from the records on.
+bool one_statement(Stmt& x, std::string& ERRMES) {
+  RwStep& S = x.S;
+  DataStmt& st = x.st;
+  const Rxinc5& m = RXINC5;
+  KMSCRR(S.AXSUN, x.R.T.NUMFL, S.EXTRA, st, ERRMES);
+  if (is_error(ERRMES)) return false;
+  if (!statement_ok(x, ERRMES)) return false;
+  const bool coefficient = st.CSTP == 'r' || st.CSTP == 'i';
   S.WASWR = x.is_write() ? 1 : 0;
   if (x.is_write()) S.WRIG = st.IGNO;
 
@@ -569,6 +722,49 @@ void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::s
     x.code = code;
     if (!one_statement(x, ERRMES)) return;
   }
+}
+
+namespace {
+
+// The data statements from the unit's position to the marker "BUDX",
+// read and checked.
+void update_writes(RwStep& S, RwTables& R, std::string& ERRMES) {
+  while (true) {
+    StmtRecord r;
+    if (!read_stmt_record(S.AXSUN, r, kEngine, ERRMES)) return;
+    if (r.b.size() == 4 && r.text_at(0, 4) == "BUDX") return;
+    // The first record of a data statement: four blanks, its kind and its
+    // number; the records of the range tests between them are passed by.
+    if (r.b.size() != 10 || r.text_at(0, 4) != "    ") continue;
+    const std::string kind = r.text_at(4, 2);
+    if (kind != "wr" && kind != "wm" && kind != "rd" && kind != "ds") continue;
+    if (!step_back(S.AXSUN, 1, kEngine, ERRMES)) return;
+    DataStmt st;
+    KMSCRR(S.AXSUN, R.T.NUMFL, 0, st, ERRMES);
+    if (is_error(ERRMES)) return;
+    if (st.UPDMOD != 0 && (st.IGTYPE != "wr" || st.mapping)) {
+      damaged_unit_file(S.AXSUN, "a statement record of it updates what it does not write");
+      raised("E-Expect wr in UPDMOD", ERRMES);
+      return;
+    }
+    Stmt x{S, R, st, {}};
+    if (!statement_ok(x, ERRMES)) return;
+  }
+}
+
+}  // namespace
+
+void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES) {
+  StatementsFrom statements(S.AXSUN);
+  ReadingUnit reading(S.AXSUN);
+  POSFIL(S.AXSUN, "BUPD", ERRMES);
+  if (failed_here(ERRMES)) return;
+  // The records are those of the Statement file, whatever the step's
+  // statements came from last.
+  const int32_t extra = S.EXTRA;
+  S.EXTRA = 0;
+  update_writes(S, R, ERRMES);
+  S.EXTRA = extra;
 }
 
 void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {

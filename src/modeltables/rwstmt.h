@@ -72,6 +72,12 @@ struct RwTables {
 // runs, and the values of a READ are copied back.
 void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES);
 
+// Reads the data statements of the update (after the marker "BUPD", up to
+// "BUDX") from S.AXSUN and checks them as the engine does when it meets
+// them, so that a damaged one is refused before the run computes. Nothing
+// is carried out; the unit is left inside the file.
+void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES);
+
 // The engine for NSTMT statements. RCOW is the buffer of a coefficient kept
 // on the coefficient work file.
 void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::string& ERRMES);

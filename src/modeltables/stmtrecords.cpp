@@ -19,6 +19,16 @@ const char* const kFile = "Auxiliary Statement";
 
 bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
 
+// Text as a file may hold it in a field the run does not interpret: any
+// byte but NUL, the other control characters and DEL; the tabulator stands.
+bool typed_text(std::string_view t) {
+  for (const char ch : t) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
+  }
+  return true;
+}
+
 bool internal(const char* text, std::string& ERRMES) {
   ERRMES = text;
   WQPGER(0);
@@ -27,9 +37,12 @@ bool internal(const char* text, std::string& ERRMES) {
 }
 
 // A value read from a statement record must lie in lo..hi.
-bool in_range(const char* tag, int32_t entry, int64_t value, int64_t lo, int64_t hi, std::string& ERRMES) {
+// TEXT, when given, replaces the error text of the range report.
+bool in_range(const char* tag, int32_t entry, int64_t value, int64_t lo, int64_t hi, std::string& ERRMES,
+              const char* text = nullptr) {
   if (value >= lo && value <= hi) return true;
   aux_range_error(kFile, tag, entry, value, lo, hi, ERRMES);
+  if (text != nullptr) ERRMES = text;
   PERETM(N, ERRMES);
   return false;
 }
@@ -87,9 +100,16 @@ bool read_main(int32_t unit, int32_t NUMFL, bool extra, DataStmt& S, std::string
   if (!letter_ok("ACTP", S.ACTP, "scS") || !letter_ok("CSTP", S.CSTP, "risS")) return false;
   if (!in_range("LNLEN", S.IGNO, S.LNLEN, 0, 70, ERRMES)) return false;
   if (!extra) {
-    if (!letter_ok("FLFORM", S.FLFORM, " htg") || !letter_ok("INITLT", S.INITLT, "ynf") ||
-        !letter_ok("CSUPD", S.CSUPD, "yn"))
+    if (!letter_ok("FLFORM", S.FLFORM, " htg") || !letter_ok("INITLT", S.INITLT, "ynf")) return false;
+    // Whether the coefficient is updated: "y" says it is, any other letter
+    // that it is not; a control character is no letter.
+    if (!typed_text(std::string_view(&S.CSUPD, 1))) {
+      damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" +
+                                  shown_text(std::string(1, S.CSUPD)) + "' for CSUPD");
+      ERRMES = "E-Unexpected CSUPD";
+      PERETM(N, ERRMES);
       return false;
+    }
     // The separator of spreadsheet text: a printable character or the
     // tabulator.
     const auto sep = static_cast<unsigned char>(S.TXSEP);
@@ -111,20 +131,24 @@ bool read_main(int32_t unit, int32_t NUMFL, bool extra, DataStmt& S, std::string
       return false;
     };
     const bool header_file = S.FLFORM == 'h' && S.IGTYPE != "ds";
-    if (!text_ok("TXOO", S.TXOO, S.TXOO == "row" || S.TXOO == "col" || S.TXOO == "sso") ||
+    // The text order is one of its three words where the values go through
+    // text (a READ or WRITE of a text file or the terminal); elsewhere it is
+    // not used, and any text stands.
+    const bool text_order = S.IGTYPE != "ds" && S.FLFORM != 'h';
+    if (!text_ok("TXOO", S.TXOO,
+                 text_order ? S.TXOO == "row" || S.TXOO == "col" || S.TXOO == "sso" : typed_text(S.TXOO)) ||
         !text_ok("CNAME", S.CNAME, model_name(S.CNAME) || (S.CSTP == 'S' && trim_right(S.CNAME).empty())) ||
         !text_ok("HEADER", S.HEADER, header_file ? header_name(S.HEADER) : label_text(S.HEADER)) ||
         !text_ok("NWHEAD", S.NWHEAD, S.NWHEAD == "    " || header_name(S.NWHEAD)) ||
         !text_ok("DSTEXT", S.DSTEXT, label_text(S.DSTEXT)))
       return false;
-    // Flags are 0 or 1; a READ or a WRITE names a logical file of the
-    // model (-1 the terminal), the updated values of text data go to one
-    // of them or to the file after them (0 stands for that one).
-    if (!in_range("CSOW", S.IGNO, S.CSOW, 0, 1, ERRMES) || !in_range("UPDMOD", S.IGNO, S.UPDMOD, 0, 1, ERRMES))
-      return false;
+    // The flags CSOW and UPDMOD say yes by any value but 0. A READ or a
+    // WRITE names a logical file of the model (-1 the terminal), the
+    // updated values of text data go to one of them or to the file after
+    // them (0 stands for that one).
     if (!in_range("FLNO", S.IGNO, S.FLNO, -1, NUMFL, ERRMES)) return false;
     if (S.IGTYPE != "ds" && S.FLNO == 0 && !in_range("FLNO", S.IGNO, S.FLNO, 1, NUMFL, ERRMES)) return false;
-    if (!in_range("NWFLNO", S.IGNO, S.NWFLNO, 0, NUMFL + 1, ERRMES)) return false;
+    if (!in_range("NWFLNO", S.IGNO, S.NWFLNO, 0, NUMFL + 1, ERRMES, "E-Unexpected NWFLNO")) return false;
   }
   const bool coefficient = S.CSTP == 'r' || S.CSTP == 'i';
   if (!in_range("CSNO", S.IGNO, S.CSNO, coefficient ? 1 : -RXINC5.NUMST, coefficient ? kMMNCS : 0, ERRMES))

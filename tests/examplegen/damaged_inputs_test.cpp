@@ -2,6 +2,7 @@
 // " %% " message and exit code 1, and no input file is changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -1022,6 +1023,325 @@ TEST(TextFileInUse, FailedRunLeavesNoScratchFile) {
   EXPECT_EQ(scratch_files(dir), std::vector<std::string>()) << run.out;
   for (size_t j = 0; j < std::size(kInputs); ++j) EXPECT_EQ(file_bytes(dir.file(kInputs[j])), before[j]) << kInputs[j];
 }
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// The data statements of the Statement file (READ, WRITE, DISPLAY): the
+// record that starts each (four blanks, its kind, its number) and its main
+// record, which holds, after four blanks: ACTP (1 byte), CSNO, NARG, the
+// NARG argument sets, FLNO, NWFLNO (4 bytes each), FLFORM (1), HEADER,
+// NWHEAD (4 each), LNLEN (4), CSTP (1), CSOW, CSWKST (4 each), CNAME (12),
+// UPDMOD (4), INITLT (1), TXOO (3), TXSEP (1), READNO (4), CSUPD (1).
+struct DataStatement {
+  std::string kind;
+  int32_t igno = 0;
+  size_t first = 0;  // data offset of the first record
+  size_t main = 0;   // data offset of the main record
+};
+
+int32_t int_at(const Bytes& b, size_t at) {
+  int32_t v = 0;
+  std::memcpy(&v, &b[at], 4);
+  return v;
+}
+
+void set_int(Bytes& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); }
+
+std::vector<DataStatement> data_statements(const Bytes& b) {
+  const auto rs = records(b);
+  std::vector<DataStatement> out;
+  for (size_t k = 0; k + 1 < rs.size(); ++k) {
+    const Record& r = rs[k];
+    if (r.length != 10 || std::memcmp(&b[r.at], "    ", 4) != 0) continue;
+    const std::string kind(b.begin() + long(r.at + 4), b.begin() + long(r.at + 6));
+    if (kind != "rd" && kind != "wr" && kind != "ds") continue;
+    out.push_back({kind, int_at(b, r.at + 6), r.at, rs[k + 1].at});
+  }
+  return out;
+}
+
+enum class Field { IGNO, CSNO, FLNO, NWFLNO, HEADER, CSOW, CNAME, UPDMOD, TXOO, READNO, CSUPD };
+
+// The offset in the file of FIELD of statement S.
+size_t field_at(const Bytes& b, const DataStatement& s, Field f) {
+  const size_t base = s.main + 13 + 4 * static_cast<size_t>(int_at(b, s.main + 9));
+  switch (f) {
+    case Field::IGNO: return s.first + 6;
+    case Field::CSNO: return s.main + 5;
+    case Field::FLNO: return base;
+    case Field::NWFLNO: return base + 4;
+    case Field::HEADER: return base + 9;
+    case Field::CSOW: return base + 22;
+    case Field::CNAME: return base + 30;
+    case Field::UPDMOD: return base + 42;
+    case Field::TXOO: return base + 47;
+    case Field::READNO: return base + 51;
+    case Field::CSUPD: return base + 55;
+  }
+  return 0;
+}
+
+// The first statement of kind KIND of the data phase (UPDATE false) or of
+// the update (true) for which WHICH holds, with its number IGNO when IGNO
+// is not 0.
+const DataStatement* statement_of(const Bytes& b, const std::vector<DataStatement>& all, const std::string& kind,
+                                  bool update, int32_t igno = 0,
+                                  const std::function<bool(const DataStatement&)>& which = nullptr) {
+  for (const DataStatement& s : all)
+    if (s.kind == kind && (int_at(b, field_at(b, s, Field::UPDMOD)) != 0) == update && (igno == 0 || s.igno == igno) &&
+        (!which || which(s)))
+      return &s;
+  return nullptr;
+}
+
+// One damage of one field of one data statement: the Statement file
+// changed in place, false when it holds no such statement.
+using Change = std::function<bool(Bytes&)>;
+
+Change integer(const std::string& kind, bool update, Field f, int32_t v, int32_t igno = 0) {
+  return [=](Bytes& b) {
+    const auto all = data_statements(b);
+    const DataStatement* s = statement_of(b, all, kind, update, igno);
+    if (s == nullptr) return false;
+    set_int(b, field_at(b, *s, f), v);
+    return true;
+  };
+}
+
+Change text(const std::string& kind, bool update, Field f, size_t at, const std::string& t, int32_t igno = 0) {
+  return [=](Bytes& b) {
+    const auto all = data_statements(b);
+    const DataStatement* s = statement_of(b, all, kind, update, igno);
+    if (s == nullptr) return false;
+    std::memcpy(&b[field_at(b, *s, f) + at], t.data(), t.size());
+    return true;
+  };
+}
+
+// The first blank of the name of the first WRITE of the data phase made
+// the letter "h".
+bool write_name_lengthened(Bytes& b) {
+  const auto all = data_statements(b);
+  const DataStatement* s = statement_of(b, all, "wr", false);
+  if (s == nullptr) return false;
+  const size_t at = field_at(b, *s, Field::CNAME);
+  for (size_t k = 0; k < 12; ++k)
+    if (b[at + k] == ' ') return b[at + k] = 'h', true;
+  return false;
+}
+
+struct StatementDamage {
+  const char* name;
+  const char* cmf;
+  Change change;
+  const char* why;  // the text of the refusal, after the file's name
+  const char* error = "E-Statement does not fit what it names";
+};
+
+class DamagedDataStatement : public ::testing::TestWithParam<StatementDamage> {};
+
+// Each damage of a data statement's record that names another thing than
+// the record names, or holds a value the run cannot use, is refused naming
+// the Statement file, without the internal-error banner, with the error
+// text of the Report file's Error line, and before anything is computed:
+// no assertion tested, no range test made, no WRITE's file written, no
+// solution. Each of these damages once exited 0 with other results or
+// ended with the banner.
+TEST_P(DamagedDataStatement, IsRefusedNamingTheFileBeforeTheRunComputes) {
+  const StatementDamage& d = GetParam();
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  ASSERT_NO_FATAL_FAILURE(short_runs(dir));
+  Bytes axs = file_bytes(dir.file("novek.axs"));
+  ASSERT_TRUE(d.change(axs)) << "no such statement";
+  ASSERT_NE(axs, file_bytes(dir.file("novek.axs")));
+  put_bytes(dir.file("novek.axs"), axs);
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + d.cmf);
+  EXPECT_EQ(run.rc, 1) << run.out;
+  const std::string r = unwrapped(refusal(run.out));
+  // A value out of its range is reported with the range, the file named
+  // on a line of its own.
+  EXPECT_NE(r.find(*d.why == 0 ? "novek.axs'" : "novek.axs' is damaged: statement "), std::string::npos) << run.out;
+  EXPECT_NE(r.find(d.why), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(d.error), std::string::npos) << run.out;
+  // A field that does not fit what it names may be the Table file's
+  // damage: that file is named too.
+  if (std::string(d.error) == "E-Statement does not fit what it names") {
+    EXPECT_NE(r.find("novek.axt'"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(" Assertion '"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("in the required range"), std::string::npos) << run.out;
+  for (const char* f : {"summary.har", "johansen-summary.har", "gragg-summary.har", "johansen.sl4", "gragg.sl4"})
+    EXPECT_FALSE(std::filesystem::exists(dir.file(f))) << f;
+  EXPECT_EQ(file_bytes(dir.file("novek.axs")), axs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DamagedDataStatement,
+    ::testing::Values(
+        // References in range that name the wrong thing.
+        StatementDamage{"ReadStatementNumber", "novek.cmf", integer("rd", false, Field::IGNO, 239, 39),
+                        "statement 239 of it is"},
+        StatementDamage{"WriteCoefficientNumber", "novek.cmf", integer("wr", false, Field::CSNO, 1),
+                        "concerns coefficient 1 where the model's statement"},
+        StatementDamage{"WriteName", "novek.cmf", write_name_lengthened, "names coefficient"},
+        StatementDamage{"WriteHeader", "novek.cmf", text("wr", false, Field::HEADER, 0, "ZZZZ"),
+                        "writes the header 'ZZZZ' where the model's WRITE"},
+        StatementDamage{"DisplayCoefficientNumber", "novek.cmf", integer("ds", false, Field::CSNO, 1),
+                        "concerns coefficient 1 where the model's statement"},
+        StatementDamage{"ReadNumberOfAnotherRead", "novek.cmf", integer("rd", false, Field::READNO, 3, 39),
+                        "is READ 3 where its statement number makes it READ"},
+        StatementDamage{"ReadFileNumber", "novek.cmf", integer("rd", false, Field::FLNO, 2, 39), "reads from logical file 2"},
+        StatementDamage{"UpdateWriteOfAReadOfAnotherCoefficient", "johansen.cmf",
+                        integer("wr", true, Field::READNO, 3), "concerns READ 3, which reads coefficient"},
+        // An update's WRITE to a file the run does not update: once the
+        // banner "E-AFN problem" after the whole simulation.
+        StatementDamage{"UpdateWriteFileNumber", "johansen.cmf", integer("wr", true, Field::FLNO, 3),
+                        "writes updated values to logical file 3"},
+        StatementDamage{"UpdateWriteFileNumberGragg", "gragg.cmf", integer("wr", true, Field::FLNO, 3),
+                        "writes updated values to logical file 3"},
+        // A coefficient kept on the coefficient work file, which the
+        // example's model has not: once "E-WRITE ERROR" after the files.
+        StatementDamage{"ReadOnTheWorkFile", "novek.cmf", integer("rd", false, Field::CSOW, 1, 39),
+                        "keeps coefficient"},
+        StatementDamage{"ReadOnTheWorkFileByTwo", "novek.cmf", integer("rd", false, Field::CSOW, 2, 39),
+                        "keeps coefficient"},
+        StatementDamage{"UpdateWriteOnTheWorkFile", "johansen.cmf", integer("wr", true, Field::CSOW, 2),
+                        "keeps coefficient"},
+        // The Parts' own texts of the Report file's Error line.
+        StatementDamage{"ReadNumberBeyondTheTable", "novek.cmf", integer("rd", false, Field::READNO, 87, 39),
+                        "", "E-READNO out of range"},
+        StatementDamage{"NewFileNumberBeyondTheTable", "novek.cmf", integer("rd", false, Field::NWFLNO, 9, 39),
+                        "", "E-Unexpected NWFLNO"},
+        // Control characters stay refused where any text stands.
+        StatementDamage{"ControlCharacterInTheUnusedTextOrder", "novek.cmf",
+                        text("rd", false, Field::TXOO, 1, std::string(1, '\x01'), 39), "holds", "E-Unexpected TXOO"},
+        StatementDamage{"ControlCharacterAsUpdatedFlag", "novek.cmf",
+                        text("rd", false, Field::CSUPD, 0, std::string(1, '\0'), 39), "holds the letter",
+                        "E-Unexpected CSUPD"}),
+    [](const ::testing::TestParamInfo<StatementDamage>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// A value to which the record's layout gives a meaning: the run reads it as
+// the value it stands for and gives the same results.
+struct AcceptedValue {
+  const char* name;
+  const char* cmf;
+  Change value;  // the file with the value
+  Change same;   // the file with the value it stands for (nullptr: as written)
+  // The value it stands for is not the value written: the results differ
+  // from those of the file as written.
+  bool other = false;
+};
+
+// The updated flag CSUPD of the first statement of the kind whose flag is
+// FROM made TO.
+Change updated_flag(const std::string& kind, bool update, char from, char to) {
+  return [=](Bytes& b) {
+    const auto all = data_statements(b);
+    const DataStatement* s = statement_of(b, all, kind, update, 0, [&](const DataStatement& x) {
+      return b[field_at(b, x, Field::CSUPD)] == static_cast<unsigned char>(from);
+    });
+    if (s == nullptr) return false;
+    b[field_at(b, *s, Field::CSUPD)] = static_cast<unsigned char>(to);
+    return true;
+  };
+}
+
+class DataStatementValue : public ::testing::TestWithParam<AcceptedValue> {};
+
+// The files a run wrote in DIR, by name, but the inputs and the log file,
+// with the times of their making and the folder's name, which differ from
+// run to run, made the same.
+std::vector<std::pair<std::string, std::string>> outputs(const TempDir& dir) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    const std::string ext = e.path().extension().string();
+    if (ext == ".cmf" || ext == ".axs" || ext == ".axt" || ext == ".log") continue;
+    if (name == "basedata.har" || name == "baseparm.har" || name == "basesets.har") continue;
+    const Bytes b = file_bytes(e.path().string());
+    std::string t(b.begin(), b.end());
+    for (size_t at = t.find(dir.path()); at != std::string::npos; at = t.find(dir.path(), at))
+      t.replace(at, dir.path().size(), "<folder>");
+    // "hh:mm:ss on dd-MON-yyyy"
+    const std::string form = "99:99:99 on 99-AAA-9999";
+    for (size_t at = 0; at + form.size() <= t.size(); ++at) {
+      bool stamp = true;
+      for (size_t k = 0; k < form.size() && stamp; ++k) {
+        const char c = t[at + k];
+        stamp = form[k] == '9' ? c >= '0' && c <= '9' : form[k] == 'A' ? c >= 'A' && c <= 'Z' : c == form[k];
+      }
+      if (stamp) t.replace(at, form.size(), std::string(form.size(), '*'));
+    }
+    out.emplace_back(name, t);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_P(DataStatementValue, ReadsAsTheValueItStandsFor) {
+  const AcceptedValue& v = GetParam();
+  TempDir with, same;
+  for (const TempDir* d : {&with, &same}) {
+    ASSERT_EQ(generate(d->path(), 3, 5).rc, 0);
+    ASSERT_NO_FATAL_FAILURE(short_runs(*d));
+  }
+  Bytes a = file_bytes(with.file("novek.axs")), b = file_bytes(same.file("novek.axs"));
+  const Bytes good = a;
+  ASSERT_TRUE(v.value(a)) << "no such statement";
+  if (v.same) {
+    ASSERT_TRUE(v.same(b));
+  }
+  ASSERT_NE(a, good);
+  put_bytes(with.file("novek.axs"), a);
+  put_bytes(same.file("novek.axs"), b);
+  const Ran ra = run_in(with.path(), std::string(NOVEK_EXE) + " -cmf " + v.cmf);
+  const Ran rb = run_in(same.path(), std::string(NOVEK_EXE) + " -cmf " + v.cmf);
+  ASSERT_EQ(ra.rc, 0) << ra.out;
+  ASSERT_EQ(rb.rc, 0) << rb.out;
+  const auto oa = outputs(with), ob = outputs(same);
+  ASSERT_EQ(oa.size(), ob.size());
+  ASSERT_GT(oa.size(), 0u);
+  for (size_t k = 0; k < oa.size(); ++k) {
+    EXPECT_EQ(oa[k].first, ob[k].first);
+    EXPECT_TRUE(oa[k].second == ob[k].second) << oa[k].first << " differs";
+  }
+  if (!v.other) return;
+  TempDir written;
+  ASSERT_EQ(generate(written.path(), 3, 5).rc, 0);
+  ASSERT_NO_FATAL_FAILURE(short_runs(written));
+  ASSERT_EQ(run_in(written.path(), std::string(NOVEK_EXE) + " -cmf " + v.cmf).rc, 0);
+  EXPECT_NE(outputs(written), oa) << "the flag changes nothing in this run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DataStatementValue,
+    ::testing::Values(
+        // Update mode: any value but 0.
+        AcceptedValue{"UpdateModeTwo", "johansen.cmf", integer("wr", true, Field::UPDMOD, 2), nullptr},
+        // The text order of a READ of a Header Array file is not used.
+        AcceptedValue{"BlankTextOrderOfHeaderArrayRead", "novek.cmf", text("rd", false, Field::TXOO, 0, "   ", 39),
+                      nullptr},
+        AcceptedValue{"BlankTextOrderOfUpdateWrite", "johansen.cmf", text("wr", true, Field::TXOO, 0, "   "), nullptr},
+        // Only "y" says the coefficient is updated: a blank or another
+        // letter reads as "n", in the update's WRITE of an updated
+        // coefficient and in the later steps' READ of one.
+        AcceptedValue{"BlankUpdatedFlagOfUpdateWrite", "johansen.cmf", updated_flag("wr", true, 'y', ' '),
+                      updated_flag("wr", true, 'y', 'n')},
+        AcceptedValue{"OtherUpdatedFlagOfLaterRead", "gragg.cmf", updated_flag("rd", false, 'y', 'x'),
+                      updated_flag("rd", false, 'y', 'n'), true}),
+    [](const ::testing::TestParamInfo<AcceptedValue>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace novek

@@ -203,6 +203,34 @@ TEST_F(InterpTest, CoefficientValuesFollowTheirIndices) {
   EXPECT_EQ(triplets(s), want);
 }
 
+// The coefficient's extents come from the driver: an argument the
+// description does not index (NC 1 of a 3 x 2 coefficient) takes its first
+// element. Row i holds C(i, 1) = 1 + i + 10 on the diagonal.
+TEST_F(InterpTest, CoefficientArgumentsNotIndexedTakeTheirFirstElement) {
+  std::vector<float> coef(6);
+  for (int32_t i = 1; i <= 3; ++i) {
+    for (int32_t k = 1; k <= 2; ++k) coef[static_cast<size_t>(i - 1 + 3 * (k - 1))] = 1 + i + 10.0f * k;
+  }
+  Desc d;
+  d.kind = "cf";
+  d.rowsets = {1};
+  d.var = "x";
+  d.vref = {1};
+  d.vset = {1};
+  d.cref = {1};
+  d.cset = {1};
+  SmallSystem s(3, "nnn", 10);
+  s.t.CLSMOD = 0;
+  InterpretedCall c = call_for("x", 3, 3);
+  c.CFEXT = {3, 2, 1, 1, 1, 1, 1};
+  c.COEF = coef.data();
+  std::string e = errmes();
+  run({d}, s, {c}, e);
+  ASSERT_EQ(trimmed(e), "");
+  const std::vector<std::tuple<int32_t, int32_t, float>> want = {{1, 1, 12.0f}, {2, 2, 13.0f}, {3, 3, 14.0f}};
+  EXPECT_EQ(triplets(s), want);
+}
+
 TEST_F(InterpTest, RowsComeOutWithTheLastListedRowIndexFastest) {
   // Row indices over sets 3 (2) then 1 (3): 6 rows, the second listed
   // (set 1) varying fastest. Variable W(a, b) over sets 1, 3 bound to row
@@ -375,16 +403,6 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
        "E-Interpreted submatrix description out of range"},
       {"variable name of a flipped byte", with([](Desc& d) { d.var = "x\xcc"; }), call_for("x", 3, 3), "sf",
        "E-Interpreted submatrix description out of range"},
-      {"coefficient argument not indexed",
-       with([](Desc& d) { d.kind = "cf"; }),
-       [] {
-         InterpretedCall c = call_for("x", 3, 3);
-         static const float coef[3] = {1, 2, 3};
-         c.CFEXT = {3, 1, 1, 1, 1, 1, 1};
-         c.COEF = coef;
-         return c;
-       }(),
-       "sf", "E-Interpreted submatrix description out of range"},
   };
   int files = 0;
   for (const Case& c : cases) {

@@ -25,7 +25,46 @@ namespace novek::rwtest {
 namespace {
 
 // The tiny model's coefficients: 1 V1 (COM x IND, updated), 2 V2 (COM),
-// 3 NT (integer scalar), 4 V3 (COM).
+// 3 NT (integer scalar), 4 V3 (COM); its data statements those the tests
+// carry out: READs of NT (5) and V1 (7) from base.har, of V2 at the
+// terminal (8) and of V3 over SUBC from data.txt (9); WRITEs of V2 to
+// out.txt (10), of V1 to new.har (12) and gams.txt (13) and of the set SUBC
+// to out.txt (14); a DISPLAY of V1 (11). The files data.txt, new.har and
+// gams.txt follow the tiny model's two.
+fixture::Model run_model() {
+  fixture::Model m = fixture::tiny_model();
+  m.stmts = {{"st", {}}, {"st", {}}, {"st", {}}, {"ss", {}}, {"rd", {3}}, {"st", {3}}, {"rd", {1}},
+             {"rd", {2}}, {"rd", {4}}, {"wr", {2}}, {"ds", {1}}, {"wr", {1}}, {"wr", {1}}, {"wr", {2}}};
+  fixture::Read v2;
+  v2.file = -1;
+  v2.header = "V2";
+  v2.ag = {1, 0, 0, 0, 0, 0, 0};
+  fixture::Read v3;
+  v3.file = 3;
+  v3.header = "V3";
+  v3.ag = {3, 0, 0, 0, 0, 0, 0};
+  m.reads.push_back(v2);
+  m.reads.push_back(v3);
+  m.writes = {{2, "V2"}, {4, "NEW1"}, {5, "G1"}, {2, "SUBC"}};
+  fixture::File data;
+  data.fm = 't';
+  data.lnam = "data";
+  data.anam = "data.txt";
+  fixture::File made;
+  made.typ = "new";
+  made.lnam = "made";
+  made.anam = "new.har";
+  fixture::File gams = made;
+  gams.fm = 'g';
+  gams.lnam = "gams";
+  gams.anam = "gams.txt";
+  m.files.push_back(data);
+  m.files.push_back(made);
+  m.files.push_back(gams);
+  m.fludst = "ynnnnn";
+  return m;
+}
+
 class DataRun : public mttest::ModelTest {
  protected:
   void TearDown() override {
@@ -40,7 +79,7 @@ class DataRun : public mttest::ModelTest {
   void SetUp() override {
     mttest::ModelTest::SetUp();
     free_work();
-    read_tables(fixture::tiny_model());
+    read_tables(run_model());
     Rxinc5& m = RXINC5;
     // The set statements of the preliminary step: COM, IND, SUBC (c1 c3
     // in COM).
@@ -203,10 +242,10 @@ TEST_F(DataRun, PreliminaryStepThenStepOneThenStepTwo) {
   const St v3 = subset_part(stmt("rd", 9, 4, 3, "    ", 4), {3}, {1}, {1});
   St w2 = stmt("wr", 10, 2, 2, "    ");
   St w1 = stmt("wr", 12, 1, 4, "NEW1");
-  St g1 = stmt("wr", 12, 1, 5, "    ");
+  St g1 = stmt("wr", 13, 1, 5, "    ");
   St d1 = stmt("ds", 11, 1, 0, "    ");
   d1.dstext = "Flows at the first step";
-  St ws = stmt("wr", 12, 2, 2, "    ");
+  St ws = stmt("wr", 14, 2, 2, "    ");
   ws.cstp = 's';
   ws.csno = -3;
   ws.args = {};
@@ -386,9 +425,12 @@ class ExtraRun : public DataRun {
       if (code == "dn") break;
       Capture cap;
       if (code == "3t") {
+        // As the run driver reads them: records this program wrote.
         S.AXSUN = x;
         S.NSTMT = 1;
+        S.EXTRA = 1;
         SSSCRS(S, R, e);
+        S.EXTRA = 0;
         kinds += "3t ";
       } else {
         std::string kind = "  ";

@@ -349,7 +349,7 @@ TEST_F(RwTest, StatementsThatCannotBeCarriedOut) {
   add("coefficient number 0", [](St& s) { s.csno = 0; }, "E-Auxiliary file value out of range");
   add("fixed element beyond its set", [](St& s) { s.actp = 'c'; s.ieint = {0, 3}; },
       "E-Auxiliary file value out of range");
-  add("READ number beyond the table", [](St& s) { s.readno = 87; }, "E-Auxiliary file value out of range");
+  add("READ number beyond the table", [](St& s) { s.readno = 87; }, "E-READNO out of range");
   add("file number beyond the table", [](St& s) { s.flno = 6; }, "E-Auxiliary file value out of range");
   add("integer of three arguments", [](St& s) { s.cstp = 'i'; s.args = {1, 2, 1}; },
       "E-Int coeffs must have dim at most 2 here");
@@ -403,7 +403,8 @@ TEST_F(RwTest, UpdateModeWriteNeedsTheExtraFile) {
   s.form = 't';
   S.FSTSTP = 0;
   S.KSTEPA = 2;
-  EXPECT_EQ(run({s}), "E-Auxiliary file value out of range") << out;
+  EXPECT_EQ(run({s}), "E-Unexpected NWFLNO") << out;
+  EXPECT_TRUE(says("table 'NWFLNO'")) << out;
   EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
 }
 

@@ -266,6 +266,7 @@ TEST_F(StmtRecords, FieldsOutsideTheirDomainsAreRefusedNamingTheFile) {
     size_t at;
     std::string bytes;  // written over the field from its start
     bool refused;
+    char form = 'h';    // the statement's file form
   };
   const std::string huge("\xff\xff\xff\x7f", 4), minus("\xff\xff\xff\xff", 4), zero(4, '\0');
   const std::vector<Case> cases = {
@@ -274,10 +275,19 @@ TEST_F(StmtRecords, FieldsOutsideTheirDomainsAreRefusedNamingTheFile) {
       {"header other", HEADER, "C017", false},    {"new header flipped", NWHEAD, "\xb1", true},
       {"name flipped", CNAME + 1, "\xb0", true},   {"name digit first", CNAME, "9", true},
       {"name other", CNAME, "COEFF2", false},     {"initial letter", INITLT, std::string(1, '\0'), true},
-      {"text order", TXOO, "roz", true},          {"text order sso", TXOO, "sso", false},
-      {"separator", TXSEP, "\x01", true},         {"updated flag", CSUPD, "x", true},
-      {"display line", DSTEXT + 5, "\x07", true}, {"work-file flag", CSOW, huge, true},
-      {"update mode", UPDMOD, minus, true},       {"update mode off", UPDMOD, zero, false},
+      {"text order", TXOO, "roz", true, 't'},     {"text order sso", TXOO, "sso", false, 't'},
+      {"text order blank", TXOO, "   ", true, 't'},
+      // A Header Array READ does not use its text order; a control
+      // character is no text.
+      {"text order unused", TXOO, "roz", false},  {"text order unused blank", TXOO, "   ", false},
+      {"text order unused control", TXOO, "r\x02w", true},
+      // Only "y" says the coefficient is updated.
+      {"separator", TXSEP, "\x01", true},         {"updated flag", CSUPD, "x", false},
+      {"updated flag blank", CSUPD, " ", false},  {"updated flag control", CSUPD, "\x01", true},
+      // Flags: any value but 0 says yes (whether it fits the coefficient is
+      // the engine's check).
+      {"display line", DSTEXT + 5, "\x07", true}, {"work-file flag", CSOW, huge, false},
+      {"update mode", UPDMOD, minus, false},      {"update mode off", UPDMOD, zero, false},
       {"file number", FLNO, huge, true},          {"file number below", FLNO, std::string("\xfe\xff\xff\xff", 4), true},
       {"terminal", FLNO, minus, false},           {"no file", FLNO, zero, true},
       {"new file number", NWFLNO, std::string("\x07\0\0\0", 4), true},
@@ -292,6 +302,7 @@ TEST_F(StmtRecords, FieldsOutsideTheirDomainsAreRefusedNamingTheFile) {
           r.t("    ", 4).c('s').i(7).i(2).i(1).i(2);
           r.i(2).i(0).c('h').t("ABCD", 4).t("NEWH", 4).i(0).c('r').i(1).i(99).t("COEFF1", 12).i(0);
           r.c('y').t("col", 3).c(',').i(3).c('n').i(55).t("shown with it", 80);
+          r.b[FLFORM] = static_cast<unsigned char>(c.form);
           std::copy(c.bytes.begin(), c.bytes.end(), r.b.begin() + static_cast<std::ptrdiff_t>(c.at));
           r.put(u);
         },
