@@ -258,27 +258,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "E-Unexpected WHEN"}),
     [](const ::testing::TestParamInfo<Refused>& i) { return std::string(i.param.name); });
 
-// An interpreted submatrix whose variable runs over another set than the
-// variable's: refused before the system is solved.
+// Interpreted submatrices whose variable runs over another set than the
+// variable's: refused before the system is solved, by the check of the
+// variable's sets (before the count of its columns).
 TEST(DamagedStatementReferences, InterpretedSubmatrixOverAnotherSetOfItsVariable) {
   Bytes b = good_axs();
-  // The first description with a variable argument: its first set made
-  // another.
-  bool done = false;
-  for (size_t n = 0; !done; ++n) {
+  // Every description with a variable argument: its first set made another
+  // (those of variables whose submatrices are not computed are not looked
+  // at; the first that is computed is refused).
+  int damaged = 0;
+  for (size_t n = 0;; ++n) {
     size_t len = 0;
     unsigned char* r = after_marker(b, "sf", n, "BEQS", &len);
-    ASSERT_NE(r, nullptr) << "no description with a variable argument";
+    // The descriptions end where the update streams begin (their "sf"
+    // records are a file's, of a few bytes).
+    if (r == nullptr || len < 63) break;
     const size_t nall = static_cast<size_t>(i4(r + 59));
     const size_t nv_at = 63 + 4 * nall + 4 + 15;
+    ASSERT_LE(nv_at + 4, len);
     const int32_t nv = i4(r + nv_at);
     if (nv < 1) continue;
+    ASSERT_LE(nv_at + 8 + 8 * static_cast<size_t>(nv), len);
     unsigned char* set = r + nv_at + 4 + 4 * static_cast<size_t>(nv);
     put_i4(set, i4(set) == 1 ? 2 : 1);
-    done = true;
+    ++damaged;
   }
+  ASSERT_GT(damaged, 0) << "no description with a variable argument";
   const Ran r = run_with(b, "johansen.cmf");
   expect_refused(r, "E-Interpreted submatrix description out of range", "variable set");
+  EXPECT_NE(r.out.find("runs over other sets"), std::string::npos) << r.out;
   for (const auto& [n, _] : r.outputs) EXPECT_EQ(n.find(".sl4"), std::string::npos) << n;
 }
 
@@ -324,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
     Letters, UpdateStreamLetter,
     ::testing::Values(Letter{"OriginOfNeitherKind", 'o', 'f', 'q', 'y'},
                       Letter{"SameFlagOtherThanY", 's', 'n', 'q', 0},
-                      Letter{"SameFlagOfAnotherCase", 's', 'y', 'Y', 'n'}),
+                      Letter{"SameFlagATab", 's', 'n', '\t', 0},
+                      Letter{"OriginOfAnotherCase", 'o', 'f', 'F', 'y'}),
     [](const ::testing::TestParamInfo<Letter>& i) { return std::string(i.param.name); });
 
 // A type other than "r" and "i" writes nothing: the updated data file
@@ -352,8 +361,10 @@ TEST(DamagedStatementReferences, UpdateOfAnotherTypeWritesNothing) {
   EXPECT_FALSE(holds_header(g)) << header << ": written";
   EXPECT_LT(g.size(), u.size());
   // The Solution file is the undamaged run's.
-  for (const auto& [n, bytes] : want.outputs)
-    if (n.find(".sl4") != std::string::npos) EXPECT_TRUE(got.outputs.at(n) == bytes) << n;
+  for (const auto& [n, bytes] : want.outputs) {
+    if (n.find(".sl4") == std::string::npos) continue;
+    EXPECT_TRUE(got.outputs.at(n) == bytes) << n;
+  }
 }
 
 // A NUL or control byte is no letter, and an operator of the stream's range

@@ -503,6 +503,7 @@ TEST_F(SetTest, OperandSetsWhoseNamesLieOutsideTheStoreAreRefused) {
   def(1, {"a", "b"});
   declare(2, 2);
   RXINC5.SSZ(2) = 2;  // a size but no place in STEL
+  RXINC5.STNM(2) = fixture::pad("S2", 12);
   declare(3, 2);
   SetRecord r;
   r.n1 = 3;
