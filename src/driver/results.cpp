@@ -150,6 +150,7 @@ Outcome extrapolated_update(Start& S, Run& R, std::string& E) {
   A.STEL = &RXINC3.STEL;
   A.NUMCS = T.NUMCS;
   A.CSNM = &T.CSNM;
+  A.TABLES = &T;
   A.MMNFL = X.MMNFL;
   A.NFILE = T.NUMFL;
   A.AFN = &X.AFN;

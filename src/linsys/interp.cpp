@@ -30,7 +30,7 @@ struct Description {
   int32_t nv = 0;
   std::array<int32_t, 10> vref{}, vset{};
   int32_t nc = 0;
-  std::array<int32_t, 7> cref{};
+  std::array<int32_t, 7> cref{}, cset{};
 };
 
 // A description that breaks the limits of its format or does not match the
@@ -103,8 +103,7 @@ bool read_description(const InterpretedContext& C, Description& d, std::string& 
   }
   d.nc = r.i4();
   if (d.nc < 0 || d.nc > 7) return refuse("has too many coefficient arguments", d.nc, kFormat, ERRMES);
-  std::array<int32_t, 7> cset{};
-  if (!read_list(r, d.nc, d.cref.data()) || !read_list(r, d.nc, cset.data())) {
+  if (!read_list(r, d.nc, d.cref.data()) || !read_list(r, d.nc, d.cset.data())) {
     return refuse("is too short", static_cast<int32_t>(r.b.size()), kFormat, ERRMES);
   }
   return true;
@@ -134,6 +133,18 @@ struct Extents {
 
 bool extents(const InterpretedContext& C, const InterpretedCall& S, const Description& d,
              bool coefficient, Extents& x, std::string& ERRMES) {
+  // The arguments of the variable, and of the coefficient, are those the
+  // model gives them.
+  if (S.NVARG >= 0) {
+    bool same = d.nv == S.NVARG;
+    for (int32_t a = 0; a < d.nv && same; ++a) same = d.vset[static_cast<size_t>(a)] == S.VARSET[static_cast<size_t>(a)];
+    if (!same) return refuse("runs over other sets than the arguments of its variable", d.nv, kFormat, ERRMES);
+  }
+  if (coefficient && S.NCARG >= 0) {
+    bool same = d.nc == S.NCARG;
+    for (int32_t a = 0; a < d.nc && same; ++a) same = d.cset[static_cast<size_t>(a)] == S.CFSET[static_cast<size_t>(a)];
+    if (!same) return refuse("runs over other sets than the arguments of its coefficient", d.nc, kFormat, ERRMES);
+  }
   int64_t rows = 1;
   for (int32_t j = 0; j < d.n1 + d.n2; ++j) {
     if (!check_set(C, d.sets[static_cast<size_t>(j)], ERRMES)) return false;
@@ -206,10 +217,7 @@ bool take_description(const InterpretedContext& C, const InterpretedCall& S, Des
   const bool coefficient = d.kind == "cf";
   if (!extents(C, S, d, coefficient, x, ERRMES)) return false;
   if (!coefficient) {
-    int32_t valid = 0;
-    std::string converted;
-    WQCHTR(std::string_view(d.text).substr(0, static_cast<size_t>(d.textlen)), valid, constant, converted);
-    if (valid == 0 || is_error(converted) || !std::isfinite(constant))
+    if (!finite_real(std::string_view(d.text).substr(0, static_cast<size_t>(d.textlen)), constant))
       return refuse("holds a constant that is no finite number", 0, "E-Conversion to real failed", ERRMES);
     if (d.sign == '-') constant = -constant;
   }

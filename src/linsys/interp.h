@@ -59,6 +59,13 @@ struct InterpretedCall {
   int32_t COLOFS = 0;       // of the variable
   std::array<int32_t, 7> CFEXT{1, 1, 1, 1, 1, 1, 1};  // extents of the coefficient array
   const float* COEF = nullptr;  // the coefficient array of a "cf" submatrix
+  // The sets of the variable's and of the coefficient's arguments as the
+  // model gives them, against which the description's lists are checked;
+  // a count below 0 where the driver does not know them.
+  int32_t NVARG = -1;
+  std::array<int32_t, 10> VARSET{};
+  int32_t NCARG = -1;
+  std::array<int32_t, 7> CFSET{};
 };
 
 void KMCSM2(const InterpretedContext& C, const InterpretedCall& S, std::string& ERRMES);

@@ -181,11 +181,8 @@ bool is_text_order(std::string_view s) { return s == "col" || s == "row" || s ==
 // A levels value: a real number the levels routines convert, and finite.
 bool is_real(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  int32_t valid = 0;
   float v = 0.0f;
-  std::string e;
-  WQCHTR(s, valid, v, e);
-  return !is_error(e) && valid != 0 && std::isfinite(v);
+  return finite_real(s, v);
 }
 
 // Running starts of argument lists: P(1) = 1, P(i+1) = P(i) + N(i).
@@ -214,9 +211,6 @@ bool arg_lists(TableReader& r, const char* counts_tag, int32_t n, int32_t cap, s
 }
 
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-// A separator of spreadsheet text: a printable character or the tabulator.
-constexpr std::string_view kSeparators =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\t";
 
 // The file numbers of a table (a READ's, a TRANSFER's, a WRITE's, the files
 // of a set's or a subset's elements) name files the run uses: a file whose

@@ -20,6 +20,13 @@ bool model_name(std::string_view FIELD) {
   return true;
 }
 
+bool flag_letter(char C) {
+  const auto c = static_cast<unsigned char>(C);
+  return c == '\t' || (c >= 0x20 && c != 0x7f);
+}
+
+bool text_separator(char C) { return kSeparators.find(C) != std::string_view::npos; }
+
 bool header_name(std::string_view FIELD) {
   if (FIELD.size() != 4) return false;
   bool blank = true;

@@ -18,4 +18,19 @@ bool header_name(std::string_view FIELD);
 // A label or long name: any byte but NUL and the other control characters.
 bool label_text(std::string_view FIELD);
 
+// The characters that separate the values of spreadsheet text: the
+// printable ASCII characters (the blank among them) and the tabulator.
+inline constexpr std::string_view kSeparators =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\t";
+// The printable ASCII characters, the blank among them.
+inline constexpr std::string_view kPrintable = kSeparators.substr(0, kSeparators.size() - 1);
+
+// A letter of a one-character field whose every value has a meaning (the
+// letters it names, and "any other letter"): any byte but NUL and the other
+// control characters, the tabulator being one.
+bool flag_letter(char C);
+
+// C separates the values of spreadsheet text (one of kSeparators).
+bool text_separator(char C);
+
 }  // namespace novek

@@ -70,14 +70,25 @@ bool set_ok(std::string_view what, int32_t s, std::string_view routine, std::str
   PERETM(routine, ERRMES);
   return false;
 }
-// The names of set t lie in STEL (a set without names has size 0).
-bool names_in_store(int32_t t, std::string_view routine, std::string& ERRMES) {
+// The names of set t lie in STEL (a set without names has size 0). A set
+// that has elements but no place for their names had them made by none of
+// the set records of the statement file on UNIT (an element source that
+// makes none), which then needs names it never made: damage of that file.
+bool names_in_store(int32_t unit, int32_t t, std::string_view routine, std::string& ERRMES) {
   const Rxinc5& m = RXINC5;
   if (m.SSZ(t) < 0) return check_failed(routine, "E 1 101", ERRMES);
   if (m.SSZ(t) == 0) return true;
-  if (m.ELAD(t) < 1 || int64_t{m.ELAD(t)} + m.SSZ(t) - 1 > RXINC3.MMEL) return check_failed(routine, "E 1 101", ERRMES);
+  if (m.ELAD(t) < 1)
+    return damaged(routine, unit,
+                   "a statement of it needs the element names of set '" + shown_text(trim_right(m.STNM(t))) +
+                       "', which no set record of it makes",
+                   "E-Set without element names", ERRMES);
+  if (int64_t{m.ELAD(t)} + m.SSZ(t) - 1 > RXINC3.MMEL) return check_failed(routine, "E 1 101", ERRMES);
   return true;
 }
+// A name of a statement record (trailing blanks aside) is the one the
+// model's tables give the thing it names.
+bool same_as_table(const std::string& text, const std::string& table) { return equal_trimmed(text, table); }
 // Set t has its names in STEL: they are known ("k") and placed, or there
 // are none to place.
 bool has_names(int32_t t) {
@@ -188,6 +199,45 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
     SETNO = n1;
   }
   if (!set_ok("set record", SETNO, N, ERRMES)) return;
+  // What the record says of its set and the sets it is made from agrees
+  // with the set and subset tables of the model (the Auxiliary Table
+  // file): the set's name and kind, the file and header of its names, sets
+  // made from earlier sets, a condition's marks in the map of the subset
+  // that is this set in the set tested.
+  if (km) {
+    std::string why;
+    const std::string set = "set " + std::to_string(SETNO);
+    const bool operands =
+        iscomp == 'c' || iscomp == 'u' || iscomp == 'i' || elst == 'C' || elst == 'U' || elst == 'I';
+    if (!same_as_table(name, m.STNM(SETNO)))
+      why = "the record of " + set + " in it names it '" + shown_text(trim_right(name)) + "', not '" +
+            shown_text(trim_right(m.STNM(SETNO))) + "'";
+    else if (SETNO <= m.STTP.extent() && type != m.STTP(SETNO))
+      why = "the record of " + set + " in it gives it the kind '" + shown_text(std::string(1, type)) + "', not '" +
+            shown_text(std::string(1, m.STTP(SETNO))) + "'";
+    else if (type == 'n' && elst == 'r' && SETNO <= m.STELFN.extent() && SETNO <= m.STELHD.extent() &&
+             (fileno != m.STELFN(SETNO) || header != m.STELHD(SETNO)))
+      why = "the record of " + set + " in it reads its names at header '" + shown_text(header) + "' of file " +
+            std::to_string(fileno) + ", not at '" + shown_text(m.STELHD(SETNO)) + "' of file " +
+            std::to_string(m.STELFN(SETNO));
+    else if (type == 'i' && SETNO <= m.STISIN.extent() && SETNO <= m.STIEIN.extent() &&
+             SETNO <= m.STISCN.extent() && SETNO <= m.STIECN.extent() && SETNO <= m.STISTM.extent() &&
+             (start != m.STISIN(SETNO) || end != m.STIEIN(SETNO) || iscn != m.STISCN(SETNO) ||
+              iecn != m.STIECN(SETNO) || !same_as_table(stem, m.STISTM(SETNO))))
+      why = "the record of " + set + " in it gives its integer range otherwise than the model";
+    else if ((operands || setcnd != 0) && (s1 < 1 || s1 >= SETNO))
+      why = "the record of " + set + " in it makes it from set " + std::to_string(s1) + ", no earlier set";
+    else if (operands && setcnd == 0 && (s2 < 1 || s2 >= SETNO))
+      why = "the record of " + set + " in it makes it from set " + std::to_string(s2) + ", no earlier set";
+    else if (setcnd != 0 && (s2 < 1 || s2 > m.NUMSS || s2 > m.SSLTSN.extent() || s2 > m.SSBGSN.extent() ||
+                             m.SSLTSN(s2) != SETNO || m.SSBGSN(s2) != s1))
+      why = "the record of " + set + " in it takes its condition from subset " + std::to_string(s2) +
+            ", which is not this set in set " + std::to_string(s1);
+    if (!why.empty()) {
+      damaged(N, UNIT, why, "E-Unexpected N1", ERRMES);
+      return;
+    }
+  }
   if (!FSTPAS && !KMRUN.PRELIM) return;
   if (FSTPAS && KMRUN.MEMFIX != 0) return;
   if (bound != m.SZUB(SETNO)) {
@@ -216,8 +266,8 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   const bool by_names = elst == 'C' || elst == 'U' || elst == 'I' || elst == 'F' || iscomp == 'u' ||
                         iscomp == 'i' || complement_named;
   if (by_names) {
-    if (!names_in_store(s1, N, ERRMES)) return;
-    if (setcnd == 0 && !names_in_store(s2, N, ERRMES)) return;
+    if (!names_in_store(UNIT, s1, N, ERRMES)) return;
+    if (setcnd == 0 && !names_in_store(UNIT, s2, N, ERRMES)) return;
   }
   int64_t size = 0;
   int32_t F = 0;
@@ -602,12 +652,35 @@ void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std
     return;
   }
   if (!set_ok("small set", s, N, ERRMES) || !set_ok("big set", b, N, ERRMES)) return;
+  // The subset's two sets, and the names the record gives them, are those
+  // of the subset table of the model (the Auxiliary Table file).
+  if (KIND == "km" && SSNO >= 1 && SSNO <= m.NUMSS && SSNO <= m.SSLTSN.extent() && SSNO <= m.SSBGSN.extent()) {
+    std::string why;
+    if (s != m.SSLTSN(SSNO) || b != m.SSBGSN(SSNO))
+      why = "the record of subset " + std::to_string(SSNO) + " in it makes set " + std::to_string(s) +
+            " a subset of set " + std::to_string(b) + ", the model's subset " + std::to_string(SSNO) + " is set " +
+            std::to_string(m.SSLTSN(SSNO)) + " in set " + std::to_string(m.SSBGSN(SSNO));
+    else if (sstp == 'n' && SSNO <= m.SSENFN.extent() && SSNO <= m.SSENHD.extent() &&
+             (fileno != m.SSENFN(SSNO) || header != m.SSENHD(SSNO)))
+      why = "the record of subset " + std::to_string(SSNO) + " in it reads its map at header '" + shown_text(header) +
+            "' of file " + std::to_string(fileno) + ", not at '" + shown_text(m.SSENHD(SSNO)) + "' of file " +
+            std::to_string(m.SSENFN(SSNO));
+    else if (!same_as_table(r.text_at(25, 12), m.STNM(s)) || !same_as_table(r.text_at(37, 12), m.STNM(b)))
+      why = "the record of subset " + std::to_string(SSNO) + " in it names its sets '" +
+            shown_text(trim_right(r.text_at(25, 12))) + "' and '" + shown_text(trim_right(r.text_at(37, 12))) +
+            "', not '" + shown_text(trim_right(m.STNM(s))) + "' and '" + shown_text(trim_right(m.STNM(b))) + "'";
+    if (!why.empty()) {
+      damaged(N, UNIT, why, "E-Unexpected N1", ERRMES);
+      return;
+    }
+  }
   if (sstp == 'f') return;
-  if (!names_in_store(s, N, ERRMES) || !names_in_store(b, N, ERRMES)) return;
   if (sstp != 'e' && sstp != 'n') {
     damaged(N, UNIT, "a subset record of it is of no known kind", "E-Unexpected SSTP", ERRMES);
     return;
   }
+  // Names are matched only for a map made by names.
+  if (sstp == 'e' && (!names_in_store(UNIT, s, N, ERRMES) || !names_in_store(UNIT, b, N, ERRMES))) return;
   if (SSNO < 1 || SSNO > m.MMNSS || m.SSMPST(SSNO) <= 0) {
     internal(N, "E-Expect SSMPST(SSNO) > 0", ERRMES);
     return;
@@ -781,7 +854,7 @@ void KMISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, std::string& ERRME
   }
   if (!set_ok("small set", s, N, ERRMES) || !set_ok("big set", b, N, ERRMES)) return;
   if (sstp == 'f') {
-    if (!names_in_store(s, N, ERRMES) || !names_in_store(b, N, ERRMES)) return;
+    if (!names_in_store(UNIT, s, N, ERRMES) || !names_in_store(UNIT, b, N, ERRMES)) return;
     int32_t found = 0, index = 0;
     if (m.SSZ(s) > 0) GICFD(stel(m.ELAD(s)), RXINC3.STEL.v, m.ELAD(b), m.SSZ(b), found, index, ERRMES);
     if (!traced(N, ERRMES)) return;

@@ -110,10 +110,8 @@ bool read_main(int32_t unit, int32_t NUMFL, bool extra, DataStmt& S, std::string
       PERETM(N, ERRMES);
       return false;
     }
-    // The separator of spreadsheet text: a printable character or the
-    // tabulator.
-    const auto sep = static_cast<unsigned char>(S.TXSEP);
-    if (sep != '\t' && (sep < 0x20 || sep > 0x7e)) {
+    // The separator of spreadsheet text.
+    if (!text_separator(S.TXSEP)) {
       damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it separates text values by '" +
                                   shown_text(std::string(1, S.TXSEP)) + "'");
       ERRMES = "E-Unexpected TXSEP";

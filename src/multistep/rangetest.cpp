@@ -7,6 +7,7 @@
 #include "host/hostfile.h"
 #include "modeltables/fields.h"
 #include "modeltables/records.h"
+#include "modeltables/tables.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
@@ -23,10 +24,7 @@ std::string_view bound_text(std::string_view BOUND) {
 
 bool range_bound(std::string_view BOUND, float& VALUE) {
   while (!BOUND.empty() && BOUND.front() == ' ') BOUND.remove_prefix(1);
-  int32_t valid = 0;
-  std::string e;
-  WQCHTR(BOUND, valid, VALUE, e);
-  return valid != 0 && !is_error(e) && std::isfinite(VALUE);
+  return finite_real(BOUND, VALUE);
 }
 
 std::string literal_piece(std::string_view text) {
@@ -40,6 +38,45 @@ std::string literal_piece(std::string_view text) {
 }
 
 namespace {
+
+struct Expected {
+  const ModelTables* T = nullptr;
+  int32_t CSNO = 0;
+};
+std::vector<Expected>& expected_tests() {
+  static std::vector<Expected> e;
+  return e;
+}
+
+// Why a range-test record of coefficient CSNO named NAME over the sets
+// SETNO(1..D) is not the one of coefficient E.CSNO of the model's tables;
+// empty when it is.
+std::string other_coefficient(const Expected& E, int32_t CSNO, const std::string& NAME, int32_t D,
+                              const std::array<int32_t, 7>& SETNO) {
+  const ModelTables& T = *E.T;
+  const int32_t c = E.CSNO;
+  const auto k = static_cast<size_t>(c - 1);
+  if (c < 1 || c > T.NUMCS || k >= T.CSNM.size() || k >= T.CNIN.size() || k >= T.CSTNPS.size()) return {};
+  const std::string own = std::string(trim_right(T.CSNM[k]));
+  if (CSNO != c) {
+    return "the range test of '" + shown_text(own) + "' in it names coefficient number " + std::to_string(CSNO) +
+           ", not " + std::to_string(c);
+  }
+  int32_t same = 0;
+  std::string e;
+  ICCHEQ(NAME, T.CSNM[k], same, e);
+  if (same == 0)
+    return "the range test of '" + shown_text(own) + "' in it names the coefficient '" +
+           shown_text(trim_right(NAME)) + "'";
+  bool sets_ok = D == T.CNIN[k];
+  for (int32_t j = 0; j < D && sets_ok; ++j) {
+    const auto at = static_cast<size_t>(T.CSTNPS[k] - 1 + j);
+    sets_ok = T.CSTNPS[k] >= 1 && at < T.CSTN.size() && T.CSTN[at] == SETNO[static_cast<size_t>(j)];
+  }
+  if (!sets_ok)
+    return "the range test of '" + shown_text(own) + "' in it runs over other sets than the coefficient's arguments";
+  return {};
+}
 
 bool debug_on(const std::vector<int32_t>& DBGOPT, int32_t NDBG, int32_t k) {
   return k <= NDBG && k >= 1 && static_cast<size_t>(k) <= DBGOPT.size() && DBGOPT[static_cast<size_t>(k - 1)] != 0;
@@ -277,11 +314,11 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
     const bool op_ok = range_operator(op);
     if (!op_ok || !range_bound(bound, value)) {
       if (!op_ok) {
-        damaged_unit_file(AXSUN, "a range test of it has the operator '" + op + "'");
+        damaged_unit_file(AXSUN, "a range test of it has the operator '" + shown_text(op) + "'");
       } else {
-        damaged_unit_file(AXSUN, "a range test of it has the bound '" + std::string(bound_text(bound)) + "'");
+        damaged_unit_file(AXSUN, "a range test of it has the bound '" + shown_text(bound_text(bound)) + "'");
       }
-      ERRMES = "E-Damaged range-test record";
+      ERRMES = op_ok ? "E-Not a real" : "E-Unexpected OP";
       PERETM(kName, ERRMES);
       return;
     }
@@ -295,17 +332,24 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   // name: values the translator writes, anything else damage of the file.
   {
     std::string why;
-    if (WHEN != 's' && WHEN != 'u')
+    const char* error = "E-Damaged range-test record";
+    if (WHEN != 's' && WHEN != 'u') {
       why = "a range test of it applies at '" + shown_text(std::string(1, WHEN)) + "', neither 's' nor 'u'";
+      error = "E-Unexpected WHEN";
+    }
     for (int32_t k = 0; k < D && why.empty(); ++k)
-      if (setno[static_cast<size_t>(k)] < 1 || setno[static_cast<size_t>(k)] > MMNST)
+      if (const int32_t s = setno[static_cast<size_t>(k)];
+          s < 1 || s > MMNST || s > SSZ.extent() || s > SZUB.extent() || s > STNM.extent() || s > STELST.extent() ||
+          s > ELAD.extent())
         why = "a range test of it names set number " + std::to_string(setno[static_cast<size_t>(k)]) +
               ", which the model does not have";
     if (why.empty() && !model_name(name))
       why = "a range test of it names the coefficient '" + shown_text(trim_right(name)) + "'";
+    if (why.empty() && caller == "km" && !expected_tests().empty())
+      why = other_coefficient(expected_tests().back(), csno, name, D, setno);
     if (!why.empty()) {
       damaged_unit_file(AXSUN, why);
-      ERRMES = "E-Damaged range-test record";
+      ERRMES = error;
       PERETM(kName, ERRMES);
       return;
     }
@@ -333,7 +377,6 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   }
 
   // Whether the test applies now.
-  if (WHEN != 's' && WHEN != 'u') return internal_error(kName, "E-Unexpected WHEN", ERRMES);
   bool applies = true;
   if (WHEN == 's' && !(STEPCT == 1 && KMSTSL == 1 && ATTEMPT == 1)) applies = false;
   if (WHEN == 's' && skip != 0) applies = false;
@@ -350,16 +393,6 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   decl.fill(1);
   for (int32_t k = 0; k < D; ++k) {
     const int32_t s = setno[static_cast<size_t>(k)];
-    if (s < 1 || s > MMNST || s > SSZ.extent() || s > SZUB.extent() || s > STNM.extent() ||
-        s > STELST.extent() || s > ELAD.extent()) {
-      std::string e;
-      WQTO2("\\n \\%\\% The range test of '%t' names set number %i,", "\\n  which the model does not have.", name,
-            " ", s, 0, e);
-      name_unit_file(AXSUN, 0);
-    ERRMES = "E-Damaged range-test record";
-      PERETM(kName, ERRMES);
-      return;
-    }
     nel[static_cast<size_t>(k)] = SSZ(s) < 0 ? 0 : SSZ(s);
     decl[static_cast<size_t>(k)] = SZUB(s) < 1 ? 1 : SZUB(s);
   }
@@ -407,6 +440,11 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
 }
 
 }  // namespace
+
+RangeTestOf::RangeTestOf(const ModelTables& T, int32_t CSNO) { expected_tests().push_back({&T, CSNO}); }
+RangeTestOf::~RangeTestOf() {
+  if (!expected_tests().empty()) expected_tests().pop_back();
+}
 
 void KMPCUV(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATTEMPT, int32_t AXSUN,
             int64_t NVAL, const float* VALUES, int32_t /*UNUSED*/, const std::vector<int32_t>& CSPOS,

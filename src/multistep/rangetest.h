@@ -32,6 +32,21 @@
 
 namespace novek {
 
+struct ModelTables;
+
+// The coefficient whose range test a group driver has KMPCUV read next:
+// while one lives, a range-test record of the Auxiliary Statement file
+// must be that coefficient's, with its number, its name and the sets of its
+// arguments as the model's tables T give them; any other is damage of the
+// file. Without one the record is taken as it stands.
+class RangeTestOf {
+ public:
+  RangeTestOf(const ModelTables& T, int32_t CSNO);
+  ~RangeTestOf();
+  RangeTestOf(const RangeTestOf&) = delete;
+  RangeTestOf& operator=(const RangeTestOf&) = delete;
+};
+
 // Whether OP is the operator of a range test: "GE", "GT", "LE" or "LT".
 bool range_operator(std::string_view OP);
 

@@ -311,11 +311,11 @@ struct State {
     bound = r.text_at(6, 20);
     if (!range_operator(op))
       return damaged("a range test of its update stream has the operator '" + shown_text(op) + "'",
-                     "E-Damaged range-test record");
+                     "E-Unexpected OP");
     float value = 0.0f;
     if (!range_bound(bound, value))
       return damaged("a range test of its update stream has the bound '" + shown_text(bound_text(bound)) + "'",
-                     "E-Damaged range-test record");
+                     "E-Not a real");
     cv = true;
     return true;
   }
@@ -381,13 +381,24 @@ struct State {
                      "E-Damaged BUDX record");
     if (!header_name(header))
       return damaged(what + " names the header '" + shown_text(header) + "'", "E-Damaged BUDX record");
-    if (std::string_view("scS").find(form) == std::string_view::npos || (type != 'r' && type != 'i') ||
-        std::string_view("ynf").find(origin) == std::string_view::npos || (same != 'y' && same != 'n'))
+    if (std::string_view("scS").find(form) == std::string_view::npos)
+      return damaged(what + " has the form '" + shown_text(std::string(1, form)) + "', none of 's', 'c' and 'S'",
+                     "E-Unexpected ACTP");
+    // Every letter of the type, the origin and the same flag has its
+    // meaning: a type other than "r" and "i" writes nothing, an origin other
+    // than "n" and "f" is neither, a same flag other than "y" is not "y".
+    if (!flag_letter(type) || !flag_letter(origin) || !flag_letter(same))
       return damaged(what + " holds a kind or flag letter of no known value", "E-Damaged BUDX record");
     if (layout != "row" && layout != "col" && layout != "sso")
       return damaged(what + " holds the text order '" + shown_text(layout) + "'", "E-Damaged BUDX record");
-    if (lnlen < 0 || lnlen > 70 || flno < -1 || flno > A.NFILE + 1 || readno < 0 || readno > A.NUMRD)
-      return damaged(what + " holds a length, file or READ number out of range", "E-Damaged BUDX record");
+    if (lnlen < 0 || lnlen > 70 || flno < -1 || flno > A.NFILE + 1)
+      return damaged(what + " holds a length or file number out of range", "E-Damaged BUDX record");
+    // A READ number below 1 names no READ (the array has no READ's long
+    // name or layout); one beyond the READs of the model is damage.
+    if (readno > A.NUMRD)
+      return damaged(what + " names READ " + std::to_string(readno) + ", beyond the model's " +
+                         std::to_string(A.NUMRD),
+                     "E-READNO out of range");
     // The long name.
     StmtRecord ln;
     if (!read(ln, 4)) return false;
@@ -486,6 +497,7 @@ struct State {
     GICFD(cname, *A.CSNM, 1, std::min<int32_t>(A.NUMCS, static_cast<int32_t>(A.CSNM->size())), found, csno, E);
     if (is_error(E)) return trace();
     if (!found) return damaged(what + " names a coefficient the model does not have", "E-Unknown coefficient " + std::string(trim_right(cname)));
+    if (!of_coefficient(csno, nind, sets, type, readno, header, what)) return false;
     const std::string lname = readok && wtype == 'h' ? (*A.RDLNAM)[static_cast<size_t>(readno - 1)] : longname;
     const bool echo_w = A.KSUBIN == 1 || last() || A.ECHO1;
     if (type == 'i') return integer(wtype, unit, nind, n, header, cname, layout, linew, lname, same, used);
@@ -621,6 +633,36 @@ struct State {
       WQTO2(" The problem occurred while extrapolating", "\\n  to find updated values of coefficient \"%t\".", cname, " ",
             0, 0, e2);
     }
+    return true;
+  }
+
+  // The array is coefficient CSNO's as the model's tables give it: over the
+  // sets of its arguments, of its type (where the type writes values) and,
+  // where it names a READ, data that READ reads.
+  bool of_coefficient(int32_t csno, int32_t nind, const std::array<int32_t, 7>& sets, char type, int32_t readno,
+                      const std::string& header, const std::string& what) {
+    if (A.TABLES == nullptr) return true;
+    const ModelTables& T = *A.TABLES;
+    const auto k = static_cast<size_t>(csno - 1);
+    if (csno < 1 || k >= T.CNIN.size() || k >= T.CSTNPS.size() || k >= T.CSTP.size()) return true;
+    bool same = nind == T.CNIN[k];
+    for (int32_t i = 0; i < nind && same; ++i) {
+      const auto at = static_cast<size_t>(T.CSTNPS[k] - 1 + i);
+      same = T.CSTNPS[k] >= 1 && at < T.CSTN.size() && T.CSTN[at] == sets[static_cast<size_t>(i)];
+    }
+    if (!same) return damaged(what + " runs over other sets than the coefficient's arguments", "E-Damaged BUDX record");
+    if ((type == 'r' || type == 'i') && type != T.CSTP[k])
+      return damaged(what + " gives it the type '" + std::string(1, type) + "', the coefficient's is '" +
+                         shown_text(std::string(1, T.CSTP[k])) + "'",
+                     "E-Damaged BUDX record");
+    const auto rd = static_cast<size_t>(readno - 1);
+    if (readno >= 1 && rd < T.RDCSNO.size() && T.RDCSNO[rd] != csno)
+      return damaged(what + " names READ " + std::to_string(readno) + ", which reads another coefficient",
+                     "E-Damaged BUDX record");
+    if (readno >= 1 && rd < T.RDHD.size() && header != T.RDHD[rd])
+      return damaged(what + " stores it at header '" + shown_text(header) + "', its READ at '" +
+                         shown_text(T.RDHD[rd]) + "'",
+                     "E-Damaged BUDX record");
     return true;
   }
 

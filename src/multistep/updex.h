@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modules/alloc.h"
+#include "modeltables/tables.h"
 
 namespace novek {
 
@@ -36,6 +37,10 @@ struct UpdexArgs {
   // Coefficient tables.
   int32_t NUMCS = 0;
   const std::vector<std::string>* CSNM = nullptr;
+  // The model's tables, against which each array of the stream is checked
+  // (the sets of its coefficient's arguments, its type, the READ of its
+  // data); none: not checked.
+  const ModelTables* TABLES = nullptr;
   // Logical-file table (MMNFL x 9 for AFN and AFS).
   int32_t MMNFL = 0, NFILE = 0;
   const Store<std::string>* AFN = nullptr;

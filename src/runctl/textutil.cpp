@@ -256,6 +256,16 @@ void WQCHTR(std::string_view TEXT, int32_t& VALID, float& VALUE, std::string& ER
   VALUE = v;
 }
 
+bool finite_real(std::string_view TEXT, float& VALUE) {
+  int32_t valid = 0;
+  float v = 0.0f;
+  std::string e;
+  WQCHTR(TEXT, valid, v, e);
+  if (valid == 0 || is_error(e) || !std::isfinite(v)) return false;
+  VALUE = v;
+  return true;
+}
+
 void WQCTMR(std::string_view TEXT, int32_t& VALID, int32_t& COUNT, float& VALUE, std::string& REASON,
             int32_t& POSITION, std::string& ERRMES) {
   static constexpr std::string_view kInt = "Expecting a (positive) integer.";

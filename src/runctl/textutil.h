@@ -49,6 +49,11 @@ void WQCTIP(std::string_view TEXT, int32_t& VALID, int32_t& VALUE, std::string& 
 // A real from the significant part of TEXT, or VALID 0.
 void WQCHTR(std::string_view TEXT, int32_t& VALID, float& VALUE, std::string& ERRMES);
 
+// The real number TEXT holds (its significant part, as WQCHTR reads it)
+// when that is a finite single-precision number; false for any other text,
+// one that WQCHTR cannot convert after its own message.
+bool finite_real(std::string_view TEXT, float& VALUE);
+
 // count*value (or value alone, count 1). REASON and POSITION tell why the
 // text is not valid.
 void WQCTMR(std::string_view TEXT, int32_t& VALID, int32_t& COUNT, float& VALUE, std::string& REASON,

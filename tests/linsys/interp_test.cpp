@@ -403,6 +403,42 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
        "E-Interpreted submatrix description out of range"},
       {"variable name of a flipped byte", with([](Desc& d) { d.var = "x\xcc"; }), call_for("x", 3, 3), "sf",
        "E-Interpreted submatrix description out of range"},
+      // The sets of the arguments, against those the driver knows of the
+      // variable and the coefficient (sets 1 and 3 have other sizes, so a
+      // set of another size could not pass the counts of rows and columns
+      // either; set 2 here stands for one of the same size).
+      {"variable argument over another set", good,
+       [] {
+         InterpretedCall c = call_for("x", 3, 3);
+         c.NVARG = 1;
+         c.VARSET[0] = 2;
+         return c;
+       }(),
+       "sf", "E-Interpreted submatrix description out of range"},
+      {"variable with another number of arguments", good,
+       [] {
+         InterpretedCall c = call_for("x", 3, 3);
+         c.NVARG = 2;
+         c.VARSET = {1, 3};
+         return c;
+       }(),
+       "sf", "E-Interpreted submatrix description out of range"},
+      {"coefficient argument over another set",
+       with([](Desc& d) {
+         d.kind = "cf";
+         d.cref = {1};
+         d.cset = {1};
+       }),
+       [] {
+         InterpretedCall c = call_for("x", 3, 3);
+         static const float coef[3] = {1, 2, 3};
+         c.CFEXT = {3, 1, 1, 1, 1, 1, 1};
+         c.COEF = coef;
+         c.NCARG = 1;
+         c.CFSET[0] = 2;
+         return c;
+       }(),
+       "sf", "E-Interpreted submatrix description out of range"},
   };
   int files = 0;
   for (const Case& c : cases) {
@@ -421,6 +457,33 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
     EXPECT_NE(out.find("bad" + std::to_string(files) + ".axs'"), std::string::npos) << c.what << out;
     EXPECT_EQ(out.find("internal program error"), std::string::npos) << c.what << out;
   }
+}
+
+// Lists that are those of the variable and the coefficient the driver
+// knows give the entries they give without the check.
+TEST_F(InterpTest, ArgumentSetsOfTheModelPass) {
+  std::vector<float> coef = {2, 3, 4};
+  Desc d;
+  d.kind = "cf";
+  d.rowsets = {1};
+  d.vref = {1};
+  d.vset = {1};
+  d.cref = {1};
+  d.cset = {1};
+  InterpretedCall c = call_for("x", 3, 3);
+  c.CFEXT = {3, 1, 1, 1, 1, 1, 1};
+  c.COEF = coef.data();
+  c.NVARG = 1;
+  c.VARSET[0] = 1;
+  c.NCARG = 1;
+  c.CFSET[0] = 1;
+  SmallSystem s(3, "nnn", 10);
+  s.t.CLSMOD = 0;
+  std::string e = errmes();
+  run({d}, s, {c}, e);
+  ASSERT_EQ(trimmed(e), "");
+  std::vector<std::tuple<int32_t, int32_t, float>> want = {{1, 1, 2.0f}, {2, 2, 3.0f}, {3, 3, 4.0f}};
+  EXPECT_EQ(triplets(s), want);
 }
 
 TEST_F(InterpTest, EndOfFileBeforeADescription) {

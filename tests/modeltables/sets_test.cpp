@@ -195,6 +195,9 @@ TEST_F(SetTest, SizesFromCoefficientsAndTheExecutorEntry) {
   // SSST copies the integer coefficient into ICMEM(1) first.
   NOVEK.CIS[55] = 4;
   declare(1, 2);
+  // The model's set table: the record's set by its name and kind.
+  RXINC5.STNM(1) = fixture::pad("BYCOEF", 12);
+  RXINC5.STTP(1) = 'n';
   SetRecord r;
   r.n1 = 1;
   r.name = "BYCOEF";
@@ -349,13 +352,13 @@ TEST_F(SubsetTest, MapsByNames) {
   def(1, {"a", "b", "c"});
   def(2, {"b", "A"});
   subset(1, 2, 1);
-  fixture::SubsetRecord r{1, 2, 1, 'e', 0, "    ", "SMALL", "BIG"};
+  fixture::SubsetRecord r{1, 2, 1, 'e', 0, "    ", "S2", "S1"};
   ASSERT_EQ(run_subset(r, 1), "") << out;
   EXPECT_EQ(map(1, 2), (std::vector<int32_t>{2, 1}));
-  EXPECT_NE(out.find("'SMALL' as a subset of 'BIG'"), std::string::npos);
+  EXPECT_NE(out.find("'S2' as a subset of 'S1'"), std::string::npos);
   def(3, {"b", "z"});
   subset(2, 3, 1);
-  r = {2, 3, 1, 'e', 0, "    ", "SMALL", "BIG"};
+  r = {2, 3, 1, 'e', 0, "    ", "S3", "S1"};
   EXPECT_EQ(run_subset(r, 2), "E-Subset declaration not satisfied");
   EXPECT_NE(out.find("element 'z' of set 'S3' is not"), std::string::npos) << out;
   EXPECT_NE(out.find("an element of set 'S1'."), std::string::npos) << out;
@@ -363,7 +366,7 @@ TEST_F(SubsetTest, MapsByNames) {
   def(4, {});
   subset(3, 4, 1);
   int32_t before = KMRUN.NSSMP;
-  r = {3, 4, 1, 'e', 0, "    ", "EMPTY", "BIG"};
+  r = {3, 4, 1, 'e', 0, "    ", "S4", "S1"};
   ASSERT_EQ(run_subset(r, 3), "");
   EXPECT_EQ(RXINC5.SSMPST(3), before + 1);
   EXPECT_GE(RXINC6.DSSMP, before + 1);
@@ -398,7 +401,9 @@ TEST_F(SubsetTest, MapsReadFromAHeader) {
     WQSEHA(echo, e);
     close(u);
     RXINC5.AFN(1, 1, RXINC5.MMNFL) = fixture::pad(path, 128);
-    fixture::SubsetRecord r{1, 2, 1, 'n', 1, "MAPS", "SMALL", "BIG"};
+    RXINC5.SSENFN(1) = 1;
+    RXINC5.SSENHD(1) = "MAPS";
+    fixture::SubsetRecord r{1, 2, 1, 'n', 1, "MAPS", "S2", "S1"};
     EXPECT_EQ(run_subset(r, 1), c.status) << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     if (*c.status == 0) {
@@ -498,6 +503,7 @@ TEST_F(SetTest, OperandSetsWhoseNamesLieOutsideTheStoreAreRefused) {
   def(1, {"a", "b"});
   declare(2, 2);
   RXINC5.SSZ(2) = 2;  // a size but no place in STEL
+  RXINC5.STNM(2) = fixture::pad("S2", 12);
   declare(3, 2);
   SetRecord r;
   r.n1 = 3;
@@ -507,7 +513,12 @@ TEST_F(SetTest, OperandSetsWhoseNamesLieOutsideTheStoreAreRefused) {
   r.elst = 'U';
   r.first = 1;
   r.second = 2;
-  EXPECT_EQ(run(r), "E--TYPE: 1  POSITION: 101");
+  // The second set's names were made by no set record: the file is named,
+  // without the internal-error banner.
+  EXPECT_EQ(run(r), "E-Set without element names");
+  EXPECT_NE(out.find("set 'S2'"), std::string::npos) << out;
+  EXPECT_NE(out.find(".rec'"), std::string::npos) << out;
+  EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
   r.second = 9;
   EXPECT_EQ(run(r), "E-Auxiliary file value out of range");
 }

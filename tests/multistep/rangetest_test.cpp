@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "msframe.h"
+#include "modeltables/tables.h"
 #include "multistep/rangetest.h"
 #include "storage/model.h"
 #include "support/fixture.h"
@@ -362,7 +363,7 @@ TEST_F(RangeStatement, DamagedRecordsAndUnallocatedArraysAreErrors) {
   Stmt late = ok;
   late.first = 3;  // the last element would lie beyond the array
   std::vector<Case> cases = {
-      {badact, true, "km", "E-Unexpected ACTP"},     {badwhen, true, "km", "E-Damaged range-test record"},
+      {badact, true, "km", "E-Unexpected ACTP"},     {badwhen, true, "km", "E-Unexpected WHEN"},
       {ok, true, "zz", "E-Unexpected CALLER"},       {baddim, true, "km", "E-Damaged range-test record"},
       {badset, true, "km", "E-Damaged range-test record"}, {badfirst, true, "km", "E-Damaged range-test record"},
       {late, true, "km", "E-Damaged range-test record"},   {ok, false, "km", "E-Range-test array not allocated"},
@@ -377,7 +378,7 @@ TEST_F(RangeStatement, DamagedRecordsAndUnallocatedArraysAreErrors) {
     EXPECT_EQ(e, c.err) << out;
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMPCUV)"), std::string::npos) << out;
     // A damaged record is refused naming the Statement file.
-    if (e == "E-Damaged range-test record") {
+    if (e == "E-Damaged range-test record" || e == "E-Unexpected WHEN") {
       EXPECT_NE(out.find("rt.axs'"), std::string::npos) << out;
       EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
     }
@@ -390,6 +391,82 @@ TEST_F(RangeStatement, DamagedRecordsAndUnallocatedArraysAreErrors) {
   std::string out = call(none, 2, 1, 1, e);
   EXPECT_EQ(e, "E-Range-test array not allocated") << out;
   EXPECT_NE(out.find("its array has not been allocated."), std::string::npos) << out;
+}
+
+// The operator and the bound are refused before the test, with the texts of
+// the test's own checks and the Statement file named.
+TEST_F(RangeStatement, OperatorAndBoundRefusedWithTheTestsTexts) {
+  struct Case {
+    const char* op;
+    const char* bound;
+    const char* err;
+  } cases[] = {
+      {"EQ", "0.0", "E-Unexpected OP"},
+      {"GE", "zero", "E-Not a real"},
+      {"GE", "1e99", "E-Not a real"},  // beyond the single-precision range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    Stmt s;
+    s.op = c.op;
+    s.bound = c.bound;
+    write({s});
+    RealArray a = big();
+    std::string e;
+    std::string out = call(a, 1, 1, 1, e);
+    EXPECT_EQ(e, c.err) << out;
+    EXPECT_NE(out.find("rt.axs'"), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+  }
+}
+
+// While a driver names the coefficient whose test it has read, the record
+// must be that coefficient's: its number, its name, the sets of its
+// arguments. Without one the record is taken as it stands.
+TEST_F(RangeStatement, RecordOfAnotherCoefficientIsRefusedWhileTheDriverNamesOne) {
+  // Coefficient 4 VDGA over sets 3 and 1.
+  ModelTables tables;
+  tables.allocate();
+  tables.NUMCS = 4;
+  tables.CSNM[3] = fixture::pad("VDGA", 12);
+  tables.CNIN[3] = 2;
+  tables.CSTNPS[3] = 1;
+  tables.CSTN[0] = 3;
+  tables.CSTN[1] = 1;
+  Stmt ok;
+  Stmt number = ok, name = ok, sets = ok, fewer = ok;
+  number.csno = 3;
+  name.name = "VDGB";
+  sets.sets = {3, 3};
+  fewer.sets = {3};
+  struct Case {
+    const char* what;
+    Stmt s;
+    const char* message;
+  } cases[] = {
+      {"number", number, "names coefficient number 3, not 4"},
+      {"name", name, "names the coefficient 'VDGB'"},
+      {"sets", sets, "runs over other sets than the coefficient"},
+      {"count", fewer, "runs over other sets than the coefficient"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write({ok, c.s, c.s});
+    RealArray a = big();
+    std::string e;
+    {
+      const RangeTestOf of(tables, 4);
+      std::string out = call(a, 1, 1, 1, e);
+      ASSERT_FALSE(is_err(e)) << e << out;
+      out = call(a, 1, 1, 1, e);
+      EXPECT_EQ(e, "E-Damaged range-test record") << out;
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+      EXPECT_NE(out.find("rt.axs'"), std::string::npos) << out;
+    }
+    e.clear();
+    const std::string out = call(a, 1, 1, 1, e);
+    EXPECT_FALSE(is_err(e)) << "taken as it stands without a driver's coefficient: " << e << out;
+  }
 }
 
 TEST_F(RangeStatement, ShortRecordIsAReadError) {

@@ -44,6 +44,7 @@ void do_range(int32_t n, UpdateArgs& A, std::string& ERRMES) {
   const Rxinc5& m = RXINC5;
   const auto k = static_cast<size_t>(n);
   const int32_t nd = static_cast<int32_t>(A.DBGOPT.size());
+  const RangeTestOf of(A.RT.T, n);
   if (coefficient_shape(n).form == Form::scalar) {
     KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, 1, &NOVEK.US[k], 1, A.RT.T.CSPOS, m.MMNST, m.SSZ,
            m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL, A.MINSBF,

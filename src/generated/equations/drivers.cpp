@@ -31,6 +31,21 @@ bool interpreted_call(std::string_view driver, const Equation& q, const Call& c,
     const int32_t s = c.sets[i];
     k.CFEXT[i] = s > 0 ? A.SSZ(s) : 1;
   }
+  // The sets of the variable's and the coefficient's arguments, for the
+  // check of the description (a variable without storage, or with an
+  // argument of fixed extent, is not known by its sets here).
+  const Shape& shape = variable_shape(c.v);
+  if (shape.form != Form::none) {
+    k.NVARG = shape.rank;
+    for (int j = 0; j < shape.rank; ++j) {
+      if (shape.dim[j] <= 0) k.NVARG = -1;
+      k.VARSET[static_cast<size_t>(j)] = shape.dim[j];
+    }
+  }
+  if (c.coefficient > 0) {
+    k.NCARG = 0;
+    for (size_t i = 0; i < 7 && c.sets[i] > 0; ++i) k.CFSET[static_cast<size_t>(k.NCARG++)] = c.sets[i];
+  }
   // A real scalar coefficient is passed as its single value.
   if (c.coefficient <= 0)
     k.COEF = &A.PHARR1;

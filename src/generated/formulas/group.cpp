@@ -61,6 +61,7 @@ void do_allocate(int32_t c, std::string& ERRMES) {
 // file; an array not allocated when the check applies is its " %% " error.
 void do_range(int32_t c, DataPhaseArgs& A, std::string& ERRMES) {
   const Rxinc5& m = RXINC5;
+  const RangeTestOf of(A.RT.T, c);
   KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, NOVEK.C[static_cast<size_t>(c)], 1, A.RT.T.CSPOS,
          m.MMNST, m.SSZ, m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL,
          A.MINSBF, A.RTUPD, A.RTINI, static_cast<int32_t>(A.DBGOPT.size()), A.DBGOPT, A.RNGOK, A.UPDOK, ERRMES);

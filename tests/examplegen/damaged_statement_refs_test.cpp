@@ -1,0 +1,401 @@
+// The Statement file's set and subset records, range tests, interpreted
+// submatrices and update stream, damaged one field at a time on the 3x5
+// example. A field that names another thing (a set, a coefficient, a
+// variable) is checked against that thing's own record: a mismatch is
+// refused with exit code 1, the file named, no internal-error banner and no
+// results. A letter to which every value gives a meaning reads as the
+// value it stands for: the run gives the results of that value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/command.h"
+#include "common/framedrecords.h"
+#include "common/runtext.h"
+#include "common/tempdir.h"
+
+namespace novek {
+namespace {
+
+using testing::file_bytes;
+using testing::put_bytes;
+using testing::TempDir;
+using Bytes = std::vector<unsigned char>;
+using Record = testing::FramedRecord;
+
+const char* const kInputs[] = {"novek.cmf", "johansen.cmf", "euler.cmf", "gragg.cmf", "novek.axs",
+                               "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+
+// The example's inputs, made once; the Gragg run made short: two passes of
+// 2 and 4 steps, without automatic accuracy.
+const TempDir& example() {
+  static TempDir dir;
+  static bool made = false;
+  if (!made) {
+    made = true;
+    const testing::CommandRun r =
+        testing::run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --out .");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    const Bytes b = file_bytes(dir.file("gragg.cmf"));
+    std::string t(b.begin(), b.end());
+    const std::string from = "steps = 2 4 6 ;\nautomatic accuracy = yes ;\n";
+    const size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << t;
+    if (at != std::string::npos) t.replace(at, from.size(), "steps = 2 4 ;\n");
+    put_bytes(dir.file("gragg.cmf"), Bytes(t.begin(), t.end()));
+  }
+  return dir;
+}
+
+// The data of the record after the N-th (0 first) marker record "    CODE"
+// (or "    CODE" and a statement number) that follows the record holding
+// FROM alone ("" for the start of the file); nullptr when there is none.
+unsigned char* after_marker(Bytes& b, const std::string& code, size_t n, const std::string& from = "",
+                            size_t* length = nullptr) {
+  const auto rs = testing::framed_records(b);
+  size_t k = 0;
+  if (!from.empty()) {
+    while (k < rs.size() && !testing::holds_text(b, rs[k], from)) ++k;
+    ++k;
+  }
+  const std::string marker = "    " + code;
+  for (; k + 1 < rs.size(); ++k) {
+    const Record& r = rs[k];
+    if ((r.length != 6 && r.length != 10) || std::memcmp(&b[r.at], marker.data(), 6) != 0) continue;
+    if (n-- > 0) continue;
+    if (length != nullptr) *length = rs[k + 1].length;
+    return &b[rs[k + 1].at];
+  }
+  return nullptr;
+}
+
+int32_t i4(const unsigned char* p) {
+  int32_t v = 0;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void put_i4(unsigned char* p, int32_t v) { std::memcpy(p, &v, 4); }
+
+// A write record of the update stream ("wr" after "BUDX"): the offsets of
+// its type, origin and same-flag letters follow its index count.
+size_t letter_at(const unsigned char* w, char field) {
+  const size_t n = static_cast<size_t>(i4(w + 9));
+  return (field == 't' ? 34 : field == 'o' ? 59 : 68) + 4 * n;
+}
+
+struct Ran {
+  int rc = -1;
+  std::string out;
+  // Every file the run left that is no input, but its LOG, with the run's
+  // folder and the times of day it writes masked (a run's files name both).
+  std::map<std::string, Bytes> outputs;
+};
+
+// B with every occurrence of the folder DIR and every time of day
+// ("hh:mm:ss") masked, the length kept.
+Bytes masked(Bytes b, const std::string& dir) {
+  for (size_t at = 0; at + dir.size() <= b.size(); ++at)
+    if (std::memcmp(&b[at], dir.data(), dir.size()) == 0) std::fill_n(b.begin() + static_cast<long>(at), dir.size(), '#');
+  const auto digit = [&](size_t k) { return b[k] >= '0' && b[k] <= '9'; };
+  for (size_t at = 0; at + 8 <= b.size(); ++at)
+    if (digit(at) && digit(at + 1) && b[at + 2] == ':' && digit(at + 3) && digit(at + 4) && b[at + 5] == ':' &&
+        digit(at + 6) && digit(at + 7))
+      std::fill_n(b.begin() + static_cast<long>(at), 8, '0');
+  return b;
+}
+
+// Runs CMF on the example's inputs with the Statement file BYTES.
+Ran run_with(const Bytes& axs, const std::string& cmf) {
+  TempDir dir;
+  for (const char* f : kInputs) put_bytes(dir.file(f), file_bytes(example().file(f)));
+  put_bytes(dir.file("novek.axs"), axs);
+  const testing::CommandRun r = testing::run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + cmf);
+  Ran out{r.rc, r.out, {}};
+  EXPECT_EQ(file_bytes(dir.file("novek.axs")), axs) << "the input was changed";
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    bool input = false;
+    for (const char* f : kInputs) input = input || name == f;
+    if (!input && e.path().extension() != ".log") out.outputs[name] = masked(file_bytes(e.path().string()), dir.path());
+  }
+  return out;
+}
+
+const Bytes& good_axs() {
+  static const Bytes b = file_bytes(example().file("novek.axs"));
+  return b;
+}
+
+// The undamaged run of each Command file, made once.
+const Ran& undamaged(const std::string& cmf) {
+  static std::map<std::string, Ran> runs;
+  auto it = runs.find(cmf);
+  if (it == runs.end()) it = runs.emplace(cmf, run_with(good_axs(), cmf)).first;
+  return it->second;
+}
+
+void expect_refused(const Ran& r, const std::string& text, const std::string& shown) {
+  EXPECT_EQ(r.rc, 1) << shown << "\n" << r.out;
+  EXPECT_NE(testing::refusal(r.out).find("novek.axs'"), std::string::npos) << shown << ": the file is not named\n"
+                                                                          << r.out;
+  EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << shown << ": the banner\n" << r.out;
+  EXPECT_NE(r.out.find("(" + text + ")"), std::string::npos) << shown << "\n" << r.out;
+  EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << shown << "\n" << r.out;
+}
+
+// The outputs of two runs are the same file for file.
+void expect_same_outputs(const Ran& got, const Ran& want, const std::string& shown) {
+  ASSERT_EQ(got.rc, 0) << shown << "\n" << got.out;
+  ASSERT_EQ(want.rc, 0) << want.out;
+  std::vector<std::string> a, b;
+  for (const auto& [n, _] : got.outputs) a.push_back(n);
+  for (const auto& [n, _] : want.outputs) b.push_back(n);
+  ASSERT_EQ(a, b) << shown;
+  for (const auto& [n, bytes] : want.outputs) EXPECT_TRUE(got.outputs.at(n) == bytes) << shown << ": " << n << " differs";
+}
+
+// One damage of the Statement file; false when the example has no such
+// record.
+using Damage = std::function<bool(Bytes&)>;
+
+struct Refused {
+  const char* name;
+  const char* cmf;
+  Damage make;
+  const char* error;
+};
+
+class RefusedReference : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedReference, NamesTheFileBeforeAnyResult) {
+  const Refused& p = GetParam();
+  Bytes b = good_axs();
+  ASSERT_TRUE(p.make(b)) << "no such record";
+  ASSERT_NE(b, good_axs());
+  const Ran r = run_with(b, p.cmf);
+  expect_refused(r, p.error, p.name);
+  // Refused in the data phase: no Solution file, no updated data.
+  for (const auto& [n, _] : r.outputs) {
+    EXPECT_EQ(n.find(".sl4"), std::string::npos) << n;
+    EXPECT_EQ(n.find(".upd"), std::string::npos) << n;
+  }
+}
+
+// The first set record made from a file: its element source made 0x87, a
+// letter that makes no names, so that the subset of it matched by names
+// finds none.
+bool set_source(Bytes& b) {
+  unsigned char* r = after_marker(b, "st", 0);
+  if (r == nullptr || r[26] != 'r') return false;
+  r[26] = 0x87;
+  return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statement, RefusedReference,
+    ::testing::Values(
+        // The kind letter of a set record, in every kind of run.
+        Refused{"SetElementSourceDataOnly", "novek.cmf", set_source, "E-Set without element names"},
+        Refused{"SetElementSourceJohansen", "johansen.cmf", set_source, "E-Set without element names"},
+        Refused{"SetElementSourceGragg", "gragg.cmf", set_source, "E-Set without element names"},
+        // A set record's name, and the subset record's sets and names,
+        // against the model's set and subset tables.
+        Refused{"SetRecordName", "novek.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = after_marker(b, "st", 1);
+                  if (r == nullptr) return false;
+                  r[8] = r[8] == 'Q' ? 'R' : 'Q';
+                  return true;
+                },
+                "E-Unexpected N1"},
+        Refused{"SubsetOfAnotherBigSet", "novek.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = after_marker(b, "ss", 0);
+                  if (r == nullptr) return false;
+                  put_i4(r + 12, i4(r + 8));  // its small set
+                  return true;
+                },
+                "E-Unexpected N1"},
+        Refused{"SubsetRecordSmallSetName", "novek.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = after_marker(b, "ss", 0);
+                  if (r == nullptr) return false;
+                  r[25] = r[25] == 'Q' ? 'R' : 'Q';
+                  return true;
+                },
+                "E-Unexpected N1"},
+        // A range test's coefficient number, and a set of it, against the
+        // coefficient the driver tests; its WHEN letter.
+        Refused{"RangeTestCoefficientNumber", "novek.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = after_marker(b, "cv", 0);
+                  if (r == nullptr) return false;
+                  put_i4(r + 27, i4(r + 27) + 1);
+                  return true;
+                },
+                "E-Damaged range-test record"},
+        Refused{"RangeTestSet", "novek.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = after_marker(b, "cv", 0);
+                  if (r == nullptr || i4(r + 31) < 1) return false;
+                  put_i4(r + 35, i4(r + 35) == 1 ? 2 : 1);
+                  return true;
+                },
+                "E-Damaged range-test record"},
+        Refused{"RangeTestWhen", "novek.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = after_marker(b, "cv", 0);
+                  if (r == nullptr) return false;
+                  r[4] = 'x';
+                  return true;
+                },
+                "E-Unexpected WHEN"}),
+    [](const ::testing::TestParamInfo<Refused>& i) { return std::string(i.param.name); });
+
+// Interpreted submatrices whose variable runs over another set than the
+// variable's: refused before the system is solved, by the check of the
+// variable's sets (before the count of its columns).
+TEST(DamagedStatementReferences, InterpretedSubmatrixOverAnotherSetOfItsVariable) {
+  Bytes b = good_axs();
+  // Every description with a variable argument: its first set made another
+  // (those of variables whose submatrices are not computed are not looked
+  // at; the first that is computed is refused).
+  int damaged = 0;
+  for (size_t n = 0;; ++n) {
+    size_t len = 0;
+    unsigned char* r = after_marker(b, "sf", n, "BEQS", &len);
+    // The descriptions end where the update streams begin (their "sf"
+    // records are a file's, of a few bytes).
+    if (r == nullptr || len < 63) break;
+    const size_t nall = static_cast<size_t>(i4(r + 59));
+    const size_t nv_at = 63 + 4 * nall + 4 + 15;
+    ASSERT_LE(nv_at + 4, len);
+    const int32_t nv = i4(r + nv_at);
+    if (nv < 1) continue;
+    ASSERT_LE(nv_at + 8 + 8 * static_cast<size_t>(nv), len);
+    unsigned char* set = r + nv_at + 4 + 4 * static_cast<size_t>(nv);
+    put_i4(set, i4(set) == 1 ? 2 : 1);
+    ++damaged;
+  }
+  ASSERT_GT(damaged, 0) << "no description with a variable argument";
+  const Ran r = run_with(b, "johansen.cmf");
+  expect_refused(r, "E-Interpreted submatrix description out of range", "variable set");
+  EXPECT_NE(r.out.find("runs over other sets"), std::string::npos) << r.out;
+  for (const auto& [n, _] : r.outputs) EXPECT_EQ(n.find(".sl4"), std::string::npos) << n;
+}
+
+// The update stream's letters (the Gragg run's update after
+// extrapolation): each reads as the value it stands for.
+struct Letter {
+  const char* name;
+  char field;            // 't' type, 'o' origin, 's' same flag
+  char from;             // the letter of the array damaged
+  char to;               // the damaged letter
+  char equivalent;       // the letter whose run it must equal (0: the undamaged run)
+};
+
+class UpdateStreamLetter : public ::testing::TestWithParam<Letter> {};
+
+// The first real array of the update stream whose FIELD is FROM, set to TO.
+bool stream_letter(Bytes& b, char field, char from, char to) {
+  for (size_t n = 0;; ++n) {
+    unsigned char* w = after_marker(b, "wr", n, "BUDX");
+    if (w == nullptr) return false;
+    const size_t at = letter_at(w, field);
+    if (w[at] != static_cast<unsigned char>(from) || w[letter_at(w, 't')] != 'r') continue;
+    w[at] = static_cast<unsigned char>(to);
+    return true;
+  }
+}
+
+TEST_P(UpdateStreamLetter, GivesTheResultsOfTheValueItStandsFor) {
+  const Letter& p = GetParam();
+  Bytes b = good_axs();
+  ASSERT_TRUE(stream_letter(b, p.field, p.from, p.to)) << "no such array";
+  const Ran got = run_with(b, "gragg.cmf");
+  if (p.equivalent == 0) {
+    expect_same_outputs(got, undamaged("gragg.cmf"), p.name);
+    return;
+  }
+  Bytes e = good_axs();
+  ASSERT_TRUE(stream_letter(e, p.field, p.from, p.equivalent));
+  expect_same_outputs(got, run_with(e, "gragg.cmf"), p.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, UpdateStreamLetter,
+    ::testing::Values(Letter{"OriginOfNeitherKind", 'o', 'f', 'q', 'y'},
+                      Letter{"SameFlagOtherThanY", 's', 'n', 'q', 0},
+                      Letter{"SameFlagATab", 's', 'n', '\t', 0},
+                      Letter{"OriginOfAnotherCase", 'o', 'f', 'F', 'y'}),
+    [](const ::testing::TestParamInfo<Letter>& i) { return std::string(i.param.name); });
+
+// A type other than "r" and "i" writes nothing: the updated data file
+// lacks that array and holds every other as the undamaged run's does.
+TEST(DamagedStatementReferences, UpdateOfAnotherTypeWritesNothing) {
+  Bytes b = good_axs();
+  unsigned char* w = after_marker(b, "wr", 0, "BUDX");
+  ASSERT_NE(w, nullptr);
+  const std::string header(reinterpret_cast<const char*>(w) + 13 + 4 * static_cast<size_t>(i4(w + 9)) + 9, 4);
+  w[letter_at(w, 't')] = 'x';
+  const Ran got = run_with(b, "gragg.cmf");
+  const Ran& want = undamaged("gragg.cmf");
+  ASSERT_EQ(got.rc, 0) << got.out;
+  ASSERT_EQ(want.rc, 0) << want.out;
+  const std::string upd = "gragg-basedata.upd";
+  ASSERT_TRUE(got.outputs.count(upd) && want.outputs.count(upd)) << got.out;
+  const Bytes& g = got.outputs.at(upd);
+  const Bytes& u = want.outputs.at(upd);
+  const auto holds_header = [&](const Bytes& f) {
+    for (const Record& r : testing::framed_records(f))
+      if (r.length == 4 && std::memcmp(&f[r.at], header.data(), 4) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(holds_header(u)) << header;
+  EXPECT_FALSE(holds_header(g)) << header << ": written";
+  EXPECT_LT(g.size(), u.size());
+  // The Solution file is the undamaged run's.
+  for (const auto& [n, bytes] : want.outputs) {
+    if (n.find(".sl4") == std::string::npos) continue;
+    EXPECT_TRUE(got.outputs.at(n) == bytes) << n;
+  }
+}
+
+// A NUL or control byte is no letter, and an operator of the stream's range
+// test no operator: refused naming the file, with the texts of the update's
+// own checks.
+TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
+  struct Case {
+    const char* name;
+    Damage make;
+    const char* error;
+  } cases[] = {
+      {"origin NUL", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\0'); }, "E-Damaged BUDX record"},
+      {"same flag a control byte", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x1b'); },
+       "E-Damaged BUDX record"},
+      {"READ number beyond the model's",
+       [](Bytes& b) {
+         unsigned char* w = after_marker(b, "wr", 0, "BUDX");
+         if (w == nullptr) return false;
+         put_i4(w + letter_at(w, 's') - 4, 87);
+         return true;
+       },
+       "E-READNO out of range"},
+  };
+  for (const Case& c : cases) {
+    Bytes b = good_axs();
+    ASSERT_TRUE(c.make(b)) << c.name;
+    const Ran r = run_with(b, "gragg.cmf");
+    expect_refused(r, c.error, c.name);
+    EXPECT_EQ(r.outputs.count("gragg-basedata.upd"), 0u) << c.name << ": an updated file left";
+  }
+}
+
+}  // namespace
+}  // namespace novek
