@@ -529,14 +529,13 @@ bool Files::list_files(std::string& ERRMES) {
 
 // ---- creation -----------------------------------------------------------------
 
-// Opens NAME on UNIT; FAIL raised when it cannot be opened (internal for
-// the files a correct run always opens).
-bool open_new(int32_t unit, const std::string& name, const char* type, std::string_view fail, bool internal_fail,
-              std::string& ERRMES) {
+// Opens NAME on UNIT; FAIL raised when it cannot be opened (the opener
+// has given the name and the reason).
+bool open_new(int32_t unit, const std::string& name, const char* type, std::string_view fail, std::string& ERRMES) {
   int32_t opened = 0;
   OPFLPN(unit, name, "new", type, opened, ERRMES);
   if (is_error(ERRMES)) return PERET(kName), false;
-  if (opened == 0) return internal_fail ? internal(fail, ERRMES) : raise(fail, ERRMES);
+  if (opened == 0) return raise(fail, ERRMES);
   return true;
 }
 
@@ -563,7 +562,7 @@ bool Files::create_equations(std::string& ERRMES) {
       if (is_error(ERRMES)) return PERET(kName), false;
     } else {
       if (!N.EQFN.empty()) {
-        if (!open_new(U.equations, N.EQFN, "unformatted", "E-Could not open Equations file", false, ERRMES))
+        if (!open_new(U.equations, N.EQFN, "unformatted", "E-Could not open Equations file", ERRMES))
           return false;
         F.equations_opened = 1;
         WQIEFN(0, U.equations, "New Equations file is", ERRMES);
@@ -571,7 +570,7 @@ bool Files::create_equations(std::string& ERRMES) {
         if (is_error(ERRMES)) return PERET(kName), false;
       }
       if (!N.BCVFN.empty()) {
-        if (!open_new(U.bcv, N.BCVFN, "unformatted", "E-Could not open BCV file", false, ERRMES)) return false;
+        if (!open_new(U.bcv, N.BCVFN, "unformatted", "E-Could not open BCV file", ERRMES)) return false;
         F.bcv_opened = 1;
         if (N.TMPBCV == 0) {
           WQIEFN(0, U.bcv, "New Base Coefficient Values file is", ERRMES);
@@ -627,7 +626,7 @@ bool Files::preamble(std::string& ERRMES) {
   if (N.SLC != 0) {
     WQUNIT("new", U.slc, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
-    if (!open_new(U.slc, N.SLCFN, "header", "E-Unable to open SLC file", false, ERRMES)) return false;
+    if (!open_new(U.slc, N.SLCFN, "header", "E-Unable to open SLC file", ERRMES)) return false;
     U.slc_opened = 1;
     WRCREF(U.slc, R.PROGID, "header", ERRMES);
     if (!is_error(ERRMES)) WRTMDT(U.slc, "unformatted", stamp, "XXTD", when, ERRMES);
@@ -730,9 +729,9 @@ bool Files::create_solution(std::string& ERRMES) {
   if (!preamble(ERRMES)) return false;
   if (N.XAC != 0 && !create_xac(ERRMES)) return false;
   WQSEFO(0);
-  bool ok = open_new(U.swk, N.SWKFN, "unformatted", "E-Unable to open SWK file", false, ERRMES);
+  bool ok = open_new(U.swk, N.SWKFN, "unformatted", "E-Unable to open SWK file", ERRMES);
   if (ok) F.swk_opened = 1;
-  ok = ok && open_new(U.pwk, N.PWKFN, "unformatted", "E-Unable to open PWK file", false, ERRMES);
+  ok = ok && open_new(U.pwk, N.PWKFN, "unformatted", "E-Unable to open PWK file", ERRMES);
   if (ok) F.pwk_opened = 1;
   WQSEFO(1);
   return ok;
@@ -774,32 +773,29 @@ bool Files::create_work(std::string& ERRMES) {
     return true;
   };
   auto sequential = [&](int32_t unit, const std::string& name, const char* type, std::string_view fail,
-                        bool internal_fail, int32_t& flag) {
-    if (!open_new(unit, name, type, fail, internal_fail, ERRMES)) return false;
+                        int32_t& flag) {
+    if (!open_new(unit, name, type, fail, ERRMES)) return false;
     flag = 1;
     return true;
   };
   bool ok = true;
   if (ok && !N.CWKFN.empty()) ok = direct(U.cwk, N.CWKFN, "E-Unable to open CWK file", F.cwk_opened);
-  if (ok) ok = sequential(U.rdt, N.RDTFN, "header", "E-Unable to open RDT file", false, U.rdt_opened);
+  if (ok) ok = sequential(U.rdt, N.RDTFN, "header", "E-Unable to open RDT file", U.rdt_opened);
   if (ok && !N.DWKFN.empty()) ok = direct(U.dwk, N.DWKFN, "E-Unable to open DWK file", F.dwk_opened);
   if (ok && !N.IWKFN.empty())
-    ok = sequential(U.iwk, N.IWKFN, "header", "E-Unable to open IWK file", false, F.iwk_opened);
+    ok = sequential(U.iwk, N.IWKFN, "header", "E-Unable to open IWK file", F.iwk_opened);
   const bool ewk = R.DOEQ != 0 && ((S.AUTACC != 0 && !debug_on(R, 74)) || R.SCS != 0);
-  // A work file the system will not create (a full name beyond its limit,
-  // a folder not writable) is the user's to mend: the opener has given the
-  // name and the system's reason, and no internal error is reported.
-  if (ok && ewk) ok = sequential(U.ewk, N.EWKFN, "unformatted", "E-EWK file not opened", false, F.ewk_opened);
+  if (ok && ewk) ok = sequential(U.ewk, N.EWKFN, "unformatted", "E-EWK file not opened", F.ewk_opened);
   if (ok && !N.E2KFN.empty())
-    ok = sequential(U.e2k, N.E2KFN, "unformatted", "E-E2K file not opened", false, U.e2k_opened);
+    ok = sequential(U.e2k, N.E2KFN, "unformatted", "E-E2K file not opened", U.e2k_opened);
   WQSEFO(1);
   if (!ok) return false;
   F.equations_complete = N.USOEBC != 0 ? 1 : 0;
   if (!N.PNFN.empty() &&
-      !sequential(U.pn_work, N.PNFN, "unformatted", "E-Unable to open PN work file", false, F.pn_work_opened))
+      !sequential(U.pn_work, N.PNFN, "unformatted", "E-Unable to open PN work file", F.pn_work_opened))
     return false;
   if (!N.ENFN.empty() &&
-      !sequential(U.en_work, N.ENFN, "unformatted", "E-Unable to open EN work file", false, F.en_work_opened))
+      !sequential(U.en_work, N.ENFN, "unformatted", "E-Unable to open EN work file", F.en_work_opened))
     return false;
   return true;
 }

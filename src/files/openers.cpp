@@ -67,9 +67,13 @@ const char* kind_type(char kind) {
 }
 
 
-// The explanation of a failed open.
-void explain(const std::string& status, const std::string& name, std::string& ERRMES) {
+// The explanation of a failed open. Where the opener has said the reason,
+// the line names the file that failed, whole, and the guesses at a reason
+// are left out.
+void explain(const std::string& status, const std::string& given, std::string& ERRMES) {
   const int32_t code = open_failure_code();
+  const bool reason_said = !open_failure_name().empty();
+  const std::string& name = reason_said ? open_failure_name() : given;
   if (trim_right(name).empty()) {
     // Nothing was opened, nothing is in use: the name is missing.
     WQTO1(status == "n" || status == "nk" ? "\\n **UNABLE TO OPEN NEW FILE \\b'%t'." : "\\n **UNABLE TO OPEN FILE \\b'%t'.",
@@ -86,7 +90,7 @@ void explain(const std::string& status, const std::string& name, std::string& ER
   }
   if (status == "n" || status == "nk") {
     WQTO1("\\n **UNABLE TO OPEN NEW FILE \\b'%t'.", name, 0, ERRMES);
-    if (is_error(ERRMES)) return;
+    if (is_error(ERRMES) || reason_said) return;
     if (code == 2) {
       WQTO1(" It seems that the existing version of this file\\n%s",
             "  may be in use in another application.", 0, ERRMES);
@@ -108,7 +112,7 @@ void explain(const std::string& status, const std::string& name, std::string& ER
   }
   if (code == 1 || code == 21 || code == 22) {
     WQTO1("\\n **UNABLE TO OPEN EXISTING FILE \\b'%t'.", name, 0, ERRMES);
-    if (is_error(ERRMES)) return;
+    if (is_error(ERRMES) || reason_said) return;
     if (code == 1) {
       WQTO1(" It seems that the file may be in use in %s.", "another application", 0, ERRMES);
       if (is_error(ERRMES)) return;
@@ -126,7 +130,7 @@ void explain(const std::string& status, const std::string& name, std::string& ER
     return;
   }
   WQTO1("\\n **UNABLE TO OPEN FILE \\b'%t'.", name, 0, ERRMES);
-  if (is_error(ERRMES)) return;
+  if (is_error(ERRMES) || reason_said) return;
   WQTO2("\\n This may be because this file does not exist, or",
         "\\n  because this is not a legal file name,\\n%s\\n%s",
         "  or an existing version of this file may be in use",
@@ -300,8 +304,12 @@ void OPDPFN(int32_t LUNIT, const std::string& NAME, const std::string& STATUS,
         NCHAR, NWORDA, NWORDB, OPENED, ERRMES);
   if (is_error(ERRMES)) return PERET(kName);
   if (!OPENED) {
-    WQTO1("\\n **UNABLE TO OPEN FILE \\b'%t'.", name, 0, ERRMES);
+    // Where OPDIR has said the reason, the file that failed is named whole
+    // and the guesses at a reason are left out.
+    const bool reason_said = !open_failure_name().empty();
+    WQTO1("\\n **UNABLE TO OPEN FILE \\b'%t'.", reason_said ? open_failure_name() : name, 0, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
+    if (reason_said) return;
     WQTO2("\\n This may be because this file does not exist, or",
           "\\n  because this is not a legal file name, or\\n%s",
           "   for one of several other reasons.", " ", 0, 0, ERRMES);

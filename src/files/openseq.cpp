@@ -25,6 +25,8 @@ namespace novek {
 namespace {
 
 int32_t g_failure_code = 0;
+// open_failure_name().
+std::string g_failed_name;
 
 bool same_word(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -80,9 +82,12 @@ void locked_refused(const std::string& name, int status, bool quiet) {
         name, 0, scratch);
 }
 
-// The report of an open, rewind, close or query the file system refused.
-void failure_report(std::string_view routine, const std::string& name, int32_t status, bool query, bool quiet,
-                    std::string& ERRMES) {
+// The report of an open, rewind, close or query the file system refused:
+// FAILED is the full name it refused (NAME's, or its temporary's), which
+// open_failure_name() gives once the reason has been said.
+void failure_report(std::string_view routine, const std::string& name, const std::string& failed, int32_t status,
+                    bool query, bool quiet, std::string& ERRMES) {
+  if (!quiet) g_failed_name = failed;
   // These reasons are said once, in the program's own words.
   if (status == host::kIoInputFile) return input_refused(name, quiet);
   if (status == host::kIoLockedByOther) return locked_refused(name, status, quiet);
@@ -271,7 +276,7 @@ bool open_run_record(int32_t unit, const std::string& name, int32_t recl, bool q
   for (int attempt = 0; attempt < 3; ++attempt) {
     bool exists = false;
     if (int s = host::file_exists(name, exists)) {
-      failure_report(kMe, name, s, true, quiet, ERRMES);
+      failure_report(kMe, name, host::failed_name(), s, true, quiet, ERRMES);
       return false;
     }
     host::OpenOptions o = options(exists ? host::OpenStatus::old_file : host::OpenStatus::new_file, 'f', recl, false);
@@ -280,7 +285,7 @@ bool open_run_record(int32_t unit, const std::string& name, int32_t recl, bool q
     if ((s == EEXIST && !exists) || (s == ENOENT && exists)) continue;
     if (s != 0) {
       if (s != host::kIoNoFileHandles) g_failure_code = 5;
-      failure_report(kMe, name, s, false, quiet, ERRMES);
+      failure_report(kMe, name, host::failed_name(), s, false, quiet, ERRMES);
       return false;
     }
     if (!exists) return true;
@@ -288,7 +293,7 @@ bool open_run_record(int32_t unit, const std::string& name, int32_t recl, bool q
     if (int t = host::inspect_unit(unit, 4096, facts)) {
       host::close_unit(unit, true);
       g_failure_code = 5;
-      failure_report(kMe, name, t, false, quiet, ERRMES);
+      failure_report(kMe, name, host::resolved_name(name), t, false, quiet, ERRMES);
       return false;
     }
     if (facts.others_in_sticky_folder) {
@@ -307,7 +312,7 @@ bool open_run_record(int32_t unit, const std::string& name, int32_t recl, bool q
     if (int t = host::endfile_unit(unit)) {
       host::close_unit(unit, true);
       g_failure_code = 5;
-      failure_report(kMe, name, t, false, quiet, ERRMES);
+      failure_report(kMe, name, host::resolved_name(name), t, false, quiet, ERRMES);
       return false;
     }
     note_replaced(name, ERRMES);
@@ -353,11 +358,14 @@ void note_earlier_kept(const std::string& NAME, std::string& ERRMES) {
 
 int32_t open_failure_code() { return g_failure_code; }
 
+const std::string& open_failure_name() { return g_failed_name; }
+
 void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::string_view FORM,
             int32_t RECLIN, int32_t& RECLOUT, int32_t& OPENED, int32_t QUIET, std::string& ERRMES) {
   constexpr std::string_view kMe = "OPSEQ2";
   const LeftoverReport leftovers;
   g_failure_code = 0;
+  g_failed_name.clear();
   // Whatever file the unit held, it is another one now.
   forget_file_check(LUNIT);
   char st = 0;
@@ -402,7 +410,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
   // removed, replaced or probed.
   host::FileKind kind = host::FileKind::none;
   if (int s = host::file_kind(name, kind)) {
-    failure_report(kMe, name, s, true, quiet, ERRMES);
+    failure_report(kMe, name, host::failed_name(), s, true, quiet, ERRMES);
     return;
   }
   if (host::never_opened(kind)) {
@@ -414,7 +422,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     host::OpenOptions o = options(host::OpenStatus::old_file, form, form == 'f' ? RECLOUT : 0, st == 'o');
     o.in_place = true;
     if (int s = host::open_unit(LUNIT, name, o)) {
-      failure_report(kMe, name, s, false, quiet, ERRMES);
+      failure_report(kMe, name, host::failed_name(), s, false, quiet, ERRMES);
       return;
     }
     OPENED = 1;
@@ -444,7 +452,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     const bool last = attempt == attempts;
     bool exists = false;
     if (int s = host::file_exists(name, exists)) {
-      failure_report(kMe, name, s, true, quiet, ERRMES);
+      failure_report(kMe, name, host::failed_name(), s, true, quiet, ERRMES);
       return;
     }
     if (!new_file) {
@@ -465,7 +473,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
           st == 'o' ? options(host::OpenStatus::old_file, form, 0, true)
                     : options(host::OpenStatus::old_file, form, form == 'f' ? RECLOUT : 0, false);
       if (int s = host::open_unit(LUNIT, name, o)) {
-        failure_report(kMe, name, s, false, quiet, ERRMES);
+        failure_report(kMe, name, host::failed_name(), s, false, quiet, ERRMES);
         return;
       }
       if (!connected(name)) {
@@ -475,14 +483,14 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
       if (last) {
         if (int s = host::rewind_unit(LUNIT)) {
           g_failure_code = 1;
-          failure_report(kMe, name, s, false, quiet, ERRMES);
+          failure_report(kMe, name, host::resolved_name(name), s, false, quiet, ERRMES);
           return;
         }
       }
       if (st == 'w' && attempt == 1) {
         if (int s = host::close_unit(LUNIT, true)) {
           g_failure_code = 1;
-          failure_report(kMe, name, s, false, quiet, ERRMES);
+          failure_report(kMe, name, host::resolved_name(name), s, false, quiet, ERRMES);
           return;
         }
       }
@@ -539,7 +547,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     host::OpenOptions create = options(host::OpenStatus::new_file, form, form == 'f' ? RECLOUT : 0, false);
     create.in_place = in_place;
     if (int s = host::open_unit(LUNIT, name, create)) {
-      failure_report(kMe, name, s, false, quiet, ERRMES);
+      failure_report(kMe, name, host::failed_name(), s, false, quiet, ERRMES);
       return;
     }
     bool there = false;
@@ -576,6 +584,7 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
     PERETM(kMe, ERRMES);
     return;
   }
+  g_failed_name.clear();
   const int64_t length = form == 'f' ? int64_t{NCHAR}
                                      : int64_t{NCHAR} + 4 * (int64_t{NWORDA} + int64_t{NWORDB});
   const int32_t recl = length < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(length, 32768));
@@ -591,6 +600,7 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
   host::FileKind kind = host::FileKind::none;
   int s = host::file_kind(name, kind);
   if (s == 0 && host::never_opened(kind)) {
+    g_failed_name = host::failed_name();
     not_a_file(name, kind, false);
     return;
   }
@@ -622,6 +632,7 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
     o.status = host::OpenStatus::old_file;
   }
   if (s == 0) s = host::open_unit(LUNIT, name, o);
+  if (s != 0) g_failed_name = host::failed_name();
   if (s == host::kIoInputFile) input_refused(name, false);
   if (s == host::kIoOthersFile || s == host::kIoNotKept) not_replaced(name, s, false);
   locked_refused(name, s, false);

@@ -56,6 +56,13 @@ void OPSEQ(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
 // The reason of the last failed OPSEQ2 call (0 after a success).
 int32_t open_failure_code();
 
+// After a failed OPSEQ2 or OPDIR call whose reason has been said on the
+// terminal (the system's, or the program's own words for it): the full
+// name that failed, folder and all: the file's own, or that of the
+// temporary under which a new file is written while the run's outputs are
+// staged. Empty when no reason was said, and after a success.
+const std::string& open_failure_name();
+
 // The note that the file under NAME, which an output of the run replaces,
 // has been deleted: written when the output takes the name.
 void note_replaced(const std::string& name, std::string& ERRMES);

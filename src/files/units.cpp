@@ -151,7 +151,9 @@ void WQTMPN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
     bool exists = false;
     const int status = host::file_exists(std::string(trim_right(trial)), exists);
     if (status != 0) {
-      WQTO1("\\n \\%\\% Unable to tell whether the file \\b'%t'\\b exists.", trial, 0, ERRMES);
+      // Named whole: a name in the working folder fails as the folder's
+      // full name with it.
+      WQTO1("\\n \\%\\% Unable to tell whether the file \\b'%t'\\b exists.", host::failed_name(), 0, ERRMES);
       if (!is_error(ERRMES)) WQTIOS(status);
       if (!is_error(ERRMES)) ERRMES = "E-Cannot test temporary file name";
       PERETM("WQTMPN", ERRMES);

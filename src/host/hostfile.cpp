@@ -662,12 +662,14 @@ void remove_created(const std::string& name, const struct stat& st) {
 int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (unit < 0) return kIoBadUnit;
   StopHold hold;
+  UnitTable& t = table();
   Name n;
+  t.failed = absolute_name(trim_name(name_in));
   if (int s = resolve_name(name_in, n)) return s;
+  t.failed = n.path;
   test_replace_step(n.key);
   if (find(unit) != nullptr) close_unit(unit, true);
 
-  UnitTable& t = table();
   const std::string& key = n.key;
   Staged* entry = nullptr;
   if (t.staging && !o.in_place) {
@@ -736,6 +738,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return from_errno(errno);
   } else if (fd < 0) {
+    t.failed = so.target;
     do {
       fd = ::open(so.target.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
@@ -894,9 +897,11 @@ int file_exists(const std::string& name_in, bool& exists) {
 
 int file_kind(const std::string& name_in, FileKind& kind) {
   kind = FileKind::none;
-  Name n;
-  if (int s = resolve_name(name_in, n)) return s;
   UnitTable& t = table();
+  Name n;
+  t.failed = absolute_name(trim_name(name_in));
+  if (int s = resolve_name(name_in, n)) return s;
+  t.failed = n.path;
   if (t.staging) {
     auto it = t.staged.find(n.key);
     if (it != t.staged.end()) {
@@ -906,6 +911,8 @@ int file_kind(const std::string& name_in, FileKind& kind) {
   }
   return raw_kind(n.path, kind);
 }
+
+std::string failed_name() { return table().failed; }
 
 std::string resolved_name(const std::string& name_in) {
   Name n;

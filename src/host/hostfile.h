@@ -192,6 +192,12 @@ bool unit_writes(int unit);
 // system could not tell.
 int file_exists(const std::string& name, bool& exists);
 
+// After an open_unit, file_kind or file_exists that failed: the full name
+// the system refused, whole, folder and all: the file's own, or that of
+// the temporary under which a new file is written while outputs are staged
+// (<name>.incomplete-<PID>, longer than the name) when that was the one.
+std::string failed_name();
+
 // The unit connected to the file of that name, or -1 when none is.
 int unit_of_file(const std::string& name);
 

@@ -796,7 +796,10 @@ int internal::stage_open(const std::string& path, const std::string& key, bool r
     sweep_leftovers(key);
     std::string temp;
     int fd = -1;
-    if (int s = create_temp(key, O_CLOEXEC | O_RDWR, temp, fd)) return s;
+    if (int s = create_temp(key, O_CLOEXEC | O_RDWR, temp, fd)) {
+      table().failed = temp;
+      return s;
+    }
     if (!create) {
       if (int s = copy_into(path, fd)) {
         ::close(fd);

@@ -196,6 +196,7 @@ struct UnitTable {
   std::unordered_map<std::string, int> input_fds;
   bool staging = false;
   bool commit_on_keep = false;
+  std::string failed;  // failed_name(): the name the last open or query of a name worked on
   ~UnitTable();
 };
 

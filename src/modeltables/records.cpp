@@ -141,10 +141,12 @@ void KMRFE(int32_t AXSUN, int32_t& EL2UN, std::string& ERRMES) {
   OPDIR(EL2UN, name, "new", "unformatted", 12, 0, 0, opened, ERRMES);
   if (is_error(ERRMES)) return PERET(N);
   if (opened == 0) {
-    // The work file is named: the Auxiliary Statement file, read next,
-    // is not at fault.
-    WQTO1("\\n \\%\\% Unable to create the work file \\b'%t'\\b.", host::resolved_name(std::string(trim_right(name))), 0,
-          ERRMES);
+    // The work file is named (the name that failed, its temporary's where
+    // that was the one): the Auxiliary Statement file, read next, is not at
+    // fault.
+    const std::string failed = open_failure_name();
+    WQTO1("\\n \\%\\% Unable to create the work file \\b'%t'\\b.",
+          failed.empty() ? host::resolved_name(std::string(trim_right(name))) : failed, 0, ERRMES);
     if (!is_error(ERRMES)) ERRMES = "E-EL2UN not open";
     return PERETM(N, ERRMES);
   }

@@ -283,17 +283,38 @@ TEST(TempFolder, ACopyThatCannotBeWrittenWholeIsRefusedNamingTempAndTheReason) {
 
 // ---- working folders at the system's path limit ------------------------------
 
+// The names in quotes after each of the messages PREFIXES (squeezed) in
+// TEXT (squeezed).
+std::vector<std::string> names_after(const std::string& text, const std::vector<std::string>& prefixes) {
+  std::vector<std::string> names;
+  for (const std::string& p : prefixes) {
+    for (size_t at = text.find(p); at != std::string::npos; at = text.find(p, at + 1)) {
+      const size_t open = text.find('\'', at);  // (some prefixes end in it)
+      const size_t close = open == std::string::npos ? open : text.find('\'', open + 1);
+      if (close != std::string::npos) names.push_back(text.substr(open + 1, close - open - 1));
+    }
+  }
+  return names;
+}
+
+// The full names the system refuses for their length: 4,096 characters and
+// more (its limit, 4,096 bytes, holds the terminating NUL).
+constexpr size_t kRefusedLength = 4096;
+
 // Runs in working folders where the full names of some of the run's files
 // (its outputs, work files and their temporary names) pass the system's
 // limit of 4,095 characters. A run either completes, or ends with the
-// system's reason, a message naming the file that failed, and neither the
-// internal-error banner nor the name of a file that had opened well.
+// system's reason, a message naming whole (folder and all) the name that
+// failed, one past the limit (the `.incomplete-` temporary of a new file
+// whose own name fits), none of the guesses at a reason made where the
+// system gave none, and neither the internal-error banner nor the name of
+// a file that had opened well.
 TEST(PathLimitFolder, EveryFailureGivesTheSystemsReasonAndTheNameThatFailed) {
   struct Case {
     const char* cmf;
     std::vector<size_t> lengths;
-  } cases[] = {{"novek.cmf", {4040, 4062, 4064, 4066, 4068, 4070, 4072, 4075, 4080, 4084, 4086, 4090}},
-               {"johansen.cmf", {4057, 4060, 4063, 4064, 4065, 4066, 4068, 4083}}};
+  } cases[] = {{"novek.cmf", {4040, 4062, 4064, 4066, 4068, 4070, 4072, 4075, 4080, 4084, 4086, 4088, 4090, 4094}},
+               {"johansen.cmf", {4057, 4060, 4063, 4064, 4065, 4066, 4068, 4070, 4083, 4086}}};
   const std::vector<std::string> naming = {"UNABLE TO OPEN",  // the openers' own lines name the file
                                            " %% Unable to create the work file '",
                                            " %% Unable to tell whether the file '",
@@ -320,6 +341,17 @@ TEST(PathLimitFolder, EveryFailureGivesTheSystemsReasonAndTheNameThatFailed) {
       bool named = false;
       for (const std::string& n : naming) named = named || has(out, squeezed(n));
       EXPECT_TRUE(named) << tail(r.out);
+      // The name that failed, whole: one the system refuses for its length.
+      std::vector<std::string> prefixes;
+      for (const std::string& n : naming) prefixes.push_back(squeezed(n));
+      bool refused_named = false;
+      for (const std::string& name : names_after(out, prefixes)) {
+        EXPECT_EQ(name.rfind(folder, 0), 0u) << name;
+        refused_named = refused_named || name.size() >= kRefusedLength;
+      }
+      EXPECT_TRUE(refused_named) << tail(r.out);
+      for (const char* guess : {"Thismaybebecause", "inuseinanotherapplication", "foroneofseveralotherreasons"})
+        EXPECT_FALSE(has(out, guess)) << guess << "\n" << tail(r.out);
       // The inputs opened well: none is named in the failure.
       const size_t from = out.find("Filenametoolong");
       const std::string failure = from == std::string::npos ? out : out.substr(from);

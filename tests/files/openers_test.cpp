@@ -72,6 +72,27 @@ TEST_F(Openers, MissingOldFileIsExplained) {
   EXPECT_NE(out.find(" This may be because this file does not exist, or"), std::string::npos);
 }
 
+// A file the system refuses to create (its folder is a file): the
+// system's reason is given, the line names the file whole, and the
+// guesses at a reason made for a missing file are left out.
+TEST_F(Openers, ARefusedNewFileIsNamedWithTheSystemsReasonAndNoGuesses) {
+  write_text(dir.file("plain"), "x\n");
+  const std::string name = dir.file("plain/out.txt");
+  int32_t opened = 7;
+  std::string e;
+  // Given as a name in the working folder.
+  const testing::InDir here(dir.path());
+  Capture cap;
+  OPFLPN(new_unit(), "plain/out.txt", "new", "formatted", opened, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(opened, 0);
+  EXPECT_FALSE(is_err(e));
+  EXPECT_NE(out.find(" **UNABLE TO OPEN NEW FILE '" + name + "'."), std::string::npos) << out;
+  EXPECT_NE(out.find("Not a directory"), std::string::npos) << out;
+  EXPECT_EQ(out.find("This may be because"), std::string::npos) << out;
+  EXPECT_EQ(out.find("in use"), std::string::npos) << out;
+}
+
 TEST_F(Openers, NewFileEchoedAndNoteKept) {
   const int32_t u = new_unit();
   int32_t opened = 0;
@@ -235,7 +256,17 @@ TEST_F(Openers, DirectAccessFiles) {
   EXPECT_EQ(std::string(trim_right(e)), "E-UNEXPECTED STATUS OR TYPE");
   const std::string out = cap.text();
   EXPECT_NE(out.find(" (Opened new file '" + dir.file("work.dat") + "'.)"), std::string::npos) << out;
-  EXPECT_NE(out.find("   for one of several other reasons."), std::string::npos) << out;
+  // A missing file: the system's reason, and no guesses at one.
+  EXPECT_NE(out.find(" **UNABLE TO OPEN FILE '" + dir.file("none.dat") + "'."), std::string::npos) << out;
+  EXPECT_NE(out.find("No such file or directory"), std::string::npos) << out;
+  EXPECT_EQ(out.find("   for one of several other reasons."), std::string::npos) << out;
+  // A blank name, for which the system gives no reason: the guesses.
+  e.clear();
+  Capture blank;
+  OPDPFN(new_unit(), " ", "old", "formatted", 80, 0, 0, opened, e);
+  EXPECT_EQ(opened, 0);
+  EXPECT_FALSE(is_err(e));
+  EXPECT_NE(blank.text().find("   for one of several other reasons."), std::string::npos) << blank.text();
 }
 
 TEST_F(Openers, FullNameOnOneOrTwoLines) {

@@ -282,5 +282,54 @@ TEST_F(StagedOpeners, AScratchFileDeletedAgainLeavesTheEarlierFile) {
   EXPECT_EQ(cap.text().find("has been deleted"), std::string::npos) << cap.text();
 }
 
+// TEXT without blanks and line breaks: where the terminal's lines break a
+// long name depends on its length.
+std::string squeezed(const std::string& text) {
+  std::string r;
+  for (const char c : text)
+    if (c != ' ' && c != '\n') r += c;
+  return r;
+}
+
+// A new file is written under its temporary, NAME.incomplete-PID, until
+// the commit. Where the system refuses a name, its reason is given and the
+// line names whole the name it refused, without the guesses at a reason
+// made where the system gave none: the temporary, whose last part passes
+// the system's 255 characters where the file's own does not, or the
+// file's own name, refused before any temporary (its folder a file). So
+// does the direct-access opener.
+TEST_F(StagedOpeners, ARefusedNameIsNamedWithTheSystemsReasonAndNoGuesses) {
+  put_bytes(dir.file("plain"), {'x'});
+  const std::string temp_tail = std::string(host::kIncompleteTag) + std::to_string(::getpid());
+  const std::string long_part(250, 'n');
+  struct Case {
+    std::string name, refused, reason;
+  } cases[] = {{dir.file(long_part), dir.file(long_part) + temp_tail, "Filenametoolong"},
+               {dir.file("plain/x"), dir.file("plain/x"), "Notadirectory"}};
+  for (const Case& c : cases) {
+    for (const bool direct : {false, true}) {
+      SCOPED_TRACE(c.reason + (direct ? " direct" : " sequential"));
+      std::string e;
+      int32_t opened = 7;
+      Capture cap;
+      if (direct) {
+        OPDPFN(take_unit(), c.name, "new", "unformatted", 12, 0, 0, opened, e);
+      } else {
+        OPFLPN(take_unit(), c.name, "new", "header", opened, e);
+      }
+      const std::string out = squeezed(cap.text());
+      EXPECT_FALSE(is_err(e)) << e;
+      EXPECT_EQ(opened, 0);
+      EXPECT_NE(out.find(squeezed(std::string(direct ? "**UNABLE TO OPEN FILE '" : "**UNABLE TO OPEN NEW FILE '") +
+                                  c.refused + "'.")),
+                std::string::npos)
+          << cap.text();
+      EXPECT_NE(out.find(c.reason), std::string::npos) << cap.text();
+      EXPECT_EQ(out.find("Thismaybebecause"), std::string::npos) << cap.text();
+      EXPECT_EQ(out.find("inuseinanotherapplication"), std::string::npos) << cap.text();
+      EXPECT_FALSE(std::filesystem::exists(c.name));
+    }
+  }
+}
 }  // namespace
 }  // namespace novek
