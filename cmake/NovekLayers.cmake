@@ -16,7 +16,6 @@ set(NOVEK_LAYERS
   novek_storage
   novek_cmdfile
   novek_modeltables
-  novek_includes
   novek_closure_shocks
   novek_linsys
   novek_multistep

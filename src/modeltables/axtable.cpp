@@ -58,13 +58,6 @@ void ModelTables::allocate() {
 
 namespace {
 
-// A character of a table of letters: any byte but NUL and the other control
-// characters; the tabulator is one.
-bool is_character(char ch) {
-  const auto c = static_cast<unsigned char>(ch);
-  return c == '\t' || (c >= 0x20 && c != 0x7f);
-}
-
 // Reads of one Auxiliary Table file on behalf of one routine; every read
 // returns false after tracing a failure.
 struct TableReader {
@@ -133,7 +126,7 @@ struct TableReader {
   // byte but NUL and the other control characters, the tabulator allowed.
   bool characters(const char* tag, std::string_view v, int32_t n) {
     for (int32_t k = 0; k < n && k < static_cast<int32_t>(v.size()); ++k)
-      if (!is_character(v[static_cast<size_t>(k)]))
+      if (!flag_letter(v[static_cast<size_t>(k)]))
         return value_error(tag, k + 1, v.substr(static_cast<size_t>(k), 1), "a control character");
     return true;
   }
@@ -166,9 +159,7 @@ bool is_name_or_blank(std::string_view s) { return trim_right(s).empty() || mode
 bool is_text(std::string_view s) { return label_text(s); }
 // A label of a coefficient, set, variable or equation: a text whose
 // tabulators show as blanks.
-bool is_label(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c == '\t' || label_text(std::string_view(&c, 1)); });
-}
+bool is_label(std::string_view s) { return typed_text(s); }
 bool is_header(std::string_view s) { return trim_right(s).empty() || header_name(s); }
 // A statement kind: two lower-case letters or digits.
 bool is_kind(std::string_view s) {

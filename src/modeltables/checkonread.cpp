@@ -6,13 +6,12 @@
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/names.h"
+#include "runctl/text.h"
 #include "runctl/textutil.h"
 
 namespace novek {
 
 namespace {
-
-bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
 
 // One argument as the comparison sees it.
 struct Arg {

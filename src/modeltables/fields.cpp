@@ -20,10 +20,15 @@ bool model_name(std::string_view FIELD) {
   return true;
 }
 
-bool flag_letter(char C) {
-  const auto c = static_cast<unsigned char>(C);
-  return c == '\t' || (c >= 0x20 && c != 0x7f);
+bool typed_text(std::string_view FIELD) {
+  for (const char ch : FIELD) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
+  }
+  return true;
 }
+
+bool flag_letter(char C) { return typed_text(std::string_view(&C, 1)); }
 
 bool text_separator(char C) { return kSeparators.find(C) != std::string_view::npos; }
 

@@ -18,6 +18,11 @@ bool header_name(std::string_view FIELD);
 // A label or long name: any byte but NUL and the other control characters.
 bool label_text(std::string_view FIELD);
 
+// Text of a field the run shows or passes by without reading it as a name:
+// any byte but NUL, the other control characters and DEL; the tabulator
+// stands.
+bool typed_text(std::string_view FIELD);
+
 // The characters that separate the values of spreadsheet text: the
 // printable ASCII characters (the blank among them) and the tabulator.
 inline constexpr std::string_view kSeparators =

@@ -4,6 +4,7 @@
 #include "runctl/constants.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
+#include "runctl/text.h"
 #include "runctl/textutil.h"
 
 namespace novek {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr size_t kLine = 60;
 constexpr int32_t kCapacity = 5;
-
-bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
 
 
 // The text blank-padded or cut to one history line.

@@ -8,6 +8,7 @@
 
 #include "files/headerarray/realarrays.h"
 #include "modeltables/rwstmt.h"
+#include "runctl/text.h"
 #include "textdata/textdata.h"
 
 namespace novek::rw {
@@ -15,8 +16,6 @@ namespace novek::rw {
 inline constexpr const char* kEngine = "KMSCRS";
 inline constexpr int32_t kHeaderArrayUnit = -200;  // unit code of Header Array access
 inline constexpr int32_t kNameBuffer = 5000;        // element names a check-on-read may hold
-
-inline bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
 
 // Internal error of the engine: banner, ERRMES = TEXT, trace line.
 void internal(const std::string& TEXT, std::string& ERRMES);

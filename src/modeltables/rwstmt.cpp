@@ -757,8 +757,11 @@ void update_writes(RwStep& S, RwTables& R, std::string& ERRMES) {
 void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES) {
   StatementsFrom statements(S.AXSUN);
   ReadingUnit reading(S.AXSUN);
-  POSFIL(S.AXSUN, "BUPD", ERRMES);
-  if (failed_here(ERRMES)) return;
+  // A file without the update's marker has nothing to check here: the
+  // update itself reports it when it looks for its statements.
+  int32_t found = 0;
+  PSFILS(S.AXSUN, "BUPD", found, ERRMES);
+  if (failed_here(ERRMES) || found == 0) return;
   // The records are those of the Statement file, whatever the step's
   // statements came from last.
   const int32_t extra = S.EXTRA;

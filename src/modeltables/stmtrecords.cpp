@@ -17,18 +17,6 @@ namespace {
 const char* const N = "KMSCRS";
 const char* const kFile = "Auxiliary Statement";
 
-bool is_error(const std::string& e) { return !e.empty() && e[0] == 'E'; }
-
-// Text as a file may hold it in a field the run does not interpret: any
-// byte but NUL, the other control characters and DEL; the tabulator stands.
-bool typed_text(std::string_view t) {
-  for (const char ch : t) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
-  }
-  return true;
-}
-
 bool internal(const char* text, std::string& ERRMES) {
   ERRMES = text;
   WQPGER(0);

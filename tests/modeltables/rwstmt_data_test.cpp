@@ -47,10 +47,12 @@ fixture::Model run_model() {
   m.reads.push_back(v3);
   m.writes = {{2, "V2"}, {4, "NEW1"}, {5, "G1"}, {2, "SUBC"}};
   fixture::File data;
+  data.sm = 'y';
   data.fm = 't';
   data.lnam = "data";
   data.anam = "data.txt";
   fixture::File made;
+  made.sm = 'y';
   made.typ = "new";
   made.lnam = "made";
   made.anam = "new.har";

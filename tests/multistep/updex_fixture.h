@@ -48,6 +48,27 @@ class UpdexFixture : public MsTest {
     for (int32_t k = 0; k < 3; ++k) WQUNIT("new", A.PASSUN[static_cast<size_t>(k)], e);
     WQUNIT("new", A.OUTUN, e);
   }
+  // The model of the tests of a Header Array file updated over three
+  // passes: coefficients VAL and SAME, sets REG (r1, r2) and COM (3
+  // elements by number), 64 reals and integers of work space, the updated
+  // file upd.har and the end-of-pass files p1.har to p3.har of steps 2, 4
+  // and 6.
+  void three_pass_model() {
+    csnm = {fixture::pad("VAL", 12), fixture::pad("SAME", 12)};
+    ssz.take(2), elad.take(2), stnm.take(2), stelst.take(2), stel.take(2);
+    ssz.v = {2, 3};
+    elad.v = {1, 0};
+    stnm.v = {fixture::pad("REG", 12), fixture::pad("COM", 12)};
+    stelst.v = {'k', 'u'};
+    stel.v = {fixture::pad("r1", 12), fixture::pad("r2", 12)};
+    bind("basedata", 64);
+    name(1, 2, "upd.har");
+    for (int32_t k = 1; k <= 3; ++k) name(1, 4 + k, "p" + std::to_string(k) + ".har");
+    A.NPASS = 3;
+    A.MSTSL = {2, 4, 6};
+    A.MMNST = 2;
+    A.RTUPD = 'b';
+  }
   // The actual name N (in the test's folder) of logical file L in place S,
   // and its status letter.
   void name(int32_t l, int32_t s, const std::string& n) { afn.v[slot(l, s)] = fixture::pad(file(n), 128); }

@@ -39,20 +39,7 @@ class UpdexLetters : public mstest::UpdexFixture {
  protected:
   void SetUp() override {
     mstest::UpdexFixture::SetUp();
-    csnm = {pad("VAL", 12), pad("SAME", 12)};
-    ssz.take(2), elad.take(2), stnm.take(2), stelst.take(2), stel.take(2);
-    ssz.v = {2, 3};
-    elad.v = {1, 0};
-    stnm.v = {pad("REG", 12), pad("COM", 12)};
-    stelst.v = {'k', 'u'};
-    stel.v = {pad("r1", 12), pad("r2", 12)};
-    bind("basedata", 64);
-    name(1, 2, "upd.har");
-    for (int32_t k = 1; k <= 3; ++k) name(1, 4 + k, "p" + std::to_string(k) + ".har");
-    A.NPASS = 3;
-    A.MSTSL = {2, 4, 6};
-    A.MMNST = 2;
-    A.RTUPD = 'b';
+    three_pass_model();
   }
 
   // The end-of-pass files (the update deletes them): pass p holds
