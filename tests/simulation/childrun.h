@@ -5,6 +5,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -66,35 +67,32 @@ struct Child {
   int out = -1;  // read end of the pipe
 };
 
-// Starts novek with ARGS in the example's folder, with a file-size limit of
-// FSIZE bytes when FSIZE > 0. ENV adds variables to the test's environment;
-// the BLAS library runs four threads unless ENV says otherwise. WRAPPER,
-// when given, is the program (its full name first) and the words that run
-// novek in their turn.
-inline Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsize = 0,
-                   const std::vector<std::string>& env = {}, const std::vector<std::string>& wrapper = {}) {
+// Starts WORDS (the program's full name first) in the example's folder
+// with the test's environment, VARS added to it or put in place of its own
+// and the variables named in DROP left out; as the user UID (and the group
+// of that number) unless UID is -1, with a file-size limit of FSIZE bytes
+// when FSIZE > 0.
+inline Child spawn(const Example& ex, std::vector<std::string> words, std::vector<std::string> vars,
+                   const std::vector<std::string>& drop, rlim_t fsize, uid_t uid) {
   Child c;
   int fd[2];
   if (::pipe(fd) != 0) return c;
   ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
-  std::vector<std::string> words = wrapper;
-  words.push_back(NOVEK_EXE);
-  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  std::vector<std::string> vars = {"OPENBLAS_NUM_THREADS=4"};
-  vars.insert(vars.end(), env.begin(), env.end());
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string v(*e);
     const std::string key = v.substr(0, v.find('=') + 1);
-    if (std::none_of(vars.begin(), vars.end(), [&](const std::string& w) { return w.rfind(key, 0) == 0; }))
-      vars.push_back(v);
+    const auto named = [&](const std::string& w) { return w.rfind(key, 0) == 0; };
+    const bool dropped = std::any_of(drop.begin(), drop.end(), [&](const std::string& d) { return d + "=" == key; });
+    if (!dropped && std::none_of(vars.begin(), vars.end(), named)) vars.push_back(v);
   }
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
   const std::string dir = ex.dir().path();
+  std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(fd[1], 1);
@@ -104,6 +102,8 @@ inline Child start(const Example& ex, const std::vector<std::string>& args, rlim
     const int in = ::open("/dev/null", O_RDONLY);
     if (in >= 0) ::dup2(in, 0);
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (uid != static_cast<uid_t>(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+      ::_exit(126);
     // As at a terminal, whatever the test runner's own settings: a signal
     // ignored when the program starts stays ignored in it, and the signal
     // mask is inherited.
@@ -126,6 +126,21 @@ inline Child start(const Example& ex, const std::vector<std::string>& args, rlim
   c.pid = pid;
   c.out = fd[0];
   return c;
+}
+
+// Starts novek with ARGS in the example's folder, with a file-size limit of
+// FSIZE bytes when FSIZE > 0. ENV adds variables to the test's environment;
+// the BLAS library runs four threads unless ENV says otherwise. WRAPPER,
+// when given, is the program (its full name first) and the words that run
+// novek in their turn.
+inline Child start(const Example& ex, const std::vector<std::string>& args, rlim_t fsize = 0,
+                   const std::vector<std::string>& env = {}, const std::vector<std::string>& wrapper = {}) {
+  std::vector<std::string> words = wrapper;
+  words.push_back(NOVEK_EXE);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> vars = {"OPENBLAS_NUM_THREADS=4"};
+  vars.insert(vars.end(), env.begin(), env.end());
+  return spawn(ex, std::move(words), std::move(vars), {}, fsize, static_cast<uid_t>(-1));
 }
 
 // Reads the child's output until it holds TRIGGER (true) or ends (false).

@@ -429,43 +429,12 @@ TEST_F(CommitRuns, ARunWaitingForAnotherCommitSaysSoAndCanBeStopped) {
 }
 
 // Starts the program (the copy EXE the user can run) as the user UID in
-// the example's folder with ARGS.
+// the example's folder with ARGS, the BLAS library on one thread, no stop
+// of the test settings.
 Child start_as(const Example& ex, uid_t uid, const std::string& exe, const std::vector<std::string>& args) {
-  Child ch;
-  int fd[2];
-  if (::pipe(fd) != 0) return ch;
   std::vector<std::string> words{exe};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const std::string dir = ex.dir().path();
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fd[1], 1);
-    ::dup2(fd[1], 2);
-    ::close(fd[0]);
-    ::close(fd[1]);
-    if (::chdir(dir.c_str()) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
-      ::_exit(126);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::setenv("OPENBLAS_NUM_THREADS", "1", 1);
-    ::unsetenv("NOVEK_TEST_STOP");
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(fd[1]);
-  if (pid < 0) {
-    ::close(fd[0]);
-    return ch;
-  }
-  ch.pid = pid;
-  ch.out = fd[0];
-  return ch;
+  return spawn(ex, std::move(words), {"OPENBLAS_NUM_THREADS=1"}, {"NOVEK_TEST_STOP"}, 0, uid);
 }
 
 // Root's run B (umask 022) held at its commit's second step, in a folder
