@@ -11,6 +11,7 @@
 #include "host/environment.h"
 #include "host/filelock.h"
 #include "host/hostfile.h"
+#include "host/stops.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/runcontrol.h"
@@ -23,10 +24,15 @@ namespace {
 constexpr unsigned char kMarker = 0xFD;
 constexpr int64_t kFramedLimit = int64_t{1} << 30;  // L + n stays below this
 
-// Temporary copies made in this run; removed when the program ends.
+// Temporary copies made in this run; removed when the program ends, or by
+// a stop (each is marked as a file a stop deletes from the instant it
+// exists until it is deleted).
 struct TempCopies {
   std::vector<std::string> names;
   ~TempCopies() {
+    // The program is ending: no stop comes between a deletion here and the
+    // end, when another run may have made a copy under the name.
+    host::hold_stop_signals();
     for (const std::string& n : names) std::remove(n.c_str());
   }
 };
@@ -67,7 +73,11 @@ void forget_taken(const std::string& name) {
 void give_up_taken(const std::string& name) {
   if (TakenName* t = taken_name(name)) {
     int32_t unit = t->unit;
-    host::close_unit(unit, false);
+    {
+      host::StopHold hold;
+      host::close_unit(unit, false);
+      host::delete_file_at_stop(name, false);
+    }
     std::string scratch;
     WQUNIT("end", unit, scratch);
   }
@@ -279,11 +289,16 @@ void copy_engine(std::string_view RDFLTP, std::string_view INNAME, std::string_v
       if (s == 0) s = host::keep_unit_locked(e.out);
     }
     if (e.out_open) {
-      const int c = host::close_unit(e.out, keep_output && s == 0);
-      if (keep_output && s == 0 && c != 0) {
+      // A copy deleted here is no longer the run's: in the same hold, a
+      // stop no longer deletes its name.
+      host::StopHold hold;
+      const bool keep = keep_output && s == 0;
+      const int c = host::close_unit(e.out, keep);
+      if (keep && c != 0) {
         s = c;
         std::remove(e.out_name.c_str());  // still this run's: its lock is kept
       }
+      if (e.copy && !(keep && c == 0)) host::delete_file_at_stop(e.out_name, false);
     }
     e.in_open = e.out_open = false;
     std::string scratch;
@@ -734,7 +749,14 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
     o.status = host::OpenStatus::new_file;
     o.form = host::Form::raw;
     o.in_place = true;  // a scratch copy, removed when the program ends
-    const int s = host::open_unit(unit, name, o);
+    int s = 0;
+    {
+      // The copy is the run's from the instant its file exists: a stop
+      // deletes it, as the program's end does.
+      host::StopHold hold;
+      s = host::open_unit(unit, name, o);
+      if (s == 0) host::delete_file_at_stop(name, true);
+    }
     if (s != 0) {
       std::string scratch;
       WQUNIT("end", unit, scratch);

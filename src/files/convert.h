@@ -7,9 +7,11 @@
 // in this program's framing, which the run then reads instead; the file
 // itself is never changed. Temporary copies are named TEMP + "/" + "w" +
 // day number (3 digits) + counter (4 digits) + tail, and are deleted when
-// the program ends. A copy is whole or refused: one the file system does
-// not take whole (a full disk, the file-size limit) stops the run naming
-// TEMP, the copy and the system's reason, and is deleted.
+// the program ends, and by a stop from outside (a copy is marked as a file
+// a stop deletes from the instant it exists until it is deleted). A copy
+// is whole or refused: one the file system does not take whole (a full
+// disk, the file-size limit) stops the run naming TEMP, the copy and the
+// system's reason, and is deleted.
 #pragma once
 
 #include <cstdint>

@@ -4,11 +4,15 @@
 
 #include "host/unittable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace novek::host {
 
@@ -33,6 +37,11 @@ char g_stop_delete_name[PATH_MAX + 1];
 volatile sig_atomic_t g_stop_log_fd = -1;
 volatile sig_atomic_t g_stop_report_fd = -1;
 volatile sig_atomic_t g_stop_terminal = 1;
+// The files a stop deletes by name (delete_file_at_stop): made at the
+// first mark and never freed, changed only with the stop signals held, so
+// that the handler finds it whole whenever it runs, the program's end
+// included.
+std::vector<std::string>* g_stop_files = nullptr;
 
 // Appends the C string TEXT to BUF (of CAP bytes) at LEN; async-signal-safe.
 void append_text(char* buf, size_t cap, size_t& len, const char* text) {
@@ -121,6 +130,9 @@ namespace {
     for (auto& [key, e] : table().staged) {
       if (e.present()) ::unlink(e.temp.c_str());
     }
+  }
+  if (const std::vector<std::string>* files = g_stop_files) {
+    for (const std::string& f : *files) ::unlink(f.c_str());
   }
   const int marked = g_stop_delete_fd;
   if (marked >= 0 && !keep_log) ::unlink(g_stop_delete_name);
@@ -225,6 +237,18 @@ void delete_at_stop(int unit, bool on) {
   if (u == nullptr || u->path.size() > PATH_MAX) return;
   std::memcpy(g_stop_delete_name, u->path.c_str(), u->path.size() + 1);
   g_stop_delete_fd = u->fd;
+}
+
+void delete_file_at_stop(const std::string& name, bool on) {
+  StopHold hold;
+  if (g_stop_files == nullptr) {
+    if (!on) return;
+    g_stop_files = new std::vector<std::string>;
+  }
+  std::vector<std::string>& files = *g_stop_files;
+  const auto it = std::find(files.begin(), files.end(), name);
+  if (on && it == files.end()) files.push_back(name);
+  if (!on && it != files.end()) files.erase(it);
 }
 
 void end_for_want_of_memory() {

@@ -39,6 +39,26 @@ inline std::vector<FramedRecord> framed_records(const std::vector<unsigned char>
   return r;
 }
 
+// The length-framed file B written count-framed, as builds of the other
+// framing write it: each record's data between two 4-byte counts of its
+// length, low byte first, and no mark. Empty when B is not a whole
+// length-framed file (its mark, then records to its last byte).
+inline std::vector<unsigned char> count_framed(const std::vector<unsigned char>& b) {
+  std::vector<unsigned char> out;
+  size_t end = 1;
+  for (const FramedRecord& r : framed_records(b)) {
+    unsigned char count[4];
+    for (size_t k = 0; k < 4; ++k) count[k] = static_cast<unsigned char>((r.length >> (8 * k)) & 0xFF);
+    out.insert(out.end(), count, count + 4);
+    out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(r.at),
+               b.begin() + static_cast<std::ptrdiff_t>(r.at + r.length));
+    out.insert(out.end(), count, count + 4);
+    end = r.start + r.size;
+  }
+  if (b.empty() || b[0] != 0xFD || end != b.size()) return {};
+  return out;
+}
+
 // Whether record R of B holds TEXT and nothing else.
 inline bool holds_text(const std::vector<unsigned char>& b, const FramedRecord& r, const std::string& text) {
   return r.length == text.size() && std::memcmp(&b[r.at], text.data(), text.size()) == 0;

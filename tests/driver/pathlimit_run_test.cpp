@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/framedrecords.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -44,33 +45,12 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-// The records of a length-framed binary file (a marker byte 0xFD, then each
-// record as a prefix of 1 to 4 bytes, low byte first, whose value is 4 x
-// length + the prefix's extra bytes, the data, and a trailer) written
-// count-framed: each record between two 4-byte counts of its length, low
-// byte first, as builds of the other framing write it.
+// The length-framed file IN written count-framed, as builds of the other
+// framing write it.
 std::string count_framed(const std::string& in) {
-  auto size_class = [](uint64_t v) { return v < 64 ? 1 : v < 16384 ? 2 : v < 4194304 ? 3 : 4; };
-  auto count = [](uint64_t l) {
-    std::string c(4, '\0');
-    for (int i = 0; i < 4; ++i) c[static_cast<size_t>(i)] = static_cast<char>((l >> (8 * i)) & 0xFF);
-    return c;
-  };
-  EXPECT_EQ(static_cast<unsigned char>(in.at(0)), 0xFD);
-  std::string out;
-  size_t at = 1;
-  while (at < in.size()) {
-    const auto b = static_cast<unsigned char>(in[at]);
-    const size_t extra = b & 3u;
-    uint64_t value = b & 0xFCu;
-    for (size_t k = 1; k <= extra; ++k) value += static_cast<uint64_t>(static_cast<unsigned char>(in.at(at + k))) << (8 * k);
-    const uint64_t length = value >> 2;
-    at += extra + 1;
-    out += count(length) + in.substr(at, length) + count(length);
-    at += length + static_cast<size_t>(size_class(length + extra + 1));
-  }
-  EXPECT_EQ(at, in.size());
-  return out;
+  const std::vector<unsigned char> b = testing::count_framed(std::vector<unsigned char>(in.begin(), in.end()));
+  EXPECT_FALSE(b.empty()) << "not a whole length-framed file";
+  return std::string(b.begin(), b.end());
 }
 
 // A folder FULL characters long under ROOT, made of parts of at most 200

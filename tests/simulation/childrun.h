@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/framedrecords.h"
 #include "common/runtext.h"
 #include "simulation/simfiles.h"
 
@@ -141,6 +142,43 @@ inline Child start(const Example& ex, const std::vector<std::string>& args, rlim
   std::vector<std::string> vars = {"OPENBLAS_NUM_THREADS=4"};
   vars.insert(vars.end(), env.begin(), env.end());
   return spawn(ex, std::move(words), std::move(vars), {}, fsize, static_cast<uid_t>(-1));
+}
+
+// Starts novek with ARGS as start does, its copies of count-framed inputs
+// made in the folder TEMP, or in its working folder when TEMP is empty (the
+// variable is then unset), with ENV added.
+inline Child start_with_temp(const Example& ex, const std::vector<std::string>& args, const std::string& temp,
+                             const std::vector<std::string>& env = {}) {
+  std::vector<std::string> words{NOVEK_EXE};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> vars = {"OPENBLAS_NUM_THREADS=4"};
+  if (!temp.empty()) vars.push_back("TEMP=" + temp);
+  vars.insert(vars.end(), env.begin(), env.end());
+  return spawn(ex, std::move(words), std::move(vars), temp.empty() ? std::vector<std::string>{"TEMP"}
+                                                                    : std::vector<std::string>{},
+               0, static_cast<uid_t>(-1));
+}
+
+// Writes the example's three Header Array inputs count-framed, as builds
+// of the other framing write them: a run reads each through a copy of its
+// own (wDDDNNNN.tmg) in the folder TEMP names.
+inline void count_frame_inputs(const Example& ex) {
+  for (const char* f : {"basedata.har", "baseparm.har", "basesets.har"}) {
+    const std::vector<unsigned char> b = testing::count_framed(testing::file_bytes(ex.file(f)));
+    ASSERT_FALSE(b.empty()) << f;
+    testing::put_bytes(ex.file(f), b);
+  }
+}
+
+// The copies of count-framed inputs (wDDDNNNN.tmg) in FOLDER.
+inline std::vector<std::string> copies_in(const std::string& folder) {
+  std::vector<std::string> r;
+  for (const std::string& f : files_of(folder)) {
+    if (f.size() == 12 && f[0] == 'w' && f.compare(8, 4, ".tmg") == 0 &&
+        std::all_of(f.begin() + 1, f.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
+      r.push_back(f);
+  }
+  return r;
 }
 
 // Reads the child's output until it holds TRIGGER (true) or ends (false).

@@ -2,8 +2,9 @@
 // SIGTERM, SIGHUP or SIGQUIT, by SIGPIPE when the reader of its output goes
 // away, or by a file-size limit that a write reaches. Each ends as after an
 // error: exit code 1, a "%% " line that says why, no incomplete file or
-// temporary log left in the folder, no final output, and a LOG file that
-// holds the run up to the stop. A stop that comes while the outputs take
+// temporary log left in the folder, no copy of a count-framed input left
+// where TEMP names (or in the working folder), no final output, and a LOG
+// file that holds the run up to the stop. A stop that comes while the outputs take
 // their final names waits: the run completes. With several BLAS threads
 // (which the system may give a stop to) it is all the same. The LOG file and the output through a pipe
 // show the run a line at a time while it works. Automatic accuracy that
@@ -63,6 +64,10 @@ CommandFile stopped_run(const Example& ex, const std::string& name) {
 struct Stop {
   const char* name;
   int signal;
+  // The binary inputs count-framed, each read through a copy the run makes:
+  // 't' in a folder TEMP names, 'w' in the working folder (TEMP unset); 0
+  // as they are.
+  char copies;
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
@@ -75,7 +80,14 @@ TEST_P(StoppedBySignal, EndsAsAfterAnError) {
   std::string why;
   ASSERT_TRUE(ex.generate(why)) << why;
   testing::put_text(ex.file("stopped.cmf"), stopped_run(ex, "stopped").text());
-  Child c = start(ex, {"-cmf", "stopped.cmf", "-log", "stopped.log"});
+  testing::TempDir temp;
+  const std::string copies = s.copies == 't' ? temp.path() : ex.dir().path();
+  if (s.copies != 0) {
+    ASSERT_NO_FATAL_FAILURE(count_frame_inputs(ex));
+  }
+  Child c = s.copies == 0 ? start(ex, {"-cmf", "stopped.cmf", "-log", "stopped.log"})
+                          : start_with_temp(ex, {"-cmf", "stopped.cmf", "-log", "stopped.log"},
+                                            s.copies == 't' ? temp.path() : "");
   ASSERT_GT(c.pid, 0);
   std::string out;
   const bool seen = read_until(c, out, "(Beginning the backsolve");
@@ -93,6 +105,9 @@ TEST_P(StoppedBySignal, EndsAsAfterAnError) {
     const std::string log = testing::file_text(ex.file("stopped.log"));
     EXPECT_EQ(log.find("\n This Vantrel log file was created at "), 0u) << log.substr(0, 200);
     EXPECT_NE(log.find("(Beginning a simulation.)"), std::string::npos);
+    if (s.copies != 0) {
+      EXPECT_EQ(copies_in(copies).size(), 3u) << ::testing::PrintToString(files_of(copies));
+    }
     ::kill(c.pid, s.signal);
     ::kill(c.pid, SIGCONT);
   }
@@ -104,6 +119,7 @@ TEST_P(StoppedBySignal, EndsAsAfterAnError) {
   EXPECT_EQ(count_of(out, line), 1u) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
   EXPECT_NE(out.find("(The program terminated with an error.)"), std::string::npos);
   expect_no_outputs(ex, "stopped");
+  EXPECT_TRUE(copies_in(copies).empty()) << ::testing::PrintToString(files_of(copies));
   // The LOG file holds the run from its header through the stop: every
   // line the run printed up to the backsolve, then the closing lines.
   const std::string log = testing::file_text(ex.file("stopped.log"));
@@ -117,8 +133,8 @@ TEST_P(StoppedBySignal, EndsAsAfterAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
-                         ::testing::Values(Stop{"SIGINT", SIGINT}, Stop{"SIGTERM", SIGTERM}, Stop{"SIGHUP", SIGHUP},
-                                           Stop{"SIGQUIT", SIGQUIT}),
+                         ::testing::Values(Stop{"SIGINT", SIGINT, 0}, Stop{"SIGTERM", SIGTERM, 't'},
+                                           Stop{"SIGHUP", SIGHUP, 0}, Stop{"SIGQUIT", SIGQUIT, 'w'}),
                          [](const ::testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
 
 // The Johansen run of the example as NAME, its LOG file NAME.log, with the
