@@ -519,7 +519,10 @@ void error_exit(Start& S, Run& R, std::string& E) {
   // report and the closing calls leave behind.
   const std::string first = E;
   // What the closing below keeps is complete and takes its final name at
-  // once; every other output of the run is deleted at the stop.
+  // once; every other output of the run is deleted at the stop. A stop
+  // from outside waits from here on, but for one that comes while the
+  // first file kept waits for another run's commit, before any has its
+  // final name: it ends the run as a stop does.
   host::commit_when_kept(true);
   if (!S.LOGRPT) WQLFRP(E);
   E = first;

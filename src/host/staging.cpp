@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <span>
 #include <cerrno>
 #include <csignal>
@@ -601,13 +602,18 @@ CommitLockNotice g_commit_lock_notice = nullptr;
 // so too.
 class CommitLocks {
  public:
+  // A folder, by its device and inode numbers.
+  using Folder = std::pair<dev_t, ino_t>;
+
   // Takes the locks of the folders of the steps' final names, in the order
   // of the folders' device and inode numbers, whatever their names: two
   // runs never wait for each other in turn. With STOPPABLE, a stop that
   // comes while it waits ends the run (the stop signals are let through for
-  // the wait only).
-  CommitLocks(const std::vector<Step>& steps, bool stoppable) : stoppable_(stoppable) {
-    std::vector<std::pair<std::pair<dev_t, ino_t>, std::string>> folders;
+  // the wait only). With COVERED, the folders in it are left out (their
+  // locks are held already) and those looked at here are added to it.
+  CommitLocks(const std::vector<Step>& steps, bool stoppable, std::set<Folder>* covered = nullptr)
+      : stoppable_(stoppable) {
+    std::vector<std::pair<Folder, std::string>> folders;
     for (const Step& p : steps) {
       const std::string folder = folder_of(p.key);
       struct stat st {};
@@ -616,6 +622,7 @@ class CommitLocks {
     std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t k = 0; k < folders.size(); ++k) {
       if (k > 0 && folders[k].first == folders[k - 1].first) continue;
+      if (covered != nullptr && !covered->insert(folders[k].first).second) continue;
       std::string folder = folders[k].second;
       if (folder.back() != '/') folder += '/';
       const std::string path = folder + kCommitLockName;
@@ -627,6 +634,7 @@ class CommitLocks {
       // Deleted while its lock is held: a run waiting for it then finds it
       // no longer under its name, and makes the file anew. One held shared
       // stays, since other runs may hold it so too.
+      if (it->exclusive) delete_file_at_stop(it->path, false);
       if (it->exclusive && still_named(it->path, it->fd)) ::unlink(it->path.c_str());
       ::close(it->fd);
     }
@@ -712,6 +720,9 @@ class CommitLocks {
       if (still_named(path, fd)) {
         if (read_only) note(CommitLockNote::read_only, folder);
         held_.push_back(Held{path, fd, !read_only});
+        // A stop while a later folder's lock is waited for deletes it, as
+        // the commit's end would: no file of the run's is left.
+        if (!read_only) delete_file_at_stop(path, true);
         return;
       }
       ::close(fd);  // deleted by the commit that held it: made anew
@@ -847,6 +858,37 @@ int internal::delete_closed(const std::string& key, bool staged, bool deferred,
   return ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
 }
 
+namespace {
+
+// The files an error path keeps (commit_when_kept) take their final names
+// one at a time, in one turn of the commits of their folders: the first
+// takes the locks of the folders of every output the run has staged (no
+// file is staged on that path after it), and they are held until the
+// keeping ends (commit_when_kept(false)) or the staged outputs left are
+// discarded, at the latest until the program ends. So only that first
+// wait, before any file of the run has its final name, is one a stop ends.
+struct KeptCommits {
+  std::set<CommitLocks::Folder> folders;  // the folders whose locks are held (or could not be)
+  std::vector<std::unique_ptr<CommitLocks>> locks;
+  bool named = false;  // a file kept has its final name
+  void let_go() {
+    StopHold hold;
+    locks.clear();
+    folders.clear();
+  }
+  ~KeptCommits() {
+    hold_stop_signals();  // the program is ending
+    locks.clear();
+  }
+};
+
+KeptCommits& kept_commits() {
+  static KeptCommits k;
+  return k;
+}
+
+}  // namespace
+
 void stage_outputs(bool on) { table().staging = on; }
 
 bool outputs_staged() { return table().staging; }
@@ -854,6 +896,10 @@ bool outputs_staged() { return table().staging; }
 void commit_when_kept(bool on) {
   if (on) hold_stop_signals();
   table().commit_on_keep = on;
+  if (!on) {
+    kept_commits().let_go();
+    kept_commits().named = false;
+  }
 }
 
 bool commit_when_kept() { return table().commit_on_keep; }
@@ -915,9 +961,10 @@ int commit_outputs(std::string* failed) {
 }
 
 int commit_output(const std::string& name) {
-  const bool stoppable = !stops_held();
-  StopHold hold;
   UnitTable& t = table();
+  KeptCommits& kept = kept_commits();
+  const bool stoppable = !stops_held() || (t.commit_on_keep && !kept.named);
+  StopHold hold;
   Name n;
   if (resolve_name(name, n) != 0) return 0;
   auto it = t.staged.find(n.key);
@@ -927,12 +974,18 @@ int commit_output(const std::string& name) {
   p.entry = &it->second;
   if (has_step(p.entry->state)) {
     int s = flush_staged(&p.key);
-    const CommitLocks locks(s == 0 ? std::vector<Step>{p} : std::vector<Step>(), stoppable);
+    std::optional<CommitLocks> locks;
+    if (s == 0 && t.commit_on_keep) {
+      kept.locks.push_back(std::make_unique<CommitLocks>(plan(t), stoppable, &kept.folders));
+    } else if (s == 0) {
+      locks.emplace(std::vector<Step>{p}, stoppable);
+    }
     if (s == 0) s = check_step(p);
     if (s == 0) s = make_step(p, false);
     // Not committed, the file stays staged: the run's end deletes it with
     // its other outputs.
     if (s != 0) return s;
+    if (t.commit_on_keep) kept.named = true;
     drop_backup(p, true);
     settle_units(p.key);
   }
@@ -942,6 +995,7 @@ int commit_output(const std::string& name) {
 
 std::vector<std::string> discard_outputs() {
   StopHold hold;
+  kept_commits().let_go();
   UnitTable& t = table();
   std::vector<int> open;
   for (auto& [k, u] : units()) {

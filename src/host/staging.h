@@ -53,9 +53,10 @@
 // other has ended; once it has it, it looks at every name again. A stop
 // while it waits ends the run as a stop anywhere else does (nothing has
 // its final name yet), unless the stop signals were held already when the
-// commit began. Where the lock cannot be taken (a file of a user's under
-// that name, one this user may not open, a file system without locks) the
-// commit goes on without it, and the notice says so; where this user may
+// commit began (and the run is not on its error path: commit_output).
+// Where the lock cannot be taken (a file of a user's under that name, one
+// this user may not open, a file system without locks) the commit goes on
+// without it, and the notice says so; where this user may
 // only read the lock file, the commit takes turns with the runs that may
 // write it, and the notice says that too. Every file it replaces or removes keeps its own
 // name until the rename replaces it (never moved), and a second name until
@@ -97,7 +98,8 @@ bool outputs_staged();
 // closes with keep at once: on the error path, where only complete files
 // are kept. close_unit itself never commits. Turning it on holds the stop
 // signals for good (hold_stop_signals): from then on the run keeps some of
-// its outputs, and it ends with its own closing lines, not a stop's.
+// its outputs, and it ends with its own closing lines, not a stop's, but
+// for a wait of the first of those commits (commit_output).
 void commit_when_kept(bool on);
 bool commit_when_kept();
 
@@ -126,7 +128,14 @@ void set_commit_lock_notice(CommitLockNotice notice);
 int commit_outputs(std::string* failed = nullptr);
 // Commits the one staged file of that final name, when there is one; when
 // that fails the file stays staged (a discard deletes it). A stop while it
-// waits for another run's commit acts as in commit_outputs.
+// waits for another run's commit acts as in commit_outputs. On the error
+// path (commit_when_kept) the files kept take their final names in one
+// turn of the commits of their folders: the first takes the locks of the
+// folders of every staged output, and they are held until the rest is
+// discarded (discard_outputs) or the keeping ends, so that none of the
+// later ones waits. A stop while that first one waits acts, the signals
+// held for good notwithstanding: none of the run's outputs has its final
+// name yet. A stop deletes the lock files a commit has made and holds.
 int commit_output(const std::string& name);
 // Deletes every temporary (closing the units open on them) and forgets
 // the removals; returns the final names whose temporaries were deleted.

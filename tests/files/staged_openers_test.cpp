@@ -193,6 +193,9 @@ TEST_F(StagedOpeners, OnTheErrorPathTheCloseRoutineCommitsWhatItKeeps) {
   EXPECT_FALSE(std::filesystem::exists(deleted));
   EXPECT_FALSE(std::filesystem::exists(reopened));
   EXPECT_TRUE(host::staged_outputs().empty());
+  // The lock of the folder's commits, which the first file kept took for
+  // every file the run may keep, goes when the rest is let go.
+  host::discard_outputs();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

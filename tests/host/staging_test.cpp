@@ -1232,6 +1232,152 @@ TEST(ACommitThatWaits, SaysSoAndAStopEndsTheRun) {
   }
 }
 
+// A failed run's closing, in a child: it keeps two outputs over earlier
+// files, one.dis in the folder LOW and then two.sl4 in the folder HIGH,
+// each committed as it is closed, as the close routine does on the error
+// path (commit_when_kept); then it lets the rest go as the run's end does
+// and writes " completed" to its LOG file (in place, in the test's
+// folder). Its notes of the folders' commit locks go to the test (read
+// end NOTES), its terminal lines to a file of the test's.
+struct KeepingChild {
+  TempDir d, terminal;
+  std::string low, high, log = d.file("run.log"), one, two;
+  pid_t pid = -1;
+  int notes = -1;
+  std::string said;
+
+  // LOW is the folder of the lower inode number: the commits take the
+  // locks of their folders in that order.
+  void make_folders() {
+    const std::string x = d.file("x"), y = d.file("y");
+    ASSERT_TRUE(std::filesystem::create_directory(x) && std::filesystem::create_directory(y));
+    struct stat sx {}, sy {};
+    ASSERT_EQ(::stat(x.c_str(), &sx), 0);
+    ASSERT_EQ(::stat(y.c_str(), &sy), 0);
+    low = sx.st_ino < sy.st_ino ? x : y;
+    high = sx.st_ino < sy.st_ino ? y : x;
+    one = low + "/one.dis";
+    two = high + "/two.sl4";
+    put_text(one, "good\n");
+    put_text(two, "good\n");
+  }
+  void start() {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    const std::string screen = terminal.file("terminal");
+    std::fflush(nullptr);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int fd = 3; fd < 1024; ++fd)
+        if (fd != p[1]) ::close(fd);
+      const int out = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (out < 0 || ::dup2(out, 1) < 0) std::_Exit(2);
+      child_start();
+      install_stop_handlers();
+      g_lock_notes_fd = p[1];
+      set_commit_lock_notice(write_lock_note);
+      stage_outputs(true);
+      OpenOptions in_place = opts(OpenStatus::new_file);
+      in_place.in_place = true;
+      const bool ok = open_unit(62, log, in_place) == 0 && write_line(62, " first line") == 0 && set_aside(one) == 0 &&
+                      open_unit(60, one, opts(OpenStatus::new_file)) == 0 && write_line(60, "new") == 0 &&
+                      set_aside(two) == 0 && open_unit(61, two, opts(OpenStatus::new_file)) == 0 &&
+                      write_line(61, "new") == 0;
+      if (!ok) std::_Exit(3);
+      set_stop_lines(62, -1, true);
+      commit_when_kept(true);
+      if (close_unit(60, true) != 0 || commit_output(one) != 0 || close_unit(61, true) != 0 || commit_output(two) != 0)
+        std::_Exit(4);
+      discard_outputs();
+      write_line(62, " completed");
+      std::_Exit(0);
+    }
+    ::close(p[1]);
+    notes = p[0];
+  }
+  // Reads the notes until they hold WHAT (true) or end, or half a minute
+  // has passed (false).
+  bool note_said(const std::string& what) {
+    char buf[512];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (said.find(what) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{notes, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::read(notes, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      said.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Its wait status once it has ended; one that has not ended within half
+  // a minute is killed (SIGKILL).
+  int end() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
+      ::usleep(10000);
+    }
+    char buf[512];
+    for (ssize_t n; (n = ::read(notes, buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    ::close(notes);
+    return status;
+  }
+};
+
+// The files a failed run keeps take their final names in one turn of the
+// commits of their folders: with another run's commit holding the lock of
+// the second folder, the first commit waits for it, says so once, and
+// nothing has its final name meanwhile. A stop then ends the run as a stop
+// anywhere else does, the signals held for good on that path
+// notwithstanding: exit code 1, the stop line last in the LOG file, both
+// earlier files as they were, nothing of the run's left in either folder
+// (the lock file of the first folder, which it held, included). With no
+// stop it waits until the lock is let go, then keeps both files, the later
+// one without a wait of its own.
+TEST(TheFilesAFailedRunKeeps, TakeTheirNamesInOneTurnAndAStopEndsTheWait) {
+  for (const int sig : {SIGTERM, SIGQUIT, SIGINT, 0}) {
+    SCOPED_TRACE(sig != 0 ? signal_text(sig) : "no signal");
+    KeepingChild ch;
+    ASSERT_NO_FATAL_FAILURE(ch.make_folders());
+    const int lock = hold_commit_lock(ch.high);
+    ASSERT_GE(lock, 0);
+    ASSERT_NO_FATAL_FAILURE(ch.start());
+    const std::string waiting = "waiting " + ch.high + "/\n";
+    ASSERT_TRUE(ch.note_said(waiting)) << ch.said;
+    EXPECT_EQ(file_text(ch.one), "good\n") << "a file kept took its name before the wait";
+    if (sig != 0) {
+      ASSERT_EQ(::kill(ch.pid, sig), 0);
+    } else {
+      int st = 0;
+      EXPECT_EQ(::waitpid(ch.pid, &st, WNOHANG), 0) << "ended without waiting";
+      ::close(lock);
+    }
+    const int status = ch.end();
+    if (sig != 0) ::close(lock);
+    ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(ch.said, waiting);
+    if (sig != 0) {
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(file_text(ch.one), "good\n");
+      EXPECT_EQ(file_text(ch.two), "good\n");
+      EXPECT_EQ(listing(ch.low), std::vector<std::string>{"one.dis"});
+      EXPECT_EQ(listing(ch.high), (std::vector<std::string>{kCommitLockName, "two.sl4"}));
+      EXPECT_EQ(file_text(ch.log), " first line\n" + stop_lines(sig));
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(file_text(ch.one), "new\n");
+      EXPECT_EQ(file_text(ch.two), "new\n");
+      EXPECT_EQ(listing(ch.low), std::vector<std::string>{"one.dis"});
+      EXPECT_EQ(listing(ch.high), std::vector<std::string>{"two.sl4"});
+      EXPECT_EQ(file_text(ch.log), " first line\n completed\n");
+    }
+  }
+}
+
 // The commit's lock file is open to every user whatever the umask: made
 // so, or, found narrower and this user's, opened up. Looked at while the
 // commit that holds it waits after its first step.

@@ -11,7 +11,9 @@
 // outputs whose commits overlap take turns: a commit waits for the other
 // to end, and the set is that of the run that waited, whole; the one that
 // waits says so, and a stop then ends it as a stop, the other's commit
-// going on; runs of two users take turns so too. As another user in a
+// going on, and leaves none of its copies of count-framed inputs; so does a
+// run that failed, waiting to keep its files, none of which then has its
+// final name; runs of two users take turns so too. As another user in a
 // shared folder with the sticky bit, over outputs of root's: refused at
 // the start, the file named, nothing changed.
 #include <gtest/gtest.h>
@@ -365,34 +367,54 @@ TEST_F(CommitRuns, TwoCommitsOfOneSetTakeTurns) {
 // Run B held at its commit's second step (holding its commit's turn), run
 // A of the same outputs reaches its commit: it says, in its terminal and
 // its LOG file, that another run is giving its outputs their final names
-// in the folder, and waits. SIGINT, SIGTERM or SIGHUP then ends it as a
-// stop: the stop line, exit code 1, none of its new files left; B, let go
-// on, completes with its outputs whole.
+// in the folder, and waits. Every binary input is count-framed, so that
+// each run reads it through copies of its own: B's in a folder TEMP names,
+// A's in another or, with TEMP unset, in the working folder. SIGINT,
+// SIGTERM, SIGHUP or SIGQUIT then ends A as a stop: the stop line, exit
+// code 1, none of its new files left, its three copies among them; B, let
+// go on, completes with its outputs whole.
 TEST_F(CommitRuns, ARunWaitingForAnotherCommitSaysSoAndCanBeStopped) {
+  ASSERT_NO_FATAL_FAILURE(count_frame_inputs(ex));
+  testing::TempDir temps;
+  const std::string temp_b = temps.file("b"), temp_a = temps.file("a");
+  fs::create_directory(temp_b);
+  fs::create_directory(temp_a);
   CommandFile b = named_outputs(ex.johansen(), "c");
   b.set("shock aoreg", "shock aoreg = uniform 3 ;");
   testing::put_text(ex.file("b.cmf"), b.text());
   std::map<std::string, std::string> made_b;
   {
-    const Ended alone = run_to_end(ex, {"-cmf", "b.cmf", "-log", "b.log"}, {}, 120);
-    ASSERT_TRUE(WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0) << tail_of(alone.out);
+    Child alone = start_with_temp(ex, {"-cmf", "b.cmf", "-log", "b.log"}, temp_b);
+    ASSERT_GT(alone.pid, 0);
+    std::string out;
+    const int st = finish(alone, out, 120);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << tail_of(out);
+    ASSERT_TRUE(has(out, "[Converted count-framed file \"basedata.har\" to length-framed file \"" + temp_b + "/w"))
+        << tail_of(out);
     for (const std::string& f : outputs) made_b[f] = testing::file_text(ex.file(f));
     fs::remove(ex.file("b.dis"));
   }
   const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
                               "folder '" + ex.dir().path() + "'.)";
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    const std::string name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
-    SCOPED_TRACE(name);
+  const struct {
+    int sig;
+    const char* name;
+    bool temp;  // A's copies in a folder TEMP names, else in its working folder
+  } cases[] = {{SIGINT, "SIGINT", true}, {SIGTERM, "SIGTERM", false}, {SIGHUP, "SIGHUP", true},
+               {SIGQUIT, "SIGQUIT", false}};
+  for (const auto& c : cases) {
+    const std::string name = c.name;
+    SCOPED_TRACE(name + (c.temp ? ", copies in TEMP" : ", copies in the working folder"));
+    const std::string a_copies = c.temp ? temp_a : ex.dir().path();
     put_earlier();
     fs::remove(ex.file("c.log"));
     std::string out_b, out_a;
-    Child rb = start(ex, {"-cmf", "b.cmf", "-log", "b.log"}, 0, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
+    Child rb = start_with_temp(ex, {"-cmf", "b.cmf", "-log", "b.log"}, temp_b, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
     ASSERT_GT(rb.pid, 0);
     int st = 0;
     ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
     ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
-    Child ra = start(ex, {"-cmf", "c.cmf", "-log", "c.log"});
+    Child ra = start_with_temp(ex, {"-cmf", "c.cmf", "-log", "c.log"}, c.temp ? temp_a : "");
     ASSERT_GT(ra.pid, 0);
     const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
     bool ended = false;
@@ -400,7 +422,9 @@ TEST_F(CommitRuns, ARunWaitingForAnotherCommitSaysSoAndCanBeStopped) {
         << tail_of(out_a);
     ASSERT_FALSE(ended) << tail_of(out_a);
     EXPECT_EQ(count_of(squeezed(out_a), squeezed(waiting)), 1u);
-    ASSERT_EQ(::kill(ra.pid, sig), 0);
+    // A reads its copies while it waits.
+    EXPECT_EQ(copies_in(a_copies).size(), 3u) << ::testing::PrintToString(files_of(a_copies));
+    ASSERT_EQ(::kill(ra.pid, c.sig), 0);
     st = finish(ra, out_a, 60);
     ASSERT_TRUE(WIFEXITED(st)) << tail_of(out_a);
     EXPECT_EQ(WEXITSTATUS(st), 1) << tail_of(out_a);
@@ -410,6 +434,7 @@ TEST_F(CommitRuns, ARunWaitingForAnotherCommitSaysSoAndCanBeStopped) {
     EXPECT_TRUE(has(log, waiting)) << tail_of(log);
     EXPECT_TRUE(has(log, "%% The run was stopped by the signal " + name + ".")) << tail_of(log);
     // None of A's files but its LOG file; B's commit held as it was.
+    EXPECT_TRUE(copies_in(a_copies).empty()) << ::testing::PrintToString(files_of(a_copies));
     for (const std::string& f : files_of(ex.dir().path())) {
       const size_t at = f.find(host::kIncompleteTag);
       if (at != std::string::npos) {
@@ -423,8 +448,103 @@ TEST_F(CommitRuns, ARunWaitingForAnotherCommitSaysSoAndCanBeStopped) {
     for (const std::string& f : outputs)
       EXPECT_TRUE(f == "c.dis" ? testing::file_text(ex.file(f)) == earlier_text(f) : replaced_whole(f, made_b)) << f;
     expect_no_leftovers(ex);
+    EXPECT_TRUE(copies_in(temp_b).empty());
     EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
     fs::remove(ex.file("b.dis"));
+  }
+}
+
+// Holds the lock of the commits of FOLDER as another run's commit holds it
+// (the file made as a run makes it, its descriptor not passed on to the
+// runs the test starts): the descriptor, or -1.
+int hold_commit_lock(const std::string& folder) {
+  const std::string lock = folder + "/" + host::kCommitLockName;
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 || ::fchmod(fd, 0666) != 0 || host::lock_descriptor(fd) != 0) return -1;
+  return fd;
+}
+
+// A Johansen run of the outputs "c" that fails late (a shock of -500 per
+// cent takes levels below zero and the updated values are range-tested),
+// every binary input count-framed, reaches its error exit while the lock
+// of the commits in its folder is held, as by another run's commit: it
+// says so when it is to keep its Display file f.dis, complete, and waits,
+// none of its files under a final name. SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// then ends it as a stop: the stop line, exit code 1, every earlier file
+// as it was, nothing incomplete and none of its copies left (in TEMP, or
+// in the working folder). With no stop, once the lock is let go, it ends
+// with its own error, its Display file in place of the earlier one, every
+// other earlier file as it was.
+TEST_F(CommitRuns, AFailedRunWaitingToKeepItsFilesCanBeStopped) {
+  ASSERT_NO_FATAL_FAILURE(count_frame_inputs(ex));
+  CommandFile f = named_outputs(ex.johansen(), "c");
+  f.set("shock afreg", "shock afreg = uniform -500 ;").set("range test updated values", "range test updated values = updated ;");
+  testing::put_text(ex.file("f.cmf"), f.text());
+  testing::TempDir temps;
+  const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
+                              "folder '" + ex.dir().path() + "'.)";
+  const struct {
+    int sig;  // 0: none, the lock let go
+    const char* name;
+    bool temp;  // the copies in a folder TEMP names, else in the working folder
+  } cases[] = {{SIGINT, "SIGINT", true}, {SIGTERM, "SIGTERM", false}, {SIGHUP, "SIGHUP", false},
+               {SIGQUIT, "SIGQUIT", true}, {0, "no stop", false}};
+  for (const auto& c : cases) {
+    const std::string name = c.name;
+    SCOPED_TRACE(name + (c.temp ? ", copies in TEMP" : ", copies in the working folder"));
+    const std::string copies = c.temp ? temps.path() : ex.dir().path();
+    put_earlier();
+    testing::put_text(ex.file("f.dis"), earlier_text("f.dis"));
+    fs::remove(ex.file("f.log"));
+    const int lock = hold_commit_lock(ex.dir().path());
+    ASSERT_GE(lock, 0);
+    std::string out;
+    Child ra = start_with_temp(ex, {"-cmf", "f.cmf", "-log", "f.log"}, c.temp ? temps.path() : "");
+    ASSERT_GT(ra.pid, 0);
+    int st = 0;
+    bool ended = false;
+    ASSERT_TRUE(pump_until({{&ra, &out}}, [&] { return (ended = stopped_or_ended(ra, st)) || has(out, waiting); }))
+        << tail_of(out);
+    ASSERT_FALSE(ended) << tail_of(out);
+    EXPECT_TRUE(has(out, "(E-Updated value out of range)")) << tail_of(out);
+    EXPECT_TRUE(has(out, "(Display file is '" + ex.file("f.dis") + "'.)")) << tail_of(out);
+    EXPECT_EQ(copies_in(copies).size(), 3u) << ::testing::PrintToString(files_of(copies));
+    if (c.sig != 0) {
+      ASSERT_EQ(::kill(ra.pid, c.sig), 0);
+      st = finish(ra, out, 30);
+      ::close(lock);
+      ASSERT_TRUE(WIFEXITED(st)) << "the stop did not end the wait: " << tail_of(out);
+      EXPECT_EQ(WEXITSTATUS(st), 1) << tail_of(out);
+      const std::string line = "%% The run was stopped by the signal " + name + ".";
+      EXPECT_EQ(count_of(squeezed(out), squeezed(line)), 1u) << tail_of(out);
+      const std::string log = testing::file_text(ex.file("f.log"));
+      EXPECT_TRUE(has(log, waiting)) << tail_of(log);
+      EXPECT_TRUE(has(log, line)) << tail_of(log);
+      EXPECT_EQ(testing::file_text(ex.file("f.dis")), earlier_text("f.dis"));
+      // The lock file is the test's.
+      fs::remove(ex.file(host::kCommitLockName));
+    } else {
+      // It waits, its Display file not yet under its name, until the lock
+      // is let go.
+      const auto a_while = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+      pump_until({{&ra, &out}}, [&] { return (ended = stopped_or_ended(ra, st)) ||
+                                             std::chrono::steady_clock::now() > a_while; });
+      EXPECT_FALSE(ended) << tail_of(out);
+      EXPECT_EQ(testing::file_text(ex.file("f.dis")), earlier_text("f.dis"));
+      ::close(lock);
+      st = finish(ra, out, 120);
+      ASSERT_TRUE(WIFEXITED(st)) << tail_of(out);
+      EXPECT_EQ(WEXITSTATUS(st), 1) << tail_of(out);
+      EXPECT_TRUE(has(out, "(The program terminated with an error.)")) << tail_of(out);
+      EXPECT_FALSE(has(out, "stopped by the signal")) << tail_of(out);
+      const std::string display = testing::file_text(ex.file("f.dis"));
+      EXPECT_NE(display, earlier_text("f.dis"));
+      EXPECT_FALSE(display.empty());
+      EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
+    }
+    for (const std::string& o : outputs) EXPECT_EQ(testing::file_text(ex.file(o)), earlier_text(o)) << o;
+    EXPECT_TRUE(copies_in(copies).empty()) << ::testing::PrintToString(files_of(copies));
+    expect_no_leftovers(ex);
   }
 }
 
