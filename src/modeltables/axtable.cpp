@@ -121,13 +121,13 @@ struct TableReader {
       if (!ok(v[static_cast<size_t>(k)])) return value_error(tag, k + 1, v[static_cast<size_t>(k)], what);
     return true;
   }
-  // Each of the first n entries of a table of letters of which every value
-  // has a meaning (a letter other than those named stands for "not"): any
-  // byte but NUL and the other control characters, the tabulator allowed.
+  // Each of the first n entries of a table of letters of which every letter
+  // has a meaning (a letter other than those named stands for "not"): a
+  // printable character; any other byte is no letter.
   bool characters(const char* tag, std::string_view v, int32_t n) {
     for (int32_t k = 0; k < n && k < static_cast<int32_t>(v.size()); ++k)
       if (!flag_letter(v[static_cast<size_t>(k)]))
-        return value_error(tag, k + 1, v.substr(static_cast<size_t>(k), 1), "a control character");
+        return value_error(tag, k + 1, v.substr(static_cast<size_t>(k), 1), "which is no letter");
     return true;
   }
   // Entry ENTRY of table TAG holds the number VALUE, which names a thing

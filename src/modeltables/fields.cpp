@@ -28,7 +28,7 @@ bool typed_text(std::string_view FIELD) {
   return true;
 }
 
-bool flag_letter(char C) { return typed_text(std::string_view(&C, 1)); }
+bool flag_letter(char C) { return kPrintable.find(C) != std::string_view::npos; }
 
 bool text_separator(char C) { return kSeparators.find(C) != std::string_view::npos; }
 

@@ -30,9 +30,10 @@ inline constexpr std::string_view kSeparators =
 // The printable ASCII characters, the blank among them.
 inline constexpr std::string_view kPrintable = kSeparators.substr(0, kSeparators.size() - 1);
 
-// A letter of a one-character field whose every value has a meaning (the
-// letters it names, and "any other letter"): any byte but NUL and the other
-// control characters, the tabulator being one.
+// A letter of a one-character field whose every letter has a meaning (the
+// letters it names, and "any other letter"): a printable ASCII character,
+// the blank among them. Any other byte (a control character, the
+// tabulator, DEL, a byte of 0x80 or more) is no letter.
 bool flag_letter(char C);
 
 // C separates the values of spreadsheet text (one of kSeparators).

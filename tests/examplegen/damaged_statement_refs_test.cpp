@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
     Letters, UpdateStreamLetter,
     ::testing::Values(Letter{"OriginOfNeitherKind", 'o', 'f', 'q', 'y'},
                       Letter{"SameFlagOtherThanY", 's', 'n', 'q', 0},
-                      Letter{"SameFlagATab", 's', 'n', '\t', 0},
+                      Letter{"SameFlagABlank", 's', 'n', ' ', 0},
                       Letter{"OriginOfAnotherCase", 'o', 'f', 'F', 'y'}),
     [](const ::testing::TestParamInfo<Letter>& i) { return std::string(i.param.name); });
 
@@ -367,8 +367,9 @@ TEST(DamagedStatementReferences, UpdateOfAnotherTypeWritesNothing) {
   }
 }
 
-// A NUL or control byte is no letter, and an operator of the stream's range
-// test no operator: refused naming the file, with the texts of the update's
+// A byte that is no printable character (NUL, a control byte, the
+// tabulator, DEL, 0x80 and more) is no letter, and an operator of the
+// stream's range test no operator: refused naming the file, with the texts of the update's
 // own checks.
 TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
   struct Case {
@@ -379,6 +380,12 @@ TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
       {"origin NUL", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\0'); }, "E-Damaged BUDX record"},
       {"same flag a control byte", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x1b'); },
        "E-Damaged BUDX record"},
+      // No printable character is no letter: the tabulator, DEL, the
+      // bytes of 0x80 and more.
+      {"same flag a tab", [](Bytes& b) { return stream_letter(b, 's', 'n', '\t'); }, "E-Damaged BUDX record"},
+      {"type 0x80", [](Bytes& b) { return stream_letter(b, 't', 'r', '\x80'); }, "E-Damaged BUDX record"},
+      {"origin 0xFF", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\xff'); }, "E-Damaged BUDX record"},
+      {"same flag DEL", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x7f'); }, "E-Damaged BUDX record"},
       {"READ number beyond the model's",
        [](Bytes& b) {
          unsigned char* w = after_marker(b, "wr", 0, "BUDX");
