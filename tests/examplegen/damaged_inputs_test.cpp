@@ -916,30 +916,46 @@ std::string run_kind_name(const ::testing::TestParamInfo<const char*>& i) {
   return n.substr(0, n.find('.'));
 }
 
-// The set file BASESETS (logical file 3) made a new file in the Table
-// file, which its sets read: the run would open the input as a new file,
-// replacing it. It is refused naming the Table file before any data file
-// is opened, and no input changes.
-TEST_P(RunKind, TableFileCallingAnInputNewIsRefusedBeforeAnyFileIsOpened) {
-  TempDir dir;
-  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
-  ASSERT_NO_FATAL_FAILURE(short_runs(dir));
-  Bytes axt = file_bytes(dir.file("novek.axt"));
-  set_text_entry(axt, "FLTP", 3, "new");
-  put_bytes(dir.file("novek.axt"), axt);
-  const std::vector<Bytes> before = inputs_of(dir);
+// An input made another kind of file in the Table file: the set file
+// BASESETS (logical file 3), whose sets read it, made a new file (the run
+// would open the input as a new file, replacing it); the base data and the
+// parameters (files 1 and 2, which READs read) made files only to hold
+// updated values (the run has no name of them to read: once the
+// internal-error banner "E-AFN problem", or advice to name an updated
+// file). Each is refused naming the Table file and the entry before any
+// data file is opened, and no input changes.
+TEST_P(RunKind, TableFileGivingAnInputAnotherKindIsRefusedBeforeAnyFileIsOpened) {
+  struct Case {
+    size_t file;
+    const char* kind;
+    const char* said;
+  } cases[] = {
+      {3, "new", "entry 3 of its table 'FLTP' holds 'new', a file the run writes, which entry 1 of its table 'STEF' reads"},
+      {1, "wuv", "entry 1 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 3 of its "
+                 "table 'RDFN' reads"},
+      {2, "wuv", "entry 2 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its "
+                 "table 'RDFN' reads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("file ") + std::to_string(c.file) + " made '" + c.kind + "'");
+    TempDir dir;
+    ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+    ASSERT_NO_FATAL_FAILURE(short_runs(dir));
+    Bytes axt = file_bytes(dir.file("novek.axt"));
+    set_text_entry(axt, "FLTP", c.file, c.kind);
+    put_bytes(dir.file("novek.axt"), axt);
+    const std::vector<Bytes> before = inputs_of(dir);
 
-  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + GetParam());
-  EXPECT_EQ(run.rc, 1) << run.out;
-  const std::string r = unwrapped(refusal(run.out));
-  EXPECT_NE(r.find("novek.axt' is damaged: entry 3 of its table 'FLTP' holds 'new', a file the run writes, which "
-                   "entry 1 of its table 'STEF' reads"),
-            std::string::npos)
-      << run.out;
-  EXPECT_EQ(run.out.find("(Data file with logical name"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("has been replaced"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
-  for (size_t k = 0; k < std::size(kInputs); ++k) EXPECT_EQ(file_bytes(dir.file(kInputs[k])), before[k]) << kInputs[k];
+    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + GetParam());
+    EXPECT_EQ(run.rc, 1) << run.out;
+    const std::string r = unwrapped(refusal(run.out));
+    EXPECT_NE(r.find(std::string("novek.axt' is damaged: ") + c.said), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("(Data file with logical name"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("has been replaced"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("No name has been given"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+    for (size_t k = 0; k < std::size(kInputs); ++k) EXPECT_EQ(file_bytes(dir.file(kInputs[k])), before[k]) << kInputs[k];
+  }
 }
 
 // A set record of the Statement file that reads its names from the new

@@ -473,6 +473,69 @@ TEST_F(AxTableTest, LetterFieldsTakeThePrintableCharactersAlone) {
   EXPECT_EQ(accepted, 5 * 95);
 }
 
+// A file the run reads (by a READ, for the names of a set or the map of a
+// subset, as the source of a transfer) is an old file: a new one would be
+// created over the file of that name, and one only to hold updated values
+// has no original to read. Either is refused naming the Table file, the
+// entry of 'FLTP' and what reads it; a file only to hold updated values
+// that nothing reads is read as it stands.
+TEST_F(AxTableTest, FilesTheRunReadsAreOldFiles) {
+  // A third file, in use, of type TYP.
+  const auto third = [](Model& m, const char* typ) {
+    fixture::File f = unused_file('y');
+    f.typ = typ;
+    m.files.push_back(f);
+    m.fludst = "ynnn";
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Model&)> edit;
+    const char* entry;
+  };
+  const std::vector<Case> cases = {
+      {"a READ of a file only to hold updated values", [](Model& m) { m.files[0].typ = "wuv"; },
+       "entry 1 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its table "
+       "'RDFN' reads"},
+      {"a READ of a new file", [](Model& m) { m.files[0].typ = "new"; },
+       "entry 1 of its table 'FLTP' holds 'new', a file the run writes, which entry 1 of its table 'RDFN' reads"},
+      {"the names of a set",
+       [&](Model& m) {
+         third(m, "wuv");
+         m.sets[2].stelfn = 3;
+       },
+       "entry 3 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 3 of its table "
+       "'STEF' reads"},
+      {"the map of a subset",
+       [&](Model& m) {
+         third(m, "wuv");
+         m.subsets[0].enfn = 3;
+       },
+       "entry 3 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its table "
+       "'SSEF' reads"},
+      {"the source of a transfer",
+       [&](Model& m) {
+         third(m, "wuv");
+         m.transfers[0].from = 3;
+       },
+       "entry 3 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its table "
+       "'TRF1' reads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = fixture::tiny_model();
+    c.edit(m);
+    EXPECT_EQ(read_all(m), "E-Unexpected FLTP") << out;
+    EXPECT_NE(unwrapped(out).find("model.axt' is damaged: " + std::string(c.entry)), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+  }
+  Model m = fixture::tiny_model();
+  third(m, "wuv");
+  ASSERT_EQ(read_all(m), "") << out;
+  EXPECT_EQ(RXINC5.FLTYP(3), "wuv");
+}
+
 // A number that names another thing of the model is checked against that
 // thing's own record: a variable's levels coefficient is a real one with
 // values, over the variable's sets; the argument sets of a coefficient and
