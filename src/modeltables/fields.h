@@ -36,6 +36,10 @@ inline constexpr std::string_view kPrintable = kSeparators.substr(0, kSeparators
 // tabulator, DEL, a byte of 0x80 or more) is no letter.
 bool flag_letter(char C);
 
+// Two headers of a Header Array file are the same header: equal but for
+// the case of their letters, as a search of a file by header finds them.
+bool same_header(std::string_view A, std::string_view B);
+
 // C separates the values of spreadsheet text (one of kSeparators).
 bool text_separator(char C);
 
