@@ -262,6 +262,8 @@ TEST_F(AxTableTest, ValuesOutsideTheirFieldsAreDamage) {
       {"STTP", [](Model& m) { m.sets[3].sttp = '\x96'; }, "entry 4 of its table 'STTP' holds '\\x96'"},
       {"FLSM", [](Model& m) { m.files[0].sm = '\0'; }, "entry 1 of its table 'FLSM' holds '\\x00'"},
       {"FLTP", [](Model& m) { m.files[1].typ = "ne\x88"; }, "entry 2 of its table 'FLTP' holds 'ne\\x88'"},
+      // The kind of a file the extra statements' parser is still declaring.
+      {"FLTP", [](Model& m) { m.files[0].typ = "und"; }, "entry 1 of its table 'FLTP' holds 'und', none of"},
       {"FLST", [](Model& m) { m.files[0].stat = '\0'; }, "entry 1 of its table 'FLST' holds '\\x00'"},
       {"FLST", [](Model& m) { m.files[1].stat = '\xFF'; }, "entry 2 of its table 'FLST' holds '\\xff', which is no letter"},
       {"FLSM", [](Model& m) { m.files[1].sm = '\x91'; }, "entry 2 of its table 'FLSM' holds '\\x91', which is no letter"},
