@@ -121,13 +121,13 @@ struct TableReader {
       if (!ok(v[static_cast<size_t>(k)])) return value_error(tag, k + 1, v[static_cast<size_t>(k)], what);
     return true;
   }
-  // Each of the first n entries of a table of letters of which every value
-  // has a meaning (a letter other than those named stands for "not"): any
-  // byte but NUL and the other control characters, the tabulator allowed.
+  // Each of the first n entries of a table of letters of which every letter
+  // has a meaning (a letter other than those named stands for "not"): a
+  // printable character; any other byte is no letter.
   bool characters(const char* tag, std::string_view v, int32_t n) {
     for (int32_t k = 0; k < n && k < static_cast<int32_t>(v.size()); ++k)
       if (!flag_letter(v[static_cast<size_t>(k)]))
-        return value_error(tag, k + 1, v.substr(static_cast<size_t>(k), 1), "a control character");
+        return value_error(tag, k + 1, v.substr(static_cast<size_t>(k), 1), "which is no letter");
     return true;
   }
   // Entry ENTRY of table TAG holds the number VALUE, which names a thing
@@ -531,22 +531,24 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!files_in_use(r, "WRFN", m.WRFLN.data(), m.NUMWR)) return;
   }
 
-  // A file the run reads is never one it opens as a new file (which would
-  // replace the file of that name with what the run writes): the READs,
-  // the sets and subsets whose elements are read and the sources of the
-  // transfers name old files.
-  auto never_new = [&](const char* tag, const int32_t* v, int32_t n) {
+  // A file the run reads is an old file, one that exists before the run:
+  // the READs, the sets and subsets whose elements are read and the
+  // sources of the transfers name old files. A new file is one the run
+  // opens as new (which would replace the file of that name with what the
+  // run writes); a file only to hold updated values has no original the
+  // run could read.
+  auto only_old = [&](const char* tag, const int32_t* v, int32_t n) {
     for (int32_t k = 0; k < n; ++k) {
       const int32_t f = v[k];
-      if (f < 1 || f > T.NUMFL || trim_right(m.FLTYP(f)) != "new") continue;
-      const std::string what =
-          "a file the run writes, which entry " + std::to_string(k + 1) + " of its table '" + tag + "' reads";
+      if (f < 1 || f > T.NUMFL || m.FLTYP(f) == "old") continue;
+      const std::string kind = m.FLTYP(f) == "new" ? "a file the run writes" : "a file only to hold updated values";
+      const std::string what = kind + ", which entry " + std::to_string(k + 1) + " of its table '" + tag + "' reads";
       return r.value_error("FLTP", f, m.FLTYP(f), what.c_str());
     }
     return true;
   };
-  if (!never_new("RDFN", ptr(T.RDFLN), T.NUMRD) || !never_new("STEF", m.STELFN.data(), m.NUMST) ||
-      !never_new("SSEF", m.SSENFN.data(), m.NUMSS) || !never_new("TRF1", m.TRFLN1.data(), m.NUMTR))
+  if (!only_old("RDFN", ptr(T.RDFLN), T.NUMRD) || !only_old("STEF", m.STELFN.data(), m.NUMST) ||
+      !only_old("SSEF", m.SSENFN.data(), m.NUMSS) || !only_old("TRF1", m.TRFLN1.data(), m.NUMTR))
     return;
 
   if (KIND != "rx") {

@@ -1,5 +1,9 @@
 #include "modeltables/fields.h"
 
+#include <string>
+
+#include "runctl/textutil.h"
+
 namespace novek {
 
 namespace {
@@ -28,7 +32,14 @@ bool typed_text(std::string_view FIELD) {
   return true;
 }
 
-bool flag_letter(char C) { return typed_text(std::string_view(&C, 1)); }
+bool flag_letter(char C) { return kPrintable.find(C) != std::string_view::npos; }
+
+bool same_header(std::string_view A, std::string_view B) {
+  int32_t equal = 0;
+  std::string scratch;
+  ICCHEQ(A, B, equal, scratch);
+  return equal == 1;
+}
 
 bool text_separator(char C) { return kSeparators.find(C) != std::string_view::npos; }
 

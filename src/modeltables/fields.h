@@ -30,10 +30,15 @@ inline constexpr std::string_view kSeparators =
 // The printable ASCII characters, the blank among them.
 inline constexpr std::string_view kPrintable = kSeparators.substr(0, kSeparators.size() - 1);
 
-// A letter of a one-character field whose every value has a meaning (the
-// letters it names, and "any other letter"): any byte but NUL and the other
-// control characters, the tabulator being one.
+// A letter of a one-character field whose every letter has a meaning (the
+// letters it names, and "any other letter"): a printable ASCII character,
+// the blank among them. Any other byte (a control character, the
+// tabulator, DEL, a byte of 0x80 or more) is no letter.
 bool flag_letter(char C);
+
+// Two headers of a Header Array file are the same header: equal but for
+// the case of their letters, as a search of a file by header finds them.
+bool same_header(std::string_view A, std::string_view B);
 
 // C separates the values of spreadsheet text (one of kSeparators).
 bool text_separator(char C);

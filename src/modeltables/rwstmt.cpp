@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cmdfile/auxfiles.h"
 #include "cmdfile/datafiles.h"
@@ -9,6 +11,7 @@
 #include "files/openseq.h"
 #include "host/hostfile.h"
 #include "modeltables/checks.h"
+#include "modeltables/fields.h"
 #include "modeltables/records.h"
 #include "modeltables/rwengine.h"
 #include "modules/stores.h"
@@ -378,12 +381,47 @@ bool free_work(std::string& ERRMES) {
   return true;
 }
 
+// The READs of the model that read the coefficient of statement X from a
+// Header Array file (the rows of the READ tables, from 0).
+std::vector<size_t> header_array_reads(const Stmt& x) {
+  const ModelTables& T = x.R.T;
+  const Rxinc5& m = RXINC5;
+  std::vector<size_t> reads;
+  for (size_t r = 0; r < static_cast<size_t>(std::max(T.NUMRD, 0)) && r < T.RDCSNO.size() && r < T.RDFLN.size() &&
+                     r < T.RDHD.size();
+       ++r) {
+    const int32_t f = T.RDFLN[r];
+    if (T.RDCSNO[r] == x.st.CSNO && f >= 1 && f <= m.FLFM.extent() && m.FLFM(f) == 'h') reads.push_back(r);
+  }
+  return reads;
+}
+
+// An update of a coefficient that a Header Array READ reads writes it at
+// the header of such a READ (letter case aside): the READs of the later
+// steps, subintervals and passes find it there. A coefficient no such READ
+// reads (data of text files, or set by formulas) may have any header.
+bool at_header_of_its_reads(const Stmt& x) {
+  const std::vector<size_t> reads = header_array_reads(x);
+  if (reads.empty()) return true;
+  for (const size_t r : reads)
+    if (same_header(x.st.HEADER, x.R.T.RDHD[r])) return true;
+  return false;
+}
+
+// The headers of those READs, for the message.
+std::string read_headers(const Stmt& x) {
+  std::string list;
+  for (const size_t r : header_array_reads(x))
+    list += (list.empty() ? "'" : ", '") + shown_text(x.R.T.RDHD[r]) + "' (READ " + std::to_string(r + 1) + ")";
+  return list;
+}
+
 // What the fields of a statement name, checked against the records of the
 // things named: the statement's own row of the statement table (its kind,
 // the coefficient its list starts with, its place among the READs and the
 // WRITEs), the coefficient's name, type, argument sets and store, a set's
 // name, the READ's file, header and argument pattern, the WRITE's file and
-// header, and the file an update writes.
+// header, and the file and header an update writes.
 // A field that names the wrong thing is damage of the Statement file,
 // refused before anything is read or written.
 bool fits_model(const Stmt& x, std::string& ERRMES) {
@@ -507,6 +545,10 @@ bool fits_model(const Stmt& x, std::string& ERRMES) {
         st.FLNO > m.FLUDST.extent() || m.FLFM(st.FLNO) != 'h' || !is_updated(m, st.FLNO))
       return refused("writes updated values to logical file " + std::to_string(st.FLNO) +
                      ", which is no Header Array file the run updates");
+    if (coefficient && !at_header_of_its_reads(x))
+      return refused("writes the updated coefficient " + std::to_string(st.CSNO) + " " + name(st.CNAME) +
+                     " at the header " + name(st.HEADER) + ", where the model's READs of it from Header Array files "
+                     "read it at " + read_headers(x));
   }
   return true;
 }

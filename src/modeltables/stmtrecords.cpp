@@ -90,8 +90,8 @@ bool read_main(int32_t unit, int32_t NUMFL, bool extra, DataStmt& S, std::string
   if (!extra) {
     if (!letter_ok("FLFORM", S.FLFORM, " htg") || !letter_ok("INITLT", S.INITLT, "ynf")) return false;
     // Whether the coefficient is updated: "y" says it is, any other letter
-    // that it is not; a control character is no letter.
-    if (!typed_text(std::string_view(&S.CSUPD, 1))) {
+    // that it is not; a byte that is no printable character is no letter.
+    if (!flag_letter(S.CSUPD)) {
       damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" +
                                   shown_text(std::string(1, S.CSUPD)) + "' for CSUPD");
       ERRMES = "E-Unexpected CSUPD";

@@ -611,35 +611,45 @@ namespace {
 
 // The Table file's status of the logical file SUMMARY (the fourth file of
 // the example, its status letter "a": the name is given at run time) set
-// to a zero byte. A zero is no status, so the Johansen run that names the
-// file "johansen-summary.har" is refused naming the Table file before it
-// writes anything, and never writes the model's own name "summary.har": a
-// user's file of that name in the folder stays as it was.
-TEST(DamagedTableFile, ZeroFileStatusNeverWritesUnderTheRecordedName) {
-  TempDir dir;
-  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
-  Bytes axt = file_bytes(dir.file("novek.axt"));
-  const auto rs = records(axt);
-  size_t k = 0;
-  while (k + 2 < rs.size() && !holds(axt, rs[k], "FLST")) ++k;
-  ASSERT_LT(k + 2, rs.size());
-  // The data record: four blanks, three counts, then one letter a file.
-  const Record& data = rs[k + 2];
-  ASSERT_EQ(data.length, 16u + 4u);
-  ASSERT_EQ(std::string(axt.begin() + long(data.at + 16), axt.begin() + long(data.at + 20)), "aaaa");
-  axt[data.at + 16 + 3] = 0;
-  put_bytes(dir.file("novek.axt"), axt);
-  const std::string mine = "a user's own file, not a Header Array file\n";
-  put_bytes(dir.file("summary.har"), Bytes(mine.begin(), mine.end()));
+// to a byte that is no letter: a zero, or a byte of 0x80 or more. It is no
+// status, so the Johansen run that names the file "johansen-summary.har"
+// is refused naming the Table file before it writes anything, and never
+// writes the model's own name "summary.har": a user's file of that name in
+// the folder stays as it was. (The byte 0xFF once read as "any other
+// letter", the recorded name, and the run wrote "summary.har" with exit 0.)
+TEST(DamagedTableFile, FileStatusOfNoLetterNeverWritesUnderTheRecordedName) {
+  for (const unsigned char byte : {0x00, 0x80, 0xFF}) {
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "\\x%02x", byte);
+    SCOPED_TRACE(shown);
+    TempDir dir;
+    ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+    Bytes axt = file_bytes(dir.file("novek.axt"));
+    const auto rs = records(axt);
+    size_t k = 0;
+    while (k + 2 < rs.size() && !holds(axt, rs[k], "FLST")) ++k;
+    ASSERT_LT(k + 2, rs.size());
+    // The data record: four blanks, three counts, then one letter a file.
+    const Record& data = rs[k + 2];
+    ASSERT_EQ(data.length, 16u + 4u);
+    ASSERT_EQ(std::string(axt.begin() + long(data.at + 16), axt.begin() + long(data.at + 20)), "aaaa");
+    axt[data.at + 16 + 3] = byte;
+    put_bytes(dir.file("novek.axt"), axt);
+    const std::string mine = "a user's own file, not a Header Array file\n";
+    put_bytes(dir.file("summary.har"), Bytes(mine.begin(), mine.end()));
 
-  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf johansen.cmf");
-  EXPECT_EQ(run.rc, 1) << run.out;
-  const std::string r = unwrapped(refusal(run.out));
-  EXPECT_NE(r.find("novek.axt' is damaged: entry 4 of its table 'FLST' holds '\\x00'"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
-  EXPECT_EQ(file_bytes(dir.file("summary.har")), Bytes(mine.begin(), mine.end()));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
-  EXPECT_EQ(file_bytes(dir.file("novek.axt")), axt);
+    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf johansen.cmf");
+    EXPECT_EQ(run.rc, 1) << run.out;
+    const std::string r = unwrapped(refusal(run.out));
+    EXPECT_NE(r.find(std::string("novek.axt' is damaged: entry 4 of its table 'FLST' holds '") + shown + "'"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+    EXPECT_EQ(file_bytes(dir.file("summary.har")), Bytes(mine.begin(), mine.end()));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("johansen.sl4")));
+    EXPECT_EQ(file_bytes(dir.file("novek.axt")), axt);
+  }
 }
 
 }  // namespace
@@ -851,6 +861,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Bytes& b) { set_letter_entry(b, "CSNU", 2, 'n'); }},
         TableChange{"BlankReadInitialReadsAsN", "novek.cmf", [](Bytes& b) { set_letter_entry(b, "RDIN", 1, ' '); }, "",
                     [](Bytes& b) { set_letter_entry(b, "RDIN", 1, 'n'); }},
+        // A byte that is no letter: once read as "not y", with exit 0 and
+        // other results.
+        TableChange{"CoefficientNeedOfNoLetter", "johansen.cmf",
+                    [](Bytes& b) { set_letter_entry(b, "CSNU", first_letter(b, "CSNU", 'y'), '\xFF'); },
+                    "holds '\\xff', which is no letter"},
         TableChange{"BlankVariableStatusIsOutsideTheSystem", "johansen.cmf",
                     [](Bytes& b) { set_letter_entry(b, "VCST", first_letter(b, "VCST", 'o'), ' '); }, ""},
         // Tabulators in labels, and a mapping number below 1 on a
@@ -901,30 +916,46 @@ std::string run_kind_name(const ::testing::TestParamInfo<const char*>& i) {
   return n.substr(0, n.find('.'));
 }
 
-// The set file BASESETS (logical file 3) made a new file in the Table
-// file, which its sets read: the run would open the input as a new file,
-// replacing it. It is refused naming the Table file before any data file
-// is opened, and no input changes.
-TEST_P(RunKind, TableFileCallingAnInputNewIsRefusedBeforeAnyFileIsOpened) {
-  TempDir dir;
-  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
-  ASSERT_NO_FATAL_FAILURE(short_runs(dir));
-  Bytes axt = file_bytes(dir.file("novek.axt"));
-  set_text_entry(axt, "FLTP", 3, "new");
-  put_bytes(dir.file("novek.axt"), axt);
-  const std::vector<Bytes> before = inputs_of(dir);
+// An input made another kind of file in the Table file: the set file
+// BASESETS (logical file 3), whose sets read it, made a new file (the run
+// would open the input as a new file, replacing it); the base data and the
+// parameters (files 1 and 2, which READs read) made files only to hold
+// updated values (the run has no name of them to read: once the
+// internal-error banner "E-AFN problem", or advice to name an updated
+// file). Each is refused naming the Table file and the entry before any
+// data file is opened, and no input changes.
+TEST_P(RunKind, TableFileGivingAnInputAnotherKindIsRefusedBeforeAnyFileIsOpened) {
+  struct Case {
+    size_t file;
+    const char* kind;
+    const char* said;
+  } cases[] = {
+      {3, "new", "entry 3 of its table 'FLTP' holds 'new', a file the run writes, which entry 1 of its table 'STEF' reads"},
+      {1, "wuv", "entry 1 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 3 of its "
+                 "table 'RDFN' reads"},
+      {2, "wuv", "entry 2 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its "
+                 "table 'RDFN' reads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("file ") + std::to_string(c.file) + " made '" + c.kind + "'");
+    TempDir dir;
+    ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+    ASSERT_NO_FATAL_FAILURE(short_runs(dir));
+    Bytes axt = file_bytes(dir.file("novek.axt"));
+    set_text_entry(axt, "FLTP", c.file, c.kind);
+    put_bytes(dir.file("novek.axt"), axt);
+    const std::vector<Bytes> before = inputs_of(dir);
 
-  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + GetParam());
-  EXPECT_EQ(run.rc, 1) << run.out;
-  const std::string r = unwrapped(refusal(run.out));
-  EXPECT_NE(r.find("novek.axt' is damaged: entry 3 of its table 'FLTP' holds 'new', a file the run writes, which "
-                   "entry 1 of its table 'STEF' reads"),
-            std::string::npos)
-      << run.out;
-  EXPECT_EQ(run.out.find("(Data file with logical name"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("has been replaced"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
-  for (size_t k = 0; k < std::size(kInputs); ++k) EXPECT_EQ(file_bytes(dir.file(kInputs[k])), before[k]) << kInputs[k];
+    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + GetParam());
+    EXPECT_EQ(run.rc, 1) << run.out;
+    const std::string r = unwrapped(refusal(run.out));
+    EXPECT_NE(r.find(std::string("novek.axt' is damaged: ") + c.said), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("(Data file with logical name"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("has been replaced"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("No name has been given"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+    for (size_t k = 0; k < std::size(kInputs); ++k) EXPECT_EQ(file_bytes(dir.file(kInputs[k])), before[k]) << kInputs[k];
+  }
 }
 
 // A set record of the Statement file that reads its names from the new

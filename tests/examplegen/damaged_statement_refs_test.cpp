@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
     Letters, UpdateStreamLetter,
     ::testing::Values(Letter{"OriginOfNeitherKind", 'o', 'f', 'q', 'y'},
                       Letter{"SameFlagOtherThanY", 's', 'n', 'q', 0},
-                      Letter{"SameFlagATab", 's', 'n', '\t', 0},
+                      Letter{"SameFlagABlank", 's', 'n', ' ', 0},
                       Letter{"OriginOfAnotherCase", 'o', 'f', 'F', 'y'}),
     [](const ::testing::TestParamInfo<Letter>& i) { return std::string(i.param.name); });
 
@@ -367,8 +367,9 @@ TEST(DamagedStatementReferences, UpdateOfAnotherTypeWritesNothing) {
   }
 }
 
-// A NUL or control byte is no letter, and an operator of the stream's range
-// test no operator: refused naming the file, with the texts of the update's
+// A byte that is no printable character (NUL, a control byte, the
+// tabulator, DEL, 0x80 and more) is no letter, and an operator of the
+// stream's range test no operator: refused naming the file, with the texts of the update's
 // own checks.
 TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
   struct Case {
@@ -379,6 +380,12 @@ TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
       {"origin NUL", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\0'); }, "E-Damaged BUDX record"},
       {"same flag a control byte", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x1b'); },
        "E-Damaged BUDX record"},
+      // No printable character is no letter: the tabulator, DEL, the
+      // bytes of 0x80 and more.
+      {"same flag a tab", [](Bytes& b) { return stream_letter(b, 's', 'n', '\t'); }, "E-Damaged BUDX record"},
+      {"type 0x80", [](Bytes& b) { return stream_letter(b, 't', 'r', '\x80'); }, "E-Damaged BUDX record"},
+      {"origin 0xFF", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\xff'); }, "E-Damaged BUDX record"},
+      {"same flag DEL", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x7f'); }, "E-Damaged BUDX record"},
       {"READ number beyond the model's",
        [](Bytes& b) {
          unsigned char* w = after_marker(b, "wr", 0, "BUDX");
@@ -395,6 +402,103 @@ TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
     expect_refused(r, c.error, c.name);
     EXPECT_EQ(r.outputs.count("gragg-basedata.upd"), 0u) << c.name << ": an updated file left";
   }
+}
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// The header of the update's WRITE (after "BUPD", before "BUDX") of the
+// coefficient NAME: in its main record, after ACTP, CSNO, NARG, the NARG
+// sets, FLNO, NWFLNO and FLFORM; nullptr when there is none.
+unsigned char* update_header(Bytes& b, const std::string& name) {
+  const auto rs = testing::framed_records(b);
+  size_t end = 0;
+  while (end < rs.size() && !testing::holds_text(b, rs[end], "BUDX")) ++end;
+  if (end == rs.size()) return nullptr;
+  for (size_t n = 0;; ++n) {
+    unsigned char* w = after_marker(b, "wr", n, "BUPD");
+    if (w == nullptr || w >= &b[rs[end].at]) return nullptr;
+    const size_t base = 13 + 4 * static_cast<size_t>(i4(w + 9));
+    if (std::memcmp(w + base + 30, name.data(), name.size()) == 0) return w + base + 9;
+  }
+}
+
+// The Statement file with the header of the update of coefficient NAME
+// made HEADER.
+Bytes with_update_header(const std::string& name, const std::string& header) {
+  Bytes b = good_axs();
+  unsigned char* h = update_header(b, name);
+  EXPECT_NE(h, nullptr) << name;
+  if (h != nullptr) std::memcpy(h, header.data(), 4);
+  return b;
+}
+
+struct UpdateHeader {
+  const char* name;
+  const char* cmf;
+  const char* coefficient;
+  const char* header;   // the damaged header
+  const char* reads;    // the headers of its READs, as the refusal gives them
+};
+
+class UpdateWriteHeader : public ::testing::TestWithParam<UpdateHeader> {};
+
+// An update's WRITE stores the updated coefficient at the header its
+// Header Array READs read it from: the later steps, passes and
+// subintervals find it there, and the updated file holds it under that
+// header. Another header, a real one or not, is refused naming the
+// Statement file (and the Table file it was checked against) before the
+// run computes: no Solution file, no updated data, no summary. It once
+// gave exit 0 with the updated data under the damaged header (Johansen),
+// or failed after the simulation naming a scratch file (Gragg).
+TEST_P(UpdateWriteHeader, OtherThanItsReadsIsRefusedBeforeTheRunComputes) {
+  const UpdateHeader& p = GetParam();
+  const Ran r = run_with(with_update_header(p.coefficient, p.header), p.cmf);
+  expect_refused(r, "E-Statement does not fit what it names", p.name);
+  EXPECT_NE(r.out.find("novek.axt'"), std::string::npos) << r.out;
+  const std::string said = testing::unwrapped(testing::refusal(r.out));
+  EXPECT_NE(said.find(std::string("at the header '") + p.header + "'"), std::string::npos) << said;
+  EXPECT_NE(said.find(p.reads), std::string::npos) << said;
+  EXPECT_EQ(r.out.find(" Assertion '"), std::string::npos) << r.out;
+  for (const auto& [n, _] : r.outputs)
+    for (const char* kind : {".sl4", ".upd", "summary", ".ud"}) EXPECT_EQ(n.find(kind), std::string::npos) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Update, UpdateWriteHeader,
+    ::testing::Values(
+        // The byte: C208 (READ 72 from BASEDATA) made C228.
+        UpdateHeader{"AnotherHeaderJohansen", "johansen.cmf", "C00208", "C228", "'C208' (READ 72)"},
+        UpdateHeader{"AnotherHeaderGragg", "gragg.cmf", "C00208", "C228", "'C208' (READ 72)"},
+        // A coefficient read from the parameters (READ 2 of BASEPAR) and
+        // updated into BASEDATA, given the header of another READ.
+        UpdateHeader{"HeaderOfAnotherReadOfAnotherFile", "johansen.cmf", "C00002", "C055", "'C002' (READ 2)"},
+        // An update that names no READ (READ number 0): its coefficient's
+        // READ is found all the same.
+        UpdateHeader{"NoReadNumber", "johansen.cmf", "C00139", "ZZZZ", "'C139' (READ 48)"}),
+    [](const ::testing::TestParamInfo<UpdateHeader>& i) { return std::string(i.param.name); });
+
+// The header of the update in other letters ("c208" for "C208") is the
+// same header: a Gragg run of two passes, whose update after
+// extrapolation writes the file under the READ's header, gives the
+// undamaged run's outputs; a Johansen run, whose update writes the file
+// itself, gives them with the array stored under "c208".
+TEST(DamagedStatementReferences, UpdateHeaderInOtherLettersIsTheSameHeader) {
+  const Bytes b = with_update_header("C00208", "c208");
+  expect_same_outputs(run_with(b, "gragg.cmf"), undamaged("gragg.cmf"), "gragg");
+  const Ran got = run_with(b, "johansen.cmf");
+  Ran want = undamaged("johansen.cmf");
+  const std::string upd = "johansen-basedata.upd";
+  ASSERT_TRUE(want.outputs.count(upd));
+  Bytes& f = want.outputs.at(upd);
+  int stored = 0;
+  for (const Record& r : testing::framed_records(f))
+    if (testing::holds_text(f, r, "C208")) f[r.at] = 'c', ++stored;
+  EXPECT_EQ(stored, 1);
+  expect_same_outputs(got, want, "johansen");
 }
 
 }  // namespace

@@ -254,6 +254,7 @@ TEST_F(AxTableTest, ValuesOutsideTheirFieldsAreDamage) {
       {"CSTP", [&](Model& m) { m.coefs[2].tp = '\0'; }, "entry 3 of its table 'CSTP' holds '\\x00'"},
       {"CSAS", [](Model& m) { m.coefs[0].as = '\xFF'; }, "entry 1 of its table 'CSAS' holds '\\xff'"},
       {"CSNU", [](Model& m) { m.coefs[3].nu = '\x1B'; }, "entry 4 of its table 'CSNU' holds '\\x1b'"},
+      {"CSNU", [](Model& m) { m.coefs[1].nu = '\x80'; }, "entry 2 of its table 'CSNU' holds '\\x80', which is no letter"},
       {"CSLB", [](Model& m) { m.coefs[0].label = std::string("fl\0ws", 5); }, "entry 1 of its table 'CSLB' holds 'fl\\x00ws"},
       {"STNM", [](Model& m) { m.sets[1].name = "I ND"; }, "entry 2 of its table 'STNM' holds 'I ND"},
       {"STEH", [](Model& m) { m.sets[2].stelhd = "SU\x01" "C"; }, "entry 3 of its table 'STEH' holds 'SU\\x01C'"},
@@ -261,7 +262,11 @@ TEST_F(AxTableTest, ValuesOutsideTheirFieldsAreDamage) {
       {"STTP", [](Model& m) { m.sets[3].sttp = '\x96'; }, "entry 4 of its table 'STTP' holds '\\x96'"},
       {"FLSM", [](Model& m) { m.files[0].sm = '\0'; }, "entry 1 of its table 'FLSM' holds '\\x00'"},
       {"FLTP", [](Model& m) { m.files[1].typ = "ne\x88"; }, "entry 2 of its table 'FLTP' holds 'ne\\x88'"},
+      // The kind of a file the extra statements' parser is still declaring.
+      {"FLTP", [](Model& m) { m.files[0].typ = "und"; }, "entry 1 of its table 'FLTP' holds 'und', none of"},
       {"FLST", [](Model& m) { m.files[0].stat = '\0'; }, "entry 1 of its table 'FLST' holds '\\x00'"},
+      {"FLST", [](Model& m) { m.files[1].stat = '\xFF'; }, "entry 2 of its table 'FLST' holds '\\xff', which is no letter"},
+      {"FLSM", [](Model& m) { m.files[1].sm = '\x91'; }, "entry 2 of its table 'FLSM' holds '\\x91', which is no letter"},
       {"FLFM", [](Model& m) { m.files[1].fm = '\x8B'; }, "entry 2 of its table 'FLFM' holds '\\x8b'"},
       {"FLLN", [](Model& m) { m.files[0].lnam = "base\xFF" "data"; }, "entry 1 of its table 'FLLN' holds 'base\\xffdata"},
       {"FLAN", [](Model& m) { m.files[0].anam = "base\x7F.har"; }, "entry 1 of its table 'FLAN' holds 'base\\x7f.har"},
@@ -269,11 +274,13 @@ TEST_F(AxTableTest, ValuesOutsideTheirFieldsAreDamage) {
       {"FLSP", [](Model& m) { m.files[1].spsp = '\0'; }, "entry 2 of its table 'FLSP' holds '\\x00'"},
       {"FLUS", [](Model& m) { m.fludst = "yxn"; }, "entry 2 of its table 'FLUS' holds 'x'"},
       {"RDIN", [](Model& m) { m.reads[1].in = '\0'; }, "entry 2 of its table 'RDIN' holds '\\x00'"},
+      {"RDIN", [](Model& m) { m.reads[0].in = '\t'; }, "entry 1 of its table 'RDIN' holds '\\x09', which is no letter"},
       {"RDHD", [](Model& m) { m.reads[0].header = "N\xABT"; }, "entry 1 of its table 'RDHD' holds 'N\\xabT"},
       {"TRHD", [](Model& m) { m.transfers[0].header = std::string("TR\0" "1", 4); }, "entry 1 of its table 'TRHD' holds 'TR\\x001'"},
       {"WRHD", [](Model& m) { m.writes[0].header = "V\xCD"; }, "entry 1 of its table 'WRHD' holds 'V\\xcd"},
       {"VCNM", [](Model& m) { m.vars[1].name = "\x8E"; }, "entry 2 of its table 'VCNM' holds '\\x8e"},
       {"VCST", [](Model& m) { m.vars[0].st = '\0'; }, "entry 1 of its table 'VCST' holds '\\x00'"},
+      {"VCST", [](Model& m) { m.vars[2].st = '\x7F'; }, "entry 3 of its table 'VCST' holds '\\x7f', which is no letter"},
       {"VCPG", [](Model& m) { m.vars[2].pg = '\x86'; }, "entry 3 of its table 'VCPG' holds '\\x86'"},
       {"VCLB", [](Model& m) { m.vars[0].label = "pri\x07" "ces"; }, "entry 1 of its table 'VCLB' holds 'pri\\x07ces"},
       {"VCLC", [](Model& m) { m.vars[1].lv = -1; m.vars[1].lc = "2.5x"; }, "entry 2 of its table 'VCLC' holds '2.5x"},
@@ -360,8 +367,8 @@ TEST_F(AxTableTest, ValuesWithinTheirFieldsAreReadAsTheyStand) {
   EXPECT_EQ(RXINC5.FLFM(1), 'g');
 }
 
-// Fields every value of which has a meaning are read as they stand and
-// mean what the value stands for: only "y" marks a coefficient needed at
+// Fields every letter of which has a meaning are read as they stand and
+// mean what the letter stands for: only "y" marks a coefficient needed at
 // every step, a READ that lends its long name, a file in use;
 // "c" and "b" alone put a variable in the system or among the backsolved
 // ones; an "a" alone has the file named at run time; labels may hold
@@ -370,12 +377,12 @@ TEST_F(AxTableTest, ValuesWithinTheirFieldsAreReadAsTheyStand) {
 TEST_F(AxTableTest, EveryValueThatHasAMeaningIsReadAsItStands) {
   Model m = fixture::tiny_model();
   m.coefs[0].nu = ' ';
-  m.coefs[1].nu = '\x91';
+  m.coefs[1].nu = '~';
   m.coefs[2].label = "time\tcount";
   m.coefs[3].md = -1;
   m.coefs[3].mc = -7;
   m.reads[1].in = ' ';
-  m.files.push_back(unused_file('\t'));
+  m.files.push_back(unused_file('#'));
   m.files[0].stat = 'x';
   m.fludst = "ynnn";
   m.sets[1].label = "indus\ttries";
@@ -387,7 +394,7 @@ TEST_F(AxTableTest, EveryValueThatHasAMeaningIsReadAsItStands) {
   m.eqs[1].label = "eq\ttwo";
   ASSERT_EQ(read_all(m), "") << out;
   const Rxinc5& x = RXINC5;
-  EXPECT_EQ(T.CSNU.substr(0, 2), " \x91");
+  EXPECT_EQ(T.CSNU.substr(0, 2), " ~");
   EXPECT_EQ(trim(T.CSLB[2]), "time\tcount");
   EXPECT_EQ(T.CSMD[3], -1);
   EXPECT_EQ(T.CSMC[3], -7);
@@ -399,6 +406,136 @@ TEST_F(AxTableTest, EveryValueThatHasAMeaningIsReadAsItStands) {
   EXPECT_EQ(trim(T.VCLB[1]), "quan\ttities");
   EXPECT_EQ(trim(T.EQLB[1]), "eq\ttwo");
   EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+}
+
+// The one-letter fields whose every letter has a meaning (CSNU, FLSM,
+// FLST, RDIN, VCST) take the 95 printable ASCII characters, the blank
+// among them, each standing for what the letter says ("y" alone a file in
+// use); every other byte of the 256 (control characters, the tabulator,
+// DEL, bytes of 0x80 and more) is refused naming the file and the entry.
+TEST_F(AxTableTest, LetterFieldsTakeThePrintableCharactersAlone) {
+  struct Field {
+    const char* table;
+    const char* entry;  // the entry changed, as the refusal names it
+    std::function<void(Model&, char)> set;
+  };
+  const std::vector<Field> fields = {
+      {"CSNU", "entry 2", [](Model& m, char c) { m.coefs[1].nu = c; }},
+      {"FLSM", "entry 3",
+       [](Model& m, char c) {
+         m.files.push_back(unused_file(c));
+         m.fludst = "ynnn";
+       }},
+      {"FLST", "entry 1", [](Model& m, char c) { m.files[0].stat = c; }},
+      {"RDIN", "entry 2", [](Model& m, char c) { m.reads[1].in = c; }},
+      // The third variable, backsolved: its type letters follow it.
+      {"VCST", "entry 3",
+       [](Model& m, char c) {
+         m.vars[2].st = c;
+         m.bvtp = c == 'c' || c == 'b' ? "pcp" : "pc";
+         if (c == 'c') m.cvtp = "pcp";
+       }},
+  };
+  int accepted = 0;
+  for (const Field& f : fields) {
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      SCOPED_TRACE(std::string(f.table) + " byte " + std::to_string(b));
+      Model m = fixture::tiny_model();
+      f.set(m, c);
+      // Read as read_all reads, the unit given back for the next byte.
+      const int32_t u = open_axt(m);
+      std::string e;
+      {
+        Capture cap;
+        KMRXT1(u, "km", T, e);
+        if (!is_err(e)) KMRXT2(u, "km", true, true, T, e);
+        out = cap.text();
+      }
+      fixture::close_unit(u);
+      std::filesystem::remove(file("model.axt"));
+      if (b >= 0x20 && b <= 0x7e) {
+        ASSERT_EQ(e, "") << out;
+        ++accepted;
+        if (std::string(f.table) == "FLSM") {
+          EXPECT_EQ(RXINC5.FLSM(3), c == 'y' ? 1 : 0);
+        } else if (std::string(f.table) == "FLST") {
+          EXPECT_EQ(RXINC5.FLSTAT(1), c);
+        }
+        continue;
+      }
+      ASSERT_EQ(e, std::string("E-Unexpected ") + f.table) << out;
+      EXPECT_NE(unwrapped(out).find("model.axt' is damaged: " + std::string(f.entry) + " of its table '" + f.table +
+                                    "'"),
+                std::string::npos)
+          << out;
+      EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    }
+  }
+  EXPECT_EQ(accepted, 5 * 95);
+}
+
+// A file the run reads (by a READ, for the names of a set or the map of a
+// subset, as the source of a transfer) is an old file: a new one would be
+// created over the file of that name, and one only to hold updated values
+// has no original to read. Either is refused naming the Table file, the
+// entry of 'FLTP' and what reads it; a file only to hold updated values
+// that nothing reads is read as it stands.
+TEST_F(AxTableTest, FilesTheRunReadsAreOldFiles) {
+  // A third file, in use, of type TYP.
+  const auto third = [](Model& m, const char* typ) {
+    fixture::File f = unused_file('y');
+    f.typ = typ;
+    m.files.push_back(f);
+    m.fludst = "ynnn";
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Model&)> edit;
+    const char* entry;
+  };
+  const std::vector<Case> cases = {
+      {"a READ of a file only to hold updated values", [](Model& m) { m.files[0].typ = "wuv"; },
+       "entry 1 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its table "
+       "'RDFN' reads"},
+      {"a READ of a new file", [](Model& m) { m.files[0].typ = "new"; },
+       "entry 1 of its table 'FLTP' holds 'new', a file the run writes, which entry 1 of its table 'RDFN' reads"},
+      {"the names of a set",
+       [&](Model& m) {
+         third(m, "wuv");
+         m.sets[2].stelfn = 3;
+       },
+       "entry 3 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 3 of its table "
+       "'STEF' reads"},
+      {"the map of a subset",
+       [&](Model& m) {
+         third(m, "wuv");
+         m.subsets[0].enfn = 3;
+       },
+       "entry 3 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its table "
+       "'SSEF' reads"},
+      {"the source of a transfer",
+       [&](Model& m) {
+         third(m, "wuv");
+         m.transfers[0].from = 3;
+       },
+       "entry 3 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its table "
+       "'TRF1' reads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = fixture::tiny_model();
+    c.edit(m);
+    EXPECT_EQ(read_all(m), "E-Unexpected FLTP") << out;
+    EXPECT_NE(unwrapped(out).find("model.axt' is damaged: " + std::string(c.entry)), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+  }
+  Model m = fixture::tiny_model();
+  third(m, "wuv");
+  ASSERT_EQ(read_all(m), "") << out;
+  EXPECT_EQ(RXINC5.FLTYP(3), "wuv");
 }
 
 // A number that names another thing of the model is checked against that

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "common/runtext.h"
 #include "files/headerarray/haarrays.h"
 #include "modeltables/daread.h"
 #include "modeltables/rwstmt.h"
@@ -528,6 +529,67 @@ TEST_F(RwMore, UpdateModeWritesBetweenStepsGoToFilesOnlyUnderTheLowMemoryOption)
     std::vector<float> v(6);
     std::memcpy(v.data(), last.data() + last.size() - 24, 24);
     EXPECT_EQ(v, (std::vector<float>{30, 31, 32, 33, 34, 35})) << "the updated values";
+  }
+}
+
+// An update's WRITE to a Header Array file the run updates stores the
+// coefficient at the header of a Header Array READ of it, letter case
+// aside: the READs of later steps and subintervals look for it there. A
+// coefficient that only READs of text files read (whose headers the
+// translator makes up) may be stored at any header.
+TEST_F(RwMore, UpdateWriteStoresACoefficientAtTheHeaderOfItsHeaderArrayReads) {
+  Rxinc5& m = RXINC5;
+  m.FLTYP.take(5, "old");
+  m.FLSM.take(5, 1);
+  m.FLUDST.take(6, 'y');
+  // V1 (coefficient 1) is read by READ 1 from the text file 2 and by READ 2
+  // from base.har at FLOW.
+  T.NUMRD = 2;
+  T.RDCSNO[0] = T.RDCSNO[1] = 1;
+  T.RDFLN[0] = 2;
+  T.RDFLN[1] = 1;
+  T.RDHD[0] = "    ";
+  T.RDHD[1] = "FLOW";
+  // Updated values that stay in memory between the steps: nothing is
+  // written, the statement is only checked.
+  S.FSTSTP = 0;
+  S.NITER = 3;
+  S.KSTEPA = 1;
+  S.WRFSNO = 3;
+  S.UCS = 0;
+  struct Case {
+    const char* header;
+    int32_t file_of_read_2;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"FLOW", 1, false}, {"flow", 1, false}, {"fLoW", 1, false},
+      {"OUT1", 1, true},  {"FLOX", 1, true},
+      // Read from text files alone.
+      {"OUT1", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.header) + (c.file_of_read_2 == 1 ? " (a Header Array READ)" : " (text READs)"));
+    T.RDFLN[1] = c.file_of_read_2;
+    St s = write_v1();
+    s.updmod = 1;
+    s.csupd = 'y';
+    s.header = c.header;
+    const std::string e = run({s});
+    if (!c.refused) {
+      EXPECT_EQ(e, "") << out;
+      EXPECT_EQ(S.DOSTMT, 1);
+      continue;
+    }
+    EXPECT_EQ(e, "E-Statement does not fit what it names") << out;
+    EXPECT_NE(novek::testing::unwrapped(out).find("stmts.axs' is damaged: statement 2 of it writes the updated coefficient 1 "
+                                           "'V1' at the header '" +
+                                           std::string(c.header) +
+                                           "', where the model's READs of it from Header Array files read it at "
+                                           "'FLOW' (READ 2)."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
   }
 }
 

@@ -284,6 +284,11 @@ TEST_F(StmtRecords, FieldsOutsideTheirDomainsAreRefusedNamingTheFile) {
       // Only "y" says the coefficient is updated.
       {"separator", TXSEP, "\x01", true},         {"updated flag", CSUPD, "x", false},
       {"updated flag blank", CSUPD, " ", false},  {"updated flag control", CSUPD, "\x01", true},
+      // A printable character is a letter; a tabulator, DEL or a byte of
+      // 0x80 and more is none.
+      {"updated flag tilde", CSUPD, "~", false},  {"updated flag tab", CSUPD, "\t", true},
+      {"updated flag DEL", CSUPD, "\x7f", true},  {"updated flag 0x80", CSUPD, "\x80", true},
+      {"updated flag 0xFF", CSUPD, "\xff", true},
       // Flags: any value but 0 says yes (whether it fits the coefficient is
       // the engine's check).
       {"display line", DSTEXT + 5, "\x07", true}, {"work-file flag", CSOW, huge, false},

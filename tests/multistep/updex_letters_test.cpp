@@ -122,7 +122,7 @@ TEST_F(UpdexLetters, EveryLetterReadsAsTheValueItStandsFor) {
   ASSERT_FALSE(is_err(run({'r', 'y', 'n', 1}, out))) << out;
   const std::vector<float> neither = values("VALS");
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(neither[static_cast<size_t>(i)], i + 1.0f, 1e-4) << i;
-  for (const char origin : {'q', 'Y', '\t'}) {
+  for (const char origin : {'q', 'Y', ' '}) {
     SCOPED_TRACE(std::string("origin ") + origin);
     ASSERT_FALSE(is_err(run({'r', origin, 'n', 1}, out))) << out;
     EXPECT_EQ(values("VALS"), neither);
@@ -132,7 +132,7 @@ TEST_F(UpdexLetters, EveryLetterReadsAsTheValueItStandsFor) {
   }
   // The same flag: only "y" means the same in every pass; any other letter
   // is extrapolated and judged as "n" is.
-  for (const char same : {'x', 'N', '\xe9'}) {
+  for (const char same : {'x', 'N', '~'}) {
     SCOPED_TRACE(std::string("same ") + same);
     ASSERT_FALSE(is_err(run({'r', 'y', same, 1}, out))) << out;
     EXPECT_EQ(values("VALS"), neither);
@@ -140,7 +140,7 @@ TEST_F(UpdexLetters, EveryLetterReadsAsTheValueItStandsFor) {
   }
   // The type: another than "r" and "i" writes nothing; the next array is
   // written as before.
-  for (const char type : {'x', 'R', '\x87'}) {
+  for (const char type : {'x', 'R', '#'}) {
     SCOPED_TRACE(std::string("type ") + type);
     ASSERT_FALSE(is_err(run({type, 'y', 'n', 1}, out))) << out;
     EXPECT_EQ(values("VALS"), std::vector<float>(6, -99.0f)) << "not written";
@@ -149,13 +149,17 @@ TEST_F(UpdexLetters, EveryLetterReadsAsTheValueItStandsFor) {
   }
 }
 
-TEST_F(UpdexLetters, NulAndControlBytesAreRefusedNamingTheFile) {
-  const Letters ok;
-  Letters type = ok, origin = ok, same = ok;
-  type.type = '\x01';
-  origin.origin = '\0';
-  same.same = '\x7f';
-  for (const Letters& l : {type, origin, same}) {
+// A byte that is no printable character is no letter: NUL, the control
+// bytes, the tabulator, DEL and the bytes of 0x80 and more.
+TEST_F(UpdexLetters, BytesThatAreNoLettersAreRefusedNamingTheFile) {
+  std::vector<Letters> damaged(6);
+  damaged[0].type = '\x01';
+  damaged[1].type = '\x87';
+  damaged[2].origin = '\0';
+  damaged[3].origin = '\t';
+  damaged[4].same = '\x7f';
+  damaged[5].same = '\xe9';
+  for (const Letters& l : damaged) {
     std::string out;
     EXPECT_EQ(run(l, out), "E-Damaged BUDX record") << out;
     EXPECT_NE(out.find("s.axs'"), std::string::npos) << out;
