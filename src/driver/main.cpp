@@ -14,6 +14,7 @@
 #include "driver/run.h"
 #include "driver/realphases.h"
 #include "driver/extras.h"
+#include "driver/needs.h"
 #include "driver/services.h"
 #include "driver/startup.h"
 #include "closure_shocks/shocks.h"
@@ -84,6 +85,11 @@ int main(int argc, char** argv) {
       Outcome::Error)
     end_with_error(ERRMES);
   const novek::driver::Phases P = novek::driver::real_phases(S);
+  // The Table file's marks checked against what the run's routines read,
+  // before anything is computed.
+  if (within_memory("the start of the run", R, [&] { return novek::driver::check_needed_coefficients(S, R, ERRMES); },
+                    ERRMES) == Outcome::Error)
+    end_with_error(ERRMES);
   if (within_memory("the steps of the run", R, [&] { return novek::driver::run_loops(R, P, ERRMES); }, ERRMES) ==
       Outcome::Error)
     end_with_error(ERRMES);

@@ -397,6 +397,38 @@ Phases real_phases(Start& S) {
   return real_phases(S, {M00001, M00002, M00003, M00004, M00005, M00006, M00007, M00008, M00009, M00010, M00011});
 }
 
+StepSettings statement_settings(const Start& S, const Run& R) {
+  StepSettings F;
+  F.DOALLI = R.sw.debug(14) != 0;
+  F.RANGE = S.method.RTINI;
+  F.KSTEPA = R.ls.KSTEP;
+  F.KMSTSL = R.ls.KMSTSL;
+  F.KSUBIN = R.ls.KSUBIN;
+  F.DOWR = R.sw.DOWR;
+  F.DODS = R.sw.DODSP;
+  F.DOAS = S.actions.assertions;
+  F.DWS = S.OPT.displays_all_steps;
+  F.DOSIM = R.sw.DOSIM;
+  F.DOEQ = R.sw.DOEQ;
+  F.WRBCV = file_flags().bcv_opened;
+  F.BCVDEF = S.files.TMPBCV == 0;
+  F.USOEBC = R.sw.USOEBC;
+  F.NIGMOD = S.NIGMOD;
+  F.CAPDS = S.head.display_capability_read;
+  F.CAPWR = S.head.write_capability_read;
+  F.CAPAS = S.head.assertion_capability_read;
+  F.LEVELS = R.sw.LEVWNT;
+  return F;
+}
+
+Outcome check_update_once(Start& S, Run& R, std::vector<int32_t>* written, std::string& E) {
+  if (R.data.UPDCHK != 0) return Outcome::GoOn;
+  R.data.UPDCHK = 1;
+  DataPhaseArgs& A = data_args(S, R);
+  check_update_statements(A.RW, A.RT, E, written);
+  return err(E) ? Outcome::Error : Outcome::GoOn;
+}
+
 Phases real_phases(Start& S, const std::vector<DataGroupDriver>& data_groups) {
   Phases P;
   P.step_head = [&S](Run& R, std::string& E) {
@@ -446,26 +478,7 @@ Phases real_phases(Start& S, const std::vector<DataGroupDriver>& data_groups) {
     return Outcome::GoOn;
   };
   P.statement_flags = [&S](Run& R, std::string& E) {
-    StepSettings F;
-    F.DOALLI = R.sw.debug(14) != 0;
-    F.RANGE = S.method.RTINI;
-    F.KSTEPA = R.ls.KSTEP;
-    F.KMSTSL = R.ls.KMSTSL;
-    F.KSUBIN = R.ls.KSUBIN;
-    F.DOWR = R.sw.DOWR;
-    F.DODS = R.sw.DODSP;
-    F.DOAS = S.actions.assertions;
-    F.DWS = S.OPT.displays_all_steps;
-    F.DOSIM = R.sw.DOSIM;
-    F.DOEQ = R.sw.DOEQ;
-    F.WRBCV = file_flags().bcv_opened;
-    F.BCVDEF = S.files.TMPBCV == 0;
-    F.USOEBC = R.sw.USOEBC;
-    F.NIGMOD = S.NIGMOD;
-    F.CAPDS = S.head.display_capability_read;
-    F.CAPWR = S.head.write_capability_read;
-    F.CAPAS = S.head.assertion_capability_read;
-    F.LEVELS = R.sw.LEVWNT;
+    const StepSettings F = statement_settings(S, R);
     KMRUN.PRELIM = R.ls.PRELIM != 0;
     KMRUN.FSTPAS = R.ls.FSTPAS != 0;
     cover_variable_status(S);

@@ -9,6 +9,7 @@
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "generated/arglists.h"
+#include "modeltables/flags.h"
 
 namespace novek::driver {
 
@@ -17,6 +18,14 @@ namespace novek::driver {
 // files also the coefficient arrays, the check of the Equations file and
 // the sparse store.
 Outcome storage_layout(Start& S, Run& R, std::string& ERRMES);
+
+// The settings that decide the statement flags of the current step.
+StepSettings statement_settings(const Start& S, const Run& R);
+
+// Reads and checks the update's statements (check_update_statements) when
+// that has not been done yet in the run, WRITTEN (when given) receiving the
+// coefficients its writes write.
+Outcome check_update_once(Start& S, Run& R, std::vector<int32_t>* written, std::string& ERRMES);
 
 // The phases with the routines of this build; a phase it does not have
 // ends the run through the error exit, saying so.

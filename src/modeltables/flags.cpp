@@ -1,5 +1,6 @@
 #include "modeltables/flags.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "files/headerarray/haarrays.h"
@@ -21,40 +22,40 @@ bool internal(const char* routine, const std::string& text, std::string& ERRMES)
 
 }  // namespace
 
-void KMRFTD(const StepSettings& S, int32_t AXTUN, const std::string& VARSTA, ModelTables& T, std::string& ERRMES) {
-  const char* N = "KMRFTD";
-  Rxinc5& m = RXINC5;
-  const bool prelim = KMRUN.PRELIM;
-  const bool first = S.KSTEPA == 1 && S.KMSTSL == 1 && S.KSUBIN == 1;
-  std::string echo;
-  WQEHA(echo, ERRMES);
-  if (is_error(ERRMES)) return PERET(N);
-  WQSEHA("off", ERRMES);
-  if (is_error(ERRMES)) return PERET(N);
-  if (S.DOALLI && prelim) {
-    internal(N, "E-PRELIM/DOALLI problem", ERRMES);
-    return;
-  }
-  for (int32_t i = 1; i <= m.NUMIG; ++i) m.DOIG(i) = 'n';
-  for (int32_t k = 0; k < T.NUMCS; ++k) T.CSRC[static_cast<size_t>(k)] = 'n';
-  auto need = [&](int32_t k) {
-    if (k >= 1 && k <= T.NUMCS) T.CSRC[static_cast<size_t>(k - 1)] = 'y';
-  };
-  auto needed = [&](int32_t k) { return k >= 1 && k <= T.NUMCS && T.CSRC[static_cast<size_t>(k - 1)] == 'y'; };
-  auto once = [&](int32_t k) { return T.CSMD[static_cast<size_t>(k - 1)] >= 1 && T.CSMC[static_cast<size_t>(k - 1)] >= 1; };
+bool ranged_coefficients(int32_t AXTUN, const ModelTables& T, std::string& RANGED, std::string& ERRMES) {
+  std::vector<std::string> csrc(static_cast<size_t>(std::max(T.MMNCS, 0)), " ");
+  std::string ln;
+  GETCVC(AXTUN, "CSRC", csrc, T.MMNCS, 1, T.NUMCS, 1, ln, ERRMES);
+  if (is_error(ERRMES)) return false;
+  RANGED.assign(static_cast<size_t>(std::max(T.NUMCS, 0)), ' ');
+  for (int32_t k = 0; k < T.NUMCS; ++k) RANGED[static_cast<size_t>(k)] = csrc[static_cast<size_t>(k)][0];
+  return true;
+}
 
-  if (first && S.RANGE != 'n' && T.NUMCS > 0) {
-    std::vector<std::string> csrc(static_cast<size_t>(T.MMNCS), " ");
-    std::string ln;
-    GETCVC(AXTUN, "CSRC", csrc, T.MMNCS, 1, T.NUMCS, 1, ln, ERRMES);
-    if (is_error(ERRMES)) return PERET(N);
-    for (int32_t k = 0; k < T.NUMCS; ++k) T.CSRC[static_cast<size_t>(k)] = csrc[static_cast<size_t>(k)][0];
-  }
+bool step_flags(const StepSettings& S, bool PRELIM, std::string_view RANGED, const std::string& VARSTA,
+                const ModelTables& T, std::string& DOIG, std::string& CSRC, std::string& ERRMES) {
+  const char* N = "KMRFTD";
+  const Rxinc5& m = RXINC5;
+  const bool prelim = PRELIM;
+  const bool first = S.KSTEPA == 1 && S.KMSTSL == 1 && S.KSUBIN == 1;
+  DOIG.assign(static_cast<size_t>(std::max(m.NUMIG, 0)), 'n');
+  CSRC.assign(static_cast<size_t>(std::max(T.NUMCS, 0)), 'n');
+  auto need = [&](int32_t k) {
+    if (k >= 1 && k <= T.NUMCS) CSRC[static_cast<size_t>(k - 1)] = 'y';
+  };
+  auto needed = [&](int32_t k) { return k >= 1 && k <= T.NUMCS && CSRC[static_cast<size_t>(k - 1)] == 'y'; };
+  auto once = [&](int32_t k) { return T.CSMD[static_cast<size_t>(k - 1)] >= 1 && T.CSMC[static_cast<size_t>(k - 1)] >= 1; };
+  auto flag = [&](int32_t i) { DOIG[static_cast<size_t>(i - 1)] = 'y'; };
+  auto flagged = [&](int32_t i) { return DOIG[static_cast<size_t>(i - 1)] == 'y'; };
+
+  if (first && S.RANGE != 'n')
+    for (int32_t k = 0; k < T.NUMCS && k < static_cast<int32_t>(RANGED.size()); ++k)
+      CSRC[static_cast<size_t>(k)] = RANGED[static_cast<size_t>(k)];
   if (first && S.LEVELS)
     for (int32_t v = 0; v < T.NUMVC; ++v) need(T.VCLV[static_cast<size_t>(v)]);
   if (!prelim && (S.DOSIM || (S.WRBCV && first && S.DOEQ && !S.USOEBC && !S.BCVDEF)))
     for (int32_t k = 0; k < T.NUMCS; ++k)
-      if (T.CSNU[static_cast<size_t>(k)] == 'y') T.CSRC[static_cast<size_t>(k)] = 'y';
+      if (T.CSNU[static_cast<size_t>(k)] == 'y') CSRC[static_cast<size_t>(k)] = 'y';
   if (!prelim && S.DOEQ) {
     int32_t p = 0;
     for (int32_t v = 0; v < T.NUMVC; ++v) {
@@ -82,13 +83,14 @@ void KMRFTD(const StepSettings& S, int32_t AXTUN, const std::string& VARSTA, Mod
       TSTEQI(n, 1, "E 1 110", ERRMES);
       if (is_error(ERRMES)) {
         WQPGER(0);
-        return PERETM(N, ERRMES);
+        PERETM(N, ERRMES);
+        return false;
       }
     }
     if (kind == "ds" && !prelim) {
       bool on = i > S.NIGMOD ? S.DODS && (first || S.DWS) : S.DODS && S.CAPDS && (first || S.DWS);
       if (on) {
-        if (!coef_ok(k)) return;
+        if (!coef_ok(k)) return false;
         need(k);
       }
     } else if (kind == "wr" && !prelim) {
@@ -96,24 +98,21 @@ void KMRFTD(const StepSettings& S, int32_t AXTUN, const std::string& VARSTA, Mod
       if (on && k > 0) need(k);
     } else if (kind == "zd") {
       if (n > 0) {
-        if (n != 1) {
-          internal(N, "E-NCSIV/zd problem", ERRMES);
-          return;
-        }
-        if (!coef_ok(k)) return;
+        if (n != 1) return internal(N, "E-NCSIV/zd problem", ERRMES);
+        if (!coef_ok(k)) return false;
         need(k);
       }
     } else if (kind == "st") {
       if (first || prelim)
         for (int32_t j = 1; j <= n; ++j) need(entry(i, j));
     } else if (kind == "rd") {
-      if (!coef_ok(k)) return;
+      if (!coef_ok(k)) return false;
       bool on;
       if (once(k))
         on = first || prelim;
       else
         on = S.DOALLI || needed(k) || (prelim && n == 2 && entry(i, 2) == -1);
-      if (on) m.DOIG(i) = 'y';
+      if (on) flag(i);
     } else if (kind == "fm") {
       bool on = false;
       if (k == -1) {
@@ -121,15 +120,14 @@ void KMRFTD(const StepSettings& S, int32_t AXTUN, const std::string& VARSTA, Mod
       } else if (k == -100) {
         on = S.DOAS && !prelim;
       } else if (k < 1 || k > T.NUMCS) {
-        internal(N, "E-Unexpected CSNO here", ERRMES);
-        return;
+        return internal(N, "E-Unexpected CSNO here", ERRMES);
       } else if (once(k)) {
         on = first || prelim;
       } else {
         on = S.DOALLI || needed(k);
       }
       if (on) {
-        m.DOIG(i) = 'y';
+        flag(i);
         for (int32_t j = 2; j <= n; ++j) need(entry(i, j));
       }
     }
@@ -137,13 +135,36 @@ void KMRFTD(const StepSettings& S, int32_t AXTUN, const std::string& VARSTA, Mod
 
   if (first || prelim) {
     for (int32_t i = m.NUMIG; i >= 1; --i) {
-      if (m.IGTP(i) != "rd" || m.NCSRIG(i) != 2 || m.DOIG(i) != 'y') continue;
+      if (m.IGTP(i) != "rd" || m.NCSRIG(i) != 2 || !flagged(i)) continue;
       int32_t c2 = entry(i, 2);
       int32_t last = prelim ? m.NUMIG : i - 1;
       for (int32_t j = 1; j <= last; ++j)
-        if (m.IGTP(j) == "rd" && m.NCSRIG(j) == 2 && entry(j, 2) == c2) m.DOIG(j) = 'y';
+        if (m.IGTP(j) == "rd" && m.NCSRIG(j) == 2 && entry(j, 2) == c2) flag(j);
     }
   }
+  return true;
+}
+
+void KMRFTD(const StepSettings& S, int32_t AXTUN, const std::string& VARSTA, ModelTables& T, std::string& ERRMES) {
+  const char* N = "KMRFTD";
+  Rxinc5& m = RXINC5;
+  const bool prelim = KMRUN.PRELIM;
+  const bool first = S.KSTEPA == 1 && S.KMSTSL == 1 && S.KSUBIN == 1;
+  std::string echo;
+  WQEHA(echo, ERRMES);
+  if (is_error(ERRMES)) return PERET(N);
+  WQSEHA("off", ERRMES);
+  if (is_error(ERRMES)) return PERET(N);
+  if (S.DOALLI && prelim) {
+    internal(N, "E-PRELIM/DOALLI problem", ERRMES);
+    return;
+  }
+  std::string ranged;
+  if (first && S.RANGE != 'n' && T.NUMCS > 0 && !ranged_coefficients(AXTUN, T, ranged, ERRMES)) return PERET(N);
+  std::string doig, csrc;
+  if (!step_flags(S, prelim, ranged, VARSTA, T, doig, csrc, ERRMES)) return;
+  for (int32_t i = 1; i <= m.NUMIG; ++i) m.DOIG(i) = doig[static_cast<size_t>(i - 1)];
+  for (int32_t k = 0; k < T.NUMCS; ++k) T.CSRC[static_cast<size_t>(k)] = csrc[static_cast<size_t>(k)];
   WQSEHA(echo, ERRMES);
   if (is_error(ERRMES)) return PERET(N);
 }

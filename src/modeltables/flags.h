@@ -27,6 +27,17 @@ struct StepSettings {
 // variable.
 void KMRFTD(const StepSettings& S, int32_t AXTUN, const std::string& VARSTA, ModelTables& T, std::string& ERRMES);
 
+// What KMRFTD works out for a step, into DOIG (one letter per statement of
+// the statement table) and CSRC (one per coefficient) instead of the
+// tables: PRELIM tells the preliminary step, RANGED holds the Table file's
+// letters of the coefficients whose initial values are range-tested (taken
+// at the first step when that test is on). False after an internal error.
+bool step_flags(const StepSettings& S, bool PRELIM, std::string_view RANGED, const std::string& VARSTA,
+                const ModelTables& T, std::string& DOIG, std::string& CSRC, std::string& ERRMES);
+// The Table file's letters of the range-tested coefficients (its header
+// "CSRC"), one per coefficient; false with the reader's ERRMES.
+bool ranged_coefficients(int32_t AXTUN, const ModelTables& T, std::string& RANGED, std::string& ERRMES);
+
 // Line lengths of the text files read in spreadsheet order.
 void KMRLUT(ModelTables& T, std::string& ERRMES);
 

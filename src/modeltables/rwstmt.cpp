@@ -770,7 +770,7 @@ namespace {
 
 // The data statements from the unit's position to the marker "BUDX",
 // read and checked.
-void update_writes(RwStep& S, RwTables& R, std::string& ERRMES) {
+void update_writes(RwStep& S, RwTables& R, std::string& ERRMES, std::vector<int32_t>* written) {
   while (true) {
     StmtRecord r;
     if (!read_stmt_record(S.AXSUN, r, kEngine, ERRMES)) return;
@@ -791,12 +791,13 @@ void update_writes(RwStep& S, RwTables& R, std::string& ERRMES) {
     }
     Stmt x{S, R, st, {}};
     if (!statement_ok(x, ERRMES)) return;
+    if (written && st.UPDMOD != 0 && st.CSNO > 0) written->push_back(st.CSNO);
   }
 }
 
 }  // namespace
 
-void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES) {
+void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES, std::vector<int32_t>* WRITTEN) {
   StatementsFrom statements(S.AXSUN);
   ReadingUnit reading(S.AXSUN);
   // A file without the update's marker has nothing to check here: the
@@ -808,7 +809,7 @@ void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES) {
   // statements came from last.
   const int32_t extra = S.EXTRA;
   S.EXTRA = 0;
-  update_writes(S, R, ERRMES);
+  update_writes(S, R, ERRMES, WRITTEN);
   S.EXTRA = extra;
 }
 

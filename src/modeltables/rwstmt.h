@@ -75,8 +75,10 @@ void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES);
 // Reads the data statements of the update (after the marker "BUPD", up to
 // "BUDX") from S.AXSUN and checks them as the engine does when it meets
 // them, so that a damaged one is refused before the run computes. Nothing
-// is carried out; the unit is left inside the file.
-void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES);
+// is carried out; the unit is left inside the file. WRITTEN, when given,
+// receives the number of each coefficient a write of the update writes.
+void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES,
+                             std::vector<int32_t>* WRITTEN = nullptr);
 
 // The engine for NSTMT statements. RCOW is the buffer of a coefficient kept
 // on the coefficient work file.

@@ -1376,3 +1376,105 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace novek
+
+namespace novek {
+namespace {
+
+// A coefficient's "needed at every step" letter (CSNU) made another letter
+// in the Table file. Where nothing then has the run compute a coefficient
+// that a backsolve, an update or an interpreted submatrix reads at a step,
+// or the BCV file does not carry one that a step takes from it, the run is
+// refused naming the Table file and the coefficient before it computes;
+// where nothing that reads it misses it, the run gives the undamaged run's
+// Solution and updated files.
+struct NeedChange {
+  const char* name;
+  const char* cmf;
+  size_t coefficient;
+  const char* refusal;  // "" when the run goes on
+  char letter = 'n';
+};
+
+void PrintTo(const NeedChange& c, std::ostream* os) { *os << c.name; }
+
+class CoefficientNeeds : public ::testing::TestWithParam<NeedChange> {};
+
+// The run's Solution file and updated data file, times and folder masked.
+std::vector<std::pair<std::string, std::string>> solution_and_update(const TempDir& dir, const std::string& cmf) {
+  const std::string run = cmf.substr(0, cmf.find('.'));
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto& o : outputs(dir))
+    if (o.first == run + ".sl4" || o.first == run + "-basedata.upd") out.push_back(std::move(o));
+  return out;
+}
+
+TEST_P(CoefficientNeeds, AreRefusedBeforeTheRunComputesOrChangeNothing) {
+  const NeedChange& c = GetParam();
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
+  Bytes axt = file_bytes(dir.file("novek.axt"));
+  ASSERT_EQ(letter_entry(axt, "CSNU", c.coefficient), 'y');
+  set_letter_entry(axt, "CSNU", c.coefficient, c.letter);
+  put_bytes(dir.file("novek.axt"), axt);
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + c.cmf);
+  const std::string tail = run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
+  EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << tail;
+  if (*c.refusal != 0) {
+    EXPECT_EQ(run.rc, 1) << tail;
+    const std::string r = unwrapped(refusal(run.out));
+    EXPECT_NE(r.find("novek.axt' is damaged: entry " + std::to_string(c.coefficient) + " of its table 'CSNU' holds '" +
+                     std::string(1, c.letter) + "'"),
+              std::string::npos)
+        << tail;
+    EXPECT_NE(r.find(c.refusal), std::string::npos) << tail;
+    EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
+    EXPECT_TRUE(solution_and_update(dir, c.cmf).empty()) << tail;
+    return;
+  }
+  ASSERT_EQ(run.rc, 0) << tail;
+  TempDir same;
+  ASSERT_EQ(generate(same.path(), 3, 5).rc, 0);
+  const Ran ref = run_in(same.path(), std::string(NOVEK_EXE) + " -cmf " + c.cmf);
+  ASSERT_EQ(ref.rc, 0) << ref.out;
+  const auto got = solution_and_update(dir, c.cmf), want = solution_and_update(same, c.cmf);
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_EQ(want.size(), 2u);
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].first, want[k].first);
+    EXPECT_TRUE(got[k].second == want[k].second) << got[k].first << " differs from the undamaged run's";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, CoefficientNeeds,
+    ::testing::Values(
+        // C00220 (TPD_CT_L), read by an interpreted submatrix of the
+        // carbon-tax equations and updated; C00001 (VERNUM), updated and
+        // written; C00208 (REGCTAXD), updated by a copy of its variable;
+        // C00132, read by an interpreted submatrix only.
+        NeedChange{"InterpretedSubmatrixAndUpdate", "johansen.cmf", 220,
+                   "the coefficient 'C00220' at its first step, where an interpreted submatrix of the variable"},
+        NeedChange{"UpdatedAndWritten", "johansen.cmf", 1,
+                   "the coefficient 'C00001' at its first step, where the update of 'VERNUM' (S01643) reads it"},
+        NeedChange{"UpdatedByACopy", "johansen.cmf", 208,
+                   "the coefficient 'C00208' at its first step, where the update of 'REGCTAXD' (S01711) reads it"},
+        NeedChange{"InterpretedSubmatrixOnly", "johansen.cmf", 132, "where an interpreted submatrix of the variable",
+                   'x'},
+        // C00003 (SAVE) is read by the submatrices, which have the first
+        // step compute it: a Johansen run misses nothing, a Gragg run
+        // takes it from the BCV file for the backsolves and updates of the
+        // later passes' first steps.
+        NeedChange{"ComputedForTheSubmatrices", "johansen.cmf", 3, ""},
+        NeedChange{"OffTheBcvFile", "gragg.cmf", 3,
+                   "so the BCV file does not carry the coefficient 'C00003', from which the steps that skip their "
+                   "data statements take what the update of 'SAVE' (S01645) reads"},
+        // C00185 (EVSCALFACT), read by the welfare backsolves.
+        NeedChange{"ReadByBacksolves", "gragg.cmf", 185, "the backsolve of the variable 'CNTtech_amsirs' (S01588)"},
+        // C00028 is read by formulas and a WRITE alone: left out where
+        // nothing needs it.
+        NeedChange{"ReadByFormulasOnlyInAJohansenRun", "johansen.cmf", 28, "", ' '},
+        NeedChange{"ReadByFormulasOnlyInAGraggRun", "gragg.cmf", 28, ""}),
+    [](const ::testing::TestParamInfo<NeedChange>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace novek

@@ -29,10 +29,15 @@
 // named partial sum. 0.01 is the single-precision value nearest to 0.01.
 //
 // A group driver is a table of members in call order, run by run_group:
-// the echo line before each member when ECHO1 is on, then the member.
+// the echo line before each member when ECHO1 is on, then the member. A
+// member's row names the routine, its variable and equation, its loops and
+// the coefficients the loops read, once:
+//
+//   {"S01596", "CNTqimisr", "CONT_EV_qimisr", S01596, {53, 185}},
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,12 +61,17 @@ using gen::single;
 inline constexpr double k01 = 0.01f;
 
 // One backsolve routine: its own name, the variable it computes and the
-// equation it uses (for the echo and the messages), and its loops.
+// equation it uses (for the echo and the messages), its loops, and the
+// numbers of the coefficients its loops read. The run needs the values of
+// those at every step it backsolves, the steps that take their values from
+// the BCV file included: the check of the Table file's marks before the
+// run computes reads them here.
 struct Backsolve {
   std::string_view routine;   // "S01588"
   std::string_view variable;  // "CNTtech_amsirs"
   std::string_view equation;  // "CONT_EV_tech_amsirs"
   void (*loops)();
+  std::initializer_list<int16_t> coefficients = {};
 };
 
 // One call of a backsolve routine.

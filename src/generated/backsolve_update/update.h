@@ -56,7 +56,8 @@ inline constexpr double k0 = 0.0f;
 struct Update {
   std::string_view routine;      // "S01645"
   std::string_view coefficient;  // "SAVE"
-  int32_t n;                     // coefficient number: C<n>, U<n>, DWKP(n)
+  int32_t n;                     // coefficient number: C<n>, U<n>, DWKP(n); the only
+                                 // coefficient the loops and KMUDA read
   char kind;                     // "p" percentage change, "c" ordinary change
   void (*loops)();
   int32_t statements = 1;        // 2: every change cleared first, two echo lines

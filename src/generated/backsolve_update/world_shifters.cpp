@@ -51,8 +51,10 @@ void S01642() {
 }
 
 const Backsolve kMembers[] = {
-    {"S01638", "ava", "AVAWORLD", S01638},        {"S01639", "ao", "AOWORLD", S01639},
-    {"S01640", "af", "AFWORLD", S01640},          {"S01641", "compvalad", "compvaladeq", S01641},
+    {"S01638", "ava", "AVAWORLD", S01638},
+    {"S01639", "ao", "AOWORLD", S01639},
+    {"S01640", "af", "AFWORLD", S01640},
+    {"S01641", "compvalad", "compvaladeq", S01641},
     {"S01642", "pfd", "DMNDDPRICE", S01642},
 };
 
