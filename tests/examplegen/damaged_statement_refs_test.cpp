@@ -173,8 +173,9 @@ struct Refused {
 
 class RefusedReference : public ::testing::TestWithParam<Refused> {};
 
-// What a run prints when its first real step begins, and when it solves.
-constexpr const char* kFirstStep = "Beginning pass number 1";
+// What a run prints when its first real step begins (a simulation, a run
+// of the data statements alone), and when it solves.
+constexpr const char* kFirstStep[] = {"Beginning pass number 1", "Beginning the reads, formulas"};
 constexpr const char* kSolve = "(Calculating the LU decomposition.)";
 
 TEST_P(RefusedReference, NamesTheFileBeforeAnyResult) {
@@ -187,7 +188,8 @@ TEST_P(RefusedReference, NamesTheFileBeforeAnyResult) {
   // Refused by the preliminary step or the checks that follow it, before
   // the first real step computes or the system is solved; no output is
   // left (the Solution file, the summary, the updated data).
-  EXPECT_EQ(r.out.find(kFirstStep), std::string::npos) << p.name << ": refused late\n" << r.out;
+  for (const char* step : kFirstStep)
+    EXPECT_EQ(r.out.find(step), std::string::npos) << p.name << ": refused late\n" << r.out;
   EXPECT_EQ(r.out.find(kSolve), std::string::npos) << p.name;
   for (const auto& [n, _] : r.outputs) ADD_FAILURE() << p.name << ": " << n << " left";
 }
