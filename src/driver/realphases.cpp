@@ -5,6 +5,7 @@
 #include "driver/closure.h"
 #include "driver/data.h"
 #include "driver/equations.h"
+#include "driver/prechecks.h"
 #include "driver/results.h"
 #include "driver/solve.h"
 #include "driver/steps.h"
@@ -217,12 +218,8 @@ EquationHooks equation_hooks(Start& S) {
     begin_assembly(S, R);
     return Outcome::GoOn;
   };
-  using Driver = void (*)(EquationArgs&, std::string&);
-  const Driver drivers[] = {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
-                            eq::M00018, eq::M00019, eq::M00020, eq::M00021, eq::M00022, eq::M00023,
-                            eq::M00024, eq::M00025, eq::M00026, eq::M00027, eq::M00028, eq::M00029,
-                            eq::M00030, eq::M00031, eq::M00032, eq::M00033, eq::M00034, eq::M00035};
-  for (Driver d : drivers) {
+  for (const eq::Driver& g : eq::equation_drivers()) {
+    void (*d)(EquationArgs&, std::string&) = g.run;
     if (!d) {
       H.groups.push_back(missing("compute the submatrices of the equations"));
       continue;
@@ -394,7 +391,16 @@ Outcome storage_layout(Start& S, Run& R, std::string& E) {
 }
 
 Phases real_phases(Start& S) {
-  return real_phases(S, {M00001, M00002, M00003, M00004, M00005, M00006, M00007, M00008, M00009, M00010, M00011});
+  Phases P =
+      real_phases(S, {M00001, M00002, M00003, M00004, M00005, M00006, M00007, M00008, M00009, M00010, M00011});
+  // The model's own drivers read the Statement file's late records: checked
+  // once the preliminary step has laid out the stores.
+  P.storage_layout = [&S](Run& R, std::string& E) {
+    const Outcome o = storage_layout(S, R, E);
+    if (o != Outcome::GoOn || err(E)) return o;
+    return check_statement_records(S, R, data_args(S, R), E);
+  };
+  return P;
 }
 
 StepSettings statement_settings(const Start& S, const Run& R) {

@@ -131,10 +131,9 @@ Outcome subtotal_block(Start& S, Run& R, int32_t k, std::string& E) {
   return Outcome::GoOn;
 }
 
-Outcome extrapolated_update(Start& S, Run& R, std::string& E) {
+bool updex_args(Start& S, Run& R, UpdexArgs& A, std::string& E) {
   Rxinc5& X = RXINC5;
   ModelTables& T = model_tables();
-  UpdexArgs& A = S.updex;
   A.CALLER = "km";
   A.AXSUN = S.units.axs;
   A.PASSUN = {S.files.SPARE[0], S.files.SPARE[1], S.files.SPARE[2]};
@@ -165,7 +164,7 @@ Outcome extrapolated_update(Start& S, Run& R, std::string& E) {
   A.RUX = &X.RUX;
   A.IUX = &X.IUX;
   A.MMRECL = record_length(E);
-  if (err(E)) return Outcome::Error;
+  if (err(E)) return false;
   A.METHOD = R.sw.MTHNAM;
   A.ECHO1 = R.ls.ECHO1;
   A.KSUBIN = R.ls.KSUBIN;
@@ -185,6 +184,12 @@ Outcome extrapolated_update(Start& S, Run& R, std::string& E) {
   A.MINSFL = S.method.MSFAIL;
   A.DBGOPT = R.sw.DBGOPT;
   A.RANGOK = R.ls.UPDRNG;
+  return true;
+}
+
+Outcome extrapolated_update(Start& S, Run& R, std::string& E) {
+  UpdexArgs& A = S.updex;
+  if (!updex_args(S, R, A, E)) return Outcome::Error;
   KMUDEX(A, E);
   R.ls.UPDRNG = A.RANGOK;
   return Outcome::GoOn;

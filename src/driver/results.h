@@ -34,6 +34,10 @@ Outcome cumulative_block(Start& S, Run& R, std::string& ERRMES);
 // list from the subtotals file, then its block.
 Outcome subtotal_block(Start& S, Run& R, int32_t K, std::string& ERRMES);
 
+// The arguments of the update after extrapolation as the run's state at
+// this point gives them; false after an error.
+bool updex_args(Start& S, Run& R, UpdexArgs& A, std::string& ERRMES);
+
 // The updated data extrapolated from the passes, written for the next
 // subinterval or, after the last one, to the updated data files; the range
 // flag and the accuracy counts of the data are kept for the judgement.

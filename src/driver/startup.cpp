@@ -249,6 +249,11 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   if (err(E)) return Outcome::Error;
   KMRXT2(S.units.axt, "km", W.DOEQ != 0, W.DOSIM != 0, T, E);
   if (err(E)) return Outcome::Error;
+  // Before any file of the run is made.
+  if (H.check_tables) {
+    H.check_tables(E);
+    if (err(E)) return Outcome::Error;
+  }
   KMRFE(S.units.axs, S.EL2UN, E);
   if (err(E)) return Outcome::Error;
 

@@ -37,6 +37,9 @@ struct StartHooks {
   std::function<void(int32_t& HASCLO, int32_t& HASSHK, std::string& ERRMES)> closure_prescan;
   // Counts the subtotal statements.
   std::function<void(int32_t DOSIM, int32_t& NSUBTO, std::string& ERRMES)> count_subtotals;
+  // Checks the model tables just read from the Table file against what the
+  // program's own routines assume of them (none: not checked here).
+  std::function<void(std::string& ERRMES)> check_tables;
 };
 
 // Everything start-up settles besides the loop state.

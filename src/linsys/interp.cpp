@@ -187,10 +187,11 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
 
 // Reads the next description and checks it against its format and the
 // call, and takes its constant; COMPUTE false when the submatrix is not
-// computed this step. Every refusal here is one of the Statement file and
-// names it.
-bool take_description(const InterpretedContext& C, const InterpretedCall& S, Description& d, Extents& x,
-                      float& constant, bool& compute, std::string& ERRMES) {
+// computed this step. With CHECK the description is checked as for a
+// submatrix that is computed, and nothing is written. Every refusal here is
+// one of the Statement file and names it.
+bool take_description(const InterpretedContext& C, const InterpretedCall& S, bool CHECK, Description& d,
+                      Extents& x, float& constant, bool& compute, std::string& ERRMES) {
   ReadingUnit reading(C.AXSUN);
   compute = false;
   if (!read_description(C, d, ERRMES)) return false;
@@ -206,8 +207,8 @@ bool take_description(const InterpretedContext& C, const InterpretedCall& S, Des
     PERETM(kName, ERRMES);
     return false;
   }
-  if (C.DOEQ == 0 || S.VARSTA == 'n') return true;
-  if (C.ECHO1 != 0) {
+  if (!CHECK && (C.DOEQ == 0 || S.VARSTA == 'n')) return true;
+  if (!CHECK && C.ECHO1 != 0) {
     WQTO1("    Submatrix for variable '%t'", trim_right(d.varname), 0, ERRMES);
     if (is_error(ERRMES)) {
       PERET(kName);
@@ -238,7 +239,7 @@ void KMCSM2(const InterpretedContext& C, const InterpretedCall& S, std::string& 
   Extents x;
   float constant = 0.0f;
   bool compute = false;
-  if (!take_description(C, S, d, x, constant, compute, ERRMES) || !compute) return;
+  if (!take_description(C, S, false, d, x, constant, compute, ERRMES) || !compute) return;
   const bool coefficient = d.kind == "cf";
   const bool negate = d.sign == '-';
   const bool closure = T.CLSMOD != 0;
@@ -334,6 +335,14 @@ void KMCSM2(const InterpretedContext& C, const InterpretedCall& S, std::string& 
     }
     if (is_error(ERRMES)) PERET(kName);
   }
+}
+
+void check_interpreted(const InterpretedContext& C, const InterpretedCall& S, std::string& ERRMES) {
+  Description d;
+  Extents x;
+  float constant = 0.0f;
+  bool compute = false;
+  take_description(C, S, true, d, x, constant, compute, ERRMES);
 }
 
 }  // namespace novek

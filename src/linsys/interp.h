@@ -70,4 +70,11 @@ struct InterpretedCall {
 
 void KMCSM2(const InterpretedContext& C, const InterpretedCall& S, std::string& ERRMES);
 
+// Reads the next description (its marker first for KIND "km") and checks
+// it as KMCSM2 checks the description of a submatrix it computes, against
+// its format, the set table and the call, whatever DOEQ and S.VARSTA say;
+// nothing is stored or echoed. A run checks the descriptions with this, in
+// the order of the drivers' calls, before it computes anything.
+void check_interpreted(const InterpretedContext& C, const InterpretedCall& S, std::string& ERRMES);
+
 }  // namespace novek

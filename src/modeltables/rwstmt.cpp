@@ -766,36 +766,47 @@ void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::s
   }
 }
 
-namespace {
-
-// The data statements from the unit's position to the marker "BUDX",
-// read and checked.
-void update_writes(RwStep& S, RwTables& R, std::string& ERRMES, std::vector<int32_t>* written) {
+void walk_statement_records(RwStep& S, RwTables& R, std::string_view END,
+                            const std::function<void(int32_t, std::string&)>& RANGE, std::string& ERRMES,
+                            std::vector<int32_t>* WRITTEN) {
+  StatementsFrom statements(S.AXSUN);
+  ReadingUnit reading(S.AXSUN);
+  // The records are those of the Statement file, whatever the step's
+  // statements came from last.
+  const int32_t extra = S.EXTRA;
+  S.EXTRA = 0;
+  int32_t tests = 0;
   while (true) {
     StmtRecord r;
-    if (!read_stmt_record(S.AXSUN, r, kEngine, ERRMES)) return;
-    if (r.b.size() == 4 && r.text_at(0, 4) == "BUDX") return;
+    if (!read_stmt_record(S.AXSUN, r, kEngine, ERRMES)) break;
+    if (r.b.size() == END.size() && r.text_at(0, END.size()) == END) break;
+    // A range test: its marker, then its record, both read by RANGE.
+    if (RANGE && r.b.size() == 6 && r.text_at(0, 6) == "    cv") {
+      if (!step_back(S.AXSUN, 1, kEngine, ERRMES)) break;
+      RANGE(tests++, ERRMES);
+      if (is_error(ERRMES)) break;
+      continue;
+    }
     // The first record of a data statement: four blanks, its kind and its
-    // number; the records of the range tests between them are passed by.
+    // number; the other records between them are passed by.
     if (r.b.size() != 10 || r.text_at(0, 4) != "    ") continue;
     const std::string kind = r.text_at(4, 2);
     if (kind != "wr" && kind != "wm" && kind != "rd" && kind != "ds") continue;
-    if (!step_back(S.AXSUN, 1, kEngine, ERRMES)) return;
+    if (!step_back(S.AXSUN, 1, kEngine, ERRMES)) break;
     DataStmt st;
     KMSCRR(S.AXSUN, R.T.NUMFL, 0, st, ERRMES);
-    if (is_error(ERRMES)) return;
+    if (is_error(ERRMES)) break;
     if (st.UPDMOD != 0 && (st.IGTYPE != "wr" || st.mapping)) {
       damaged_unit_file(S.AXSUN, "a statement record of it updates what it does not write");
       raised("E-Expect wr in UPDMOD", ERRMES);
-      return;
+      break;
     }
     Stmt x{S, R, st, {}};
-    if (!statement_ok(x, ERRMES)) return;
-    if (written && st.UPDMOD != 0 && st.CSNO > 0) written->push_back(st.CSNO);
+    if (!statement_ok(x, ERRMES)) break;
+    if (WRITTEN && st.UPDMOD != 0 && st.CSNO > 0) WRITTEN->push_back(st.CSNO);
   }
+  S.EXTRA = extra;
 }
-
-}  // namespace
 
 void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES, std::vector<int32_t>* WRITTEN) {
   StatementsFrom statements(S.AXSUN);
@@ -805,12 +816,7 @@ void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES, std::v
   int32_t found = 0;
   PSFILS(S.AXSUN, "BUPD", found, ERRMES);
   if (failed_here(ERRMES) || found == 0) return;
-  // The records are those of the Statement file, whatever the step's
-  // statements came from last.
-  const int32_t extra = S.EXTRA;
-  S.EXTRA = 0;
-  update_writes(S, R, ERRMES, WRITTEN);
-  S.EXTRA = extra;
+  walk_statement_records(S, R, "BUDX", nullptr, ERRMES, WRITTEN);
 }
 
 void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {

@@ -12,8 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmdfile/datafiles.h"
@@ -71,6 +73,18 @@ struct RwTables {
 // coefficient is copied into position 1 of its value store, the engine
 // runs, and the values of a READ are copied back.
 void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES);
+
+// Reads the Statement file on S.AXSUN from its position to the record END
+// (as "BEQS" or "BUDX"): every data statement is read and checked as the
+// engine reads and checks it when it meets the statement, and at each
+// range test (the marker "cv") the unit is left at the marker and RANGE is
+// called with the number of the test in the walk (0 first), to read the
+// test's two records; without RANGE the tests are passed by. Nothing is
+// carried out. WRITTEN, when given, receives the number of each coefficient
+// an update-mode write among the records writes.
+void walk_statement_records(RwStep& S, RwTables& R, std::string_view END,
+                            const std::function<void(int32_t, std::string&)>& RANGE, std::string& ERRMES,
+                            std::vector<int32_t>* WRITTEN = nullptr);
 
 // Reads the data statements of the update (after the marker "BUPD", up to
 // "BUDX") from S.AXSUN and checks them as the engine does when it meets

@@ -266,13 +266,16 @@ void KMCUV(std::string_view OP, std::string_view BOUND, std::string_view NAME, c
 
 namespace {
 
+// One range-test statement. With CHECK the records are read and checked,
+// and where the values tested would lie, as for the test itself, but no
+// value is tested, nothing is written and no flag changes.
 void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATTEMPT, int32_t AXSUN,
                      bool allocated, int64_t NVAL, const float* VALUES, const std::vector<int32_t>& CSPOS,
                      int32_t MMNST, const Store<int32_t>& SSZ, const Store<int32_t>& SZUB,
                      const Store<int32_t>& ELAD, const Store<char>& STELST, const Store<std::string>& STNM,
                      int32_t MMEL, const Store<std::string>& STEL, int32_t AUTACC, double L, float LMIN,
                      char MINSFL, char RTUPD, char RTINI, int32_t NDBG, const std::vector<int32_t>& DBGOPT,
-                     int32_t& RANGOK, int32_t& CONTOK, std::string& ERRMES) {
+                     int32_t& RANGOK, int32_t& CONTOK, bool CHECK, std::string& ERRMES) {
   static const char* kName = "KMPCUV";
   const std::string_view caller = trim_right(CALLER);
   if (caller == "km") {
@@ -383,7 +386,7 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
   if (WHEN == 'u' && RTUPD == 'n') applies = false;
   if (WHEN == 's' && RTINI == 'n') applies = false;
   if (!applies) {
-    CONTOK = 1;
+    if (!CHECK) CONTOK = 1;
     return;
   }
 
@@ -406,7 +409,7 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
     return;
   }
 
-  if (WHEN == 's') {
+  if (WHEN == 's' && !CHECK) {
     WQTO1(" (Checking that values of '%t' are in the required range.)", name, 0, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
   }
@@ -428,6 +431,7 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
       return;
     }
   }
+  if (CHECK) return;
   const float* from = VALUES == nullptr ? nullptr : VALUES + (off < NVAL ? off : NVAL);
   const int64_t left = NVAL - off < 0 ? 0 : NVAL - off;
   KMCUV(op, bound, name, WHEN, decl, from, left, nel, D, setno, MMNST, ELAD, STELST, STNM, MMEL, STEL, NDBG, DBGOPT,
@@ -454,7 +458,7 @@ void KMPCUV(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATT
             char MINSFL, char RTUPD, char RTINI, int32_t NDBG, const std::vector<int32_t>& DBGOPT,
             int32_t& RANGOK, int32_t& CONTOK, std::string& ERRMES) {
   range_statement(CALLER, STEPCT, KMSTSL, ATTEMPT, AXSUN, true, NVAL, VALUES, CSPOS, MMNST, SSZ, SZUB, ELAD, STELST,
-                  STNM, MMEL, STEL, AUTACC, L, LMIN, MINSFL, RTUPD, RTINI, NDBG, DBGOPT, RANGOK, CONTOK, ERRMES);
+                  STNM, MMEL, STEL, AUTACC, L, LMIN, MINSFL, RTUPD, RTINI, NDBG, DBGOPT, RANGOK, CONTOK, false, ERRMES);
 }
 
 void KMPCUV(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATTEMPT, int32_t AXSUN,
@@ -466,7 +470,20 @@ void KMPCUV(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATT
             int32_t& CONTOK, std::string& ERRMES) {
   range_statement(CALLER, STEPCT, KMSTSL, ATTEMPT, AXSUN, ARRAY.allocated(), ARRAY.count(), ARRAY.data(), CSPOS,
                   MMNST, SSZ, SZUB, ELAD, STELST, STNM, MMEL, STEL, AUTACC, L, LMIN, MINSFL, RTUPD, RTINI, NDBG,
-                  DBGOPT, RANGOK, CONTOK, ERRMES);
+                  DBGOPT, RANGOK, CONTOK, false, ERRMES);
+}
+
+void check_range_test(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATTEMPT, int32_t AXSUN,
+                      bool ALLOCATED, int64_t NVAL, const float* VALUES, const std::vector<int32_t>& CSPOS,
+                      int32_t MMNST, const Store<int32_t>& SSZ, const Store<int32_t>& SZUB,
+                      const Store<int32_t>& ELAD, const Store<char>& STELST, const Store<std::string>& STNM,
+                      char RTUPD, char RTINI, std::string& ERRMES) {
+  static const Store<std::string> kNoElements;
+  static const std::vector<int32_t> kNoDebug;
+  int32_t rangok = 1, contok = 1;
+  range_statement(CALLER, STEPCT, KMSTSL, ATTEMPT, AXSUN, ALLOCATED, NVAL, VALUES, CSPOS, MMNST, SSZ, SZUB, ELAD,
+                  STELST, STNM, 0, kNoElements, 0, 1.0, 0.0f, 's', RTUPD, RTINI, 0, kNoDebug, rangok, contok, true,
+                  ERRMES);
 }
 
 }  // namespace novek

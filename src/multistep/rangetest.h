@@ -125,6 +125,19 @@ void KMPCUV(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATT
             char RTUPD, char RTINI, int32_t NDBG, const std::vector<int32_t>& DBGOPT, int32_t& RANGOK,
             int32_t& CONTOK, std::string& ERRMES);
 
+// Reads the next range-test statement and checks it as KMPCUV does when it
+// carries the test out at step STEPCT of pass KMSTSL of attempt ATTEMPT:
+// its records, whether its array is allocated (ALLOCATED) and, when the
+// test applies then, that the values it tests lie among the NVAL values at
+// VALUES. No value is tested, nothing is written and no flag changes; a
+// record that does not pass is refused as KMPCUV refuses it. A run checks
+// its statements with this before it computes anything.
+void check_range_test(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, int32_t ATTEMPT, int32_t AXSUN,
+                      bool ALLOCATED, int64_t NVAL, const float* VALUES, const std::vector<int32_t>& CSPOS,
+                      int32_t MMNST, const Store<int32_t>& SSZ, const Store<int32_t>& SZUB,
+                      const Store<int32_t>& ELAD, const Store<char>& STELST, const Store<std::string>& STNM,
+                      char RTUPD, char RTINI, std::string& ERRMES);
+
 // A text placed into a message piece as it stands: "\" and "%" escaped.
 std::string literal_piece(std::string_view text);
 

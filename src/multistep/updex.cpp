@@ -129,7 +129,7 @@ struct State {
     // the extra row has intermediate files (start-up names them then); a
     // model without them has no extra data to carry over.
     const bool extra_files = l <= A.MMNFL && afn(l, s).find_first_not_of(' ') != std::string::npos;
-    if (A.NPASS > 1 && A.KSUBIN < A.NSUBIN && A.STFLAG && extra_files) {
+    if (!A.CHECK && A.NPASS > 1 && A.KSUBIN < A.NSUBIN && A.STFLAG && extra_files) {
       if (!open(A.OUTUN, l, s, "new", "header", "E-EX89 file not opened")) return false;
       afs(l, s) = 'r';
       CLFILE(A.OUTUN, "keep", E);
@@ -157,7 +157,7 @@ struct State {
     curfl = L;
     passfl = P;
     fltype = T;
-    if (L <= A.FLUDH1->extent()) (*A.FLUDH1)(L) = "    ";
+    if (!A.CHECK && L <= A.FLUDH1->extent()) (*A.FLUDH1)(L) = "    ";
     file.clear(M);
     skip = true;
     if (!(A.NPASS > 1 || T == 't')) return true;
@@ -168,7 +168,8 @@ struct State {
         (!(A.TERMDT || A.SUIFLG) || (fludst(L) != 'y' && !A.SUIFLG)))
       return true;
     skip = false;
-    for (int32_t k = 1; k <= A.NPASS; ++k) {
+    // A check takes the files as opened.
+    for (int32_t k = 1; k <= A.NPASS && !A.CHECK; ++k) {
       WQSEFO(A.ECHO1);
       if (!open(A.PASSUN[static_cast<size_t>(k - 1)], P, 4 + k, "wro", "header", "E-Old file not opened")) return false;
       afs(P, 4 + k) = 'r';
@@ -179,8 +180,17 @@ struct State {
       skip = true;
       return true;
     }
+    const int32_t ofl = T == 't' && !last() ? A.NFILE + 1 : L, oset = wrset;
+    if (!A.CHECK && !open_output(L, T, ofl, oset)) return false;
+    outfl = ofl;
+    outset = oset;
+    return true;
+  }
+
+  // The file the updated values of logical file L (form T) go to: OFL in
+  // set OSET of the actual names, opened and headed.
+  bool open_output(int32_t L, char T, int32_t ofl, int32_t oset) {
     if (last()) WQSEFO(1);
-    int32_t ofl = L, oset = wrset;
     if (T == 'h') {
       if (L <= A.NFILE && last()) {
         if (!open(A.OUTUN, L, 2, "WRO", "header", "E-WRO header file not opened")) return false;
@@ -193,7 +203,6 @@ struct State {
       }
     } else if (T == 't') {
       if (!last()) {
-        ofl = A.NFILE + 1;
         if (!open(A.OUTUN, ofl, wrset, "wro", "header", "E-EX89 file not reopened")) return false;
         int32_t pos = 0;
         ENDSEQ(A.OUTUN, "header", pos, E);
@@ -213,8 +222,6 @@ struct State {
       return fail("E-Unexpected WRFLTP");
     }
     afs(ofl, oset) = 'w';
-    outfl = ofl;
-    outset = oset;
     if (oset == 2) {
       const bool text = T == 't' && last();
       WRCREF(A.OUTUN, A.PROGID, text ? "print" : "header", E);
@@ -236,7 +243,7 @@ struct State {
       return damaged("its update stream ends a file with the action '" + shown_text(std::string(1, act)) + "'",
                      "E-Unexpected EFACT");
     if (passopen) {
-      for (int32_t k = 1; k <= A.NPASS; ++k) {
+      for (int32_t k = 1; k <= A.NPASS && !A.CHECK; ++k) {
         const bool keep = k < A.NPASS ? (A.KEEPPF == 'a' || act == 'k')
                                       : (A.KEEPPF == 'a' || A.KEEPPF == 'l' || act == 'k');
         CLFILE(A.PASSUN[static_cast<size_t>(k - 1)], keep ? "keep" : "delete", E);
@@ -248,6 +255,7 @@ struct State {
       passopen = false;
     }
     if (nothing) return true;
+    if (outfl != 0 && A.CHECK) outfl = 0;
     if (outfl != 0) {
       CLFILE(A.OUTUN, "keep", E);
       if (is_error(E)) return trace();
@@ -272,6 +280,7 @@ struct State {
   }
 
   bool dn() {
+    if (A.CHECK) return true;
     if (last() && suiopen) {
       CLNWHF(suiun, "keep", E);
       if (is_error(E)) return trace();
@@ -429,7 +438,7 @@ struct State {
         if (sum != count) return damaged(what + " counts its subset maps otherwise than it lists them", "E 1 123");
       }
     }
-    if (wtype == 'h' && curfl >= 1 && curfl <= A.FLUDH1->extent() && is_blank((*A.FLUDH1)(curfl)))
+    if (!A.CHECK && wtype == 'h' && curfl >= 1 && curfl <= A.FLUDH1->extent() && is_blank((*A.FLUDH1)(curfl)))
       (*A.FLUDH1)(curfl) = header;
     if (skip && origin != 'n') return true;
     if (origin == 'n' && last() && !A.SUIFLG) return true;
@@ -446,7 +455,7 @@ struct State {
     if (!passopen || (to_sui ? !suiopen : outfl == 0)) return true;
     const bool readok = readno >= 1 && readno <= A.NUMRD && A.RDTXOR && A.RDLNAM &&
                         static_cast<size_t>(readno) <= A.RDLNAM->size() && static_cast<size_t>(readno) <= A.RDTXOR->size();
-    if (origin == 'f' && readok) {
+    if (!A.CHECK && origin == 'f' && readok) {
       if (wtype == 'h') (*A.RDLNAM)[static_cast<size_t>(readno - 1)] = longname;
       else (*A.RDTXOR)[static_cast<size_t>(readno - 1)] = 'r';
     }
@@ -480,7 +489,7 @@ struct State {
         shown[static_cast<size_t>(k)] = used[static_cast<size_t>(k)];
         elsel[static_cast<size_t>(k)] = fixedel[static_cast<size_t>(k)];
       }
-      KMHWCT(unit, cname, nind, exts, shown, elsel, text_sets(), E);
+      if (!A.CHECK) KMHWCT(unit, cname, nind, exts, shown, elsel, text_sets(), E);
       if (is_error(E)) return trace();
       const char lay = readok ? (*A.RDTXOR)[static_cast<size_t>(readno - 1)] : ' ';
       if (lay == 'c') layout = "col";
@@ -501,7 +510,7 @@ struct State {
     const std::string lname = readok && wtype == 'h' ? (*A.RDLNAM)[static_cast<size_t>(readno - 1)] : longname;
     const bool echo_w = A.KSUBIN == 1 || last() || A.ECHO1;
     if (type == 'i') return integer(wtype, unit, nind, n, header, cname, layout, linew, lname, same, used);
-    if (type != 'r') return true;
+    if (type != 'r' || A.CHECK) return true;
     // Real arrays: the passes.
     if (static_cast<int64_t>(npread) * N > A.RUX->extent()) {
       INCPAR(static_cast<int32_t>(npread * N), static_cast<int32_t>(A.RUX->extent()), "DRUX", E);
@@ -671,6 +680,7 @@ struct State {
                const std::array<int32_t, 7>& used) {
     if (nind > 2) return damaged("an integer update of it has more than two indices", "E-Unexpected NIND for integer");
     if (same != 'y') return damaged("an integer update of it changes its values", "E-Cannot update integers");
+    if (A.CHECK) return true;
     const int32_t r = n[0], c = n[1];
     if (static_cast<int64_t>(r) * c > A.IUX->extent()) {
       INCPAR(r * c, static_cast<int32_t>(A.IUX->extent()), "DIUX", E);
@@ -718,7 +728,7 @@ struct State {
     if (!set_ok(s))
       return damaged("its update stream names set number " + std::to_string(s) + ", which the model does not have",
                      "E-Sizes not as expected");
-    if (A.NPASS <= 1 || !passopen || outfl == 0) return true;
+    if (A.NPASS <= 1 || !passopen || outfl == 0 || A.CHECK) return true;
     std::string lname(70, ' ');
     if (!names) {
       int32_t rows = 0, cols = 0;
@@ -742,7 +752,7 @@ struct State {
   }
 
   bool start() {
-    WQAPRW("before calling subroutine KMUDEX", " ", E);
+    if (!A.CHECK) WQAPRW("before calling subroutine KMUDEX", " ", E);
     if (is_error(E)) return trace();
     A.ACCEPT = 1;
     if (A.NCODE.size() != 18) A.NCODE.assign(18, 0);
@@ -760,7 +770,8 @@ struct State {
         A.MSTSL.size() < static_cast<size_t>(A.NPASS) || A.NFILE + 1 > A.MMNFL ||
         A.AFN->extent() < static_cast<int64_t>(A.MMNFL) * 9 || A.AFS->extent() < static_cast<int64_t>(A.MMNFL) * 9)
       return fail("E-Update tables do not match");
-    if (last() && A.SUIFLG) {
+    if (last() && A.SUIFLG && A.CHECK) suiopen = true;
+    if (last() && A.SUIFLG && !A.CHECK) {
       WQUNIT("new", suiun, E);
       if (is_error(E)) return trace();
       int32_t opened = 0;
@@ -772,7 +783,7 @@ struct State {
       if (!is_error(E)) KMWHS(suiun, "header", A.PROGID, 3, A.NPASS, A.MSTSL, std::string(trim_right(A.METHOD)), E);
       if (is_error(E)) return trace();
     }
-    if (A.NPASS > 1) {
+    if (A.NPASS > 1 && !A.CHECK) {
       WQTO("\\n (Beginning the update after the extrapolation.)", E);
       if (is_error(E)) return trace();
     }

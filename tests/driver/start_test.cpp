@@ -10,6 +10,7 @@
 
 #include "driver_support.h"
 #include "common/runstart.h"
+#include "driver/program_subsets.h"
 #include "support/fixture.h"
 
 namespace novek::driver_test {
@@ -19,7 +20,8 @@ TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   testing_common::set_terminal_run_settings();
-  const fixture::Model m = fixture::tiny_model_no_files();
+  fixture::Model m = fixture::tiny_model_no_files();
+  fit_program_subsets(m);
   fixture::write_axs(dir.file("Novek.axs"), m);
   fixture::write_axt(dir.file("Novek.axt"), m);
   dir.write("run.cmf", "! the tiny model\nsteps = 2 ;\n");

@@ -843,6 +843,15 @@ INSTANTIATE_TEST_SUITE_P(
         TableChange{"MoreCoefficientsForTheSlcFile", "johansen.cmf",
                     [](Bytes& b) { set_int_entry(b, "NUCS", 1, 401); },
                     "its count 'NUCS' of the coefficients is 401 where the model has 366"},
+        // A subset's sets made another set of the same size: subset 1
+        // (MARGCOMM in COMM) of REG, of three elements like MARGCOMM; in
+        // ENDW, of five like COMM.
+        TableChange{"SubsetOfAnotherSetOfItsSize", "johansen.cmf", [](Bytes& b) { set_int_entry(b, "SSLS", 1, 1); },
+                    "its subset 1 is set 'REG' (number 1) in set 'COMM' (number 2), where this program's subset 1 "
+                    "is set 'MARGCOMM' (number 3)."},
+        TableChange{"SubsetInAnotherSetOfItsSize", "novek.cmf", [](Bytes& b) { set_int_entry(b, "SSBS", 1, 6); },
+                    "its subset 1 is set 'MARGCOMM' (number 3) in set 'ENDW' (number 6), where this program's "
+                    "subset 1 is set 'MARGCOMM' (number 3) in set 'COMM' (number 2)"},
         // BASEDATA (file 1) marked as not used, though READs read it.
         TableChange{"BaseDataNotUsedInADataRun", "novek.cmf", [](Bytes& b) { set_letter_entry(b, "FLSM", 1, 'n'); },
                     "table 'RDFN' holds '1', a file that its table 'FLSM' does not mark as used"},

@@ -173,6 +173,11 @@ struct Refused {
 
 class RefusedReference : public ::testing::TestWithParam<Refused> {};
 
+// What a run prints when its first real step begins (a simulation, a run
+// of the data statements alone), and when it solves.
+constexpr const char* kFirstStep[] = {"Beginning pass number 1", "Beginning the reads, formulas"};
+constexpr const char* kSolve = "(Calculating the LU decomposition.)";
+
 TEST_P(RefusedReference, NamesTheFileBeforeAnyResult) {
   const Refused& p = GetParam();
   Bytes b = good_axs();
@@ -180,12 +185,34 @@ TEST_P(RefusedReference, NamesTheFileBeforeAnyResult) {
   ASSERT_NE(b, good_axs());
   const Ran r = run_with(b, p.cmf);
   expect_refused(r, p.error, p.name);
-  // Refused in the data phase: no Solution file, no updated data.
-  for (const auto& [n, _] : r.outputs) {
-    EXPECT_EQ(n.find(".sl4"), std::string::npos) << n;
-    EXPECT_EQ(n.find(".upd"), std::string::npos) << n;
+  // Refused by the preliminary step or the checks that follow it, before
+  // the first real step computes or the system is solved; no output is
+  // left (the Solution file, the summary, the updated data).
+  for (const char* step : kFirstStep)
+    EXPECT_EQ(r.out.find(step), std::string::npos) << p.name << ": refused late\n" << r.out;
+  EXPECT_EQ(r.out.find(kSolve), std::string::npos) << p.name;
+  for (const auto& [n, _] : r.outputs) ADD_FAILURE() << p.name << ": " << n << " left";
+}
+
+// The range test N (0 first) of the statements after the record FROM; the
+// offset of its first position after its sets.
+unsigned char* range_test(Bytes& b, const std::string& from, size_t n) { return after_marker(b, "cv", n, from); }
+size_t first_position(const unsigned char* r) { return 35 + 4 * static_cast<size_t>(i4(r + 31)); }
+
+// The first description of an interpreted submatrix for variable VAR; the
+// offsets of its variable name and of its number of variable arguments.
+unsigned char* description_of(Bytes& b, const std::string& var) {
+  for (size_t n = 0;; ++n) {
+    size_t len = 0;
+    unsigned char* r = after_marker(b, "sf", n, "BEQS", &len);
+    if (r == nullptr || len < 63) return nullptr;
+    const size_t at = 63 + 4 * static_cast<size_t>(i4(r + 59)) + 4;
+    if (at + 15 <= len && std::string(reinterpret_cast<const char*>(r) + at, var.size()) == var && r[at + var.size()] == ' ')
+      return r;
   }
 }
+size_t name_at(const unsigned char* d) { return 63 + 4 * static_cast<size_t>(i4(d + 59)) + 4; }
+size_t nv_at(const unsigned char* d) { return name_at(d) + 15; }
 
 // The first set record made from a file: its element source made 0x87, a
 // letter that makes no names, so that the subset of it matched by names
@@ -255,7 +282,94 @@ INSTANTIATE_TEST_SUITE_P(
                   r[4] = 'x';
                   return true;
                 },
-                "E-Unexpected WHEN"}),
+                "E-Unexpected WHEN"},
+        // A subset made by names whose record says its map is made by
+        // none: the map left empty (subset 3, COMM in PROD).
+        Refused{"SubsetMapMadeByNone", "novek.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = after_marker(b, "ss", 2);
+                  if (r == nullptr || r[16] != 'e') return false;
+                  r[16] = 'f';
+                  return true;
+                },
+                "E-Subset map not as generated"},
+        // The records the run reads only after the preliminary step: the
+        // data statements' range tests at the first real step, the
+        // descriptions of the interpreted submatrices at the equations, the
+        // update's range tests after the solve and the stream of the update
+        // after extrapolation after the passes.
+        Refused{"DataRangeTestFirstPosition", "novek.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = range_test(b, "BCBC", 0);
+                  if (r == nullptr) return false;
+                  put_i4(r + first_position(r), i4(r + first_position(r)) + 1);
+                  return true;
+                },
+                "E-Damaged range-test record"},
+        Refused{"UpdateRangeTestCoefficientNumber", "johansen.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = range_test(b, "BUPD", 0);
+                  if (r == nullptr) return false;
+                  put_i4(r + 27, i4(r + 27) + 1);
+                  return true;
+                },
+                "E-Damaged range-test record"},
+        Refused{"UpdateRangeTestFirstPosition", "johansen.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = range_test(b, "BUPD", 3);
+                  if (r == nullptr) return false;
+                  put_i4(r + first_position(r), i4(r + first_position(r)) + 1);
+                  return true;
+                },
+                "E-Damaged range-test record"},
+        Refused{"UpdateRangeTestBound", "gragg.cmf",
+                [](Bytes& b) {
+                  unsigned char* r = range_test(b, "BUPD", 1);
+                  if (r == nullptr || r[7] != '0') return false;
+                  r[7] = 'x';
+                  return true;
+                },
+                "E-Not a real"},
+        Refused{"DescriptionOfAnotherVariable", "johansen.cmf",
+                [](Bytes& b) {
+                  unsigned char* d = description_of(b, "qgd");
+                  if (d == nullptr) return false;
+                  d[name_at(d)] = 'x';
+                  return true;
+                },
+                "E-Interpreted submatrices out of step"},
+        Refused{"DescriptionRowsOverAnotherSet", "johansen.cmf",
+                [](Bytes& b) {
+                  unsigned char* d = description_of(b, "qgd");
+                  if (d == nullptr || i4(d + 51) < 1) return false;
+                  put_i4(d + 63, i4(d + 63) == 1 ? 2 : 1);
+                  return true;
+                },
+                "E-Interpreted submatrices out of step"},
+        Refused{"DescriptionIndexItDoesNotHave", "johansen.cmf",
+                [](Bytes& b) {
+                  unsigned char* d = description_of(b, "pim");
+                  if (d == nullptr || i4(d + nv_at(d)) < 1) return false;
+                  put_i4(d + nv_at(d) + 4, 8);
+                  return true;
+                },
+                "E-Interpreted submatrix description out of range"},
+        Refused{"ExtrapolationUpdateIndexCount", "johansen.cmf",
+                [](Bytes& b) {
+                  unsigned char* w = after_marker(b, "wr", 0, "BUDX");
+                  if (w == nullptr) return false;
+                  put_i4(w + 9, 8);
+                  return true;
+                },
+                "E-Damaged BUDX record"},
+        Refused{"ExtrapolationUpdateOverAnotherSet", "gragg.cmf",
+                [](Bytes& b) {
+                  unsigned char* w = after_marker(b, "wr", 0, "BUDX");
+                  if (w == nullptr || i4(w + 9) < 1) return false;
+                  put_i4(w + 13, i4(w + 13) == 1 ? 2 : 1);
+                  return true;
+                },
+                "E-Damaged BUDX record"}),
     [](const ::testing::TestParamInfo<Refused>& i) { return std::string(i.param.name); });
 
 // Interpreted submatrices whose variable runs over another set than the
@@ -288,6 +402,34 @@ TEST(DamagedStatementReferences, InterpretedSubmatrixOverAnotherSetOfItsVariable
   expect_refused(r, "E-Interpreted submatrix description out of range", "variable set");
   EXPECT_NE(r.out.find("runs over other sets"), std::string::npos) << r.out;
   for (const auto& [n, _] : r.outputs) EXPECT_EQ(n.find(".sl4"), std::string::npos) << n;
+}
+
+// The fields of the late records that nothing reads (the leading four
+// characters of a range test, of a description and of an array of the
+// update after extrapolation; a description's second text and the integer
+// after its index sets), changed in every such record: the runs that read
+// all of those records before they compute give the undamaged runs'
+// outputs.
+TEST(DamagedStatementReferences, FieldsOfLateRecordsThatNothingReadsChangeNothing) {
+  Bytes b = good_axs();
+  int changed = 0;
+  const auto mark = [&](unsigned char* r) {
+    std::memcpy(r, "ZZZZ", 4);
+    ++changed;
+  };
+  // The range tests of the data statements and of the update.
+  for (size_t n = 0; unsigned char* r = range_test(b, "BCBC", n); ++n) mark(r);
+  for (size_t n = 0;; ++n) {
+    size_t len = 0;
+    unsigned char* d = after_marker(b, "sf", n, "BEQS", &len);
+    if (d == nullptr || len < 63) break;
+    mark(d);
+    std::memcpy(d + 31, "not read by anything", 20);
+    put_i4(d + name_at(d) - 4, 12345);
+  }
+  for (size_t n = 0; unsigned char* w = after_marker(b, "wr", n, "BUDX"); ++n) mark(w);
+  ASSERT_GT(changed, 600);
+  for (const char* cmf : {"johansen.cmf", "gragg.cmf"}) expect_same_outputs(run_with(b, cmf), undamaged(cmf), cmf);
 }
 
 // The update stream's letters (the Gragg run's update after

@@ -11,6 +11,7 @@
 
 #include "common/runstart.h"
 #include "driver/driver_support.h"
+#include "driver/program_subsets.h"
 #include "files/headerarray/haarrays.h"
 #include "support/fixture.h"
 
@@ -54,7 +55,8 @@ const Clash kClashes[] = {
 // real array) and a Command file that adds STATEMENT, in DIR.
 void write_run(const TempDir& dir, const std::string& statement) {
   testing_common::set_terminal_run_settings();
-  const fixture::Model m = fixture::tiny_model();
+  fixture::Model m = fixture::tiny_model();
+  fit_program_subsets(m);
   fixture::write_axs(dir.file("Novek.axs"), m);
   fixture::write_axt(dir.file("Novek.axt"), m);
   const int32_t u = fixture::open_binary(dir.file("base.har"), true);

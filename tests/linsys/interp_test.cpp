@@ -456,7 +456,54 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
     // Each refusal is one of the Statement file: it names the file.
     EXPECT_NE(out.find("bad" + std::to_string(files) + ".axs'"), std::string::npos) << c.what << out;
     EXPECT_EQ(out.find("internal program error"), std::string::npos) << c.what << out;
+    // The check before the run computes refuses it the same way, for a
+    // submatrix the step would not compute.
+    host::rewind_unit(kAxs);
+    InterpretedContext k;
+    k.AXSUN = kAxs;
+    k.MMNST = 3;
+    k.SSZ = kSsz.data();
+    k.DOEQ = 0;
+    InterpretedCall later = c.call;
+    later.VARSTA = 'n';
+    e = errmes();
+    {
+      Capture cap;
+      check_interpreted(k, later, e);
+      out = cap.text();
+    }
+    EXPECT_EQ(trimmed(e), c.error) << c.what << " (checked)";
+    EXPECT_NE(out.find("bad" + std::to_string(files) + ".axs'"), std::string::npos) << c.what << out;
   }
+}
+
+// The check reads each description, as the call reads it, and computes,
+// stores and echoes nothing.
+TEST_F(InterpTest, CheckedDescriptionsAreOnlyRead) {
+  Desc a;
+  a.var = "a";
+  a.rowsets = {1};
+  a.vref = {1};
+  a.vset = {1};
+  Desc b = a;
+  b.var = "b";
+  write_desc(kAxs, a);
+  write_desc(kAxs, b);
+  host::rewind_unit(kAxs);
+  InterpretedContext k;
+  k.AXSUN = kAxs;
+  k.MMNST = 3;
+  k.SSZ = kSsz.data();
+  k.ECHO1 = 1;
+  std::string e = errmes();
+  Capture cap;
+  check_interpreted(k, call_for("a", 3, 3), e);
+  check_interpreted(k, call_for("b", 3, 3), e);
+  EXPECT_EQ(trimmed(e), "");
+  EXPECT_EQ(cap.text(), "");
+  // Both descriptions read: the file is at its end.
+  check_interpreted(k, call_for("c", 3, 3), e);
+  EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
 }
 
 // Lists that are those of the variable and the coefficient the driver

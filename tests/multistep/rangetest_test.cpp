@@ -469,6 +469,72 @@ TEST_F(RangeStatement, RecordOfAnotherCoefficientIsRefusedWhileTheDriverNamesOne
   }
 }
 
+// The check before the run computes reads each statement as the test does
+// and refuses what the test refuses, at the step the test is made, but
+// tests no value, writes nothing and changes no flag.
+TEST_F(RangeStatement, CheckRefusesWhatTheTestRefusesAndTestsNothing) {
+  Stmt ok, late = ok, skipped = ok, when = ok, op = ok, dims = ok;
+  late.first = 3;  // the last element would lie beyond the array
+  skipped = late;
+  skipped.skip = 1;  // a test not made: where it would lie is not looked at
+  when.when = 'x';
+  op.op = "EQ";
+  dims.sets = {1, 1, 1, 1, 1, 1, 1, 1};
+  struct Case {
+    const char* what;
+    Stmt s;
+    bool allocated;
+    const char* err;  // "" accepted
+  } cases[] = {
+      {"values that fail", ok, true, ""},
+      {"first position beyond the array", late, true, "E-Damaged range-test record"},
+      {"beyond, for a test not made", skipped, true, ""},
+      {"array not allocated", ok, false, "E-Range-test array not allocated"},
+      {"WHEN", when, true, "E-Unexpected WHEN"},
+      {"operator", op, true, "E-Unexpected OP"},
+      {"dimensions", dims, true, "E-Damaged range-test record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RealArray a = big();
+    a.v[0] = -1;  // fails "GE 0.0"
+    if (!c.allocated) a = RealArray();
+    // The test itself.
+    write({c.s});
+    KMIRWA();
+    rangok = 1;
+    std::string e;
+    const std::string tested = call(a, 1, 1, 1, e);
+    EXPECT_EQ(is_err(e) ? e : std::string(), c.err) << tested;
+    // The check, the same record followed by the next.
+    write({c.s, ok});
+    KMIRWA();
+    rangok = 1;
+    contok = 7;
+    std::string f;
+    std::string out;
+    {
+      Capture cap;
+      check_range_test("km", 1, 1, 1, unit, a.allocated(), a.count(), a.data(), cspos, T.MMNST, T.SSZ, T.SZUB,
+                       T.ELAD, T.STELST, T.STNM, 'b', 'y', f);
+      out = cap.text();
+    }
+    EXPECT_EQ(is_err(f) ? f : std::string(), c.err) << out;
+    if (*c.err != 0) {
+      EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMPCUV)"), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_EQ(out, "") << "a check writes nothing";
+    EXPECT_EQ(warning_counters().range_count[0], 0);
+    EXPECT_EQ(rangok, 1);
+    EXPECT_EQ(contok, 7);
+    // The next statement is read from where the check left the file.
+    e.clear();
+    call(a, 1, 1, 1, e);
+    EXPECT_FALSE(is_err(e)) << e;
+  }
+}
+
 TEST_F(RangeStatement, ShortRecordIsAReadError) {
   int32_t u = open_binary("rt.axs", true);
   fixture::write_marker(u, "cv");

@@ -5,6 +5,8 @@
 // letters and the deletion of the end-of-pass files. Expected values:
 // the pass values are a + 10 / m, whose extrapolation is exactly a.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "files/headerarray/realarrays.h"
 #include "files/openers.h"
 #include "files/openseq.h"
+#include "modeltables/records.h"
 #include "msframe.h"
 #include "updex_fixture.h"
 #include "multistep/updex.h"
@@ -186,6 +189,55 @@ TEST_F(Updex, StreamErrors) {
     EXPECT_EQ(e, c.err);
     close(A.AXSUN);
   }
+}
+
+// The check of the stream before the run computes: the records read as the
+// call with the same settings reads them, with no file to read or write
+// yet; the stream's damage refused as that call refuses it, nothing else
+// written, opened or changed.
+TEST_F(Updex, CheckReadsTheStreamAsTheUpdateDoesAndTouchesNothing) {
+  const auto check = [&](const std::string& coefficient, std::string& out) {
+    std::filesystem::remove(file("s.axs"));
+    stream(true);
+    close(A.AXSUN);
+    if (coefficient != "VAL") {
+      // The first array's coefficient made one the model does not have.
+      std::ifstream in(file("s.axs"), std::ios::binary);
+      std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const size_t at = b.find(pad("VAL", 12));
+      EXPECT_NE(at, std::string::npos);
+      b.replace(at, 3, coefficient);
+      std::ofstream(file("s.axs"), std::ios::binary | std::ios::trunc) << b;
+    }
+    A.AXSUN = open_binary("s.axs", false);
+    A.CHECK = true;
+    std::string e;
+    Capture cap;
+    KMUDEX(A, e);
+    out = cap.text();
+    return e;
+  };
+  const std::vector<char> afs0 = afs.v;
+  std::string out;
+  EXPECT_EQ(check("VAL", out), "");
+  EXPECT_EQ(out, "");
+  for (const char* f : {"upd.har", "p1.har", "p2.har", "p3.har"}) EXPECT_FALSE(std::filesystem::exists(file(f))) << f;
+  EXPECT_EQ(afs.v, afs0);
+  EXPECT_EQ(fludh1.v[0], "    ");
+  EXPECT_EQ(rdlnam[0], std::string(70, ' '));
+  // The whole stream was read: nothing follows where the check left it.
+  {
+    Capture quiet;
+    StmtRecord r;
+    std::string e;
+    EXPECT_FALSE(read_stmt_record(A.AXSUN, r, "TEST", e));
+    EXPECT_EQ(e, "E--END OF FILE DURING READ");
+  }
+  close(A.AXSUN);
+  EXPECT_EQ(check("VAK", out), "E-Unknown coefficient VAK") << out;
+  EXPECT_NE(out.find("s.axs'"), std::string::npos) << out;
+  EXPECT_NE(out.find("names a coefficient the model does not have"), std::string::npos) << out;
+  close(A.AXSUN);
 }
 
 // A failure half-way through the updated data file: the first array is

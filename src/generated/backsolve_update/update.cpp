@@ -40,20 +40,34 @@ void do_write(int32_t count, UpdateArgs& A, std::string& ERRMES) {
   SSSCRS(A.RW, A.RT, ERRMES);
 }
 
+// The values a range test of coefficient n's update tests: the single
+// value of a scalar, else the whole update array.
+struct Tested {
+  bool allocated;
+  int64_t count;
+  const float* values;
+};
+Tested tested(int32_t n) {
+  const auto k = static_cast<size_t>(n);
+  if (coefficient_shape(n).form == Form::scalar) return {true, 1, &NOVEK.US[k]};
+  const RealArray& u = NOVEK.U[k];
+  return {u.allocated(), u.count(), u.data()};
+}
+
 void do_range(int32_t n, UpdateArgs& A, std::string& ERRMES) {
   const Rxinc5& m = RXINC5;
-  const auto k = static_cast<size_t>(n);
   const int32_t nd = static_cast<int32_t>(A.DBGOPT.size());
   const RangeTestOf of(A.RT.T, n);
+  const Tested t = tested(n);
   if (coefficient_shape(n).form == Form::scalar) {
-    KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, 1, &NOVEK.US[k], 1, A.RT.T.CSPOS, m.MMNST, m.SSZ,
-           m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL, A.MINSBF,
-           A.RTUPD, A.RTINI, nd, A.DBGOPT, A.UPDRNG, A.UPDOK, ERRMES);
+    KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, t.count, t.values, 1, A.RT.T.CSPOS, m.MMNST,
+           m.SSZ, m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL,
+           A.MINSBF, A.RTUPD, A.RTINI, nd, A.DBGOPT, A.UPDRNG, A.UPDOK, ERRMES);
     return;
   }
-  KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, NOVEK.U[k], 1, A.RT.T.CSPOS, m.MMNST, m.SSZ,
-         m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL, A.MINSBF,
-         A.RTUPD, A.RTINI, nd, A.DBGOPT, A.UPDRNG, A.UPDOK, ERRMES);
+  KMPCUV("km", A.RW.KSTEPA, A.KMSTSL, A.RW.KATTMP, A.RW.AXSUN, NOVEK.U[static_cast<size_t>(n)], 1, A.RT.T.CSPOS,
+         m.MMNST, m.SSZ, m.SZUB, m.ELAD, m.STELST, m.STNM, RXINC3.MMEL, RXINC3.STEL, A.AUTACC, A.SBLEN, A.MINSBL,
+         A.MINSBF, A.RTUPD, A.RTINI, nd, A.DBGOPT, A.UPDRNG, A.UPDOK, ERRMES);
 }
 
 UpdateServices g_services{do_write, do_range};
@@ -65,6 +79,22 @@ const UpdateServices& default_update_services() {
   return s;
 }
 void set_update_services(const UpdateServices& s) { g_services = s; }
+
+std::vector<int32_t> range_tested() {
+  std::vector<int32_t> out;
+  for (const UpdateGroup* g : {&group_m00039(), &group_m00040(), &group_m00041()})
+    for (const Action& a : g->actions)
+      if (a.act == Act::range) out.push_back(a.n);
+  return out;
+}
+
+void check_range(int32_t n, int32_t AXSUN, const ModelTables& T, char RTUPD, char RTINI, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  const RangeTestOf of(T, n);
+  const Tested t = tested(n);
+  check_range_test("km", 1, 1, 1, AXSUN, t.allocated, t.count, t.values, T.CSPOS, m.MMNST, m.SSZ, m.SZUB, m.ELAD,
+                   m.STELST, m.STNM, RTUPD, RTINI, ERRMES);
+}
 
 void update(const Update& R, UpdateArgs& A, std::string& ERRMES) {
   const auto k = static_cast<size_t>(R.n);

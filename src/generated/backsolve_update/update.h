@@ -37,6 +37,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generated/arglists.h"
 #include "generated/backsolve_update/frame.h"
@@ -94,6 +95,15 @@ void set_update_services(const UpdateServices& s);
 
 // One call of an update group driver.
 void run_group(const UpdateGroup& G, UpdateArgs& A, std::string& ERRMES);
+
+// The coefficients whose update arrays the drivers range-test, in the order
+// of their tests (M00039, M00040, M00041).
+std::vector<int32_t> range_tested();
+// Reads the next range test of the update's statements (from AXSUN) and
+// checks it as the test of coefficient N's update array checks it at the
+// first step (check_range_test), testing nothing; T the model's tables,
+// RTUPD and RTINI the run's range-test settings.
+void check_range(int32_t n, int32_t AXSUN, const ModelTables& T, char RTUPD, char RTINI, std::string& ERRMES);
 
 const UpdateGroup& group_m00039();
 const UpdateGroup& group_m00040();

@@ -12,8 +12,8 @@ namespace {
 
 // The call of an interpreted submatrix, or false (after an internal error)
 // when the model tables do not reach the driver's numbers.
-bool interpreted_call(std::string_view driver, const Equation& q, const Call& c,
-                      EquationArgs& A, InterpretedCall& k, std::string& ERRMES) {
+bool interpreted_call(std::string_view driver, const Equation& q, const Call& c, const CallTables& A,
+                      InterpretedCall& k, std::string& ERRMES) {
   const auto v = static_cast<size_t>(c.v);
   const auto e = static_cast<size_t>(q.e);
   if (A.VARSTA.size() < v || A.VCNM.size() < v || A.VARSIZ.size() < v || A.COLOFS.size() < v ||
@@ -58,6 +58,34 @@ bool interpreted_call(std::string_view driver, const Equation& q, const Call& c,
 
 }  // namespace
 
+std::span<const Driver> equation_drivers() {
+  static constexpr Driver kDrivers[] = {
+      {"M00012", group_M00012, M00012}, {"M00013", group_M00013, M00013}, {"M00014", group_M00014, M00014},
+      {"M00015", group_M00015, M00015}, {"M00016", group_M00016, M00016}, {"M00017", group_M00017, M00017},
+      {"M00018", group_M00018, M00018}, {"M00019", group_M00019, M00019}, {"M00020", group_M00020, M00020},
+      {"M00021", group_M00021, M00021}, {"M00022", group_M00022, M00022}, {"M00023", group_M00023, M00023},
+      {"M00024", group_M00024, M00024}, {"M00025", group_M00025, M00025}, {"M00026", group_M00026, M00026},
+      {"M00027", group_M00027, M00027}, {"M00028", group_M00028, M00028}, {"M00029", group_M00029, M00029},
+      {"M00030", group_M00030, M00030}, {"M00031", group_M00031, M00031}, {"M00032", group_M00032, M00032},
+      {"M00033", group_M00033, M00033}, {"M00034", group_M00034, M00034}, {"M00035", group_M00035, M00035}};
+  return kDrivers;
+}
+
+void check_descriptions(const CallTables& T, const InterpretedContext& C, std::string& ERRMES) {
+  for (const Driver& d : equation_drivers())
+    for (const Equation& q : d.table())
+      for (const Call& c : q.calls) {
+        if (c.routine != nullptr) continue;
+        InterpretedCall k;
+        if (!interpreted_call(d.name, q, c, T, k, ERRMES)) return;
+        check_interpreted(C, k, ERRMES);
+        if (ERRMES.starts_with('E')) {
+          PERET(d.name);
+          return;
+        }
+      }
+}
+
 void run_group(std::string_view driver, std::span<const Equation> equations, EquationArgs& A,
                std::string& ERRMES) {
   for (const Equation& q : equations) {
@@ -73,7 +101,8 @@ void run_group(std::string_view driver, std::span<const Equation> equations, Equ
         c.routine(A, ERRMES);
       } else {
         InterpretedCall k;
-        if (!interpreted_call(driver, q, c, A, k, ERRMES)) return;
+        const CallTables t{A.VARSTA, A.VCNM, A.VARSIZ, A.EQSIZ, A.ROWOFS, A.COLOFS, A.SSZ, A.PHARR1};
+        if (!interpreted_call(driver, q, c, t, k, ERRMES)) return;
         services().interpreted(A, k, ERRMES);
       }
       if (ERRMES.starts_with('E')) {

@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generated/arglists.h"
 #include "generated/equations/frame.h"
@@ -54,6 +55,26 @@ struct Equation {
   std::span<const Call> calls;
 };
 
+// What the call of an interpreted submatrix is made of: the run's variable
+// and equation tables and the set sizes.
+struct CallTables {
+  const std::string& VARSTA;
+  const std::vector<std::string>& VCNM;
+  const std::vector<int32_t>& VARSIZ;
+  const std::vector<int32_t>& EQSIZ;
+  const std::vector<int32_t>& ROWOFS;
+  const std::vector<int32_t>& COLOFS;
+  const Store<int32_t>& SSZ;
+  float& PHARR1;
+};
+
+// The descriptions of the interpreted submatrices of every driver, read
+// from C.AXSUN (positioned after "BEQS") in the order in which the run's
+// drivers call them, each checked as its call checks it when the submatrix
+// is computed (check_interpreted), whatever the variable's status; nothing
+// is computed. On an error the trace line names the driver.
+void check_descriptions(const CallTables& T, const InterpretedContext& C, std::string& ERRMES);
+
 // Carries out a driver's table.
 void run_group(std::string_view driver, std::span<const Equation> equations, EquationArgs& A,
                std::string& ERRMES);
@@ -83,6 +104,15 @@ std::span<const Equation> group_M00032();
 std::span<const Equation> group_M00033();
 std::span<const Equation> group_M00034();
 std::span<const Equation> group_M00035();
+
+// The equation group drivers in the order the run calls them: each one's
+// name, table and entry.
+struct Driver {
+  std::string_view name;
+  std::span<const Equation> (*table)();
+  void (*run)(EquationArgs& A, std::string& ERRMES);
+};
+std::span<const Driver> equation_drivers();
 
 // The equation group drivers, in the order the run calls them.
 void M00012(EquationArgs& A, std::string& ERRMES);

@@ -67,6 +67,26 @@ void do_range(int32_t c, DataPhaseArgs& A, std::string& ERRMES) {
          A.MINSBF, A.RTUPD, A.RTINI, static_cast<int32_t>(A.DBGOPT.size()), A.DBGOPT, A.RNGOK, A.UPDOK, ERRMES);
 }
 
+}  // namespace
+
+std::vector<int32_t> range_tested() {
+  std::vector<int32_t> out;
+  for (int32_t g = 1; g <= 11; ++g)
+    for (const Block& b : group_blocks(g))
+      if (b.kind == Kind::range_check) out.push_back(b.n);
+  return out;
+}
+
+void check_range(int32_t c, int32_t AXSUN, const ModelTables& T, char RTUPD, char RTINI, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  const RangeTestOf of(T, c);
+  const RealArray& a = NOVEK.C[static_cast<size_t>(c)];
+  check_range_test("km", 1, 1, 1, AXSUN, a.allocated(), a.count(), a.data(), T.CSPOS, m.MMNST, m.SSZ, m.SZUB,
+                   m.ELAD, m.STELST, m.STNM, RTUPD, RTINI, ERRMES);
+}
+
+namespace {
+
 constexpr Executors kDefault{do_action,   do_set,   do_subset,     do_reserve,
                              do_allocate, do_range, check_subsets, check_layout};
 

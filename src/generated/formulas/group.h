@@ -86,6 +86,14 @@ void run_group(const char* NAME, std::span<const Block> blocks, DataPhaseArgs& A
 // The statement blocks of the drivers M00001 to M00011 (index 1 to 11).
 std::span<const Block> group_blocks(int32_t group);
 
+// The coefficients the drivers range-test, in the order of their tests.
+std::vector<int32_t> range_tested();
+// Reads the next range test of the data statements (from AXSUN) and checks
+// it as the range check of coefficient C checks it at the first real step
+// (check_range_test), testing nothing; T the model's tables, RTUPD and
+// RTINI the run's range-test settings.
+void check_range(int32_t c, int32_t AXSUN, const ModelTables& T, char RTUPD, char RTINI, std::string& ERRMES);
+
 }  // namespace fm
 
 // The data-phase group drivers.

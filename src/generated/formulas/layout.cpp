@@ -2,11 +2,13 @@
 
 #include <span>
 
+#include "cmdfile/auxfiles.h"
 #include "generated/formulas/group.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
+#include "runctl/textutil.h"
 #include "storage/model.h"
 #include "storage/shapes.h"
 
@@ -61,20 +63,54 @@ bool fail(const std::string& text, const char* code, std::string& ERRMES) {
   return false;
 }
 
+// What the Auxiliary file on UNIT holds is not what this program's routines
+// were made for: the file named as damaged, WHY said, the error CODE.
+bool damaged(int32_t unit, const std::string& why, const char* code, std::string& ERRMES) {
+  damaged_unit_file(unit, why);
+  ERRMES = code;
+  PERETM(N, ERRMES);
+  return false;
+}
+
+// Subset q's sets, as the Table file gives them.
+std::string subset_sets(int32_t q) {
+  const Rxinc5& m = RXINC5;
+  return "set " + set_name(m.SSLTSN(q)) + " in set " + set_name(m.SSBGSN(q));
+}
+
 bool subset_is(int32_t q, int32_t own, int32_t big, std::string& ERRMES) {
   const Rxinc5& m = RXINC5;
+  // The count of subsets heads the Statement file; the Table file holds
+  // that many.
   if (q > m.NUMSS || q > m.SSLTSN.extent())
-    return fail("The model has " + std::to_string(m.NUMSS) + " subsets; this program needs subset number " +
-                    std::to_string(q) + ".",
-                "E-Subset table not as generated", ERRMES);
+    return damaged(aux_statement_unit(),
+                   "its head counts " + std::to_string(m.NUMSS) + " subsets, where this program's routines use subset " +
+                       std::to_string(q),
+                   "E-Subset table not as generated", ERRMES);
   const int32_t s = m.SSLTSN(q), b = m.SSBGSN(q);
   if (s == own && (big == 0 || b == big)) return true;
   std::string need = "set " + set_name(own);
   if (big != 0) need += " in set " + set_name(big);
-  return fail("Subset number " + std::to_string(q) + " is set " + set_name(s) + " in set " + set_name(b) +
-                  " in the Auxiliary Table file, but this program needs " + need + ".",
-              "E-Subset table not as generated", ERRMES);
+  return damaged(aux_table_unit(),
+                 "its subset " + std::to_string(q) + " is " + subset_sets(q) + ", where this program's subset " +
+                     std::to_string(q) + " is " + need,
+                 "E-Subset table not as generated", ERRMES);
 }
+
+bool same_name(const std::string& a, const std::string& b) {
+  int32_t eq = 0;
+  std::string e;
+  ICCHEQ(a, b, eq, e);
+  return eq != 0;
+}
+
+// A set whose element names are in STEL.
+bool named(int32_t t) {
+  const Rxinc5& m = RXINC5;
+  if (t < 1 || t > m.STELST.extent() || t > m.ELAD.extent() || m.STELST(t) != 'k' || m.ELAD(t) < 1) return false;
+  return int64_t{m.ELAD(t)} + m.SSZ(t) - 1 <= RXINC3.STEL.extent();
+}
+const std::string& element(int32_t t, int64_t k) { return RXINC3.STEL(RXINC5.ELAD(t) + k - 1); }
 
 template <class T>
 bool array_fits(int32_t c, const ModelArray<T>& a, const Shape& s, std::string& ERRMES) {
@@ -96,11 +132,17 @@ bool array_fits(int32_t c, const ModelArray<T>& a, const Shape& s, std::string& 
 
 }  // namespace
 
-void check_subsets(std::string& ERRMES) {
+std::vector<SubsetNeed> subset_needs() {
+  std::vector<SubsetNeed> out;
   for (int32_t g = 1; g <= 11; ++g)
     for (const Block& b : group_blocks(g))
-      if (b.kind == Kind::subset && !subset_is(b.n, b.t, 0, ERRMES)) return;
-  for (const MapUse& u : kMaps)
+      if (b.kind == Kind::subset) out.push_back({b.n, b.t, 0});
+  for (const MapUse& u : kMaps) out.push_back({u.q, u.own, u.big});
+  return out;
+}
+
+void check_subsets(std::string& ERRMES) {
+  for (const SubsetNeed& u : subset_needs())
     if (!subset_is(u.q, u.own, u.big, ERRMES)) return;
 }
 
@@ -109,33 +151,44 @@ void check_layout(std::string& ERRMES) {
   check_subsets(ERRMES);
   if (is_error(ERRMES)) return;
   if (m.NUMST < kSets || m.SSZ.extent() < kSets)
-    return void(fail("The model has " + std::to_string(m.NUMST) + " sets; this program needs " +
-                         std::to_string(kSets) + ".",
-                     "E-Set table not as generated", ERRMES));
+    return void(damaged(aux_statement_unit(),
+                        "its head counts " + std::to_string(m.NUMST) + " sets, where this program's routines use " +
+                            std::to_string(kSets),
+                        "E-Set table not as generated", ERRMES));
   for (const FixedSize& f : kFixed)
     if (m.SSZ(f.set) != f.size)
       return void(fail("Set " + set_name(f.set) + " has " + std::to_string(m.SSZ(f.set)) +
                            " elements, but this program needs exactly " + std::to_string(f.size) + ".",
                        "E-Set size not as generated", ERRMES));
   // Every map: its place within the store, every entry a position of the
-  // bigger set.
+  // bigger set and, where both sets have their names and the map is not read
+  // from a data file, the position of the element's own name. The maps are
+  // made by the Statement file's subset and set records.
   for (int32_t q = 1; q <= kSubsets; ++q) {
     const int32_t own = m.SSLTSN(q), big = m.SSBGSN(q);
     if (own < 1 || own > m.NUMST || big < 1 || big > m.NUMST)
-      return void(fail("Subset number " + std::to_string(q) + " names a set outside the set table.",
-                       "E-Subset table not as generated", ERRMES));
+      return void(damaged(aux_table_unit(),
+                          "its subset " + std::to_string(q) + " names a set outside the set table",
+                          "E-Subset table not as generated", ERRMES));
     const int64_t first = m.SSMPST(q), n = m.SSZ(own), nb = m.SSZ(big);
     if (n > 0 && (first < 1 || first + n - 1 > RXINC6.DSSMP || first + n - 1 > RXINC6.SSMP.extent()))
       return void(fail("The map of subset number " + std::to_string(q) + " (set " + set_name(own) + ", " +
                            std::to_string(n) + " elements) does not lie within the subset-map store.",
                        "E-Subset map not as generated", ERRMES));
+    const bool names = named(own) && named(big) && (q > m.SSENFN.extent() || m.SSENFN(q) < 1);
     for (int64_t x = 1; x <= n; ++x) {
       const int32_t p = RXINC6.SSMP(first + x - 1);
-      if (p >= 1 && p <= nb) continue;
-      return void(fail("Element " + std::to_string(x) + " of subset number " + std::to_string(q) +
-                           " maps to position " + std::to_string(p) + " of set " + set_name(big) + ", which has " +
-                           std::to_string(nb) + " elements.",
-                       "E-Subset map not as generated", ERRMES));
+      const std::string what = "its records map element " + std::to_string(x) + " of subset " + std::to_string(q) +
+                               ", " + subset_sets(q) + ", to position " + std::to_string(p) + " of '" +
+                               shown_text(trim_right(m.STNM(big))) + "'";
+      if (p < 1 || p > nb)
+        return void(damaged(aux_statement_unit(), what + ", which has " + std::to_string(nb) + " elements",
+                            "E-Subset map not as generated", ERRMES));
+      if (names && !same_name(element(own, x), element(big, p)))
+        return void(damaged(aux_statement_unit(),
+                            what + ", which holds '" + shown_text(trim_right(element(big, p))) + "', not '" +
+                                shown_text(trim_right(element(own, x))) + "'",
+                            "E-Subset map not as generated", ERRMES));
     }
   }
   for (int32_t c = 1; c <= kNumCoefficients; ++c) {

@@ -6,9 +6,20 @@
 // naming the set or array and both sizes.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace novek::fm {
+
+// What the routines assume of subset Q: its own set OWN and, where a
+// formula translates its elements through its map, its bigger set BIG (0:
+// any). The drivers' SUBSET statements first, then the maps the formulas
+// use; a subset may be listed more than once.
+struct SubsetNeed {
+  int32_t q, own, big;
+};
+std::vector<SubsetNeed> subset_needs();
 
 // The subset table: every subset of the drivers' SUBSET statements is a
 // subset of its own set, and every subset whose map a formula uses lies in

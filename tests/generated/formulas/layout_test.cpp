@@ -28,22 +28,50 @@ void reallocate(int32_t c) {
   SSAL1C(c, RXINC5.MMNST, RXINC5.SSZ.data(), e);
 }
 
+// Sets 2 (five elements) and 3 (two) with names, subset 1 (set 3 in set 2)
+// mapping "b" and "e" to their places 2 and 5.
+void name_sets_2_and_3() {
+  Rxinc5& m = RXINC5;
+  const char* names[] = {"a", "b", "c", "d", "e", "B", "e"};
+  RXINC3.STEL.take(7);
+  RXINC3.MMEL = 7;
+  for (int64_t k = 1; k <= 7; ++k) RXINC3.STEL(k) = fixed(names[k - 1], 12);
+  m.STELST(2) = m.STELST(3) = 'k';
+  m.ELAD(2) = 1;
+  m.ELAD(3) = 6;
+}
+
+// The damage reports name the Table file for the subset table, the
+// Statement file (its head's counts, the maps its records make); the unit
+// tests have neither file open, so the file is named by its unit.
 const Mismatch kMismatches[] = {
     {"a subset of another own set", [] { RXINC5.SSLTSN(16) = 15; }, "E-Subset table not as generated",
-     "Subset number 16 is set 'SET15' (number 15) in set 'SET2' (number 2) in the Auxiliary Table file, but "
-     "this program needs set 'SET16' (number 16)."},
+     "is damaged: its subset 16 is set 'SET15' (number 15) in set 'SET2' (number 2), where this program's "
+     "subset 16 is set 'SET16' (number 16)."},
     {"a subset of the wrong superset", [] { RXINC5.SSBGSN(21) = 2; }, "E-Subset table not as generated",
-     "Subset number 21 is set 'SET19' (number 19) in set 'SET2' (number 2) in the Auxiliary Table file, but "
-     "this program needs set 'SET19' (number 19) in set 'SET16' (number 16)."},
+     "is damaged: its subset 21 is set 'SET19' (number 19) in set 'SET2' (number 2), where this program's "
+     "subset 21 is set 'SET19' (number 19) in set 'SET16' (number 16)."},
     {"too few subsets", [] { RXINC5.NUMSS = 30; }, "E-Subset table not as generated",
-     "The model has 30 subsets; this program needs subset number 31."},
+     "is damaged: its head counts 30 subsets, where this program's routines use subset 31."},
     {"too few sets", [] { RXINC5.NUMST = 20; }, "E-Set table not as generated",
-     "The model has 20 sets; this program needs 25."},
+     "is damaged: its head counts 20 sets, where this program's routines use 25."},
     {"set 24 with three elements", [] { RXINC5.SSZ(24) = 3; }, "E-Set size not as generated",
      "Set 'SET24' (number 24) has 3 elements, but this program needs exactly 2."},
     {"a map entry outside the bigger set", [] { RXINC6.SSMP(RXINC5.SSMPST(5)) = 10; },
      "E-Subset map not as generated",
-     "Element 1 of subset number 5 maps to position 10 of set 'SET8' (number 8), which has 9 elements."},
+     "is damaged: its records map element 1 of subset 5, set 'SET6' (number 6) in set 'SET8' (number 8), to "
+     "position 10 of 'SET8', which has 9 elements."},
+    {"a map entry never made", [] { RXINC6.SSMP(RXINC5.SSMPST(3) + 2) = 0; }, "E-Subset map not as generated",
+     "is damaged: its records map element 3 of subset 3, set 'SET2' (number 2) in set 'SET7' (number 7), to "
+     "position 0 of 'SET7', which has 6 elements."},
+    {"a map entry at the place of another element",
+     [] {
+       name_sets_2_and_3();
+       RXINC6.SSMP(RXINC5.SSMPST(1)) = 3;
+     },
+     "E-Subset map not as generated",
+     "is damaged: its records map element 1 of subset 1, set 'SET3' (number 3) in set 'SET2' (number 2), to "
+     "position 3 of 'SET2', which holds 'c', not 'B'."},
     {"a map outside the store", [] { RXINC5.SSMPST(33) = RXINC6.DSSMP + 1; }, "E-Subset map not as generated",
      "The map of subset number 33 (set 'SET25' (number 25), 1 elements) does not lie within"},
     {"an array allocated with another size", [] {
@@ -65,6 +93,10 @@ TEST_F(FormulaTest, FixtureFitsTheGeneratedRoutines) {
   fm::check_subsets(e);
   fm::check_layout(e);
   EXPECT_EQ(trim_right(e), "") << cap.text();
+  // Maps between named sets: the names compared ignoring case.
+  name_sets_2_and_3();
+  fm::check_layout(e);
+  EXPECT_EQ(trim_right(e), "") << cap.text();
 }
 
 TEST_P(LayoutCheck, RefusesATableThatDoesNotFit) {
@@ -82,7 +114,10 @@ TEST_P(LayoutCheck, RefusesATableThatDoesNotFit) {
     }
   }
   EXPECT_EQ(trim_right(e), GetParam().errmes) << out;
-  EXPECT_NE(out.find(std::string(" %% ") + GetParam().text), std::string::npos) << "[" << out << "]";
+  const std::string text = GetParam().text;
+  const std::string marker = text.starts_with("is damaged:") ? " %% The file on unit number " : " %% ";
+  EXPECT_NE(out.find(marker), std::string::npos) << "[" << out << "]";
+  EXPECT_NE(out.find(text), std::string::npos) << "[" << out << "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, LayoutCheck, ::testing::ValuesIn(kMismatches), [](const auto& info) {
