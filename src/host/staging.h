@@ -53,11 +53,13 @@
 // other has ended; once it has it, it looks at every name again. A stop
 // while it waits ends the run as a stop anywhere else does (nothing has
 // its final name yet), unless the stop signals were held already when the
-// commit began. Where the lock cannot be taken (a file of a user's under
-// that name, one this user may not open, a file system without locks) the
-// commit goes on without it, and the notice says so; where this user may
-// only read the lock file, the commit takes turns with the runs that may
-// write it, and the notice says that too. Every file it replaces or removes keeps its own
+// commit began. A lock file of this user's that this user may not write
+// is opened up to every user first. Where the lock cannot be taken (a file
+// of a user's under that name that is not the empty one the commits make,
+// another user's one this user may not open, a file system without locks)
+// the commit goes on without it, and the notice says so; where this user
+// may only read another user's lock file, the commit takes turns with the
+// runs that may write it, and the notice says that too. Every file it replaces or removes keeps its own
 // name until the rename replaces it (never moved), and a second name until
 // the last step is made (kPreviousTag: a link to it, or where the system
 // makes none a copy of it), locked by this run. Each step looks at its

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -1297,10 +1298,54 @@ TEST(AnotherUsersCommitLockFile, IsTakenSharedOrToldOf) {
   }
 }
 
+// As another user (nobody, in a child) in a folder open to every user,
+// whose commit lock file is that user's own but one it may not write (mode
+// 444, 200 or 000, made so by hand or by an earlier version): the commit
+// opens it up and holds it as a file it makes itself. Looked at while the
+// commit waits after its first step: it is open to every user, and held
+// so that no other run takes its turn meanwhile, not even one that may
+// only read it (which takes a shared lock); nothing is said of it, and it
+// goes with the commit.
+TEST(ACommitLockFileOfTheUsersOwn, ThatItMayNotWriteIsOpenedUpAndHeld) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  for (const mode_t mode : {0444, 0200, 0000}) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+    SCOPED_TRACE(std::string("mode ") + octal);
+    LockingChild ch;
+    const std::string lock_file = ch.d.file(kCommitLockName);
+    put_text(lock_file, "");
+    ASSERT_EQ(::chown(lock_file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(lock_file.c_str(), mode), 0);
+    ch.start("SIGSTOP:commit:1+", false, 65534);
+    int st = 0;
+    ASSERT_EQ(::waitpid(ch.pid, &st, WUNTRACED), ch.pid);
+    if (!WIFSTOPPED(st)) {
+      ADD_FAILURE() << "the commit ended before its stop: " << (WIFEXITED(st) ? WEXITSTATUS(st) : -1);
+      ::close(ch.notes);
+      continue;
+    }
+    struct stat now {};
+    EXPECT_EQ(::stat(lock_file.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0666u);
+    const int reader = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(reader, 0);
+    EXPECT_EQ(lock_descriptor(reader), kIoLockedByOther) << "a reader's run takes its turn meanwhile";
+    ::close(reader);
+    ::kill(ch.pid, SIGCONT);
+    const int status = ch.end();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ch.expect_committed();
+    EXPECT_EQ(ch.said, "");
+    EXPECT_FALSE(std::filesystem::exists(lock_file));
+  }
+}
+
 // The second name of an earlier file is locked by the run from the instant
-// it exists (a link or a copy): another run's sweep, trying to take its
-// lock just then to tell whether its run has ended, finds it held, and the
-// commit completes.
+// it exists (a link, looked at the moment the link is made, or a copy,
+// once written): another run's sweep, trying to take its lock just then to
+// tell whether its run has ended, finds it held, and the commit completes.
 TEST(ASecondName, IsLockedFromTheInstantItExists) {
   for (const std::string how : {"", "link"}) {
     SCOPED_TRACE(how.empty() ? "linked" : "copied");
