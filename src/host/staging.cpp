@@ -394,6 +394,7 @@ void sweep_leftovers(const std::string& key) {
     const std::string path = folder + f.entry;
     int fd = -1;
     Maker m = maker_state(path, f.incomplete, fd);
+    test_stop_sweep();
     if (m == Maker::unknown) m = still_runs(f.pid) ? Maker::running : Maker::ended;
     // A second name made while another run's commit is under way in the
     // folder may be one of that commit's that is not locked yet: a later
@@ -506,10 +507,13 @@ int back_up(Step& p, bool counted) {
         return status;
     }
     std::string name;
+    bool linked = false;
     bool moved = false;  // another file was put under the final name meanwhile
     const int s = free_name(p.key, kPreviousTag, [&](const std::string& n) {
-      const bool linked = !test_fail_link() ? ::link(p.key.c_str(), n.c_str()) == 0 : (errno = EPERM, false);
+      linked = !test_fail_link() ? ::link(p.key.c_str(), n.c_str()) == 0 : (errno = EPERM, false);
       if (linked) {
+        // The tests' stop within the step: the instant the link exists.
+        if (counted) test_stop_middle();
         struct stat st {}, held {};
         const int k = ::lstat(n.c_str(), &st) != 0 ? from_errno(errno) : name_status(st);
         moved = k == 0 && p.hold >= 0 &&
@@ -534,8 +538,8 @@ int back_up(Step& p, bool counted) {
     }, name);
     if (s == 0 && !moved) {
       p.backup = name;
-      // The tests' stop within the step: the second name just made.
-      if (counted) test_stop_middle();
+      // The tests' stop within the step: the copy just made.
+      if (counted && !linked) test_stop_middle();
       return 0;
     }
     drop_backup(p, false);

@@ -1386,6 +1386,53 @@ TEST_F(Staging, ASecondNameFoundDuringAnotherCommitIsNotNamed) {
   EXPECT_FALSE(named[0].deleted);
 }
 
+// A second name that a run killed during its commit left, before its
+// rename (a link to the file still under the final name, its lock free),
+// is looked at by another run's sweep; while that sweep has it open
+// (stopped there), a third run commits over the final name. The sweep only
+// looks at the lock and takes none, so it keeps that commit from neither
+// the file's lock nor its earlier file's second name: the commit
+// completes, and the sweep's run goes on.
+TEST_F(Staging, ASweepKeepsNoCommitFromTheLockOfASecondName) {
+  const std::string x = dir.file("x.sl4");
+  put_text(x, "earlier\n");
+  const std::string left = x + kPreviousTag + "12345";
+  ASSERT_EQ(::link(x.c_str(), left.c_str()), 0);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    child_start();
+    ::setenv("NOVEK_TEST_STOP", "SIGSTOP:sweep:1", 1);
+    install_stop_handlers();
+    const bool ok = set_aside(x) == 0 && open_unit(20, x, opts(OpenStatus::new_file)) == 0 &&
+                    write_line(20, "swept") == 0 && close_unit(20, true) == 0;
+    discard_outputs();
+    std::_Exit(ok ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  const bool stopped = WIFSTOPPED(status);
+  // The other run's commit, the sweep held meanwhile; the sweep's run let
+  // go on whatever that commit found.
+  int s = 0, committed = -1;
+  std::string failed;
+  if (stopped) {
+    if ((s = set_aside(x)) == 0 && (s = open_unit(10, x, opts(OpenStatus::new_file))) == 0 &&
+        (s = write_line(10, "committed")) == 0 && (s = close_unit(10, true)) == 0)
+      committed = commit_outputs(&failed);
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  }
+  ASSERT_TRUE(stopped) << "the sweep never looked at " << left;
+  EXPECT_EQ(s, 0) << "the final name refused while the sweep looks at its second name: " << io_message(s);
+  EXPECT_EQ(committed, 0) << io_message(committed) << " at " << failed;
+  ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(file_text(x), "committed\n");
+  EXPECT_EQ(file_text(left), "earlier\n");
+}
+
 // With a file-size limit a write that would pass it fails with EFBIG and
 // the program goes on to report it, instead of being killed by SIGXFSZ.
 TEST(FileSizeLimit, AWritePastTheLimitFails) {
