@@ -886,6 +886,11 @@ int internal::delete_closed(const std::string& key, bool staged, bool deferred,
   return ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
 }
 
+bool is_commit_lock_name(std::string_view name) {
+  const size_t slash = name.find_last_of('/');
+  return name.substr(slash == std::string_view::npos ? 0 : slash + 1) == kCommitLockName;
+}
+
 void stage_outputs(bool on) { table().staging = on; }
 
 bool outputs_staged() { return table().staging; }

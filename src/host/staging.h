@@ -78,6 +78,7 @@
 #include "host/hostfile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace novek::host {
@@ -91,6 +92,10 @@ inline constexpr const char* kPreviousTag = ".previous-";
 // just before its first step to its end (the commits of two runs there
 // take turns).
 inline constexpr const char* kCommitLockName = ".novek-commit";
+// Whether the last part of the file name NAME is kCommitLockName: a name
+// no file of a run may have (open_unit refuses to write under it,
+// kIoCommitLockName).
+bool is_commit_lock_name(std::string_view name);
 
 void stage_outputs(bool on);
 bool outputs_staged();

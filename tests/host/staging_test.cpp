@@ -807,6 +807,36 @@ TEST_F(Staging, TheCommitsLockFileGoesWithItAndAUsersFileThereStays) {
   set_commit_lock_notice(nullptr);
 }
 
+// No unit of a run writes a file under the name of the commits' lock file,
+// whichever way the name leads there (as it stands, with "./" or a folder
+// before it, through a symbolic link), staged or in place, made anew or
+// opened as it stands: each such open is refused and leaves nothing. The
+// lock file is read as any other file.
+TEST_F(Staging, NoFileOfARunIsWrittenUnderTheCommitsLockName) {
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_symlink(kCommitLockName, dir.file("link.upd"));
+  const std::string lock = dir.file(kCommitLockName);
+  for (const bool in_place : {false, true}) {
+    for (const std::string& name : {std::string(kCommitLockName), "./" + std::string(kCommitLockName),
+                                   "sub/../" + std::string(kCommitLockName), std::string("link.upd")}) {
+      SCOPED_TRACE(name + (in_place ? " in place" : " staged"));
+      OpenOptions o = opts(OpenStatus::new_file);
+      o.in_place = in_place;
+      EXPECT_EQ(open_unit(10, dir.file(name), o), kIoCommitLockName);
+      o.status = OpenStatus::unknown;
+      EXPECT_EQ(open_unit(10, dir.file(name), o), kIoCommitLockName);
+      EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"link.upd", "sub"}));
+    }
+  }
+  ASSERT_EQ(open_unit(10, dir.file("sub/") + kCommitLockName, opts(OpenStatus::unknown)), kIoCommitLockName);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
+  put_text(lock, "");
+  EXPECT_EQ(open_unit(10, lock, opts(OpenStatus::old_file)), kIoCommitLockName);
+  EXPECT_EQ(open_unit(10, lock, opts(OpenStatus::old_file, Form::text, true)), 0) << "read as it is";
+  ASSERT_EQ(close_unit(10, true), 0);
+  EXPECT_EQ(file_text(lock), "");
+}
+
 // The temporary of a staged file is locked from its creation until it is
 // gone, whether a unit is open on it or not: another open of it cannot
 // take the lock. Once committed, deleted or discarded, nothing of the run
