@@ -55,7 +55,9 @@ bool Naming::set1_statements(std::string& ERRMES) {
       return raise(kName, "E-Original file name specified twice", ERRMES), false;
     }
     if (!word(k, 3, name, ERRMES) || !take_name(k, name, afn(T, i, 1), ERRMES)) return false;
-    if (typ(i) == "new" && !not_commit_lock(k, 4, afn(T, i, 1), ERRMES)) return false;
+    // A new file this run writes.
+    if (typ(i) == "new" && T.FLSM(i) != 0 && R.DOWR != 0 && !not_commit_lock(k, 4, afn(T, i, 1), ERRMES))
+      return false;
     if (typ(i) == "wuv") {
       if (!say(kName, "\\n \\%\\% For information only. Logical file '%t'", " is only to hold updated", "\\x",
                lname(i), " ", " ", ERRMES))
@@ -163,8 +165,8 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
     if (!is_error(ERRMES)) CMGNWC(name, k, next, next, 0, CM, ERRMES);
     if (!is_error(ERRMES)) CMEXWD(";", next, next, 0, k, CM, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
-    if (!take_name(k, trimmed(name), afn(T, i, 2), ERRMES) || !not_commit_lock(k, 5, afn(T, i, 2), ERRMES))
-      return false;
+    if (!take_name(k, trimmed(name), afn(T, i, 2), ERRMES)) return false;
+    if (is_updated(T, i) && !not_commit_lock(k, 5, afn(T, i, 2), ERRMES)) return false;
     if (!is_updated(T, i)) {
       if (!say(kName, "\\n \\%\\% For information only. Nothing read from logical file",
                " '%t' is\\n  updated so an updated version of %s.", "\\x", lname(i), "this file will not be produced",
@@ -201,7 +203,7 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
       std::string name;
       if (!phrase_value("updated terminal data =", 5, k, found, name, ERRMES)) return false;
       if (found != 0 && (!take_name(k, trimmed(name), afn(T, x, 2), ERRMES) ||
-                         !not_commit_lock(k, 5, afn(T, x, 2), ERRMES)))
+                         (updated && !not_commit_lock(k, 5, afn(T, x, 2), ERRMES))))
         return false;
     }
     const std::string form = "updated terminal data = <file_name> ;";
