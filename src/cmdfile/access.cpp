@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "host/hostfile.h"
+#include "host/staging.h"
 #include "runctl/runctl.h"
 
 namespace novek {
@@ -73,25 +75,18 @@ bool parse_count(std::string_view word, int32_t& value) {
   return valid != 0 && !is_error(e);
 }
 
-}  // namespace
-
-void CMRFPC(int32_t K, int32_t P, std::string& TEXT, const Wqcm& CM, std::string& /*ERRMES*/) {
-  TEXT.assign(TEXT.size(), ' ');
-  const std::string_view text = statement(CM, K);
-  if (P < 1 || P > static_cast<int32_t>(text.size())) return;
-  const std::size_t n = std::min(TEXT.size(), text.size() - static_cast<std::size_t>(P - 1));
-  std::copy_n(text.begin() + (P - 1), n, TEXT.begin());
-}
-
-void CMGNCK(std::string_view PHRASE, int32_t& K, Wqcm& CM, std::string& ERRMES) {
-  K = 0;
+// The first statement whose leading words equal the words of PHRASE
+// (letter case ignored), taken ones too when TAKEN, or 0; ROUTINE names the
+// caller in the trace.
+int32_t find_statement(std::string_view PHRASE, bool taken, const Wqcm& CM, std::string_view routine,
+                       std::string& ERRMES) {
   std::vector<std::string_view> words;
   for (int32_t pos = 1;;) {
     int32_t found = 0, first = 0, last = 0;
     WQGNWL(PHRASE, pos, found, first, last, ERRMES);
     if (is_error(ERRMES)) {
-      PERET("CMGNCK");
-      return;
+      PERET(routine);
+      return 0;
     }
     if (found == 0) break;
     words.push_back(word_at(PHRASE, first, last));
@@ -100,11 +95,11 @@ void CMGNCK(std::string_view PHRASE, int32_t& K, Wqcm& CM, std::string& ERRMES) 
   if (words.empty()) {
     WQPGER(0);
     ERRMES = "E-Word not found in KEYWRD";
-    PERETM("CMGNCK", ERRMES);
-    return;
+    PERETM(routine, ERRMES);
+    return 0;
   }
   for (int32_t k = 1; k <= CM.NCM; ++k) {
-    if (k > CM.CMST.extent() || CM.CMST(k) < 1) continue;
+    if (k > CM.CMST.extent() || CM.CMST(k) == 0 || (!taken && CM.CMST(k) < 0)) continue;
     const std::string_view text = statement(CM, k);
     int32_t pos = 1;
     bool equal = true;
@@ -112,8 +107,8 @@ void CMGNCK(std::string_view PHRASE, int32_t& K, Wqcm& CM, std::string& ERRMES) 
       int32_t found = 0, first = 0, last = 0;
       WQGNW3(text, pos, 0, "", 1, found, first, last, ERRMES);
       if (is_error(ERRMES)) {
-        PERET("CMGNCK");
-        return;
+        PERET(routine);
+        return 0;
       }
       int32_t same = 0;
       if (found != 0) ICCHEQ(word_at(text, first, last), w, same, ERRMES);
@@ -123,12 +118,24 @@ void CMGNCK(std::string_view PHRASE, int32_t& K, Wqcm& CM, std::string& ERRMES) 
       }
       pos = last + 1;
     }
-    if (equal) {
-      CM.CMST(k) = -CM.CMST(k);
-      K = k;
-      return;
-    }
+    if (equal) return k;
   }
+  return 0;
+}
+
+}  // namespace
+
+void CMGNCK(std::string_view PHRASE, int32_t& K, Wqcm& CM, std::string& ERRMES) {
+  K = find_statement(PHRASE, false, CM, "CMGNCK", ERRMES);
+  if (K != 0) CM.CMST(K) = -CM.CMST(K);
+}
+
+void CMRFPC(int32_t K, int32_t P, std::string& TEXT, const Wqcm& CM, std::string& /*ERRMES*/) {
+  TEXT.assign(TEXT.size(), ' ');
+  const std::string_view text = statement(CM, K);
+  if (P < 1 || P > static_cast<int32_t>(text.size())) return;
+  const std::size_t n = std::min(TEXT.size(), text.size() - static_cast<std::size_t>(P - 1));
+  std::copy_n(text.begin() + (P - 1), n, TEXT.begin());
 }
 
 void CMGNWC(std::string& WORD, int32_t K, int32_t FROM, int32_t& NEXT, int32_t SKIP, const Wqcm& CM,
@@ -140,6 +147,37 @@ void CMGNWC(std::string& WORD, int32_t K, int32_t FROM, int32_t& NEXT, int32_t S
     WORD = word;
   else
     store(WORD, word);
+}
+
+void CMLKNM(int32_t K, int32_t VWN, std::string_view NAME, const Wqcm& CM, std::string& ERRMES) {
+  const std::string name(trim_right(NAME));
+  if (name.empty()) return;
+  const std::string file = host::resolved_name(name);
+  if (!host::is_commit_lock_name(name) && !host::is_commit_lock_name(file)) return;
+  // The statement, the name in it marked.
+  const std::string_view text = statement(CM, K);
+  if (!text.empty()) {
+    int32_t found = 0, first = 1, last = 0;
+    find_word(text, 1, VWN - 1, found, first, last, ERRMES);
+    if (!is_error(ERRMES)) CMSEP("sm", K, statement_start(CM, K) + (found != 0 ? first : 1) - 1, CM, ERRMES);
+    if (is_error(ERRMES)) return PERET("CMLKNM");
+  }
+  WQTO2("\\n \\%\\% This statement names the file '%t',",
+        "\\n  the file that the commits of this program lock in its folder:\\n  no file of a run is written there.",
+        file, " ", 0, 0, ERRMES);
+  if (!is_error(ERRMES)) WQTO(" Give the file another name and run again.", ERRMES);
+  if (is_error(ERRMES)) return PERET("CMLKNM");
+  ERRMES = "E-File named as the commits' lock";
+  PERETM("CMLKNM", ERRMES);
+}
+
+void CMLKNM(std::string_view PHRASE, int32_t VWN, std::string_view NAME, const Wqcm& CM, std::string& ERRMES) {
+  if (!host::is_commit_lock_name(trim_right(NAME)) &&
+      !host::is_commit_lock_name(host::resolved_name(std::string(trim_right(NAME)))))
+    return;
+  const int32_t k = find_statement(PHRASE, true, CM, "CMLKNM", ERRMES);
+  if (is_error(ERRMES)) return;
+  CMLKNM(k, VWN, NAME, CM, ERRMES);
 }
 
 std::vector<std::string> shock_file_names(const Wqcm& CM, std::string& ERRMES) {

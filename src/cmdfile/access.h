@@ -73,6 +73,18 @@ void CMSEP(std::string_view KIND, int32_t K, int64_t P, const Wqcm& CM, std::str
 // at DEBUG[k-1]); at most one such statement.
 void CMDBOP(Wqcm& CM, int32_t NDEB, std::vector<int32_t>& DEBUG, std::string& ERRMES);
 
+// Refuses NAME, the name of a file the run writes that word VWN of
+// statement K gives it ("<cmf>" replaced, trailing blanks ignored), when
+// it leads to the file whose lock the commits of this program's outputs
+// take in its folder (host::kCommitLockName): by its last part, or through
+// symbolic links. The statement is shown with the name marked, then the
+// file named, and the error is "E-File named as the commits' lock".
+// Another name is left alone.
+void CMLKNM(int32_t K, int32_t VWN, std::string_view NAME, const Wqcm& CM, std::string& ERRMES);
+// The same for the statement of PHRASE (the first, taken or not: one a
+// handler has read with CMPSC).
+void CMLKNM(std::string_view PHRASE, int32_t VWN, std::string_view NAME, const Wqcm& CM, std::string& ERRMES);
+
 // The names of the files that the shock statements ("shock", "ashock" and
 // "tshock", taken or not) read their values from ("... = file NAME ..."
 // and "... = select from file NAME ..."), as written, the enclosing double

@@ -55,6 +55,9 @@ bool Naming::set1_statements(std::string& ERRMES) {
       return raise(kName, "E-Original file name specified twice", ERRMES), false;
     }
     if (!word(k, 3, name, ERRMES) || !take_name(k, name, afn(T, i, 1), ERRMES)) return false;
+    // A new file this run writes.
+    if (typ(i) == "new" && T.FLSM(i) != 0 && R.DOWR != 0 && !not_commit_lock(k, 4, afn(T, i, 1), ERRMES))
+      return false;
     if (typ(i) == "wuv") {
       if (!say(kName, "\\n \\%\\% For information only. Logical file '%t'", " is only to hold updated", "\\x",
                lname(i), " ", " ", ERRMES))
@@ -163,6 +166,7 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
     if (!is_error(ERRMES)) CMEXWD(";", next, next, 0, k, CM, ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;
     if (!take_name(k, trimmed(name), afn(T, i, 2), ERRMES)) return false;
+    if (is_updated(T, i) && !not_commit_lock(k, 5, afn(T, i, 2), ERRMES)) return false;
     if (!is_updated(T, i)) {
       if (!say(kName, "\\n \\%\\% For information only. Nothing read from logical file",
                " '%t' is\\n  updated so an updated version of %s.", "\\x", lname(i), "this file will not be produced",
@@ -198,7 +202,9 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
       int32_t k = 0;
       std::string name;
       if (!phrase_value("updated terminal data =", 5, k, found, name, ERRMES)) return false;
-      if (found != 0 && !take_name(k, trimmed(name), afn(T, x, 2), ERRMES)) return false;
+      if (found != 0 && (!take_name(k, trimmed(name), afn(T, x, 2), ERRMES) ||
+                         (updated && !not_commit_lock(k, 5, afn(T, x, 2), ERRMES))))
+        return false;
     }
     const std::string form = "updated terminal data = <file_name> ;";
     if (!terminal && updated && found == 0)
@@ -229,7 +235,7 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
       return not_named("\\n \\%\\% No name has been given to the ", "file to hold updated versions of\\n%s.",
                        "   data set initially via FORMULA(INITIAL)s. ", "updated formula initial data = <file_name> ;",
                        " ", "E-Updated formula initial data file not named", ERRMES);
-    if (!take_name(k, trimmed(name), FINAME, ERRMES)) return false;
+    if (!take_name(k, trimmed(name), FINAME, ERRMES) || !not_commit_lock(k, 6, FINAME, ERRMES)) return false;
   }
   return true;
 }

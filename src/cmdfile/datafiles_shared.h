@@ -146,6 +146,14 @@ struct Naming {
     return true;
   }
 
+  // NAME, the name of a file the run writes from word VWN of statement K,
+  // refused when it leads to the file the commits lock (CMLKNM).
+  bool not_commit_lock(int32_t K, int32_t VWN, const std::string& NAME, std::string& ERRMES) {
+    CMLKNM(K, VWN, NAME, CM, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
+    return true;
+  }
+
   static bool too_long(std::string& ERRMES) {
     WQTO1("\\n \\%\\% A file name may have at most %i characters.", " ", static_cast<int32_t>(kNameLen), ERRMES);
     if (is_error(ERRMES)) return PERET(kName), false;

@@ -420,6 +420,10 @@ bool Files::display_name(std::string& ERRMES) {
   if (!name_or_root("display file =", "", ".dis", "Display file", "root name as", "the Command file ", name, ERRMES,
                     &named))
     return false;
+  if (named) {
+    CMLKNM("display file =", 4, name, *CM, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
+  }
   if (!with_suffix(name, "", kNameLen, N.DSPF, ERRMES, named ? shorten("display file =") : made_from_cmf("display file =")))
     return false;
   N.LDSPF = static_cast<int32_t>(N.DSPF.size());

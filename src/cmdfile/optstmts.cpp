@@ -88,6 +88,8 @@ bool log_statements(OptionFlags& O, Wqcm& CM, const std::string& root, std::stri
     }
     name = std::string(trim_right(root)) + ".log";
   }
+  CMLKNM(found[0] != 0 ? "log file" : "log only", 4, name, CM, E);
+  if (failed(E)) return false;
   int32_t opened = 0;
   // From the LOG file's creation until it holds the run so far and takes
   // the closing lines, a stop from outside waits: it then finds the LOG
@@ -365,8 +367,12 @@ bool run_statements(OptionFlags& O, Wqcm& CM, std::string& E) {
     O.closure_info_name = blanks(128);
     CMPSC("closure information file =", 'c', 5, O.closure_info, O.closure_info_name, ival, rval, CM, E);
     if (failed(E)) return false;
+    if (O.closure_info != 0) CMLKNM("closure information file =", 5, O.closure_info_name, CM, E);
+    if (failed(E)) return false;
     O.svi_name = blanks(128);
     CMPSC("SVI file =", 'c', 4, O.WRSVI, O.svi_name, ival, rval, CM, E);
+    if (failed(E)) return false;
+    if (O.WRSVI != 0) CMLKNM("SVI file =", 4, O.svi_name, CM, E);
     if (failed(E)) return false;
   }
   if (!check_on_read(O, CM, E)) return false;

@@ -34,6 +34,17 @@ void newton_shock(const std::string& ACTION, int32_t NVAR, const std::vector<std
   SHOCK.swap(s.v);
 }
 
+// A line of information given as one sentence: one text for the
+// formatter, which cuts a text longer than a line at blanks only, so that
+// each bracket and colon stays next to the words it goes with, wherever
+// the lines fall. The names in it are shown as the terminal shows names.
+namespace {
+void say_sentence(const std::string& sentence) {
+  std::string scratch;
+  WQTO1("\\n%t", sentence, 0, scratch);
+}
+}  // namespace
+
 // What a commit says about the lock of the commits in a folder: that it
 // waits for another run's commit there, or that it cannot take its turn
 // with the others there (and why).
@@ -48,14 +59,15 @@ void commit_lock_notice(host::CommitLockNote note, const std::string& folder_in,
             folder, 0, scratch);
       break;
     case host::CommitLockNote::not_taken:
-      WQTO2("\\n (\\%\\%Information. This run cannot take the lock of the commits in the folder \\b'%t'\\b",
-            " (%t): its commit there does not take turns with those of other runs.)", folder, reason, 0, 0, scratch);
+      say_sentence(" (%%Information. This run cannot take the lock of the commits in the folder '" +
+                   shown_text(folder) + "' (" + shown_text(reason) +
+                   "): its commit there does not take turns with those of other runs.)");
       break;
     case host::CommitLockNote::read_only:
-      WQTO1(std::string("\\n (\\%\\%Information. This user may only read the file '") + host::kCommitLockName +
-                "' in the folder \\b'%t'\\b: its commit there takes turns with the runs that may write it, not"
-                " with other runs that may only read it.)",
-            folder, 0, scratch);
+      say_sentence(std::string(" (%%Information. This user may only read the file '") + host::kCommitLockName +
+                   "' in the folder '" + shown_text(folder) +
+                   "': its commit there takes turns with the runs that may write it, not with other runs that may"
+                   " only read it.)");
       break;
   }
 }

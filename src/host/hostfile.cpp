@@ -717,6 +717,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
       break;
   }
   const bool read_only = o.read_only && !create;
+  if (!read_only && is_commit_lock_name(key)) return kIoCommitLockName;
   if (!read_only && t.inputs.count(key) != 0 && !(entry && entry->present())) return kIoInputFile;
   flags |= read_only ? O_RDONLY : O_RDWR;
   if (o.access == Access::direct && create &&
@@ -1449,6 +1450,8 @@ std::string io_message(int status) {
     case kIoLinkAtName:
       return "A symbolic link stands under the name, put there after the run opened it: it is never replaced";
     case kIoLockedByOther: return "The file is being written by another run of this program";
+    case kIoCommitLockName:
+      return "The name is that of the file this program's commits lock in its folder: no output is written there";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

@@ -117,6 +117,10 @@ inline constexpr int kIoLinkAtName = 5033;
 // is being written by that run, and this run neither writes, replaces nor
 // removes it.
 inline constexpr int kIoLockedByOther = 5034;
+// The name leads to the file whose lock the commits of this program's
+// outputs take in its folder (staging.h, kCommitLockName): no file of a
+// run is ever written under it.
+inline constexpr int kIoCommitLockName = 5035;
 
 // What stands under a name, through symbolic links.
 enum class FileKind { none, regular, device, directory, fifo, socket, block_device };

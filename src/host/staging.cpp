@@ -395,6 +395,7 @@ void sweep_leftovers(const std::string& key) {
     const std::string path = folder + f.entry;
     int fd = -1;
     Maker m = maker_state(path, f.incomplete, fd);
+    test_stop_sweep();
     if (m == Maker::unknown) m = still_runs(f.pid) ? Maker::running : Maker::ended;
     // A second name made while another run's commit is under way in the
     // folder may be one of that commit's that is not locked yet: a later
@@ -507,10 +508,13 @@ int back_up(Step& p, bool counted) {
         return status;
     }
     std::string name;
+    bool linked = false;
     bool moved = false;  // another file was put under the final name meanwhile
     const int s = free_name(p.key, kPreviousTag, [&](const std::string& n) {
-      const bool linked = !test_fail_link() ? ::link(p.key.c_str(), n.c_str()) == 0 : (errno = EPERM, false);
+      linked = !test_fail_link() ? ::link(p.key.c_str(), n.c_str()) == 0 : (errno = EPERM, false);
       if (linked) {
+        // The tests' stop within the step: the instant the link exists.
+        if (counted) test_stop_middle();
         struct stat st {}, held {};
         const int k = ::lstat(n.c_str(), &st) != 0 ? from_errno(errno) : name_status(st);
         moved = k == 0 && p.hold >= 0 &&
@@ -535,8 +539,8 @@ int back_up(Step& p, bool counted) {
     }, name);
     if (s == 0 && !moved) {
       p.backup = name;
-      // The tests' stop within the step: the second name just made.
-      if (counted) test_stop_middle();
+      // The tests' stop within the step: the copy just made.
+      if (counted && !linked) test_stop_middle();
       return 0;
     }
     drop_backup(p, false);
@@ -592,12 +596,13 @@ CommitLockNotice g_commit_lock_notice = nullptr;
 // take turns, whoever runs them: one that finds it held says so and waits
 // until the other has ended. The file is made open to every user
 // (whatever the umask), so that every run that may write the folder can
-// take the lock; one of this user's found narrower is opened up. The file
-// goes when the commit ends; one that a run killed during its commit left
-// is free, and the next commit there takes it and deletes it. Where it
-// cannot be taken (a file of a user's stands under its name, this user may
-// open it in neither mode, or the file system keeps no locks) the commit
-// goes on without it, saying so; where this user may only read it, a
+// take the lock; one of this user's found narrower is opened up, even one
+// this user may not write or open. The file goes when the commit ends; one
+// that a run killed during its commit left is free, and the next commit
+// there takes it and deletes it. Where it cannot be taken (a file of a
+// user's stands under its name, this user may open another user's in
+// neither mode, or the file system keeps no locks) the commit goes on
+// without it, saying so; where this user may only read another user's, a
 // shared lock, which takes turns with every run that may write it, saying
 // so too.
 class CommitLocks {
@@ -668,9 +673,36 @@ class CommitLocks {
     return io_message(from_errno(e));
   }
 
+  // Opens up to every user the lock file PATH where it is one of this
+  // user's that this user may not write (its mode narrowed by hand, or
+  // made so by an earlier version): the empty file of one name this
+  // program makes, and only that file, found by its open and changed
+  // through it (through the system's name of the open where this user may
+  // not even read it). Whether that was done.
+  static bool open_up(const std::string& path) {
+    int fd = open_lock_file(path, O_RDONLY);
+    const bool readable = fd >= 0;
+    if (!readable && errno == EACCES) {
+      do {
+        fd = ::open(path.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
+      } while (fd < 0 && errno == EINTR);
+    }
+    if (fd < 0) return false;
+    struct stat st {};
+    bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size == 0 &&
+                st.st_nlink == 1;
+    if (done) {
+      done = readable ? ::fchmod(fd, 0666) == 0
+                      : ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), 0666) == 0;
+    }
+    ::close(fd);
+    return done;
+  }
+
   // Takes the lock of the lock file PATH of FOLDER (held_ then has it).
   void take(const std::string& folder, const std::string& path) {
     bool told_wait = false;
+    bool tried_open_up = false;
     for (int tries = 0; tries < 100; ++tries) {
       bool read_only = false;
       int fd = open_lock_file(path, O_RDWR | O_CREAT | O_EXCL);
@@ -681,6 +713,13 @@ class CommitLocks {
       } else if (errno == EEXIST) {
         fd = open_lock_file(path, O_RDWR);
         if (fd < 0 && errno == ENOENT) continue;  // deleted meanwhile: made anew
+        // This user's, that it may not write: opened up (once), then opened
+        // again, so that this user's runs take turns as every other's.
+        if (fd < 0 && errno == EACCES && !tried_open_up) {
+          tried_open_up = true;
+          if (open_up(path)) continue;
+          errno = EACCES;
+        }
         if (fd < 0 && errno == EACCES) {
           // Another user's, that this user may not write: a shared lock,
           // which keeps out (and waits for) every run that holds it to
@@ -888,6 +927,11 @@ KeptCommits& kept_commits() {
 }
 
 }  // namespace
+
+bool is_commit_lock_name(std::string_view name) {
+  const size_t slash = name.find_last_of('/');
+  return name.substr(slash == std::string_view::npos ? 0 : slash + 1) == kCommitLockName;
+}
 
 void stage_outputs(bool on) { table().staging = on; }
 

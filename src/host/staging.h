@@ -53,12 +53,14 @@
 // other has ended; once it has it, it looks at every name again. A stop
 // while it waits ends the run as a stop anywhere else does (nothing has
 // its final name yet), unless the stop signals were held already when the
-// commit began (and the run is not on its error path: commit_output).
-// Where the lock cannot be taken (a file of a user's under that name, one
-// this user may not open, a file system without locks) the commit goes on
-// without it, and the notice says so; where this user may
-// only read the lock file, the commit takes turns with the runs that may
-// write it, and the notice says that too. Every file it replaces or removes keeps its own
+// commit began (and the run is not on its error path: commit_output). A
+// lock file of this user's that this user may not write is opened up to
+// every user first. Where the lock cannot be taken (a file of a user's
+// under that name that is not the empty one the commits make, another
+// user's one this user may not open, a file system without locks) the
+// commit goes on without it, and the notice says so; where this user may
+// only read another user's lock file, the commit takes turns with the
+// runs that may write it, and the notice says that too. Every file it replaces or removes keeps its own
 // name until the rename replaces it (never moved), and a second name until
 // the last step is made (kPreviousTag: a link to it, or where the system
 // makes none a copy of it), locked by this run. Each step looks at its
@@ -77,6 +79,7 @@
 #include "host/hostfile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace novek::host {
@@ -90,6 +93,10 @@ inline constexpr const char* kPreviousTag = ".previous-";
 // just before its first step to its end (the commits of two runs there
 // take turns).
 inline constexpr const char* kCommitLockName = ".novek-commit";
+// Whether the last part of the file name NAME is kCommitLockName: a name
+// no file of a run may have (open_unit refuses to write under it,
+// kIoCommitLockName).
+bool is_commit_lock_name(std::string_view name);
 
 void stage_outputs(bool on);
 bool outputs_staged();

@@ -1,7 +1,7 @@
 // The tests' stop and failure settings: a stop signal the process sends
 // itself at a chosen step of the staged-file table (NOVEK_TEST_STOP), so
-// that the tests can stop a run at each step of its commit and of its
-// deletions of temporaries, and a step of the commit made to fail
+// that the tests can stop a run at each step of its commit, of its
+// deletions of temporaries and of its sweeps of what ended runs left, and a step of the commit made to fail
 // (NOVEK_TEST_FAIL), so that they can see a failed commit taken back, or
 // every link of the commit made to fail, as on a file system without hard
 // links, or every lock, as on a file system that keeps none. The stop may
@@ -29,11 +29,13 @@ namespace {
 
 // A stop sent at a chosen step of the staged-file table, for the tests
 // (NOVEK_TEST_STOP, see install_stop_handlers): the signal, whether the
-// steps counted are those of the commit or the deletions of temporaries
-// while the run works, the step and whether just after it.
+// steps counted are those of the commit, the deletions of temporaries
+// while the run works or the files the sweeps look at, the step and
+// whether just after it.
 struct TestStop {
   int sig = 0;
   bool commit = false;
+  bool sweep = false;
   long step = 0;
   bool after = false;
   bool middle = false;  // within the step: after the earlier file's second name is made
@@ -75,7 +77,7 @@ void send_stop(int sig) { ::kill(::getpid(), sig); }
 // Called just before (after false) and just after each counted step.
 void internal::test_stop_step(bool commit, bool after) {
   TestStop& t = g_test_stop;
-  if (t.sig == 0 || t.commit != commit) return;
+  if (t.sig == 0 || t.sweep || t.commit != commit) return;
   if (!after) ++t.seen;
   if (t.seen == t.step && t.after == after && !t.middle) send_stop(t.sig);
 }
@@ -83,6 +85,11 @@ void internal::test_stop_step(bool commit, bool after) {
 void internal::test_stop_middle() {
   TestStop& t = g_test_stop;
   if (t.sig != 0 && t.commit && t.middle && t.seen == t.step) send_stop(t.sig);
+}
+
+void internal::test_stop_sweep() {
+  TestStop& t = g_test_stop;
+  if (t.sig != 0 && t.sweep && ++t.seen == t.step) send_stop(t.sig);
 }
 
 bool internal::test_fail_link() { return g_fail_links; }
@@ -102,7 +109,8 @@ void internal::test_replace_step(const std::string& key) {
 
 // Reads NOVEK_TEST_STOP ("SIGNAL:commit:N", "SIGNAL:delete:N", either with
 // "+" after N, the first also with ".5": within the step, once the earlier
-// file has its second name), NOVEK_TEST_FAIL ("commit:N", "link", "lock",
+// file has its second name; "SIGNAL:sweep:N": once a sweep has looked at the
+// Nth file it found, while it has the file open), NOVEK_TEST_FAIL ("commit:N", "link", "lock",
 // several with commas between, as "link,commit:N") and NOVEK_TEST_REPLACE ("N:NAME"); anything else leaves
 // them off.
 void internal::read_test_stop() {
@@ -143,8 +151,9 @@ void internal::read_test_stop() {
   }
   if (name == "SIGKILL") t.sig = SIGKILL;
   if (name == "SIGSTOP") t.sig = SIGSTOP;
-  if (where != "commit" && where != "delete") return;
+  if (where != "commit" && where != "delete" && where != "sweep") return;
   t.commit = where == "commit";
+  t.sweep = where == "sweep";
   if (!step.empty() && step.back() == '+') {
     t.after = true;
     step.pop_back();
@@ -153,6 +162,7 @@ void internal::read_test_stop() {
     step.resize(step.size() - 2);
   }
   t.step = step_number(step);
+  if (t.sweep && t.after) return;  // a sweep's stop has no "just after"
   if (t.sig != 0 && t.step > 0) g_test_stop = t;
 #endif
 }

@@ -259,8 +259,12 @@ void read_test_stop();
 // deletion of a temporary while the run works.
 void test_stop_step(bool commit, bool after);
 // Called within a step of the commit, once the earlier file has its second
-// name and before the rename or removal.
+// name (at once for a link, once written for a copy) and before the rename
+// or removal.
 void test_stop_middle();
+// Called by the sweep of what ended runs left, once it has looked at a
+// file it found and while it still has it open.
+void test_stop_sweep();
 // Whether the counted step of the commit about to be made is the one the
 // tests' failure setting (NOVEK_TEST_FAIL) makes fail.
 bool test_fail_step();

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -806,6 +807,36 @@ TEST_F(Staging, TheCommitsLockFileGoesWithItAndAUsersFileThereStays) {
   set_commit_lock_notice(nullptr);
 }
 
+// No unit of a run writes a file under the name of the commits' lock file,
+// whichever way the name leads there (as it stands, with "./" or a folder
+// before it, through a symbolic link), staged or in place, made anew or
+// opened as it stands: each such open is refused and leaves nothing. The
+// lock file is read as any other file.
+TEST_F(Staging, NoFileOfARunIsWrittenUnderTheCommitsLockName) {
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_symlink(kCommitLockName, dir.file("link.upd"));
+  const std::string lock = dir.file(kCommitLockName);
+  for (const bool in_place : {false, true}) {
+    for (const std::string& name : {std::string(kCommitLockName), "./" + std::string(kCommitLockName),
+                                   "sub/../" + std::string(kCommitLockName), std::string("link.upd")}) {
+      SCOPED_TRACE(name + (in_place ? " in place" : " staged"));
+      OpenOptions o = opts(OpenStatus::new_file);
+      o.in_place = in_place;
+      EXPECT_EQ(open_unit(10, dir.file(name), o), kIoCommitLockName);
+      o.status = OpenStatus::unknown;
+      EXPECT_EQ(open_unit(10, dir.file(name), o), kIoCommitLockName);
+      EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"link.upd", "sub"}));
+    }
+  }
+  ASSERT_EQ(open_unit(10, dir.file("sub/") + kCommitLockName, opts(OpenStatus::unknown)), kIoCommitLockName);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
+  put_text(lock, "");
+  EXPECT_EQ(open_unit(10, lock, opts(OpenStatus::old_file)), kIoCommitLockName);
+  EXPECT_EQ(open_unit(10, lock, opts(OpenStatus::old_file, Form::text, true)), 0) << "read as it is";
+  ASSERT_EQ(close_unit(10, true), 0);
+  EXPECT_EQ(file_text(lock), "");
+}
+
 // The temporary of a staged file is locked from its creation until it is
 // gone, whether a unit is open on it or not: another open of it cannot
 // take the lock. Once committed, deleted or discarded, nothing of the run
@@ -1443,10 +1474,54 @@ TEST(AnotherUsersCommitLockFile, IsTakenSharedOrToldOf) {
   }
 }
 
+// As another user (nobody, in a child) in a folder open to every user,
+// whose commit lock file is that user's own but one it may not write (mode
+// 444, 200 or 000, made so by hand or by an earlier version): the commit
+// opens it up and holds it as a file it makes itself. Looked at while the
+// commit waits after its first step: it is open to every user, and held
+// so that no other run takes its turn meanwhile, not even one that may
+// only read it (which takes a shared lock); nothing is said of it, and it
+// goes with the commit.
+TEST(ACommitLockFileOfTheUsersOwn, ThatItMayNotWriteIsOpenedUpAndHeld) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  for (const mode_t mode : {0444, 0200, 0000}) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+    SCOPED_TRACE(std::string("mode ") + octal);
+    LockingChild ch;
+    const std::string lock_file = ch.d.file(kCommitLockName);
+    put_text(lock_file, "");
+    ASSERT_EQ(::chown(lock_file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(lock_file.c_str(), mode), 0);
+    ch.start("SIGSTOP:commit:1+", false, 65534);
+    int st = 0;
+    ASSERT_EQ(::waitpid(ch.pid, &st, WUNTRACED), ch.pid);
+    if (!WIFSTOPPED(st)) {
+      ADD_FAILURE() << "the commit ended before its stop: " << (WIFEXITED(st) ? WEXITSTATUS(st) : -1);
+      ::close(ch.notes);
+      continue;
+    }
+    struct stat now {};
+    EXPECT_EQ(::stat(lock_file.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0666u);
+    const int reader = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(reader, 0);
+    EXPECT_EQ(lock_descriptor(reader), kIoLockedByOther) << "a reader's run takes its turn meanwhile";
+    ::close(reader);
+    ::kill(ch.pid, SIGCONT);
+    const int status = ch.end();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ch.expect_committed();
+    EXPECT_EQ(ch.said, "");
+    EXPECT_FALSE(std::filesystem::exists(lock_file));
+  }
+}
+
 // The second name of an earlier file is locked by the run from the instant
-// it exists (a link or a copy): another run's sweep, trying to take its
-// lock just then to tell whether its run has ended, finds it held, and the
-// commit completes.
+// it exists (a link, looked at the moment the link is made, or a copy,
+// once written): another run's sweep, trying to take its lock just then to
+// tell whether its run has ended, finds it held, and the commit completes.
 TEST(ASecondName, IsLockedFromTheInstantItExists) {
   for (const std::string how : {"", "link"}) {
     SCOPED_TRACE(how.empty() ? "linked" : "copied");
@@ -1485,6 +1560,53 @@ TEST_F(Staging, ASecondNameFoundDuringAnotherCommitIsNotNamed) {
   ASSERT_EQ(named.size(), 1u);
   EXPECT_EQ(named[0].file, dir.file("y.sl4" + std::string(kPreviousTag) + "12345"));
   EXPECT_FALSE(named[0].deleted);
+}
+
+// A second name that a run killed during its commit left, before its
+// rename (a link to the file still under the final name, its lock free),
+// is looked at by another run's sweep; while that sweep has it open
+// (stopped there), a third run commits over the final name. The sweep only
+// looks at the lock and takes none, so it keeps that commit from neither
+// the file's lock nor its earlier file's second name: the commit
+// completes, and the sweep's run goes on.
+TEST_F(Staging, ASweepKeepsNoCommitFromTheLockOfASecondName) {
+  const std::string x = dir.file("x.sl4");
+  put_text(x, "earlier\n");
+  const std::string left = x + kPreviousTag + "12345";
+  ASSERT_EQ(::link(x.c_str(), left.c_str()), 0);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    child_start();
+    ::setenv("NOVEK_TEST_STOP", "SIGSTOP:sweep:1", 1);
+    install_stop_handlers();
+    const bool ok = set_aside(x) == 0 && open_unit(20, x, opts(OpenStatus::new_file)) == 0 &&
+                    write_line(20, "swept") == 0 && close_unit(20, true) == 0;
+    discard_outputs();
+    std::_Exit(ok ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  const bool stopped = WIFSTOPPED(status);
+  // The other run's commit, the sweep held meanwhile; the sweep's run let
+  // go on whatever that commit found.
+  int s = 0, committed = -1;
+  std::string failed;
+  if (stopped) {
+    if ((s = set_aside(x)) == 0 && (s = open_unit(10, x, opts(OpenStatus::new_file))) == 0 &&
+        (s = write_line(10, "committed")) == 0 && (s = close_unit(10, true)) == 0)
+      committed = commit_outputs(&failed);
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  }
+  ASSERT_TRUE(stopped) << "the sweep never looked at " << left;
+  EXPECT_EQ(s, 0) << "the final name refused while the sweep looks at its second name: " << io_message(s);
+  EXPECT_EQ(committed, 0) << io_message(committed) << " at " << failed;
+  ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(file_text(x), "committed\n");
+  EXPECT_EQ(file_text(left), "earlier\n");
 }
 
 // With a file-size limit a write that would pass it fails with EFBIG and

@@ -550,11 +550,14 @@ TEST_F(CommitRuns, AFailedRunWaitingToKeepItsFilesCanBeStopped) {
 
 // Starts the program (the copy EXE the user can run) as the user UID in
 // the example's folder with ARGS, the BLAS library on one thread, no stop
-// of the test settings.
-Child start_as(const Example& ex, uid_t uid, const std::string& exe, const std::vector<std::string>& args) {
+// of the test settings but one ENV gives.
+Child start_as(const Example& ex, uid_t uid, const std::string& exe, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {}) {
   std::vector<std::string> words{exe};
   words.insert(words.end(), args.begin(), args.end());
-  return spawn(ex, std::move(words), {"OPENBLAS_NUM_THREADS=1"}, {"NOVEK_TEST_STOP"}, 0, uid);
+  std::vector<std::string> vars{"OPENBLAS_NUM_THREADS=1"};
+  vars.insert(vars.end(), env.begin(), env.end());
+  return spawn(ex, std::move(words), std::move(vars), {"NOVEK_TEST_STOP"}, 0, uid);
 }
 
 // Root's run B (umask 022) held at its commit's second step, in a folder
@@ -600,6 +603,174 @@ TEST_F(CommitRuns, RunsOfTwoUsersTakeTurns) {
   for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
   expect_no_leftovers(ex);
   EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
+}
+
+// Two runs of the user nobody in a folder open to every user, whose
+// commit lock file is nobody's own but one nobody may not write (mode 444,
+// as by hand or an earlier version): B held at its commit's second step,
+// then A of the same outputs. B has opened the file up and holds it as a
+// file it makes, so A waits for it, saying so; neither says it cannot take
+// turns or may only read the file. B let go on, both complete, the outputs
+// are A's whole and the lock file goes.
+TEST_F(CommitRuns, RunsOfAUserTakeTurnsOverALockFileOfTheirsTheyMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  std::string why;
+  const std::string exe = testing::exe_for_user(NOVEK_EXE, 65534, why);
+  if (exe.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(::chmod(ex.dir().path().c_str(), 0777), 0);
+  CommandFile b = named_outputs(ex.johansen(), "c");
+  b.set("shock aoreg", "shock aoreg = uniform 3 ;");
+  testing::put_text(ex.file("b.cmf"), b.text());
+  put_earlier();
+  const std::string lock = ex.file(host::kCommitLockName);
+  testing::put_text(lock, "");
+  ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(lock.c_str(), 0444), 0);
+  std::string out_b, out_a;
+  Child rb = start_as(ex, 65534, exe, {"-cmf", "b.cmf", "-log", "nobody-b.log"}, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
+  ASSERT_GT(rb.pid, 0);
+  int st = 0;
+  ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
+  ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
+  Child ra = start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody-c.log"});
+  ASSERT_GT(ra.pid, 0);
+  const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
+                              "folder '" + ex.dir().path() + "'.)";
+  const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
+  bool ended = false;
+  EXPECT_TRUE(pump_until(both, [&] { return (ended = stopped_or_ended(ra, st)) || has(out_a, waiting); }))
+      << tail_of(out_a);
+  EXPECT_FALSE(ended) << "A did not wait: " << tail_of(out_a);
+  ::kill(rb.pid, SIGCONT);
+  EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
+  if (!ended) {
+    EXPECT_EQ(to_end(ra, out_a), 0) << tail_of(out_a);
+  } else {
+    finish(ra, out_a);
+  }
+  for (const std::string* out : {&out_a, &out_b}) {
+    EXPECT_TRUE(has(*out, "(The program has completed without error.)")) << tail_of(*out);
+    EXPECT_FALSE(has(*out, "This user may only read the file")) << tail_of(*out);
+    EXPECT_FALSE(has(*out, "This run cannot take the lock")) << tail_of(*out);
+  }
+  for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
+  expect_no_leftovers(ex);
+  EXPECT_FALSE(fs::exists(lock));
+}
+
+// The names a Command-file statement gives a file the run writes that lead
+// to the lock file of the commits in a folder: the name itself, with "./"
+// or a folder before it, and a symbolic link to it, for each kind of
+// statement that names an output as given. Each run stops before it
+// computes, showing the statement and naming the file whose lock the
+// commits take, with exit code 1; it blames no other run, leaves no lock
+// file, and every file but its LOG (for the run refused its LOG file, the
+// temporary log it keeps) is as it was.
+TEST_F(CommitRuns, AStatementNamingTheCommitsLockFileIsRefused) {
+  fs::create_directory(ex.file("sub"));
+  fs::create_symlink(host::kCommitLockName, ex.file("lock-link.upd"));
+  const std::string dir = ex.dir().path(), lock = std::string("/") + host::kCommitLockName;
+  const struct {
+    const char *key, *statement, *file;  // FILE: the name the run refuses, in the example's folder
+  } cases[] = {
+      {"updated file BASEDATA", "updated file BASEDATA = .novek-commit ;", ".novek-commit"},
+      {"updated file BASEDATA", "updated file BASEDATA = ./.novek-commit ;", ".novek-commit"},
+      {"updated file BASEDATA", "updated file BASEDATA = sub/.novek-commit ;", "sub/.novek-commit"},
+      {"updated file BASEDATA", "updated file BASEDATA = lock-link.upd ;", ".novek-commit"},
+      {"file SUMMARY", "file SUMMARY = .novek-commit ;", ".novek-commit"},
+      {"display file", "display file = sub/../.novek-commit ;", ".novek-commit"},
+      {"SVI file", "SVI file = .novek-commit ;", ".novek-commit"},
+      {"log file", "log file = sub/.novek-commit ;", "sub/.novek-commit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    CommandFile cmf = named_outputs(ex.johansen(), "c");
+    cmf.set(c.key, c.statement);
+    testing::put_text(ex.file("x.cmf"), cmf.text());
+    std::map<std::string, std::string> before;
+    for (const std::string& f : files_of(dir))
+      if (fs::is_regular_file(ex.file(f))) before[f] = testing::file_text(ex.file(f));
+    // The LOG statement's own run has no -log.
+    const bool log_statement = std::string(c.key) == "log file";
+    const std::string log = log_statement ? "wqxx1.log" : "x.log";
+    const Ended r = run_to_end(ex, log_statement ? std::vector<std::string>{"-cmf", "x.cmf"}
+                                                 : std::vector<std::string>{"-cmf", "x.cmf", "-log", "x.log"},
+                               {}, 120);
+    ASSERT_TRUE(WIFEXITED(r.status)) << tail_of(r.out);
+    EXPECT_EQ(WEXITSTATUS(r.status), 1) << tail_of(r.out);
+    EXPECT_TRUE(has(r.out, c.statement)) << tail_of(r.out);
+    EXPECT_TRUE(has(r.out, "%% Semantic error in Command file statement number")) << tail_of(r.out);
+    EXPECT_TRUE(has(r.out, "%% This statement names the file '" + ex.file(c.file) +
+                               "', the file that the commits of this program lock in its folder: no file of a run is "
+                               "written there."))
+        << tail_of(r.out);
+    EXPECT_FALSE(has(r.out, "another run")) << tail_of(r.out);
+    EXPECT_FALSE(has(r.out, "Beginning the backsolve")) << tail_of(r.out);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ex.file(host::kCommitLockName))));
+    EXPECT_FALSE(fs::exists(ex.file("sub") + lock));
+    std::map<std::string, std::string> after;
+    for (const std::string& f : files_of(dir))
+      if (fs::is_regular_file(ex.file(f)) && f != log) after[f] = testing::file_text(ex.file(f));
+    EXPECT_TRUE(after == before) << ::testing::PrintToString(files_of(dir));
+    EXPECT_TRUE(fs::is_regular_file(ex.file(log))) << log;
+    fs::remove(ex.file(log));
+  }
+  EXPECT_TRUE(fs::is_symlink(ex.file("lock-link.upd")));
+}
+
+// What a commit says of a lock it cannot hold as its own, each line a
+// sentence however its lines fall (the brackets and the colon next to the
+// words they go with): a file of the user's under the name of the commits'
+// lock file that holds something, where the commit goes on without the
+// lock; and, as the user nobody in a folder open to every user, root's
+// empty lock file that nobody may only read, which the commit holds
+// shared. Both runs complete; the file stays as it was.
+TEST_F(CommitRuns, WhatACommitSaysOfALockItCannotHoldIsOneSentence) {
+  const std::string dir = ex.dir().path(), lock = ex.file(host::kCommitLockName);
+  const std::string not_taken =
+      "(%%Information. This run cannot take the lock of the commits in the folder '" + dir +
+      "' (the name .novek-commit there holds something other than the empty file this program makes: it is left as "
+      "it is): its commit there does not take turns with those of other runs.)";
+  const std::string read_only =
+      "(%%Information. This user may only read the file '.novek-commit' in the folder '" + dir +
+      "': its commit there takes turns with the runs that may write it, not with other runs that may only read it.)";
+  const struct {
+    const char* holds;
+    uid_t uid;
+    const std::string& said;
+    const char* after_folder;  // where the sentence goes on after the folder's name
+  } cases[] = {
+      {"the user's notes\n", 0, not_taken, "' (the name .novek-commit there holds"},
+      {"", 65534, read_only, "': its commit there takes turns"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uid == 0 ? "a file of the user's" : "another user's file");
+    put_earlier();
+    testing::put_text(lock, c.holds);
+    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+    Ended r;
+    if (c.uid == 0) {
+      r = run_c(ex, {});
+    } else {
+      if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+      std::string why;
+      const std::string exe = testing::exe_for_user(NOVEK_EXE, c.uid, why);
+      if (exe.empty()) GTEST_SKIP() << why;
+      ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+      Child ch = start_as(ex, c.uid, exe, {"-cmf", "c.cmf", "-log", "nobody.log"});
+      ASSERT_GT(ch.pid, 0);
+      r.status = finish(ch, r.out, 120);
+    }
+    ASSERT_TRUE(WIFEXITED(r.status)) << tail_of(r.out);
+    EXPECT_EQ(WEXITSTATUS(r.status), 0) << tail_of(r.out);
+    EXPECT_TRUE(has(r.out, c.said)) << tail_of(r.out);
+    // Where the lines fall: a blank only between two words (the folder's
+    // name itself may be cut where it is longer than half a line).
+    const std::string rest = c.said.substr(c.said.find(c.after_folder));
+    EXPECT_EQ(count_of(unwrapped(r.out), rest), 1u) << tail_of(r.out);
+    EXPECT_EQ(testing::file_text(lock), c.holds);
+    for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
+  }
 }
 
 // As the user nobody, in the example's folder made a shared one with the
