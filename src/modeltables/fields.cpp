@@ -1,5 +1,11 @@
 #include "modeltables/fields.h"
 
+#include <cstdint>
+#include <string>
+
+#include "runctl/text.h"
+#include "runctl/textutil.h"
+
 namespace novek {
 
 namespace {
@@ -41,6 +47,20 @@ bool header_name(std::string_view FIELD) {
     blank = blank && c == ' ';
   }
   return !blank;
+}
+
+bool same_header(std::string_view A, std::string_view B) {
+  std::string scratch;
+  int32_t equal = 0;
+  ICCHEQ(fixed(A, 4), fixed(B, 4), equal, scratch);
+  return equal != 0;
+}
+
+bool same_model_name(std::string_view A, std::string_view B) {
+  std::string scratch;
+  int32_t equal = 0;
+  ICCHEQ(trim_right(A), trim_right(B), equal, scratch);
+  return equal != 0;
 }
 
 bool label_text(std::string_view FIELD) {
