@@ -292,11 +292,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Headers are the same whatever their letter case: those of the
         // Table file's READs (against the READ statements and the update
-        // after extrapolation), WRITEs, sets and subsets, and those of the
-        // Statement file's READs and set and subset records.
+        // after extrapolation), WRITEs and sets, and those of the
+        // Statement file's READs and set records. (The example reads no
+        // subset's map from a file: the subsets' headers are the unit
+        // tests'.)
         Accepted{"TableReadHeadersInLowerCase", {nullptr, lower_table_headers({"RDHD"})}, kEveryRun},
         Accepted{"TableWriteHeadersInLowerCase", {nullptr, lower_table_headers({"WRHD"})}, kEveryRun},
-        Accepted{"TableSetAndSubsetHeadersInLowerCase", {nullptr, lower_table_headers({"STEH", "SSEH"})}, kEveryRun},
+        Accepted{"TableSetHeadersInLowerCase", {nullptr, lower_table_headers({"STEH"})}, kEveryRun},
         Accepted{"StatementReadHeadersInLowerCase",
                  {[](Bytes& b) {
                     bool changed = false;
@@ -305,13 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   nullptr},
                  kEveryRun},
-        Accepted{"StatementSetAndSubsetHeadersInLowerCase",
+        Accepted{"StatementSetHeadersInLowerCase",
                  {[](Bytes& b) {
                     bool changed = false;
                     for (unsigned char* r : after_markers(b, "st", 74))
                       if (r[26] == 'r') changed = lower(r + 31, 4) || changed;
-                    for (unsigned char* r : after_markers(b, "ss", 49))
-                      if (r[16] == 'n') changed = lower(r + 21, 4) || changed;
                     return changed;
                   },
                   nullptr},
