@@ -421,10 +421,10 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   if (err(E)) return Outcome::Error;
   KMOPND(N, S.method, S.files, S.units, file_flags(), S.NFILES, E);
   if (err(E)) return Outcome::Error;
-  // The SLC file takes every coefficient: the Table file's count of them
-  // is checked as soon as the file is open, before the data files are and
-  // long before the data phase writes the file.
-  if (S.units.slc_opened != 0 && !nucs_counts_every_coefficient(S.units.axt, T.NUMCS, E)) {
+  // The SLC file takes the coefficients 1 to the Table file's count NUCS:
+  // the count is checked as soon as the file is open, before the data files
+  // are and long before the data phase writes the file.
+  if (S.units.slc_opened != 0 && !nucs_within_coefficients(S.units.axt, T.NUMCS, E)) {
     R.raised = true;
     return Outcome::Error;
   }

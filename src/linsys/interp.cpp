@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "linsys/assembly.h"
+#include "modeltables/checks.h"
 #include "modeltables/fields.h"
 #include "modeltables/records.h"
 #include "runctl/errors.h"
@@ -189,20 +190,20 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
 // call, and takes its constant; COMPUTE false when the submatrix is not
 // computed this step. With CHECK the description is checked as for a
 // submatrix that is computed, and nothing is written. Every refusal here is
-// one of the Statement file and names it.
+// one of the Statement file and names it, or a disagreement of that file
+// and the Table file.
 bool take_description(const InterpretedContext& C, const InterpretedCall& S, bool CHECK, Description& d,
                       Extents& x, float& constant, bool& compute, std::string& ERRMES) {
   ReadingUnit reading(C.AXSUN);
   compute = false;
   if (!read_description(C, d, ERRMES)) return false;
-  if (!equal_trimmed(d.varname, S.VARNAM)) {
-    WQTO2(R"(\n \%\% The next interpreted submatrix is for variable '%t')",
-          "\\n    but the equations expect one for variable '%t' here.", trim_right(d.varname),
-          trim_right(S.VARNAM), 0, 0, ERRMES);
-    if (is_error(ERRMES)) {
-      PERET(kName);
-      return false;
-    }
+  // The variable the equations expect here is named by the Table file:
+  // either file may be the damaged one.
+  if (!same_model_name(d.varname, S.VARNAM)) {
+    aux_files_disagree(C.AXSUN,
+                       "the next interpreted submatrix of the Statement file is for variable '" +
+                           shown_text(trim_right(d.varname)) + "'",
+                       table_holds("VCNM", S.VARNO, S.VARNAM) + ", the variable the equations expect here");
     ERRMES = std::string(kOutOfStep);
     PERETM(kName, ERRMES);
     return false;

@@ -52,6 +52,7 @@ struct InterpretedContext {
 // What the driver passes for one interpreted submatrix.
 struct InterpretedCall {
   std::string_view VARNAM;  // the variable the driver expects here
+  int32_t VARNO = 0;        // its number (its entry of the variable tables)
   int32_t VCSZ = 0;         // its number of components
   int32_t EQSZ = 0;         // the equation's number of rows
   char VARSTA = 'y';        // "n": the variable's submatrices are not computed this step

@@ -122,7 +122,7 @@ void KMWACV(std::string_view ACT, const AcvSettings& A, const SlcFile& S, const 
   NUCS = nucs[0];
 }
 
-bool nucs_counts_every_coefficient(int32_t AXTUN, int32_t NUMCS, std::string& ERRMES) {
+bool nucs_within_coefficients(int32_t AXTUN, int32_t NUMCS, std::string& ERRMES) {
   std::string echo;
   WQEHA(echo, ERRMES);
   if (!err(ERRMES)) WQSEHA("off", ERRMES);
@@ -139,7 +139,7 @@ bool nucs_counts_every_coefficient(int32_t AXTUN, int32_t NUMCS, std::string& ER
   if (err(ERRMES)) return false;
   // A file without the count: the writing of the part reports it.
   if (found == 0) return true;
-  if (nucs[0] == NUMCS) return true;
+  if (nucs[0] >= 0 && nucs[0] <= NUMCS) return true;
   damaged_unit_file(AXTUN, "its count 'NUCS' of the coefficients is " + std::to_string(nucs[0]) + " where the model has " +
                                std::to_string(NUMCS));
   ERRMES = "E-NUCS outside the coefficient tables";

@@ -37,12 +37,12 @@ void KMWACV(std::string_view ACT, const AcvSettings& A, const SlcFile& S, const 
             const std::vector<std::string>& RDLNM, int32_t& NUCS, std::string& ERRMES);
 
 // Before a run that writes the SLC file computes anything: the count NUCS
-// of the Auxiliary Table file on AXTUN must be the model's NUMCS, for the
-// part covers every coefficient. False after a " %% " message naming the
-// file (ERRMES "E-NUCS outside the coefficient tables") or the read's own
-// failure; true, as for the right count, when the file holds no NUCS (the
-// writing of the part then reports that).
-bool nucs_counts_every_coefficient(int32_t AXTUN, int32_t NUMCS, std::string& ERRMES);
+// of the Auxiliary Table file on AXTUN, the part's coefficients 1 to NUCS,
+// must lie in 0 to the model's NUMCS. False after a " %% " message naming
+// the file (ERRMES "E-NUCS outside the coefficient tables") or the read's
+// own failure; true, as for a count in range, when the file holds no NUCS
+// (the writing of the part then reports that).
+bool nucs_within_coefficients(int32_t AXTUN, int32_t NUMCS, std::string& ERRMES);
 
 // Long name of the map of subset I, of small set SMALL and big set BIG.
 std::string subset_map_longname(int32_t I, int32_t SMALL, int32_t BIG);

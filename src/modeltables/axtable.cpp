@@ -251,27 +251,6 @@ bool read_patterns(TableReader& r, ModelTables& T) {
   return true;
 }
 
-// The argument sets of each of N entries (coefficients or variables) and
-// the sizes the file gives them (a table of 7 per entry, CAP rows): each
-// argument's set has the size of its argument.
-bool sizes_agree(TableReader& r, const char* list_tag, const char* sizes_tag, int32_t n, const std::vector<int32_t>& counts,
-                 const std::vector<int32_t>& pos, const std::vector<int32_t>& list, const std::vector<int32_t>& sizes,
-                 int32_t cap) {
-  const Rxinc5& m = RXINC5;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t p = pos[static_cast<size_t>(i)];
-    for (int32_t j = 0; j < counts[static_cast<size_t>(i)]; ++j) {
-      const int32_t s = list[static_cast<size_t>(p - 1 + j)];
-      const int32_t size = sizes[static_cast<size_t>(i + static_cast<int64_t>(cap) * j)];
-      if (m.SZUB(s) != size)
-        return r.mismatch(list_tag, p + j, s,
-                          "a set of " + std::to_string(m.SZUB(s)) + " elements where its table '" + sizes_tag +
-                              "' gives that argument " + std::to_string(size));
-    }
-  }
-  return true;
-}
-
 // The levels coefficient of each variable holds one real value for each of
 // the variable's components: a real coefficient with a place in the value
 // stores, over the variable's own sets.
@@ -552,8 +531,10 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     return;
 
   if (KIND != "rx") {
+    // The sizes of the arguments' sets: the storage layout writes them
+    // from the current set sizes before anything reads them, so the values
+    // read here stand for nothing.
     if (!r.ints("CSDM", T.NUMCS, T.MMNCS, 7, T.CSDM)) return;
-    if (!sizes_agree(r, "CSTN", "CSDM", T.NUMCS, T.CNIN, T.CSTNPS, T.CSTN, T.CSDM, T.MMNCS)) return;
     if (!r.ints("UCWS", T.NUMCS + 1, T.MMNCS + 1, 1, T.UCWS)) return;
   }
 
@@ -631,9 +612,8 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
     if (!r.codes("EQPG", T.EQPG, T.NUMEQ, "yn", "neither 'y' nor 'n'")) return;
   }
   if (KIND != "rx") {
+    // As CSDM: rewritten by the storage layout before any use.
     if (!r.ints("VCDM", T.NUMVC, T.MMNVC, 7, T.VCDM)) return;
-    if (T.NUMVC > 0 && DOEQ && !sizes_agree(r, "VSTN", "VCDM", T.NUMVC, T.VNIN, T.VSTNPS, T.VSTN, T.VCDM, T.MMNVC))
-      return;
     if (!r.ints("VCWS", T.NUMVC + 1, T.MMNVC + 1, 1, T.VCWS)) return;
   }
   WQSEHA(echo, ERRMES);

@@ -43,4 +43,18 @@ void aux_value_error(int32_t UNIT, std::string_view TAG, int32_t ENTRY, std::str
   ERRMES = "E-Unexpected " + std::string(TAG);
 }
 
+void aux_files_disagree(int32_t AXSUN, std::string_view STATEMENT, std::string_view TABLE) {
+  files_disagree(AXSUN, "Auxiliary Statement file", aux_table_unit(), "Auxiliary Table file",
+                 std::string(STATEMENT) + ", where " + std::string(TABLE));
+}
+
+std::string table_holds(std::string_view TAG, int64_t ENTRY, std::string_view VALUE) {
+  return "entry " + std::to_string(ENTRY) + " of the Table file's table '" + std::string(TAG) + "' holds '" +
+         shown_text(trim_right(VALUE)) + "'";
+}
+
+std::string table_holds(std::string_view TAG, int64_t ENTRY, int64_t VALUE) {
+  return table_holds(TAG, ENTRY, std::to_string(VALUE));
+}
+
 }  // namespace novek

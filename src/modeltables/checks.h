@@ -23,4 +23,17 @@ void aux_count_error(std::string_view FILE, std::string_view TAG, int64_t GOT, i
 void aux_value_error(int32_t UNIT, std::string_view TAG, int32_t ENTRY, std::string_view VALUE, std::string_view WHAT,
                      std::string& ERRMES);
 
+// The Auxiliary Statement file on AXSUN and the Auxiliary Table file
+// disagree, and either may be the damaged one: " %% The Auxiliary
+// Statement file '<name>' and the Auxiliary Table file '<name>' disagree:
+// <STATEMENT>, where <TABLE>.", STATEMENT saying what a record of the
+// Statement file holds and TABLE what an entry of the Table file holds
+// (table_holds).
+void aux_files_disagree(int32_t AXSUN, std::string_view STATEMENT, std::string_view TABLE);
+
+// "entry <ENTRY> of the Table file's table '<TAG>' holds '<VALUE>'", VALUE
+// without its trailing blanks and as the terminal shows texts.
+std::string table_holds(std::string_view TAG, int64_t ENTRY, std::string_view VALUE);
+std::string table_holds(std::string_view TAG, int64_t ENTRY, int64_t VALUE);
+
 }  // namespace novek

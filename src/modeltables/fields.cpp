@@ -1,7 +1,9 @@
 #include "modeltables/fields.h"
 
+#include <cstdint>
 #include <string>
 
+#include "runctl/text.h"
 #include "runctl/textutil.h"
 
 namespace novek {
@@ -34,13 +36,6 @@ bool typed_text(std::string_view FIELD) {
 
 bool flag_letter(char C) { return kPrintable.find(C) != std::string_view::npos; }
 
-bool same_header(std::string_view A, std::string_view B) {
-  int32_t equal = 0;
-  std::string scratch;
-  ICCHEQ(A, B, equal, scratch);
-  return equal == 1;
-}
-
 bool text_separator(char C) { return kSeparators.find(C) != std::string_view::npos; }
 
 bool header_name(std::string_view FIELD) {
@@ -52,6 +47,20 @@ bool header_name(std::string_view FIELD) {
     blank = blank && c == ' ';
   }
   return !blank;
+}
+
+bool same_header(std::string_view A, std::string_view B) {
+  std::string scratch;
+  int32_t equal = 0;
+  ICCHEQ(fixed(A, 4), fixed(B, 4), equal, scratch);
+  return equal != 0;
+}
+
+bool same_model_name(std::string_view A, std::string_view B) {
+  std::string scratch;
+  int32_t equal = 0;
+  ICCHEQ(trim_right(A), trim_right(B), equal, scratch);
+  return equal != 0;
 }
 
 bool label_text(std::string_view FIELD) {

@@ -15,6 +15,15 @@ bool model_name(std::string_view FIELD);
 // printable ASCII character or a blank.
 bool header_name(std::string_view FIELD);
 
+// Two headers of Header Array arrays are the same header: letter case does
+// not matter when an array is looked for by its header (both taken as four
+// characters).
+bool same_header(std::string_view A, std::string_view B);
+
+// Two names of the model (of coefficients, sets, variables) are the same
+// name: names are looked up ignoring letter case and trailing blanks.
+bool same_model_name(std::string_view A, std::string_view B);
+
 // A label or long name: any byte but NUL and the other control characters.
 bool label_text(std::string_view FIELD);
 
@@ -35,10 +44,6 @@ inline constexpr std::string_view kPrintable = kSeparators.substr(0, kSeparators
 // the blank among them. Any other byte (a control character, the
 // tabulator, DEL, a byte of 0x80 or more) is no letter.
 bool flag_letter(char C);
-
-// Two headers of a Header Array file are the same header: equal but for
-// the case of their letters, as a search of a file by header finds them.
-bool same_header(std::string_view A, std::string_view B);
 
 // C separates the values of spreadsheet text (one of kSeparators).
 bool text_separator(char C);

@@ -203,14 +203,19 @@ void KMLSS(int32_t NIGMOD, std::string& KIND, int32_t& COUNT, int32_t& EARLY, st
     if (m.IGTP(i) == "st" || m.IGTP(i) == "ss") EARLY = 0;
 }
 
+std::vector<int32_t> write_numbers() {
+  const Rxinc5& m = RXINC5;
+  std::vector<int32_t> wrno(static_cast<size_t>(std::max(m.NUMIG, 0)) + 1, 0);
+  int32_t w = 0;
+  for (int32_t i = 1; i <= m.NUMIG && i <= m.IGTP.extent(); ++i)
+    if (m.IGTP(i) == "wr") wrno[static_cast<size_t>(i)] = ++w;
+  return wrno;
+}
+
 void KMLSSW(int32_t NIGMOD, std::string& KIND, int32_t& COUNT, int32_t& EARLY, std::string& ERRMES) {
   const char* N = "KMLSSW";
   Rxinc5& m = RXINC5;
-  // Number of the WRITE of each statement (0 for others).
-  std::vector<int32_t> wrno(static_cast<size_t>(m.NUMIG) + 1, 0);
-  int32_t w = 0;
-  for (int32_t i = 1; i <= m.NUMIG; ++i)
-    if (m.IGTP(i) == "wr") wrno[static_cast<size_t>(i)] = ++w;
+  const std::vector<int32_t> wrno = write_numbers();
   auto qualifies = [&](int32_t i, bool& ok) {
     const std::string& k = m.IGTP(i);
     if (k == "st" || k == "ss") return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modeltables/tables.h"
 
@@ -40,6 +41,12 @@ bool ranged_coefficients(int32_t AXTUN, const ModelTables& T, std::string& RANGE
 
 // Line lengths of the text files read in spreadsheet order.
 void KMRLUT(ModelTables& T, std::string& ERRMES);
+
+// The WRITE number of each statement 1 to NUMIG (entry 0 unused): its rank
+// among the statements of kind "wr", whose rows of the write tables (WRFLN,
+// WRHD) follow them in order, a WRITE of a set mapping being one of them;
+// 0 for a statement of any other kind.
+std::vector<int32_t> write_numbers();
 
 // The last set-defining statement: kind "st", "ss" or "1", its count and the
 // early-placement flag.

@@ -15,6 +15,7 @@
 #include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
+#include "modeltables/fields.h"
 #include "modeltables/tables.h"
 #include "modules/alloc.h"
 #include "modules/stores.h"
@@ -65,13 +66,6 @@ std::string lower(std::string_view s) {
   for (char& c : t)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return t;
-}
-
-bool same_header(const std::string& a, const std::string& b) {
-  std::string e;
-  int32_t equal = 0;
-  ICCHEQ(fixed(a, 4), fixed(b, 4), equal, e);
-  return equal != 0;
 }
 
 // The headers of the file in file order (the file rewound): a first pass

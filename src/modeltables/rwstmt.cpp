@@ -12,6 +12,7 @@
 #include "host/hostfile.h"
 #include "modeltables/checks.h"
 #include "modeltables/fields.h"
+#include "modeltables/flags.h"
 #include "modeltables/records.h"
 #include "modeltables/rwengine.h"
 #include "modules/stores.h"
@@ -408,11 +409,11 @@ bool at_header_of_its_reads(const Stmt& x) {
   return false;
 }
 
-// The headers of those READs, for the message.
+// The Table file's entries of the headers of those READs, for the message.
 std::string read_headers(const Stmt& x) {
   std::string list;
   for (const size_t r : header_array_reads(x))
-    list += (list.empty() ? "'" : ", '") + shown_text(x.R.T.RDHD[r]) + "' (READ " + std::to_string(r + 1) + ")";
+    list += (list.empty() ? "" : " and ") + table_holds("RDHD", static_cast<int64_t>(r + 1), x.R.T.RDHD[r]);
   return list;
 }
 
@@ -421,23 +422,25 @@ std::string read_headers(const Stmt& x) {
 // the coefficient its list starts with, its place among the READs and the
 // WRITEs), the coefficient's name, type, argument sets and store, a set's
 // name, the READ's file, header and argument pattern, the WRITE's file and
-// header, and the file and header an update writes.
-// A field that names the wrong thing is damage of the Statement file,
-// refused before anything is read or written.
+// header, and the file and header an update writes. Names and headers are the same
+// whatever their letter case.
+// A number beyond the counts of the Statement file's own head is damage of
+// that file; a field that names another thing than the Table file's record
+// of it is a disagreement of the two files, either of which may be the
+// damaged one: both are named, with the entries of each. Either is refused
+// before anything is read or written.
 bool fits_model(const Stmt& x, std::string& ERRMES) {
   const DataStmt& st = x.st;
   const Rxinc5& m = RXINC5;
   const ModelTables& T = x.R.T;
-  // What a field names is the Table file's record of it: either file may
-  // be the damaged one, and both are named.
+  const std::string number = std::to_string(st.IGNO);
   const auto refused = [&](const std::string& why) {
-    damaged_unit_file(x.S.AXSUN, "statement " + std::to_string(st.IGNO) + " of it " + why);
-    const std::string table = host::unit_full_name(aux_table_unit());
-    if (!table.empty()) {
-      std::string scratch;
-      WQTO2(R"(\n (The model's tables it was checked against are those of the file)", R"(\n    '%t'.))", table, " ",
-            0, 0, scratch);
-    }
+    damaged_unit_file(x.S.AXSUN, "statement " + number + " of it " + why);
+    raised("E-Statement does not fit what it names", ERRMES);
+    return false;
+  };
+  const auto disagree = [&](const std::string& statement, const std::string& table) {
+    aux_files_disagree(x.S.AXSUN, "statement " + number + " of the Statement file " + statement, table);
     raised("E-Statement does not fit what it names", ERRMES);
     return false;
   };
@@ -451,37 +454,41 @@ bool fits_model(const Stmt& x, std::string& ERRMES) {
   if (st.UPDMOD == 0 && m.NCSRIG.extent() > 0) {
     if (st.IGNO > m.NUMIG || st.IGNO > m.IGTP.extent() || st.IGNO > m.NCSRIG.extent())
       return refused("has a number beyond the " + std::to_string(m.NUMIG) + " statements of the model");
+    // A WRITE of a set mapping is a statement of the kind "wr" too.
     const std::string& row = m.IGTP(st.IGNO);
-    if (row != st.IGTYPE && !(st.mapping && row == "wm"))
-      return refused("is a " + kind + " where the model's statement " + std::to_string(st.IGNO) + " is of the kind " +
-                     name(row));
+    if (row != st.IGTYPE)
+      return disagree("is a " + kind, table_holds("IGTP", st.IGNO, row));
     int64_t before = 0;
-    int32_t reads = 0, writes = 0;
+    int32_t reads = 0;
     for (int32_t ig = 1; ig <= st.IGNO; ++ig) {
       if (m.IGTP(ig) == "rd") ++reads;
-      if (m.IGTP(ig) == "wr" || m.IGTP(ig) == "wm") ++writes;
       if (ig < st.IGNO) before += m.NCSRIG(ig);
     }
     if (x.is_read() && st.READNO != reads)
-      return refused("is READ " + std::to_string(st.READNO) + " where its statement number makes it READ " +
-                     std::to_string(reads));
+      return disagree("is READ " + std::to_string(st.READNO),
+                      "entries 1 to " + number + " of the Table file's table 'IGTP' make it READ " +
+                          std::to_string(reads));
     // A WRITE's row of the write tables: its file and header.
+    const int32_t writes = x.is_write() ? write_numbers()[static_cast<size_t>(st.IGNO)] : 0;
     if (x.is_write() && m.NUMWR > 0) {
       if (writes > m.NUMWR || writes > m.WRFLN.extent() || writes > m.WRHD.extent())
-        return refused("is WRITE " + std::to_string(writes) + ", beyond the model's " + std::to_string(m.NUMWR));
+        return disagree("is a WRITE", "entries 1 to " + number + " of the Table file's table 'IGTP' make it WRITE " +
+                                          std::to_string(writes) + ", beyond the model's " + std::to_string(m.NUMWR));
       if (m.WRFLN(writes) != st.FLNO)
-        return refused("writes to logical file " + std::to_string(st.FLNO) + " where the model's WRITE " +
-                       std::to_string(writes) + " writes to file " + std::to_string(m.WRFLN(writes)));
-      if (st.FLFORM == 'h' && m.WRHD(writes) != st.HEADER)
-        return refused("writes the header " + name(st.HEADER) + " where the model's WRITE " +
-                       std::to_string(writes) + " writes " + name(m.WRHD(writes)));
+        return disagree("writes to logical file " + std::to_string(st.FLNO),
+                        table_holds("WRFN", writes, m.WRFLN(writes)) + " for its WRITE " + std::to_string(writes));
+      if (st.FLFORM == 'h' && !same_header(m.WRHD(writes), st.HEADER))
+        return disagree("writes the header " + name(st.HEADER),
+                        table_holds("WRHD", writes, m.WRHD(writes)) + " for its WRITE " + std::to_string(writes));
     }
     if (coefficient) {
       const int32_t listed = m.NCSRIG(st.IGNO);
-      const int32_t first = listed >= 1 && before >= 0 && before + 1 <= m.CSRIG.extent() ? m.CSRIG(before + 1) : 0;
+      if (listed < 1)
+        return disagree("concerns coefficient " + std::to_string(st.CSNO), table_holds("NCSR", st.IGNO, listed));
+      const int32_t first = before >= 0 && before + 1 <= m.CSRIG.extent() ? m.CSRIG(before + 1) : 0;
       if (first != st.CSNO)
-        return refused("concerns coefficient " + std::to_string(st.CSNO) + " where the model's statement " +
-                       std::to_string(st.IGNO) + " concerns coefficient " + std::to_string(first));
+        return disagree("concerns coefficient " + std::to_string(st.CSNO),
+                        table_holds("CSRI", before + 1, first) + ", the first of its statement " + number);
     }
   }
   if (coefficient && T.NUMCS > 0) {
@@ -490,27 +497,29 @@ bool fits_model(const Stmt& x, std::string& ERRMES) {
                      std::to_string(T.NUMCS));
     const size_t k = static_cast<size_t>(st.CSNO - 1);
     const std::string what = "coefficient " + std::to_string(st.CSNO);
-    if (trim_right(st.CNAME) != trim_right(T.CSNM[k]))
-      return refused("names " + what + " " + name(st.CNAME) + ", which the model calls " + name(T.CSNM[k]));
+    if (!same_model_name(st.CNAME, T.CSNM[k]))
+      return disagree("names " + what + " " + name(st.CNAME), table_holds("CSNM", st.CSNO, T.CSNM[k]));
     if (k >= T.CSTP.size() || st.CSTP != T.CSTP[k])
-      return refused("takes " + what + " for one of another type than the model's");
+      return disagree("takes " + what + " for one of the type '" + std::string(1, st.CSTP) + "'",
+                      table_holds("CSTP", st.CSNO, k < T.CSTP.size() ? std::string(1, T.CSTP[k]) : std::string()));
     if (st.NARG != T.CNIN[k])
-      return refused("gives " + what + " " + std::to_string(st.NARG) + " arguments where the model gives it " +
-                     std::to_string(T.CNIN[k]));
+      return disagree("gives " + what + " the argument count " + std::to_string(st.NARG),
+                      table_holds("CNIN", st.CSNO, T.CNIN[k]));
     for (int32_t j = 0; j < st.NARG; ++j) {
       const int64_t at = int64_t{T.CSTNPS[k]} - 1 + j;
       const int32_t set = at >= 0 && at < static_cast<int64_t>(T.CSTN.size()) ? T.CSTN[static_cast<size_t>(at)] : 0;
       if (st.ARGSET[static_cast<size_t>(j)] != set)
-        return refused("gives argument " + std::to_string(j + 1) + " of " + what + " the set " +
-                       std::to_string(st.ARGSET[static_cast<size_t>(j)]) + " where the model gives it the set " +
-                       std::to_string(set));
+        return disagree("gives argument " + std::to_string(j + 1) + " of " + what + " the set " +
+                            std::to_string(st.ARGSET[static_cast<size_t>(j)]),
+                        table_holds("CSTN", at + 1, set));
     }
     if ((st.CSOW != 0) != (T.CSOW[k] != 0))
-      return refused(std::string(st.CSOW != 0 ? "keeps " : "does not keep ") + what +
-                     " on the coefficient work file, which the model " + (T.CSOW[k] != 0 ? "does" : "does not"));
-  } else if (st.CSTP == 's' && -st.CSNO <= m.STNM.extent() && trim_right(st.CNAME) != trim_right(m.STNM(-st.CSNO))) {
-    return refused("names set " + std::to_string(-st.CSNO) + " " + name(st.CNAME) + ", which the model calls " +
-                   name(m.STNM(-st.CSNO)));
+      return disagree(std::string(st.CSOW != 0 ? "keeps " : "does not keep ") + what +
+                          " on the coefficient work file",
+                      table_holds("CSOW", st.CSNO, T.CSOW[k] != 0 ? "y" : "n"));
+  } else if (st.CSTP == 's' && -st.CSNO <= m.STNM.extent() && !same_model_name(st.CNAME, m.STNM(-st.CSNO))) {
+    return disagree("names set " + std::to_string(-st.CSNO) + " " + name(st.CNAME),
+                    table_holds("STNM", -st.CSNO, m.STNM(-st.CSNO)));
   }
   // The READ a statement concerns: a READ's own row of the read tables,
   // and for a WRITE the READ of the same coefficient.
@@ -519,36 +528,57 @@ bool fits_model(const Stmt& x, std::string& ERRMES) {
       return refused("concerns READ " + std::to_string(st.READNO) + ", beyond the model's " +
                      std::to_string(T.NUMRD));
     const size_t r = static_cast<size_t>(st.READNO - 1);
-    if (coefficient && T.RDCSNO[r] != st.CSNO)
-      return refused("concerns READ " + std::to_string(st.READNO) + ", which reads coefficient " +
-                     std::to_string(T.RDCSNO[r]) + ", not " + std::to_string(st.CSNO));
+    const std::string read = "READ " + std::to_string(st.READNO);
+    if (coefficient && T.RDCSNO[r] != st.CSNO) {
+      // The coefficient of a READ is the first of its statement's list.
+      int32_t k = 0;
+      int64_t at = 0, p = 0;
+      for (int32_t ig = 1; ig <= m.NUMIG && ig <= m.IGTP.extent() && ig <= m.NCSRIG.extent() && at == 0; ++ig) {
+        if (m.IGTP(ig) == "rd" && ++k == st.READNO) at = p + 1;
+        p += m.NCSRIG(ig);
+      }
+      return disagree("concerns " + read + " as one of coefficient " + std::to_string(st.CSNO),
+                      table_holds("CSRI", at, T.RDCSNO[r]) + ", the coefficient of its " + read);
+    }
     if (x.is_read()) {
       if (T.RDFLN[r] != st.FLNO)
-        return refused("reads from logical file " + std::to_string(st.FLNO) + " where the model's READ " +
-                       std::to_string(st.READNO) + " reads from file " + std::to_string(T.RDFLN[r]));
-      if (st.FLFORM == 'h' && T.RDHD[r] != st.HEADER)
-        return refused("reads the header " + name(st.HEADER) + " where the model's READ " +
-                       std::to_string(st.READNO) + " reads " + name(T.RDHD[r]));
+        return disagree("(" + read + ") reads from logical file " + std::to_string(st.FLNO),
+                        table_holds("RDFN", st.READNO, T.RDFLN[r]));
+      if (st.FLFORM == 'h' && !same_header(T.RDHD[r], st.HEADER))
+        return disagree("(" + read + ") reads the header " + name(st.HEADER), table_holds("RDHD", st.READNO, T.RDHD[r]));
       for (int32_t j = 1; j <= 7; ++j) {
         const size_t a = static_cast<size_t>(j - 1);
         const int32_t want = j > st.NARG ? 0 : st.part.IEINT[a] > 0 ? -st.part.IEINT[a] : st.part.SSARG[a];
-        if (const_cast<ModelTables&>(T).rdag(st.READNO, j) != want)
-          return refused("reads another part of its coefficient than the model's READ " +
-                         std::to_string(st.READNO));
+        const int32_t held = const_cast<ModelTables&>(T).rdag(st.READNO, j);
+        if (held != want)
+          return disagree("(" + read + ") reads another part of its coefficient, " + std::to_string(want) +
+                              " at argument " + std::to_string(j),
+                          table_holds("RDAG", st.READNO + int64_t{T.NUMRD} * (j - 1), held));
       }
     }
   }
   // An update writes the updated version of a Header Array file the run
   // updates.
   if (x.is_write() && st.UPDMOD != 0 && st.FLFORM == 'h' && m.FLTYP.extent() > 0) {
+    const std::string writes = "writes updated values to logical file " + std::to_string(st.FLNO);
     if (st.FLNO < 1 || st.FLNO > m.FLTYP.extent() || st.FLNO > m.FLFM.extent() || st.FLNO > m.FLSM.extent() ||
-        st.FLNO > m.FLUDST.extent() || m.FLFM(st.FLNO) != 'h' || !is_updated(m, st.FLNO))
-      return refused("writes updated values to logical file " + std::to_string(st.FLNO) +
-                     ", which is no Header Array file the run updates");
+        st.FLNO > m.FLUDST.extent())
+      return refused(writes + ", which is no file of the model");
+    if (m.FLFM(st.FLNO) != 'h')
+      return disagree(writes + " as a Header Array file", table_holds("FLFM", st.FLNO, std::string(1, m.FLFM(st.FLNO))));
+    if (!is_updated(m, st.FLNO)) {
+      const std::string_view typ = trim_right(m.FLTYP(st.FLNO));
+      const std::string table = m.FLSM(st.FLNO) == 0
+                                    ? "entry " + std::to_string(st.FLNO) + " of the Table file's table 'FLSM' is not 'y'"
+                                : typ != "old" && typ != "wuv"
+                                    ? table_holds("FLTP", st.FLNO, m.FLTYP(st.FLNO))
+                                    : table_holds("FLUS", st.FLNO, std::string(1, m.FLUDST(st.FLNO)));
+      return disagree(writes + " as a file the run updates", table);
+    }
     if (coefficient && !at_header_of_its_reads(x))
-      return refused("writes the updated coefficient " + std::to_string(st.CSNO) + " " + name(st.CNAME) +
-                     " at the header " + name(st.HEADER) + ", where the model's READs of it from Header Array files "
-                     "read it at " + read_headers(x));
+      return disagree("writes the updated coefficient " + std::to_string(st.CSNO) + " " + name(st.CNAME) +
+                          " at the header " + name(st.HEADER),
+                      read_headers(x) + ", the header its READs from Header Array files read it at");
   }
   return true;
 }
@@ -580,18 +610,24 @@ bool statement_ok(Stmt& x, std::string& ERRMES) {
   // each of the form the statement gives it.
   if (S.EXTRA == 0 && (x.is_read() || (x.is_write() && st.UPDMOD == 0)) && st.FLNO > 0 && st.FLNO <= m.FLTYP.extent() &&
       st.FLNO <= m.FLFM.extent()) {
+    // The kind and form of a file are the Table file's: either file may be
+    // the damaged one.
     const std::string& kind = m.FLTYP(st.FLNO);
     const char form = m.FLFM(st.FLNO);
-    const char* why = nullptr;
-    if (x.is_read() && kind == "new")
-      why = "reads from a new file";
-    else if (x.is_write() && kind == "old")
-      why = "writes to an old file";
-    else if (form != ' ' && (form == 'h') != (st.FLFORM == 'h'))
-      why = "gives its file another form than the file has";
-    if (why != nullptr) {
-      damaged_unit_file(S.AXSUN, "statement " + std::to_string(st.IGNO) + " of it " + why + " (logical file " +
-                                     std::to_string(st.FLNO) + ")");
+    const std::string file = " logical file " + std::to_string(st.FLNO);
+    std::string statement, table;
+    if (x.is_read() && kind == "new") {
+      statement = "reads from" + file;
+      table = table_holds("FLTP", st.FLNO, kind) + ", a file the run writes";
+    } else if (x.is_write() && kind == "old") {
+      statement = "writes to" + file;
+      table = table_holds("FLTP", st.FLNO, kind) + ", a file the run reads";
+    } else if (form != ' ' && (form == 'h') != (st.FLFORM == 'h')) {
+      statement = "gives" + file + " the form '" + shown_text(std::string(1, st.FLFORM)) + "'";
+      table = table_holds("FLFM", st.FLNO, std::string(1, form));
+    }
+    if (!statement.empty()) {
+      aux_files_disagree(S.AXSUN, "statement " + std::to_string(st.IGNO) + " of the Statement file " + statement, table);
       raised("E-Statement does not fit its file", ERRMES);
       return false;
     }

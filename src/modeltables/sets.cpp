@@ -10,6 +10,7 @@
 #include "files/headerarray/hafile.h"
 #include "host/hostfile.h"
 #include "modeltables/checks.h"
+#include "modeltables/fields.h"
 #include "modeltables/records.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
@@ -86,9 +87,15 @@ bool names_in_store(int32_t unit, int32_t t, std::string_view routine, std::stri
   if (int64_t{m.ELAD(t)} + m.SSZ(t) - 1 > RXINC3.MMEL) return check_failed(routine, "E 1 101", ERRMES);
   return true;
 }
-// A name of a statement record (trailing blanks aside) is the one the
-// model's tables give the thing it names.
-bool same_as_table(const std::string& text, const std::string& table) { return equal_trimmed(text, table); }
+// What a record of the Statement file on UNIT holds is not what the Table
+// file's entry holds, and either may be the damaged one: both named.
+bool disagree(std::string_view routine, int32_t unit, const std::string& statement, const std::string& table,
+              const std::string& text, std::string& ERRMES) {
+  aux_files_disagree(unit, statement, table);
+  ERRMES = text;
+  PERETM(routine, ERRMES);
+  return false;
+}
 // Set t has its names in STEL: they are known ("k") and placed, or there
 // are none to place.
 bool has_names(int32_t t) {
@@ -205,46 +212,65 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   // made from earlier sets, a condition's marks in the map of the subset
   // that is this set in the set tested.
   if (km) {
-    std::string why;
-    const std::string set = "set " + std::to_string(SETNO);
+    std::string own, why, table;
+    const std::string set = "the record of set " + std::to_string(SETNO) + " of the Statement file";
     const bool operands =
         iscomp == 'c' || iscomp == 'u' || iscomp == 'i' || elst == 'C' || elst == 'U' || elst == 'I';
-    if (!same_as_table(name, m.STNM(SETNO)))
-      why = "the record of " + set + " in it names it '" + shown_text(trim_right(name)) + "', not '" +
-            shown_text(trim_right(m.STNM(SETNO))) + "'";
-    else if (SETNO <= m.STTP.extent() && type != m.STTP(SETNO))
-      why = "the record of " + set + " in it gives it the kind '" + shown_text(std::string(1, type)) + "', not '" +
-            shown_text(std::string(1, m.STTP(SETNO))) + "'";
-    else if (type == 'n' && elst == 'r' && SETNO <= m.STELFN.extent() && SETNO <= m.STELHD.extent() &&
-             (fileno != m.STELFN(SETNO) || header != m.STELHD(SETNO)))
-      why = "the record of " + set + " in it reads its names at header '" + shown_text(header) + "' of file " +
-            std::to_string(fileno) + ", not at '" + shown_text(m.STELHD(SETNO)) + "' of file " +
-            std::to_string(m.STELFN(SETNO));
-    else if (type == 'i' && SETNO <= m.STISIN.extent() && SETNO <= m.STIEIN.extent() &&
-             SETNO <= m.STISCN.extent() && SETNO <= m.STIECN.extent() && SETNO <= m.STISTM.extent() &&
-             (start != m.STISIN(SETNO) || end != m.STIEIN(SETNO) || iscn != m.STISCN(SETNO) ||
-              iecn != m.STIECN(SETNO) || !same_as_table(stem, m.STISTM(SETNO))))
-      why = "the record of " + set + " in it gives its integer range otherwise than the model";
-    else if ((operands || setcnd != 0) && (s1 < 1 || s1 >= SETNO))
-      why = "the record of " + set + " in it makes it from set " + std::to_string(s1) + ", no earlier set";
-    else if (operands && setcnd == 0 && (s2 < 1 || s2 >= SETNO))
-      why = "the record of " + set + " in it makes it from set " + std::to_string(s2) + ", no earlier set";
-    else if (setcnd != 0 && (s2 < 1 || s2 > m.NUMSS || s2 > m.SSLTSN.extent() || s2 > m.SSBGSN.extent() ||
-                             m.SSLTSN(s2) != SETNO || m.SSBGSN(s2) != s1))
-      why = "the record of " + set + " in it takes its condition from subset " + std::to_string(s2) +
-            ", which is not this set in set " + std::to_string(s1);
+    if (!same_model_name(name, m.STNM(SETNO))) {
+      why = set + " names it '" + shown_text(trim_right(name)) + "'";
+      table = table_holds("STNM", SETNO, m.STNM(SETNO));
+    } else if (SETNO <= m.STTP.extent() && type != m.STTP(SETNO)) {
+      why = set + " gives it the kind '" + shown_text(std::string(1, type)) + "'";
+      table = table_holds("STTP", SETNO, std::string(1, m.STTP(SETNO)));
+    } else if (type == 'n' && elst == 'r' && SETNO <= m.STELFN.extent() && SETNO <= m.STELHD.extent() &&
+               fileno != m.STELFN(SETNO)) {
+      why = set + " reads its names from file " + std::to_string(fileno);
+      table = table_holds("STEF", SETNO, m.STELFN(SETNO));
+    } else if (type == 'n' && elst == 'r' && SETNO <= m.STELHD.extent() && !same_header(header, m.STELHD(SETNO))) {
+      why = set + " reads its names at header '" + shown_text(header) + "'";
+      table = table_holds("STEH", SETNO, m.STELHD(SETNO));
+    } else if (type == 'i' && SETNO <= m.STISIN.extent() && SETNO <= m.STIEIN.extent() &&
+               SETNO <= m.STISCN.extent() && SETNO <= m.STIECN.extent() && SETNO <= m.STISTM.extent() &&
+               (start != m.STISIN(SETNO) || end != m.STIEIN(SETNO) || iscn != m.STISCN(SETNO) ||
+                iecn != m.STIECN(SETNO) || !equal_trimmed(stem, m.STISTM(SETNO)))) {
+      why = set + " gives its integer range as " + std::to_string(start) + " to " + std::to_string(end) +
+            " (coefficients " + std::to_string(iscn) + " and " + std::to_string(iecn) + ", stem '" +
+            shown_text(trim_right(stem)) + "')";
+      table = "entry " + std::to_string(SETNO) + " of the Table file's tables 'STSI', 'STEI', 'STIS', 'STIE' and " +
+              "'STTM' gives it " + std::to_string(m.STISIN(SETNO)) + " to " + std::to_string(m.STIEIN(SETNO)) +
+              " (coefficients " + std::to_string(m.STISCN(SETNO)) + " and " + std::to_string(m.STIECN(SETNO)) +
+              ", stem '" + shown_text(trim_right(m.STISTM(SETNO))) + "')";
+    } else if ((operands || setcnd != 0) && (s1 < 1 || s1 >= SETNO)) {
+      own = "the record of set " + std::to_string(SETNO) + " in it makes it from set " + std::to_string(s1) +
+            ", no earlier set";
+    } else if (operands && setcnd == 0 && (s2 < 1 || s2 >= SETNO)) {
+      own = "the record of set " + std::to_string(SETNO) + " in it makes it from set " + std::to_string(s2) +
+            ", no earlier set";
+    } else if (setcnd != 0 && (s2 < 1 || s2 > m.NUMSS || s2 > m.SSLTSN.extent() || s2 > m.SSBGSN.extent())) {
+      own = "the record of set " + std::to_string(SETNO) + " in it takes its condition from subset " +
+            std::to_string(s2) + ", which the model does not have";
+    } else if (setcnd != 0 && (m.SSLTSN(s2) != SETNO || m.SSBGSN(s2) != s1)) {
+      why = set + " takes its condition from subset " + std::to_string(s2) + " as set " + std::to_string(SETNO) +
+            " in set " + std::to_string(s1);
+      table = "entry " + std::to_string(s2) + " of the Table file's tables 'SSLS' and 'SSBS' makes it set " +
+              std::to_string(m.SSLTSN(s2)) + " in set " + std::to_string(m.SSBGSN(s2));
+    }
+    if (!own.empty()) {
+      damaged(N, UNIT, own, "E-Unexpected N1", ERRMES);
+      return;
+    }
     if (!why.empty()) {
-      damaged(N, UNIT, why, "E-Unexpected N1", ERRMES);
+      disagree(N, UNIT, why, table, "E-Unexpected N1", ERRMES);
       return;
     }
   }
   if (!FSTPAS && !KMRUN.PRELIM) return;
   if (FSTPAS && KMRUN.MEMFIX != 0) return;
   if (bound != m.SZUB(SETNO)) {
-    // The two Auxiliary files disagree: both named.
-    damaged_unit_file(UNIT, "a set record of it gives a set another size than the Auxiliary Table file");
-    damaged(N, aux_table_unit(), "a set size of it is not the one of the Auxiliary Statement file", "E-SZUB0 problem",
-            ERRMES);
+    disagree(N, UNIT,
+             "the record of set " + std::to_string(SETNO) + " of the Statement file gives it the size " +
+                 std::to_string(bound),
+             table_holds("SZUB", SETNO, m.SZUB(SETNO)), "E-SZUB0 problem", ERRMES);
     return;
   }
   WQTO1("Set '%t'", name, 0, ERRMES);
@@ -655,22 +681,28 @@ void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std
   // The subset's two sets, and the names the record gives them, are those
   // of the subset table of the model (the Auxiliary Table file).
   if (KIND == "km" && SSNO >= 1 && SSNO <= m.NUMSS && SSNO <= m.SSLTSN.extent() && SSNO <= m.SSBGSN.extent()) {
-    std::string why;
-    if (s != m.SSLTSN(SSNO) || b != m.SSBGSN(SSNO))
-      why = "the record of subset " + std::to_string(SSNO) + " in it makes set " + std::to_string(s) +
-            " a subset of set " + std::to_string(b) + ", the model's subset " + std::to_string(SSNO) + " is set " +
-            std::to_string(m.SSLTSN(SSNO)) + " in set " + std::to_string(m.SSBGSN(SSNO));
-    else if (sstp == 'n' && SSNO <= m.SSENFN.extent() && SSNO <= m.SSENHD.extent() &&
-             (fileno != m.SSENFN(SSNO) || header != m.SSENHD(SSNO)))
-      why = "the record of subset " + std::to_string(SSNO) + " in it reads its map at header '" + shown_text(header) +
-            "' of file " + std::to_string(fileno) + ", not at '" + shown_text(m.SSENHD(SSNO)) + "' of file " +
-            std::to_string(m.SSENFN(SSNO));
-    else if (!same_as_table(r.text_at(25, 12), m.STNM(s)) || !same_as_table(r.text_at(37, 12), m.STNM(b)))
-      why = "the record of subset " + std::to_string(SSNO) + " in it names its sets '" +
-            shown_text(trim_right(r.text_at(25, 12))) + "' and '" + shown_text(trim_right(r.text_at(37, 12))) +
-            "', not '" + shown_text(trim_right(m.STNM(s))) + "' and '" + shown_text(trim_right(m.STNM(b))) + "'";
+    std::string why, table;
+    const std::string subset = "the record of subset " + std::to_string(SSNO) + " of the Statement file";
+    const std::string small = r.text_at(25, 12), big = r.text_at(37, 12);
+    if (s != m.SSLTSN(SSNO) || b != m.SSBGSN(SSNO)) {
+      why = subset + " makes set " + std::to_string(s) + " a subset of set " + std::to_string(b);
+      table = "entry " + std::to_string(SSNO) + " of the Table file's tables 'SSLS' and 'SSBS' makes it set " +
+              std::to_string(m.SSLTSN(SSNO)) + " in set " + std::to_string(m.SSBGSN(SSNO));
+    } else if (sstp == 'n' && SSNO <= m.SSENFN.extent() && fileno != m.SSENFN(SSNO)) {
+      why = subset + " reads its map from file " + std::to_string(fileno);
+      table = table_holds("SSEF", SSNO, m.SSENFN(SSNO));
+    } else if (sstp == 'n' && SSNO <= m.SSENHD.extent() && !same_header(header, m.SSENHD(SSNO))) {
+      why = subset + " reads its map at header '" + shown_text(header) + "'";
+      table = table_holds("SSEH", SSNO, m.SSENHD(SSNO));
+    } else if (!same_model_name(small, m.STNM(s))) {
+      why = subset + " names its set " + std::to_string(s) + " '" + shown_text(trim_right(small)) + "'";
+      table = table_holds("STNM", s, m.STNM(s));
+    } else if (!same_model_name(big, m.STNM(b))) {
+      why = subset + " names its set " + std::to_string(b) + " '" + shown_text(trim_right(big)) + "'";
+      table = table_holds("STNM", b, m.STNM(b));
+    }
     if (!why.empty()) {
-      damaged(N, UNIT, why, "E-Unexpected N1", ERRMES);
+      disagree(N, UNIT, why, table, "E-Unexpected N1", ERRMES);
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include "cmdfile/runkinds.h"
 #include "files/filefault.h"
 #include "host/hostfile.h"
+#include "modeltables/checks.h"
 #include "modeltables/fields.h"
 #include "modeltables/records.h"
 #include "modeltables/tables.h"
@@ -49,32 +50,39 @@ std::vector<Expected>& expected_tests() {
 }
 
 // Why a range-test record of coefficient CSNO named NAME over the sets
-// SETNO(1..D) is not the one of coefficient E.CSNO of the model's tables;
-// empty when it is.
-std::string other_coefficient(const Expected& E, int32_t CSNO, const std::string& NAME, int32_t D,
-                              const std::array<int32_t, 7>& SETNO) {
+// SETNO(1..D) is not the one of coefficient E.CSNO that the driver tests:
+// OWN when the record names another number than the driver's (damage of
+// the Statement file), STATEMENT and TABLE when it names the coefficient
+// otherwise than the model's tables do (the two Auxiliary files disagree);
+// all empty when it is the one.
+struct Mismatch {
+  std::string own, statement, table;
+};
+Mismatch other_coefficient(const Expected& E, int32_t CSNO, const std::string& NAME, int32_t D,
+                           const std::array<int32_t, 7>& SETNO) {
   const ModelTables& T = *E.T;
   const int32_t c = E.CSNO;
   const auto k = static_cast<size_t>(c - 1);
   if (c < 1 || c > T.NUMCS || k >= T.CSNM.size() || k >= T.CNIN.size() || k >= T.CSTNPS.size()) return {};
   const std::string own = std::string(trim_right(T.CSNM[k]));
   if (CSNO != c) {
-    return "the range test of '" + shown_text(own) + "' in it names coefficient number " + std::to_string(CSNO) +
-           ", not " + std::to_string(c);
+    return {"the range test of '" + shown_text(own) + "' in it names coefficient number " + std::to_string(CSNO) +
+                ", not " + std::to_string(c),
+            {}, {}};
   }
-  int32_t same = 0;
-  std::string e;
-  ICCHEQ(NAME, T.CSNM[k], same, e);
-  if (same == 0)
-    return "the range test of '" + shown_text(own) + "' in it names the coefficient '" +
-           shown_text(trim_right(NAME)) + "'";
-  bool sets_ok = D == T.CNIN[k];
-  for (int32_t j = 0; j < D && sets_ok; ++j) {
-    const auto at = static_cast<size_t>(T.CSTNPS[k] - 1 + j);
-    sets_ok = T.CSTNPS[k] >= 1 && at < T.CSTN.size() && T.CSTN[at] == SETNO[static_cast<size_t>(j)];
+  const std::string test = "the range test of coefficient " + std::to_string(c) + " of the Statement file";
+  if (!same_model_name(NAME, T.CSNM[k]))
+    return {{}, test + " names it '" + shown_text(trim_right(NAME)) + "'", table_holds("CSNM", c, T.CSNM[k])};
+  if (D != T.CNIN[k])
+    return {{}, test + " gives it the argument count " + std::to_string(D), table_holds("CNIN", c, T.CNIN[k])};
+  for (int32_t j = 0; j < D; ++j) {
+    const int64_t at = int64_t{T.CSTNPS[k]} - 1 + j;
+    const int32_t set = T.CSTNPS[k] >= 1 && at < static_cast<int64_t>(T.CSTN.size()) ? T.CSTN[static_cast<size_t>(at)] : 0;
+    if (set != SETNO[static_cast<size_t>(j)])
+      return {{}, test + " runs its argument " + std::to_string(j + 1) + " over set " +
+                      std::to_string(SETNO[static_cast<size_t>(j)]),
+              table_holds("CSTN", at + 1, set)};
   }
-  if (!sets_ok)
-    return "the range test of '" + shown_text(own) + "' in it runs over other sets than the coefficient's arguments";
   return {};
 }
 
@@ -348,8 +356,16 @@ void range_statement(std::string_view CALLER, int32_t STEPCT, int32_t KMSTSL, in
               ", which the model does not have";
     if (why.empty() && !model_name(name))
       why = "a range test of it names the coefficient '" + shown_text(trim_right(name)) + "'";
-    if (why.empty() && caller == "km" && !expected_tests().empty())
-      why = other_coefficient(expected_tests().back(), csno, name, D, setno);
+    if (why.empty() && caller == "km" && !expected_tests().empty()) {
+      const Mismatch x = other_coefficient(expected_tests().back(), csno, name, D, setno);
+      why = x.own;
+      if (!x.statement.empty()) {
+        aux_files_disagree(AXSUN, x.statement, x.table);
+        ERRMES = error;
+        PERETM(kName, ERRMES);
+        return;
+      }
+    }
     if (!why.empty()) {
       damaged_unit_file(AXSUN, why);
       ERRMES = error;

@@ -12,6 +12,7 @@
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "files/units.h"
+#include "modeltables/checks.h"
 #include "modeltables/fields.h"
 #include "modeltables/hdtransfer.h"
 #include "modeltables/history.h"
@@ -505,8 +506,12 @@ struct State {
     int32_t found = 0, csno = 0;
     GICFD(cname, *A.CSNM, 1, std::min<int32_t>(A.NUMCS, static_cast<int32_t>(A.CSNM->size())), found, csno, E);
     if (is_error(E)) return trace();
-    if (!found) return damaged(what + " names a coefficient the model does not have", "E-Unknown coefficient " + std::string(trim_right(cname)));
-    if (!of_coefficient(csno, nind, sets, type, readno, header, what)) return false;
+    const std::string update = "the update of '" + shown_text(trim_right(cname)) + "' of the Statement file";
+    if (!found) {
+      aux_files_disagree(A.AXSUN, update + " names a coefficient", "no entry of the Table file's table 'CSNM' names it");
+      return user("E-Unknown coefficient " + std::string(trim_right(cname)));
+    }
+    if (!of_coefficient(csno, nind, sets, type, readno, header, update)) return false;
     const std::string lname = readok && wtype == 'h' ? (*A.RDLNAM)[static_cast<size_t>(readno - 1)] : longname;
     const bool echo_w = A.KSUBIN == 1 || last() || A.ECHO1;
     if (type == 'i') return integer(wtype, unit, nind, n, header, cname, layout, linew, lname, same, used);
@@ -647,31 +652,39 @@ struct State {
 
   // The array is coefficient CSNO's as the model's tables give it: over the
   // sets of its arguments, of its type (where the type writes values) and,
-  // where it names a READ, data that READ reads.
+  // where it names a READ, data that READ reads. A mismatch is a
+  // disagreement of the two Auxiliary files.
+  bool disagree(const std::string& statement, const std::string& table) {
+    aux_files_disagree(A.AXSUN, statement, table);
+    return user("E-Damaged BUDX record");
+  }
   bool of_coefficient(int32_t csno, int32_t nind, const std::array<int32_t, 7>& sets, char type, int32_t readno,
-                      const std::string& header, const std::string& what) {
+                      const std::string& header, const std::string& of) {
     if (A.TABLES == nullptr) return true;
     const ModelTables& T = *A.TABLES;
     const auto k = static_cast<size_t>(csno - 1);
     if (csno < 1 || k >= T.CNIN.size() || k >= T.CSTNPS.size() || k >= T.CSTP.size()) return true;
-    bool same = nind == T.CNIN[k];
-    for (int32_t i = 0; i < nind && same; ++i) {
-      const auto at = static_cast<size_t>(T.CSTNPS[k] - 1 + i);
-      same = T.CSTNPS[k] >= 1 && at < T.CSTN.size() && T.CSTN[at] == sets[static_cast<size_t>(i)];
+    if (nind != T.CNIN[k])
+      return disagree(of + " gives it the index count " + std::to_string(nind), table_holds("CNIN", csno, T.CNIN[k]));
+    for (int32_t i = 0; i < nind; ++i) {
+      const int64_t at = int64_t{T.CSTNPS[k]} - 1 + i;
+      const int32_t set = T.CSTNPS[k] >= 1 && at < static_cast<int64_t>(T.CSTN.size()) ? T.CSTN[static_cast<size_t>(at)] : 0;
+      if (set != sets[static_cast<size_t>(i)])
+        return disagree(of + " runs its index " + std::to_string(i + 1) + " over set " +
+                            std::to_string(sets[static_cast<size_t>(i)]),
+                        table_holds("CSTN", at + 1, set));
     }
-    if (!same) return damaged(what + " runs over other sets than the coefficient's arguments", "E-Damaged BUDX record");
     if ((type == 'r' || type == 'i') && type != T.CSTP[k])
-      return damaged(what + " gives it the type '" + std::string(1, type) + "', the coefficient's is '" +
-                         shown_text(std::string(1, T.CSTP[k])) + "'",
-                     "E-Damaged BUDX record");
+      return disagree(of + " gives it the type '" + std::string(1, type) + "'",
+                      table_holds("CSTP", csno, std::string(1, T.CSTP[k])));
     const auto rd = static_cast<size_t>(readno - 1);
     if (readno >= 1 && rd < T.RDCSNO.size() && T.RDCSNO[rd] != csno)
-      return damaged(what + " names READ " + std::to_string(readno) + ", which reads another coefficient",
-                     "E-Damaged BUDX record");
-    if (readno >= 1 && rd < T.RDHD.size() && header != T.RDHD[rd])
-      return damaged(what + " stores it at header '" + shown_text(header) + "', its READ at '" +
-                         shown_text(T.RDHD[rd]) + "'",
-                     "E-Damaged BUDX record");
+      return disagree(of + " names READ " + std::to_string(readno),
+                      "the Table file's READ " + std::to_string(readno) + " reads coefficient " +
+                          std::to_string(T.RDCSNO[rd]));
+    if (readno >= 1 && rd < T.RDHD.size() && !same_header(header, T.RDHD[rd]))
+      return disagree(of + " stores it at header '" + shown_text(header) + "'",
+                      table_holds("RDHD", readno, T.RDHD[rd]) + ", the header of its READ");
     return true;
   }
 

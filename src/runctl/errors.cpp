@@ -224,6 +224,35 @@ void damaged_unit_file(int32_t UNIT, std::string_view WHY) {
   g_naming = false;
 }
 
+void files_disagree(int32_t UNIT_A, std::string_view ROLE_A, int32_t UNIT_B, std::string_view ROLE_B,
+                    std::string_view WHY) {
+  // The piece that names one file: its role, then its name on a line of
+  // its own (put in as a string), or the unit's number.
+  const auto piece = [](std::string_view lead, int32_t unit, std::string_view role, std::string& name) {
+    std::string p(lead);
+    for (const char c : role) {
+      if (c == '%' || c == '\\') p += '\\';
+      p += c;
+    }
+    name = unit < 0 ? std::string() : host::unit_full_name(unit);
+    if (name.empty()) {
+      p += " %t";
+      name = "on unit number " + std::to_string(unit);
+    } else {
+      p += R"(\n    '%t')";
+    }
+    return p;
+  };
+  std::string a, b;
+  const std::string first = piece(R"(\n \%\% The )", UNIT_A, ROLE_A, a);
+  const std::string second = piece(R"(\n    and the )", UNIT_B, ROLE_B, b);
+  ++g_naming_lines;
+  g_naming = true;
+  std::string scratch;
+  WQTOG('t', 0, first, second, R"(\n    disagree: %t.)", a, b, WHY, 0, 0, 0.0f, 0.0f, scratch);
+  g_naming = false;
+}
+
 namespace {
 std::vector<int32_t>& statement_units() {
   static std::vector<int32_t> u;

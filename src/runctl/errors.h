@@ -76,6 +76,13 @@ void name_unit_file(int32_t UNIT, int STATUS);
 // the unit, " %% The file on unit number <unit> is damaged: <WHY>.".
 void damaged_unit_file(int32_t UNIT, std::string_view WHY);
 
+// Written when two files that must agree do not and either may be the
+// damaged one: " %% The <ROLE_A> '<name A>' and the <ROLE_B> '<name B>'
+// disagree: <WHY>." (each name on a line of its own; a unit with no file
+// on it is told by its number).
+void files_disagree(int32_t UNIT_A, std::string_view ROLE_A, int32_t UNIT_B, std::string_view ROLE_B,
+                    std::string_view WHY);
+
 // The file a reader is reading. While one lives, the first trace line of
 // an error raised under it (PERET, PERETM) is preceded by the line that
 // names the file on UNIT (name_unit_file with status 0), unless a line

@@ -733,6 +733,10 @@ struct TableChange {
   // the change (the run's results must be the same), or none (the same as
   // the undamaged file's).
   std::function<void(Bytes&)> equivalent = nullptr;
+  // Refused once the preliminary pass begins, before any statement of it
+  // is carried out (a table checked against the program's own arrays),
+  // rather than at start-up.
+  bool in_the_pass = false;
 };
 
 class TableFileReferences : public ::testing::TestWithParam<TableChange> {};
@@ -779,7 +783,14 @@ TEST_P(TableFileReferences, AreCheckedBeforeTheRunComputes) {
     const std::string r = unwrapped(refusal(run.out));
     EXPECT_NE(r.find("novek.axt'"), std::string::npos) << tail;
     EXPECT_NE(r.find(c.refusal), std::string::npos) << tail;
-    EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
+    if (c.in_the_pass) {
+      const size_t pass = run.out.find(kComputing);
+      EXPECT_NE(pass, std::string::npos) << tail;
+      EXPECT_EQ(run.out.find("Set '"), std::string::npos) << tail;
+      EXPECT_EQ(run.out.find("Reading '"), std::string::npos) << tail;
+    } else {
+      EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.file("johansen.sl4")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("summary.har")));
@@ -825,10 +836,15 @@ INSTANTIATE_TEST_SUITE_P(
         TableChange{"LevelsCoefficientOverOtherSets", "johansen.cmf",
                     [](Bytes& b) { set_int_entry(b, "VCLV", regional_variable(b), 4); },
                     "table 'VCLV' holds '4', a coefficient over other sets than the variable's"},
-        // A variable's set made 2 (COMM, 5 elements) where it was 1 (REG).
+        // A variable's set made 2 (COMM, 5 elements) where it was 1 (REG),
+        // or 3, a set of 3 elements as REG: refused against the program's
+        // own array of the variable.
         TableChange{"VariableOverAnotherSet", "johansen.cmf",
                     [](Bytes& b) { set_int_entry(b, "VSTN", first_argument(b, "VNIN", regional_variable(b)), 2); },
-                    "a set of 5 elements where its table 'VCDM' gives that argument 3"},
+                    "of its table 'VSTN' holds '2', where this program's array V", nullptr, true},
+        TableChange{"VariableOverAnotherSetOfTheSameSize", "johansen.cmf",
+                    [](Bytes& b) { set_int_entry(b, "VSTN", first_argument(b, "VNIN", regional_variable(b)), 3); },
+                    "of its table 'VSTN' holds '3', where this program's array V", nullptr, true},
         // A coefficient's first argument REG made COMM.
         TableChange{"CoefficientOverAnotherSet", "novek.cmf",
                     [](Bytes& b) {
@@ -836,10 +852,12 @@ INSTANTIATE_TEST_SUITE_P(
                       while (int_entry(b, "CSTN", k) != 1) ++k;
                       set_int_entry(b, "CSTN", k, 2);
                     },
-                    "a set of 5 elements where its table 'CSDM' gives that argument 3"},
-        // The count of the coefficients the SLC file covers, fewer and more.
+                    "of its table 'CSTN' holds '2', where this program's array C", nullptr, true},
+        // The count of the coefficients the SLC file covers: fewer give an
+        // SLC file of the first NUCS coefficients and the same results;
+        // more are refused.
         TableChange{"FewerCoefficientsForTheSlcFile", "johansen.cmf", [](Bytes& b) { set_int_entry(b, "NUCS", 1, 2); },
-                    "its count 'NUCS' of the coefficients is 2 where the model has 366"},
+                    ""},
         TableChange{"MoreCoefficientsForTheSlcFile", "johansen.cmf",
                     [](Bytes& b) { set_int_entry(b, "NUCS", 1, 401); },
                     "its count 'NUCS' of the coefficients is 401 where the model has 366"},
@@ -1178,7 +1196,10 @@ struct StatementDamage {
   const char* name;
   const char* cmf;
   Change change;
-  const char* why;  // the text of the refusal, after the file's name
+  // A text of the refusal: after the file's name for a value the Statement
+  // file alone holds wrong, after both files' names for a mismatch with the
+  // Table file (either of which may be the damaged one).
+  const char* why;
   const char* error = "E-Statement does not fit what it names";
 };
 
@@ -1205,13 +1226,18 @@ TEST_P(DamagedDataStatement, IsRefusedNamingTheFileBeforeTheRunComputes) {
   const std::string r = unwrapped(refusal(run.out));
   // A value out of its range is reported with the range, the file named
   // on a line of its own.
-  EXPECT_NE(r.find(*d.why == 0 ? "novek.axs'" : "novek.axs' is damaged: statement "), std::string::npos) << run.out;
+  EXPECT_NE(r.find("novek.axs'"), std::string::npos) << run.out;
   EXPECT_NE(r.find(d.why), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(d.error), std::string::npos) << run.out;
   // A field that does not fit what it names may be the Table file's
-  // damage: that file is named too.
+  // damage: the two files are said to disagree, both named; a value the
+  // Statement file alone holds wrong names that file as damaged.
   if (std::string(d.error) == "E-Statement does not fit what it names") {
-    EXPECT_NE(r.find("novek.axt'"), std::string::npos) << run.out;
+    EXPECT_NE(r.find("novek.axs' and the Auxiliary Table file '"), std::string::npos) << run.out;
+    EXPECT_NE(r.find("novek.axt' disagree: statement "), std::string::npos) << run.out;
+    EXPECT_EQ(r.find("is damaged"), std::string::npos) << run.out;
+  } else if (*d.why != 0) {
+    EXPECT_NE(r.find("novek.axs' is damaged: statement "), std::string::npos) << run.out;
   }
   EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find(" Assertion '"), std::string::npos) << run.out;
@@ -1226,33 +1252,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // References in range that name the wrong thing.
         StatementDamage{"ReadStatementNumber", "novek.cmf", integer("rd", false, Field::IGNO, 239, 39),
-                        "statement 239 of it is"},
+                        "disagree: statement 239 of the Statement file is a READ, where entry 239 of the Table "
+                        "file's table 'IGTP' holds '"},
         StatementDamage{"WriteCoefficientNumber", "novek.cmf", integer("wr", false, Field::CSNO, 1),
-                        "concerns coefficient 1 where the model's statement"},
-        StatementDamage{"WriteName", "novek.cmf", write_name_lengthened, "names coefficient"},
+                        "of the Statement file concerns coefficient 1, where entry "},
+        StatementDamage{"WriteName", "novek.cmf", write_name_lengthened, "h', where entry "},
         StatementDamage{"WriteHeader", "novek.cmf", text("wr", false, Field::HEADER, 0, "ZZZZ"),
-                        "writes the header 'ZZZZ' where the model's WRITE"},
+                        "of the Statement file writes the header 'ZZZZ', where entry 1 of the Table file's table "
+                        "'WRHD' holds '"},
         StatementDamage{"DisplayCoefficientNumber", "novek.cmf", integer("ds", false, Field::CSNO, 1),
-                        "concerns coefficient 1 where the model's statement"},
+                        "of the Statement file concerns coefficient 1, where entry "},
         StatementDamage{"ReadNumberOfAnotherRead", "novek.cmf", integer("rd", false, Field::READNO, 3, 39),
-                        "is READ 3 where its statement number makes it READ"},
-        StatementDamage{"ReadFileNumber", "novek.cmf", integer("rd", false, Field::FLNO, 2, 39), "reads from logical file 2"},
+                        "disagree: statement 39 of the Statement file is READ 3, where entries 1 to 39 of the Table "
+                        "file's table 'IGTP' make it READ "},
+        StatementDamage{"ReadFileNumber", "novek.cmf", integer("rd", false, Field::FLNO, 2, 39),
+                        ") reads from logical file 2, where entry "},
         StatementDamage{"UpdateWriteOfAReadOfAnotherCoefficient", "johansen.cmf",
-                        integer("wr", true, Field::READNO, 3), "concerns READ 3, which reads coefficient"},
+                        integer("wr", true, Field::READNO, 3), "concerns READ 3 as one of coefficient "},
         // An update's WRITE to a file the run does not update: once the
         // banner "E-AFN problem" after the whole simulation.
         StatementDamage{"UpdateWriteFileNumber", "johansen.cmf", integer("wr", true, Field::FLNO, 3),
-                        "writes updated values to logical file 3"},
+                        "writes updated values to logical file 3 as a file the run updates, where entry 3 of the "
+                        "Table file's table 'FLUS' holds 'n'"},
         StatementDamage{"UpdateWriteFileNumberGragg", "gragg.cmf", integer("wr", true, Field::FLNO, 3),
-                        "writes updated values to logical file 3"},
+                        "writes updated values to logical file 3 as a file the run updates, where entry 3 of the "
+                        "Table file's table 'FLUS' holds 'n'"},
         // A coefficient kept on the coefficient work file, which the
         // example's model has not: once "E-WRITE ERROR" after the files.
         StatementDamage{"ReadOnTheWorkFile", "novek.cmf", integer("rd", false, Field::CSOW, 1, 39),
-                        "keeps coefficient"},
+                        "on the coefficient work file, where entry "},
         StatementDamage{"ReadOnTheWorkFileByTwo", "novek.cmf", integer("rd", false, Field::CSOW, 2, 39),
-                        "keeps coefficient"},
+                        "on the coefficient work file, where entry "},
         StatementDamage{"UpdateWriteOnTheWorkFile", "johansen.cmf", integer("wr", true, Field::CSOW, 2),
-                        "keeps coefficient"},
+                        "on the coefficient work file, where entry "},
         // The Parts' own texts of the Report file's Error line.
         StatementDamage{"ReadNumberBeyondTheTable", "novek.cmf", integer("rd", false, Field::READNO, 87, 39),
                         "", "E-READNO out of range"},

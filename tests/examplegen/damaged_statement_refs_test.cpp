@@ -613,14 +613,14 @@ INSTANTIATE_TEST_SUITE_P(
     Update, UpdateWriteHeader,
     ::testing::Values(
         // The byte: C208 (READ 72 from BASEDATA) made C228.
-        UpdateHeader{"AnotherHeaderJohansen", "johansen.cmf", "C00208", "C228", "'C208' (READ 72)"},
-        UpdateHeader{"AnotherHeaderGragg", "gragg.cmf", "C00208", "C228", "'C208' (READ 72)"},
+        UpdateHeader{"AnotherHeaderJohansen", "johansen.cmf", "C00208", "C228", "entry 72 of the Table file's table 'RDHD' holds 'C208'"},
+        UpdateHeader{"AnotherHeaderGragg", "gragg.cmf", "C00208", "C228", "entry 72 of the Table file's table 'RDHD' holds 'C208'"},
         // A coefficient read from the parameters (READ 2 of BASEPAR) and
         // updated into BASEDATA, given the header of another READ.
-        UpdateHeader{"HeaderOfAnotherReadOfAnotherFile", "johansen.cmf", "C00002", "C055", "'C002' (READ 2)"},
+        UpdateHeader{"HeaderOfAnotherReadOfAnotherFile", "johansen.cmf", "C00002", "C055", "entry 2 of the Table file's table 'RDHD' holds 'C002'"},
         // An update that names no READ (READ number 0): its coefficient's
         // READ is found all the same.
-        UpdateHeader{"NoReadNumber", "johansen.cmf", "C00139", "ZZZZ", "'C139' (READ 48)"}),
+        UpdateHeader{"NoReadNumber", "johansen.cmf", "C00139", "ZZZZ", "entry 48 of the Table file's table 'RDHD' holds 'C139'"}),
     [](const ::testing::TestParamInfo<UpdateHeader>& i) { return std::string(i.param.name); });
 
 // The header of the update in other letters ("c208" for "C208") is the

@@ -6,21 +6,25 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/wait.h>
 
 #include "cmdfile/auxfiles.h"
+#include "common/capture.h"
 #include "common/command.h"
 #include "common/hostunits.h"
 #include "examplegen/readtables.h"
 #include "common/runstart.h"
+#include "common/runtext.h"
 #include "common/tempdir.h"
 #include "examplegen/model.h"
 #include "examplegen/values.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/hafile.h"
 #include "files/units.h"
+#include "generated/formulas/arguments.h"
 #include "generated/formulas/group.h"
 #include "generated/formulas/layout.h"
 #include "host/hostfile.h"
@@ -213,6 +217,78 @@ TEST_P(ReadBack, HeadAndTablesCarryTheModelsStructure) {
   // routines assume.
   std::string e;
   fm::check_subsets(e);
+  EXPECT_EQ(e, "");
+}
+
+// The argument lists of the Table file are those of the program's own
+// arrays, as the program checks before its preliminary step computes:
+// those the generator writes pass; an argument count, a set, a type or a
+// variable's set changed (a set of the same size included) is refused
+// naming the Table file and the entry.
+TEST_P(ReadBack, ArgumentListsAreThoseOfTheProgramsArrays) {
+  ASSERT_NO_FATAL_FAILURE(read_all());
+  std::string e;
+  fm::check_arguments(T, e);
+  ASSERT_EQ(e, "");
+  // Coefficient 13 over sets 6, 7 and 1, C00075 over set 24 (of two
+  // elements, the array's fixed extent) then 7 and 1; variable 1 over the
+  // regions (set 1), as is set 3 of the same size.
+  const auto csn = [&](int32_t c, int32_t j) { return T.CSTNPS[static_cast<size_t>(c - 1)] - 1 + j; };
+  ASSERT_EQ(T.CSTN[static_cast<size_t>(csn(13, 2) - 1)], 7);
+  ASSERT_EQ(T.CSTN[static_cast<size_t>(csn(75, 1) - 1)], 24);
+  ASSERT_EQ(T.VSTN[0], 1);
+  // Another set of two elements than set 24.
+  int32_t two = 0;
+  for (int32_t s = 1; s <= RXINC5.NUMST && two == 0; ++s)
+    if (s != 24 && RXINC5.SZUB(s) == 2) two = s;
+  ASSERT_NE(two, 0);
+  // Another set of as many elements as the regions where there is one.
+  int32_t like = 2;
+  for (int32_t s = 2; s <= RXINC5.NUMST; ++s)
+    if (RXINC5.SZUB(s) == RXINC5.SZUB(1)) {
+      like = s;
+      break;
+    }
+  struct Case {
+    const char* what;
+    std::function<void(ModelTables&)> damage;
+    const char* error;
+    std::string text;  // after "is damaged: "
+  };
+  const Case cases[] = {
+      {"a coefficient's set", [&](ModelTables& t) { t.CSTN[static_cast<size_t>(csn(13, 2) - 1)] = 8; },
+       "E-Unexpected CSTN",
+       "entry " + std::to_string(csn(13, 2)) +
+           " of its table 'CSTN' holds '8', where this program's array C00013 takes set 7 at its dimension 2"},
+      {"a fixed extent over a set of another size", [&](ModelTables& t) { t.CSTN[static_cast<size_t>(csn(75, 1) - 1)] = 1; },
+       "E-Unexpected CSTN",
+       "entry " + std::to_string(csn(75, 1)) +
+           " of its table 'CSTN' holds '1', where this program's array C00075 takes a set of 2 elements at its "
+           "dimension 1"},
+      {"a coefficient's argument count", [](ModelTables& t) { t.CNIN[12] = 2; }, "E-Unexpected CNIN",
+       "entry 13 of its table 'CNIN' holds '2', where this program's array C00013 has 3 dimensions"},
+      {"a coefficient's type", [](ModelTables& t) { t.CSTP[1] = 'r'; }, "E-Unexpected CSTP",
+       "entry 2 of its table 'CSTP' holds 'r', where this program's array C00002 holds integers"},
+      {"a variable's set (of the same size where there is one)", [&](ModelTables& t) { t.VSTN[0] = like; },
+       "E-Unexpected VSTN",
+       "entry 1 of its table 'VSTN' holds '" + std::to_string(like) +
+           "', where this program's array V00001 takes set 1 at its dimension 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelTables damaged = T;
+    c.damage(damaged);
+    testing::Capture cap;
+    e.clear();
+    fm::check_arguments(damaged, e);
+    EXPECT_EQ(e, c.error);
+    EXPECT_NE(testing::unwrapped(cap.text()).find("is damaged: " + c.text + "."), std::string::npos) << cap.text();
+  }
+  // A fixed extent over another set of as many elements is the same extent.
+  ModelTables other = T;
+  other.CSTN[static_cast<size_t>(csn(75, 1) - 1)] = two;
+  e.clear();
+  fm::check_arguments(other, e);
   EXPECT_EQ(e, "");
 }
 

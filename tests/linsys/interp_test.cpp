@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/runtext.h"
 #include "common/tempdir.h"
 #include "host/hostfile.h"
 #include "linsys/interp.h"
@@ -168,6 +169,46 @@ TEST_F(InterpTest, NegativeConstantOnTheDiagonalBlock) {
         {3, 2 + shift, -1.0f}, {4, 3 + shift, -1.0f}, {5, 4 + shift, -1.0f}};
     EXPECT_EQ(triplets(s), want) << clsmod;
   }
+}
+
+// The variable a description is for is the one the equations expect here
+// whatever the letter case of its name; another variable is a mismatch of
+// the Statement file's description and the Table file's name of the
+// variable, either of which may be damaged: both files named, with the
+// entry of each.
+TEST_F(InterpTest, TheVariableOfADescriptionIsNamedByOneRule) {
+  Desc d;
+  d.rowsets = {1};
+  d.vref = {1};
+  d.vset = {1};
+  d.var = "X";
+  {
+    SmallSystem s(3, "nnn", 10);
+    s.t.CLSMOD = 0;
+    std::string e = errmes();
+    const std::string out = run({d}, s, {call_for("x", 3, 3)}, e);
+    ASSERT_EQ(trimmed(e), "") << out;
+    EXPECT_EQ(s.eqnz, 3);
+  }
+  host::close_all_units();
+  ASSERT_TRUE(test::open_work(kAxs, dir.file("other.axs")));
+  ASSERT_TRUE(test::open_work(kOverflow, dir.file("other.e2k")));
+  d.var = "y";
+  InterpretedCall c = call_for("x", 3, 3);
+  c.VARNO = 7;
+  SmallSystem s(3, "nnn", 10);
+  s.t.CLSMOD = 0;
+  std::string e = errmes();
+  const std::string out = run({d}, s, {c}, e);
+  EXPECT_EQ(trimmed(e), "E-Interpreted submatrices out of step");
+  const std::string shown = novek::testing::unwrapped(out);
+  EXPECT_NE(shown.find("The Auxiliary Statement file '" + dir.file("other.axs") + "' and the Auxiliary Table file"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(shown.find(" disagree: the next interpreted submatrix of the Statement file is for variable 'y', where "
+                       "entry 7 of the Table file's table 'VCNM' holds 'x', the variable the equations expect here."),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(InterpTest, CoefficientValuesFollowTheirIndices) {

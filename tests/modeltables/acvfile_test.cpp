@@ -177,25 +177,33 @@ TEST_F(Acv, Errors) {
 }
 
 // A run that writes the SLC file checks the Table file's NUCS before it
-// computes anything: the part covers every coefficient, so any other count
-// (fewer, more, negative) is refused naming the file.
-TEST_F(Acv, NucsOtherThanEveryCoefficientIsRefusedNamingTheFile) {
+// computes anything: the part holds the coefficients 1 to NUCS, so any
+// count from none to every coefficient is taken, and a count beyond the
+// coefficients or below none is refused naming the file.
+TEST_F(Acv, NucsOutsideTheCoefficientsIsRefusedNamingTheFile) {
   std::string e;
-  EXPECT_TRUE(nucs_counts_every_coefficient(A.AXTUN, T.NUMCS, e)) << e;
-  EXPECT_EQ(e, "");
   // A Table file without the count is left to the writing of the part.
   const int32_t none = open_binary("nonucs.axt", true);
   const int32_t other[1] = {3};
   PUTIM(none, "DWKP", other, 1, 1, 1, 1, "DWKP", e);
   ASSERT_EQ(e, "");
-  EXPECT_TRUE(nucs_counts_every_coefficient(none, T.NUMCS, e)) << e;
+  EXPECT_TRUE(nucs_within_coefficients(none, T.NUMCS, e)) << e;
   EXPECT_EQ(e, "");
-  for (const int32_t n : {54, 2, 56, -1}) {
+  for (const int32_t n : {55, 54, 2, 0}) {
     SCOPED_TRACE(n);
     set_nucs(n);
     Capture cap;
     e.clear();
-    EXPECT_FALSE(nucs_counts_every_coefficient(A.AXTUN, T.NUMCS, e));
+    EXPECT_TRUE(nucs_within_coefficients(A.AXTUN, T.NUMCS, e)) << cap.text();
+    EXPECT_EQ(e, "");
+    EXPECT_EQ(cap.text(), "");
+  }
+  for (const int32_t n : {56, -1}) {
+    SCOPED_TRACE(n);
+    set_nucs(n);
+    Capture cap;
+    e.clear();
+    EXPECT_FALSE(nucs_within_coefficients(A.AXTUN, T.NUMCS, e));
     EXPECT_EQ(e, "E-NUCS outside the coefficient tables");
     const std::string t = novek::testing::unwrapped(cap.text());
     EXPECT_NE(t.find(".axt' is damaged: its count 'NUCS' of the coefficients is " + std::to_string(n) +

@@ -540,9 +540,8 @@ TEST_F(AxTableTest, FilesTheRunReadsAreOldFiles) {
 
 // A number that names another thing of the model is checked against that
 // thing's own record: a variable's levels coefficient is a real one with
-// values, over the variable's sets; the argument sets of a coefficient and
-// of a variable have the sizes the file gives those arguments; a READ's
-// argument pattern fits the coefficient read; the start and end
+// values, over the variable's sets; a READ's argument pattern fits the
+// coefficient read; the start and end
 // coefficients of an intertemporal set are single integers; the files that
 // statements and sets read or write are files in use. Each mismatch names
 // the Table file with the entry and what it names, without the banner.
@@ -552,11 +551,6 @@ TEST_F(AxTableTest, NumbersNamingAnotherThingAgreeWithItsRecord) {
     std::function<void(Model&, Options&)> edit;
     const char* entry;  // "entry <k> of its table '<table>' holds '<value>', <why>"
   };
-  auto set_int = [](const char* tag, size_t at, int32_t v) {
-    return [=](const std::string& t, std::vector<int32_t>& values) {
-      if (t == tag) values.at(at) = v;
-    };
-  };
   const std::vector<Case> cases = {
       {"VCLV of a coefficient over other sets", [](Model& m, Options&) { m.vars[0].lv = 1; },
        "entry 1 of its table 'VCLV' holds '1', a coefficient over other sets than the variable's"},
@@ -564,10 +558,6 @@ TEST_F(AxTableTest, NumbersNamingAnotherThingAgreeWithItsRecord) {
        "entry 2 of its table 'VCLV' holds '3', a coefficient that is not real"},
       {"VCLV of a coefficient without values", [](Model& m, Options&) { m.vars[0].lv = 4; },
        "entry 1 of its table 'VCLV' holds '4', a coefficient that holds no values"},
-      {"VSTN of another size than VCDM", [&](Model&, Options& o) { o.edit_ints = set_int("VSTN", 0, 2); },
-       "entry 1 of its table 'VSTN' holds '2', a set of 2 elements where its table 'VCDM' gives that argument 3"},
-      {"CSTN of another size than CSDM", [&](Model&, Options& o) { o.edit_ints = set_int("CSTN", 1, 1); },
-       "entry 2 of its table 'CSTN' holds '1', a set of 3 elements where its table 'CSDM' gives that argument 2"},
       {"RDAG beyond the coefficient's arguments", [](Model& m, Options&) { m.reads[0].ag = {1}; },
        "entry 1 of its table 'RDAG' holds '1', an argument beyond those of the coefficient read"},
       {"RDAG without an argument", [](Model& m, Options&) { m.reads[1].ag = {1, 0}; },
@@ -606,6 +596,21 @@ TEST_F(AxTableTest, NumbersNamingAnotherThingAgreeWithItsRecord) {
   m.sets[3].stiecn = 3;
   EXPECT_EQ(read_all(m), "") << out;
   EXPECT_EQ(T.VCLV[0], 2);
+}
+
+// The sizes of the arguments' sets (CSDM, VCDM) are written anew by the
+// storage layout before anything reads them: the values the file holds
+// stand for nothing and are read as they stand, whatever they are.
+TEST_F(AxTableTest, ArgumentSizesTheLayoutRewritesAreReadAsTheyStand) {
+  Options o;
+  o.edit_ints = [](const std::string& t, std::vector<int32_t>& values) {
+    if (t != "CSDM" && t != "VCDM") return;
+    for (size_t k = 0; k < values.size(); ++k) values[k] = static_cast<int32_t>(k % 3 == 0 ? 7 : -2);
+  };
+  ASSERT_EQ(read_all(fixture::tiny_model(), o), "") << out;
+  EXPECT_EQ(T.csdm(2, 1), -2);
+  EXPECT_EQ(T.csdm(1, 1), 7);
+  EXPECT_EQ(T.vcdm(1, 1), 7);
 }
 
 TEST_F(AxTableTest, ListLengthsMustAgreeWithTheHead) {

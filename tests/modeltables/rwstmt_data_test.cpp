@@ -13,7 +13,9 @@
 #include <functional>
 
 #include "files/headerarray/haarrays.h"
+#include "common/runtext.h"
 #include "modeltables/extraact.h"
+#include "modeltables/flags.h"
 #include "modeltables/history.h"
 #include "modeltables/mttest.h"
 #include "modeltables/rwstmt.h"
@@ -322,6 +324,57 @@ TEST_F(DataRun, CheckOnReadWarnsOrStops) {
   values[1].assign(6, 0.0f);
   EXPECT_EQ(step({v1}), "E:Check-on-read fatal error") << transcript;
   EXPECT_EQ(values[1], std::vector<float>(6, 0.0f)) << "the values do not reach the coefficient";
+}
+
+// The rows of the write tables follow the statements of kind "wr" alone,
+// one rule for the WRITEs' own checks and for the placing of the shocks: a
+// row of another kind (here "wm" at statement 10) has none, and the WRITEs
+// after it take the rows 1 to 3. A WRITE record at that row is a mismatch
+// of the two files; a WRITE of a mapping at a "wr" row is one of the
+// WRITEs. At step 2 the WRITEs are checked and not carried out.
+TEST_F(DataRun, WritesAreNumberedAmongTheWriteStatementsAlone) {
+  Rxinc5& m = RXINC5;
+  KMRUN.MEMFIX = 1;
+  S.FSTSTP = 0;
+  S.KSTEPA = 2;
+  St w1 = stmt("wr", 12, 1, 4, "NEW1");
+  St g1 = stmt("wr", 13, 1, 5, "    ");
+  St ws = stmt("wr", 14, 2, 2, "    ");
+  ws.cstp = 's';
+  ws.csno = -3;
+  ws.args = {};
+  ws.cname = "SUBC";
+  St map = stmt("wr", 10, 2, 2, "    ");
+  map.kind = "wm";
+  map.maps1 = 1;
+  map.maps2 = 1;
+  // The tables as written: statement 10 a WRITE, WRITE 1 of V2 to out.txt.
+  ASSERT_EQ(step({map, w1, g1, ws}), "") << transcript;
+
+  // Statement 10 of another kind, the rows of the later WRITEs 1 to 3.
+  m.IGTP(10) = "wm";
+  m.NUMWR = 3;
+  for (int32_t w = 1; w <= 3; ++w) {
+    m.WRFLN(w) = m.WRFLN(w + 1);
+    m.WRHD(w) = m.WRHD(w + 1);
+  }
+  transcript.clear();
+  ASSERT_EQ(step({w1, g1, ws}), "") << transcript;
+  // The shocks follow the last WRITE to a new text file: statement 14,
+  // WRITE 3 to out.txt, found by the same rows.
+  std::string kind, e;
+  int32_t count = 0, early = 0;
+  KMLSSW(14, kind, count, early, e);
+  EXPECT_EQ(e, "");
+  EXPECT_EQ(kind, "wr");
+  EXPECT_EQ(count, 14);
+  // A WRITE record at the row of the other kind.
+  transcript.clear();
+  EXPECT_EQ(step({map}), "E-Statement does not fit what it names");
+  EXPECT_NE(testing::unwrapped(transcript).find(" disagree: statement 10 of the Statement file is a WRITE, where entry "
+                                                "10 of the Table file's table 'IGTP' holds 'wm'."),
+            std::string::npos)
+      << transcript;
 }
 
 // The extra statements of the run, on the extra-statement work file that

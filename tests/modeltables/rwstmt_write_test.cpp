@@ -582,11 +582,11 @@ TEST_F(RwMore, UpdateWriteStoresACoefficientAtTheHeaderOfItsHeaderArrayReads) {
       continue;
     }
     EXPECT_EQ(e, "E-Statement does not fit what it names") << out;
-    EXPECT_NE(novek::testing::unwrapped(out).find("stmts.axs' is damaged: statement 2 of it writes the updated coefficient 1 "
-                                           "'V1' at the header '" +
-                                           std::string(c.header) +
-                                           "', where the model's READs of it from Header Array files read it at "
-                                           "'FLOW' (READ 2)."),
+    EXPECT_NE(novek::testing::unwrapped(out).find("disagree: statement 2 of the Statement file writes the updated "
+                                                  "coefficient 1 'V1' at the header '" +
+                                                  std::string(c.header) +
+                                                  "', where entry 2 of the Table file's table 'RDHD' holds 'FLOW', "
+                                                  "the header its READs from Header Array files read it at."),
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;

@@ -1,5 +1,6 @@
 // SET statements: sizes, element names and the element-name rules; SUBSET
 // statements and their maps.
+#include "common/runtext.h"
 #include "files/headerarray/haarrays.h"
 #include "modeltables/records.h"
 #include "modeltables/sets.h"
@@ -408,6 +409,52 @@ TEST_F(SubsetTest, MapsReadFromAHeader) {
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     if (*c.status == 0) {
       EXPECT_EQ(map(1, 2), (std::vector<int32_t>{3, 1}));
+    }
+  }
+}
+
+// A subset record's header and set names are those of the model's tables
+// whatever their letter case: the map is read from the header, found by
+// the file's search that ignores case. Another header or name is a
+// disagreement of the two files, both named with their entries.
+TEST_F(SubsetTest, HeaderAndNamesInAnotherLetterCaseAreTheModels) {
+  struct Case {
+    const char* table_header;
+    fixture::SubsetRecord record;
+    const char* status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"maps", {1, 2, 1, 'n', 1, "Maps", "s2", "S1"}, "", ""},
+      {"MAPS", {1, 2, 1, 'n', 1, "MAPX", "S2", "S1"}, "E-Unexpected N1",
+       "disagree: the record of subset 1 of the Statement file reads its map at header 'MAPX', where entry 1 of "
+       "the Table file's table 'SSEH' holds 'MAPS'."},
+      {"MAPS", {1, 2, 1, 'n', 1, "MAPS", "S2", "T1"}, "E-Unexpected N1",
+       "disagree: the record of subset 1 of the Statement file names its set 1 'T1', where entry 1 of the Table "
+       "file's table 'STNM' holds 'S1'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record.header);
+    SetUp();
+    def(1, {"a", "b", "c"});
+    def(2, {"x", "y"});
+    subset(1, 2, 1);
+    std::string path = file("map" + std::to_string(++nfiles) + ".har");
+    int32_t u = fixture::open_binary(path, true);
+    std::string e, echo;
+    WQEHA(echo, e);
+    WQSEHA("off", e);
+    PUTIV(u, "MAPS", std::span<const int32_t>(std::vector<int32_t>{3, 1}), 2, 1, 2, 1, "map", e);
+    WQSEHA(echo, e);
+    close(u);
+    RXINC5.AFN(1, 1, RXINC5.MMNFL) = fixture::pad(path, 128);
+    RXINC5.SSENFN(1) = 1;
+    RXINC5.SSENHD(1) = c.table_header;
+    EXPECT_EQ(run_subset(c.record, 1), c.status) << out;
+    if (*c.status == 0) {
+      EXPECT_EQ(map(1, 2), (std::vector<int32_t>{3, 1}));
+    } else {
+      EXPECT_NE(novek::testing::unwrapped(out).find(c.message), std::string::npos) << out;
     }
   }
 }

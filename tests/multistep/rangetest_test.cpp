@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/runtext.h"
 #include "msframe.h"
 #include "modeltables/tables.h"
 #include "multistep/rangetest.h"
@@ -421,8 +422,11 @@ TEST_F(RangeStatement, OperatorAndBoundRefusedWithTheTestsTexts) {
 }
 
 // While a driver names the coefficient whose test it has read, the record
-// must be that coefficient's: its number, its name, the sets of its
-// arguments. Without one the record is taken as it stands.
+// must be that coefficient's: its number (the driver's), its name, the
+// sets of its arguments (the Table file's, so that a mismatch is a
+// disagreement of the two files). Its name in another letter case is the
+// same name. Without a driver's coefficient the record is taken as it
+// stands.
 TEST_F(RangeStatement, RecordOfAnotherCoefficientIsRefusedWhileTheDriverNamesOne) {
   // Coefficient 4 VDGA over sets 3 and 1.
   ModelTables tables;
@@ -434,20 +438,36 @@ TEST_F(RangeStatement, RecordOfAnotherCoefficientIsRefusedWhileTheDriverNamesOne
   tables.CSTN[0] = 3;
   tables.CSTN[1] = 1;
   Stmt ok;
-  Stmt number = ok, name = ok, sets = ok, fewer = ok;
+  Stmt number = ok, name = ok, sets = ok, fewer = ok, lower = ok;
   number.csno = 3;
   name.name = "VDGB";
   sets.sets = {3, 3};
   fewer.sets = {3};
+  lower.name = "vdga";
+  {
+    write({ok, lower});
+    RealArray a = big();
+    std::string e;
+    const RangeTestOf of(tables, 4);
+    std::string out = call(a, 1, 1, 1, e);
+    out += call(a, 1, 1, 1, e);
+    EXPECT_FALSE(is_err(e)) << "the name in lower case: " << e << out;
+  }
   struct Case {
     const char* what;
     Stmt s;
     const char* message;
   } cases[] = {
-      {"number", number, "names coefficient number 3, not 4"},
-      {"name", name, "names the coefficient 'VDGB'"},
-      {"sets", sets, "runs over other sets than the coefficient"},
-      {"count", fewer, "runs over other sets than the coefficient"},
+      {"number", number, "is damaged: the range test of 'VDGA' in it names coefficient number 3, not 4"},
+      {"name", name,
+       "disagree: the range test of coefficient 4 of the Statement file names it 'VDGB', where entry 4 of the "
+       "Table file's table 'CSNM' holds 'VDGA'"},
+      {"sets", sets,
+       "disagree: the range test of coefficient 4 of the Statement file runs its argument 2 over set 3, where "
+       "entry 2 of the Table file's table 'CSTN' holds '1'"},
+      {"count", fewer,
+       "disagree: the range test of coefficient 4 of the Statement file gives it the argument count 1, where "
+       "entry 4 of the Table file's table 'CNIN' holds '2'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -460,7 +480,7 @@ TEST_F(RangeStatement, RecordOfAnotherCoefficientIsRefusedWhileTheDriverNamesOne
       ASSERT_FALSE(is_err(e)) << e << out;
       out = call(a, 1, 1, 1, e);
       EXPECT_EQ(e, "E-Damaged range-test record") << out;
-      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+      EXPECT_NE(novek::testing::unwrapped(out).find(c.message), std::string::npos) << out;
       EXPECT_NE(out.find("rt.axs'"), std::string::npos) << out;
     }
     e.clear();

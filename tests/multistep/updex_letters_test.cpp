@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/runtext.h"
 #include "common/updatefiles.h"
 #include "host/hostfile.h"
 #include "modeltables/tables.h"
@@ -207,17 +208,36 @@ TEST_F(UpdexLetters, ArraysAreThoseOfTheModelsCoefficients) {
   std::string out;
   ASSERT_FALSE(is_err(run({}, out))) << out;
   EXPECT_NEAR(values("VALS")[5], 6.0f, 1e-4);
+  // The READ's header in another letter case is the same header.
+  {
+    ModelTables lower = T;
+    lower.RDHD[0] = "vals";
+    A.TABLES = &lower;
+    ASSERT_FALSE(is_err(run({}, out))) << out;
+    EXPECT_NEAR(values("VALS")[5], 6.0f, 1e-4);
+  }
 
+  // Either file may be the damaged one: the two are said to disagree, with
+  // what the update record holds and the Table file's entry.
   struct Case {
     const char* what;
     std::function<void(ModelTables&)> change;
     const char* message;
   } cases[] = {
-      {"sets", [](ModelTables& t) { t.CSTN[0] = 2; }, "runs over other sets than the coefficient"},
-      {"count", [](ModelTables& t) { t.CNIN[0] = 1; }, "runs over other sets than the coefficient"},
-      {"type", [](ModelTables& t) { t.CSTP[0] = 'i'; }, "gives it the type 'r', the coefficient's is 'i'"},
-      {"READ", [](ModelTables& t) { t.RDCSNO[0] = 2; }, "names READ 1, which reads another coefficient"},
-      {"header", [](ModelTables& t) { t.RDHD[0] = "VALX"; }, "stores it at header 'VALS', its READ at 'VALX'"},
+      {"sets", [](ModelTables& t) { t.CSTN[0] = 2; },
+       "the update of 'VAL' of the Statement file runs its index 1 over set 1, where entry 1 of the Table file's "
+       "table 'CSTN' holds '2'"},
+      {"count", [](ModelTables& t) { t.CNIN[0] = 1; },
+       "the update of 'VAL' of the Statement file gives it the index count 2, where entry 1 of the Table file's "
+       "table 'CNIN' holds '1'"},
+      {"type", [](ModelTables& t) { t.CSTP[0] = 'i'; },
+       "the update of 'VAL' of the Statement file gives it the type 'r', where entry 1 of the Table file's table "
+       "'CSTP' holds 'i'"},
+      {"READ", [](ModelTables& t) { t.RDCSNO[0] = 2; },
+       "the update of 'VAL' of the Statement file names READ 1, where the Table file's READ 1 reads coefficient 2"},
+      {"header", [](ModelTables& t) { t.RDHD[0] = "VALX"; },
+       "the update of 'VAL' of the Statement file stores it at header 'VALS', where entry 1 of the Table file's "
+       "table 'RDHD' holds 'VALX', the header of its READ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,8 +245,9 @@ TEST_F(UpdexLetters, ArraysAreThoseOfTheModelsCoefficients) {
     c.change(changed);
     A.TABLES = &changed;
     EXPECT_EQ(run({}, out), "E-Damaged BUDX record") << out;
-    EXPECT_NE(out.find(c.message), std::string::npos) << out;
-    EXPECT_NE(out.find("s.axs'"), std::string::npos) << out;
+    const std::string shown = novek::testing::unwrapped(out);
+    EXPECT_NE(shown.find("s.axs' and the Auxiliary Table file "), std::string::npos) << out;
+    EXPECT_NE(shown.find(std::string(" disagree: ") + c.message + "."), std::string::npos) << out;
   }
 }
 

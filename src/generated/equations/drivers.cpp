@@ -22,6 +22,7 @@ bool interpreted_call(std::string_view driver, const Equation& q, const Call& c,
     return false;
   }
   k.VARNAM = A.VCNM[v - 1];
+  k.VARNO = c.v;
   k.VCSZ = A.VARSIZ[v - 1];
   k.EQSZ = A.EQSIZ[e - 1];
   k.VARSTA = A.VARSTA[v - 1];

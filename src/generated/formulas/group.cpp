@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "generated/formulas/arguments.h"
 #include "generated/formulas/layout.h"
 #include "modeltables/sets.h"
 #include "modules/stores.h"
@@ -196,6 +197,7 @@ using fm::g_exec;
 void M00001(DataPhaseArgs& A, std::string& ERRMES) {
   if (A.RUN.PRELIM) {
     g_exec.check_subsets(ERRMES);
+    if (!is_error(ERRMES)) fm::check_arguments(A.RT.T, ERRMES);
     if (is_error(ERRMES)) return PERET("M00001");
   }
   fm::run_group("M00001", fm::group_blocks(1), A, ERRMES);
