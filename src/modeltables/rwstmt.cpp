@@ -470,6 +470,19 @@ bool fits_model(const Stmt& x, std::string& ERRMES) {
     if ((st.CSOW != 0) != (T.CSOW[k] != 0))
       return refused(std::string(st.CSOW != 0 ? "keeps " : "does not keep ") + what +
                      " on the coefficient work file, which the model " + (T.CSOW[k] != 0 ? "does" : "does not"));
+    // Whether the coefficient is updated between steps is the program's
+    // own (its update routine): a READ takes its values of the later
+    // steps, and an update's WRITE the values it writes, from the update
+    // store exactly when it is.
+    if (x.S.OWNUPD != 0 && (x.is_read() || st.UPDMOD != 0) && x.S.UPDALT == 0 &&
+        (st.CSUPD == 'y') != (update_shape(st.CSNO).form != Form::none)) {
+      damaged_unit_file(x.S.AXSUN, "statement " + std::to_string(st.IGNO) + " of it marks " + what + " " +
+                                       (st.CSUPD == 'y' ? "updated" : "not updated") + " ('" +
+                                       shown_text(std::string(1, st.CSUPD)) + "'), which the program " +
+                                       (st.CSUPD == 'y' ? "does not update" : "updates") + " between steps");
+      raised("E-Unexpected CSUPD", ERRMES);
+      return false;
+    }
   } else if (st.CSTP == 's' && -st.CSNO <= m.STNM.extent() && trim_right(st.CNAME) != trim_right(m.STNM(-st.CSNO))) {
     return refused("names set " + std::to_string(-st.CSNO) + " " + name(st.CNAME) + ", which the model calls " +
                    name(m.STNM(-st.CSNO)));

@@ -1134,6 +1134,20 @@ bool write_name_lengthened(Bytes& b) {
   return false;
 }
 
+// The updated flag CSUPD of the first statement of the kind whose flag is
+// FROM made TO.
+Change updated_flag(const std::string& kind, bool update, char from, char to) {
+  return [=](Bytes& b) {
+    const auto all = data_statements(b);
+    const DataStatement* s = statement_of(b, all, kind, update, 0, [&](const DataStatement& x) {
+      return b[field_at(b, x, Field::CSUPD)] == static_cast<unsigned char>(from);
+    });
+    if (s == nullptr) return false;
+    b[field_at(b, *s, Field::CSUPD)] = static_cast<unsigned char>(to);
+    return true;
+  };
+}
+
 struct StatementDamage {
   const char* name;
   const char* cmf;
@@ -1223,6 +1237,21 @@ INSTANTIATE_TEST_SUITE_P(
                         text("rd", false, Field::TXOO, 1, std::string(1, '\x01'), 39), "holds", "E-Unexpected TXOO"},
         StatementDamage{"ControlCharacterAsUpdatedFlag", "novek.cmf",
                         text("rd", false, Field::CSUPD, 0, std::string(1, '\0'), 39), "holds the letter",
+                        "E-Unexpected CSUPD"},
+        // Whether a coefficient is updated between steps is the program's:
+        // a READ that would not take an updated coefficient's later values
+        // from the update store, an update's WRITE that would write its
+        // values before the update (both once exit 0 with other results),
+        // and either for a coefficient that has no update.
+        StatementDamage{"UpdatedCoefficientReadAsNotUpdated", "gragg.cmf", updated_flag("rd", false, 'y', 'x'),
+                        "not updated ('x'), which the program updates between steps", "E-Unexpected CSUPD"},
+        StatementDamage{"UpdateWriteOfAnUpdatedCoefficientAsNotUpdated", "johansen.cmf",
+                        updated_flag("wr", true, 'y', 'z'), "not updated ('z'), which the program updates between steps",
+                        "E-Unexpected CSUPD"},
+        StatementDamage{"ReadOfACoefficientWithoutUpdateAsUpdated", "johansen.cmf", updated_flag("rd", false, 'n', 'y'),
+                        "updated ('y'), which the program does not update between steps", "E-Unexpected CSUPD"},
+        StatementDamage{"UpdateWriteOfACoefficientWithoutUpdateAsUpdated", "johansen.cmf",
+                        updated_flag("wr", true, 'n', 'y'), "updated ('y'), which the program does not update between steps",
                         "E-Unexpected CSUPD"}),
     [](const ::testing::TestParamInfo<StatementDamage>& i) { return std::string(i.param.name); });
 
@@ -1243,20 +1272,6 @@ struct AcceptedValue {
   // from those of the file as written.
   bool other = false;
 };
-
-// The updated flag CSUPD of the first statement of the kind whose flag is
-// FROM made TO.
-Change updated_flag(const std::string& kind, bool update, char from, char to) {
-  return [=](Bytes& b) {
-    const auto all = data_statements(b);
-    const DataStatement* s = statement_of(b, all, kind, update, 0, [&](const DataStatement& x) {
-      return b[field_at(b, x, Field::CSUPD)] == static_cast<unsigned char>(from);
-    });
-    if (s == nullptr) return false;
-    b[field_at(b, *s, Field::CSUPD)] = static_cast<unsigned char>(to);
-    return true;
-  };
-}
 
 class DataStatementValue : public ::testing::TestWithParam<AcceptedValue> {};
 
@@ -1335,12 +1350,10 @@ INSTANTIATE_TEST_SUITE_P(
                       nullptr},
         AcceptedValue{"BlankTextOrderOfUpdateWrite", "johansen.cmf", text("wr", true, Field::TXOO, 0, "   "), nullptr},
         // Only "y" says the coefficient is updated: a blank or another
-        // letter reads as "n", in the update's WRITE of an updated
-        // coefficient and in the later steps' READ of one.
-        AcceptedValue{"BlankUpdatedFlagOfUpdateWrite", "johansen.cmf", updated_flag("wr", true, 'y', ' '),
-                      updated_flag("wr", true, 'y', 'n')},
-        AcceptedValue{"OtherUpdatedFlagOfLaterRead", "gragg.cmf", updated_flag("rd", false, 'y', 'x'),
-                      updated_flag("rd", false, 'y', 'n'), true}),
+        // letter reads as "n", in the update's WRITE of a coefficient that
+        // is not updated and in the READ of one.
+        AcceptedValue{"BlankUpdatedFlagOfUpdateWrite", "johansen.cmf", updated_flag("wr", true, 'n', ' '), nullptr},
+        AcceptedValue{"OtherUpdatedFlagOfRead", "gragg.cmf", updated_flag("rd", false, 'n', 'x'), nullptr}),
     [](const ::testing::TestParamInfo<AcceptedValue>& i) { return std::string(i.param.name); });
 
 }  // namespace
