@@ -1336,13 +1336,14 @@ INSTANTIATE_TEST_SUITE_P(
         // a READ that would not take an updated coefficient's later values
         // from the update store, an update's WRITE that would write its
         // values before the update (both once exit 0 with other results),
-        // and either for a coefficient that has no update.
+        // and either for a coefficient that has no update. (A one-step run
+        // never reads a READ's flag: below.)
         StatementDamage{"UpdatedCoefficientReadAsNotUpdated", "gragg.cmf", updated_flag("rd", false, 'y', 'x'),
                         "not updated ('x'), which the program updates between steps", "E-Unexpected CSUPD"},
         StatementDamage{"UpdateWriteOfAnUpdatedCoefficientAsNotUpdated", "johansen.cmf",
                         updated_flag("wr", true, 'y', 'z'), "not updated ('z'), which the program updates between steps",
                         "E-Unexpected CSUPD"},
-        StatementDamage{"ReadOfACoefficientWithoutUpdateAsUpdated", "johansen.cmf", updated_flag("rd", false, 'n', 'y'),
+        StatementDamage{"ReadOfACoefficientWithoutUpdateAsUpdated", "gragg.cmf", updated_flag("rd", false, 'n', 'y'),
                         "updated ('y'), which the program does not update between steps", "E-Unexpected CSUPD"},
         StatementDamage{"UpdateWriteOfACoefficientWithoutUpdateAsUpdated", "johansen.cmf",
                         updated_flag("wr", true, 'n', 'y'), "updated ('y'), which the program does not update between steps",
@@ -1447,7 +1448,10 @@ INSTANTIATE_TEST_SUITE_P(
         // letter reads as "n", in the update's WRITE of a coefficient that
         // is not updated and in the READ of one.
         AcceptedValue{"BlankUpdatedFlagOfUpdateWrite", "johansen.cmf", updated_flag("wr", true, 'n', ' '), nullptr},
-        AcceptedValue{"OtherUpdatedFlagOfRead", "gragg.cmf", updated_flag("rd", false, 'n', 'x'), nullptr}),
+        AcceptedValue{"OtherUpdatedFlagOfRead", "gragg.cmf", updated_flag("rd", false, 'n', 'x'), nullptr},
+        // A one-step run takes no READ's values from the update store: it
+        // never reads the flag of a READ, whatever it holds.
+        AcceptedValue{"UpdatedFlagOfAReadInAOneStepRun", "johansen.cmf", updated_flag("rd", false, 'y', 'x'), nullptr}),
     [](const ::testing::TestParamInfo<AcceptedValue>& i) { return std::string(i.param.name); });
 
 }  // namespace
