@@ -79,6 +79,7 @@ RwStep& rw_step(Start& S, Run& R) {
   const OptionFlags& O = S.OPT;
   W.CALLER = "km";
   W.NSTMT = 1;
+  W.OWNUPD = 1;
   W.FSTSTP = L.STP1P1;
   W.DODS = R.sw.DODSP;
   W.DOWR = R.sw.DOWR;

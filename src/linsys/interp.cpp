@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "linsys/assembly.h"
@@ -124,6 +125,32 @@ bool check_set(const InterpretedContext& C, int32_t set, std::string& ERRMES) {
   return refuse("names a set outside the set table", set, kFormat, ERRMES);
 }
 
+// The set of index reference REF (a valid loop index).
+int32_t index_set(const Description& d, int32_t ref) {
+  return d.sets[static_cast<size_t>(ref <= 4 ? ref - 1 : d.n1 + ref - 5)];
+}
+
+// Whether the elements of set INDEX, which an index runs over, are the
+// first ones of set ARG, in their order: the positions the index gives
+// are then those of its elements in ARG. Both sets are in the table and
+// INDEX is no larger than ARG.
+bool same_positions(const InterpretedContext& C, int32_t index, int32_t arg) {
+  if (index == arg) return true;
+  if (C.STELST == nullptr || C.ELAD == nullptr || C.STEL == nullptr) return false;
+  if (C.STELST[index - 1] != 'k' || C.STELST[arg - 1] != 'k' || C.SSZ[index - 1] > C.SSZ[arg - 1]) return false;
+  const auto lower = [](std::string_view t) {
+    std::string l(trim_right(t));
+    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+  };
+  for (int64_t k = 1; k <= C.SSZ[index - 1]; ++k) {
+    const int64_t a = int64_t{C.ELAD[index - 1]} - 2 + k, b = int64_t{C.ELAD[arg - 1]} - 2 + k;
+    if (a < 0 || b < 0 || a >= C.MMEL || b >= C.MMEL) return false;
+    if (lower(C.STEL[a]) != lower(C.STEL[b])) return false;
+  }
+  return true;
+}
+
 // The loop and argument extents of a description that is computed, with
 // every check against the call; false with ERRMES set.
 struct Extents {
@@ -162,6 +189,8 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
     if (!valid_reference(d, ref)) return refuse("refers to an index it does not have", ref, kFormat, ERRMES);
     const int32_t top = ref < 0 ? -ref : x.loop[static_cast<size_t>(ref - 1)];
     if (top > dim) return refuse("runs beyond an argument of its variable", top, kFormat, ERRMES);
+    if (ref > 0 && !same_positions(C, index_set(d, ref), d.vset[static_cast<size_t>(a)]))
+      return refuse("runs an index over other elements than its variable's argument", ref, kFormat, ERRMES);
     x.vstride[static_cast<size_t>(a)] = cols;
     cols *= dim;
   }
@@ -179,6 +208,12 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
       if (!valid_reference(d, ref)) return refuse("refers to an index it does not have", ref, kFormat, ERRMES);
       const int32_t top = ref < 0 ? -ref : x.loop[static_cast<size_t>(ref - 1)];
       if (top > ext) return refuse("runs beyond an argument of its coefficient", top, kFormat, ERRMES);
+      const int32_t set = d.cset[static_cast<size_t>(a)];
+      if (ref > 0 && (!check_set(C, set, ERRMES) || !same_positions(C, index_set(d, ref), set))) {
+        return is_error(ERRMES) ? false
+                                : refuse("runs an index over other elements than its coefficient's argument", ref,
+                                         kFormat, ERRMES);
+      }
       x.cstride[static_cast<size_t>(a)] = stride;
     }
     stride *= ext;

@@ -25,7 +25,11 @@
 // limits of the format, against the set table, against the extents of the
 // coefficient array, and against the call (the variable the driver expects,
 // the equation's rows and the variable's columns), so that a skipped or
-// extra call stops at the first mismatch instead of shifting entries.
+// extra call stops at the first mismatch instead of shifting entries. An
+// index that runs through an argument of the variable or the coefficient
+// gives the positions of that argument: it runs over the argument's set, or
+// over a set whose elements are the first ones of the argument's set, in
+// their order (the entries then land on the elements the index names).
 #pragma once
 
 #include <array>
@@ -44,6 +48,14 @@ struct InterpretedContext {
   int32_t AXSUN = 0;             // Auxiliary Statement file
   int32_t MMNST = 0;             // sets in the set table
   const int32_t* SSZ = nullptr;  // current set sizes
+  // The sets' element names, by which an index is matched with the
+  // argument it runs through: set s has them when STELST[s - 1] is "k",
+  // its element k at STEL[ELAD[s - 1] - 2 + k] (of MMEL). Null where they
+  // are not known: an index then runs over the argument's own set.
+  const char* STELST = nullptr;
+  const int32_t* ELAD = nullptr;
+  const std::string* STEL = nullptr;
+  int64_t MMEL = 0;
   int32_t STEPCN = 1;            // the solve within the pass, Newton corrections counted
   int32_t ECHO1 = 0;             // echo each submatrix
   AssemblyTarget* target = nullptr;  // store, closure, right-hand sides, flags

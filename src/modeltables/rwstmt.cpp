@@ -517,6 +517,22 @@ bool fits_model(const Stmt& x, std::string& ERRMES) {
       return disagree(std::string(st.CSOW != 0 ? "keeps " : "does not keep ") + what +
                           " on the coefficient work file",
                       table_holds("CSOW", st.CSNO, T.CSOW[k] != 0 ? "y" : "n"));
+    // Whether the coefficient is updated between steps is the program's
+    // own (its update routine): an update's WRITE writes, and a READ at
+    // the later steps of a pass takes, the values of the update store
+    // exactly when it is. The flag is checked where the run reads it: in
+    // an update's WRITE, and in a READ at a later step or in a pass of
+    // several steps (a one-step run never reads it there).
+    const bool read_later = x.is_read() && ((x.S.FSTSTP == 0 && !KMRUN.PRELIM) || x.S.NITER > 1);
+    if (x.S.OWNUPD != 0 && (read_later || st.UPDMOD != 0) && x.S.UPDALT == 0 &&
+        (st.CSUPD == 'y') != (update_shape(st.CSNO).form != Form::none)) {
+      damaged_unit_file(x.S.AXSUN, "statement " + std::to_string(st.IGNO) + " of it marks " + what + " " +
+                                       (st.CSUPD == 'y' ? "updated" : "not updated") + " ('" +
+                                       shown_text(std::string(1, st.CSUPD)) + "'), which the program " +
+                                       (st.CSUPD == 'y' ? "does not update" : "updates") + " between steps");
+      raised("E-Unexpected CSUPD", ERRMES);
+      return false;
+    }
   } else if (st.CSTP == 's' && -st.CSNO <= m.STNM.extent() && !same_model_name(st.CNAME, m.STNM(-st.CSNO))) {
     return disagree("names set " + std::to_string(-st.CSNO) + " " + name(st.CNAME),
                     table_holds("STNM", -st.CSNO, m.STNM(-st.CSNO)));

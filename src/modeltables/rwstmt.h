@@ -46,6 +46,11 @@ struct RwStep {
   int32_t DWSDIS = 0, DWSTRM = 0;  // displays / writes to the terminal at all steps
   std::string TRMORD = "row";      // order of writes to the terminal
   int32_t UPDALT = 0;
+  // The statements are those of the program's own model, whose update
+  // routines say which coefficients are updated between steps: the
+  // updated flag of a READ and of an update's WRITE is checked against
+  // them.
+  int32_t OWNUPD = 0;
   int32_t NEWPG = 1, NOIDEN = 0, ROWS1D = 1;  // Display switches
   int32_t PAGE = 0, LINE = 0;                 // Display page state (in/out)
   int32_t NEL = 0;                            // no element labels on text files

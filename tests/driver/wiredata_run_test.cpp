@@ -28,6 +28,7 @@
 #include "generated/formulas/group.h"
 #include "host/environment.h"
 #include "modeltables/rwframe.h"
+#include "storage/shapes.h"
 #include "support/fixture.h"
 
 namespace novek::driver {
@@ -154,6 +155,9 @@ void data_records(int32_t u, int32_t nsets) {
     const char* cnames[] = {"SC", "NE", "POP", "FLOW"};
     s.cname = cnames[csno - 1];
     s.cstp = csno == 2 ? 'i' : 'r';
+    // The coefficients of the program's storage are updated between steps
+    // where its update routines update them: the statements say so.
+    s.csupd = update_shape(csno).form != Form::none ? 'y' : 'n';
     return s;
   };
   const int32_t n = nsets + 1;  // statement number of the subset

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -17,6 +18,7 @@
 #include "common/framedrecords.h"
 #include "common/runtext.h"
 #include "common/tempdir.h"
+#include "examplegen/runoutputs.h"
 #include "simulation/simfiles.h"
 
 namespace novek {
@@ -168,37 +170,82 @@ INSTANTIATE_TEST_SUITE_P(
 namespace novek {
 namespace {
 
+// What the sweeps found in the runs of damaged copies that exited 0.
+struct ExitZeroTally {
+  int runs = 0;     // exited 0
+  int same = 0;     // with the outputs of the undamaged files
+  std::map<std::string, int> allowed;  // with outputs that differ only where the field's meaning allows, by field
+
+  std::string shown() const {
+    std::string t = std::to_string(runs) + " exit 0: " + std::to_string(same) + " with the undamaged outputs";
+    for (const auto& [field, n] : allowed) t += ", " + std::to_string(n) + " differing as " + field + " allows";
+    return t;
+  }
+};
+
+// The field of the input FILE (GOOD as written) in which its byte AT
+// falls, by the names of the table of what fields mean (below).
+std::string damaged_field(const std::string& file, const Bytes& good, size_t at);
+
+// Judges a run of a damaged copy (SHOWN, the damage of FIELD of FILE) that
+// exited 0 with the outputs GOT, against the undamaged files' GOOD: the
+// same outputs, or outputs that differ only where the field's meaning may
+// change them; anything else fails the test.
+void judge_exit_zero(const std::string& file, const std::string& field,
+                     const std::string& shown, const testing::RunOutputs& good, const testing::RunOutputs& got,
+                     ExitZeroTally& tally);
+
+// The undamaged outputs of a run of CMF in a copy of the INPUTS of BASE.
+testing::RunOutputs undamaged_outputs(const TempDir& base, const std::vector<std::string>& inputs,
+                                      const std::string& cmf) {
+  TempDir dir;
+  for (const std::string& f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
+  const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + cmf);
+  EXPECT_EQ(run.rc, 0) << "the undamaged files\n" << run.out;
+  return testing::run_outputs(dir, run.out, inputs);
+}
 
 // Truncated and damaged copies of each binary input of the example (3
 // regions, 5 commodities), at records spread over the file: cut before a
 // record, cut inside it, its framing damaged, a byte of its data changed.
 // A copy may still be read (a changed value can be a valid one); every
 // copy that is refused is refused with exit code 1 and the damaged file
-// named in the lines of the refusal, never as an internal program error.
+// named in the lines of the refusal, never as an internal program error;
+// every copy read gives the outputs of the undamaged files, but where the
+// damaged field's meaning may change them.
 TEST(DamagedInputSweep, EveryRefusalNamesTheDamagedFile) {
   TempDir base;
   ASSERT_EQ(generate(base.path(), 3, 5).rc, 0);
-  const char* inputs[] = {"novek.cmf", "novek.axs", "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+  const std::vector<std::string> inputs = {"novek.cmf",    "novek.axs",    "novek.axt",
+                                           "basedata.har", "baseparm.har", "basesets.har"};
+  const testing::RunOutputs good_outputs = undamaged_outputs(base, inputs, "novek.cmf");
+  ExitZeroTally tally;
   struct Damage {
     const char* what;
     std::function<Bytes(const Bytes&, const Record&)> make;
+    // The byte changed, for a copy that is not cut.
+    std::function<size_t(const Record&)> at;
   };
   const Damage damages[] = {
-      {"cut before the record", [](const Bytes& b, const Record& r) { return Bytes(b.begin(), b.begin() + long(r.start)); }},
+      {"cut before the record",
+       [](const Bytes& b, const Record& r) { return Bytes(b.begin(), b.begin() + long(r.start)); }, nullptr},
       {"cut inside the record",
-       [](const Bytes& b, const Record& r) { return Bytes(b.begin(), b.begin() + long(r.at + r.length / 2)); }},
+       [](const Bytes& b, const Record& r) { return Bytes(b.begin(), b.begin() + long(r.at + r.length / 2)); },
+       nullptr},
       {"framing of the record damaged",
        [](const Bytes& b, const Record& r) {
          Bytes d = b;
          d[r.start] ^= 0x40;
          return d;
-       }},
+       },
+       [](const Record& r) { return r.start; }},
       {"a byte of the record changed",
        [](const Bytes& b, const Record& r) {
          Bytes d = b;
          if (r.length > 0) d[r.at + r.length / 2] ^= 0xFF;
          return d;
-       }},
+       },
+       [](const Record& r) { return r.at + r.length / 2; }},
   };
   // Besides six records spread over each file (its first and its last
   // among them), records of the Auxiliary files whose changed kind, count
@@ -228,12 +275,16 @@ TEST(DamagedInputSweep, EveryRefusalNamesTheDamagedFile) {
         const Bytes damaged = d.make(good, rs[k]);
         if (damaged == good) continue;
         TempDir dir;
-        for (const char* f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
+        for (const std::string& f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
         put_bytes(dir.file(file), damaged);
         const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf novek.cmf");
         EXPECT_EQ(run.out.find("Sanitizer"), std::string::npos) << what << "\n" << run.out;
         EXPECT_EQ(run.out.find("runtime error"), std::string::npos) << what << "\n" << run.out;
-        if (run.rc == 0) continue;
+        if (run.rc == 0) {
+          const std::string field = d.at ? damaged_field(file, good, d.at(rs[k])) : "the file cut short";
+          judge_exit_zero(file, field, what, good_outputs, testing::run_outputs(dir, run.out, inputs), tally);
+          continue;
+        }
         ++refused;
         EXPECT_EQ(run.rc, 1) << what;
         EXPECT_NE(refusal(run.out).find(std::string(file) + "'"), std::string::npos)
@@ -246,6 +297,7 @@ TEST(DamagedInputSweep, EveryRefusalNamesTheDamagedFile) {
   }
   // Most copies are refused (a cut file always is).
   EXPECT_GT(refused, 60);
+  std::printf("[ sweep    ] %d refused, %s\n", refused, tally.shown().c_str());
 }
 
 }  // namespace
@@ -259,7 +311,9 @@ namespace {
 // of a Header Array array) its data type replaced by another. A copy may
 // still be read; every copy that is refused is refused with exit code 1,
 // the damaged file named in the lines of the refusal, no internal-error
-// banner, and no request for memory sized by the damaged count.
+// banner, and no request for memory sized by the damaged count; every copy
+// read gives the outputs of the undamaged files (computed once for the
+// entry), but where the damaged field's meaning may change them.
 enum class FieldDamage { zero, negative, huge, flipped, type };
 
 struct FieldSweep {
@@ -304,12 +358,19 @@ bool second_record(const std::vector<Record>& rs, size_t k) {
   return k > 0 && rs[k - 1].length == 4 && rs[k].length >= 84;
 }
 
+// One damaged copy: what was done, the copy, and the first byte changed.
+struct FieldDamageCopy {
+  std::string what;
+  Bytes bytes;
+  size_t at;
+};
+
 // The damages of record K: two fields, each with its own damage, chosen
 // from K so that the sample runs over every field kind and every damage
 // as the records go by. A second record gets one damage at its dimension
 // count or its dimensions (the fields at 80 and on) and one at its type.
-std::vector<std::pair<std::string, Bytes>> field_damages(const Bytes& b, const std::vector<Record>& rs, size_t k) {
-  std::vector<std::pair<std::string, Bytes>> out;
+std::vector<FieldDamageCopy> field_damages(const Bytes& b, const std::vector<Record>& rs, size_t k) {
+  std::vector<FieldDamageCopy> out;
   const Record& r = rs[k];
   const size_t slots = r.length / 4;
   if (slots == 0) return out;
@@ -336,7 +397,8 @@ std::vector<std::pair<std::string, Bytes>> field_damages(const Bytes& b, const s
     } else {
       std::memcpy(&c[at], &v, 4);
     }
-    if (c != b) out.emplace_back("record " + std::to_string(k) + ", byte " + std::to_string(offset) + ": " + what, c);
+    if (c != b)
+      out.push_back({"record " + std::to_string(k) + ", byte " + std::to_string(offset) + ": " + what, c, at});
   };
   if (second_record(rs, k)) {
     const size_t dims = (r.length - 80) / 4;
@@ -367,8 +429,10 @@ TEST_P(DamagedFieldSweep, EveryRefusalNamesTheFileWithoutBannerOrMemoryRequest) 
   TempDir base;
   ASSERT_EQ(generate(base.path(), 3, 5).rc, 0);
   ASSERT_NO_FATAL_FAILURE(short_runs(base));
-  const char* inputs[] = {"novek.cmf", "johansen.cmf", "gragg.cmf", "novek.axs",
-                          "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+  const std::vector<std::string> inputs = {"novek.cmf", "johansen.cmf", "gragg.cmf", "novek.axs",
+                                           "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+  const testing::RunOutputs good_outputs = undamaged_outputs(base, inputs, p.cmf);
+  ExitZeroTally tally;
   const Bytes good = file_bytes(base.file(p.file));
   const auto rs = records(good);
   ASSERT_GT(rs.size(), 8u);
@@ -382,11 +446,11 @@ TEST_P(DamagedFieldSweep, EveryRefusalNamesTheFileWithoutBannerOrMemoryRequest) 
   for (size_t k = first; k < rs.size(); ++k) {
     if (static_cast<int>(k % static_cast<size_t>(p.parts)) != p.part) continue;
     if (seen++ % p.stride != 0) continue;
-    for (const auto& [what_here, damaged] : field_damages(good, rs, k)) {
+    for (const auto& [what_here, damaged, at] : field_damages(good, rs, k)) {
       const std::string what = std::string(p.file) + ", " + what_here;
       const std::string shown = what + " (" + p.cmf + ")";
       TempDir dir;
-      for (const char* f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
+      for (const std::string& f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
       put_bytes(dir.file(p.file), damaged);
       const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + p.cmf);
       ++runs;
@@ -394,7 +458,11 @@ TEST_P(DamagedFieldSweep, EveryRefusalNamesTheFileWithoutBannerOrMemoryRequest) 
       EXPECT_EQ(run.out.find("Sanitizer"), std::string::npos) << shown << "\n" << run.out;
       EXPECT_EQ(run.out.find("runtime error"), std::string::npos) << shown << "\n" << run.out;
       EXPECT_EQ(file_bytes(dir.file(p.file)), damaged) << shown << ": the input was changed";
-      if (run.rc == 0) continue;
+      if (run.rc == 0) {
+        judge_exit_zero(p.file, damaged_field(p.file, good, at), shown, good_outputs,
+                        testing::run_outputs(dir, run.out, inputs), tally);
+        continue;
+      }
       EXPECT_EQ(run.rc, 1) << shown << "\n" << tail;
       EXPECT_EQ(run.out.find("bytes for the arrays"), std::string::npos) << shown << ": a memory request\n" << tail;
       if (known_open(p.file, what)) continue;
@@ -407,6 +475,7 @@ TEST_P(DamagedFieldSweep, EveryRefusalNamesTheFileWithoutBannerOrMemoryRequest) 
     }
   }
   EXPECT_GT(runs, 0);
+  std::printf("[ sweep    ] %s part %d (%s): %d runs, %s\n", p.file, p.part, p.cmf, runs, tally.shown().c_str());
 }
 
 // Every record of the Header Array inputs and the Table file; every
@@ -1192,6 +1261,20 @@ bool write_name_lengthened(Bytes& b) {
   return false;
 }
 
+// The updated flag CSUPD of the first statement of the kind whose flag is
+// FROM made TO.
+Change updated_flag(const std::string& kind, bool update, char from, char to) {
+  return [=](Bytes& b) {
+    const auto all = data_statements(b);
+    const DataStatement* s = statement_of(b, all, kind, update, 0, [&](const DataStatement& x) {
+      return b[field_at(b, x, Field::CSUPD)] == static_cast<unsigned char>(from);
+    });
+    if (s == nullptr) return false;
+    b[field_at(b, *s, Field::CSUPD)] = static_cast<unsigned char>(to);
+    return true;
+  };
+}
+
 struct StatementDamage {
   const char* name;
   const char* cmf;
@@ -1295,6 +1378,22 @@ INSTANTIATE_TEST_SUITE_P(
                         text("rd", false, Field::TXOO, 1, std::string(1, '\x01'), 39), "holds", "E-Unexpected TXOO"},
         StatementDamage{"ControlCharacterAsUpdatedFlag", "novek.cmf",
                         text("rd", false, Field::CSUPD, 0, std::string(1, '\0'), 39), "holds the letter",
+                        "E-Unexpected CSUPD"},
+        // Whether a coefficient is updated between steps is the program's:
+        // a READ that would not take an updated coefficient's later values
+        // from the update store, an update's WRITE that would write its
+        // values before the update (both once exit 0 with other results),
+        // and either for a coefficient that has no update. (A one-step run
+        // never reads a READ's flag: below.)
+        StatementDamage{"UpdatedCoefficientReadAsNotUpdated", "gragg.cmf", updated_flag("rd", false, 'y', 'x'),
+                        "not updated ('x'), which the program updates between steps", "E-Unexpected CSUPD"},
+        StatementDamage{"UpdateWriteOfAnUpdatedCoefficientAsNotUpdated", "johansen.cmf",
+                        updated_flag("wr", true, 'y', 'z'), "not updated ('z'), which the program updates between steps",
+                        "E-Unexpected CSUPD"},
+        StatementDamage{"ReadOfACoefficientWithoutUpdateAsUpdated", "gragg.cmf", updated_flag("rd", false, 'n', 'y'),
+                        "updated ('y'), which the program does not update between steps", "E-Unexpected CSUPD"},
+        StatementDamage{"UpdateWriteOfACoefficientWithoutUpdateAsUpdated", "johansen.cmf",
+                        updated_flag("wr", true, 'n', 'y'), "updated ('y'), which the program does not update between steps",
                         "E-Unexpected CSUPD"}),
     [](const ::testing::TestParamInfo<StatementDamage>& i) { return std::string(i.param.name); });
 
@@ -1315,20 +1414,6 @@ struct AcceptedValue {
   // from those of the file as written.
   bool other = false;
 };
-
-// The updated flag CSUPD of the first statement of the kind whose flag is
-// FROM made TO.
-Change updated_flag(const std::string& kind, bool update, char from, char to) {
-  return [=](Bytes& b) {
-    const auto all = data_statements(b);
-    const DataStatement* s = statement_of(b, all, kind, update, 0, [&](const DataStatement& x) {
-      return b[field_at(b, x, Field::CSUPD)] == static_cast<unsigned char>(from);
-    });
-    if (s == nullptr) return false;
-    b[field_at(b, *s, Field::CSUPD)] = static_cast<unsigned char>(to);
-    return true;
-  };
-}
 
 class DataStatementValue : public ::testing::TestWithParam<AcceptedValue> {};
 
@@ -1407,12 +1492,13 @@ INSTANTIATE_TEST_SUITE_P(
                       nullptr},
         AcceptedValue{"BlankTextOrderOfUpdateWrite", "johansen.cmf", text("wr", true, Field::TXOO, 0, "   "), nullptr},
         // Only "y" says the coefficient is updated: a blank or another
-        // letter reads as "n", in the update's WRITE of an updated
-        // coefficient and in the later steps' READ of one.
-        AcceptedValue{"BlankUpdatedFlagOfUpdateWrite", "johansen.cmf", updated_flag("wr", true, 'y', ' '),
-                      updated_flag("wr", true, 'y', 'n')},
-        AcceptedValue{"OtherUpdatedFlagOfLaterRead", "gragg.cmf", updated_flag("rd", false, 'y', 'x'),
-                      updated_flag("rd", false, 'y', 'n'), true}),
+        // letter reads as "n", in the update's WRITE of a coefficient that
+        // is not updated and in the READ of one.
+        AcceptedValue{"BlankUpdatedFlagOfUpdateWrite", "johansen.cmf", updated_flag("wr", true, 'n', ' '), nullptr},
+        AcceptedValue{"OtherUpdatedFlagOfRead", "gragg.cmf", updated_flag("rd", false, 'n', 'x'), nullptr},
+        // A one-step run takes no READ's values from the update store: it
+        // never reads the flag of a READ, whatever it holds.
+        AcceptedValue{"UpdatedFlagOfAReadInAOneStepRun", "johansen.cmf", updated_flag("rd", false, 'y', 'x'), nullptr}),
     [](const ::testing::TestParamInfo<AcceptedValue>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -1516,6 +1602,418 @@ INSTANTIATE_TEST_SUITE_P(
         NeedChange{"ReadByFormulasOnlyInAJohansenRun", "johansen.cmf", 28, "", ' '},
         NeedChange{"ReadByFormulasOnlyInAGraggRun", "gragg.cmf", 28, ""}),
     [](const ::testing::TestParamInfo<NeedChange>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+using testing::OutputDifference;
+using testing::OutputPart;
+using testing::RunOutputs;
+
+// What the meaning of a field may change in the outputs of a run that
+// reads another value of it: the arrays (or, for the LOG, the kind of
+// line "statements") of one kind of output, the parts of them; an empty
+// list is any.
+struct MayChange {
+  const char* output;  // the kind of output (output_kind), "*" any
+  std::vector<std::string> where;
+  std::vector<OutputPart> parts;
+};
+
+// A field of an input that the run gives a meaning to, by which another
+// value of it gives other outputs without any file contradicting another
+// or itself: a value nothing can tell from the right one.
+struct FieldMeaning {
+  const char* file;   // "novek.axt", "novek.axs", or "*.har" for the data files
+  const char* field;  // the Table file's header; a Statement file field; a part of a data array
+  const char* meaning;
+  std::vector<MayChange> changes;
+};
+
+const std::vector<std::string> kLevels = {"STLV", "LV61", "LVOK", "LINS", "LEVB", "LEVA"};
+
+const std::vector<FieldMeaning>& field_meanings() {
+  static const std::vector<FieldMeaning> t = {
+      {"novek.axt", "CSNU", "the coefficients required at every step, which the SLC file holds",
+       {{"SLC file", {}, {}}, {"LOG", {"statements"}, {OutputPart::line}}}},
+      {"novek.axt", "NUCS", "the count of the coefficients the SLC file holds", {{"SLC file", {}, {}}}},
+      {"novek.axt", "VCLV", "each variable's levels coefficient", {{"Solution file", kLevels, {}}}},
+      {"novek.axt", "STLB", "the labels of the sets", {{"Solution file", {"STLB"}, {}}}},
+      {"novek.axt", "VCLB", "the labels of the variables", {{"Solution file", {"VCLB"}, {}}}},
+      {"novek.axt", "CSLB", "the labels of the coefficients, the long names their WRITEs give them",
+       {{"summary", {}, {OutputPart::long_name}}}},
+      {"novek.axt", "CSRI",
+       "the coefficients each statement uses, by which a step chooses the statements it carries out",
+       {{"LOG", {"statements"}, {OutputPart::line}}}},
+      {"novek.axt", "CSRC", "the coefficients the first step needs for its range tests, which it computes",
+       {{"LOG", {"statements"}, {OutputPart::line}}}},
+      {"novek.axs", "wr long name", "the long name a WRITE gives its array",
+       {{"summary", {}, {OutputPart::long_name}}, {"updated data", {}, {OutputPart::long_name}}}},
+      {"novek.axs", "wm long name", "the long name a WRITE gives its mapping",
+       {{"summary", {}, {OutputPart::long_name}}}},
+      {"novek.axs", "ds DSTEXT", "the text shown with a DISPLAY", {{"Display file", {}, {OutputPart::line}}}},
+      {"novek.axs", "interpreted constant", "a value of the model's equations", {{"*", {}, {}}}},
+      {"*.har", "values", "the model's data", {{"*", {}, {}}}},
+      {"*.har", "long name", "the long name of a data array, which the updated data and the SLC file keep",
+       {{"updated data", {}, {OutputPart::long_name}}, {"SLC file", {"RDLN"}, {OutputPart::values}}}},
+  };
+  return t;
+}
+
+// The kind of the output NAME.
+std::string output_kind(const std::string& name) {
+  auto ends = [&](const std::string& e) {
+    return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+  };
+  if (ends(".sl4")) return "Solution file";
+  if (ends(".slc")) return "SLC file";
+  if (ends(".upd")) return "updated data";
+  if (ends("summary.har")) return "summary";
+  if (ends(".dis")) return "Display file";
+  if (ends(".xac")) return "Extrapolation Accuracy file";
+  if (name == "LOG" || ends(".log")) return "LOG";
+  return name;
+}
+
+// A line of the LOG that tells of a data-phase statement the run carried
+// out (or of what it read, wrote or checked for one).
+bool statement_line(const std::string& line) {
+  static const char* const starts[] = {"Formula for '",   "Reading '",       "(Read real array", "(Integer matrix",
+                                       "Writing '",       "(Written real array", "Displaying '", "Assertion '",
+                                       "(Checking that values of '"};
+  const size_t from = line.find_first_not_of(' ');
+  if (from == std::string::npos) return false;
+  for (const char* s : starts)
+    if (line.compare(from, std::strlen(s), s) == 0) return true;
+  return false;
+}
+
+bool covers(const MayChange& c, const OutputDifference& d) {
+  const std::string kind = output_kind(d.output);
+  if (std::string(c.output) != "*" && kind != c.output) return false;
+  if (!c.parts.empty() && std::find(c.parts.begin(), c.parts.end(), d.part) == c.parts.end()) return false;
+  if (c.where.empty()) return true;
+  if (d.part == OutputPart::line)
+    return std::find(c.where.begin(), c.where.end(), "statements") != c.where.end() && statement_line(d.where);
+  return std::find(c.where.begin(), c.where.end(), d.where) != c.where.end();
+}
+
+const FieldMeaning* meaning_of(const std::string& file, const std::string& field) {
+  const bool data = file.size() > 4 && file.compare(file.size() - 4, 4, ".har") == 0;
+  for (const FieldMeaning& m : field_meanings())
+    if ((m.file == file || (data && std::string(m.file) == "*.har")) && field == m.field) return &m;
+  return nullptr;
+}
+
+// The differences that the meaning of FIELD of FILE does not account for.
+std::vector<std::string> unexplained(const std::string& file, const std::string& field,
+                                     const std::vector<OutputDifference>& differences) {
+  const FieldMeaning* m = meaning_of(file, field);
+  std::vector<std::string> left;
+  for (const OutputDifference& d : differences) {
+    bool explained = false;
+    if (m != nullptr)
+      for (const MayChange& c : m->changes) explained = explained || covers(c, d);
+    if (!explained) left.push_back(d.shown());
+  }
+  return left;
+}
+
+std::string first_lines(const std::vector<std::string>& v, size_t n) {
+  std::string t;
+  for (size_t k = 0; k < v.size() && k < n; ++k) t += "  " + v[k] + "\n";
+  if (v.size() > n) t += "  ... and " + std::to_string(v.size() - n) + " more\n";
+  return t;
+}
+
+// The field of the Statement file in record K (of RS) at OFFSET of its
+// data: the Statement file has no headers; its records are told by the
+// records before them.
+std::string statement_field(const Bytes& b, const std::vector<Record>& rs, size_t k, size_t offset) {
+  size_t equations = rs.size(), updates = rs.size();
+  for (size_t j = 0; j < rs.size(); ++j) {
+    if (holds(b, rs[j], "BEQS")) equations = j;
+    if (holds(b, rs[j], "BUPD")) updates = j;
+  }
+  // A description of an interpreted submatrix follows its marker; the
+  // text of a constant lies at 11 to 30.
+  if (k > equations && k < updates && holds(b, rs[k - 1], "    sf")) {
+    const bool constant = rs[k].length > 31 && std::memcmp(&b[rs[k].at + 5], "cf", 2) != 0;
+    return constant && offset >= 11 && offset < 31 ? "interpreted constant" : "interpreted submatrix";
+  }
+  // A data statement: its first record (four blanks, kind, number), a
+  // mapping record for "wm", its main record (the fields of the
+  // DataStatement layout above), a WRITE's long name: "wr CSUPD", "ds
+  // DSTEXT", "wr long name".
+  auto kind_of = [&](size_t j) {
+    if (rs[j].length != 10 || std::memcmp(&b[rs[j].at], "    ", 4) != 0) return std::string();
+    const std::string kind(b.begin() + long(rs[j].at + 4), b.begin() + long(rs[j].at + 6));
+    return kind == "rd" || kind == "wr" || kind == "ds" || kind == "wm" ? kind : std::string();
+  };
+  const std::string main_of = k >= 1 ? kind_of(k - 1) : "";
+  const std::string long_of = k >= 2 && kind_of(k - 2) == "wr" ? "wr" : k >= 3 && kind_of(k - 3) == "wm" ? "wm" : "";
+  if (!long_of.empty()) return long_of + " long name";
+  if (main_of.empty() || main_of == "wm" || rs[k].length < 13) return "record " + std::to_string(k);
+  const size_t base = 13 + 4 * static_cast<size_t>(int_at(b, rs[k].at + 9));
+  struct Slot {
+    size_t from;
+    const char* name;
+  };
+  const Slot slots[] = {{0, "key"},         {4, "ACTP"},          {5, "CSNO"},          {9, "NARG"},
+                        {13, "ARGSET"},     {base, "FLNO"},       {base + 4, "NWFLNO"}, {base + 8, "FLFORM"},
+                        {base + 9, "HEADER"}, {base + 13, "NWHEAD"}, {base + 17, "LNLEN"}, {base + 21, "CSTP"},
+                        {base + 22, "CSOW"}, {base + 26, "CSWKST"}, {base + 30, "CNAME"}, {base + 42, "UPDMOD"},
+                        {base + 46, "INITLT"}, {base + 47, "TXOO"}, {base + 50, "TXSEP"}, {base + 51, "READNO"},
+                        {base + 55, "CSUPD"}, {base + 56, "UCPOS"}, {base + 60, "DSTEXT"}};
+  const char* name = "key";
+  for (const Slot& sl : slots)
+    if (offset >= sl.from) name = sl.name;
+  return main_of + " " + name;
+}
+
+std::string damaged_field(const std::string& file, const Bytes& good, size_t at) {
+  const auto rs = records(good);
+  size_t k = 0;
+  while (k < rs.size() && rs[k].start + rs[k].size <= at) ++k;
+  if (k == rs.size()) return "the file's end";
+  const Record& r = rs[k];
+  if (at < r.at || at >= r.at + r.length) return "framing";
+  const size_t offset = at - r.at;
+  if (file == "novek.axs") return statement_field(good, rs, k, offset);
+  // A Header Array file: the array of the record, from its header on.
+  size_t h = k;
+  while (h > 0 && rs[h].length != 4) --h;
+  if (rs[h].length != 4) return "head";
+  const std::string header(good.begin() + long(rs[h].at), good.begin() + long(rs[h].at + 4));
+  if (k == h) return "header";
+  if (k == h + 1) return offset >= 10 && offset < 80 ? "long name" : "type and dimensions";
+  if (file == "novek.axt") {
+    // The table named by its header; the data records' prefixes are no
+    // entries (the table-entry locator's rule).
+    return offset < (table_array(good, header).chars ? 16u : 32u) ? header + " record prefix" : header;
+  }
+  // The data records: their counts and ranges before the values.
+  const Record& second = rs[h + 1];
+  const std::string type =
+      second.length >= 84 ? std::string(good.begin() + long(second.at + 4), good.begin() + long(second.at + 6)) : "";
+  if (type == "RE" || type == "RL") {
+    size_t j = h + 2;
+    if (type == "RE" && j < rs.size() && rs[j].length >= 8) {
+      // The set information and the element names before the values.
+      int32_t arrays = int_at(good, rs[j].at + 4);
+      for (++j; arrays > 0 && j < rs.size(); --arrays) {
+        int32_t left = 0;
+        do {
+          if (rs[j].length >= 8) left = int_at(good, rs[j].at + 4);
+          ++j;
+        } while (left > 1 && j < rs.size());
+      }
+      if (k < j) return "element names";
+    }
+    // The dimension record, then an index-range record and a values
+    // record (key and count of records before the values) per block of values.
+    if (k == j) return "dimensions";
+    return (k - j) % 2 == 1 ? "index ranges" : offset < 8 ? "data record prefix" : "values";
+  }
+  const size_t prefix = type == "1C" ? 16 : 32;
+  return offset < prefix ? "data record prefix" : "values";
+}
+
+void judge_exit_zero(const std::string& file, const std::string& field,
+                     const std::string& shown, const RunOutputs& good, const RunOutputs& got, ExitZeroTally& tally) {
+  ++tally.runs;
+  const std::vector<OutputDifference> d = testing::output_differences(good, got);
+  if (d.empty()) {
+    ++tally.same;
+    return;
+  }
+  const std::vector<std::string> left = unexplained(file, field, d);
+  if (left.empty()) {
+    ++tally.allowed[field];
+    return;
+  }
+  ADD_FAILURE() << shown
+                << ": exits 0 with other outputs than the undamaged files give, where the meaning of its field ("
+                << field << ") does not change them:\n"
+                << first_lines(left, 20);
+}
+
+}  // namespace
+}  // namespace novek
+
+namespace novek {
+namespace {
+
+// Damages of the kinds runs of damaged copies once let through, aimed at their fields (the sweeps'
+// sample of records need not reach them), each run by the Johansen
+// Command file and judged as the sweeps judge a run: refused naming the
+// damaged file, or the outputs of the undamaged files but where the
+// field's meaning may change them. Besides, a field whose meaning changes
+// the outputs must change them only there, and another model (a shock
+// of the Command file, which no field of the Auxiliary files means) must
+// be told from the undamaged one: the comparison sees what differs.
+enum class Expect {
+  refused,  // exit 1, the file named
+  allowed,  // exit 0 with other outputs, all where the field's meaning allows
+  caught,   // exit 0 with other outputs than the field's meaning allows
+};
+
+struct TargetedDamage {
+  const char* name;
+  const char* file;
+  std::function<bool(Bytes&)> change;  // false when the file does not hold the field as written
+  const char* field;                   // in the table of meanings ("" none)
+  Expect expect;
+};
+
+// The 32-bit integer at byte AT of the file made TO, where it is FROM.
+std::function<bool(Bytes&)> integer_at(size_t at, int32_t from, int32_t to) {
+  return [=](Bytes& b) {
+    if (at + 4 > b.size() || int_at(b, at) != from) return false;
+    set_int(b, at, to);
+    return true;
+  };
+}
+
+// Entry K of the Table file's letter table TAG made TO, where it is FROM.
+std::function<bool(Bytes&)> letter_of(const char* tag, size_t k, char from, char to) {
+  return [=](Bytes& b) {
+    if (letter_entry(b, tag, k) != from) return false;
+    set_letter_entry(b, tag, k, to);
+    return true;
+  };
+}
+
+// The sets of every coefficient of the Table file, by number from 1.
+std::vector<std::vector<int32_t>> coefficient_sets(const Bytes& b) {
+  std::vector<std::vector<int32_t>> sets(entries(b, "CNIN", 4) + 1);
+  size_t at = 1;
+  for (size_t c = 1; c < sets.size(); ++c)
+    for (int32_t j = int_entry(b, "CNIN", c); j > 0; --j) sets[c].push_back(int_entry(b, "CSTN", at++));
+  return sets;
+}
+
+// The first variable with a levels coefficient given another coefficient
+// over the same sets.
+bool levels_over_the_same_sets(Bytes& b) {
+  const auto sets = coefficient_sets(b);
+  for (size_t v = 1; v <= entries(b, "VCLV", 4); ++v) {
+    const auto c = static_cast<size_t>(int_entry(b, "VCLV", v));
+    if (c < 1 || c >= sets.size()) continue;
+    for (size_t o = 1; o < sets.size(); ++o)
+      if (o != c && sets[o] == sets[c]) {
+        set_int_entry(b, "VCLV", v, static_cast<int32_t>(o));
+        return true;
+      }
+  }
+  return false;
+}
+
+// The header of the ordinary update stream's WRITE of coefficient CSNO
+// made HEADER.
+std::function<bool(Bytes&)> update_header(int32_t csno, const char* header) {
+  return [=](Bytes& b) {
+    const auto all = data_statements(b);
+    const DataStatement* s = statement_of(b, all, "wr", true, 0, [&](const DataStatement& x) {
+      return int_at(b, field_at(b, x, Field::CSNO)) == csno;
+    });
+    if (s == nullptr) return false;
+    std::memcpy(&b[field_at(b, *s, Field::HEADER)], header, 4);
+    return true;
+  };
+}
+
+const TargetedDamage kTargeted[] = {
+    // Index references of interpreted submatrices' terms (records 435,
+    // 1371 and 1439, counted from 1, of the 3 x 5 example): an index run
+    // over REG where the variable's argument is COMM (the inner index's
+    // set, a variable argument's index), and over ENCOM where it is REG
+    // (a set of the same size, but other elements).
+    {"InnerIndexSetOfTheTermOfRecord435", "novek.axs", integer_at(26030, 2, 1), "", Expect::refused},
+    {"VariableIndexOfTheTermOfRecord1371", "novek.axs", integer_at(84761, 2, 1), "", Expect::refused},
+    {"VariableIndexOfTheTermOfRecord1439", "novek.axs", integer_at(89077, 1, 2), "", Expect::refused},
+    // The updated flag of the update's WRITE of C00222 (record 1864) made
+    // "z" (its 4 bytes read as an integer, 377 made 378).
+    {"UpdatedFlagOfTheWriteOfRecord1864", "novek.axs", integer_at(112996, 377, 378), "", Expect::refused},
+    {"UpdateHeaderOfC00208MadeC228", "novek.axs", update_header(208, "C228"), "", Expect::refused},
+    {"CsnuOfC00220MadeN", "novek.axt", letter_of("CSNU", 220, 'y', 'n'), "CSNU", Expect::refused},
+    {"CsnuOfC00220Made0x80", "novek.axt", letter_of("CSNU", 220, 'y', '\x80'), "CSNU", Expect::refused},
+    {"FlstOfSummaryMade0xFF", "novek.axt", letter_of("FLST", 4, 'a', '\xff'), "FLST", Expect::refused},
+    // Values whose meaning changes outputs: a coefficient that nothing
+    // uses left out of the SLC file; a variable's levels from another
+    // coefficient; a set's label.
+    {"CsnuOfTheUnusedC00366MadeN", "novek.axt", letter_of("CSNU", 366, 'y', 'n'), "CSNU", Expect::allowed},
+    {"LevelsCoefficientOverTheSameSets", "novek.axt", levels_over_the_same_sets, "VCLV", Expect::allowed},
+    {"LabelOfTheRegions", "novek.axt",
+     [](Bytes& b) {
+       std::string label = "regions of the example";
+       label.resize(80, ' ');
+       set_text_entry(b, "STLB", 1, label);
+       return true;
+     },
+     "STLB", Expect::allowed},
+    // Another model.
+    {"AnotherShock", "johansen.cmf",
+     [](Bytes& b) {
+       std::string t(b.begin(), b.end());
+       const std::string from = "shock afreg = uniform 2 ;";
+       const size_t at = t.find(from);
+       if (at == std::string::npos) return false;
+       t.replace(at, from.size(), "shock afreg = uniform 3 ;");
+       b.assign(t.begin(), t.end());
+       return true;
+     },
+     "", Expect::caught},
+};
+
+TEST(TargetedFieldDamage, IsRefusedOrChangesOnlyWhatItsMeaningAllows) {
+  TempDir base;
+  ASSERT_EQ(generate(base.path(), 3, 5).rc, 0);
+  const std::vector<std::string> inputs(std::begin(kInputs), std::end(kInputs));
+  const RunOutputs good = undamaged_outputs(base, inputs, "johansen.cmf");
+  for (const TargetedDamage& t : kTargeted) {
+    SCOPED_TRACE(t.name);
+    const Bytes written = file_bytes(base.file(t.file));
+    Bytes damaged = written;
+    ASSERT_TRUE(t.change(damaged)) << "the file does not hold the field as written";
+    ASSERT_NE(damaged, written);
+    TempDir dir;
+    for (const std::string& f : inputs) put_bytes(dir.file(f), file_bytes(base.file(f)));
+    put_bytes(dir.file(t.file), damaged);
+    const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf johansen.cmf");
+    const std::string tail = run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
+    EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << tail;
+    EXPECT_EQ(file_bytes(dir.file(t.file)), damaged) << "the input was changed";
+    if (run.rc != 0) {
+      EXPECT_EQ(run.rc, 1) << tail;
+      EXPECT_TRUE(t.expect == Expect::refused) << "refused\n" << tail;
+      EXPECT_NE(refusal(run.out).find(std::string(t.file) + "'"), std::string::npos)
+          << "the file is not named\n" << tail;
+      continue;
+    }
+    const std::vector<OutputDifference> d =
+        testing::output_differences(good, testing::run_outputs(dir, run.out, inputs));
+    const std::vector<std::string> left = unexplained(t.file, t.field, d);
+    std::printf("[ targeted ] %s: exit 0, %zu differences, %zu not explained by its field\n", t.name, d.size(),
+                left.size());
+    switch (t.expect) {
+      case Expect::refused:
+        ADD_FAILURE() << "exits 0, its outputs differing in\n" << first_lines(left, 20);
+        break;
+      case Expect::allowed:
+        EXPECT_FALSE(d.empty()) << "no output differs";
+        EXPECT_TRUE(left.empty()) << "differs where its field's meaning does not change the outputs:\n"
+                                  << first_lines(left, 20);
+        break;
+      case Expect::caught:
+        EXPECT_FALSE(left.empty()) << "another model's outputs pass for those of the undamaged files";
+        break;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace novek

@@ -116,6 +116,12 @@ struct InterpTest : ::testing::Test {
     c.DOEQ = doeq;
     c.ECHO1 = echo;
     c.target = &s.t;
+    if (!stel.empty()) {
+      c.STELST = stelst.data();
+      c.ELAD = elad.data();
+      c.STEL = stel.data();
+      c.MMEL = static_cast<int64_t>(stel.size());
+    }
     Capture cap;
     for (const InterpretedCall& call : calls) {
       KMCSM2(c, call, e);
@@ -125,6 +131,11 @@ struct InterpTest : ::testing::Test {
   }
 
   novek::testing::TempDir dir;
+  // The sets' element names, when a test gives them: the letters, the
+  // first positions in STEL and the names.
+  std::string stelst;
+  std::vector<int32_t> elad;
+  std::vector<std::string> stel;
 };
 
 InterpretedCall call_for(const char* var, int32_t vcsz, int32_t eqsz, int32_t rowofs = 0,
@@ -464,6 +475,31 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
          return c;
        }(),
        "sf", "E-Interpreted submatrix description out of range"},
+      // An index that runs through an argument runs over its set (no
+      // element names given): an inner index over set 3 (2 elements) for
+      // the variable's argument over set 2 (4), and a row index over set 1
+      // (3) for the coefficient's argument over set 2.
+      {"index over another set than its variable's argument",
+       with([](Desc& d) {
+         d.innersets = {3};
+         d.vref = {5};
+         d.vset = {2};
+       }),
+       call_for("x", 4, 3), "sf", "E-Interpreted submatrix description out of range"},
+      {"index over another set than its coefficient's argument",
+       with([](Desc& d) {
+         d.kind = "cf";
+         d.cref = {1};
+         d.cset = {2};
+       }),
+       [] {
+         InterpretedCall c = call_for("x", 3, 3);
+         static const float coef[4] = {1, 2, 3, 4};
+         c.CFEXT = {4, 1, 1, 1, 1, 1, 1};
+         c.COEF = coef;
+         return c;
+       }(),
+       "sf", "E-Interpreted submatrix description out of range"},
       {"coefficient argument over another set",
        with([](Desc& d) {
          d.kind = "cf";
@@ -572,6 +608,53 @@ TEST_F(InterpTest, ArgumentSetsOfTheModelPass) {
   ASSERT_EQ(trimmed(e), "");
   std::vector<std::tuple<int32_t, int32_t, float>> want = {{1, 1, 2.0f}, {2, 2, 3.0f}, {3, 3, 4.0f}};
   EXPECT_EQ(triplets(s), want);
+}
+
+// With the sets' element names known, an index may run over a set whose
+// elements are the first ones of its argument's set, in their order: the
+// positions it gives are those of its elements. Sets 1 (r1 r2 r3), 2 (a b
+// c d), 3 (a b): one row per element of set 1, an inner index over set 3
+// for the variable's argument over set 2, which gives columns 1 and 2 in
+// every row. Set 3 named (c d), or (b a), it would give the columns of
+// other elements: refused.
+TEST_F(InterpTest, AnIndexRunsOverTheFirstElementsOfItsArgumentsSet) {
+  Desc d;
+  d.text = "2";
+  d.rowsets = {1};
+  d.innersets = {3};
+  d.vref = {5};
+  d.vset = {2};
+  stelst = "kkk";
+  elad = {1, 4, 8};
+  const std::vector<std::string> sets12 = {"r1", "r2", "r3", "a", "b", "c", "d"};
+  struct Case {
+    std::vector<std::string> set3;
+    bool accepted;
+  };
+  const Case cases[] = {{{"a", "b"}, true}, {{"A", "b"}, true}, {{"c", "d"}, false}, {{"b", "a"}, false}};
+  int files = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set3[0] + " " + c.set3[1]);
+    host::close_all_units();
+    ASSERT_TRUE(test::open_work(kAxs, dir.file("names" + std::to_string(++files) + ".axs")));
+    ASSERT_TRUE(test::open_work(kOverflow, dir.file("names" + std::to_string(files) + ".e2k")));
+    stel = sets12;
+    stel.insert(stel.end(), c.set3.begin(), c.set3.end());
+    SmallSystem s(3, "nnnn", 10);
+    s.t.CLSMOD = 0;
+    std::string e = errmes();
+    run({d}, s, {call_for("x", 4, 3)}, e);
+    if (!c.accepted) {
+      EXPECT_EQ(trimmed(e), "E-Interpreted submatrix description out of range");
+      EXPECT_EQ(s.eqnz, 0);
+      continue;
+    }
+    ASSERT_EQ(trimmed(e), "");
+    std::vector<std::tuple<int32_t, int32_t, float>> want;
+    for (int32_t row = 1; row <= 3; ++row)
+      for (int32_t col = 1; col <= 2; ++col) want.emplace_back(row, col, 2.0f);
+    EXPECT_EQ(triplets(s), want);
+  }
 }
 
 TEST_F(InterpTest, EndOfFileBeforeADescription) {
