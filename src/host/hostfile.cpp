@@ -857,7 +857,11 @@ int close_unit(int unit, bool keep) {
   if (it == m.end()) return 0;
   Unit& u = *it->second;
   int s = 0;
-  if (u.access == Access::sequential) {
+  // What a file closed with delete had still to write goes with the file:
+  // writing it out could only fail (a full disk, the file-size limit) for
+  // bytes no one reads. A device is never deleted: what it was sent goes
+  // out.
+  if (u.access == Access::sequential && (keep || u.device)) {
     if (u.in_write) s = finish_write(u);
     int f = flush(u);
     if (s == 0) s = f;
