@@ -98,7 +98,7 @@ void all_names_taken(const std::string& dir, const std::string& first, const std
   std::string scratch;
   const auto [piece, folder] = copies_folder(dir);
   WQTO1(std::string("\\n \\%\\% No temporary copy can be made") + piece, folder, 0, scratch);
-  WQTO1("   (Every name of the day's copies, from %t, is taken.)", first + " to " + last, 0, scratch);
+  WQTO1("   (Every name of the day's copies is taken: %t.)", first + " to " + last, 0, scratch);
 }
 
 // The framing this program writes: 'l' length-framed, 'c' count-framed, 0

@@ -89,13 +89,29 @@ std::string deep_folder(const std::string& root, size_t full) {
   return folder;
 }
 
-// The example's files in FOLDER, BASEDATA count-framed when asked.
+// The example's files in FOLDER, BASEDATA count-framed when asked. They
+// are written through the folder's descriptor: their full names may pass
+// the system's limit.
 void put_example(const std::string& folder, bool count_framed_data) {
+  const int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(at, 0) << folder;
   for (const std::string& f : example().files()) {
     std::string bytes = example().read(f);
     if (count_framed_data && f == "basedata.har") bytes = count_framed(bytes);
-    std::ofstream(folder + "/" + f, std::ios::binary) << bytes;
+    const int fd = ::openat(at, f.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0) << f;
+    if (fd < 0) continue;
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (w < 0 && errno == EINTR) continue;
+      EXPECT_GT(w, 0) << f;
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    ::close(fd);
   }
+  ::close(at);
 }
 
 // Runs ARGS in FOLDER (TEMP set to TEMP_FOLDER when it is not empty), the
@@ -395,8 +411,10 @@ TEST(PathLimitFolder, AnInputThroughALinkIsOpenedUnderTheNameAsGiven) {
   const std::string work = dir.file("work");
   std::filesystem::create_directory(work);
   put_example(work, false);
-  std::filesystem::rename(work + "/basedata.har", deep + "/basedata.har");
+  // (the test reaches the deep folder through the link too: its full
+  // names pass the system's limit)
   std::filesystem::create_directory_symlink(deep, work + "/s");
+  std::filesystem::rename(work + "/basedata.har", work + "/s/basedata.har");
   std::string cmf = read_file(work + "/novek.cmf");
   const std::string statement = "file BASEDATA = basedata.har ;";
   const size_t at = cmf.find(statement);
@@ -410,7 +428,7 @@ TEST(PathLimitFolder, AnInputThroughALinkIsOpenedUnderTheNameAsGiven) {
   EXPECT_FALSE(has(r.out, "File name too long")) << tail(r.out);
   EXPECT_TRUE(has(out, squeezed("'" + deep + "/basedata.har'"))) << tail(r.out);
   EXPECT_TRUE(std::filesystem::is_regular_file(work + "/summary.har"));
-  EXPECT_EQ(read_file(deep + "/basedata.har"), example().read("basedata.har"));
+  EXPECT_EQ(read_file(work + "/s/basedata.har"), example().read("basedata.har"));
 }
 
 }  // namespace

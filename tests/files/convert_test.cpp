@@ -341,9 +341,9 @@ TEST_F(Convert, EveryNameOfTheDayTakenIsRefusedNamingTheFolder) {
   size_t at = 0;
   for (const std::string& want : std::vector<std::string>{
            " %% No temporary copy can be made in the folder '" + dir.path() + "' named by TEMP:",
-           "(Every name of the day's copies, from w3540001.tmg to w3549999.tmg, is taken.)",
-           "(The copy was to hold the file '" + in + "' in this program's record framing.)",
-           "(E-Cannot find new temporary file name)"}) {
+           "(Every name of the day's copies is taken: w3540001.tmg to w3549999.tmg.)",
+           "(E-Cannot find new temporary file name)",
+           "(The copy was to hold the file '" + in + "' in this program's record framing.)"}) {
     const size_t found = text.find(squeezed(want), at);
     EXPECT_NE(found, std::string::npos) << want << "\n" << out;
     if (found != std::string::npos) at = found;
