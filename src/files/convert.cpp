@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "files/units.h"
@@ -84,15 +85,30 @@ void give_up_taken(const std::string& name) {
   forget_taken(name);
 }
 
+// How the refusals of a copy name the folder of the copies DIR: the piece
+// of the message, and the folder it names (the one TEMP names, as TEMP
+// gives it, or the working folder, in full, when TEMP is not set).
+std::pair<const char*, std::string> copies_folder(const std::string& dir) {
+  if (!is_blank(host::env_value("TEMP"))) return {"\\n   in the folder \\b'%t'\\b named by TEMP:", dir};
+  return {"\\n   in the working folder \\b'%t'\\b (TEMP is not set):", host::resolved_name(dir + "/")};
+}
+
 // A copy that cannot be made in the folder TEMP names: the folder, the
 // copy and the file system's reason.
 void temp_refused(const std::string& dir, const std::string& name, int status) {
   std::string scratch;
-  const bool named = !is_blank(host::env_value("TEMP"));
-  WQTO2("\\n \\%\\% The temporary copy \\b'%t'\\b cannot be made",
-        named ? "\\n   in the folder \\b'%t'\\b named by TEMP:" : "\\n   in the working folder \\b'%t'\\b (TEMP is not set):",
-        name, named ? dir : host::resolved_name(dir + "/"), 0, 0, scratch);
+  const auto [piece, folder] = copies_folder(dir);
+  WQTO2("\\n \\%\\% The temporary copy \\b'%t'\\b cannot be made", piece, name, folder, 0, 0, scratch);
   WQTO1("   (%t)", host::io_message(status), 0, scratch);
+}
+
+// No copy can be made in the folder TEMP names, since a file (or another
+// entry) stands under every name of the day's copies, FIRST to LAST.
+void all_names_taken(const std::string& dir, const std::string& first, const std::string& last) {
+  std::string scratch;
+  const auto [piece, folder] = copies_folder(dir);
+  WQTO1(std::string("\\n \\%\\% No temporary copy can be made") + piece, folder, 0, scratch);
+  WQTO1("   (Every name of the day's copies is taken: %t.)", first + " to " + last, 0, scratch);
 }
 
 // The framing this program writes: 'l' length-framed, 'c' count-framed, 0
@@ -774,7 +790,14 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
     NAME = fixed(name, std::max<size_t>(NAME.size(), name.size()));
     return;
   }
-  internal_error(kMe, "E-Cannot find new temporary file name", ERRMES);
+  // What the folder holds, not a fault of the program: the user can make
+  // room there or name another folder.
+  char first[16], last[16];
+  std::snprintf(first, sizeof first, "w%03d%04d", day, 1);
+  std::snprintf(last, sizeof last, "w%03d%04d", day, 9999);
+  all_names_taken(dir, first + tail, last + tail);
+  ERRMES = "E-Cannot find new temporary file name";
+  PERETM(kMe, ERRMES);
 }
 
 }  // namespace novek

@@ -108,13 +108,15 @@ void failure_report(std::string_view routine, const std::string& name, const std
 }
 
 // Lines written straight to the terminal on the error paths.
-void error_lines(std::string_view what, int32_t unit, int32_t status) {
+// NAME is the full name of the file on the unit, taken before the unit
+// was closed when closing it is what failed.
+void error_lines(std::string_view what, int32_t unit, int32_t status, const std::string& name) {
   WQTOWE('t', 0, 'x', " ");
   WQTOWE('t', 0, 'x', "   ** ERROR " + std::string(what) + " file attached to unit number " +
                           right_justified(unit, 6) + ".");
   WQTOWE('t', 0, 'x', "      (IOSTAT value is " + right_justified(status, 6) + ".)");
   WQTIOS(status);
-  name_unit_file(unit, 0);
+  name_file_of_unit(unit, name);
 }
 
 // A name that stands for neither a regular file nor a character device.
@@ -553,7 +555,10 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     bool there = false;
     if (host::file_exists(name, there) != 0 || !there || !connected(name)) return;
     if (attempt == 1) {
-      const int w = form == 'f' ? host::write_line(LUNIT, "OPSEQ2") : host::write_record(LUNIT, {{"OPSEQ2", 6}});
+      // The probe is written out before its file goes: the write must reach
+      // the file system.
+      int w = form == 'f' ? host::write_line(LUNIT, "OPSEQ2") : host::write_record(LUNIT, {{"OPSEQ2", 6}});
+      if (w == 0) w = host::flush_unit(LUNIT);
       const int c = host::close_unit(LUNIT, false);
       bool left = false;
       if (w != 0 || c != 0 || host::file_exists(name, left) != 0 || left) {
@@ -703,8 +708,11 @@ void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES) {
     PERETM(kMe, ERRMES);
     return;
   }
+  // The name goes with the unit: taken first, for the report of a close
+  // that fails.
+  const std::string full = host::unit_full_name(LUNIT);
   // On the error path a file kept is complete: it takes its final name.
-  const std::string name = keep && host::commit_when_kept() ? host::unit_full_name(LUNIT) : std::string();
+  const std::string name = keep && host::commit_when_kept() ? full : std::string();
   const bool replaces = !name.empty() && host::output_replaces_file(name);
   int s = host::close_unit(LUNIT, keep);
   if (s == 0 && !name.empty()) s = host::commit_output(name);
@@ -713,7 +721,7 @@ void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES) {
     note_replaced(name, scratch);
   }
   if (s != 0 && !failing) {
-    error_lines("closing", LUNIT, s);
+    error_lines("closing", LUNIT, s, full);
     ERRMES = "E-Error closing unit";
     PERETM(kMe, ERRMES);
   }
@@ -785,7 +793,7 @@ void WQREW(int32_t LUNIT, std::string& ERRMES) {
     PERET("WQREW");
     return;
   }
-  error_lines("rewinding", LUNIT, s);
+  error_lines("rewinding", LUNIT, s, host::unit_full_name(LUNIT));
   ERRMES = "E-ERROR REWINDING FILE";
   PERETM("WQREW", ERRMES);
 }

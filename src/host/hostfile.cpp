@@ -89,6 +89,27 @@ int resolve_folder(const std::string& absolute, std::string& path) {
   return 0;
 }
 
+namespace {
+
+// The folder part of a name as it stands, with its final slash ("" for a
+// name without one).
+std::string folder_part(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// The name to give the system for the file PATH, which REACH (the name as
+// given, or where the links of its last part lead from it) leads to as
+// well: PATH itself, unless it is longer than the system takes a name
+// (PATH_MAX with the terminating NUL), and REACH is not. A relative REACH
+// is read from the working folder, which the program never changes.
+std::string system_name(const std::string& path, const std::string& reach) {
+  if (path.size() < PATH_MAX || reach.size() >= PATH_MAX || reach.empty()) return path;
+  return reach.find('/') == std::string::npos ? "./" + reach : reach;
+}
+
+}  // namespace
+
 int resolve_name(const std::string& name_in, Name& n) {
   n.given = trim_name(name_in);
   n.path.clear();
@@ -98,30 +119,40 @@ int resolve_name(const std::string& name_in, Name& n) {
   std::string given;
   if (int s = resolve_folder(absolute_name(n.given), given)) return s;
   std::string path = given;
+  // A name the system takes for the same file as PATH: resolve_folder only
+  // puts the folder part as the system reads it, so the name as given, and
+  // each link target read from the folder where the name before it stood,
+  // lead where PATH leads.
+  std::string reach = n.given;
   // The links of the last part, one after the other; a relative target is
   // read from the folder of the link, and the folder of each target is
   // resolved by the system in turn.
   for (int hops = 0;; ++hops) {
+    const std::string at = system_name(path, reach);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
+    if (::lstat(at.c_str(), &st) != 0) {
       if (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG) return from_errno(errno);
       // A link of the system's that names no path (a descriptor's link in
       // /proc to a pipe) is reached only under its own name.
-      if (path != given && ::stat(given.c_str(), &st) == 0) path = given;
+      if (path != given && ::stat(system_name(given, n.given).c_str(), &st) == 0) {
+        path = given;
+        reach = n.given;
+      }
       break;
     }
     if (!S_ISLNK(st.st_mode)) break;
     if (hops >= 40) return ELOOP;
     std::vector<char> target(PATH_MAX + 1);
-    const ssize_t r = ::readlink(path.c_str(), target.data(), target.size() - 1);
+    const ssize_t r = ::readlink(at.c_str(), target.data(), target.size() - 1);
     if (r < 0) return from_errno(errno);
     if (r == 0) return ENOENT;
     const std::string to(target.data(), static_cast<size_t>(r));
     const std::string next = to[0] == '/' ? to : path.substr(0, path.find_last_of('/') + 1) + to;
+    reach = to[0] == '/' ? to : folder_part(reach) + to;
     if (int s = resolve_folder(next, path)) return s;
   }
-  n.path = path;
   n.key = path;
+  n.path = system_name(path, reach);
   return 0;
 }
 
@@ -666,7 +697,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   Name n;
   t.failed = absolute_name(trim_name(name_in));
   if (int s = resolve_name(name_in, n)) return s;
-  t.failed = n.path;
+  t.failed = n.key;
   test_replace_step(n.key);
   if (find(unit) != nullptr) close_unit(unit, true);
 
@@ -739,7 +770,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return from_errno(errno);
   } else if (fd < 0) {
-    t.failed = so.target;
+    t.failed = so.target == n.path ? n.key : so.target;
     do {
       fd = ::open(so.target.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
@@ -858,7 +889,11 @@ int close_unit(int unit, bool keep) {
   if (it == m.end()) return 0;
   Unit& u = *it->second;
   int s = 0;
-  if (u.access == Access::sequential) {
+  // What a file closed with delete had still to write goes with the file:
+  // writing it out could only fail (a full disk, the file-size limit) for
+  // bytes no one reads. A device is never deleted: what it was sent goes
+  // out.
+  if (u.access == Access::sequential && (keep || u.device)) {
     if (u.in_write) s = finish_write(u);
     int f = flush(u);
     if (s == 0) s = f;
@@ -902,7 +937,7 @@ int file_kind(const std::string& name_in, FileKind& kind) {
   Name n;
   t.failed = absolute_name(trim_name(name_in));
   if (int s = resolve_name(name_in, n)) return s;
-  t.failed = n.path;
+  t.failed = n.key;
   if (t.staging) {
     auto it = t.staged.find(n.key);
     if (it != t.staged.end()) {

@@ -180,8 +180,10 @@ struct OpenOptions {
 // gets its header slot.
 int open_unit(int unit, const std::string& name, const OpenOptions& options);
 
-// Closes the unit, keeping or deleting its file. Closing a unit that is not
-// connected does nothing and returns 0.
+// Closes the unit, keeping or deleting its file. A file deleted is not
+// written out first: what was still to be written goes with it (flush_unit
+// first where the writing itself is to be tried). Closing a unit that is
+// not connected does nothing and returns 0.
 int close_unit(int unit, bool keep);
 
 // Closes every connected unit, keeping the files.

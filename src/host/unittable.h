@@ -35,8 +35,15 @@ int resolve_folder(const std::string& absolute, std::string& path);
 // A name as the file layer works on it.
 struct Name {
   std::string given;  // without trailing blanks, as given
-  std::string path;   // absolute, folders resolved and every link of its last part followed: the file itself
-  std::string key;    // the same: the key of the staged-file table and of every comparison of files
+  // The file itself as the system is given it: the key, or, where the key
+  // is longer than the system takes a name and the name as given is not,
+  // the name as given (with the links of its last part followed from
+  // there), which leads to the same file.
+  std::string path;
+  // Absolute, folders resolved and every link of its last part followed:
+  // the file's full name, in messages, the key of the staged-file table and
+  // of every comparison of files.
+  std::string key;
 };
 // Resolves a name through the file system: kIoBlankName for a blank one,
 // kIoNulInName for one that holds a NUL byte, ELOOP for links that lead
@@ -75,7 +82,7 @@ struct SharedLock {
 
 struct Unit {
   int fd = -1;
-  std::string path;       // absolute name as opened
+  std::string path;       // the name opened: Name::path, or the temporary
   std::string full_name;  // the name as given, made absolute with its folder resolved, for reports
   Form form = Form::text;
   Access access = Access::sequential;

@@ -195,19 +195,25 @@ void TSTEQC(std::string_view C1, std::string_view C2, std::string_view ERRVAL, s
 void name_unit_file(int32_t UNIT, int STATUS) {
   if (UNIT < 0) return;
   const std::string name = host::unit_full_name(UNIT);
-  if (name.empty()) return;
-  ++g_naming_lines;
-  g_naming = true;
   const char* why = STATUS == host::kIoEndOfFile       ? kEndsEarly
                     : STATUS == host::kIoDamagedRecord ? kCutRecord
                     : STATUS == host::kIoRecordTooShort ? kShortRecord
                                                           : nullptr;
+  if (why == nullptr) return name_file_of_unit(UNIT, name);
+  if (name.empty()) return;
+  ++g_naming_lines;
+  g_naming = true;
   std::string scratch;
-  if (why != nullptr) {
-    WQTO2(R"(\n \%\% The file\n    '%t')", R"(\n    is damaged: %t.)", name, why, 0, 0, scratch);
-  } else {
-    WQTO2(R"(\n (The file on unit number %i is)", R"(\n    '%t'.))", name, " ", UNIT, 0, scratch);
-  }
+  WQTO2(R"(\n \%\% The file\n    '%t')", R"(\n    is damaged: %t.)", name, why, 0, 0, scratch);
+  g_naming = false;
+}
+
+void name_file_of_unit(int32_t UNIT, const std::string& NAME) {
+  if (NAME.empty()) return;
+  ++g_naming_lines;
+  g_naming = true;
+  std::string scratch;
+  WQTO2(R"(\n (The file on unit number %i is)", R"(\n    '%t'.))", NAME, " ", UNIT, 0, scratch);
   g_naming = false;
 }
 

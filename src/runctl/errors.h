@@ -70,6 +70,12 @@ inline constexpr const char* kShortRecord = "a record of it is shorter than expe
 // The line is only a help to the user: a failure to write it is passed by.
 void name_unit_file(int32_t UNIT, int STATUS);
 
+// The line of name_unit_file for a status 0 with the name NAME of the file
+// that was on UNIT, taken before the unit was closed (the close itself is
+// what failed): " (The file on unit number <unit> is '<NAME>'.)". Nothing
+// when NAME is empty.
+void name_file_of_unit(int32_t UNIT, const std::string& NAME);
+
 // Written when what a reader found on UNIT is not what its file can hold
 // (a count, a kind or a marker out of place): " %% The file '<name>' is
 // damaged: <WHY>." (the name on a line of its own), or, with no file on

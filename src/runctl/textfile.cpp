@@ -121,8 +121,9 @@ int judge_text_unit(int32_t UNIT, TextFileFault& FAULT) {
 
 void refuse_text_file(int32_t UNIT, std::string_view ROLE, const TextFileFault& FAULT, std::string& ERRMES) {
   WQTOG('t', 0, "\\n \\%\\% The %t\\n    '%t'", "\\n %t.",
-        "\\n It must be plain text (ASCII or UTF-8), its lines ended by line feeds.", ROLE,
-        host::unit_full_name(UNIT), FAULT.what, 0, 0, 0.0f, 0.0f, ERRMES);
+        "\\n It must be plain text (ASCII or UTF-8), its lines ended by line feeds\\n or by carriage returns and "
+        "line feeds.",
+        ROLE, host::unit_full_name(UNIT), FAULT.what, 0, 0, 0.0f, 0.0f, ERRMES);
   if (is_error(ERRMES)) return;
   ERRMES = "E-" + std::string(ROLE) + " " + FAULT.error;
 }

@@ -47,7 +47,8 @@ int judge_text_unit(int32_t UNIT, TextFileFault& FAULT);
 //   " %% The <ROLE>
 //       '<name>'
 //     <what>.
-//    It must be plain text (ASCII or UTF-8), its lines ended by line feeds."
+//    It must be plain text (ASCII or UTF-8), its lines ended by line feeds
+//    or by carriage returns and line feeds."
 // and ERRMES "E-<ROLE> <error>".
 void refuse_text_file(int32_t UNIT, std::string_view ROLE, const TextFileFault& FAULT, std::string& ERRMES);
 

@@ -120,7 +120,7 @@ TEST(Reader, RefusesFilesThatAreNotLinesOfPlainText) {
     EXPECT_EQ(trim_right(r.errmes), c.error) << r.output;
     EXPECT_TRUE(contains(r.output, " %% The Command file\n     '" + cf.dir().file("run.cmf") + "'\n  " + c.what))
         << r.output;
-    EXPECT_TRUE(contains(r.output, "It must be plain text (ASCII or UTF-8), its lines ended by line feeds."))
+    EXPECT_TRUE(contains(r.output, "It must be plain text (ASCII or UTF-8), its lines ended by line feeds\n  or by carriage returns and line feeds."))
         << r.output;
     EXPECT_FALSE(contains(r.output, "Unknown keyword")) << r.output;
     EXPECT_FALSE(contains(r.output, "--> Reading the Command file.")) << r.output;

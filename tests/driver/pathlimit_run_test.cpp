@@ -69,13 +69,29 @@ std::string deep_folder(const std::string& root, size_t full) {
   return folder;
 }
 
-// The example's files in FOLDER, BASEDATA count-framed when asked.
+// The example's files in FOLDER, BASEDATA count-framed when asked. They
+// are written through the folder's descriptor: their full names may pass
+// the system's limit.
 void put_example(const std::string& folder, bool count_framed_data) {
+  const int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(at, 0) << folder;
   for (const std::string& f : example().files()) {
     std::string bytes = example().read(f);
     if (count_framed_data && f == "basedata.har") bytes = count_framed(bytes);
-    std::ofstream(folder + "/" + f, std::ios::binary) << bytes;
+    const int fd = ::openat(at, f.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0) << f;
+    if (fd < 0) continue;
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (w < 0 && errno == EINTR) continue;
+      EXPECT_GT(w, 0) << f;
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    ::close(fd);
   }
+  ::close(at);
 }
 
 // Runs ARGS in FOLDER (TEMP set to TEMP_FOLDER when it is not empty), the
@@ -208,57 +224,71 @@ TEST(TempFolder, RunsSharingItNeverTakeEachOthersCopies) {
 // A copy that the file system does not take whole (the file-size limit of
 // the run, smaller than the copy of BASEDATA): the run stops naming TEMP,
 // the copy, the system's reason and the file it was to hold, without the
-// internal-error banner, and leaves no copy in TEMP.
+// internal-error banner, and leaves no copy in TEMP. That is the one error
+// reported: the outputs the run had begun (a simulation's Solution file,
+// with more than the limit still to be written) are deleted without an
+// error of their own.
 TEST(TempFolder, ACopyThatCannotBeWrittenWholeIsRefusedNamingTempAndTheReason) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.file("work"));
-  std::filesystem::create_directory(dir.file("temp"));
-  put_example(dir.file("work"), true);
-  const std::string temp = dir.file("temp");
-  // Three quarters of the copy's size (that of the length-framed file);
-  // the run's terminal output goes through a pipe, which the limit does not
-  // cut.
-  const rlim_t limit = example().read("basedata.har").size() * 3 / 4;
-  dir.write("none.txt", "");
-  int out_pipe[2];
-  ASSERT_EQ(::pipe(out_pipe), 0);
-  const std::string work = dir.file("work"), none = dir.file("none.txt");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int in = ::open(none.c_str(), O_RDONLY);
-    const struct rlimit fsize = {limit, limit};
-    if (in < 0 || ::chdir(work.c_str()) != 0 || ::setenv("TEMP", temp.c_str(), 1) != 0 || ::dup2(in, 0) < 0 ||
-        ::dup2(out_pipe[1], 1) < 0 || ::dup2(out_pipe[1], 2) < 0 || ::setrlimit(RLIMIT_FSIZE, &fsize) != 0)
+  for (const char* cmf : {"novek", "johansen"}) {
+    SCOPED_TRACE(cmf);
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("work"));
+    std::filesystem::create_directory(dir.file("temp"));
+    put_example(dir.file("work"), true);
+    const std::string temp = dir.file("temp");
+    // Three quarters of the copy's size (that of the length-framed file);
+    // the run's terminal output goes through a pipe, which the limit does
+    // not cut.
+    const rlim_t limit = example().read("basedata.har").size() * 3 / 4;
+    dir.write("none.txt", "");
+    int out_pipe[2];
+    ASSERT_EQ(::pipe(out_pipe), 0);
+    const std::string work = dir.file("work"), none = dir.file("none.txt");
+    const std::string cmf_name = std::string(cmf) + ".cmf", log_name = std::string(cmf) + ".log";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int in = ::open(none.c_str(), O_RDONLY);
+      const struct rlimit fsize = {limit, limit};
+      if (in < 0 || ::chdir(work.c_str()) != 0 || ::setenv("TEMP", temp.c_str(), 1) != 0 || ::dup2(in, 0) < 0 ||
+          ::dup2(out_pipe[1], 1) < 0 || ::dup2(out_pipe[1], 2) < 0 || ::setrlimit(RLIMIT_FSIZE, &fsize) != 0)
+        ::_exit(127);
+      ::close(out_pipe[0]);
+      ::close(out_pipe[1]);
+      // (the bundled novek.cmf names its own LOG file)
+      if (std::string(cmf) == "novek")
+        ::execl(NOVEK_EXE, NOVEK_EXE, "-cmf", cmf_name.c_str(), static_cast<char*>(nullptr));
+      else
+        ::execl(NOVEK_EXE, NOVEK_EXE, "-cmf", cmf_name.c_str(), "-log", log_name.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
-    ::close(out_pipe[0]);
+    }
+    ASSERT_GT(pid, 0);
     ::close(out_pipe[1]);
-    ::execl(NOVEK_EXE, NOVEK_EXE, "-cmf", "novek.cmf", static_cast<char*>(nullptr));
-    ::_exit(127);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out_pipe[0], buf, sizeof buf)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out_pipe[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << tail(out);
+    expect_in_order(squeezed(out),
+                    {squeezed("(Data file with logical name 'BASEDATA')"), squeezed(" %% The temporary copy '" + temp + "/w"),
+                     squeezed(".tmg' cannot be made in the folder '" + temp + "' named by TEMP: (File too large)"),
+                     squeezed("(The copy was to hold the file 'basedata.har' in this program's record framing.)"),
+                     squeezed("(The program terminated with an error.)")});
+    EXPECT_FALSE(has(out, kBanner));
+    EXPECT_FALSE(has(squeezed(out), "[Converted"));
+    EXPECT_FALSE(has(out, "ERROR closing file")) << tail(out);
+    EXPECT_EQ(out.find("File too large"), out.rfind("File too large")) << tail(out);
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("work/summary.har")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("work/johansen.sl4")));
   }
-  ASSERT_GT(pid, 0);
-  ::close(out_pipe[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out_pipe[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(out_pipe[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << tail(out);
-  expect_in_order(squeezed(out),
-                  {squeezed("(Data file with logical name 'BASEDATA')"), squeezed(" %% The temporary copy '" + temp + "/w"),
-                   squeezed(".tmg' cannot be made in the folder '" + temp + "' named by TEMP: (File too large)"),
-                   squeezed("(The copy was to hold the file 'basedata.har' in this program's record framing.)"),
-                   squeezed("(The program terminated with an error.)")});
-  EXPECT_FALSE(has(out, kBanner));
-  EXPECT_FALSE(has(squeezed(out), "[Converted"));
-  EXPECT_TRUE(std::filesystem::is_empty(temp));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("work/summary.har")));
 }
 
 // ---- working folders at the system's path limit ------------------------------
@@ -292,23 +322,30 @@ constexpr size_t kRefusedLength = 4096;
 TEST(PathLimitFolder, EveryFailureGivesTheSystemsReasonAndTheNameThatFailed) {
   struct Case {
     const char* cmf;
+    const char* log;  // the LOG file the command line names, "" for none
     std::vector<size_t> lengths;
-  } cases[] = {{"novek.cmf", {4040, 4062, 4064, 4066, 4068, 4070, 4072, 4075, 4080, 4084, 4086, 4088, 4090, 4094}},
-               {"johansen.cmf", {4057, 4060, 4063, 4064, 4065, 4066, 4068, 4070, 4083, 4086}}};
+  } cases[] = {{"novek.cmf", "", {4040, 4062, 4064, 4066, 4068, 4070, 4072, 4075, 4080, 4084, 4086, 4088, 4090, 4094}},
+               {"johansen.cmf", "", {4057, 4060, 4063, 4064, 4065, 4066, 4068, 4070, 4083, 4086}},
+               {"johansen.cmf", "j.log", {4083, 4084, 4085, 4086}}};
   const std::vector<std::string> naming = {"UNABLE TO OPEN",  // the openers' own lines name the file
                                            " %% Unable to create the work file '",
                                            " %% Unable to tell whether the file '",
                                            " %% Unable to create the temporary log file in the working folder"};
   for (const Case& c : cases) {
     for (const size_t length : c.lengths) {
-      SCOPED_TRACE(std::string(c.cmf) + " " + std::to_string(length));
+      SCOPED_TRACE(std::string(c.cmf) + " " + c.log + " " + std::to_string(length));
       TempDir dir;
       const std::string folder = deep_folder(dir.path(), length);
       put_example(folder, false);
-      const RunResult r = run_in(dir, folder, "", "-cmf " + std::string(c.cmf));
+      const std::string log = *c.log != '\0' ? std::string(" -log ") + c.log : std::string();
+      const RunResult r = run_in(dir, folder, "", "-cmf " + std::string(c.cmf) + log);
       const std::string out = squeezed(r.out);
       EXPECT_FALSE(has(r.out, kBanner)) << tail(r.out);
       EXPECT_FALSE(has(out, "Thefileonunitnumber")) << tail(r.out);
+      // The Command file opens under the name given, which the system
+      // takes, whatever the length of its full name.
+      EXPECT_TRUE(has(out, "(Takinginputsfromacommandfile.)")) << tail(r.out);
+      EXPECT_FALSE(has(out, "E-UnabletoopenCommandfile")) << tail(r.out);
       if (length == 4040) {
         EXPECT_EQ(r.code, 0) << tail(r.out);  // below the limit
       }
@@ -335,11 +372,43 @@ TEST(PathLimitFolder, EveryFailureGivesTheSystemsReasonAndTheNameThatFailed) {
       // The inputs opened well: none is named in the failure.
       const size_t from = out.find("Filenametoolong");
       const std::string failure = from == std::string::npos ? out : out.substr(from);
-      for (const char* input : {"novek.axs'", "novek.axt'", "basedata.har'"}) {
+      for (const std::string& input : {std::string("/") + c.cmf + "'", std::string("novek.axs'"),
+                                      std::string("novek.axt'"), std::string("basedata.har'")}) {
         EXPECT_FALSE(has(failure.substr(0, failure.find("(Theprogramterminated")), input)) << tail(r.out);
       }
     }
   }
+}
+
+// An input reached through a symbolic link to a folder whose full name
+// leaves no room for the input's under the system's limit (the file
+// BASEDATA as "s/basedata.har", s a link to a folder of 4,090 characters):
+// it opens under the name as given, which the system takes, and the run
+// completes; in the messages the file has its full name.
+TEST(PathLimitFolder, AnInputThroughALinkIsOpenedUnderTheNameAsGiven) {
+  TempDir dir;
+  const std::string deep = deep_folder(dir.file("deep"), 4090);
+  const std::string work = dir.file("work");
+  std::filesystem::create_directory(work);
+  put_example(work, false);
+  // (the test reaches the deep folder through the link too: its full
+  // names pass the system's limit)
+  std::filesystem::create_directory_symlink(deep, work + "/s");
+  std::filesystem::rename(work + "/basedata.har", work + "/s/basedata.har");
+  std::string cmf = read_file(work + "/novek.cmf");
+  const std::string statement = "file BASEDATA = basedata.har ;";
+  const size_t at = cmf.find(statement);
+  ASSERT_NE(at, std::string::npos) << cmf;
+  cmf.replace(at, statement.size(), "file BASEDATA = s/basedata.har ;");
+  std::ofstream(work + "/novek.cmf", std::ios::binary | std::ios::trunc) << cmf;
+  const RunResult r = run_in(dir, work, "", "-cmf novek.cmf");
+  EXPECT_EQ(r.code, 0) << tail(r.out);
+  const std::string out = squeezed(r.out);
+  EXPECT_TRUE(has(out, "(Theprogramhascompletedwithouterror.)")) << tail(r.out);
+  EXPECT_FALSE(has(r.out, "File name too long")) << tail(r.out);
+  EXPECT_TRUE(has(out, squeezed("'" + deep + "/basedata.har'"))) << tail(r.out);
+  EXPECT_TRUE(std::filesystem::is_regular_file(work + "/summary.har"));
+  EXPECT_EQ(read_file(work + "/s/basedata.har"), example().read("basedata.har"));
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST(CommandFilesAsSaved, RefusalsSayWhatIsWrong) {
     utf16 += c;
     utf16 += '\0';
   }
-  const std::string plain_text = "It must be plain text (ASCII or UTF-8), its lines ended by line feeds.";
+  const std::string plain_text = "It must be plain text (ASCII or UTF-8), its lines ended by line feeds\n  or by carriage returns and line feeds.";
   struct Case {
     const char* what;
     std::string text;

@@ -45,6 +45,15 @@ Bytes count_framed(std::initializer_list<Bytes> records) {
   return out;
 }
 
+// TEXT without blanks and line breaks: where a message breaks depends on
+// the length of the names in it.
+std::string squeezed(const std::string& text) {
+  std::string s;
+  for (const char c : text)
+    if (c != ' ' && c != '\n') s += c;
+  return s;
+}
+
 class Convert : public FilesTest {
  protected:
   void SetUp() override {
@@ -305,6 +314,44 @@ TEST_F(Convert, TemporaryNames) {
   EXPECT_EQ(e, "E-Unexpected DAYNO");
 }
 
+// With a file under every name of the day's copies in TEMP, a file that
+// needs a copy is refused naming TEMP's folder and the file, as the other
+// refusals of a copy are: a state of the folder, not an internal error.
+TEST_F(Convert, EveryNameOfTheDayTakenIsRefusedNamingTheFolder) {
+  // The first name taken by this run (the copies left in the folder are
+  // swept then), the 9,998 others by empty files of its own.
+  std::string name;
+  WQRTLTMN(".tmg", name, e);
+  ASSERT_FALSE(is_err(e)) << e;
+  ASSERT_EQ(std::string(trim_right(name)), dir.file("w3540001.tmg"));
+  for (int k = 2; k <= 9999; ++k) {
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "w354%04d.tmg", k);
+    put_bytes(dir.file(stem), {});
+  }
+  const std::string in = dir.file("base.har");
+  put_bytes(in, count_framed({{'H', 'E', 'A', 'D'}}));
+  int32_t converted = -1;
+  Capture cap;
+  WQCVBF(in, converted, name, e);
+  const std::string out = cap.text();
+  EXPECT_EQ(e, "E-Cannot find new temporary file name");
+  EXPECT_EQ(converted, 0);
+  const std::string text = squeezed(out);
+  size_t at = 0;
+  for (const std::string& want : std::vector<std::string>{
+           " %% No temporary copy can be made in the folder '" + dir.path() + "' named by TEMP:",
+           "(Every name of the day's copies is taken: w3540001.tmg to w3549999.tmg.)",
+           "(E-Cannot find new temporary file name)",
+           "(The copy was to hold the file '" + in + "' in this program's record framing.)"}) {
+    const size_t found = text.find(squeezed(want), at);
+    EXPECT_NE(found, std::string::npos) << want << "\n" << out;
+    if (found != std::string::npos) at = found;
+  }
+  EXPECT_EQ(text.find(squeezed("internal program error")), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("w3550001.tmg")));
+}
+
 // The length-framed copy of a count-framed file of records of fewer than
 // 63 bytes: the marker, then each record between a one-byte prefix 4 L and
 // a one-byte trailer 4 (L + 1).
@@ -366,13 +413,6 @@ std::pair<int, std::string> finish_child(const Child& c) {
   while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
   }
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
-}
-
-std::string squeezed(const std::string& text) {
-  std::string s;
-  for (const char c : text)
-    if (c != ' ' && c != '\n') s += c;
-  return s;
 }
 
 // Runs that share the folder TEMP names, each converting its own file again

@@ -1,6 +1,15 @@
 // Opening, positioning and closing files through the openers.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
 #include "files/openseq.h"
 #include "files/support.h"
 #include "host/hostfile.h"
@@ -269,6 +278,77 @@ TEST_F(Opening, CloseStatuses) {
   EXPECT_FALSE(is_err(e));
   host::file_exists(name, exists);
   EXPECT_FALSE(exists);
+}
+
+// A close that fails (what was still buffered cannot be written: here the
+// file-size limit of a forked child, below what the file holds) is
+// reported with the file's full name, as a write that fails is, though
+// the unit has no file on it any more. A file closed with delete is not
+// written out first: its close does not fail for bytes that go with it.
+TEST_F(Opening, ACloseThatFailsNamesTheFile) {
+  for (const char* status : {"keep", "delete"}) {
+    SCOPED_TRACE(status);
+    const bool keep = std::string(status) == "keep";
+    const std::string name = dir.file(std::string("big-") + status + ".bin");
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(p[0]);
+      ::dup2(p[1], 1);
+      ::signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {8192, 8192};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+      const int32_t u = take_unit();
+      std::string e;
+      int32_t reclout = 0, opened = 0;
+      OPSEQ(u, name, "new", "unformatted", 0, reclout, opened, e);
+      if (opened != 1) ::_exit(4);
+      const std::vector<char> data(20000, 'x');
+      if (host::write_record(u, {{data.data(), data.size()}}) != 0) ::_exit(5);  // buffered
+      CLFILE(u, status, e);
+      std::printf("\nRESULT %d %s.\n", u, e.c_str());
+      std::fflush(stdout);
+      ::_exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    ::close(p[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(p[0]);
+    int wait_status = 0;
+    while (::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status << "\n" << out;
+    const size_t result = out.find("RESULT ");
+    ASSERT_NE(result, std::string::npos) << out;
+    const std::string unit = out.substr(result + 7, out.find(' ', result + 7) - result - 7);
+    std::string text;
+    for (const char c : out.substr(0, result))
+      if (c != ' ' && c != '\n') text += c;
+    bool exists = true;
+    host::file_exists(name, exists);
+    if (!keep) {
+      EXPECT_NE(out.find("RESULT " + unit + " .", result), std::string::npos) << out;
+      EXPECT_EQ(text, "") << out;
+      EXPECT_FALSE(exists);
+      continue;
+    }
+    EXPECT_NE(out.find("E-Error closing unit", result), std::string::npos) << out;
+    size_t at = 0;
+    for (const std::string& want : {"**ERRORclosingfileattachedtounitnumber" + unit + ".", std::string("Filetoolarge"),
+                                    "(Thefileonunitnumber" + unit + "is'" + name + "'.)"}) {
+      const size_t found = text.find(want, at);
+      EXPECT_NE(found, std::string::npos) << want << "\n" << out;
+      if (found != std::string::npos) at = found;
+    }
+  }
 }
 
 TEST_F(Opening, EndseqPositionsAfterTheLastRecord) {

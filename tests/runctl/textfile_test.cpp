@@ -159,7 +159,7 @@ TEST_F(TextFiles, RefusalNamesTheFileAndWhatItMustBe) {
   const std::string out = cap.text();
   EXPECT_EQ(e, "E-Stored-input file in UTF-16");
   EXPECT_NE(out.find(" %% The Stored-input file\n     '" + path() + "'\n  is in UTF-16, two bytes a character.\n"
-                     "  It must be plain text (ASCII or UTF-8), its lines ended by line feeds."),
+                     "  It must be plain text (ASCII or UTF-8), its lines ended by line feeds\n  or by carriage returns and line feeds."),
             std::string::npos)
       << out;
 }

@@ -87,7 +87,7 @@ TEST(TextDataFilesAsSaved, ReadAsThePlainFile) {
 }
 
 TEST(TextDataFilesAsSaved, RefusedNamingTheFile) {
-  const std::string plain_text = "It must be plain text (ASCII or UTF-8), its lines ended by line feeds.";
+  const std::string plain_text = "It must be plain text (ASCII or UTF-8), its lines ended by line feeds\n  or by carriage returns and line feeds.";
   struct Case {
     const char* what;
     std::string bytes;
