@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cmdfile/datafiles.h"
+#include "common/runtext.h"
 #include "common/updatefiles.h"
 #include "files/headerarray/haarrays.h"
 #include "files/headerarray/realarrays.h"
@@ -236,7 +237,9 @@ TEST_F(Updex, CheckReadsTheStreamAsTheUpdateDoesAndTouchesNothing) {
   close(A.AXSUN);
   EXPECT_EQ(check("VAK", out), "E-Unknown coefficient VAK") << out;
   EXPECT_NE(out.find("s.axs'"), std::string::npos) << out;
-  EXPECT_NE(out.find("names a coefficient the model does not have"), std::string::npos) << out;
+  EXPECT_NE(testing::unwrapped(out).find("names a coefficient, where no entry of the Table file's table 'CSNM' names it"),
+            std::string::npos)
+      << out;
   close(A.AXSUN);
 }
 
