@@ -418,7 +418,9 @@ StepSettings statement_settings(const Start& S, const Run& R) {
   F.DOSIM = R.sw.DOSIM;
   F.DOEQ = R.sw.DOEQ;
   F.WRBCV = file_flags().bcv_opened;
-  F.BCVDEF = S.files.TMPBCV == 0;
+  // The BCV file got no name in the Command file: it carries a default
+  // name and is made for this run only.
+  F.BCVDEF = S.files.TMPBCV != 0;
   F.USOEBC = R.sw.USOEBC;
   F.NIGMOD = S.NIGMOD;
   F.CAPDS = S.head.display_capability_read;

@@ -13,9 +13,12 @@
 
 namespace novek {
 
-// Capacities of the fixed-size tables of the generated model.
+// Capacities of the fixed-size tables of the generated model. CSMV holds,
+// for every variable, each coefficient that its submatrices read, those of
+// its interpreted submatrices included (800 entries in the example's Table
+// file), with room to spare.
 inline constexpr int32_t kMMNCS = 366, kMMCSTN = 623, kMMNRD = 86, kMMNVC = 362, kMMVSTN = 550,
-                         kMMNEQ = 323, kMMESTN = 501, kMMCSMV = 688;
+                         kMMNEQ = 323, kMMESTN = 501, kMMCSMV = 1024;
 
 struct ModelTables {
   int32_t MMNCS = kMMNCS, MMCSTN = kMMCSTN, MMNRD = kMMNRD, MMNVC = kMMNVC, MMVSTN = kMMVSTN,

@@ -1576,17 +1576,22 @@ INSTANTIATE_TEST_SUITE_P(
     Marks, CoefficientNeeds,
     ::testing::Values(
         // C00220 (TPD_CT_L), read by an interpreted submatrix of the
-        // carbon-tax equations and updated; C00001 (VERNUM), updated and
-        // written; C00208 (REGCTAXD), updated by a copy of its variable;
-        // C00132, read by an interpreted submatrix only.
-        NeedChange{"InterpretedSubmatrixAndUpdate", "johansen.cmf", 220,
-                   "the coefficient 'C00220' at its first step, where an interpreted submatrix of the variable"},
+        // carbon-tax equations and updated, and C00132, read by an
+        // interpreted submatrix only, are in the lists of the variables
+        // whose submatrices read them (CSMV), which have the first step
+        // compute them: a Johansen run misses neither. C00056, the labour
+        // nest's share, is read by generated submatrices alone, which the
+        // variables' lists name too; a Gragg run takes it at every step.
+        NeedChange{"InterpretedSubmatrixAndUpdate", "johansen.cmf", 220, ""},
+        NeedChange{"InterpretedSubmatrixOnly", "johansen.cmf", 132, "", 'x'},
+        NeedChange{"GeneratedSubmatricesOnlyInAJohansenRun", "johansen.cmf", 56, ""},
+        NeedChange{"GeneratedSubmatricesOnlyInAGraggRun", "gragg.cmf", 56, ""},
+        // C00001 (VERNUM), updated and written; C00208 (REGCTAXD), updated
+        // by a copy of its variable.
         NeedChange{"UpdatedAndWritten", "johansen.cmf", 1,
                    "the coefficient 'C00001' at its first step, where the update of 'VERNUM' (S01643) reads it"},
         NeedChange{"UpdatedByACopy", "johansen.cmf", 208,
                    "the coefficient 'C00208' at its first step, where the update of 'REGCTAXD' (S01711) reads it"},
-        NeedChange{"InterpretedSubmatrixOnly", "johansen.cmf", 132, "where an interpreted submatrix of the variable",
-                   'x'},
         // C00003 (SAVE) is read by the submatrices, which have the first
         // step compute it: a Johansen run misses nothing, a Gragg run
         // takes it from the BCV file for the backsolves and updates of the

@@ -15,6 +15,7 @@
 #include "examplegen/simulation_welfare.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
+#include "modeltables/tables.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
 #include "storage/shapes.h"
@@ -548,6 +549,26 @@ Simulation build_simulation(Model& m, std::string& ERRMES) {
 
   if (rules_used.size() != term_rules().size() + welfare_term_rules().size())
     return fail("A term rule names no interpreted submatrix of the drivers.");
+
+  // A variable's coefficient list (NCSV, CSMV) holds every coefficient its
+  // submatrices read: besides those of its generated routines
+  // (variable_uses.inc), the coefficient whose values each of its
+  // interpreted submatrices takes (kind "cf"; a constant reads none), so
+  // that every step that needs the variable's submatrices computes them.
+  {
+    size_t k = 0;
+    for (const auto& c : calls) {
+      if (!c.interpreted) continue;
+      const Description& d = S.descriptions[k++];
+      if (d.kind != "cf") continue;
+      std::vector<int32_t>& list = m.vars[static_cast<size_t>(c.v - 1)].coefs;
+      const auto at = std::lower_bound(list.begin(), list.end(), c.coefficient);
+      if (at == list.end() || *at != c.coefficient) list.insert(at, c.coefficient);
+    }
+  }
+  if (m.csmv_length() > kMMCSMV)
+    return fail("The variables' coefficient lists hold " + std::to_string(m.csmv_length()) +
+                " entries, more than the program's " + std::to_string(kMMCSMV) + ".");
 
   assign_type_letters(m, S, calls);
 
