@@ -1862,6 +1862,7 @@ namespace {
 // be told from the undamaged one: the comparison sees what differs.
 enum class Expect {
   refused,  // exit 1, the file named
+  same,     // exit 0 with the undamaged run's outputs
   allowed,  // exit 0 with other outputs, all where the field's meaning allows
   caught,   // exit 0 with other outputs than the field's meaning allows
 };
@@ -1944,13 +1945,15 @@ const TargetedDamage kTargeted[] = {
     // "z" (its 4 bytes read as an integer, 377 made 378).
     {"UpdatedFlagOfTheWriteOfRecord1864", "novek.axs", integer_at(112996, 377, 378), "", Expect::refused},
     {"UpdateHeaderOfC00208MadeC228", "novek.axs", update_header(208, "C228"), "", Expect::refused},
-    {"CsnuOfC00220MadeN", "novek.axt", letter_of("CSNU", 220, 'y', 'n'), "CSNU", Expect::refused},
+    // C00220 is read by an interpreted submatrix, whose variable's list
+    // has the first step compute it whatever its mark says.
+    {"CsnuOfC00220MadeN", "novek.axt", letter_of("CSNU", 220, 'y', 'n'), "CSNU", Expect::same},
     {"CsnuOfC00220Made0x80", "novek.axt", letter_of("CSNU", 220, 'y', '\x80'), "CSNU", Expect::refused},
     {"FlstOfSummaryMade0xFF", "novek.axt", letter_of("FLST", 4, 'a', '\xff'), "FLST", Expect::refused},
     // Values whose meaning changes outputs: a coefficient that nothing
     // uses left out of the SLC file; a variable's levels from another
     // coefficient; a set's label.
-    {"CsnuOfTheUnusedC00366MadeN", "novek.axt", letter_of("CSNU", 366, 'y', 'n'), "CSNU", Expect::allowed},
+    {"CsnuOfTheUnusedC00002MadeN", "novek.axt", letter_of("CSNU", 2, 'y', 'n'), "CSNU", Expect::allowed},
     {"LevelsCoefficientOverTheSameSets", "novek.axt", levels_over_the_same_sets, "VCLV", Expect::allowed},
     {"LabelOfTheRegions", "novek.axt",
      [](Bytes& b) {
@@ -2007,6 +2010,9 @@ TEST(TargetedFieldDamage, IsRefusedOrChangesOnlyWhatItsMeaningAllows) {
     switch (t.expect) {
       case Expect::refused:
         ADD_FAILURE() << "exits 0, its outputs differing in\n" << first_lines(left, 20);
+        break;
+      case Expect::same:
+        EXPECT_TRUE(d.empty()) << "exits 0, its outputs differing in\n" << first_lines(left, 20);
         break;
       case Expect::allowed:
         EXPECT_FALSE(d.empty()) << "no output differs";
