@@ -81,6 +81,11 @@ class CommitRuns : public SimulationTest {
     for (size_t k = 0; k < now.size(); ++k) differ += now[k] != by[f][k];
     return differ <= 16;
   }
+  // The line a run prints while it waits for another run's commit here.
+  std::string waiting_line() const {
+    return "(Waiting: another run of this program is giving its outputs their final names in the folder '" +
+           ex.dir().path() + "'.)";
+  }
   // The names in the folder holding TAG.
   std::vector<std::string> with_tag(const std::string& tag) const {
     std::vector<std::string> r;
@@ -286,6 +291,31 @@ int to_end(Child& c, std::string& out) {
   return ended && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
+// B, started to stop itself at its commit's second step, stops there;
+// then A, started by START_A, must wait for B's commit, printing WAITING. B is
+// let go on; both end with exit 0, their output in OUT_B and OUT_A.
+void a_waits_for_held_b(const std::string& waiting, Child& rb, std::string& out_b,
+                        const std::function<Child()>& start_a, std::string& out_a) {
+  ASSERT_GT(rb.pid, 0);
+  int st = 0;
+  ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
+  ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
+  Child ra = start_a();
+  ASSERT_GT(ra.pid, 0);
+  const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
+  bool ended = false;
+  EXPECT_TRUE(pump_until(both, [&] { return (ended = stopped_or_ended(ra, st)) || has(out_a, waiting); }))
+      << tail_of(out_a);
+  EXPECT_FALSE(ended) << "A did not wait: " << tail_of(out_a);
+  ::kill(rb.pid, SIGCONT);
+  EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
+  if (!ended) {
+    EXPECT_EQ(to_end(ra, out_a), 0) << tail_of(out_a);
+  } else {
+    finish(ra, out_a);
+  }
+}
+
 // Two runs of one set of outputs, B (another shock, its own Display file)
 // held at a step of its commit, then A started and held at a step of its
 // own if it gets there. The run held at its second step (its Display file
@@ -394,8 +424,7 @@ TEST_F(CommitRuns, ARunWaitingForAnotherCommitSaysSoAndCanBeStopped) {
     for (const std::string& f : outputs) made_b[f] = testing::file_text(ex.file(f));
     fs::remove(ex.file("b.dis"));
   }
-  const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
-                              "folder '" + ex.dir().path() + "'.)";
+  const std::string waiting = waiting_line();
   const struct {
     int sig;
     const char* name;
@@ -481,8 +510,7 @@ TEST_F(CommitRuns, AFailedRunWaitingToKeepItsFilesCanBeStopped) {
   f.set("shock afreg", "shock afreg = uniform -500 ;").set("range test updated values", "range test updated values = updated ;");
   testing::put_text(ex.file("f.cmf"), f.text());
   testing::TempDir temps;
-  const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
-                              "folder '" + ex.dir().path() + "'.)";
+  const std::string waiting = waiting_line();
   const struct {
     int sig;  // 0: none, the lock let go
     const char* name;
@@ -579,26 +607,9 @@ TEST_F(CommitRuns, RunsOfTwoUsersTakeTurns) {
   std::string out_b, out_a;
   Child rb = start(ex, {"-cmf", "b.cmf", "-log", "b.log"}, 0, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
   ::umask(was);
-  ASSERT_GT(rb.pid, 0);
-  int st = 0;
-  ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
-  ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
-  Child ra = start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody.log"});
-  ASSERT_GT(ra.pid, 0);
-  const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
-                              "folder '" + ex.dir().path() + "'.)";
-  const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
-  bool ended = false;
-  EXPECT_TRUE(pump_until(both, [&] { return (ended = stopped_or_ended(ra, st)) || has(out_a, waiting); }))
-      << tail_of(out_a);
-  EXPECT_FALSE(ended) << "A did not wait: " << tail_of(out_a);
-  ::kill(rb.pid, SIGCONT);
-  EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
-  if (!ended) {
-    EXPECT_EQ(to_end(ra, out_a), 0) << tail_of(out_a);
-  } else {
-    finish(ra, out_a);
-  }
+  a_waits_for_held_b(waiting_line(), rb, out_b, [&] { return start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody.log"}); },
+                     out_a);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(has(out_a, "(The program has completed without error.)")) << tail_of(out_a);
   for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
   expect_no_leftovers(ex);
@@ -628,26 +639,9 @@ TEST_F(CommitRuns, RunsOfAUserTakeTurnsOverALockFileOfTheirsTheyMayNotWrite) {
   ASSERT_EQ(::chmod(lock.c_str(), 0444), 0);
   std::string out_b, out_a;
   Child rb = start_as(ex, 65534, exe, {"-cmf", "b.cmf", "-log", "nobody-b.log"}, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
-  ASSERT_GT(rb.pid, 0);
-  int st = 0;
-  ASSERT_TRUE(pump_until({{&rb, &out_b}}, [&] { return stopped_or_ended(rb, st); }));
-  ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
-  Child ra = start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody-c.log"});
-  ASSERT_GT(ra.pid, 0);
-  const std::string waiting = "(Waiting: another run of this program is giving its outputs their final names in the "
-                              "folder '" + ex.dir().path() + "'.)";
-  const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
-  bool ended = false;
-  EXPECT_TRUE(pump_until(both, [&] { return (ended = stopped_or_ended(ra, st)) || has(out_a, waiting); }))
-      << tail_of(out_a);
-  EXPECT_FALSE(ended) << "A did not wait: " << tail_of(out_a);
-  ::kill(rb.pid, SIGCONT);
-  EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
-  if (!ended) {
-    EXPECT_EQ(to_end(ra, out_a), 0) << tail_of(out_a);
-  } else {
-    finish(ra, out_a);
-  }
+  a_waits_for_held_b(waiting_line(), rb, out_b, [&] { return start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody-c.log"}); },
+                     out_a);
+  if (HasFatalFailure()) return;
   for (const std::string* out : {&out_a, &out_b}) {
     EXPECT_TRUE(has(*out, "(The program has completed without error.)")) << tail_of(*out);
     EXPECT_FALSE(has(*out, "This user may only read the file")) << tail_of(*out);
