@@ -413,6 +413,28 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
     change(d);
     return d;
   };
+  // A term of the coefficient, its one index running over SET.
+  auto coefficient_term = [&](int32_t set) {
+    return with([set](Desc& d) {
+      d.kind = "cf";
+      d.cref = {1};
+      d.cset = {set};
+    });
+  };
+  // The call of a 3 by 3 submatrix handing on the N values of COEF as a
+  // coefficient of one argument, that argument over set CFSET where one
+  // is given.
+  auto with_coefficient = [](const float* coef, int32_t n, int32_t cfset = 0) {
+    InterpretedCall c = call_for("x", 3, 3);
+    c.CFEXT = {n, 1, 1, 1, 1, 1, 1};
+    c.COEF = coef;
+    if (cfset != 0) {
+      c.NCARG = 1;
+      c.CFSET[0] = cfset;
+    }
+    return c;
+  };
+  static const float coef[4] = {1, 2, 3, 4};
   std::vector<Case> cases = {
       {"another variable (a skipped call)", with([](Desc& d) { d.var = "y"; }),
        call_for("x", 3, 3), "sf", "E-Interpreted submatrices out of step"},
@@ -435,20 +457,8 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
        call_for("x", 3, 3), "sf", "E-Interpreted submatrix description out of range"},
       {"set outside the table", with([](Desc& d) { d.vset = {9}; }), call_for("x", 3, 3), "sf",
        "E-Interpreted submatrix description out of range"},
-      {"coefficient extent too small",
-       with([](Desc& d) {
-         d.kind = "cf";
-         d.cref = {1};
-         d.cset = {1};
-       }),
-       [] {
-         InterpretedCall c = call_for("x", 3, 3);
-         static const float coef[2] = {1, 2};
-         c.CFEXT = {2, 1, 1, 1, 1, 1, 1};
-         c.COEF = coef;
-         return c;
-       }(),
-       "sf", "E-Interpreted submatrix description out of range"},
+      {"coefficient extent too small", coefficient_term(1), with_coefficient(coef, 2), "sf",
+       "E-Interpreted submatrix description out of range"},
       {"constant beyond the reals", with([](Desc& d) { d.text = "1e99"; }), call_for("x", 3, 3), "sf",
        "E-Conversion to real failed"},
       {"constant of no length", with([](Desc& d) { d.text = ""; }), call_for("x", 3, 3), "sf",
@@ -486,36 +496,10 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
          d.vset = {2};
        }),
        call_for("x", 4, 3), "sf", "E-Interpreted submatrix description out of range"},
-      {"index over another set than its coefficient's argument",
-       with([](Desc& d) {
-         d.kind = "cf";
-         d.cref = {1};
-         d.cset = {2};
-       }),
-       [] {
-         InterpretedCall c = call_for("x", 3, 3);
-         static const float coef[4] = {1, 2, 3, 4};
-         c.CFEXT = {4, 1, 1, 1, 1, 1, 1};
-         c.COEF = coef;
-         return c;
-       }(),
-       "sf", "E-Interpreted submatrix description out of range"},
-      {"coefficient argument over another set",
-       with([](Desc& d) {
-         d.kind = "cf";
-         d.cref = {1};
-         d.cset = {1};
-       }),
-       [] {
-         InterpretedCall c = call_for("x", 3, 3);
-         static const float coef[3] = {1, 2, 3};
-         c.CFEXT = {3, 1, 1, 1, 1, 1, 1};
-         c.COEF = coef;
-         c.NCARG = 1;
-         c.CFSET[0] = 2;
-         return c;
-       }(),
-       "sf", "E-Interpreted submatrix description out of range"},
+      {"index over another set than its coefficient's argument", coefficient_term(2), with_coefficient(coef, 4), "sf",
+       "E-Interpreted submatrix description out of range"},
+      {"coefficient argument over another set", coefficient_term(1), with_coefficient(coef, 3, 2), "sf",
+       "E-Interpreted submatrix description out of range"},
   };
   int files = 0;
   for (const Case& c : cases) {
