@@ -19,6 +19,7 @@
 
 #include "common/command.h"
 #include "common/tempdir.h"
+#include "examplegen/equation_arrays.h"
 #include "examplegen/readtables.h"
 #include "files/headerarray/hafile.h"
 #include "files/units.h"
@@ -73,9 +74,9 @@ void take_arith(std::string_view KIND, int32_t CODE, std::string& ERRMES) {
 // The example's equation phase, in raw mode, at the example's set sizes:
 // its variable and equation tables from the Table file, the interpreted
 // descriptions read from its Statement file by the program's own reader.
-class EquationPhase {
+class EquationPhase : public testing::EquationArrays {
  public:
-  EquationPhase(const ModelTables& T, int32_t axs) : axs_(axs) {
+  EquationPhase(const ModelTables& tables, int32_t axs) : axs_(axs) {
     const Rxinc5& x = RXINC5;
     MMNST = x.NUMST;
     SSZ.take(MMNST, 1);
@@ -93,11 +94,11 @@ class EquationPhase {
     SSMP.take(std::max(DSSMP, 1), 1);
     for (int32_t i = 0; i < DSSMP; ++i) SSMP(i + 1) = flat[static_cast<size_t>(i)];
 
-    NUMVAR = T.NUMVC;
-    NUMEQ = T.NUMEQ;
+    NUMVAR = tables.NUMVC;
+    NUMEQ = tables.NUMEQ;
     int64_t most = 1, cols = 0, rows = 0;
     for (int32_t v = 1; v <= NUMVAR; ++v) {
-      VCNM.emplace_back(trim_right(T.VCNM[static_cast<size_t>(v - 1)]));
+      VCNM.emplace_back(trim_right(tables.VCNM[static_cast<size_t>(v - 1)]));
       const Shape& s = variable_shape(v);
       int64_t n = s.form == Form::none ? 0 : 1;
       for (int d = 0; d < s.rank; ++d) n *= shape_extent(s, d, SSZ.data());
@@ -108,9 +109,9 @@ class EquationPhase {
     }
     for (int32_t e = 1; e <= NUMEQ; ++e) {
       int64_t n = 1;
-      const int32_t at = T.ESTNPS[static_cast<size_t>(e - 1)];
-      for (int32_t a = 0; a < T.ENIN[static_cast<size_t>(e - 1)]; ++a)
-        n *= SSZ(T.ESTN[static_cast<size_t>(at - 1 + a)]);
+      const int32_t at = tables.ESTNPS[static_cast<size_t>(e - 1)];
+      for (int32_t a = 0; a < tables.ENIN[static_cast<size_t>(e - 1)]; ++a)
+        n *= SSZ(tables.ESTN[static_cast<size_t>(at - 1 + a)]);
       EQSIZ.push_back(static_cast<int32_t>(n));
       ROWOFS.push_back(static_cast<int32_t>(rows));
       rows += n;
@@ -125,15 +126,15 @@ class EquationPhase {
     EQCOEF.take(room, 0.0f);
     EQROW.take(room, 0);
     EQCOL.take(room, 0);
-    Tg.MMNZ = room;
-    Tg.EQCOEF = EQCOEF.data();
-    Tg.EQROW = EQROW.data();
-    Tg.EQCOL = EQCOL.data();
-    Tg.EQNZ = &EQNZ;
-    Tg.NUMROW = Tg.MMNROW = static_cast<int32_t>(rows);
-    Tg.NUMCOL = Tg.MMNCOL = static_cast<int32_t>(cols);
-    Tg.CLSMOD = 0;
-    Tg.KEEPZ = 0;
+    T.MMNZ = room;
+    T.EQCOEF = EQCOEF.data();
+    T.EQROW = EQROW.data();
+    T.EQCOL = EQCOL.data();
+    T.EQNZ = &EQNZ;
+    T.NUMROW = T.MMNROW = static_cast<int32_t>(rows);
+    T.NUMCOL = T.MMNCOL = static_cast<int32_t>(cols);
+    T.CLSMOD = 0;
+    T.KEEPZ = 0;
     VARSTA.assign(static_cast<size_t>(NUMVAR), 'n');
   }
 
@@ -162,32 +163,15 @@ class EquationPhase {
       d(args, e);
     }
     if (is_error(e)) h.failures.push_back(e);
-    for (int32_t k = 1; k <= std::min(EQNZ, Tg.MMNZ); ++k) h.triplets.emplace_back(EQROW(k), EQCOL(k), EQCOEF(k));
-    if (EQNZ > Tg.MMNZ) h.failures.push_back("more triplets than the store holds");
+    for (int32_t k = 1; k <= std::min(EQNZ, T.MMNZ); ++k) h.triplets.emplace_back(EQROW(k), EQCOL(k), EQCOEF(k));
+    if (EQNZ > T.MMNZ) h.failures.push_back("more triplets than the store holds");
     eq::services() = saved;
     g_handed = nullptr;
     return h;
   }
 
-  int32_t MMNST = 0, MMNSS = 0, DSSMP = 0;
-  Store<int32_t> SSZ, SSMPST, SSMP;
-  int32_t ECHO1 = 0, DOEQ = 1, KSTEP = 1;
-  int32_t NUMVAR = 0, NUMEQ = 0;
-  std::vector<std::string> VCNM;
-  std::vector<int32_t> VARSIZ, EQSIZ, ROWOFS, COLOFS;
-  std::string VARSTA;
-  int32_t MCO = 0;
-  Store<float> ENT;
-  Store<int32_t> ICN, ADR, LRW;
-  int32_t AXSUN = 0, CWKUN = 0;
-  float PHARR1 = 0.0f;
   Store<float> EQCOEF;
   Store<int32_t> EQROW, EQCOL;
-  int32_t EQNZ = 0;
-  AssemblyTarget Tg;
-  EquationArgs args{MMNST, SSZ,    MMNSS,  SSMPST, DSSMP,  SSMP,   ECHO1,  DOEQ, KSTEP,
-                    NUMVAR, VCNM,  VARSIZ, NUMEQ,  EQSIZ,  ROWOFS, COLOFS, VARSTA, MCO,
-                    ENT,   ICN,    ADR,    LRW,    AXSUN,  CWKUN, PHARR1, Tg};
 
  private:
   int32_t axs_;

@@ -15,6 +15,7 @@
 #include "cmdfile/auxfiles.h"
 #include "common/runstart.h"
 #include "common/tempdir.h"
+#include "examplegen/equation_arrays.h"
 #include "examplegen/readtables.h"
 #include "examplegen/model.h"
 #include "files/headerarray/hafile.h"
@@ -78,25 +79,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> endogenous_blocks(
 }
 
 // Everything the equation drivers see, bound to the tables read back.
-struct Harness {
-  int32_t MMNST = 0, MMNSS = 0, DSSMP = 0;
-  Store<int32_t> SSZ, SSMPST, SSMP;
-  int32_t ECHO1 = 0, DOEQ = 1, KSTEP = 1;
-  int32_t NUMVAR = 0, NUMEQ = 0;
-  std::vector<std::string> VCNM;
-  std::vector<int32_t> VARSIZ, EQSIZ, ROWOFS, COLOFS;
-  std::string VARSTA;
-  int32_t MCO = 0;
-  Store<float> ENT;
-  Store<int32_t> ICN, ADR, LRW;
-  int32_t AXSUN = 0, CWKUN = 0;
-  float PHARR1 = 0.0f;
-  int32_t EQNZ = 0, STRHNZ = 0;
-  AssemblyTarget T;
-  EquationArgs args{MMNST, SSZ,    MMNSS,  SSMPST, DSSMP,  SSMP, ECHO1, DOEQ, KSTEP,
-                    NUMVAR, VCNM,  VARSIZ, NUMEQ,  EQSIZ,  ROWOFS, COLOFS, VARSTA, MCO,
-                    ENT,   ICN,    ADR,    LRW,    AXSUN,  CWKUN, PHARR1, T};
-};
+using Harness = testing::EquationArrays;
 
 using Group = void (*)(EquationArgs&, std::string&);
 constexpr Group kDrivers[] = {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
