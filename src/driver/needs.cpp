@@ -6,6 +6,7 @@
 #include "generated/backsolve_update/frame.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
+#include "multistep/kmuda.h"
 #include "runctl/text.h"
 #include "storage/shapes.h"
 
@@ -80,6 +81,16 @@ Outcome check_needed_coefficients(Start& S, Run& R, std::string& ERRMES) {
   // program) describe another model, whose numbers they do not name.
   std::vector<CoefficientUse> uses;
   if (T.NUMCS == kNumCoefficients) uses = routine_coefficient_uses();
+  // The updates of the leapfrog steps after the first take each updated
+  // coefficient from the Data Work file.
+  if (K.data_work)
+    for (const CoefficientUse& u : uses)
+      if (u.by == CoefficientUse::By::update && u.coefficient >= 1 && u.coefficient <= T.NUMCS &&
+          static_cast<size_t>(u.coefficient) <= T.DWKP.size() &&
+          !data_work_place(u.coefficient, T.DWKP[static_cast<size_t>(u.coefficient - 1)], ERRMES)) {
+        R.raised = true;
+        return Outcome::Error;
+      }
   if (K.updates) {
     std::vector<int32_t> written;
     if (check_update_once(S, R, &written, ERRMES) == Outcome::Error) return Outcome::Error;

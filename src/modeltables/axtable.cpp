@@ -495,7 +495,14 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   if (!r.ints("TRF1", m.NUMTR, m.MMNTR, 1, m.TRFLN1.v)) return;
   if (!r.range("TRF1", m.TRFLN1.data(), m.NUMTR, 1, T.NUMFL)) return;
   if (!r.ints("TRF2", m.NUMTR, m.MMNTR, 1, m.TRFLN2.v)) return;
-  if (!r.range("TRF2", m.TRFLN2.data(), m.NUMTR, 1, T.NUMFL)) return;
+  // A transfer's target: a file of the model, or minus its source for the
+  // updated version of that file.
+  for (int32_t k = 0; k < m.NUMTR; ++k) {
+    const int32_t to = m.TRFLN2.data()[k];
+    if (to == -m.TRFLN1.data()[k] || (to >= 1 && to <= T.NUMFL)) continue;
+    aux_range_error("Auxiliary Table", "TRF2", k + 1, to, 1, T.NUMFL, ERRMES);
+    return PERETM(N, ERRMES);
+  }
   if (!r.strings("TRHD", m.NUMTR, m.MMNTR, 4, m.TRHD.v)) return;
   if (!r.each("TRHD", m.TRHD.v, m.NUMTR, is_header, "not a header")) return;
   if (!files_in_use(r, "TRF1", m.TRFLN1.data(), m.NUMTR) || !files_in_use(r, "TRF2", m.TRFLN2.data(), m.NUMTR)) return;
@@ -529,6 +536,21 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   if (!only_old("RDFN", ptr(T.RDFLN), T.NUMRD) || !only_old("STEF", m.STELFN.data(), m.NUMST) ||
       !only_old("SSEF", m.SSENFN.data(), m.NUMSS) || !only_old("TRF1", m.TRFLN1.data(), m.NUMTR))
     return;
+  // A file the run writes (the WRITEs' files, and the targets of the
+  // transfers other than the updated versions of their sources) is a new
+  // file, one the run creates. The terminal (-1) and no file (0) are none.
+  auto only_new = [&](const char* tag, const int32_t* v, int32_t n) {
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t f = v[k];
+      if (f < 1 || f > T.NUMFL || m.FLTYP(f) == "new") continue;
+      const std::string kind =
+          m.FLTYP(f) == "old" ? "an existing file the run reads" : "a file only to hold updated values";
+      const std::string what = kind + ", which entry " + std::to_string(k + 1) + " of its table '" + tag + "' writes";
+      return r.value_error("FLTP", f, m.FLTYP(f), what.c_str());
+    }
+    return true;
+  };
+  if (!only_new("WRFN", m.WRFLN.data(), m.NUMWR) || !only_new("TRF2", m.TRFLN2.data(), m.NUMTR)) return;
 
   if (KIND != "rx") {
     // The sizes of the arguments' sets: the storage layout writes them

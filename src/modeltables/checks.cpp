@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "cmdfile/auxfiles.h"
+#include "modeltables/fields.h"
+#include "modeltables/tables.h"
+#include "modules/stores.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
@@ -55,6 +58,33 @@ std::string table_holds(std::string_view TAG, int64_t ENTRY, std::string_view VA
 
 std::string table_holds(std::string_view TAG, int64_t ENTRY, int64_t VALUE) {
   return table_holds(TAG, ENTRY, std::to_string(VALUE));
+}
+
+std::vector<size_t> header_array_reads(const ModelTables& T, int32_t CSNO) {
+  const Rxinc5& m = RXINC5;
+  std::vector<size_t> reads;
+  for (size_t r = 0; r < static_cast<size_t>(std::max(T.NUMRD, 0)) && r < T.RDCSNO.size() && r < T.RDFLN.size() &&
+                     r < T.RDHD.size();
+       ++r) {
+    const int32_t f = T.RDFLN[r];
+    if (T.RDCSNO[r] == CSNO && f >= 1 && f <= m.FLFM.extent() && m.FLFM(f) == 'h') reads.push_back(r);
+  }
+  return reads;
+}
+
+bool at_header_of_its_reads(const ModelTables& T, int32_t CSNO, std::string_view HEADER) {
+  const std::vector<size_t> reads = header_array_reads(T, CSNO);
+  if (reads.empty()) return true;
+  for (const size_t r : reads)
+    if (same_header(HEADER, T.RDHD[r])) return true;
+  return false;
+}
+
+std::string read_headers(const ModelTables& T, int32_t CSNO) {
+  std::string list;
+  for (const size_t r : header_array_reads(T, CSNO))
+    list += (list.empty() ? "" : " and ") + table_holds("RDHD", static_cast<int64_t>(r + 1), T.RDHD[r]);
+  return list;
 }
 
 }  // namespace novek

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace novek {
+
+struct ModelTables;
 
 // " %% " message that entry ENTRY of table TAG of the FILE file holds VALUE,
 // outside LO to HI; ERRMES "E-Auxiliary file value out of range".
@@ -35,5 +38,19 @@ void aux_files_disagree(int32_t AXSUN, std::string_view STATEMENT, std::string_v
 // without its trailing blanks and as the terminal shows texts.
 std::string table_holds(std::string_view TAG, int64_t ENTRY, std::string_view VALUE);
 std::string table_holds(std::string_view TAG, int64_t ENTRY, int64_t VALUE);
+
+// The READs of T that read coefficient CSNO from a Header Array file (the
+// rows of the READ tables, from 0).
+std::vector<size_t> header_array_reads(const ModelTables& T, int32_t CSNO);
+
+// An update of coefficient CSNO that a Header Array READ reads writes it at
+// the header HEADER of such a READ (letter case aside): the READs of the
+// later steps, subintervals and passes find it there. A coefficient no such
+// READ reads (data of text files, or set by formulas) may have any header.
+bool at_header_of_its_reads(const ModelTables& T, int32_t CSNO, std::string_view HEADER);
+
+// The Table file's entries of the headers of those READs, for a message
+// ("entry 3 of the Table file's table 'RDHD' holds 'C013' and ...").
+std::string read_headers(const ModelTables& T, int32_t CSNO);
 
 }  // namespace novek

@@ -382,41 +382,6 @@ bool free_work(std::string& ERRMES) {
   return true;
 }
 
-// The READs of the model that read the coefficient of statement X from a
-// Header Array file (the rows of the READ tables, from 0).
-std::vector<size_t> header_array_reads(const Stmt& x) {
-  const ModelTables& T = x.R.T;
-  const Rxinc5& m = RXINC5;
-  std::vector<size_t> reads;
-  for (size_t r = 0; r < static_cast<size_t>(std::max(T.NUMRD, 0)) && r < T.RDCSNO.size() && r < T.RDFLN.size() &&
-                     r < T.RDHD.size();
-       ++r) {
-    const int32_t f = T.RDFLN[r];
-    if (T.RDCSNO[r] == x.st.CSNO && f >= 1 && f <= m.FLFM.extent() && m.FLFM(f) == 'h') reads.push_back(r);
-  }
-  return reads;
-}
-
-// An update of a coefficient that a Header Array READ reads writes it at
-// the header of such a READ (letter case aside): the READs of the later
-// steps, subintervals and passes find it there. A coefficient no such READ
-// reads (data of text files, or set by formulas) may have any header.
-bool at_header_of_its_reads(const Stmt& x) {
-  const std::vector<size_t> reads = header_array_reads(x);
-  if (reads.empty()) return true;
-  for (const size_t r : reads)
-    if (same_header(x.st.HEADER, x.R.T.RDHD[r])) return true;
-  return false;
-}
-
-// The Table file's entries of the headers of those READs, for the message.
-std::string read_headers(const Stmt& x) {
-  std::string list;
-  for (const size_t r : header_array_reads(x))
-    list += (list.empty() ? "" : " and ") + table_holds("RDHD", static_cast<int64_t>(r + 1), x.R.T.RDHD[r]);
-  return list;
-}
-
 // What the fields of a statement name, checked against the records of the
 // things named: the statement's own row of the statement table (its kind,
 // the coefficient its list starts with, its place among the READs and the
@@ -591,10 +556,10 @@ bool fits_model(const Stmt& x, std::string& ERRMES) {
                                     : table_holds("FLUS", st.FLNO, std::string(1, m.FLUDST(st.FLNO)));
       return disagree(writes + " as a file the run updates", table);
     }
-    if (coefficient && !at_header_of_its_reads(x))
+    if (coefficient && !at_header_of_its_reads(T, st.CSNO, st.HEADER))
       return disagree("writes the updated coefficient " + std::to_string(st.CSNO) + " " + name(st.CNAME) +
                           " at the header " + name(st.HEADER),
-                      read_headers(x) + ", the header its READs from Header Array files read it at");
+                      read_headers(T, st.CSNO) + ", the header its READs from Header Array files read it at");
   }
   return true;
 }

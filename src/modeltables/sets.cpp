@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "files/headerarray/haarrays.h"
@@ -95,6 +96,12 @@ bool disagree(std::string_view routine, int32_t unit, const std::string& stateme
   ERRMES = text;
   PERETM(routine, ERRMES);
   return false;
+}
+// What the record of set (or subset) NUMBER of a Statement file holds for
+// its letter TAG, the byte C, which is no letter.
+std::string no_letter(const char* what, int32_t number, const char* tag, char c) {
+  return "the record of " + std::string(what) + " " + std::to_string(number) + " in it holds '" +
+         shown_text(std::string(1, c)) + "' for " + tag + ", which is no letter";
 }
 // Set t has its names in STEL: they are known ("k") and placed, or there
 // are none to place.
@@ -193,6 +200,15 @@ void KMST(std::string_view KIND, int32_t UNIT, int32_t& SETNO, ReadFile& RF, boo
   const char iscomp = r.text_at(61, 1)[0];
   const int32_t s1 = r.i4_at(62), s2 = r.i4_at(66), setcnd = r.i4_at(70);
 
+  // Every letter of the record has a meaning (an element source other than
+  // those named makes no names here); a byte that is no printable
+  // character is no letter.
+  const std::pair<const char*, char> letters[] = {{"TYPE", type}, {"SZST", szst}, {"ELST", elst}, {"ISCOMP", iscomp}};
+  for (const auto& [tag, c] : letters) {
+    if (flag_letter(c)) continue;
+    damaged(N, UNIT, no_letter("set", n1, tag, c), std::string("E-Unexpected ") + tag, ERRMES);
+    return;
+  }
   if ((iscomp != ' ' || setcnd != 0) && type != 'n') {
     damaged(N, UNIT, "a set record of it is of no known kind", "E-Unexpected ISCOMP/SETCND,TYPE", ERRMES);
     return;
@@ -672,6 +688,10 @@ void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std
   const char sstp = r.text_at(16, 1)[0];
   const int32_t fileno = r.i4_at(17);
   const std::string header = r.text_at(21, 4);
+  if (!flag_letter(sstp)) {
+    damaged(N, UNIT, no_letter("subset", n1, "SSTP", sstp), "E-Unexpected SSTP", ERRMES);
+    return;
+  }
   if (!as_subset_message(r.text_at(25, 12), r.text_at(37, 12), N, ERRMES)) return;
   if (n1 != SSNO) {
     damaged(N, UNIT, "a subset record of it is not the one its place announces", "E-Unexpected N1", ERRMES);
@@ -708,7 +728,10 @@ void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std
   }
   if (sstp == 'f') return;
   if (sstp != 'e' && sstp != 'n') {
-    damaged(N, UNIT, "a subset record of it is of no known kind", "E-Unexpected SSTP", ERRMES);
+    damaged(N, UNIT,
+            "the record of subset " + std::to_string(SSNO) + " in it holds '" + shown_text(std::string(1, sstp)) +
+                "' for SSTP, none of 'e', 'n' and 'f'",
+            "E-Unexpected SSTP", ERRMES);
     return;
   }
   // Names are matched only for a map made by names.
@@ -879,6 +902,12 @@ void KMISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, std::string& ERRME
   if (!subset_start(KIND, UNIT, 41, r, N, ERRMES, done)) return;
   const int32_t n1 = r.i4_at(4), s = r.i4_at(8), b = r.i4_at(12);
   const char sstp = r.text_at(16, 1)[0];
+  // "f" for sets of listed names, any other letter for sets of integer
+  // ranges; a byte that is no printable character is no letter.
+  if (!flag_letter(sstp)) {
+    damaged(N, UNIT, no_letter("subset", n1, "SSTP", sstp), "E-Unexpected SSTP", ERRMES);
+    return;
+  }
   if (!as_subset_message(r.text_at(17, 12), r.text_at(29, 12), N, ERRMES)) return;
   if (n1 != SSNO || SSNO < 1 || SSNO > m.NUMSS) {
     damaged(N, UNIT, "a subset record of it is not the one its place announces", "E-N1 unexpected value", ERRMES);

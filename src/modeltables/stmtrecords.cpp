@@ -254,6 +254,15 @@ void KMSCRR(int32_t AXSUN, int32_t NUMFL, int32_t EXTRA, DataStmt& S, std::strin
     S.MAPS1 = r.i4();
     S.MAPS2 = r.i4();
     if (!whole(AXSUN, r, ERRMES)) return;
+    // "c" writes the names of the image elements, any other letter their
+    // numbers; a byte that is no printable character is no letter.
+    if (!flag_letter(S.MAPTP)) {
+      damaged_unit_file(AXSUN, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" +
+                                   shown_text(std::string(1, S.MAPTP)) + "' for MAPTP, which is no letter");
+      ERRMES = "E-Unexpected MAPTP";
+      PERETM(N, ERRMES);
+      return;
+    }
     S.IGTYPE = "wr";
     S.mapping = true;
   }

@@ -18,6 +18,15 @@ void set_update_debug_options(const std::vector<int32_t>& DBGOPT) {
   g_nonnegative_updates = DBGOPT.size() >= 11 && DBGOPT[10] != 0;
 }
 
+bool data_work_place(int32_t CSNO, int32_t DWKP, std::string& ERRMES) {
+  if (DWKP != 0) return true;
+  damaged_unit_file(aux_table_unit(), "entry " + std::to_string(CSNO) + " of its table 'DWKP' holds 0, no place on " +
+                                          "the Data Work file, where the updates of the midpoint and Gragg methods " +
+                                          "take the coefficient from that file");
+  ERRMES = "E-Unexpected DWKP";
+  return false;
+}
+
 void KMUDA(int32_t DWKUN, int32_t DWKPOS, int32_t KSTEPA, int32_t NSTEP, std::string_view METHOD,
            const std::array<int32_t, 7>& D, const std::array<int32_t, 7>& N, const float* CURRENT, float* CHANGE,
            std::vector<float>& BACK, int32_t RDFLAG, char KIND, std::string& ERRMES) {

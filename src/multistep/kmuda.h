@@ -29,4 +29,12 @@ void KMUDA(int32_t DWKUN, int32_t DWKPOS, int32_t KSTEPA, int32_t NSTEP, std::st
            const std::array<int32_t, 7>& D, const std::array<int32_t, 7>& N, const float* CURRENT, float* CHANGE,
            std::vector<float>& BACK, int32_t RDFLAG, char KIND, std::string& ERRMES);
 
+// Coefficient CSNO, whose update in a leapfrog step after the first takes
+// its value two steps back from the Data Work file, has a place there: its
+// entry DWKP of the Auxiliary Table file's table 'DWKP' (which memory
+// layout replaces by the coefficient's first record on the file) is not
+// 0. Otherwise a " %% " message naming the Table file and the entry, and
+// ERRMES "E-Unexpected DWKP" (no trace line).
+bool data_work_place(int32_t CSNO, int32_t DWKP, std::string& ERRMES);
+
 }  // namespace novek

@@ -19,6 +19,7 @@
 #include "modeltables/records.h"
 #include "modeltables/stmtrecords.h"
 #include "modeltables/writers.h"
+#include "modules/stores.h"
 #include "multistep/accuracy.h"
 #include "multistep/rangetest.h"
 #include "multistep/solvec.h"
@@ -677,6 +678,13 @@ struct State {
     if ((type == 'r' || type == 'i') && type != T.CSTP[k])
       return disagree(of + " gives it the type '" + std::string(1, type) + "'",
                       table_holds("CSTP", csno, std::string(1, T.CSTP[k])));
+    // A type of neither kind writes nothing: where a later subinterval
+    // reads the coefficient back from the file the run updates, it would
+    // find it missing there.
+    if (type != 'r' && type != 'i' && (A.NSUBIN > 1 || A.AUTACC != 0) && read_back(csno))
+      return disagree(of + " gives it the type '" + shown_text(std::string(1, type)) +
+                          "', which writes nothing, where the next subinterval reads it from the updated data",
+                      table_holds("CSTP", csno, std::string(1, T.CSTP[k])));
     const auto rd = static_cast<size_t>(readno - 1);
     if (readno >= 1 && rd < T.RDCSNO.size() && T.RDCSNO[rd] != csno)
       return disagree(of + " names READ " + std::to_string(readno),
@@ -685,7 +693,20 @@ struct State {
     if (readno >= 1 && rd < T.RDHD.size() && !same_header(header, T.RDHD[rd]))
       return disagree(of + " stores it at header '" + shown_text(header) + "'",
                       table_holds("RDHD", readno, T.RDHD[rd]) + ", the header of its READ");
+    if (!at_header_of_its_reads(T, csno, header))
+      return disagree(of + " stores it at header '" + shown_text(header) + "'",
+                      read_headers(T, csno) + ", the header its READs from Header Array files read it at");
     return true;
+  }
+  // Coefficient CSNO is read by a Header Array READ of a file the run
+  // updates.
+  bool read_back(int32_t csno) const {
+    const Rxinc5& m = RXINC5;
+    for (const size_t r : header_array_reads(*A.TABLES, csno)) {
+      const int32_t f = A.TABLES->RDFLN[r];
+      if (f <= m.FLSM.extent() && f <= m.FLTYP.extent() && f <= m.FLUDST.extent() && is_updated(m, f)) return true;
+    }
+    return false;
   }
 
   bool integer(char wtype, int32_t unit, int32_t nind, const Ext7& n, const std::string& header, const std::string& cname,

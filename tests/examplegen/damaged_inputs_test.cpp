@@ -793,7 +793,7 @@ size_t first_argument(const Bytes& b, const std::string& counts, size_t k) {
 
 struct TableChange {
   const char* name;
-  const char* cmf;  // the run: data only, or the Johansen simulation
+  const char* cmf;  // the run: data only, the Johansen or the Gragg simulation
   // Changes the good Table file; the text the refusal holds, or "" when
   // the run goes on.
   std::function<void(Bytes&)> make;
@@ -823,7 +823,8 @@ std::string run_results(const TempDir& dir, const std::string& cmf) {
   }
   simtest::SolutionFile s;
   std::string why;
-  if (!simtest::read_solution(dir.file("johansen.sl4"), s, why)) return "no Solution file: " + why;
+  const std::string sl4 = cmf == "gragg.cmf" ? "gragg.sl4" : "johansen.sl4";
+  if (!simtest::read_solution(dir.file(sl4), s, why)) return "no Solution file: " + why;
   std::string t = s.status + "\n";
   for (const std::string& n : s.names) t += n + " ";
   for (const float v : s.cumulative) t += std::to_string(v) + " ";
@@ -862,6 +863,8 @@ TEST_P(TableFileReferences, AreCheckedBeforeTheRunComputes) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("johansen.sl4")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gragg.sl4")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gragg-summary.har")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("summary.har")));
     return;
   }
@@ -887,6 +890,14 @@ size_t regional_variable(const Bytes& b) {
         int_entry(b, "VCLV", v) == 0)
       return v;
   ADD_FAILURE() << "no variable over the regions";
+  return 1;
+}
+// The first coefficient with a place on the Data Work file (one the
+// updates update).
+size_t first_data_work(const Bytes& b) {
+  for (size_t k = 1; k <= entries(b, "DWKP", 4); ++k)
+    if (int_entry(b, "DWKP", k) != 0) return k;
+  ADD_FAILURE() << "no coefficient on the Data Work file";
   return 1;
 }
 // The first entry of TAG (one letter each) that holds L.
@@ -972,7 +983,28 @@ INSTANTIATE_TEST_SUITE_P(
                       b[table_entry(b, "VCLB", entries(b, "VCLB", 80), 80) + 2] = '\t';
                     },
                     ""},
-        TableChange{"NoMappingBelowZero", "johansen.cmf", [](Bytes& b) { set_int_entry(b, "CSMD", 1, -1); }, ""}),
+        TableChange{"NoMappingBelowZero", "johansen.cmf", [](Bytes& b) { set_int_entry(b, "CSMD", 1, -1); }, ""},
+        // The file the WRITEs write (SUMMARY, the fourth) made one the run
+        // reads, or one only to hold updated values.
+        TableChange{"WritesToAnOldFile", "johansen.cmf",
+                    [](Bytes& b) { std::memcpy(&b[table_entry(b, "FLTP", 4, 3)], "old", 3); },
+                    "entry 4 of its table 'FLTP' holds 'old', an existing file the run reads, which entry 1 of its "
+                    "table 'WRFN' writes"},
+        TableChange{"WritesToAFileOnlyForUpdatedValues", "johansen.cmf",
+                    [](Bytes& b) { std::memcpy(&b[table_entry(b, "FLTP", 4, 3)], "wuv", 3); },
+                    "entry 4 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of "
+                    "its table 'WRFN' writes"},
+        // An updated coefficient without a place on the Data Work file:
+        // the Gragg run takes it from there after its first step, Johansen
+        // never; any other value than 0 is a place (the memory layout
+        // numbers them).
+        TableChange{"UpdatedCoefficientWithoutADataWorkPlaceInGragg", "gragg.cmf",
+                    [](Bytes& b) { set_int_entry(b, "DWKP", first_data_work(b), 0); },
+                    "of its table 'DWKP' holds 0, no place on the Data Work file"},
+        TableChange{"UpdatedCoefficientWithoutADataWorkPlaceInJohansen", "johansen.cmf",
+                    [](Bytes& b) { set_int_entry(b, "DWKP", first_data_work(b), 0); }, ""},
+        TableChange{"DataWorkPlaceOfAnotherNumberInGragg", "gragg.cmf",
+                    [](Bytes& b) { set_int_entry(b, "DWKP", first_data_work(b), -7); }, ""}),
     [](const ::testing::TestParamInfo<TableChange>& i) { return std::string(i.param.name); });
 
 // Entry ENTRY (from 1) of the Table file's text table TAG, whose entries

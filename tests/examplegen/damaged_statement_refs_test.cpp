@@ -217,20 +217,27 @@ size_t nv_at(const unsigned char* d) { return name_at(d) + 15; }
 // The first set record made from a file: its element source made 0x87, a
 // letter that makes no names, so that the subset of it matched by names
 // finds none.
-bool set_source(Bytes& b) {
-  unsigned char* r = after_marker(b, "st", 0);
-  if (r == nullptr || r[26] != 'r') return false;
-  r[26] = 0x87;
-  return true;
+// The element source of the first set record, "r" (names read from a
+// file), made TO.
+Damage set_source(unsigned char to) {
+  return [to](Bytes& b) {
+    unsigned char* r = after_marker(b, "st", 0);
+    if (r == nullptr || r[26] != 'r') return false;
+    r[26] = to;
+    return true;
+  };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statement, RefusedReference,
     ::testing::Values(
-        // The kind letter of a set record, in every kind of run.
-        Refused{"SetElementSourceDataOnly", "novek.cmf", set_source, "E-Set without element names"},
-        Refused{"SetElementSourceJohansen", "johansen.cmf", set_source, "E-Set without element names"},
-        Refused{"SetElementSourceGragg", "gragg.cmf", set_source, "E-Set without element names"},
+        // The kind letter of a set record, in every kind of run: a letter
+        // that makes no names leaves the set without the names later
+        // statements need; a byte that is no letter is refused as such.
+        Refused{"SetElementSourceDataOnly", "novek.cmf", set_source('q'), "E-Set without element names"},
+        Refused{"SetElementSourceJohansen", "johansen.cmf", set_source('q'), "E-Set without element names"},
+        Refused{"SetElementSourceGragg", "gragg.cmf", set_source('q'), "E-Set without element names"},
+        Refused{"SetElementSourceOfNoLetter", "johansen.cmf", set_source(0x87), "E-Unexpected ELST"},
         // A set record's name, and the subset record's sets and names,
         // against the model's set and subset tables.
         Refused{"SetRecordName", "novek.cmf",

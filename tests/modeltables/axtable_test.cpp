@@ -538,6 +538,58 @@ TEST_F(AxTableTest, FilesTheRunReadsAreOldFiles) {
   EXPECT_EQ(RXINC5.FLTYP(3), "wuv");
 }
 
+// A file the run writes (by a WRITE, as the target of a transfer) is a new
+// file: an old one would be written over the data the run reads, and one
+// only to hold updated values gets no name of its own. Either is refused
+// naming the Table file, the entry of 'FLTP' and what writes it; the
+// terminal and no file, and a transfer to the updated version of its
+// source, are read as they stand.
+TEST_F(AxTableTest, FilesTheRunWritesAreNewFiles) {
+  struct Case {
+    const char* what;
+    std::function<void(Model&)> edit;
+    const char* entry;  // nullptr: read as it stands
+  };
+  const std::vector<Case> cases = {
+      {"a WRITE to an old file", [](Model& m) { m.files[1].typ = "old"; },
+       "entry 2 of its table 'FLTP' holds 'old', an existing file the run reads, which entry 1 of its table 'WRFN' "
+       "writes"},
+      {"a WRITE to a file only to hold updated values", [](Model& m) { m.files[1].typ = "wuv"; },
+       "entry 2 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its table "
+       "'WRFN' writes"},
+      {"the target of a transfer",
+       [](Model& m) {
+         m.writes = {{-1, "V2"}};
+         m.files[1].typ = "old";
+       },
+       "entry 2 of its table 'FLTP' holds 'old', an existing file the run reads, which entry 1 of its table 'TRF2' "
+       "writes"},
+      {"a WRITE to the terminal", [](Model& m) { m.writes = {{-1, "V2"}}; }, nullptr},
+      {"a WRITE to no file", [](Model& m) { m.writes = {{0, "V2"}}; }, nullptr},
+      {"a transfer to the updated version of its source", [](Model& m) { m.transfers[0].to = -1; }, nullptr},
+      {"a transfer to the updated version of another file",
+       [](Model& m) { m.transfers[0].to = -2; }, "Entry 1 of table 'TRF2' of the Auxiliary Table file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = fixture::tiny_model();
+    c.edit(m);
+    const std::string e = read_all(m);
+    if (c.entry == nullptr) {
+      EXPECT_EQ(e, "") << out;
+    } else if (std::string(c.entry).starts_with("Entry")) {
+      EXPECT_EQ(e, "E-Auxiliary file value out of range") << out;
+      EXPECT_NE(unwrapped(out).find(c.entry), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(e, "E-Unexpected FLTP") << out;
+      EXPECT_NE(unwrapped(out).find("model.axt' is damaged: " + std::string(c.entry)), std::string::npos) << out;
+    }
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    host::close_all_units();
+    std::filesystem::remove(file("model.axt"));
+  }
+}
+
 // A number that names another thing of the model is checked against that
 // thing's own record: a variable's levels coefficient is a real one with
 // values, over the variable's sets; a READ's argument pattern fits the

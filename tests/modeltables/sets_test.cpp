@@ -685,5 +685,98 @@ TEST_F(SetTest, ExtraIntertemporalSetBeyondTheLimitIsRefused) {
   EXPECT_EQ(RXINC5.ELAD(1), 0);
 }
 
+// The bytes that are no letter: the control characters (NUL, the
+// tabulator among them), DEL, and every byte of 0x80 and more.
+const char kNoLetters[] = {'\0', '\t', '\x1f', '\x7f', '\x80', '\xff'};
+
+// A set record's letters (its kind, size source, element source and set
+// operation) of a byte that is no letter are refused naming the file and
+// the record; an element source of any printable letter but those that
+// make names leaves the names unmade and the set of its fixed size.
+TEST_F(SetTest, LettersOfASetRecordArePrintableCharacters) {
+  for (const char byte : kNoLetters) {
+    for (const char* tag : {"TYPE", "SZST", "ELST", "ISCOMP"}) {
+      SetUp();
+      declare(1, 3);
+      SetRecord r;
+      r.n1 = 1;
+      r.name = "FIXED";
+      r.bound = 3;
+      const std::string field = tag;
+      (field == "TYPE" ? r.type : field == "SZST" ? r.szst : field == "ELST" ? r.elst : r.iscomp) = byte;
+      EXPECT_EQ(run(r), "E-Unexpected " + field) << field << " " << int(static_cast<unsigned char>(byte)) << out;
+      EXPECT_NE(out.find("set" + std::to_string(nfiles) + ".rec'"), std::string::npos) << out;
+      EXPECT_NE(out.find("the record of set 1 in it holds '"), std::string::npos) << out;
+      EXPECT_NE(out.find("' for " + field + ", which is no letter"), std::string::npos) << out;
+      EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    }
+  }
+  const std::string makes = "riCUIF";
+  for (int c = 0x20; c < 0x7f; ++c) {
+    if (makes.find(static_cast<char>(c)) != std::string::npos) continue;
+    SetUp();
+    declare(1, 3);
+    SetRecord r;
+    r.n1 = 1;
+    r.name = "FIXED";
+    r.bound = 3;
+    r.elst = static_cast<char>(c);
+    ASSERT_EQ(run(r), "") << static_cast<char>(c) << out;
+    EXPECT_EQ(RXINC5.SSZ(1), 3) << static_cast<char>(c);
+    EXPECT_EQ(RXINC5.ELAD(1), 0) << static_cast<char>(c) << ": names placed";
+  }
+}
+
+// The kind letter of a subset record: a byte that is no letter is refused
+// naming the file and the record; of an intertemporal subset every
+// printable letter but "f" takes the offset from the sets' integer ranges.
+TEST_F(SubsetTest, KindLettersOfSubsetRecordsArePrintableCharacters) {
+  const auto intertemporal = [&](char sstp) {
+    SetUp();
+    def(1, std::vector<std::string>(10, "x"), 0);
+    def(2, std::vector<std::string>(8, "y"), 2);
+    subset(1, 2, 1);
+    const std::string path = file("it" + std::to_string(++nfiles) + ".rec");
+    int32_t u = fixture::open_binary(path, true);
+    fixture::write_record(u, fixture::IntertemporalSubsetRecord{1, 2, 1, sstp, "SMALL", "BIG"});
+    close(u);
+    u = fixture::open_binary(path, false);
+    Capture cap;
+    std::string e;
+    KMISS("rx", u, 1, e);
+    out = cap.text();
+    close(u);
+    return e;
+  };
+  for (const char byte : kNoLetters) {
+    EXPECT_EQ(intertemporal(byte), "E-Unexpected SSTP") << int(static_cast<unsigned char>(byte)) << out;
+    EXPECT_NE(out.find("it" + std::to_string(nfiles) + ".rec'"), std::string::npos) << out;
+    EXPECT_NE(out.find("the record of subset 1 in it holds '"), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+
+    SetUp();
+    def(1, {"a", "b"});
+    def(2, {"b"});
+    subset(1, 2, 1);
+    EXPECT_EQ(run_subset(fixture::SubsetRecord{1, 2, 1, byte, 0, "    ", "S2", "S1"}, 1), "E-Unexpected SSTP");
+    EXPECT_NE(out.find(".rec'"), std::string::npos) << out;
+    EXPECT_NE(out.find("the record of subset 1 in it holds '"), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+  }
+  for (int c = 0x20; c < 0x7f; ++c) {
+    if (c == 'f') continue;
+    ASSERT_EQ(intertemporal(static_cast<char>(c)), "") << static_cast<char>(c) << out;
+    EXPECT_EQ(RXINC5.SSIOS(1), 2) << static_cast<char>(c);
+  }
+  // A printable letter of no kind of the ordinary subset names its record.
+  SetUp();
+  def(1, {"a", "b"});
+  def(2, {"b"});
+  subset(1, 2, 1);
+  EXPECT_EQ(run_subset(fixture::SubsetRecord{1, 2, 1, 'q', 0, "    ", "S2", "S1"}, 1), "E-Unexpected SSTP");
+  EXPECT_NE(out.find("the record of subset 1 in it holds 'q' for SSTP, none of 'e', 'n' and 'f'"), std::string::npos)
+      << out;
+}
+
 }  // namespace
 }  // namespace novek::mttest

@@ -147,6 +147,37 @@ TEST_F(StmtRecords, WriteLongNamesAndMappingWrites) {
   }
 }
 
+// The letter of a mapping WRITE: "c" writes the image elements' names,
+// every other printable letter their numbers; a byte that is no letter is
+// refused naming the file and the statement.
+TEST_F(StmtRecords, MappingWriteLettersArePrintableCharacters) {
+  const auto mapping = [&](char maptp, DataStmt& s) {
+    Main m;
+    m.nwflno = 2;
+    return read(
+        [&](int32_t u) {
+          put_head(u, "wm", 6);
+          Rec().t("    ", 4).c(maptp).i(0).t("MAPA", 12).i(2).i(3).put(u);
+          put_main(u, m);
+          put_long_name(u, "");
+        },
+        s);
+  };
+  for (const char byte : {'\0', '\t', '\x1f', '\x7f', '\x80', '\xff'}) {
+    DataStmt s;
+    EXPECT_EQ(mapping(byte, s), "E-Unexpected MAPTP") << int(static_cast<unsigned char>(byte)) << text;
+    EXPECT_NE(text.find("st.axs'"), std::string::npos) << text;
+    EXPECT_NE(text.find("statement 6 of it holds the letter"), std::string::npos) << text;
+    EXPECT_EQ(text.find("internal program error"), std::string::npos) << text;
+  }
+  for (int c = 0x20; c < 0x7f; ++c) {
+    DataStmt s;
+    ASSERT_EQ(mapping(static_cast<char>(c), s), "") << static_cast<char>(c) << text;
+    EXPECT_EQ(s.MAPTP, static_cast<char>(c));
+    EXPECT_TRUE(s.mapping);
+  }
+}
+
 TEST_F(StmtRecords, FixedElementsAndSubsetChains) {
   DataStmt s;
   Main m;

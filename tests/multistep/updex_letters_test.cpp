@@ -13,6 +13,7 @@
 #include "common/updatefiles.h"
 #include "host/hostfile.h"
 #include "modeltables/tables.h"
+#include "modules/stores.h"
 #include "msframe.h"
 #include "multistep/updex.h"
 #include "support/fixture.h"
@@ -249,6 +250,81 @@ TEST_F(UpdexLetters, ArraysAreThoseOfTheModelsCoefficients) {
     EXPECT_NE(shown.find("s.axs' and the Auxiliary Table file "), std::string::npos) << out;
     EXPECT_NE(shown.find(std::string(" disagree: ") + c.message + "."), std::string::npos) << out;
   }
+}
+
+// Where the coefficient is read by a Header Array READ, an array's header is
+// that of such a READ (letter case aside) whatever its READ number; a type
+// that writes nothing is refused where a later subinterval (automatic
+// accuracy) reads the coefficient back from a file the run updates, and
+// writes nothing elsewhere.
+TEST_F(UpdexLetters, WhatALaterSubintervalReadsBack) {
+  const Rxinc5 saved = RXINC5;
+  Rxinc5& m = RXINC5;
+  m.FLTYP.take(2), m.FLSM.take(2), m.FLUDST.take(2), m.FLFM.take(2);
+  m.FLTYP.v = {pad("old", 3), pad("old", 3)};
+  m.FLSM.v = {1, 1};
+  m.FLUDST.v = {'y', 'n'};
+  m.FLFM.v = {'h', 'h'};
+  ModelTables T;
+  T.allocate();
+  T.NUMCS = 2;
+  T.CSNM[0] = pad("VAL", 12);
+  T.CSNM[1] = pad("SAME", 12);
+  T.CNIN[0] = T.CNIN[1] = 2;
+  T.CSTNPS[0] = 1;
+  T.CSTNPS[1] = 3;
+  T.CSTN[0] = T.CSTN[2] = 1;
+  T.CSTN[1] = T.CSTN[3] = 2;
+  T.CSTP[0] = T.CSTP[1] = 'r';
+  T.NUMRD = 2;
+  T.RDCSNO[0] = 1;
+  T.RDCSNO[1] = 2;
+  T.RDFLN[0] = T.RDFLN[1] = 1;
+  T.RDHD[0] = "VALS";
+  T.RDHD[1] = "SAME";
+  struct Case {
+    const char* what;
+    std::function<void(ModelTables&)> change;
+    Letters letters;
+    int32_t autacc;
+    const char* message;  // "" accepted
+  } cases[] = {
+      {"no READ number, the READ's header", [](ModelTables&) {}, {'r', 'f', 'n', 0}, 1, ""},
+      {"no READ number, in other letters", [](ModelTables& t) { t.RDHD[0] = "vals"; }, {'r', 'f', 'n', 0}, 1, ""},
+      {"no READ number, another header", [](ModelTables& t) { t.RDHD[0] = "VALX"; }, {'r', 'f', 'n', 0}, 0,
+       "the update of 'VAL' of the Statement file stores it at header 'VALS', where entry 1 of the Table file's "
+       "table 'RDHD' holds 'VALX', the header its READs from Header Array files read it at"},
+      {"no READ number, a READ of another file", [](ModelTables& t) { t.RDHD[0] = "VALX", t.RDFLN[0] = 2; },
+       {'r', 'f', 'n', 0}, 0, "the update of 'VAL' of the Statement file stores it at header 'VALS'"},
+      {"another header, no Header Array READ", [](ModelTables& t) { t.RDHD[0] = "VALX", t.RDFLN[0] = 0; },
+       {'r', 'f', 'n', 0}, 0, ""},
+      {"nothing written, read back", [](ModelTables&) {}, {'x', 'f', 'n', 1}, 1,
+       "the update of 'VAL' of the Statement file gives it the type 'x', which writes nothing, where the next "
+       "subinterval reads it from the updated data, where entry 1 of the Table file's table 'CSTP' holds 'r'"},
+      {"nothing written, one subinterval", [](ModelTables&) {}, {'x', 'f', 'n', 1}, 0, ""},
+      {"nothing written, read from a file not updated", [](ModelTables& t) { t.RDFLN[0] = 2; }, {'x', 'f', 'n', 0}, 1,
+       ""},
+      {"nothing written, no Header Array READ", [](ModelTables& t) { t.RDFLN[0] = 0; }, {'x', 'f', 'n', 0}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelTables changed = T;
+    c.change(changed);
+    A.TABLES = &changed;
+    A.AUTACC = c.autacc;
+    std::string out;
+    const std::string e = run(c.letters, out);
+    if (*c.message == 0) {
+      EXPECT_FALSE(is_err(e)) << out;
+      continue;
+    }
+    EXPECT_EQ(e, "E-Damaged BUDX record") << out;
+    const std::string shown = novek::testing::unwrapped(out);
+    EXPECT_NE(shown.find("s.axs' and the Auxiliary Table file "), std::string::npos) << out;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << out;
+  }
+  A.AUTACC = 0;
+  RXINC5 = saved;
 }
 
 }  // namespace

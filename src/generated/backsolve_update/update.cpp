@@ -8,6 +8,7 @@
 #include "modules/workarrays.h"
 #include "multistep/kmuda.h"
 #include "multistep/rangetest.h"
+#include "multistep/solvec.h"
 #include "runctl/arrays.h"
 #include "runctl/errors.h"
 #include "runctl/labelled.h"
@@ -141,6 +142,10 @@ void update(const Update& R, UpdateArgs& A, std::string& ERRMES) {
     return;
   }
   const int32_t pos = A.RT.T.DWKP[k - 1];
+  if (A.KSTEPA > 1 && leapfrog(A.MTHNAM) && !data_work_place(R.n, pos, ERRMES)) {
+    PERETM(R.routine, ERRMES);
+    return;
+  }
   const float* cur = scalar ? &NOVEK.CS[k] : c.data();
   float* chg = scalar ? &NOVEK.US[k] : u.data();
   KMUDA(A.DTWKUN, pos, A.KSTEPA, A.NSTEP, A.MTHNAM, d, d, cur, chg, WQRWK.RWORK.v, 1, R.kind, ERRMES);
