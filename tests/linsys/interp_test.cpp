@@ -37,6 +37,17 @@ struct Desc {
   int32_t nall_extra = 0;  // breaks NALL = N1 + N2
 };
 
+// A term of VAR at the row's own element: one row index over set 1, the
+// variable's one argument bound to it.
+Desc at_the_row(const char* var = "x") {
+  Desc d;
+  d.var = var;
+  d.rowsets = {1};
+  d.vref = {1};
+  d.vset = {1};
+  return d;
+}
+
 class Bytes {
  public:
   void text(const std::string& s, size_t n) {
@@ -161,11 +172,8 @@ std::vector<std::tuple<int32_t, int32_t, float>> triplets(const SmallSystem& s) 
 
 TEST_F(InterpTest, NegativeConstantOnTheDiagonalBlock) {
   // Equation over set 1 (size 3), variable over set 1 bound to row index 1.
-  Desc d;
+  Desc d = at_the_row();
   d.sign = '-';
-  d.rowsets = {1};
-  d.vref = {1};
-  d.vset = {1};
   for (int32_t clsmod = 0; clsmod <= 1; ++clsmod) {
     host::close_unit(kAxs, false);
     ASSERT_TRUE(test::open_work(kAxs, dir.file("model" + std::to_string(clsmod) + ".axs")));
@@ -188,11 +196,7 @@ TEST_F(InterpTest, NegativeConstantOnTheDiagonalBlock) {
 // variable, either of which may be damaged: both files named, with the
 // entry of each.
 TEST_F(InterpTest, TheVariableOfADescriptionIsNamedByOneRule) {
-  Desc d;
-  d.rowsets = {1};
-  d.vref = {1};
-  d.vset = {1};
-  d.var = "X";
+  Desc d = at_the_row("X");
   {
     SmallSystem s(3, "nnn", 10);
     s.t.CLSMOD = 0;
@@ -263,12 +267,8 @@ TEST_F(InterpTest, CoefficientArgumentsNotIndexedTakeTheirFirstElement) {
   for (int32_t i = 1; i <= 3; ++i) {
     for (int32_t k = 1; k <= 2; ++k) coef[static_cast<size_t>(i - 1 + 3 * (k - 1))] = 1 + i + 10.0f * k;
   }
-  Desc d;
+  Desc d = at_the_row();
   d.kind = "cf";
-  d.rowsets = {1};
-  d.var = "x";
-  d.vref = {1};
-  d.vset = {1};
   d.cref = {1};
   d.cset = {1};
   SmallSystem s(3, "nnn", 10);
@@ -338,11 +338,8 @@ TEST_F(InterpTest, ShockedColumnsAddToTheRightHandSidesWithTheirOwnRules) {
   // Closure mode, variable of size 3 over set 1 on columns 1..3 with letters
   // n s s; the step shocks are 1.125, 1.25, 1.375 (fixture), step counter 1
   // with two passes builds plane 2 (shocks 11, 12, 13).
-  Desc d;
+  Desc d = at_the_row();
   d.text = "4";
-  d.rowsets = {1};
-  d.vref = {1};
-  d.vset = {1};
   SmallSystem s(3, "nss", 10);
   s.t.NPASS = 2;
   s.t.KSTEPA = 7;  // KMCSM2 goes by the step counter, not KSTEPA
@@ -366,11 +363,7 @@ TEST_F(InterpTest, ShockedColumnsAddToTheRightHandSidesWithTheirOwnRules) {
 }
 
 TEST_F(InterpTest, SkippedCallsConsumeTheirRecordsAndStoreNothing) {
-  Desc a;
-  a.var = "a";
-  a.rowsets = {1};
-  a.vref = {1};
-  a.vset = {1};
+  Desc a = at_the_row("a");
   Desc b = a;
   b.var = "b";
   b.text = "3";
@@ -397,10 +390,7 @@ TEST_F(InterpTest, SkippedCallsConsumeTheirRecordsAndStoreNothing) {
 }
 
 TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
-  Desc good;
-  good.rowsets = {1};
-  good.vref = {1};
-  good.vset = {1};
+  const Desc good = at_the_row();
   struct Case {
     const char* what;
     Desc d;
@@ -541,11 +531,7 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
 // The check reads each description, as the call reads it, and computes,
 // stores and echoes nothing.
 TEST_F(InterpTest, CheckedDescriptionsAreOnlyRead) {
-  Desc a;
-  a.var = "a";
-  a.rowsets = {1};
-  a.vref = {1};
-  a.vset = {1};
+  Desc a = at_the_row("a");
   Desc b = a;
   b.var = "b";
   write_desc(kAxs, a);
@@ -571,11 +557,8 @@ TEST_F(InterpTest, CheckedDescriptionsAreOnlyRead) {
 // knows give the entries they give without the check.
 TEST_F(InterpTest, ArgumentSetsOfTheModelPass) {
   std::vector<float> coef = {2, 3, 4};
-  Desc d;
+  Desc d = at_the_row();
   d.kind = "cf";
-  d.rowsets = {1};
-  d.vref = {1};
-  d.vset = {1};
   d.cref = {1};
   d.cset = {1};
   InterpretedCall c = call_for("x", 3, 3);
