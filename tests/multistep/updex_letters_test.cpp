@@ -37,6 +37,24 @@ struct Letters {
   int32_t readno = 1;
 };
 
+// Tables of two real coefficients, VAL and SAME, over REG x COM, read by
+// READs 1 and 2.
+void two_coefficients_read(ModelTables& T) {
+  T.allocate();
+  T.NUMCS = 2;
+  T.CSNM[0] = pad("VAL", 12);
+  T.CSNM[1] = pad("SAME", 12);
+  T.CNIN[0] = T.CNIN[1] = 2;
+  T.CSTNPS[0] = 1;
+  T.CSTNPS[1] = 3;
+  T.CSTN[0] = T.CSTN[2] = 1;
+  T.CSTN[1] = T.CSTN[3] = 2;
+  T.CSTP[0] = T.CSTP[1] = 'r';
+  T.NUMRD = 2;
+  T.RDCSNO[0] = 1;
+  T.RDCSNO[1] = 2;
+}
+
 class UpdexLetters : public mstest::UpdexFixture {
  protected:
   void SetUp() override {
@@ -190,19 +208,7 @@ TEST_F(UpdexLetters, ArraysAreThoseOfTheModelsCoefficients) {
   // Coefficient 1 VAL over REG x COM, real, read by READ 1 at VALS; 2 SAME
   // over REG x COM, read by READ 2 at SAME.
   ModelTables T;
-  T.allocate();
-  T.NUMCS = 2;
-  T.CSNM[0] = pad("VAL", 12);
-  T.CSNM[1] = pad("SAME", 12);
-  T.CNIN[0] = T.CNIN[1] = 2;
-  T.CSTNPS[0] = 1;
-  T.CSTNPS[1] = 3;
-  T.CSTN[0] = T.CSTN[2] = 1;
-  T.CSTN[1] = T.CSTN[3] = 2;
-  T.CSTP[0] = T.CSTP[1] = 'r';
-  T.NUMRD = 2;
-  T.RDCSNO[0] = 1;
-  T.RDCSNO[1] = 2;
+  two_coefficients_read(T);
   T.RDHD[0] = "VALS";
   T.RDHD[1] = "SAME";
   A.TABLES = &T;
@@ -266,19 +272,7 @@ TEST_F(UpdexLetters, WhatALaterSubintervalReadsBack) {
   m.FLUDST.v = {'y', 'n'};
   m.FLFM.v = {'h', 'h'};
   ModelTables T;
-  T.allocate();
-  T.NUMCS = 2;
-  T.CSNM[0] = pad("VAL", 12);
-  T.CSNM[1] = pad("SAME", 12);
-  T.CNIN[0] = T.CNIN[1] = 2;
-  T.CSTNPS[0] = 1;
-  T.CSTNPS[1] = 3;
-  T.CSTN[0] = T.CSTN[2] = 1;
-  T.CSTN[1] = T.CSTN[3] = 2;
-  T.CSTP[0] = T.CSTP[1] = 'r';
-  T.NUMRD = 2;
-  T.RDCSNO[0] = 1;
-  T.RDCSNO[1] = 2;
+  two_coefficients_read(T);
   T.RDFLN[0] = T.RDFLN[1] = 1;
   T.RDHD[0] = "VALS";
   T.RDHD[1] = "SAME";
