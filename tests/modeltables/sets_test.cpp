@@ -342,6 +342,21 @@ class SubsetTest : public SetTest {
     m.SSBGSN(ss) = b;
     m.SSMPST(ss) = 0;
   }
+  // Writes VALUES (ROWS by COLS) at header MAPS of a file of their own,
+  // which subset 1's map is read from at HEADER.
+  void map_file(const std::vector<int32_t>& values, int32_t rows, int32_t cols, const char* header) {
+    std::string path = file("map" + std::to_string(++nfiles) + ".har");
+    int32_t u = fixture::open_binary(path, true);
+    std::string e, echo;
+    WQEHA(echo, e);
+    WQSEHA("off", e);
+    PUTIV(u, "MAPS", std::span<const int32_t>(values), static_cast<int32_t>(values.size()), 1, rows, cols, "map", e);
+    WQSEHA(echo, e);
+    close(u);
+    RXINC5.AFN(1, 1, RXINC5.MMNFL) = fixture::pad(path, 128);
+    RXINC5.SSENFN(1) = 1;
+    RXINC5.SSENHD(1) = header;
+  }
   std::vector<int32_t> map(int32_t ss, int32_t n) const {
     std::vector<int32_t> r;
     for (int32_t k = 0; k < n; ++k) r.push_back(RXINC6.SSMP(RXINC5.SSMPST(ss) + k));
@@ -392,18 +407,7 @@ TEST_F(SubsetTest, MapsReadFromAHeader) {
     def(1, {"a", "b", "c"});
     def(2, {"x", "y"});
     subset(1, 2, 1);
-    std::string path = file("map" + std::to_string(++nfiles) + ".har");
-    int32_t u = fixture::open_binary(path, true);
-    std::string e, echo;
-    WQEHA(echo, e);
-    WQSEHA("off", e);
-    PUTIV(u, "MAPS", std::span<const int32_t>(c.values), static_cast<int32_t>(c.values.size()), 1, c.rows, c.cols,
-          "map", e);
-    WQSEHA(echo, e);
-    close(u);
-    RXINC5.AFN(1, 1, RXINC5.MMNFL) = fixture::pad(path, 128);
-    RXINC5.SSENFN(1) = 1;
-    RXINC5.SSENHD(1) = "MAPS";
+    map_file(c.values, c.rows, c.cols, "MAPS");
     fixture::SubsetRecord r{1, 2, 1, 'n', 1, "MAPS", "S2", "S1"};
     EXPECT_EQ(run_subset(r, 1), c.status) << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
@@ -439,17 +443,7 @@ TEST_F(SubsetTest, HeaderAndNamesInAnotherLetterCaseAreTheModels) {
     def(1, {"a", "b", "c"});
     def(2, {"x", "y"});
     subset(1, 2, 1);
-    std::string path = file("map" + std::to_string(++nfiles) + ".har");
-    int32_t u = fixture::open_binary(path, true);
-    std::string e, echo;
-    WQEHA(echo, e);
-    WQSEHA("off", e);
-    PUTIV(u, "MAPS", std::span<const int32_t>(std::vector<int32_t>{3, 1}), 2, 1, 2, 1, "map", e);
-    WQSEHA(echo, e);
-    close(u);
-    RXINC5.AFN(1, 1, RXINC5.MMNFL) = fixture::pad(path, 128);
-    RXINC5.SSENFN(1) = 1;
-    RXINC5.SSENHD(1) = c.table_header;
+    map_file({3, 1}, 2, 1, c.table_header);
     EXPECT_EQ(run_subset(c.record, 1), c.status) << out;
     if (*c.status == 0) {
       EXPECT_EQ(map(1, 2), (std::vector<int32_t>{3, 1}));
