@@ -2,7 +2,8 @@
 // variables have about two million components: the closure statements, a
 // uniform shock of the big variable, a shock over a list of nearly all its
 // components, and its shocks read from a text data file, beside a plain
-// read of the same file. The program's own messages go to /dev/null.
+// read of the same file. The program's own messages go to messages.txt in
+// the bench's folder.
 // Usage: bench_closure_shocks_setup [components of the big variable]
 #include <unistd.h>
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
   const std::string dir = (std::filesystem::temp_directory_path() / "novek_bench_closure").string();
   std::filesystem::create_directories(dir);
   const int out_fd = dup(1);
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+  if (std::freopen((dir + "/messages.txt").c_str(), "w", stdout) == nullptr) return 1;
   start_run();
 
   std::vector<std::string> names = {"x", "y", "z", "w"};

@@ -225,6 +225,8 @@ int main(int argc, char** argv) {
   if (orders.empty()) orders = {10000, 100000};
   testing_common::set_terminal_run_settings();
   openblas_set_num_threads(1);
+  const novek::testing::TempDir aside;  // the step solve's messages, out of the table
+  const std::string messages = aside.file("messages.txt");
   std::printf("%-10s %12s %12s %12s  %s\n", "order", "ours (s)", "UMFPACK (s)", "KLU (s)", "residual, digest of our solutions");
   for (int32_t n : orders) {
     const sparsetest::Triplets t = sparsetest::cgeLike(n, 3, 8, 2024);
@@ -233,13 +235,13 @@ int main(int argc, char** argv) {
     // Messages of the step solve go to the terminal; keep them out of the table.
     std::fflush(stdout);
     const int saved = ::dup(1);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
+    const int quiet = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(quiet, 1);
     Phases ph, pu, pk;
     const double ours = run_ours(t, resid, digest, ph);
     std::fflush(stdout);
     ::dup2(saved, 1);
-    ::close(null);
+    ::close(quiet);
     ::close(saved);
     const double umf = peers ? run_peer<sparsetest::Umfpack>(t, pu) : 0.0;
     const double klu = peers ? run_peer<sparsetest::Klu>(t, pk) : 0.0;

@@ -141,15 +141,18 @@ struct Child {
   long maxrss_kb = 0;
 };
 
-// Runs argv in dir with stdout and stderr to out_file.
+// Runs argv in dir with stdout and stderr to out_file, stdin the empty
+// file out_file.in beside it.
 Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_file) {
   Child c;
+  const std::string input = out_file.string() + ".in";
+  std::ofstream(input, std::ios::binary | std::ios::trunc).close();
   const auto t0 = Clock::now();
   const pid_t pid = fork();
   if (pid < 0) return c;
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = open(input.c_str(), O_RDONLY);
     const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) _exit(127);
     dup2(in, 0);
@@ -170,23 +173,26 @@ Child run_child(const std::vector<std::string>& argv, const fs::path& dir, const
   return c;
 }
 
+// The file that takes the messages of the program's routines (quietly).
+std::string g_messages = (fs::temp_directory_path() / "novek_bench_runseq_messages.txt").string();
+
 // Messages of the program's routines go to the terminal; keep them out of
-// the bench's own output while F runs.
+// the bench's own output while F runs (in the file g_messages).
 template <class F>
 auto quietly(F&& f) {
   std::fflush(stdout);
   const int saved = ::dup(1);
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, 1);
+  const int quiet = ::open(g_messages.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  ::dup2(quiet, 1);
   struct Restore {
-    int saved, null;
+    int saved, quiet;
     ~Restore() {
       std::fflush(stdout);
       ::dup2(saved, 1);
-      ::close(null);
+      ::close(quiet);
       ::close(saved);
     }
-  } restore{saved, null};
+  } restore{saved, quiet};
   return f();
 }
 
@@ -1136,6 +1142,8 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::absolute(dir_s);
   std::error_code ec;
   fs::create_directories(dir, ec);
+  g_messages = (dir / "bench-messages.out").string();
+  fs::remove(g_messages, ec);
   if (regions > 0) {
     const Child g = run_child({NOVEK_EXAMPLE_EXE, "--regions", std::to_string(regions), "--commodities",
                                std::to_string(commodities), "--seed", std::to_string(seed), "--out", dir.string()},

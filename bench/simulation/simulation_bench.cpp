@@ -107,13 +107,15 @@ Child run_child(const std::vector<std::string>& argv, const std::vector<std::str
     tcsetattr(slave, TCSANOW, &tio);
   }
   std::ofstream out(out_file, std::ios::binary);
+  const std::string input = out_file.string() + ".in";  // standard input, empty
+  std::ofstream(input, std::ios::binary | std::ios::trunc).close();
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) return c;
   if (pid == 0) {
     close(master);
     if (chdir(dir.c_str()) != 0) _exit(127);
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = open(input.c_str(), O_RDONLY);
     if (in >= 0) dup2(in, 0);
     dup2(slave, 1);
     dup2(slave, 2);

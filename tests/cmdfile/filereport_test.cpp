@@ -3,6 +3,8 @@
 // last line naming the Command file, and a failed close ending the run in
 // error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -188,13 +190,15 @@ TEST_F(EndOfRun, IncompleteResultOfASuccessfulRunIsAnInternalError) {
 
 TEST_F(EndOfRun, FailedCloseOfAKeptFileEndsTheRunInError) {
   FileFlagBlock& F = file_flags();
-  // A Display file on a full device: the close cannot write what is left.
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  // A Display file on a node of the full device, the test's own: the close
+  // cannot write what is left.
+  const std::string full = dir.file("full");
+  if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "the test may make no device node";
   std::string e = errmes();
   WQUNIT("new", U.display, e);
   host::OpenOptions o;
   o.status = host::OpenStatus::old_file;
-  ASSERT_EQ(host::open_unit(U.display, "/dev/full", o), 0);
+  ASSERT_EQ(host::open_unit(U.display, full, o), 0);
   host::write_line(U.display, "a line that cannot be stored");
   F.display_opened = 1;
   U.iwk = open("m.iwk");

@@ -2,6 +2,8 @@
 // the whole-file helpers of the tests.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +80,30 @@ inline std::string file_text(const std::string& name) {
 inline void put_text(const std::string& name, const std::string& text) {
   std::ofstream out(name, std::ios::binary);
   out << text;
+}
+
+// The name of an empty regular file of the test program's own, made at
+// its first use in a folder of its own and removed when the program ends:
+// the standard input of runs that must find nothing to read. A child the
+// program forks that ends through exit() leaves it in place.
+inline const std::string& empty_input() {
+  struct Made {
+    pid_t owner = ::getpid();
+    std::string folder, name;
+    Made() {
+      std::string t = "/tmp/novek_test_XXXXXX";
+      if (::mkdtemp(t.data()) == nullptr) return;
+      folder = t;
+      name = t + "/empty";
+      put_text(name, "");
+    }
+    ~Made() {
+      std::error_code ec;
+      if (::getpid() == owner && !folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+  };
+  static const Made made;
+  return made.name;
 }
 
 }  // namespace novek::testing

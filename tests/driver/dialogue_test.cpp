@@ -147,7 +147,7 @@ TEST(Dialogue, ParallelRunsNeverShareTemporaryLog) {
   TempDir dir;
   dir.write(".in", "klg\n\n");
   std::string cmd = "cd '" + dir.path() + "' && (";
-  for (int i = 0; i < 8; ++i) cmd += "'" + std::string(NOVEK_EXE) + "' < .in > /dev/null 2>&1 & ";
+  for (int i = 0; i < 8; ++i) cmd += "'" + std::string(NOVEK_EXE) + "' < .in > out" + std::to_string(i) + ".txt 2>&1 & ";
   cmd += "wait)";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::vector<std::string> logs;

@@ -17,6 +17,7 @@
 
 #include "common/otheruser.h"
 #include "common/runtext.h"
+#include "common/command.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -34,9 +35,9 @@ size_t count_of_text(const std::string& text, const std::string& what) {
 }
 
 void generate(const TempDir& dir) {
-  const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXAMPLE_EXE +
-                          "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const testing::CommandRun r =
+      testing::run_in(dir.path(), std::string("'") + NOVEK_EXAMPLE_EXE + "' --regions 3 --commodities 5 --seed 1 --out .");
+  ASSERT_EQ(r.rc, 0) << r.out;
 }
 
 // TEXT with the first FROM replaced by TO.
@@ -395,7 +396,7 @@ TEST(LogFiles, EachRefusalOfALogSaysItsReasonOnce) {
 // with the one reason the commit of outputs gives too, and left as it was.
 TEST(LogFiles, AnotherUsersLogInAStickyFolderIsRefusedWithItsReason) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  if (std::system("setpriv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs setpriv";
+  if (testing::run_command("setpriv --version").rc != 0) GTEST_SKIP() << "needs setpriv";
   std::string why;
   const std::string exe = testing::exe_for_user(NOVEK_EXE, 65534, why);
   if (exe.empty()) GTEST_SKIP() << why;
@@ -407,7 +408,7 @@ TEST(LogFiles, AnotherUsersLogInAStickyFolderIsRefusedWithItsReason) {
   for (const std::string& f : dir.files()) ASSERT_EQ(::chmod(dir.file(f).c_str(), 0666), 0) << f;
   const Entries before = entries(dir);
   const std::string cmd = "cd '" + dir.path() + "' && setpriv --reuid 65534 --regid 65534 --clear-groups '" + exe +
-                          "' -cmf johansen.cmf -log root.log < /dev/null > out.txt 2>&1";
+                          "' -cmf johansen.cmf -log root.log < '" + testing::empty_input() + "' > out.txt 2>&1";
   const int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc));
   const std::string out = unwrapped(dir.read("out.txt"));

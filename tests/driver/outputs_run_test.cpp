@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/runtext.h"
+#include "common/command.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -52,9 +53,9 @@ size_t count_of_text(const std::string& text, const std::string& what) {
 const std::vector<std::string> kResults = {"johansen-basedata.upd", "johansen.sl4", "johansen.slc", "johansen-summary.har"};
 
 void generate(const TempDir& dir) {
-  const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXAMPLE_EXE +
-                          "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const testing::CommandRun r =
+      testing::run_in(dir.path(), std::string("'") + NOVEK_EXAMPLE_EXE + "' --regions 3 --commodities 5 --seed 1 --out .");
+  ASSERT_EQ(r.rc, 0) << r.out;
 }
 
 // The Johansen run, made to fail at the end of its step: a shock of -500
@@ -251,10 +252,9 @@ TEST(RunOutputs, AnInputReplacedBetweenTwoOpeningsIsReadInOneVersion) {
   const std::vector<std::string> results = {"johansen.sl4", "johansen.slc", "johansen-basedata.upd",
                                             "johansen-summary.har", "johansen.dis"};
   TempDir second;  // the example of another seed: other base data of the same sets
-  ASSERT_EQ(std::system(("cd '" + second.path() + "' && '" + NOVEK_EXAMPLE_EXE +
-                         "' --regions 3 --commodities 5 --seed 2 --out . > /dev/null 2>&1")
-                            .c_str()),
-            0);
+  const testing::CommandRun made =
+      testing::run_in(second.path(), std::string("'") + NOVEK_EXAMPLE_EXE + "' --regions 3 --commodities 5 --seed 2 --out .");
+  ASSERT_EQ(made.rc, 0) << made.out;
   // The results of a run on each version alone.
   std::map<int, std::map<std::string, std::string>> alone;
   for (const int version : {1, 2}) {
@@ -290,6 +290,7 @@ TEST(RunOutputs, AnInputReplacedBetweenTwoOpeningsIsReadInOneVersion) {
 // of 4 KB whose read end OUT the caller holds: once the caller stops
 // reading, the run can go on only until it has printed that much more.
 pid_t start_novek(const TempDir& dir, const std::string& cmf, int& out) {
+  const std::string input = testing::empty_input();
   int fd[2];
   if (::pipe(fd) != 0) return -1;
   ::fcntl(fd[1], F_SETPIPE_SZ, 4096);
@@ -297,7 +298,7 @@ pid_t start_novek(const TempDir& dir, const std::string& cmf, int& out) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) std::_Exit(3);
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in = ::open(input.c_str(), O_RDONLY);
     if (in < 0) std::_Exit(4);
     ::dup2(fd[1], 1);
     ::dup2(fd[1], 2);

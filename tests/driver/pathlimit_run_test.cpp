@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/framedrecords.h"
+#include "common/command.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -30,9 +31,9 @@ namespace {
 const TempDir& example() {
   static const TempDir* dir = [] {
     auto* d = new TempDir;
-    const std::string cmd = "cd '" + d->path() + "' && '" + NOVEK_EXAMPLE_EXE +
-                            "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    const testing::CommandRun r =
+        testing::run_in(d->path(), std::string("'") + NOVEK_EXAMPLE_EXE + "' --regions 3 --commodities 5 --seed 1 --out .");
+    EXPECT_EQ(r.rc, 0) << r.out;
     return d;
   }();
   return *dir;

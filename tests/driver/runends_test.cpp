@@ -21,10 +21,13 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "common/command.h"
 #include "common/otheruser.h"
 #include "driver_support.h"
 
@@ -33,9 +36,9 @@ namespace {
 
 // The example of 3 regions and 5 commodities in DIR.
 void generate(const TempDir& dir) {
-  const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXAMPLE_EXE +
-                          "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const testing::CommandRun r =
+      testing::run_in(dir.path(), std::string("'") + NOVEK_EXAMPLE_EXE + "' --regions 3 --commodities 5 --seed 1 --out .");
+  ASSERT_EQ(r.rc, 0) << r.out;
 }
 
 // The example's folder, made once for the tests of this file; each test
@@ -164,13 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the LOG file and the temporary log ------------------------------------
 
-// Runs novek with ARGS in DIR, standard input empty, after the shell
-// command BEFORE and with REDIRECT for its standard output and error; the
-// exit code (-1 when it did not exit).
+// Runs novek with ARGS in DIR, standard input an empty file, after the
+// shell command BEFORE and with REDIRECT for its standard output and error
+// (none: both through a pipe to the test, which drops what comes); the exit
+// code (-1 when it did not exit).
 int run_in_shell(const TempDir& dir, const std::string& before, const std::string& args, const std::string& redirect,
                  const std::string& exe = NOVEK_EXE) {
-  const std::string cmd =
-      "cd '" + dir.path() + "' && (" + before + " '" + exe + "' " + args + " < /dev/null " + redirect + ")";
+  const std::string cmd = "cd '" + dir.path() + "' && (" + before + " '" + exe + "' " + args + " < '" +
+                          testing::empty_input() + "' " + redirect + ")";
+  if (redirect.empty()) return testing::run_command(cmd).rc;
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -198,7 +203,7 @@ const std::string& log_of_a_sound_run() {
 struct TerminalCase {
   const char* name;
   const char* key;       // -lon or -log
-  const char* redirect;  // of the run's standard output and error
+  const char* redirect;  // of the run's standard output and error ("FULL" a node of the full device)
 };
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
@@ -212,10 +217,18 @@ class TerminalThatCannotBeWritten : public ::testing::TestWithParam<TerminalCase
 // the LOG file has taken over the lines so far.
 TEST_P(TerminalThatCannotBeWritten, LeavesTheWholeRunInTheLog) {
   const TerminalCase& c = GetParam();
-  TempDir dir;
+  TempDir dir, aside;
   copy_example(dir);
+  std::string redirect = c.redirect;
+  if (const size_t at = redirect.find("FULL"); at != std::string::npos) {
+    // A node of the test's own, beside the run's folder: every write to it
+    // fails as on a full disk.
+    const std::string full = aside.file("full");
+    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "the test may make no device node";
+    redirect.replace(at, 4, "'" + full + "'");
+  }
   const bool only_log = std::string(c.key) == "-lon";
-  const int code = run_in_shell(dir, "", std::string("-cmf johansen.cmf ") + c.key + " run.log", c.redirect);
+  const int code = run_in_shell(dir, "", std::string("-cmf johansen.cmf ") + c.key + " run.log", redirect);
   EXPECT_EQ(temporary_logs(dir), std::vector<std::string>{});
   ASSERT_TRUE(dir.exists("run.log"));
   const std::string log = normalise(dir.read("run.log"), dir);
@@ -234,11 +247,11 @@ TEST_P(TerminalThatCannotBeWritten, LeavesTheWholeRunInTheLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalThatCannotBeWritten,
-                         ::testing::Values(TerminalCase{"LogOnlyOutputFull", "-lon", "> /dev/full 2>&1"},
+                         ::testing::Values(TerminalCase{"LogOnlyOutputFull", "-lon", "> FULL 2>&1"},
                                            TerminalCase{"LogOnlyOutputClosed", "-lon", ">&- 2>&-"},
-                                           TerminalCase{"LogOutputFull", "-log", "> /dev/full 2>&1"},
+                                           TerminalCase{"LogOutputFull", "-log", "> FULL 2>&1"},
                                            TerminalCase{"LogOutputClosed", "-log", ">&- 2>&-"},
-                                           TerminalCase{"LogOutputClosedErrorFull", "-log", ">&- 2>/dev/full"}),
+                                           TerminalCase{"LogOutputClosedErrorFull", "-log", ">&- 2>FULL"}),
                          [](const ::testing::TestParamInfo<TerminalCase>& i) { return std::string(i.param.name); });
 
 // Runs novek with ARGS in DIR, its standard output and error through a
@@ -354,7 +367,7 @@ TEST_P(RunEndingEarly, KeepsTheTemporaryLogOnlyAsTheNamedLogOfTheRun) {
   copy_example(dir);
   if (c.log_is_a_folder) std::filesystem::create_directory(dir.file("run.log"));
   const bool terminal = *c.error != '\0';
-  EXPECT_EQ(run_in_shell(dir, c.before, c.args, terminal ? "> out.txt 2>&1" : "> /dev/null 2>&1"), 1);
+  EXPECT_EQ(run_in_shell(dir, c.before, c.args, terminal ? "> out.txt 2>&1" : ""), 1);
   std::vector<std::string> left = {"wqxx1.log"};
   if (!c.kept) left.clear();
   if (c.log_is_a_folder) left.push_back("run.log");
@@ -414,7 +427,7 @@ TEST(LogNotWhereAsked, TheTerminalNamesTheLogOrTheFolderThatRefusedIt) {
   // A folder read-only to the run: root is let through by the system, so
   // a run as root runs as the unprivileged user instead.
   const bool root = ::geteuid() == 0;
-  const bool can_drop = std::system("setpriv --version > /dev/null 2>&1") == 0;
+  const bool can_drop = testing::run_command("setpriv --version").rc == 0;
   const std::string as_user = root ? "setpriv --reuid 65534 --regid 65534 --clear-groups" : "";
   std::string why;
   const std::string users_exe = root ? testing::exe_for_user(NOVEK_EXE, 65534, why) : std::string(NOVEK_EXE);
@@ -479,7 +492,7 @@ TEST(LogNotWhereAsked, TheTerminalNamesTheLogOrTheFolderThatRefusedIt) {
 // stop.
 TEST(StopWhileTheLogsAreMade, LeavesNoTemporaryLog) {
   TempDir probe;
-  if (std::system(("strace -o '" + probe.file("trace") + "' true > /dev/null 2>&1").c_str()) != 0)
+  if (testing::run_command("strace -o '" + probe.file("trace") + "' true").rc != 0)
     GTEST_SKIP() << "strace cannot trace here";
   for (const char* name : {"wqxx1.log", "run.log"}) {
     SCOPED_TRACE(name);

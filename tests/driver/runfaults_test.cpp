@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -21,9 +22,9 @@ namespace {
 // The example of 3 regions and 5 commodities in DIR; its files, the run's
 // inputs, in INPUTS.
 void generate(const TempDir& dir, std::vector<std::string>& inputs) {
-  const std::string cmd = "cd '" + dir.path() + "' && '" + NOVEK_EXAMPLE_EXE +
-                          "' --regions 3 --commodities 5 --seed 1 --out . > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const testing::CommandRun r =
+      testing::run_in(dir.path(), std::string("'") + NOVEK_EXAMPLE_EXE + "' --regions 3 --commodities 5 --seed 1 --out .");
+  ASSERT_EQ(r.rc, 0) << r.out;
   inputs = dir.files();
   for (const char* f : {"novek.cmf", "novek.axs", "novek.axt", "basedata.har"})
     ASSERT_NE(std::find(inputs.begin(), inputs.end(), f), inputs.end()) << f;

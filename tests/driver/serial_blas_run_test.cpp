@@ -33,7 +33,7 @@ Probe run_probed(const TempDir& dir, const std::string& env, const std::string& 
                         std::string("env -u OPENBLAS_NUM_THREADS -u GOTO_NUM_THREADS -u OMP_NUM_THREADS ") + env +
                             " LD_PRELOAD='" + NOVEK_BLAS_PROBE + "' NOVEK_BLAS_PROBE='" + report +
                             "' ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" " + NOVEK_EXE + " " + args +
-                            " </dev/null");
+                            " < '" + testing::empty_input() + "'");
   Probe p;
   std::ifstream in(report);
   in >> p.started >> p.in_force >> p.threads;

@@ -11,131 +11,33 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "common/command.h"
 #include "common/framedrecords.h"
 #include "common/runtext.h"
 #include "common/tempdir.h"
+#include "examplegen/copyruns.h"
 
 namespace novek {
 namespace {
 
-using testing::file_bytes;
-using testing::put_bytes;
-using testing::TempDir;
 using Bytes = std::vector<unsigned char>;
 using Record = testing::FramedRecord;
 
-const char* const kInputs[] = {"novek.cmf", "johansen.cmf", "euler.cmf", "gragg.cmf", "novek.axs",
-                               "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
-
-// The example's inputs, made once; the Gragg run made short: two passes of
-// 2 and 4 steps, without automatic accuracy.
-const TempDir& example() {
-  static TempDir dir;
-  static bool made = false;
-  if (!made) {
-    made = true;
-    const testing::CommandRun r =
-        testing::run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --out .");
-    EXPECT_EQ(r.rc, 0) << r.out;
-    const Bytes b = file_bytes(dir.file("gragg.cmf"));
-    std::string t(b.begin(), b.end());
-    const std::string from = "steps = 2 4 6 ;\nautomatic accuracy = yes ;\n";
-    const size_t at = t.find(from);
-    EXPECT_NE(at, std::string::npos) << t;
-    if (at != std::string::npos) t.replace(at, from.size(), "steps = 2 4 ;\n");
-    put_bytes(dir.file("gragg.cmf"), Bytes(t.begin(), t.end()));
-  }
-  return dir;
-}
-
-const Bytes& good(const char* name) {
-  static std::map<std::string, Bytes> files;
-  auto it = files.find(name);
-  if (it == files.end()) it = files.emplace(name, file_bytes(example().file(name))).first;
-  return it->second;
-}
-
-// B with every occurrence of the folder DIR and every time of day
-// ("hh:mm:ss") masked, the length kept.
-Bytes masked(Bytes b, const std::string& dir) {
-  for (size_t at = 0; at + dir.size() <= b.size(); ++at)
-    if (std::memcmp(&b[at], dir.data(), dir.size()) == 0) std::fill_n(b.begin() + static_cast<long>(at), dir.size(), '#');
-  const auto digit = [&](size_t k) { return b[k] >= '0' && b[k] <= '9'; };
-  for (size_t at = 0; at + 8 <= b.size(); ++at)
-    if (digit(at) && digit(at + 1) && b[at + 2] == ':' && digit(at + 3) && digit(at + 4) && b[at + 5] == ':' &&
-        digit(at + 6) && digit(at + 7))
-      std::fill_n(b.begin() + static_cast<long>(at), 8, '0');
-  return b;
-}
-
-struct Ran {
-  int rc = -1;
-  std::string out;
-  // Every file the run left that is no input, but its LOG, masked.
-  std::map<std::string, Bytes> outputs;
-};
+using Ran = testing::CopyRun;
+using testing::example_input;
+using testing::expect_same_outputs;
+using testing::i4;
+using testing::put_i4;
+using testing::undamaged_run;
 
 // Runs CMF on the example's inputs with the Statement and Table files AXS
 // and AXT; no input changes.
 Ran run_with(const Bytes& axs, const Bytes& axt, const std::string& cmf) {
-  TempDir dir;
-  for (const char* f : kInputs) put_bytes(dir.file(f), good(f));
-  put_bytes(dir.file("novek.axs"), axs);
-  put_bytes(dir.file("novek.axt"), axt);
-  const testing::CommandRun r = testing::run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + cmf);
-  Ran out{r.rc, r.out, {}};
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    const std::string name = e.path().filename().string();
-    bool input = false;
-    for (const char* f : kInputs) input = input || name == f;
-    if (input) {
-      const Bytes now = file_bytes(e.path().string());
-      EXPECT_TRUE(now == (name == "novek.axs" ? axs : name == "novek.axt" ? axt : good(name.c_str())))
-          << name << " was changed";
-    } else if (e.path().extension() != ".log") {
-      out.outputs[name] = masked(file_bytes(e.path().string()), dir.path());
-    }
-  }
-  return out;
+  return testing::run_in_copy({{"novek.axs", axs}, {"novek.axt", axt}}, cmf);
 }
-
-const Ran& undamaged(const std::string& cmf) {
-  static std::map<std::string, Ran> runs;
-  auto it = runs.find(cmf);
-  if (it == runs.end()) it = runs.emplace(cmf, run_with(good("novek.axs"), good("novek.axt"), cmf)).first;
-  return it->second;
-}
-
-// The outputs of two runs are the same file for file, but those named in
-// BUT.
-void expect_same_outputs(const Ran& got, const Ran& want, const std::string& shown,
-                         const std::vector<std::string>& but = {}) {
-  ASSERT_EQ(got.rc, 0) << shown << "\n" << got.out.substr(got.out.size() > 3000 ? got.out.size() - 3000 : 0);
-  ASSERT_EQ(want.rc, 0) << want.out;
-  std::vector<std::string> a, b;
-  for (const auto& [n, _] : got.outputs) a.push_back(n);
-  for (const auto& [n, _] : want.outputs) b.push_back(n);
-  ASSERT_EQ(a, b) << shown;
-  ASSERT_GT(b.size(), 1u);
-  for (const auto& [n, bytes] : want.outputs)
-    if (std::find(but.begin(), but.end(), n) == but.end()) {
-      EXPECT_TRUE(got.outputs.at(n) == bytes) << shown << ": " << n << " differs";
-    }
-}
-
-int32_t i4(const unsigned char* p) {
-  int32_t v = 0;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void put_i4(unsigned char* p, int32_t v) { std::memcpy(p, &v, 4); }
 
 // The Table file: the entries of the array under a header, which are the
 // data records after its header record and its record of type and sizes,
@@ -269,19 +171,19 @@ class AcceptedValue : public ::testing::TestWithParam<Accepted> {};
 // The value runs to the outputs of the undamaged files in every run named.
 TEST_P(AcceptedValue, RunsToTheOutputsOfTheUndamagedFiles) {
   const Accepted& p = GetParam();
-  Bytes axs = good("novek.axs"), axt = good("novek.axt");
+  Bytes axs = example_input("novek.axs"), axt = example_input("novek.axt");
   if (p.change.axs) {
     ASSERT_TRUE(p.change.axs(axs)) << "nothing to change";
   }
   if (p.change.axt) {
     ASSERT_TRUE(p.change.axt(axt)) << "nothing to change";
   }
-  ASSERT_TRUE(axs != good("novek.axs") || axt != good("novek.axt"));
+  ASSERT_TRUE(axs != example_input("novek.axs") || axt != example_input("novek.axt"));
   for (const char* cmf : p.runs) {
     SCOPED_TRACE(cmf);
     const Ran got = run_with(axs, axt, cmf);
     EXPECT_EQ(got.out.find(" %% "), std::string::npos) << got.out;
-    expect_same_outputs(got, undamaged(cmf), p.name);
+    expect_same_outputs(got, undamaged_run(cmf), p.name);
   }
 }
 
@@ -359,7 +261,7 @@ std::vector<std::pair<std::string, size_t>> array_headers(const Bytes& b) {
 // the coefficients 1 to NUCS, the undamaged run's file up to the first
 // coefficient beyond them; every other output is the undamaged run's.
 TEST(TableFileCount, NucsBelowTheCoefficientsGivesTheSlcFileTheFirstNucs) {
-  const Ran& want = undamaged("johansen.cmf");
+  const Ran& want = undamaged_run("johansen.cmf");
   ASSERT_EQ(want.rc, 0) << want.out;
   std::string slc;
   for (const auto& [n, _] : want.outputs)
@@ -373,9 +275,9 @@ TEST(TableFileCount, NucsBelowTheCoefficientsGivesTheSlcFileTheFirstNucs) {
   ASSERT_GT(coefficients, 100u);
   for (const int32_t nucs : {0, 150}) {
     SCOPED_TRACE(nucs);
-    Bytes axt = good("novek.axt");
+    Bytes axt = example_input("novek.axt");
     put_i4(table(axt, "NUCS", 4).at(1), nucs);
-    const Ran got = run_with(good("novek.axs"), axt, "johansen.cmf");
+    const Ran got = run_with(example_input("novek.axs"), axt, "johansen.cmf");
     expect_same_outputs(got, want, "NUCS " + std::to_string(nucs), {slc});
     size_t cut = full.size();
     for (const auto& [h, at] : headers)
@@ -412,14 +314,14 @@ class FilesDisagree : public ::testing::TestWithParam<Disagreement> {};
 
 TEST_P(FilesDisagree, TheRefusalNamesBothFilesAndTheirEntries) {
   const Disagreement& p = GetParam();
-  Bytes axs = good("novek.axs"), axt = good("novek.axt");
+  Bytes axs = example_input("novek.axs"), axt = example_input("novek.axt");
   if (p.change.axs) {
     ASSERT_TRUE(p.change.axs(axs)) << "nothing to change";
   }
   if (p.change.axt) {
     ASSERT_TRUE(p.change.axt(axt)) << "nothing to change";
   }
-  Bytes original = good("novek.axs");
+  Bytes original = example_input("novek.axs");
   const std::string what = p.what(original);
   const Ran r = run_with(axs, axt, p.cmf);
   EXPECT_EQ(r.rc, 1) << r.out;

@@ -18,6 +18,7 @@
 #include "common/framedrecords.h"
 #include "common/runtext.h"
 #include "common/tempdir.h"
+#include "examplegen/copyruns.h"
 #include "examplegen/runoutputs.h"
 #include "simulation/simfiles.h"
 
@@ -1449,36 +1450,6 @@ struct AcceptedValue {
 
 class DataStatementValue : public ::testing::TestWithParam<AcceptedValue> {};
 
-// The files a run wrote in DIR, by name, but the inputs and the log file,
-// with the times of their making and the folder's name, which differ from
-// run to run, made the same.
-std::vector<std::pair<std::string, std::string>> outputs(const TempDir& dir) {
-  std::vector<std::pair<std::string, std::string>> out;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    const std::string name = e.path().filename().string();
-    const std::string ext = e.path().extension().string();
-    if (ext == ".cmf" || ext == ".axs" || ext == ".axt" || ext == ".log") continue;
-    if (name == "basedata.har" || name == "baseparm.har" || name == "basesets.har") continue;
-    const Bytes b = file_bytes(e.path().string());
-    std::string t(b.begin(), b.end());
-    for (size_t at = t.find(dir.path()); at != std::string::npos; at = t.find(dir.path(), at))
-      t.replace(at, dir.path().size(), "<folder>");
-    // "hh:mm:ss on dd-MON-yyyy"
-    const std::string form = "99:99:99 on 99-AAA-9999";
-    for (size_t at = 0; at + form.size() <= t.size(); ++at) {
-      bool stamp = true;
-      for (size_t k = 0; k < form.size() && stamp; ++k) {
-        const char c = t[at + k];
-        stamp = form[k] == '9' ? c >= '0' && c <= '9' : form[k] == 'A' ? c >= 'A' && c <= 'Z' : c == form[k];
-      }
-      if (stamp) t.replace(at, form.size(), std::string(form.size(), '*'));
-    }
-    out.emplace_back(name, t);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 TEST_P(DataStatementValue, ReadsAsTheValueItStandsFor) {
   const AcceptedValue& v = GetParam();
   TempDir with, same;
@@ -1499,19 +1470,15 @@ TEST_P(DataStatementValue, ReadsAsTheValueItStandsFor) {
   const Ran rb = run_in(same.path(), std::string(NOVEK_EXE) + " -cmf " + v.cmf);
   ASSERT_EQ(ra.rc, 0) << ra.out;
   ASSERT_EQ(rb.rc, 0) << rb.out;
-  const auto oa = outputs(with), ob = outputs(same);
-  ASSERT_EQ(oa.size(), ob.size());
+  const auto oa = testing::left_outputs(with.path()), ob = testing::left_outputs(same.path());
   ASSERT_GT(oa.size(), 0u);
-  for (size_t k = 0; k < oa.size(); ++k) {
-    EXPECT_EQ(oa[k].first, ob[k].first);
-    EXPECT_TRUE(oa[k].second == ob[k].second) << oa[k].first << " differs";
-  }
+  testing::expect_same_files(oa, ob, v.name);
   if (!v.other) return;
   TempDir written;
   ASSERT_EQ(generate(written.path(), 3, 5).rc, 0);
   ASSERT_NO_FATAL_FAILURE(short_runs(written));
   ASSERT_EQ(run_in(written.path(), std::string(NOVEK_EXE) + " -cmf " + v.cmf).rc, 0);
-  EXPECT_NE(outputs(written), oa) << "the flag changes nothing in this run";
+  EXPECT_NE(testing::left_outputs(written.path()), oa) << "the flag changes nothing in this run";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1559,11 +1526,11 @@ void PrintTo(const NeedChange& c, std::ostream* os) { *os << c.name; }
 class CoefficientNeeds : public ::testing::TestWithParam<NeedChange> {};
 
 // The run's Solution file and updated data file, times and folder masked.
-std::vector<std::pair<std::string, std::string>> solution_and_update(const TempDir& dir, const std::string& cmf) {
+std::map<std::string, Bytes> solution_and_update(const TempDir& dir, const std::string& cmf) {
   const std::string run = cmf.substr(0, cmf.find('.'));
-  std::vector<std::pair<std::string, std::string>> out;
-  for (auto& o : outputs(dir))
-    if (o.first == run + ".sl4" || o.first == run + "-basedata.upd") out.push_back(std::move(o));
+  std::map<std::string, Bytes> out;
+  for (auto& [name, bytes] : testing::left_outputs(dir.path()))
+    if (name == run + ".sl4" || name == run + "-basedata.upd") out.emplace(name, std::move(bytes));
   return out;
 }
 
@@ -1598,10 +1565,7 @@ TEST_P(CoefficientNeeds, AreRefusedBeforeTheRunComputesOrChangeNothing) {
   const auto got = solution_and_update(dir, c.cmf), want = solution_and_update(same, c.cmf);
   ASSERT_EQ(got.size(), 2u);
   ASSERT_EQ(want.size(), 2u);
-  for (size_t k = 0; k < got.size(); ++k) {
-    EXPECT_EQ(got[k].first, want[k].first);
-    EXPECT_TRUE(got[k].second == want[k].second) << got[k].first << " differs from the undamaged run's";
-  }
+  testing::expect_same_files(got, want, std::string(c.name) + ", against the undamaged run");
 }
 
 INSTANTIATE_TEST_SUITE_P(

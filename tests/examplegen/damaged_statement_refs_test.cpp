@@ -9,49 +9,25 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "common/command.h"
 #include "common/framedrecords.h"
 #include "common/runtext.h"
 #include "common/tempdir.h"
+#include "examplegen/copyruns.h"
 
 namespace novek {
 namespace {
 
-using testing::file_bytes;
-using testing::put_bytes;
-using testing::TempDir;
 using Bytes = std::vector<unsigned char>;
 using Record = testing::FramedRecord;
-
-const char* const kInputs[] = {"novek.cmf", "johansen.cmf", "euler.cmf", "gragg.cmf", "novek.axs",
-                               "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
-
-// The example's inputs, made once; the Gragg run made short: two passes of
-// 2 and 4 steps, without automatic accuracy.
-const TempDir& example() {
-  static TempDir dir;
-  static bool made = false;
-  if (!made) {
-    made = true;
-    const testing::CommandRun r =
-        testing::run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --out .");
-    EXPECT_EQ(r.rc, 0) << r.out;
-    const Bytes b = file_bytes(dir.file("gragg.cmf"));
-    std::string t(b.begin(), b.end());
-    const std::string from = "steps = 2 4 6 ;\nautomatic accuracy = yes ;\n";
-    const size_t at = t.find(from);
-    EXPECT_NE(at, std::string::npos) << t;
-    if (at != std::string::npos) t.replace(at, from.size(), "steps = 2 4 ;\n");
-    put_bytes(dir.file("gragg.cmf"), Bytes(t.begin(), t.end()));
-  }
-  return dir;
-}
+using Ran = testing::CopyRun;
+using testing::expect_same_outputs;
+using testing::i4;
+using testing::put_i4;
+using testing::undamaged_run;
 
 // The data of the record after the N-th (0 first) marker record "    CODE"
 // (or "    CODE" and a statement number) that follows the record holding
@@ -75,13 +51,6 @@ unsigned char* after_marker(Bytes& b, const std::string& code, size_t n, const s
   return nullptr;
 }
 
-int32_t i4(const unsigned char* p) {
-  int32_t v = 0;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void put_i4(unsigned char* p, int32_t v) { std::memcpy(p, &v, 4); }
-
 // A write record of the update stream ("wr" after "BUDX"): the offsets of
 // its type, origin and same-flag letters follow its index count.
 size_t letter_at(const unsigned char* w, char field) {
@@ -89,56 +58,10 @@ size_t letter_at(const unsigned char* w, char field) {
   return (field == 't' ? 34 : field == 'o' ? 59 : 68) + 4 * n;
 }
 
-struct Ran {
-  int rc = -1;
-  std::string out;
-  // Every file the run left that is no input, but its LOG, with the run's
-  // folder and the times of day it writes masked (a run's files name both).
-  std::map<std::string, Bytes> outputs;
-};
+// Runs CMF on the example's inputs with the Statement file AXS.
+Ran run_with(const Bytes& axs, const std::string& cmf) { return testing::run_in_copy({{"novek.axs", axs}}, cmf); }
 
-// B with every occurrence of the folder DIR and every time of day
-// ("hh:mm:ss") masked, the length kept.
-Bytes masked(Bytes b, const std::string& dir) {
-  for (size_t at = 0; at + dir.size() <= b.size(); ++at)
-    if (std::memcmp(&b[at], dir.data(), dir.size()) == 0) std::fill_n(b.begin() + static_cast<long>(at), dir.size(), '#');
-  const auto digit = [&](size_t k) { return b[k] >= '0' && b[k] <= '9'; };
-  for (size_t at = 0; at + 8 <= b.size(); ++at)
-    if (digit(at) && digit(at + 1) && b[at + 2] == ':' && digit(at + 3) && digit(at + 4) && b[at + 5] == ':' &&
-        digit(at + 6) && digit(at + 7))
-      std::fill_n(b.begin() + static_cast<long>(at), 8, '0');
-  return b;
-}
-
-// Runs CMF on the example's inputs with the Statement file BYTES.
-Ran run_with(const Bytes& axs, const std::string& cmf) {
-  TempDir dir;
-  for (const char* f : kInputs) put_bytes(dir.file(f), file_bytes(example().file(f)));
-  put_bytes(dir.file("novek.axs"), axs);
-  const testing::CommandRun r = testing::run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + cmf);
-  Ran out{r.rc, r.out, {}};
-  EXPECT_EQ(file_bytes(dir.file("novek.axs")), axs) << "the input was changed";
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    const std::string name = e.path().filename().string();
-    bool input = false;
-    for (const char* f : kInputs) input = input || name == f;
-    if (!input && e.path().extension() != ".log") out.outputs[name] = masked(file_bytes(e.path().string()), dir.path());
-  }
-  return out;
-}
-
-const Bytes& good_axs() {
-  static const Bytes b = file_bytes(example().file("novek.axs"));
-  return b;
-}
-
-// The undamaged run of each Command file, made once.
-const Ran& undamaged(const std::string& cmf) {
-  static std::map<std::string, Ran> runs;
-  auto it = runs.find(cmf);
-  if (it == runs.end()) it = runs.emplace(cmf, run_with(good_axs(), cmf)).first;
-  return it->second;
-}
+const Bytes& good_axs() { return testing::example_input("novek.axs"); }
 
 void expect_refused(const Ran& r, const std::string& text, const std::string& shown) {
   EXPECT_EQ(r.rc, 1) << shown << "\n" << r.out;
@@ -147,17 +70,6 @@ void expect_refused(const Ran& r, const std::string& text, const std::string& sh
   EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << shown << ": the banner\n" << r.out;
   EXPECT_NE(r.out.find("(" + text + ")"), std::string::npos) << shown << "\n" << r.out;
   EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << shown << "\n" << r.out;
-}
-
-// The outputs of two runs are the same file for file.
-void expect_same_outputs(const Ran& got, const Ran& want, const std::string& shown) {
-  ASSERT_EQ(got.rc, 0) << shown << "\n" << got.out;
-  ASSERT_EQ(want.rc, 0) << want.out;
-  std::vector<std::string> a, b;
-  for (const auto& [n, _] : got.outputs) a.push_back(n);
-  for (const auto& [n, _] : want.outputs) b.push_back(n);
-  ASSERT_EQ(a, b) << shown;
-  for (const auto& [n, bytes] : want.outputs) EXPECT_TRUE(got.outputs.at(n) == bytes) << shown << ": " << n << " differs";
 }
 
 // One damage of the Statement file; false when the example has no such
@@ -436,7 +348,7 @@ TEST(DamagedStatementReferences, FieldsOfLateRecordsThatNothingReadsChangeNothin
   }
   for (size_t n = 0; unsigned char* w = after_marker(b, "wr", n, "BUDX"); ++n) mark(w);
   ASSERT_GT(changed, 600);
-  for (const char* cmf : {"johansen.cmf", "gragg.cmf"}) expect_same_outputs(run_with(b, cmf), undamaged(cmf), cmf);
+  for (const char* cmf : {"johansen.cmf", "gragg.cmf"}) expect_same_outputs(run_with(b, cmf), undamaged_run(cmf), cmf);
 }
 
 // The update stream's letters (the Gragg run's update after
@@ -469,7 +381,7 @@ TEST_P(UpdateStreamLetter, GivesTheResultsOfTheValueItStandsFor) {
   ASSERT_TRUE(stream_letter(b, p.field, p.from, p.to)) << "no such array";
   const Ran got = run_with(b, "gragg.cmf");
   if (p.equivalent == 0) {
-    expect_same_outputs(got, undamaged("gragg.cmf"), p.name);
+    expect_same_outputs(got, undamaged_run("gragg.cmf"), p.name);
     return;
   }
   Bytes e = good_axs();
@@ -494,7 +406,7 @@ TEST(DamagedStatementReferences, UpdateOfAnotherTypeWritesNothing) {
   const std::string header(reinterpret_cast<const char*>(w) + 13 + 4 * static_cast<size_t>(i4(w + 9)) + 9, 4);
   w[letter_at(w, 't')] = 'x';
   const Ran got = run_with(b, "gragg.cmf");
-  const Ran& want = undamaged("gragg.cmf");
+  const Ran& want = undamaged_run("gragg.cmf");
   ASSERT_EQ(got.rc, 0) << got.out;
   ASSERT_EQ(want.rc, 0) << want.out;
   const std::string upd = "gragg-basedata.upd";
@@ -637,9 +549,9 @@ INSTANTIATE_TEST_SUITE_P(
 // itself, gives them with the array stored under "c208".
 TEST(DamagedStatementReferences, UpdateHeaderInOtherLettersIsTheSameHeader) {
   const Bytes b = with_update_header("C00208", "c208");
-  expect_same_outputs(run_with(b, "gragg.cmf"), undamaged("gragg.cmf"), "gragg");
+  expect_same_outputs(run_with(b, "gragg.cmf"), undamaged_run("gragg.cmf"), "gragg");
   const Ran got = run_with(b, "johansen.cmf");
-  Ran want = undamaged("johansen.cmf");
+  Ran want = undamaged_run("johansen.cmf");
   const std::string upd = "johansen-basedata.upd";
   ASSERT_TRUE(want.outputs.count(upd));
   Bytes& f = want.outputs.at(upd);

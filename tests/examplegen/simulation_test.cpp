@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "cmdfile/auxfiles.h"
+#include "common/command.h"
 #include "common/runstart.h"
 #include "common/tempdir.h"
 #include "examplegen/equation_arrays.h"
@@ -42,10 +43,12 @@ namespace {
 
 using testing::TempDir;
 
+// Runs the generator with ARGS; its exit code (what it printed shown when
+// that is not 0).
 int run_generator(const std::string& args) {
-  const std::string cmd = std::string(NOVEK_EXAMPLE_EXE) + " " + args + " > /dev/null 2>&1";
-  const int st = std::system(cmd.c_str());
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const testing::CommandRun r = testing::run_command(std::string(NOVEK_EXAMPLE_EXE) + " " + args);
+  if (r.rc != 0) ADD_FAILURE() << r.out;
+  return r.rc;
 }
 
 std::string slurp(const std::string& path) {

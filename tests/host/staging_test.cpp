@@ -966,14 +966,15 @@ TEST_F(Staging, AProgramThatDoesNotCommitLeavesNoFinalFile) {
 // it with exit code 1 and leaves every final name as it was, no temporary,
 // the LOG file with each complete line written before the stop and the
 // closing lines after them, the Report file with the error status.
-// A temporary log marked to be deleted at a stop goes too.
+// A temporary log marked to be deleted at a stop goes too. The child's
+// terminal lines go to a file of the test's, beside the folder.
 TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     const std::string name = signal_text(sig);
     SCOPED_TRACE(name);
-    TempDir d;
+    TempDir d, terminal;
     const std::string out = d.file("updated.har"), earlier = d.file("earlier.sl4"), log = d.file("run.log"),
-                      report = d.file("run.rpt"), scratch = d.file("wqxx1.log");
+                      report = d.file("run.rpt"), scratch = d.file("wqxx1.log"), screen = terminal.file("terminal");
     put_text(earlier, "good\n");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -982,8 +983,8 @@ TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(ready[0]);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
+      const int screen_fd = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (screen_fd < 0 || ::dup2(screen_fd, 1) < 0) std::_Exit(2);
       child_start();
       install_stop_handlers();
       stage_outputs(true);
@@ -1022,11 +1023,11 @@ TEST_F(Staging, AStopFromOutsideEndsAsAnError) {
 // closed with delete, one removed), removes an earlier file and commits,
 // and is sent a signal (to the process, as from outside) at the chosen
 // step of the staged-file table by the tests' stop (NOVEK_TEST_STOP =
-// HOW). After the
-// commit it writes a last LOG line and ends with exit code 0.
+// HOW). After the commit it writes a last LOG line and ends with exit
+// code 0. Its terminal lines go to a file of the test's.
 struct StagedChild {
-  TempDir d;
-  std::string log = d.file("run.log"), earlier = d.file("earlier.sl4");
+  TempDir d, terminal;
+  std::string log = d.file("run.log"), earlier = d.file("earlier.sl4"), screen = terminal.file("terminal");
   int status = 0;
 
   void run(const std::string& how) {
@@ -1035,8 +1036,8 @@ struct StagedChild {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
+      const int screen_fd = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (screen_fd < 0 || ::dup2(screen_fd, 1) < 0) std::_Exit(2);
       child_start();
       ::setenv("NOVEK_TEST_STOP", how.c_str(), 1);
       install_stop_handlers();
@@ -1119,10 +1120,12 @@ void write_lock_note(CommitLockNote note, const std::string& folder, const std::
 // file written in place, and commits, saying what its commit finds of the
 // folder's commit lock (NOTES, read end). As user UID when not 0; with
 // HELD the stop signals are held before the commit, as a run's end holds
-// them; STOP sets the tests' stop.
+// them; STOP sets the tests' stop. Its terminal lines go to a file of the
+// test's.
 struct LockingChild {
-  TempDir d;
-  const std::string log = d.file("run.log"), earlier = d.file("earlier.sl4"), out = d.file("out.har");
+  TempDir d, terminal;
+  const std::string log = d.file("run.log"), earlier = d.file("earlier.sl4"), out = d.file("out.har"),
+                    screen = terminal.file("terminal");
   pid_t pid = -1;
   int notes = -1;
   std::string said;  // the notes read so far
@@ -1143,8 +1146,8 @@ struct LockingChild {
       // descriptor inherited would hold too.
       for (int fd = 3; fd < 1024; ++fd)
         if (fd != p[1]) ::close(fd);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
+      const int screen_fd = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (screen_fd < 0 || ::dup2(screen_fd, 1) < 0) std::_Exit(2);
       child_start();
       if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) std::_Exit(20);
       if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);

@@ -22,6 +22,7 @@
 
 #include "common/framedrecords.h"
 #include "common/runtext.h"
+#include "common/tempdir.h"
 #include "simulation/simfiles.h"
 
 namespace novek::simtest {
@@ -68,8 +69,8 @@ struct Child {
   int out = -1;  // read end of the pipe
 };
 
-// Starts WORDS (the program's full name first) in the example's folder
-// with the test's environment, VARS added to it or put in place of its own
+// Starts WORDS (the program's full name first) in the example's folder,
+// standard input an empty file, with the test's environment, VARS added to it or put in place of its own
 // and the variables named in DROP left out; as the user UID (and the group
 // of that number) unless UID is -1, with a file-size limit of FSIZE bytes
 // when FSIZE > 0.
@@ -93,6 +94,7 @@ inline Child spawn(const Example& ex, std::vector<std::string> words, std::vecto
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
   const std::string dir = ex.dir().path();
+  const std::string input = testing::empty_input();
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -100,7 +102,7 @@ inline Child spawn(const Example& ex, std::vector<std::string> words, std::vecto
     ::dup2(fd[1], 2);
     ::close(fd[0]);
     ::close(fd[1]);
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in = ::open(input.c_str(), O_RDONLY);
     if (in >= 0) ::dup2(in, 0);
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     if (uid != static_cast<uid_t>(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))

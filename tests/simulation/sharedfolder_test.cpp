@@ -60,7 +60,7 @@ const std::vector<std::string> kOwnNamespace = {"/usr/bin/unshare", "--pid", "--
 
 bool namespaces_allowed() {
   if (!fs::exists("/usr/bin/unshare")) return false;
-  return std::system("/usr/bin/unshare --pid --fork --mount-proc /bin/true >/dev/null 2>&1") == 0;
+  return testing::run_command("/usr/bin/unshare --pid --fork --mount-proc /bin/true").rc == 0;
 }
 
 std::string deleted_line(const Example& ex, const std::string& f) {
