@@ -22,6 +22,18 @@ namespace novek::testing {
 inline constexpr const char* kExampleInputs[] = {"novek.cmf",  "johansen.cmf", "euler.cmf",    "gragg.cmf",   "novek.axs",
                                                  "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
 
+// The example's inputs as the generator writes them, made once.
+inline const TempDir& whole_example() {
+  static TempDir dir;
+  static bool made = false;
+  if (!made) {
+    made = true;
+    const CommandRun r = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --out .");
+    EXPECT_EQ(r.rc, 0) << r.out;
+  }
+  return dir;
+}
+
 // The example's inputs, made once; the Gragg run made short: two passes of
 // 2 and 4 steps, without automatic accuracy.
 inline const TempDir& short_example() {
@@ -29,8 +41,7 @@ inline const TempDir& short_example() {
   static bool made = false;
   if (!made) {
     made = true;
-    const CommandRun r = run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --out .");
-    EXPECT_EQ(r.rc, 0) << r.out;
+    for (const char* f : kExampleInputs) put_bytes(dir.file(f), file_bytes(whole_example().file(f)));
     const std::vector<unsigned char> b = file_bytes(dir.file("gragg.cmf"));
     std::string t(b.begin(), b.end());
     const std::string from = "steps = 2 4 6 ;\nautomatic accuracy = yes ;\n";
@@ -86,14 +97,15 @@ struct CopyRun {
   std::map<std::string, std::vector<unsigned char>> outputs;  // left_outputs of the run
 };
 
-// Runs CMF in a copy of short_example's inputs with the files of WITH in
-// place of theirs; no input changes.
-inline CopyRun run_in_copy(const std::map<std::string, std::vector<unsigned char>>& with, const std::string& cmf) {
+// Runs CMF in a copy of short_example's inputs (those of FROM where it is
+// given) with the files of WITH in place of theirs; no input changes.
+inline CopyRun run_in_copy(const std::map<std::string, std::vector<unsigned char>>& with, const std::string& cmf,
+                           const TempDir* from = nullptr) {
   TempDir dir;
   std::map<std::string, std::vector<unsigned char>> inputs;
   for (const char* f : kExampleInputs) {
     const auto it = with.find(f);
-    inputs[f] = it == with.end() ? example_input(f) : it->second;
+    inputs[f] = it != with.end() ? it->second : from != nullptr ? file_bytes(from->file(f)) : example_input(f);
     put_bytes(dir.file(f), inputs[f]);
   }
   const CommandRun r = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + cmf);

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,36 +13,29 @@
 #include "common/framedrecords.h"
 #include "common/runtext.h"
 #include "common/tempdir.h"
+#include "examplegen/copyruns.h"
 
 namespace novek {
 namespace {
 
 using testing::file_bytes;
-using testing::put_bytes;
 using testing::TempDir;
 using Bytes = std::vector<unsigned char>;
 
-const char* const kInputs[] = {"gragg.cmf", "novek.axs", "novek.axt", "basedata.har", "baseparm.har", "basesets.har"};
+using testing::CopyRun;
+using testing::i4;
 
+// The example as written: its Gragg run takes automatic accuracy.
 const TempDir& example() {
-  static TempDir dir;
-  static bool made = false;
-  if (!made) {
-    made = true;
-    const testing::CommandRun r =
-        testing::run_in(dir.path(), std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --out .");
-    EXPECT_EQ(r.rc, 0) << r.out;
+  const TempDir& dir = testing::whole_example();
+  static const bool checked = [&] {
     const Bytes b = file_bytes(dir.file("gragg.cmf"));
     const std::string t(b.begin(), b.end());
     EXPECT_NE(t.find("automatic accuracy = yes ;"), std::string::npos) << t;
-  }
+    return true;
+  }();
+  (void)checked;
   return dir;
-}
-
-int32_t i4(const unsigned char* p) {
-  int32_t v = 0;
-  std::memcpy(&v, p, 4);
-  return v;
 }
 
 // An array of the update after extrapolation: a "wr" record after "BUDX",
@@ -73,33 +64,13 @@ std::vector<StreamArray> stream_arrays(Bytes& b) {
   return out;
 }
 
-struct Ran {
-  int rc = -1;
-  std::string out;
-  std::map<std::string, Bytes> outputs;  // every file the run left but its inputs and LOG
-};
-
-Ran run_with(const Bytes& axs) {
-  TempDir dir;
-  for (const char* f : kInputs) put_bytes(dir.file(f), file_bytes(example().file(f)));
-  put_bytes(dir.file("novek.axs"), axs);
-  const testing::CommandRun r = testing::run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf gragg.cmf");
-  Ran out{r.rc, r.out, {}};
-  EXPECT_EQ(file_bytes(dir.file("novek.axs")), axs) << "the input was changed";
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    const std::string name = e.path().filename().string();
-    bool input = false;
-    for (const char* f : kInputs) input = input || name == f;
-    if (!input && e.path().extension() != ".log") out.outputs[name] = file_bytes(e.path().string());
-  }
-  return out;
-}
+CopyRun run_with(const Bytes& axs) { return testing::run_in_copy({{"novek.axs", axs}}, "gragg.cmf", &example()); }
 
 Bytes good_axs() { return file_bytes(example().file("novek.axs")); }
 
 // Refused as a disagreement of the two Auxiliary files, with WHAT in the
 // message, before the first real step, and no output left.
-void expect_refused_early(const Ran& r, const std::string& what, const std::string& shown) {
+void expect_refused_early(const CopyRun& r, const std::string& what, const std::string& shown) {
   EXPECT_EQ(r.rc, 1) << shown << "\n" << r.out;
   const std::string refusal = testing::unwrapped(testing::refusal(r.out));
   EXPECT_NE(refusal.find("novek.axs'"), std::string::npos) << shown << "\n" << refusal;
@@ -126,7 +97,7 @@ TEST(LaterReads, HeaderOfAnArrayWithoutItsReadNumber) {
   expect_refused_early(run_with(b), "stores it at header 'ZZZZ'", "ZZZZ");
 
   a->set_header("c139");
-  const Ran lower = run_with(b);
+  const CopyRun lower = run_with(b);
   EXPECT_EQ(lower.rc, 0) << lower.out;
   EXPECT_TRUE(lower.outputs.count("gragg-basedata.upd")) << lower.out;
 }
