@@ -1116,19 +1116,55 @@ void write_lock_note(CommitLockNote note, const std::string& folder, const std::
   if (::write(g_lock_notes_fd, line.data(), line.size()) < 0) std::_Exit(7);
 }
 
+// A child of the test that writes notes of its commits to a pipe (NOTES,
+// the test's read end).
+struct NotingChild {
+  pid_t pid = -1;
+  int notes = -1;
+  std::string said;  // the notes read so far
+
+  // Reads the notes until they hold WHAT (true) or end, or a minute has
+  // passed (false).
+  bool note_said(const std::string& what) {
+    char buf[512];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (said.find(what) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{notes, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::read(notes, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      said.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Its wait status, once it has ended, with every note it wrote in SAID;
+  // one that has not ended within a minute is killed (SIGKILL).
+  int end() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
+      ::usleep(10000);
+    }
+    char buf[512];
+    for (ssize_t n; (n = ::read(notes, buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    ::close(notes);
+    return status;
+  }
+};
+
 // A child that stages a new output and one over an earlier file, its LOG
 // file written in place, and commits, saying what its commit finds of the
 // folder's commit lock (NOTES, read end). As user UID when not 0; with
 // HELD the stop signals are held before the commit, as a run's end holds
 // them; STOP sets the tests' stop. Its terminal lines go to a file of the
 // test's.
-struct LockingChild {
+struct LockingChild : NotingChild {
   TempDir d, terminal;
   const std::string log = d.file("run.log"), earlier = d.file("earlier.sl4"), out = d.file("out.har"),
                     screen = terminal.file("terminal");
-  pid_t pid = -1;
-  int notes = -1;
-  std::string said;  // the notes read so far
 
   void start(const std::string& stop = "", bool held = false, uid_t uid = 0) {
     put_text(earlier, "good\n");
@@ -1170,36 +1206,6 @@ struct LockingChild {
     }
     ::close(p[1]);
     notes = p[0];
-  }
-  // Reads the notes until they hold WHAT (true) or end, or a minute has
-  // passed (false).
-  bool note_said(const std::string& what) {
-    char buf[512];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (said.find(what) == std::string::npos) {
-      pollfd p{notes, POLLIN, 0};
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      if (::poll(&p, 1, 100) <= 0) continue;
-      const ssize_t n = ::read(notes, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      said.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  // Its wait status, once it has ended, with every note it wrote in SAID;
-  // one that has not ended within a minute is killed (SIGKILL).
-  int end() {
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
-      ::usleep(10000);
-    }
-    char buf[512];
-    for (ssize_t n; (n = ::read(notes, buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
-    ::close(notes);
-    return status;
   }
   // Whether it committed: the outputs its own, the LOG file completed.
   void expect_committed() {
@@ -1273,12 +1279,9 @@ TEST(ACommitThatWaits, SaysSoAndAStopEndsTheRun) {
 // and writes " completed" to its LOG file (in place, in the test's
 // folder). Its notes of the folders' commit locks go to the test (read
 // end NOTES), its terminal lines to a file of the test's.
-struct KeepingChild {
+struct KeepingChild : NotingChild {
   TempDir d, terminal;
   std::string low, high, log = d.file("run.log"), one, two;
-  pid_t pid = -1;
-  int notes = -1;
-  std::string said;
 
   // LOW is the folder of the lower inode number: the commits take the
   // locks of their folders in that order.
@@ -1329,36 +1332,6 @@ struct KeepingChild {
     }
     ::close(p[1]);
     notes = p[0];
-  }
-  // Reads the notes until they hold WHAT (true) or end, or half a minute
-  // has passed (false).
-  bool note_said(const std::string& what) {
-    char buf[512];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (said.find(what) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      pollfd p{notes, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      const ssize_t n = ::read(notes, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      said.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  // Its wait status once it has ended; one that has not ended within half
-  // a minute is killed (SIGKILL).
-  int end() {
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
-      ::usleep(10000);
-    }
-    char buf[512];
-    for (ssize_t n; (n = ::read(notes, buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
-    ::close(notes);
-    return status;
   }
 };
 

@@ -607,8 +607,8 @@ TEST_F(CommitRuns, RunsOfTwoUsersTakeTurns) {
   std::string out_b, out_a;
   Child rb = start(ex, {"-cmf", "b.cmf", "-log", "b.log"}, 0, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
   ::umask(was);
-  a_waits_for_held_b(waiting_line(), rb, out_b, [&] { return start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody.log"}); },
-                     out_a);
+  a_waits_for_held_b(
+      waiting_line(), rb, out_b, [&] { return start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody.log"}); }, out_a);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(has(out_a, "(The program has completed without error.)")) << tail_of(out_a);
   for (const std::string& f : outputs) EXPECT_TRUE(replaced_whole(f)) << f;
@@ -639,8 +639,8 @@ TEST_F(CommitRuns, RunsOfAUserTakeTurnsOverALockFileOfTheirsTheyMayNotWrite) {
   ASSERT_EQ(::chmod(lock.c_str(), 0444), 0);
   std::string out_b, out_a;
   Child rb = start_as(ex, 65534, exe, {"-cmf", "b.cmf", "-log", "nobody-b.log"}, {"NOVEK_TEST_STOP=SIGSTOP:commit:2"});
-  a_waits_for_held_b(waiting_line(), rb, out_b, [&] { return start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody-c.log"}); },
-                     out_a);
+  a_waits_for_held_b(
+      waiting_line(), rb, out_b, [&] { return start_as(ex, 65534, exe, {"-cmf", "c.cmf", "-log", "nobody-c.log"}); }, out_a);
   if (HasFatalFailure()) return;
   for (const std::string* out : {&out_a, &out_b}) {
     EXPECT_TRUE(has(*out, "(The program has completed without error.)")) << tail_of(*out);
