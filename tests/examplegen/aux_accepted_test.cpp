@@ -362,7 +362,7 @@ std::string other_name(const std::string& n) { return (n[0] == 'Q' ? "R" : "Q") 
 INSTANTIATE_TEST_SUITE_P(
     Mismatches, FilesDisagree,
     ::testing::Values(
-        // The case: READ 3's file in the Table file made 2; and the
+        // READ 3's file in the Table file made 2; and the
         // same READ's file in the Statement file.
         Disagreement{"ReadFileInTheTableFile", "novek.cmf",
                      {nullptr, [](Bytes& b) { return put_i4(table(b, "RDFN", 4).at(3), 2), true; }},

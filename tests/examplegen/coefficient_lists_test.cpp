@@ -155,12 +155,9 @@ class EquationPhase : public testing::EquationArrays {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::string e;
     POSFIL(axs_, "BEQS", e);
-    using Driver = void (*)(EquationArgs&, std::string&);
-    for (Driver d : {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017, eq::M00018, eq::M00019,
-                     eq::M00020, eq::M00021, eq::M00022, eq::M00023, eq::M00024, eq::M00025, eq::M00026, eq::M00027,
-                     eq::M00028, eq::M00029, eq::M00030, eq::M00031, eq::M00032, eq::M00033, eq::M00034, eq::M00035}) {
+    for (const eq::Driver& d : eq::equation_drivers()) {
       if (is_error(e)) break;
-      d(args, e);
+      d.run(args, e);
     }
     if (is_error(e)) h.failures.push_back(e);
     for (int32_t k = 1; k <= std::min(EQNZ, T.MMNZ); ++k) h.triplets.emplace_back(EQROW(k), EQCOL(k), EQCOEF(k));
@@ -253,13 +250,8 @@ TEST_F(CoefficientLists, HoldEveryCoefficientAVariablesSubmatricesRead) {
   EquationPhase P(T, axs);
 
   std::set<int32_t> called;
-  using G = std::span<const eq::Equation> (*)();
-  for (G g : {eq::group_M00012, eq::group_M00013, eq::group_M00014, eq::group_M00015, eq::group_M00016,
-              eq::group_M00017, eq::group_M00018, eq::group_M00019, eq::group_M00020, eq::group_M00021,
-              eq::group_M00022, eq::group_M00023, eq::group_M00024, eq::group_M00025, eq::group_M00026,
-              eq::group_M00027, eq::group_M00028, eq::group_M00029, eq::group_M00030, eq::group_M00031,
-              eq::group_M00032, eq::group_M00033, eq::group_M00034, eq::group_M00035})
-    for (const eq::Equation& q : g())
+  for (const eq::Driver& g : eq::equation_drivers())
+    for (const eq::Equation& q : g.table())
       for (const eq::Call& c : q.calls) called.insert(c.v);
   ASSERT_GT(called.size(), 300u);
 

@@ -531,7 +531,7 @@ TEST_P(UpdateWriteHeader, OtherThanItsReadsIsRefusedBeforeTheRunComputes) {
 INSTANTIATE_TEST_SUITE_P(
     Update, UpdateWriteHeader,
     ::testing::Values(
-        // The byte: C208 (READ 72 from BASEDATA) made C228.
+        // One byte: C208 (READ 72 from BASEDATA) made C228.
         UpdateHeader{"AnotherHeaderJohansen", "johansen.cmf", "C00208", "C228", "entry 72 of the Table file's table 'RDHD' holds 'C208'"},
         UpdateHeader{"AnotherHeaderGragg", "gragg.cmf", "C00208", "C228", "entry 72 of the Table file's table 'RDHD' holds 'C208'"},
         // A coefficient read from the parameters (READ 2 of BASEPAR) and

@@ -84,12 +84,6 @@ std::vector<std::pair<std::string, std::vector<std::string>>> endogenous_blocks(
 // Everything the equation drivers see, bound to the tables read back.
 using Harness = testing::EquationArrays;
 
-using Group = void (*)(EquationArgs&, std::string&);
-constexpr Group kDrivers[] = {eq::M00012, eq::M00013, eq::M00014, eq::M00015, eq::M00016, eq::M00017,
-                              eq::M00018, eq::M00019, eq::M00020, eq::M00021, eq::M00022, eq::M00023,
-                              eq::M00024, eq::M00025, eq::M00026, eq::M00027, eq::M00028, eq::M00029,
-                              eq::M00030, eq::M00031, eq::M00032, eq::M00033, eq::M00034, eq::M00035};
-
 class Simulation : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   void SetUp() override {
@@ -251,8 +245,8 @@ TEST_P(Simulation, TablesGiveEveryEquationTheRowsOfItsRoutines) {
   s.count_raw = [](int32_t, std::string&) {};
   eq::services() = s;
   std::string e;
-  for (Group g : kDrivers) {
-    g(h.args, e);
+  for (const eq::Driver& g : eq::equation_drivers()) {
+    g.run(h.args, e);
     ASSERT_EQ(e, "");
   }
   eq::services() = saved;
@@ -330,8 +324,8 @@ TEST_P(Simulation, DescriptionsFollowTheDriversCalls) {
   h.DOEQ = 0;
   eq::Services saved = eq::services();
   eq::services() = eq::linear_system_services();
-  for (Group g : kDrivers) {
-    g(h.args, e);
+  for (const eq::Driver& g : eq::equation_drivers()) {
+    g.run(h.args, e);
     ASSERT_EQ(e, "");
   }
   eq::services() = saved;
@@ -477,8 +471,8 @@ TEST_P(Simulation, StandardClosureGivesANonsingularJohansenSystem) {
   ASSERT_EQ(e, "");
   eq::Services saved = eq::services();
   eq::services() = eq::linear_system_services();
-  for (Group g : kDrivers) {
-    g(h.args, e);
+  for (const eq::Driver& g : eq::equation_drivers()) {
+    g.run(h.args, e);
     ASSERT_EQ(e, "");
   }
   eq::services() = saved;
