@@ -1123,6 +1123,34 @@ struct NotingChild {
   int notes = -1;
   std::string said;  // the notes read so far
 
+  // Forks the child with a pipe for its notes. In the child (PID 0)
+  // nothing of the test's is left open but the pipe's write end, which it
+  // returns: the lock a child holds is its open's, which a descriptor
+  // inherited would hold too. Its terminal lines go to SCREEN and its
+  // start is made. The test keeps the read end (NOTES); PID is below 0
+  // where the pipe or the fork failed.
+  int fork_child(const std::string& screen) {
+    int p[2];
+    if (::pipe(p) != 0) return -1;
+    std::fflush(nullptr);
+    pid = fork();
+    if (pid == 0) {
+      for (int fd = 3; fd < 1024; ++fd)
+        if (fd != p[1]) ::close(fd);
+      const int screen_fd = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (screen_fd < 0 || ::dup2(screen_fd, 1) < 0) std::_Exit(2);
+      child_start();
+      return p[1];
+    }
+    ::close(p[1]);
+    if (pid < 0) {
+      ::close(p[0]);
+      return -1;
+    }
+    notes = p[0];
+    return -1;
+  }
+
   // Reads the notes until they hold WHAT (true) or end, or a minute has
   // passed (false).
   bool note_said(const std::string& what) {
@@ -1172,23 +1200,13 @@ struct LockingChild : NotingChild {
       ASSERT_EQ(::chmod(d.path().c_str(), 0777), 0);
       ASSERT_EQ(::chmod(earlier.c_str(), 0666), 0);
     }
-    int p[2];
-    ASSERT_EQ(::pipe(p), 0);
-    std::fflush(nullptr);
-    pid = fork();
+    const int note_fd = fork_child(screen);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // Nothing of the test's: the lock it holds is its open's, which a
-      // descriptor inherited would hold too.
-      for (int fd = 3; fd < 1024; ++fd)
-        if (fd != p[1]) ::close(fd);
-      const int screen_fd = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (screen_fd < 0 || ::dup2(screen_fd, 1) < 0) std::_Exit(2);
-      child_start();
       if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) std::_Exit(20);
       if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
       install_stop_handlers();
-      g_lock_notes_fd = p[1];
+      g_lock_notes_fd = note_fd;
       set_commit_lock_notice(write_lock_note);
       stage_outputs(true);
       OpenOptions in_place = opts(OpenStatus::new_file);
@@ -1204,8 +1222,6 @@ struct LockingChild : NotingChild {
       write_line(62, " completed");
       std::_Exit(0);
     }
-    ::close(p[1]);
-    notes = p[0];
   }
   // Whether it committed: the outputs its own, the LOG file completed.
   void expect_committed() {
@@ -1299,20 +1315,11 @@ struct KeepingChild : NotingChild {
     put_text(two, "good\n");
   }
   void start() {
-    int p[2];
-    ASSERT_EQ(::pipe(p), 0);
-    const std::string screen = terminal.file("terminal");
-    std::fflush(nullptr);
-    pid = fork();
+    const int note_fd = fork_child(terminal.file("terminal"));
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      for (int fd = 3; fd < 1024; ++fd)
-        if (fd != p[1]) ::close(fd);
-      const int out = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (out < 0 || ::dup2(out, 1) < 0) std::_Exit(2);
-      child_start();
       install_stop_handlers();
-      g_lock_notes_fd = p[1];
+      g_lock_notes_fd = note_fd;
       set_commit_lock_notice(write_lock_note);
       stage_outputs(true);
       OpenOptions in_place = opts(OpenStatus::new_file);
@@ -1330,8 +1337,6 @@ struct KeepingChild : NotingChild {
       write_line(62, " completed");
       std::_Exit(0);
     }
-    ::close(p[1]);
-    notes = p[0];
   }
 };
 
