@@ -64,6 +64,13 @@ class CommitRuns : public SimulationTest {
     // The steps of the commit go by final name.
     ASSERT_EQ(outputs.size(), 5u) << ::testing::PrintToString(outputs);
   }
+  // Puts b.cmf: the outputs of c.cmf from another shock, which tell a run
+  // of it from one of c.cmf.
+  void put_other_shock() {
+    CommandFile b = named_outputs(ex.johansen(), "c");
+    b.set("shock aoreg", "shock aoreg = uniform 3 ;");
+    testing::put_text(ex.file("b.cmf"), b.text());
+  }
   // Puts files of an earlier run under the output names.
   void put_earlier() {
     for (const std::string& f : outputs) testing::put_text(ex.file(f), earlier_text(f));
@@ -326,9 +333,7 @@ void a_waits_for_held_b(const std::string& waiting, Child& rb, std::string& out_
 // output is that of the run that waited, whole, nothing of either left
 // beside them.
 TEST_F(CommitRuns, TwoCommitsOfOneSetTakeTurns) {
-  CommandFile b = named_outputs(ex.johansen(), "c");
-  b.set("shock aoreg", "shock aoreg = uniform 3 ;");
-  testing::put_text(ex.file("b.cmf"), b.text());
+  put_other_shock();
   std::map<std::string, std::string> made_a = made, made_b;
   {
     // B's outputs tell it from A's.
@@ -409,9 +414,7 @@ TEST_F(CommitRuns, ARunWaitingForAnotherCommitSaysSoAndCanBeStopped) {
   const std::string temp_b = temps.file("b"), temp_a = temps.file("a");
   fs::create_directory(temp_b);
   fs::create_directory(temp_a);
-  CommandFile b = named_outputs(ex.johansen(), "c");
-  b.set("shock aoreg", "shock aoreg = uniform 3 ;");
-  testing::put_text(ex.file("b.cmf"), b.text());
+  put_other_shock();
   std::map<std::string, std::string> made_b;
   {
     Child alone = start_with_temp(ex, {"-cmf", "b.cmf", "-log", "b.log"}, temp_b);
@@ -599,9 +602,7 @@ TEST_F(CommitRuns, RunsOfTwoUsersTakeTurns) {
   const std::string exe = testing::exe_for_user(NOVEK_EXE, 65534, why);
   if (exe.empty()) GTEST_SKIP() << why;
   ASSERT_EQ(::chmod(ex.dir().path().c_str(), 0777), 0);
-  CommandFile b = named_outputs(ex.johansen(), "c");
-  b.set("shock aoreg", "shock aoreg = uniform 3 ;");
-  testing::put_text(ex.file("b.cmf"), b.text());
+  put_other_shock();
   const mode_t was = ::umask(022);
   put_earlier();
   std::string out_b, out_a;
@@ -629,9 +630,7 @@ TEST_F(CommitRuns, RunsOfAUserTakeTurnsOverALockFileOfTheirsTheyMayNotWrite) {
   const std::string exe = testing::exe_for_user(NOVEK_EXE, 65534, why);
   if (exe.empty()) GTEST_SKIP() << why;
   ASSERT_EQ(::chmod(ex.dir().path().c_str(), 0777), 0);
-  CommandFile b = named_outputs(ex.johansen(), "c");
-  b.set("shock aoreg", "shock aoreg = uniform 3 ;");
-  testing::put_text(ex.file("b.cmf"), b.text());
+  put_other_shock();
   put_earlier();
   const std::string lock = ex.file(host::kCommitLockName);
   testing::put_text(lock, "");
