@@ -14,6 +14,8 @@
 
 namespace novek::testing {
 
+// Removed by the process that made it: a forked child that ends through
+// exit() leaves it in place.
 class TempDir {
  public:
   TempDir() {
@@ -22,7 +24,7 @@ class TempDir {
   }
   ~TempDir() {
     std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    if (!path_.empty() && ::getpid() == owner_) std::filesystem::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -31,6 +33,7 @@ class TempDir {
 
  private:
   std::string path_;
+  pid_t owner_ = ::getpid();
 };
 
 // Makes a directory the current one for the object's lifetime. Tests that

@@ -22,7 +22,8 @@
 
 namespace novek::driver_test {
 
-// A fresh directory under /tmp, removed at the end.
+// A fresh directory under /tmp, removed at the end by the process that
+// made it (a forked child that ends through exit() leaves it in place).
 class TempDir {
  public:
   TempDir() {
@@ -32,8 +33,10 @@ class TempDir {
   }
   ~TempDir() {
     std::error_code e;
-    if (!path_.empty()) std::filesystem::remove_all(path_, e);
+    if (!path_.empty() && ::getpid() == owner_) std::filesystem::remove_all(path_, e);
   }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
   void write(const std::string& name, const std::string& text) const {
@@ -55,6 +58,7 @@ class TempDir {
 
  private:
   std::string path_;
+  pid_t owner_ = ::getpid();
 };
 
 struct RunResult {

@@ -29,14 +29,15 @@ namespace {
 
 // The example of 3 regions and 5 commodities, made once for this file.
 const TempDir& example() {
-  static const TempDir* dir = [] {
-    auto* d = new TempDir;
+  static const TempDir dir;
+  static const bool made = [] {
     const testing::CommandRun r =
-        testing::run_in(d->path(), std::string("'") + NOVEK_EXAMPLE_EXE + "' --regions 3 --commodities 5 --seed 1 --out .");
+        testing::run_in(dir.path(), std::string("'") + NOVEK_EXAMPLE_EXE + "' --regions 3 --commodities 5 --seed 1 --out .");
     EXPECT_EQ(r.rc, 0) << r.out;
-    return d;
+    return true;
   }();
-  return *dir;
+  (void)made;
+  return dir;
 }
 
 std::string read_file(const std::string& path) {

@@ -44,12 +44,10 @@ void generate(const TempDir& dir) {
 // The example's folder, made once for the tests of this file; each test
 // works in a copy of it.
 const TempDir& example() {
-  static const TempDir* dir = [] {
-    auto* d = new TempDir;
-    generate(*d);
-    return d;
-  }();
-  return *dir;
+  static const TempDir dir;
+  static const bool made = (generate(dir), true);
+  (void)made;
+  return dir;
 }
 
 void copy_example(const TempDir& to) {
