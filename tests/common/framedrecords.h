@@ -64,4 +64,31 @@ inline bool holds_text(const std::vector<unsigned char>& b, const FramedRecord& 
   return r.length == text.size() && std::memcmp(&b[r.at], text.data(), text.size()) == 0;
 }
 
+// A data statement (READ "rd", WRITE "wr" or DISPLAY "ds") of a Statement
+// file: its marker record (four blanks, the kind, the statement number)
+// and the main record after it.
+struct DataStatementRecords {
+  std::string kind;
+  int32_t igno = 0;
+  size_t first = 0;  // data offset of the marker record
+  size_t main = 0;   // data offset of the main record
+};
+
+// The data statements of the Statement file B in order.
+inline std::vector<DataStatementRecords> data_statement_records(const std::vector<unsigned char>& b) {
+  const std::vector<FramedRecord> rs = framed_records(b);
+  std::vector<DataStatementRecords> out;
+  for (size_t k = 0; k + 1 < rs.size(); ++k) {
+    const FramedRecord& r = rs[k];
+    if (r.length != 10 || std::memcmp(&b[r.at], "    ", 4) != 0) continue;
+    const std::string kind(b.begin() + static_cast<std::ptrdiff_t>(r.at + 4),
+                           b.begin() + static_cast<std::ptrdiff_t>(r.at + 6));
+    if (kind != "rd" && kind != "wr" && kind != "ds") continue;
+    int32_t igno = 0;
+    std::memcpy(&igno, &b[r.at + 6], 4);
+    out.push_back({kind, igno, r.at, rs[k + 1].at});
+  }
+  return out;
+}
+
 }  // namespace novek::testing

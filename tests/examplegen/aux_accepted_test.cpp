@@ -133,14 +133,9 @@ struct DataStatement {
 };
 
 std::vector<DataStatement> data_statements(Bytes& b) {
-  const auto rs = testing::framed_records(b);
   std::vector<DataStatement> out;
-  for (size_t k = 0; k + 1 < rs.size(); ++k) {
-    const Record& r = rs[k];
-    if (r.length != 10 || std::memcmp(&b[r.at], "    ", 4) != 0) continue;
-    const std::string kind(b.begin() + long(r.at + 4), b.begin() + long(r.at + 6));
-    if (kind != "rd" && kind != "wr" && kind != "ds") continue;
-    DataStatement s{kind, i4(&b[r.at + 6]), &b[rs[k + 1].at]};
+  for (const testing::DataStatementRecords& d : testing::data_statement_records(b)) {
+    const DataStatement s{d.kind, d.igno, &b[d.main]};
     if (!s.update()) out.push_back(s);
   }
   return out;

@@ -177,11 +177,7 @@ class EquationPhase : public testing::EquationArrays {
 class CoefficientLists : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_common::set_terminal_run_settings();
-    std::string e;
-    WQSEHA("off", e);
-    int32_t u = 0;
-    WQUNIT("begin", u, e);
+    testing::begin_quiet_run();
     ASSERT_EQ(testing::run_command(std::string(NOVEK_EXAMPLE_EXE) + " --regions 3 --commodities 5 --out " +
                                    dir.path())
                   .rc,

@@ -1196,12 +1196,7 @@ namespace {
 // NARG argument sets, FLNO, NWFLNO (4 bytes each), FLFORM (1), HEADER,
 // NWHEAD (4 each), LNLEN (4), CSTP (1), CSOW, CSWKST (4 each), CNAME (12),
 // UPDMOD (4), INITLT (1), TXOO (3), TXSEP (1), READNO (4), CSUPD (1).
-struct DataStatement {
-  std::string kind;
-  int32_t igno = 0;
-  size_t first = 0;  // data offset of the first record
-  size_t main = 0;   // data offset of the main record
-};
+using DataStatement = testing::DataStatementRecords;
 
 int32_t int_at(const Bytes& b, size_t at) {
   int32_t v = 0;
@@ -1211,18 +1206,7 @@ int32_t int_at(const Bytes& b, size_t at) {
 
 void set_int(Bytes& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); }
 
-std::vector<DataStatement> data_statements(const Bytes& b) {
-  const auto rs = records(b);
-  std::vector<DataStatement> out;
-  for (size_t k = 0; k + 1 < rs.size(); ++k) {
-    const Record& r = rs[k];
-    if (r.length != 10 || std::memcmp(&b[r.at], "    ", 4) != 0) continue;
-    const std::string kind(b.begin() + long(r.at + 4), b.begin() + long(r.at + 6));
-    if (kind != "rd" && kind != "wr" && kind != "ds") continue;
-    out.push_back({kind, int_at(b, r.at + 6), r.at, rs[k + 1].at});
-  }
-  return out;
-}
+const auto data_statements = testing::data_statement_records;
 
 enum class Field { IGNO, CSNO, FLNO, NWFLNO, HEADER, CSOW, CNAME, UPDMOD, TXOO, READNO, CSUPD };
 

@@ -95,11 +95,7 @@ TEST(ExampleGenerator, BadCommandLinesAreRefusedAndWriteNothing) {
 class ReadBack : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   void SetUp() override {
-    testing_common::set_terminal_run_settings();
-    std::string e;
-    WQSEHA("off", e);
-    int32_t u = 0;
-    WQUNIT("begin", u, e);
+    testing::begin_quiet_run();
     const auto [R, C] = GetParam();
     ASSERT_EQ(generator("--regions " + std::to_string(R) + " --commodities " + std::to_string(C) +
                         " --seed 3 --out " + dir.path())

@@ -17,9 +17,22 @@
 #include "modeltables/records.h"
 #include "modeltables/tables.h"
 #include "modules/stores.h"
+#include "files/units.h"
+#include "runctl/runcontrol.h"
 #include "runctl/text.h"
 
 namespace novek::testing {
+
+// The settings of a run at the terminal, with the echo of Header Array
+// reads and writes off and the units begun: the start the tests of the
+// example's routines make in process.
+inline void begin_quiet_run() {
+  testing_common::set_terminal_run_settings();
+  std::string e;
+  WQSEHA("off", e);
+  int32_t u = 0;
+  WQUNIT("begin", u, e);
+}
 
 // A generated file opened read-only on a new unit.
 inline int32_t open_generated(const TempDir& dir, const std::string& name) {
