@@ -305,7 +305,7 @@ int run_into_a_closed_pipe(const TempDir& dir, const std::vector<std::string>& a
 // With -lon (or -los) a run needs no terminal: standard output through a
 // pipe whose reader has gone, at once or after the first byte, never ends
 // it; it completes, its LOG file as that of a run whose terminal works.
-// With -log the reader's going is a stop from outside, as the README says:
+// With -log the reader's going is a stop from outside, as docs/files-and-commits.md says:
 // exit 1 and the stop line closing the LOG file.
 TEST(TerminalThatCannotBeWritten, APipeWhoseReaderHasGone) {
   const struct {

@@ -9,7 +9,7 @@
 // files named with the killed run's number by any run, the rest by the
 // next run that writes their names. Where the file system keeps no locks
 // (the tests' NOVEK_TEST_FAIL "lock") runs are told apart by their
-// numbers only, as the README says.
+// numbers only, as docs/files-and-commits.md says.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
