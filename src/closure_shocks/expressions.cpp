@@ -103,13 +103,13 @@ void CLCMPA(const std::string& NAME, const ArgList& A, const ArgTables& T, int32
   };
   const int32_t v = cs::find_name(NAME, *T.VCNM, T.NVAR);
   if (v == 0) {
-    if (!cs::say(NM, ERRMES, "\\n Unknown variable '%t'.", "\\x", trim_right(NAME))) return;
+    if (!cs::say(NM, ERRMES, "\\n \\%\\% Unknown variable '%t'.", "\\x", trim_right(NAME))) return;
     return problem();
   }
   const std::string vname(trim_right((*T.VCNM)[static_cast<size_t>(v - 1)]));
   const int32_t nin = (*T.VNIN)[static_cast<size_t>(v - 1)];
   if (nin != A.NARG) {
-    if (!cs::say(NM, ERRMES, "\\n Expected %i arguments for variable '%t',", " but found %i.", vname, " ", nin,
+    if (!cs::say(NM, ERRMES, "\\n \\%\\% Expected %i arguments for variable '%t',", " but found %i.", vname, " ", nin,
                  A.NARG))
       return;
     return problem();
@@ -145,7 +145,7 @@ void CLCMPA(const std::string& NAME, const ArgList& A, const ArgTables& T, int32
           if (eq != 0) pos = k;
         }
       if (pos == 0) {
-        WQTOG('t', 0, "\\n Argument number %i of variable '%t' is '\"%t\"'.",
+        WQTOG('t', 0, "\\n \\%\\% Argument number %i of variable '%t' is '\"%t\"'.",
               "\\n  This is not an element of the required set '%t'.\\x", "\\x", vname, trim_right(el), set_name(D),
               i, 0, 0.0f, 0.0f, ERRMES);
         if (cs::err(ERRMES)) return PERET(NM);
@@ -160,7 +160,7 @@ void CLCMPA(const std::string& NAME, const ArgList& A, const ArgTables& T, int32
     WQISS(a, D, R.NUMSS, R.SSLTSN.v, R.SSBGSN.v, issub, depth, 100, dsname, levend, dsmap, ERRMES);
     if (cs::err(ERRMES)) return PERET(NM);
     if (issub == 0) {
-      WQTOG('t', 0, "\\n Argument number %i of variable '%t' is '%t'.",
+      WQTOG('t', 0, "\\n \\%\\% Argument number %i of variable '%t' is '%t'.",
             "\\n  This is not a subset of the required set '%t'.", "\\x", vname, set_name(a), set_name(D), i, 0, 0.0f,
             0.0f, ERRMES);
       if (cs::err(ERRMES)) return PERET(NM);

@@ -29,7 +29,7 @@ void CHAI1V(const ChoiceVars& V, const std::string& CLASS, const std::string& TA
   const int32_t v = cs::find_name(NAME, *V.NAMES, V.NVAR);
   VNUM = v;
   if (v == 0) {
-    if (!cs::say(NM, ERRMES, " '%t' is not one of the variables.", "\\x", trim_right(NAME))) return;
+    if (!cs::say(NM, ERRMES, " \\%\\% '%t' is not one of the variables.", "\\x", trim_right(NAME))) return;
     return recovery();
   }
   const int32_t S = (*V.SIZES)[static_cast<size_t>(v - 1)];
@@ -50,14 +50,14 @@ void CHAI1V(const ChoiceVars& V, const std::string& CLASS, const std::string& TA
     const bool allowed = (WHICH == 's' && LCOUNT == 0) || (WHICH == 'a' && S == 0) ||
                          (WHICH == 'a' && cs::same_word(TARGET, "shocked") && NONEOK != 0);
     if (!allowed) {
-      if (!cs::say(NM, ERRMES, "\\n No components of '%t' are %t.\\x", "\\x", vname, trim_right(CLASS))) return;
+      if (!cs::say(NM, ERRMES, "\\n \\%\\% No components of '%t' are %t.\\x", "\\x", vname, trim_right(CLASS))) return;
       if (!cs::say(NM, ERRMES, " Hence none can be chosen to be %t.", "\\x", trim_right(TARGET))) return;
       return refuse();
     }
   }
   if (WHICH == 's') {
     if (LCOUNT > S) {
-      if (!cs::say(NM, ERRMES, "\\n The number of components nominated (%i) %s", "\\x", "is out of range.", " ",
+      if (!cs::say(NM, ERRMES, "\\n \\%\\% The number of components nominated (%i) %s", "\\x", "is out of range.", " ",
                    LCOUNT))
         return;
       if (!cs::say(NM, ERRMES, " Variable '%t' only has %i components.", "\\x", vname, " ", S)) return;
@@ -66,12 +66,12 @@ void CHAI1V(const ChoiceVars& V, const std::string& CLASS, const std::string& TA
     for (int32_t j = 1; j <= LCOUNT; ++j) {
       const int32_t k = LIST[static_cast<size_t>(LOFF + j - 1)];
       if (k < 1 || k > S) {
-        if (!cs::say(NM, ERRMES, "\\n Component number %i chosen is out of range.", "\\x", " ", " ", k)) return;
+        if (!cs::say(NM, ERRMES, "\\n \\%\\% Component number %i chosen is out of range.", "\\x", " ", " ", k)) return;
         if (!cs::say(NM, ERRMES, " Variable '%t' only has %i components.", "\\x", vname, " ", S)) return;
         return refuse();
       }
       if (CANDCHK != 0 && cand_at(k) != CANDL) {
-        if (!cs::say(NM, ERRMES, "\\n Component number %i of variable '%t'", " is not\\b %t", vname,
+        if (!cs::say(NM, ERRMES, "\\n \\%\\% Component number %i of variable '%t'", " is not\\b %t", vname,
                      trim_right(CLASS), k))
           return;
         if (!cs::say(NM, ERRMES, "  and so it cannot be chosen to be %t.", "\\x", trim_right(TARGET))) return;

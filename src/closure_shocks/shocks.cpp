@@ -652,7 +652,7 @@ void KMSHK(ShockSetup& S, std::string& ERRMES) {
         if ((*S.SHPTR)[static_cast<size_t>(v - 1)] > 0 && t != 'c' && t != 'p' && t != 'n') bad = v;
       }
       if (bad != 0) {
-        if (!cs::say(NM, E, " Variable '%t' is of unspecified type, and so", "\\x",
+        if (!cs::say(NM, E, " \\%\\% Variable '%t' is of unspecified type, and so", "\\x",
                      trim_right((*S.VARNAM)[static_cast<size_t>(bad - 1)])) ||
             !cs::say(NM, E, "  cannot be shocked in a multi-step simulation."))
           return;

@@ -187,6 +187,17 @@ bool still_staged(const std::string& name) {
   return !actual.empty() && actual != n;
 }
 
+// A caption as a message piece: its per cent signs and backslashes as
+// they stand.
+std::string as_piece(std::string_view caption) {
+  std::string piece;
+  for (const char c : caption) {
+    if (c == '%' || c == '\\') piece += '\\';
+    piece += c;
+  }
+  return piece;
+}
+
 }  // namespace
 
 void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFSNO, int32_t EXTIF, int32_t EXTRAP,
@@ -214,11 +225,17 @@ void KMCDFE(Rxinc5& T, int32_t NUMFL, DataUnits& U, int32_t RDFSNO, int32_t WRFS
     WQIEFN(0, unit, caption, ERRMES);
     clear();
   };
-  // A file of the run deleted with the caption that names it: the earlier
-  // file of its name, when there is one, stands as it was.
+  // A file of the run deleted with the caption that names it: the file
+  // that goes (its temporary, while it is staged, with the name it was to
+  // take); the earlier file of its name, when there is one, stands as it
+  // was.
   auto deleted = [&](int32_t unit, const char* caption) {
     const std::string name = host::unit_full_name(unit);
-    report(unit, caption);
+    if (caption != nullptr && note_deleted_temporary(as_piece(caption), name, ERRMES)) {
+      clear();
+    } else {
+      report(unit, caption);
+    }
     CLFILE(unit, "delete", ERRMES);
     clear();
     if (caption != nullptr) note_earlier_kept(name, ERRMES);

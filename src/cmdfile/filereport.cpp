@@ -54,13 +54,15 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     opened = 0;
   };
 
-  // A new file deleted with a caption that names it, and the earlier file
-  // of its name when that stands as it was.
+  // A new file deleted with a caption that names it (its temporary, while
+  // it is staged, with the name it was to take), and the earlier file of
+  // its name when that stands as it was.
   auto deleted = [&](int32_t unit, const std::string& text) {
     const std::string name = host::unit_full_name(unit);
-    caption(unit, text);
-    close(unit, false);
     std::string m;
+    if (!note_deleted_temporary(text, name, m)) caption(unit, text);
+    close(unit, false);
+    m.clear();
     note_earlier_kept(name, m);
   };
   if (F.axs_opened != 0) close(U.axs, true), F.axs_opened = 0;

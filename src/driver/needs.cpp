@@ -3,6 +3,7 @@
 #include <span>
 
 #include "driver/realphases.h"
+#include "driver/runplan.h"
 #include "generated/backsolve_update/frame.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
@@ -11,12 +12,6 @@
 #include "storage/shapes.h"
 
 namespace novek::driver {
-
-namespace {
-
-bool is_method(const std::string& name, const char* method) { return name.compare(0, 5, method) == 0; }
-
-}  // namespace
 
 std::vector<CoefficientUse> routine_coefficient_uses() {
   using By = CoefficientUse::By;
@@ -45,36 +40,13 @@ std::vector<CoefficientUse> routine_coefficient_uses() {
   return uses;
 }
 
-RunSteps run_steps(const Run& R) {
-  const RunSwitches& W = R.sw;
-  const LoopState& L = R.ls;
-  const bool simulates = W.DOEQ && W.DOSIM;
-  const bool gragg = is_method(W.MTHNAM, "gragg"), midpoint = is_method(W.MTHNAM, "midpt");
-  // A pass of more than one step (Gragg's method takes one step more).
-  bool several = false;
-  for (int32_t k = 0; k < L.NPASS && k < 3; ++k) several = several || W.MSTSL[static_cast<size_t>(k)] + (gragg ? 1 : 0) >= 2;
-  RunSteps K;
-  K.first_data = !W.USOEBC;
-  K.backsolves = simulates;
-  K.first_equations = simulates && !W.USOEBC;
-  K.later_data = simulates && (several || L.NSUBIN > 1 || W.AUTACC || W.NEWTON);
-  K.later_equations = K.later_data;
-  // Only the one step of a one-pass calculation without its final update
-  // has no update.
-  K.updates = simulates && (W.DOUD || several || L.NPASS > 1 || L.NSUBIN > 1 || W.AUTACC || W.NEWTON);
-  K.data_work = simulates && (gragg || midpoint) && several;
-  // Step 1 of the later passes, of a redone subinterval, and of a run from
-  // existing Equations and BCV files.
-  K.from_bcv = simulates && (L.NPASS > 1 || W.AUTACC || W.USOEBC);
-  return K;
-}
-
 Outcome check_needed_coefficients(Start& S, Run& R, std::string& ERRMES) {
   const RunSteps K = run_steps(R);
-  // Every statement carried out at every step reads nothing the marks
-  // could leave out, and a run that stops at its preliminary step computes
-  // nothing.
-  if (!K.backsolves || R.sw.debug(14) != 0) return Outcome::GoOn;
+  // A run in which nothing reads these coefficients (the data statements
+  // alone, every one carried out reading what the marks cannot leave out)
+  // has nothing to check, and a run that stops at its preliminary step
+  // computes nothing.
+  if (!K.reads_coefficients() || R.sw.debug(14) != 0) return Outcome::GoOn;
   const ModelTables& T = model_tables();
   // The routines' numbers are those of this program's model: Auxiliary
   // files of another count of coefficients (which only the tests give the

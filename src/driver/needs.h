@@ -19,11 +19,10 @@ namespace novek::driver {
 // the Auxiliary files).
 std::vector<CoefficientUse> routine_coefficient_uses();
 
-// The kinds of step this run has, from its settings.
-RunSteps run_steps(const Run& R);
-
-// The check itself: the update's statements are read for what their writes
-// write (and checked, check_update_once), then every use is looked at. An
+// The check itself, where the run's plan (run_steps) has something read
+// these coefficients: the update's statements are read for what their
+// writes write (and checked, check_update_once) where the run updates,
+// then every use is looked at against the steps that read it. An
 // error is the run's own (R.raised), naming the Table file.
 Outcome check_needed_coefficients(Start& S, Run& R, std::string& ERRMES);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/results.h"
+#include "driver/runplan.h"
 #include "files/headerarray/hafile.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
@@ -37,10 +38,10 @@ template <class Check>
 bool range_tests(DataPhaseArgs& A, const char* marker, const char* end, const std::vector<int32_t>& tested,
                  Check&& check, std::string& E) {
   const int32_t axs = A.RW.AXSUN;
-  // A file without the marker is refused where the run looks for it.
-  int32_t found = 0;
-  PSFILS(axs, marker, found, E);
-  if (err(E) || found == 0) return !err(E);
+  // The run reads this part: a file without its marker is refused now, as
+  // the step that looks for it would refuse it.
+  POSFIL(axs, marker, E);
+  if (err(E)) return false;
   walk_statement_records(A.RW, A.RT, end,
                          [&](int32_t k, std::string& e) {
                            if (k < static_cast<int32_t>(tested.size()))
@@ -70,8 +71,8 @@ bool descriptions(Start& S, std::string& E) {
   InterpretedContext C;
   C.KIND = "km";
   C.AXSUN = S.units.axs;
-  C.MMNST = X.MMNST;
-  C.SSZ = X.SSZ.data();
+  // The sets, element names included, as the equation phase takes them.
+  take_run_sets(C, X.MMNST, X.SSZ.data());
   POSFIL(S.units.axs, "BEQS", E);
   if (!err(E)) eq::check_descriptions(calls, C, E);
   return !err(E);
@@ -91,26 +92,21 @@ bool extrapolated_updates(Start& S, Run& R, int32_t ksubin, std::string& E) {
 }  // namespace
 
 Outcome check_statement_records(Start& S, Run& R, DataPhaseArgs& A, std::string& E) {
-  const RunSwitches& W = R.sw;
-  const LoopState& L = R.ls;
+  const RunSteps K = run_steps(R);
   const ModelTables& T = model_tables();
   const char rtupd = S.method.RTUPD, rtini = S.method.RTINI;
   const int32_t axs = S.units.axs;
-  // The first real step carries out the data statements unless the run
-  // starts from an existing BCV file.
-  if (!W.USOEBC &&
+  if (K.data_range_tests() &&
       !range_tests(A, "BCBC", "BEQS", fm::range_tested(),
                    [&](int32_t c, std::string& e) { fm::check_range(c, axs, T, rtupd, rtini, e); }, E))
     return Outcome::Error;
-  if (W.DOEQ && !W.USOEBC && !descriptions(S, E)) return Outcome::Error;
-  if (!W.DOSIM || !W.DOEQ) return Outcome::GoOn;
-  if (W.DOUD &&
+  if (K.descriptions() && !descriptions(S, E)) return Outcome::Error;
+  if (K.updates &&
       !range_tests(A, "BUPD", "BUDX", ud::range_tested(),
                    [&](int32_t n, std::string& e) { ud::check_range(n, axs, T, rtupd, rtini, e); }, E))
     return Outcome::Error;
-  if (!L.EXTRAP && L.NPASS != 1) return Outcome::GoOn;
-  if (W.DOUD && !extrapolated_updates(S, R, L.NSUBIN, E)) return Outcome::Error;
-  if (L.NSUBIN > 1 && !extrapolated_updates(S, R, 1, E)) return Outcome::Error;
+  if (K.extrapolated_last && !extrapolated_updates(S, R, R.ls.NSUBIN, E)) return Outcome::Error;
+  if (K.extrapolated_earlier && !extrapolated_updates(S, R, 1, E)) return Outcome::Error;
   return Outcome::GoOn;
 }
 

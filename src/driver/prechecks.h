@@ -18,15 +18,18 @@
 namespace novek::driver {
 
 // The checks after the preliminary step's storage layout, each made where
-// the run reads those records at all:
-//   - the data statements' range tests (when the first real step carries
-//     out the data statements), as at that step;
-//   - the descriptions of the interpreted submatrices (when the equations
-//     are computed), in the order of the drivers' calls;
-//   - the range tests among the update's statements (when the data are
-//     updated), as at the first step's update;
-//   - the stream of the update after extrapolation (when it is carried
-//     out), as in the last subinterval and, with several, in one before it.
+// the run's plan (run_steps) has the run read those records at all:
+//   - the data statements' range tests (where a real step carries out the
+//     data statements), as at the first real step;
+//   - the descriptions of the interpreted submatrices (where a step
+//     computes the equations: the first real step, or the later steps of
+//     a run from an existing Equations file), in the order of the drivers'
+//     calls;
+//   - the range tests among the update's statements (where a step
+//     updates the data, with or without the final updates), as at the
+//     first step's update;
+//   - the stream of the update after extrapolation (where it is carried
+//     out), as in the last subinterval and in one before it.
 // A refusal names the Statement file; the file is left anywhere, for the
 // phases position it themselves.
 Outcome check_statement_records(Start& S, Run& R, DataPhaseArgs& A, std::string& ERRMES);

@@ -478,7 +478,7 @@ void commit_run_outputs(std::string& E) {
 void report_discarded_outputs() {
   for (const std::string& name : host::staged_outputs()) {
     std::string scratch = blanks(70);
-    WQTO1("\\n (\\%\\%Information. Deleted incomplete file \\b'%t'.)", name, 0, scratch);
+    note_deleted_temporary("\\%\\%Information. Deleted incomplete file", name, scratch);
     scratch = blanks(70);
     note_earlier_kept(name, scratch);
   }

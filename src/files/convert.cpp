@@ -776,8 +776,7 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
     if (s != 0) {
       std::string scratch;
       WQUNIT("end", unit, scratch);
-      // Made by another run since the look (or being deleted by another
-      // run's sweep as this one made it): the next name.
+      // Made by another run since the look, or held by one: the next name.
       if (s == EEXIST || s == host::kIoLockedByOther) continue;
       temp_refused(dir, name, s);
       WQTO1("\\n  ** FILE OPEN error  (IOSTAT value is %i.)", " ", s, ERRMES);

@@ -137,6 +137,9 @@ void explain(const std::string& status, const std::string& given, std::string& E
         "  in another application. If so, you will need to", 0, 0, ERRMES);
   if (is_error(ERRMES)) return;
   WQTO1("  close the file in that application before\\n%s", "  proceeding here.", 0, ERRMES);
+  // The system's reason, where it has one (a file that is not there).
+  if (const int32_t status = open_failure_status(); status != 0 && !is_error(ERRMES))
+    WQTO1("   (%t)", host::io_message(status), 0, ERRMES);
 }
 
 // The message for a name that does not fit its field.

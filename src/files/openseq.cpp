@@ -1,5 +1,6 @@
 #include "files/openseq.h"
 
+#include <cerrno>
 #include <new>
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,8 @@ namespace novek {
 namespace {
 
 int32_t g_failure_code = 0;
+// open_failure_status().
+int32_t g_failure_status = 0;
 // open_failure_name().
 std::string g_failed_name;
 
@@ -64,6 +67,17 @@ void input_refused(const std::string& name, bool quiet) {
         scratch);
 }
 
+// A name that leads to the file the commits of the program's outputs lock
+// in its folder: the program's own rule refuses it, whatever the file
+// system would allow. FULL is the file's full name.
+void commit_lock_refused(const std::string& full, bool quiet) {
+  if (quiet) return;
+  std::string scratch;
+  WQTO2("\\n \\%\\% This program writes no file under the name \\b'%t'\\b:",
+        "\\n  it is that of the file that the commits of this program lock in its folder.", full, " ", 0, 0,
+        scratch);
+}
+
 // An earlier file under the name that the run could not replace at its end.
 void not_replaced(const std::string& name, int status, bool quiet) {
   if (quiet) return;
@@ -89,6 +103,10 @@ void failure_report(std::string_view routine, const std::string& name, const std
                     bool query, bool quiet, std::string& ERRMES) {
   if (!quiet) g_failed_name = failed;
   // These reasons are said once, in the program's own words.
+  if (status == host::kIoCommitLockName) {
+    g_failure_code = 5;
+    return commit_lock_refused(failed, quiet);
+  }
   if (status == host::kIoInputFile) return input_refused(name, quiet);
   if (status == host::kIoLockedByOther) return locked_refused(name, status, quiet);
   if (status == host::kIoOthersFile || status == host::kIoNotKept) return not_replaced(name, status, quiet);
@@ -358,7 +376,17 @@ void note_earlier_kept(const std::string& NAME, std::string& ERRMES) {
   WQTO1("  (The earlier file \\b'%s'\\b is kept as it was.)", NAME, 0, ERRMES);
 }
 
+bool note_deleted_temporary(std::string_view CAPTION, const std::string& NAME, std::string& ERRMES) {
+  const std::string actual = host::actual_name(NAME);
+  if (actual.empty() || actual == NAME) return false;
+  WQTO2("\\n (" + std::string(CAPTION) + " \\b'%t',", "\\n  which was to become \\b'%t'.)", actual, NAME, 0, 0,
+        ERRMES);
+  return true;
+}
+
 int32_t open_failure_code() { return g_failure_code; }
+
+int32_t open_failure_status() { return g_failure_status; }
 
 const std::string& open_failure_name() { return g_failed_name; }
 
@@ -367,6 +395,7 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
   constexpr std::string_view kMe = "OPSEQ2";
   const LeftoverReport leftovers;
   g_failure_code = 0;
+  g_failure_status = 0;
   g_failed_name.clear();
   // Whatever file the unit held, it is another one now.
   forget_file_check(LUNIT);
@@ -458,7 +487,11 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
       return;
     }
     if (!new_file) {
-      if (!exists) return;
+      if (!exists) {
+        // Nothing stands under the name: the system's status for it.
+        g_failure_status = ENOENT;
+        return;
+      }
       if (st == 'o' && form == 'u') {
         int32_t status = 0;
         WQRTLTBF(name, status, ERRMES);
@@ -556,12 +589,21 @@ void OPSEQ2(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::
     if (host::file_exists(name, there) != 0 || !there || !connected(name)) return;
     if (attempt == 1) {
       // The probe is written out before its file goes: the write must reach
-      // the file system.
+      // the file system. A write or close it refuses (a full disk) is
+      // reported with its reason and the file's full name, taken while the
+      // unit still holds it, as a later write that fails is.
+      std::string full = host::unit_full_name(LUNIT);
+      if (full.empty()) full = host::resolved_name(name);
       int w = form == 'f' ? host::write_line(LUNIT, "OPSEQ2") : host::write_record(LUNIT, {{"OPSEQ2", 6}});
       if (w == 0) w = host::flush_unit(LUNIT);
       const int c = host::close_unit(LUNIT, false);
       bool left = false;
-      if (w != 0 || c != 0 || host::file_exists(name, left) != 0 || left) {
+      if (w != 0 || c != 0) {
+        g_failure_code = 3;
+        failure_report(kMe, name, full, w != 0 ? w : c, false, quiet, ERRMES);
+        return;
+      }
+      if (host::file_exists(name, left) != 0 || left) {
         g_failure_code = 3;
         return;
       }
@@ -645,6 +687,7 @@ void OPDIR(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
     OPENED = 1;
     return;
   }
+  if (s == host::kIoCommitLockName) return commit_lock_refused(g_failed_name, false);
   OPNOFH(name, n, s, ERRMES);
   if (is_error(ERRMES)) {
     PERET(kMe);

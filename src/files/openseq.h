@@ -28,7 +28,8 @@
 //     on the terminal unless QUIET): never opened, replaced or removed;
 //   5 (said on the terminal unless QUIET, with the one reason) a file to
 //     be read that the run has open for writing (its LOG file, an
-//     output), or the file under the name of a "nwk" file that is not
+//     output), a name that leads to the file the commits of the program's
+//     outputs lock, or the file under the name of a "nwk" file that is not
 //     replaced: an input of the run, another user's file in a folder with
 //     the sticky bit, a binary file, a text file that is neither empty
 //     nor an earlier LOG, Report or inputs-storing file, a file of several
@@ -56,6 +57,11 @@ void OPSEQ(int32_t LUNIT, std::string_view NAME, std::string_view STATUS, std::s
 // The reason of the last failed OPSEQ2 call (0 after a success).
 int32_t open_failure_code();
 
+// The system's status for the last failed OPSEQ2 call where no reason was
+// said on the terminal and the system has one: a file to be read that is
+// not there (ENOENT). 0 otherwise, and after a success.
+int32_t open_failure_status();
+
 // After a failed OPSEQ2 or OPDIR call whose reason has been said on the
 // terminal (the system's, or the program's own words for it): the full
 // name that failed, folder and all: the file's own, or that of the
@@ -71,6 +77,13 @@ void note_replaced(const std::string& name, std::string& ERRMES);
 // under NAME as full name, taken before the close): when a file of that
 // name from before the run stands as it was, the line that says so.
 void note_earlier_kept(const std::string& NAME, std::string& ERRMES);
+
+// While the run's file of the full name NAME (taken before the close) is
+// staged, the file that a deletion of it deletes is its temporary: the line
+// that names that temporary after CAPTION (a message piece, "\\%" for each
+// per cent sign) and says it was to become NAME, and true. False, nothing
+// written, when it is not: the file deleted is NAME itself.
+bool note_deleted_temporary(std::string_view CAPTION, const std::string& NAME, std::string& ERRMES);
 
 // Direct-access file of fixed-length records: STATUS "old" or "new"; the
 // record length is NCHAR for "formatted" and NCHAR + 4 x (NWORDA + NWORDB)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,6 +73,52 @@ int lock_taken_elsewhere(int fd, bool* no_locks) {
   return fl.l_type == F_UNLCK ? 0 : kIoLockedByOther;
 }
 
+namespace {
+
+// The process's umask, read without changing it where the system says it.
+mode_t current_umask() {
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f) != nullptr) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(mask & 0777);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+int open_retrying(const char* path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+int create_locked(const std::string& name, int flags, int& fd, bool* no_locks) {
+  if (no_locks != nullptr) *no_locks = false;
+  // Without permission bits until it is locked.
+  fd = open_retrying(name.c_str(), flags | O_CREAT | O_EXCL, 0);
+  if (fd < 0) return internal::from_errno(errno);
+  int s = lock_descriptor(fd, no_locks);
+  if (s == 0 && ::fchmod(fd, 0666 & ~current_umask()) != 0) s = internal::from_errno(errno);
+  if (s != 0) {
+    struct stat a {}, b {};
+    if (::fstat(fd, &a) == 0 && ::lstat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+      ::unlink(name.c_str());
+    ::close(fd);
+    fd = -1;
+  }
+  return s;
+}
+
+bool made_unjudged(unsigned st_mode) { return S_ISREG(st_mode) && (st_mode & 07777) == 0; }
+
 void unlock_descriptor(int fd) {
   if (!internal::test_fail_lock()) set_lock(fd, F_UNLCK);
 }
@@ -108,7 +155,8 @@ std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (
     bool no_locks = false;
     // Deleted while this run holds its lock, and only while the name still
     // leads to the file locked.
-    if (::fstat(fd, &a) == 0 && S_ISREG(a.st_mode) && lock_descriptor(fd, &no_locks) == 0 && !no_locks &&
+    if (::fstat(fd, &a) == 0 && S_ISREG(a.st_mode) && !made_unjudged(a.st_mode) &&
+        lock_descriptor(fd, &no_locks) == 0 && !no_locks &&
         ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
         ::unlink(path.c_str()) == 0) {
       gone.push_back(path);

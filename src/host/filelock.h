@@ -47,6 +47,21 @@ int wait_for_lock(int fd, bool* no_locks = nullptr);
 // never kept from it, as it is by lock_descriptor.
 int lock_taken_elsewhere(int fd, bool* no_locks = nullptr);
 
+// Creates the regular file NAME anew (EEXIST when anything stands under
+// the name), open on FD with FLAGS (its access mode and O_CLOEXEC and the
+// like; O_CREAT and O_EXCL are implied) and locked as lock_descriptor
+// locks it (NO_LOCKS, when given, set as there), so that no sweep of what
+// ended runs left takes a file being made for one: it is made without
+// permission bits, locked, and only then given those of a new file (0666
+// less the umask). A file of that name without permission bits is one a
+// sweep cannot judge (made_unjudged), and leaves.
+int create_locked(const std::string& name, int flags, int& fd, bool* no_locks = nullptr);
+
+// Whether a file of the mode ST_MODE may be one that create_locked is
+// making under its name and has not locked yet: a regular file without
+// permission bits. A sweep leaves it, whoever made it.
+bool made_unjudged(unsigned st_mode);
+
 // Gives up the lock taken on fd (every duplicate loses it too).
 void unlock_descriptor(int fd);
 
@@ -58,7 +73,8 @@ int keep_unit_locked(int unit);
 // Deletes each regular file of the folder whose last part NAMED accepts
 // and whose lock no run holds (a run has ended that made it), returning
 // their full names; where the file system keeps no locks nothing is
-// deleted, since nothing tells whose such a file is.
+// deleted, since nothing tells whose such a file is, and neither is a file
+// that may be one being made (made_unjudged).
 std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&));
 
 }  // namespace novek::host

@@ -763,12 +763,15 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
   if (stage) {
     if (int s = stage_open(n.path, key, read_only, create, entry, so)) return s;
   }
-  if (create) flags |= O_CREAT | O_EXCL;
-
   int fd = so.fd;
   if (fd < 0 && held >= 0 && read_only && so.deferred) {
     fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return from_errno(errno);
+  } else if (fd < 0 && create) {
+    // A file made anew is locked before its name leads to it: another
+    // run's sweep never takes it for one a run that has ended left.
+    t.failed = so.target == n.path ? n.key : so.target;
+    if (int s = create_locked(so.target, flags, fd)) return s;
   } else if (fd < 0) {
     t.failed = so.target == n.path ? n.key : so.target;
     do {
@@ -898,13 +901,19 @@ int close_unit(int unit, bool keep) {
     int f = flush(u);
     if (s == 0) s = f;
   }
-  forget_stop_descriptor(u.fd);
-  if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
   const std::string key = u.key;
   const bool staged = u.staged, deferred = u.deferred, device = u.device;
   const std::string path = u.path;
+  // A file written under its own name goes while the unit still holds its
+  // lock: no other run's sweep takes it meanwhile for one that a run which
+  // has ended left.
+  const bool before_close = !keep && !device && !staged && !deferred;
+  const int gone = before_close ? delete_closed(key, staged, deferred, path) : 0;
+  forget_stop_descriptor(u.fd);
+  if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
   m.erase(it);
-  if (!keep && !device) {
+  if (gone != 0 && s == 0) s = gone;
+  if (!keep && !device && !before_close) {
     if (int d = delete_closed(key, staged, deferred, path); d && s == 0) s = d;
   }
   return s;

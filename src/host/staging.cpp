@@ -50,12 +50,6 @@ int free_name(const std::string& key, const char* tag, const std::function<int(c
   return EEXIST;
 }
 
-int open_new(const std::string& name, int flags, int& fd) {
-  do {
-    fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd >= 0 ? 0 : from_errno(errno);
-}
 
 // Whether the name still leads to the file open on fd.
 bool still_named(const std::string& name, int fd) {
@@ -64,23 +58,16 @@ bool still_named(const std::string& name, int fd) {
 }
 
 // Creates a fresh temporary for the final name KEY, locked (where the file
-// system keeps locks). Between its creation and its lock another run's
-// sweep may find it unlocked and take it for a leftover: a name whose lock
-// that sweep holds, or that no longer leads to the file once it is locked,
-// is given up and the next one tried, so that a temporary this run keeps
-// is one no sweep deletes.
+// system keeps locks) before its name leads to it (create_locked), so that
+// no other run's sweep takes it for a leftover. A name that no longer
+// leads to the file all the same is given up and the next one tried.
 int create_temp(const std::string& key, int flags, std::string& temp, int& fd) {
   return free_name(key, kIncompleteTag, [&](const std::string& name) {
-    if (int s = open_new(name, flags, fd)) return s;
     bool no_locks = false;
-    const int l = lock_descriptor(fd, &no_locks);
-    if (l == 0 && (no_locks || still_named(name, fd))) return 0;
+    if (int s = create_locked(name, flags, fd, &no_locks)) return s;
+    if (no_locks || still_named(name, fd)) return 0;
     ::close(fd);
     fd = -1;
-    if (l != 0 && l != kIoLockedByOther) {
-      ::unlink(name.c_str());
-      return l;
-    }
     return EEXIST;
   }, temp);
 }
@@ -299,9 +286,15 @@ bool still_runs(long pid) {
 // the file holding it, so that no run takes it while it is deleted; else
 // (a file the sweep only names) it is only looked at, taking nothing, so
 // that a run that is making the file, or locking it, is never kept from
-// its lock; FD is left open on the file all the same.
+// its lock; FD is left open on the file all the same. A file that may be
+// one a run is making and has not locked yet (made_unjudged) is taken for
+// running: nothing tells otherwise.
 enum class Maker { running, ended, unknown };
 Maker maker_state(const std::string& path, bool take, int& fd) {
+  const auto being_made = [&] {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && made_unjudged(st.st_mode);
+  };
   fd = -1;
   const int modes[] = {O_RDWR, O_RDONLY};
   for (const int mode : std::span(modes).subspan(take ? 0 : 1)) {
@@ -310,10 +303,11 @@ Maker maker_state(const std::string& path, bool take, int& fd) {
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0 || errno != EACCES) break;
   }
-  if (fd < 0) return Maker::unknown;
+  if (fd < 0) return being_made() ? Maker::running : Maker::unknown;
   struct stat st {};
   bool no_locks = false;
   const int l = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ? EINVAL
+                : made_unjudged(st.st_mode)                   ? kIoLockedByOther
                 : take                                        ? lock_descriptor(fd, &no_locks)
                                                               : lock_taken_elsewhere(fd, &no_locks);
   if (l == 0 && !no_locks) return Maker::ended;
@@ -491,8 +485,8 @@ Hold hold_file(const std::string& path, int& fd, int& status) {
 // second name is locked by this run from the instant it exists, so that
 // another run's sweep tells it from one a run stopped during its commit
 // left: the earlier file is locked before it is linked (the lock is the
-// file's, whichever of its names it was taken by), a copy as soon as it is
-// made. A lock another run holds on the earlier file to write it fails the
+// file's, whichever of its names it was taken by), a copy before its name
+// leads to it (create_locked). A lock another run holds on the earlier file to write it fails the
 // step: that run is writing the file. What was linked must be the regular
 // file locked.
 int back_up(Step& p, bool counted) {
@@ -527,10 +521,9 @@ int back_up(Step& p, bool counted) {
       if (p.hold >= 0) ::close(p.hold);
       p.hold = -1;
       int fd = -1;
-      if (int o = open_new(n, O_RDWR | O_CLOEXEC, fd)) return o;
       bool no_locks = false;
-      int c = lock_descriptor(fd, &no_locks);
-      if (c == 0) c = copy_into(p.key, fd);
+      if (int o = create_locked(n, O_RDWR | O_CLOEXEC, fd, &no_locks)) return o;
+      int c = copy_into(p.key, fd);
       if (c == 0 && !no_locks && (p.hold = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0) c = from_errno(errno);
       // Every close reports what could not be written.
       if (::close(fd) != 0 && c == 0) c = from_errno(errno);
@@ -551,12 +544,15 @@ int back_up(Step& p, bool counted) {
 
 // Makes the step; on failure nothing of it is left done. What stands at the
 // final name is looked at again first: a name that is no longer a regular
-// file or nothing, or a file another run is writing, fails the step.
-int make_step(Step& p, bool counted, const std::function<int()>& first = nullptr) {
+// file or nothing, or a file another run is writing, fails the step. FIRST,
+// when given, is done first within the step (the commit's locks taken).
+// COUNTED: a step of the tests' stops (and, with FAILABLE, of their
+// failures).
+int make_step(Step& p, bool counted, const std::function<int()>& first = nullptr, bool failable = true) {
   if (counted) test_stop_step(true, false);
   int s = first ? first() : 0;
   if (s != 0) {
-  } else if (counted && test_fail_step()) {
+  } else if (counted && failable && test_fail_step()) {
     s = EIO;
   } else if ((s = not_replaceable(p.key)) == 0 && (s = held_by_another_run(p.key)) == 0 && (s = back_up(p, counted)) == 0) {
     if (counted && p.backup.empty()) test_stop_middle();
@@ -1020,12 +1016,21 @@ int commit_output(const std::string& name) {
     int s = flush_staged(&p.key);
     std::optional<CommitLocks> locks;
     if (s == 0 && t.commit_on_keep) {
-      kept.locks.push_back(std::make_unique<CommitLocks>(plan(t), stoppable, &kept.folders));
+      // A file kept is a step of the tests' stops as a commit's is, the
+      // locks taken within the first one, after its point, and the name
+      // looked at again once they are held.
+      s = check_step(p);
+      if (s == 0) {
+        s = make_step(p, true, [&] {
+          kept.locks.push_back(std::make_unique<CommitLocks>(plan(t), stoppable, &kept.folders));
+          return check_step(p);
+        }, false);
+      }
     } else if (s == 0) {
       locks.emplace(std::vector<Step>{p}, stoppable);
+      s = check_step(p);
+      if (s == 0) s = make_step(p, false);
     }
-    if (s == 0) s = check_step(p);
-    if (s == 0) s = make_step(p, false);
     // Not committed, the file stays staged: the run's end deletes it with
     // its other outputs.
     if (s != 0) return s;

@@ -140,7 +140,8 @@ int commit_outputs(std::string* failed = nullptr);
 // turn of the commits of their folders: the first takes the locks of the
 // folders of every staged output, and they are held until the rest is
 // discarded (discard_outputs) or the keeping ends, so that none of the
-// later ones waits. A stop while that first one waits acts, the signals
+// later ones waits. Each file kept so is a step of the tests' stops, as
+// each step of commit_outputs is (the locks taken within the first one). A stop while that first one waits acts, the signals
 // held for good notwithstanding: none of the run's outputs has its final
 // name yet. A stop deletes the lock files a commit has made and holds.
 int commit_output(const std::string& name);

@@ -24,7 +24,8 @@
 // For the tests, the environment variable NOVEK_TEST_STOP, read when the
 // handlers are installed, sends a stop signal to the process at a chosen
 // step of the staged-file table: "SIGNAL:commit:N" just before the Nth
-// rename or deletion that commit_outputs makes, "SIGNAL:delete:N" just
+// rename or deletion that commit_outputs makes (or the Nth file kept on
+// the error path, commit_when_kept), "SIGNAL:delete:N" just
 // before the Nth deletion of a staged file's temporary while the run works
 // (close_unit with delete, remove_file); a "+" after N sends it just after
 // that step instead. Unset, it does nothing.

@@ -1,6 +1,7 @@
 // The tests' stop and failure settings: a stop signal the process sends
 // itself at a chosen step of the staged-file table (NOVEK_TEST_STOP), so
-// that the tests can stop a run at each step of its commit, of its
+// that the tests can stop a run at each step of its commit (or of the
+// keeping of a failed run's files, counted as a commit's), of its
 // deletions of temporaries and of its sweeps of what ended runs left, and a step of the commit made to fail
 // (NOVEK_TEST_FAIL), so that they can see a failed commit taken back, or
 // every link of the commit made to fail, as on a file system without hard

@@ -9,6 +9,7 @@
 #include "modeltables/checks.h"
 #include "modeltables/fields.h"
 #include "modeltables/records.h"
+#include "modules/stores.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
@@ -263,6 +264,22 @@ bool take_description(const InterpretedContext& C, const InterpretedCall& S, boo
 }
 
 }  // namespace
+
+void take_run_sets(InterpretedContext& C, int32_t MMNST, const int32_t* SSZ) {
+  C.MMNST = MMNST;
+  C.SSZ = SSZ;
+  C.STELST = nullptr;
+  C.ELAD = nullptr;
+  C.STEL = nullptr;
+  C.MMEL = 0;
+  const Rxinc5& m = RXINC5;
+  if (m.STELST.extent() >= MMNST && m.ELAD.extent() >= MMNST) {
+    C.STELST = m.STELST.data();
+    C.ELAD = m.ELAD.data();
+    C.STEL = RXINC3.STEL.data();
+    C.MMEL = RXINC3.STEL.extent();
+  }
+}
 
 void KMCSM2(const InterpretedContext& C, const InterpretedCall& S, std::string& ERRMES) {
   using namespace assembly_detail;

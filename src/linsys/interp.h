@@ -81,6 +81,13 @@ struct InterpretedCall {
   std::array<int32_t, 7> CFSET{};
 };
 
+// The sets of the run as its set table holds them: MMNST sets of the sizes
+// SSZ, with their element names where the table (RXINC5, RXINC3) has a row
+// for each of them. The equation phase and the check of the descriptions
+// before the run computes both take the sets from here, so that an index
+// runs over the same sets in both.
+void take_run_sets(InterpretedContext& C, int32_t MMNST, const int32_t* SSZ);
+
 void KMCSM2(const InterpretedContext& C, const InterpretedCall& S, std::string& ERRMES);
 
 // Reads the next description (its marker first for KIND "km") and checks

@@ -17,6 +17,7 @@
 #include "runctl/runcontrol.h"
 #include "runctl/text.h"
 #include "runctl/textutil.h"
+#include "storage/shapes.h"
 
 namespace novek {
 
@@ -277,23 +278,59 @@ bool levels_coefficients(TableReader& r, const ModelTables& T) {
   return true;
 }
 
+// The kinds of statement whose coefficient lists the run reads: a SET's
+// (the coefficients it needs), a READ's, a formula's, a WRITE's, a
+// DISPLAY's and that of a statement naming a coefficient to be kept. Every
+// other kind (a SUBSET, and the kinds the statement flags leave alone)
+// names no coefficient.
+bool kind_with_list(std::string_view kind) {
+  return kind == "st" || kind == "rd" || kind == "fm" || kind == "wr" || kind == "ds" || kind == "zd";
+}
+
+// The name of this program's array of coefficient K ("C00184").
+std::string coefficient_array(int32_t k) {
+  std::string digits = std::to_string(k);
+  return "C" + std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+}
+
 // The coefficient lists of the statements as their kinds need them: a
 // WRITE and a DISPLAY name one coefficient (a WRITE of no coefficient 0), a
 // statement that names a coefficient to be kept at most one, a formula one
 // at least (a READ too, checked with its row of the READ tables). The first
 // entry of a READ, a DISPLAY and such a statement is a coefficient, that of a formula a coefficient, -1 (a
 // formula of the sets) or -100 (an assertion); -100 stands nowhere else, 0
-// only for a WRITE and -1 only first in a formula or second in a READ. The
-// file has one READ and one WRITE table row for each READ and WRITE
-// statement.
+// only for a WRITE and -1 only first in a formula or second in a READ; a
+// statement of any other kind has no list. The file has one READ and one
+// WRITE table row for each READ and WRITE statement, and no more SET and
+// SUBSET statements than the model has sets and subsets.
 bool statement_lists(TableReader& r, const ModelTables& T) {
   const Rxinc5& m = RXINC5;
-  int32_t p = 0, reads = 0, writes = 0;
+  int32_t p = 0, reads = 0, writes = 0, sets = 0, subsets = 0;
   for (int32_t i = 1; i <= m.NUMIG; ++i) {
     const std::string& kind = m.IGTP(i);
     const int32_t n = m.NCSRIG(i);
     reads += kind == "rd";
     writes += kind == "wr";
+    sets += kind == "st";
+    subsets += kind == "ss";
+    // A statement whose kind names no coefficient has no list: a list
+    // there is that of a statement of another kind (a formula made such a
+    // kind would never be carried out).
+    if (n > 0 && !kind_with_list(kind)) {
+      const std::string what = "a kind of statement that names no coefficient, where entry " + std::to_string(i) +
+                               " of its table 'NCSR' gives it " + std::to_string(n) + " coefficients";
+      return r.value_error("IGTP", i, kind, what.c_str());
+    }
+    // A SET or SUBSET statement makes one set or subset of the model: the
+    // statements of these kinds are no more than the model's sets and
+    // subsets. (The set statements the run carries out are counted against
+    // these kinds to place the closure after the last of them.)
+    if ((kind == "st" && sets > m.NUMST) || (kind == "ss" && subsets > m.NUMSS)) {
+      const bool set = kind == "st";
+      const std::string what = std::string(set ? "a SET" : "a SUBSET") + " statement beyond the model's " +
+                               std::to_string(set ? m.NUMST : m.NUMSS) + (set ? " sets" : " subsets");
+      return r.value_error("IGTP", i, kind, what.c_str());
+    }
     if (((kind == "wr" || kind == "ds") && n != 1) || (kind == "zd" && n > 1) || (kind == "fm" && n < 1)) {
       aux_count_error("Auxiliary Table", "NCSR", n, 1, r.ERRMES);
       PERETM(r.routine, r.ERRMES);
@@ -356,6 +393,18 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.letters("CSOW", T.NUMCS, T.MMNCS, csow)) return;
     if (!r.codes("CSOW", csow, T.NUMCS, "yn", "neither 'y' nor 'n'")) return;
     for (int32_t k = 0; k < T.NUMCS; ++k) T.CSOW[static_cast<size_t>(k)] = csow[static_cast<size_t>(k)] == 'y' ? 1 : 0;
+    // "y" keeps the coefficient's values on the coefficient work file
+    // between uses. This program's own routines (the formulas, the
+    // equations, the backsolves and updates, the files of coefficient
+    // values) hold every coefficient they know in its array in memory:
+    // values kept on the work file would be read there by the data
+    // statements and nowhere else.
+    for (int32_t k = 1; k <= T.NUMCS; ++k) {
+      if (T.CSOW[static_cast<size_t>(k - 1)] == 0 || coefficient_shape(k).form == Form::none) continue;
+      const std::string what = "which keeps the coefficient on the coefficient work file, where this program holds "
+                               "its array " + coefficient_array(k) + " in memory";
+      return (void)r.value_error("CSOW", k, "y", what.c_str());
+    }
     if (!r.letters("CSTP", T.NUMCS, T.MMNCS, T.CSTP)) return;
     if (!r.codes("CSTP", T.CSTP, T.NUMCS, "ri", "neither 'r' (real) nor 'i' (integer)")) return;
     if (!r.ints("CSPS", T.NUMCS, T.MMNCS, 1, T.CSPOS)) return;
@@ -444,7 +493,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.codes("FLSP", buf, T.NUMFL, kSeparators, "not a separator")) return;
     std::copy(buf.begin(), buf.begin() + T.NUMFL, m.FLSPSP.v.begin());
     if (!r.ints("FLDR", T.NUMFL, m.MMNFL, 1, m.FLRLS.v)) return;
-    if (!r.range("FLDR", m.FLRLS.data(), T.NUMFL, 0, INT32_MAX)) return;
+    if (!r.range("FLDR", m.FLRLS.data(), T.NUMFL, 0, (INT32_MAX - 1) / 16)) return;
   }
   {
     std::string buf(static_cast<size_t>(std::max(m.MMNFL, 0)), ' ');
@@ -620,6 +669,22 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
       if (!r.codes("CVTP", T.CVTP, T.NCVTP, "pcn", "none of 'p', 'c' and 'n'")) return;
       if (!r.letters("BVTP", T.NBVTP, T.MMNVC, T.BVTP)) return;
       if (!r.codes("BVTP", T.BVTP, T.NBVTP, "pcn", "none of 'p', 'c' and 'n'")) return;
+      // Both tables follow the variables in order: a variable of the
+      // linear system has its type letter in each, and the two agree.
+      int32_t c = 0, b = 0;
+      for (int32_t v = 0; v < T.NUMVC; ++v) {
+        const char st = T.VCST[static_cast<size_t>(v)];
+        if (st != 'c' && st != 'b') continue;
+        ++b;
+        if (st != 'c') continue;
+        ++c;
+        const char held = T.BVTP[static_cast<size_t>(b - 1)], other = T.CVTP[static_cast<size_t>(c - 1)];
+        if (held == other) continue;
+        const std::string what = "where entry " + std::to_string(c) + " of its table 'CVTP' holds '" +
+                                 shown_text(std::string(1, other)) + "' for the same variable '" +
+                                 shown_text(trim_right(T.VCNM[static_cast<size_t>(v)])) + "'";
+        return (void)r.value_error("BVTP", b, std::string(1, held), what.c_str());
+      }
     }
   }
   if (T.NUMEQ > 0 && DOEQ) {
@@ -689,11 +754,14 @@ void KMCAXD(std::string_view KIND, std::string_view AXSTXT, std::string& DTXT, i
     WQTO2(R"(\n \%\% The program and its Auxiliary files were made for the fixed-size build,)",
           R"(\n    but the program is linked to the library for allocatable arrays.)", " ", " ", 0, 0, ERRMES);
     if (is_error(ERRMES)) return PERET(N);
+    name_unit_file(AXTUN, 0);
     ERRMES = "E-Auxiliary files made for the fixed-size build";
     return PERETM(N, ERRMES);
   }
+  // No other letter says for which build the tables were made.
+  aux_value_error(AXTUN, "90CD", 1, cd[0],
+                  "neither 'y' (made for this build) nor 'n' (made for the fixed-size build)", ERRMES);
   ERRMES = "E-Unexpected CH90CD";
-  WQPGER(0);
   PERETM(N, ERRMES);
 }
 

@@ -38,6 +38,38 @@ bool flag_letter(char C) { return kPrintable.find(C) != std::string_view::npos; 
 
 bool text_separator(char C) { return kSeparators.find(C) != std::string_view::npos; }
 
+const char* letter_tag(StmtLetter FIELD) {
+  switch (FIELD) {
+    case StmtLetter::ACTP: return "ACTP";
+    case StmtLetter::FLFORM: return "FLFORM";
+    case StmtLetter::CSTP: return "CSTP";
+    case StmtLetter::INITLT: return "INITLT";
+    case StmtLetter::TXSEP: return "TXSEP";
+    case StmtLetter::CSUPD: return "CSUPD";
+  }
+  return "";
+}
+
+std::string_view field_letters(StmtLetter FIELD) {
+  switch (FIELD) {
+    case StmtLetter::ACTP: return "scS";
+    case StmtLetter::FLFORM: return " htg";
+    case StmtLetter::CSTP: return "risS";
+    case StmtLetter::INITLT: return "ynf";
+    case StmtLetter::TXSEP:
+    case StmtLetter::CSUPD: return {};
+  }
+  return {};
+}
+
+bool statement_letter(StmtLetter FIELD, char C) {
+  switch (FIELD) {
+    case StmtLetter::TXSEP: return text_separator(C);
+    case StmtLetter::CSUPD: return flag_letter(C);
+    default: return field_letters(FIELD).find(C) != std::string_view::npos;
+  }
+}
+
 bool header_name(std::string_view FIELD) {
   if (FIELD.size() != 4) return false;
   bool blank = true;

@@ -48,4 +48,28 @@ bool flag_letter(char C);
 // C separates the values of spreadsheet text (one of kSeparators).
 bool text_separator(char C);
 
+// The one-letter fields of the main record of a data statement. The record
+// stands on the Statement file as a READ, WRITE or DISPLAY of the data
+// phase, as a WRITE of the update between steps, and as an array of the
+// update after extrapolation: each field is described once, here, and
+// every reader of the record asks this description.
+enum class StmtLetter {
+  ACTP,    // "s" whole sets, "c" fixed elements, "S" subsets
+  FLFORM,  // " " or "t" text, "h" Header Array, "g" GAMS form
+  CSTP,    // "r" real, "i" integer, "s" one set, "S" all sets
+  INITLT,  // "y", "n" (formula initial data), "f" (data read from a file)
+  TXSEP,   // the separator of text values: one of kSeparators
+  CSUPD,   // "y" updated; any other letter not
+};
+
+// The field's name in messages.
+const char* letter_tag(StmtLetter FIELD);
+
+// The letters the field holds, each with its meaning; empty where every
+// letter of a set of characters stands (TXSEP, CSUPD).
+std::string_view field_letters(StmtLetter FIELD);
+
+// C is a value the field can hold.
+bool statement_letter(StmtLetter FIELD, char C);
+
 }  // namespace novek

@@ -67,12 +67,23 @@ std::string variable_list(int32_t v, const ModelTables& T) {
 
 enum class Where { first, later, bcv };
 
+// Coefficient K (1 on) is read or computed at the preliminary and the
+// first real step only, and keeps those values.
+bool first_values_kept(size_t k, const ModelTables& T) { return T.CSMD[k - 1] >= 1 && T.CSMC[k - 1] >= 1; }
+
 bool refuse(int32_t AXTUN, const CoefficientUse& u, Where w, const ModelTables& T, std::string& ERRMES) {
   const int32_t c = u.coefficient;
   const char letter = T.CSNU[static_cast<size_t>(c - 1)];
   const std::string name = trimmed(T.CSNM[static_cast<size_t>(c - 1)]);
   std::string why = "entry " + std::to_string(c) + " of its table 'CSNU' holds '" + shown_text(std::string(1, letter)) + "'";
   if (u.by == CoefficientUse::By::submatrix) why += " and " + variable_list(u.variable, T);
+  // At the steps after the first, a coefficient whose mapping marks are
+  // both at least 1 keeps the values of the first real step: none of them
+  // reads or computes it again.
+  if (w == Where::later && first_values_kept(static_cast<size_t>(c), T))
+    why += ", and entry " + std::to_string(c) + " of its tables 'CSMD' and 'CSMC' holds " +
+           std::to_string(T.CSMD[static_cast<size_t>(c - 1)]) + " and " + std::to_string(T.CSMC[static_cast<size_t>(c - 1)]) +
+           ", which keep the values of the first step for the steps after it";
   const std::string r = reader(u, T);
   switch (w) {
     case Where::first:
@@ -128,10 +139,13 @@ bool needed_coefficients_marked(int32_t AXTUN, const StepSettings& FIRST, const 
     const std::vector<char> step = computed(doig, T);
     for (size_t k = 1; k <= ncs; ++k) at_first[k] = at_first[k] || step[k];
   }
+  for (size_t k = 1; k <= ncs; ++k)
+    on_bcv[k] = T.CSNU[k - 1] == 'y' && (T.CSTP[k - 1] == 'r' || T.CSTP[k - 1] == 'i');
   // A coefficient computed only at the first step keeps its values (a
-  // mapping, CSMD and CSMC at least 1).
+  // mapping, CSMD and CSMC at least 1); so does one that a first step
+  // takes from an existing BCV file, which no later step reads again.
   auto kept = [&](size_t k) {
-    return at_first[k] && T.CSMD[k - 1] >= 1 && T.CSMC[k - 1] >= 1;
+    return (at_first[k] || (K.first_from_bcv && on_bcv[k])) && first_values_kept(k, T);
   };
   // The steps after the first: the flags hold from the first of them on,
   // with the variables the step's closure and shocks need; those are not
@@ -148,8 +162,6 @@ bool needed_coefficients_marked(int32_t AXTUN, const StepSettings& FIRST, const 
     return true;
   };
   if (K.later_data && !later_with(0, later)) return false;
-  for (size_t k = 1; k <= ncs; ++k)
-    on_bcv[k] = T.CSNU[k - 1] == 'y' && (T.CSTP[k - 1] == 'r' || T.CSTP[k - 1] == 'i');
 
   std::vector<const CoefficientUse*> uses;
   for (const CoefficientUse& u : USES)

@@ -588,8 +588,12 @@ bool statement_ok(Stmt& x, std::string& ERRMES) {
   }
   if (S.EXTRA == 0 && !fits_model(x, ERRMES)) return false;
   // A READ reads no new file, a WRITE of its own values writes no old one,
-  // each of the form the statement gives it.
-  if (S.EXTRA == 0 && (x.is_read() || (x.is_write() && st.UPDMOD == 0)) && st.FLNO > 0 && st.FLNO <= m.FLTYP.extent() &&
+  // each of the form the statement gives it. An update's WRITE gives the
+  // form of the file its data were read from: the updated values of a
+  // Header Array file go to its updated version, those of a text file to
+  // the Header Array file after the model's; the form of the one file
+  // decides which the update writes.
+  if (S.EXTRA == 0 && (x.is_read() || x.is_write()) && st.FLNO > 0 && st.FLNO <= m.FLTYP.extent() &&
       st.FLNO <= m.FLFM.extent()) {
     // The kind and form of a file are the Table file's: either file may be
     // the damaged one.
@@ -600,7 +604,7 @@ bool statement_ok(Stmt& x, std::string& ERRMES) {
     if (x.is_read() && kind == "new") {
       statement = "reads from" + file;
       table = table_holds("FLTP", st.FLNO, kind) + ", a file the run writes";
-    } else if (x.is_write() && kind == "old") {
+    } else if (x.is_write() && st.UPDMOD == 0 && kind == "old") {
       statement = "writes to" + file;
       table = table_holds("FLTP", st.FLNO, kind) + ", a file the run reads";
     } else if (form != ' ' && (form == 'h') != (st.FLFORM == 'h')) {

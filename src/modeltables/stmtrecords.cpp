@@ -77,35 +77,41 @@ bool read_main(int32_t unit, int32_t NUMFL, bool extra, DataStmt& S, std::string
   // The letters of the record take the values the translator writes; any
   // other is damage of the file, refused before the statement is carried
   // out.
-  const auto letter_ok = [&](const char* tag, char c, std::string_view known) {
-    if (known.find(c) != std::string_view::npos) return true;
-    damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" + std::string(1, c) +
-                                "' for " + tag + ", none of '" + std::string(known) + "'");
+  const auto letter_ok = [&](StmtLetter field, char c) {
+    if (statement_letter(field, c)) return true;
+    const char* tag = letter_tag(field);
+    const std::string_view known = field_letters(field);
+    const std::string stmt = "statement " + std::to_string(S.IGNO) + " of it ";
+    if (field == StmtLetter::TXSEP)
+      damaged_unit_file(unit, stmt + "separates text values by '" + shown_text(std::string(1, c)) + "'");
+    else if (known.empty())
+      damaged_unit_file(unit, stmt + "holds the letter '" + shown_text(std::string(1, c)) + "' for " + tag);
+    else
+      damaged_unit_file(unit, stmt + "holds the letter '" + shown_text(std::string(1, c)) + "' for " + tag +
+                                  ", none of '" + std::string(known) + "'");
     ERRMES = std::string("E-Unexpected ") + tag;
     PERETM(N, ERRMES);
     return false;
   };
-  if (!letter_ok("ACTP", S.ACTP, "scS") || !letter_ok("CSTP", S.CSTP, "risS")) return false;
+  if (!letter_ok(StmtLetter::ACTP, S.ACTP) || !letter_ok(StmtLetter::CSTP, S.CSTP)) return false;
+  // Fixed elements ("c") and subsets ("S") are those of arguments, and
+  // their record follows the statement's: a statement without arguments
+  // has none, and would take the next statement's first record for it.
+  if (!extra && S.ACTP != 's' && S.NARG == 0) {
+    damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" +
+                                std::string(1, S.ACTP) + "' for ACTP, which selects a part of the arguments of " +
+                                "an array that has none");
+    ERRMES = "E-Unexpected ACTP";
+    PERETM(N, ERRMES);
+    return false;
+  }
   if (!in_range("LNLEN", S.IGNO, S.LNLEN, 0, 70, ERRMES)) return false;
   if (!extra) {
-    if (!letter_ok("FLFORM", S.FLFORM, " htg") || !letter_ok("INITLT", S.INITLT, "ynf")) return false;
-    // Whether the coefficient is updated: "y" says it is, any other letter
-    // that it is not; a byte that is no printable character is no letter.
-    if (!flag_letter(S.CSUPD)) {
-      damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" +
-                                  shown_text(std::string(1, S.CSUPD)) + "' for CSUPD");
-      ERRMES = "E-Unexpected CSUPD";
-      PERETM(N, ERRMES);
+    // The file form, the initial-data letter, the updated flag (whose every
+    // printable letter has a meaning) and the separator of text values.
+    if (!letter_ok(StmtLetter::FLFORM, S.FLFORM) || !letter_ok(StmtLetter::INITLT, S.INITLT) ||
+        !letter_ok(StmtLetter::CSUPD, S.CSUPD) || !letter_ok(StmtLetter::TXSEP, S.TXSEP))
       return false;
-    }
-    // The separator of spreadsheet text.
-    if (!text_separator(S.TXSEP)) {
-      damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it separates text values by '" +
-                                  shown_text(std::string(1, S.TXSEP)) + "'");
-      ERRMES = "E-Unexpected TXSEP";
-      PERETM(N, ERRMES);
-      return false;
-    }
     // Texts: names of the characters a name may hold, the text order one
     // of its three words, headers of a Header Array file's characters.
     const auto text_ok = [&](const char* tag, const std::string& text, bool ok) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "cmdfile/datafiles.h"
 #include "files/filefault.h"
@@ -159,7 +160,7 @@ struct State {
     curfl = L;
     passfl = P;
     fltype = T;
-    if (!A.CHECK && L <= A.FLUDH1->extent()) (*A.FLUDH1)(L) = "    ";
+    if (L <= A.FLUDH1->extent()) (*A.FLUDH1)(L) = "    ";
     file.clear(M);
     skip = true;
     if (!(A.NPASS > 1 || T == 't')) return true;
@@ -372,7 +373,7 @@ struct State {
     for (int32_t i = 0; i < nind; ++i) sets[static_cast<size_t>(i)] = r.i4();
     const int32_t flno = r.i4();
     r.i4();
-    r.letter();
+    const char flform = r.letter();
     const std::string header = r.text(4);
     r.text(4);
     int32_t lnlen = r.i4();
@@ -383,7 +384,7 @@ struct State {
     r.i4();
     const char origin = r.letter();
     std::string layout = r.text(3);
-    r.letter();
+    const char txsep = r.letter();
     const int32_t readno = r.i4();
     const char same = r.letter();
     const std::string what = "the update of '" + shown_text(trim_right(cname)) + "' in it";
@@ -392,13 +393,25 @@ struct State {
                      "E-Damaged BUDX record");
     if (!header_name(header))
       return damaged(what + " names the header '" + shown_text(header) + "'", "E-Damaged BUDX record");
-    if (std::string_view("scS").find(form) == std::string_view::npos)
+    if (!statement_letter(StmtLetter::ACTP, form))
       return damaged(what + " has the form '" + shown_text(std::string(1, form)) + "', none of 's', 'c' and 'S'",
                      "E-Unexpected ACTP");
-    // Every letter of the type, the origin and the same flag has its
-    // meaning: a type other than "r" and "i" writes nothing, an origin other
-    // than "n" and "f" is neither, a same flag other than "y" is not "y".
-    if (!flag_letter(type) || !flag_letter(origin) || !flag_letter(same))
+    // The record is the main record of a data statement: its letters are
+    // read against the one description of that record's fields, as the
+    // statements of the data phase and of the update are. The file form and
+    // the separator are not used here; the origin is the initial-data
+    // letter ("n" and "f" have their meaning, "y" is neither).
+    for (const auto& [field, c] : {std::pair{StmtLetter::FLFORM, flform}, std::pair{StmtLetter::INITLT, origin},
+                                   std::pair{StmtLetter::TXSEP, txsep}})
+      if (!statement_letter(field, c))
+        return damaged(what + " holds the letter '" + shown_text(std::string(1, c)) + "' for " + letter_tag(field) +
+                           (field_letters(field).empty() ? std::string()
+                                                         : ", none of '" + std::string(field_letters(field)) + "'"),
+                       std::string("E-Unexpected ") + letter_tag(field));
+    // Every printable letter of the type and the same flag has its meaning:
+    // a type other than "r" and "i" writes nothing, a same flag other than
+    // "y" is not "y".
+    if (!flag_letter(type) || !statement_letter(StmtLetter::CSUPD, same))
       return damaged(what + " holds a kind or flag letter of no known value", "E-Damaged BUDX record");
     if (layout != "row" && layout != "col" && layout != "sso")
       return damaged(what + " holds the text order '" + shown_text(layout) + "'", "E-Damaged BUDX record");
@@ -440,7 +453,7 @@ struct State {
         if (sum != count) return damaged(what + " counts its subset maps otherwise than it lists them", "E 1 123");
       }
     }
-    if (!A.CHECK && wtype == 'h' && curfl >= 1 && curfl <= A.FLUDH1->extent() && is_blank((*A.FLUDH1)(curfl)))
+    if (wtype == 'h' && curfl >= 1 && curfl <= A.FLUDH1->extent() && is_blank((*A.FLUDH1)(curfl)))
       (*A.FLUDH1)(curfl) = header;
     if (skip && origin != 'n') return true;
     if (origin == 'n' && last() && !A.SUIFLG) return true;
@@ -457,7 +470,7 @@ struct State {
     if (!passopen || (to_sui ? !suiopen : outfl == 0)) return true;
     const bool readok = readno >= 1 && readno <= A.NUMRD && A.RDTXOR && A.RDLNAM &&
                         static_cast<size_t>(readno) <= A.RDLNAM->size() && static_cast<size_t>(readno) <= A.RDTXOR->size();
-    if (!A.CHECK && origin == 'f' && readok) {
+    if (origin == 'f' && readok) {
       if (wtype == 'h') (*A.RDLNAM)[static_cast<size_t>(readno - 1)] = longname;
       else (*A.RDTXOR)[static_cast<size_t>(readno - 1)] = 'r';
     }
@@ -826,9 +839,54 @@ struct State {
   }
 };
 
-}  // namespace
+// The arguments of a check: a copy of the call's in which every table the
+// update writes is a copy of its own, every file name is blank and no unit
+// is given. The check reads the stream as the call does and changes its own
+// copies only: it has no table of the run to change, no file it could open
+// and no unit to write on.
+class DryRun {
+ public:
+  explicit DryRun(const UpdexArgs& A) : args(A) {
+    args.CHECK = true;
+    if (A.AFN != nullptr) {
+      afn_ = *A.AFN;
+      for (std::string& name : afn_.v) name.assign(name.size(), ' ');
+      args.AFN = &afn_;
+    }
+    args.AFS = own(A.AFS, afs_);
+    args.FLRLS = own(A.FLRLS, flrls_);
+    args.FLUDH1 = own(A.FLUDH1, fludh1_);
+    args.STEL = own(A.STEL, stel_);
+    args.RDTXOR = own(A.RDTXOR, rdtxor_);
+    args.RDLNAM = own(A.RDLNAM, rdlnam_);
+    // The work arrays are never read: empty ones of the check's own.
+    args.RUX = A.RUX != nullptr ? &rux_ : nullptr;
+    args.IUX = A.IUX != nullptr ? &iux_ : nullptr;
+    args.PASSUN = {0, 0, 0};
+    args.OUTUN = 0;
+    args.SUINAM.assign(args.SUINAM.size(), ' ');
+  }
+  DryRun(const DryRun&) = delete;
+  DryRun& operator=(const DryRun&) = delete;
 
-void KMUDEX(UpdexArgs& A, std::string& ERRMES) {
+  UpdexArgs args;
+
+ private:
+  template <class T>
+  static T* own(const T* from, T& copy) {
+    if (from == nullptr) return nullptr;
+    copy = *from;
+    return &copy;
+  }
+  Store<std::string> afn_, fludh1_, stel_;
+  Store<char> afs_;
+  Store<int32_t> flrls_, iux_;
+  Store<float> rux_;
+  std::string rdtxor_;
+  std::vector<std::string> rdlnam_;
+};
+
+void walk(UpdexArgs& A, std::string& ERRMES) {
   State s(A, ERRMES);
   if (!s.start()) return;
   for (;;) {
@@ -856,6 +914,14 @@ void KMUDEX(UpdexArgs& A, std::string& ERRMES) {
     }
     if (!ok) return;
   }
+}
+
+}  // namespace
+
+void KMUDEX(UpdexArgs& A, std::string& ERRMES) {
+  if (!A.CHECK) return walk(A, ERRMES);
+  DryRun dry(A);
+  walk(dry.args, ERRMES);
 }
 
 }  // namespace novek

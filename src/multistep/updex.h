@@ -78,7 +78,9 @@ struct UpdexArgs {
   std::vector<int32_t> DBGOPT = std::vector<int32_t>(100, 0);
   // Only the records are read and checked, as the call with these settings
   // reads and checks them: no file is opened, read or written, nothing is
-  // echoed and none of the tables above is changed.
+  // echoed and none of the tables above is changed (the check works on
+  // copies of its own, without file names or units; nor are the outputs
+  // below set).
   bool CHECK = false;
   int32_t RANGOK = 1;   // the range flag of the attempt
   int32_t ACCEPT = 1;   // out: 0 when an extrapolated value fails a range test under automatic accuracy

@@ -347,7 +347,8 @@ void memory_failure(std::string_view routine, std::string_view piece, std::strin
     PERET(routine);
     return;
   }
-  WQTIOS(IOSTAT);
+  // Memory is no file system's: the system's own text for the status.
+  system_message(IOSTAT);
   ERRMES = text;
 }
 

@@ -693,15 +693,31 @@ void WQWRN(std::string_view ACTION, int32_t& N) {
   }
 }
 
-void WQTIOS(int32_t IOSTAT) {
-  const std::string msg = fixed(unitio::iostat_message(IOSTAT), 256);
+namespace {
+
+// The message for STATUS, announced by the line ANNOUNCE (which names who
+// gives it), between blank lines; nothing when it is blank.
+void status_message(int32_t status, std::string_view announce) {
+  const std::string msg = fixed(unitio::iostat_message(status), 256);
   if (is_blank(msg)) return;
   // The reason for a failure, part of its error's own message.
   mark_error_message();
   WQTOWE('t', 0, 'x', " ");
-  WQTOWE('t', 0, 'x', "%% The file system gives this message for the status:");
+  WQTOWE('t', 0, 'x', announce);
   WQTOWE('t', 0, 'x', trim_right(msg));
   WQTOWE('t', 0, 'x', " ");
+}
+
+}  // namespace
+
+void WQTIOS(int32_t IOSTAT) {
+  // Only the system's own text is announced as the file system's.
+  status_message(IOSTAT, unitio::system_status(IOSTAT) ? "%% The file system gives this message for the status:"
+                                                       : "%% This program gives this reason for the status:");
+}
+
+void system_message(int32_t STATUS) {
+  status_message(STATUS, "%% The system gives this message for the status:");
 }
 
 void WQCLOG(int32_t& FLAG) {

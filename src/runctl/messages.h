@@ -72,8 +72,15 @@ void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES);
 void WQWRN(std::string_view ACTION, int32_t& N);
 inline void WQWRN(std::string_view ACTION, int32_t&& N) { WQWRN(ACTION, N); }
 
-// Prints the file system's own message for an I/O status code.
+// Prints the message for an I/O status code: the file system's own,
+// announced as such, or for a status the program's file layer sets itself
+// (unitio::system_status) its own words, announced as the program's.
 void WQTIOS(int32_t IOSTAT);
+
+// Prints the system's own message for the status of a failed request that
+// is no file's (memory refused), in the lines of WQTIOS, announced as the
+// system's.
+void system_message(int32_t STATUS);
 
 // A true/false value read from a binary file becomes 1 when its first
 // (lowest-addressed) byte is non-zero, else 0.

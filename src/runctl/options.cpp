@@ -131,7 +131,7 @@ void WQPCML(const std::string& PRNAME, int32_t& LOG, int32_t& LON, std::string& 
       if (word.size() == 4 && word[0] == '-') key = word.substr(1);
       if (key != "log" && key != "lon" && key != "los" && key != "sti" && key != "cmf") {
         WQTO2("\\n \\%\\% Unexpected word '%t' on the command line;",
-              "\\n  expecting -log, -lon, -sti or -cmf.", word, " ", 0, 0, ERRMES);
+              "\\n  expecting -log, -lon, -los, -sti or -cmf.", word, " ", 0, 0, ERRMES);
         if (is_error(ERRMES)) return PERET(kName);
         return fail("E-Unexpected word on command line");
       }

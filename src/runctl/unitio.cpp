@@ -45,4 +45,10 @@ std::string iostat_message(int32_t iostat) {
   return host::io_message(iostat);
 }
 
+bool system_status(int32_t iostat) {
+  // The file layer's own statuses are the end of a file and the codes from
+  // kIoRecordTooShort up; below them stand the system's errno values.
+  return iostat > 0 && iostat < host::kIoRecordTooShort;
+}
+
 }  // namespace novek::unitio

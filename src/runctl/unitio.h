@@ -31,7 +31,13 @@ void rewind_unit(int32_t unit, std::string& ERRMES);
 // ("delete"); errors in ERRMES with a trace line.
 void close_unit(int32_t unit, std::string_view status, std::string& ERRMES);
 
-// The file system's own message for an I/O status code (blank when none).
+// The message for an I/O status code (blank when none): the file
+// system's own, or for a status of the program's file layer its own words.
 std::string iostat_message(int32_t iostat);
+
+// Whether the message for the status is the system's own (an errno value
+// the system gave, the no-free-handle status among them), not one of the
+// statuses the program's file layer sets itself (host/hostfile.h).
+bool system_status(int32_t iostat);
 
 }  // namespace novek::unitio

@@ -127,7 +127,8 @@ TEST(ShockStatements, ErrorsAndTheirLines) {
        "Shock value input 'uniform' not as expected."},
       {"shock q = file " + d.file("six.txt") + " ;\n", "E-Error reading shocks", "Expected 3 values but found 6."},
       {"shock q = file " + d.file("none.txt") + " ;\n", "E-Shock file not opened", ""},
-      {"shock q 2 = 1 ;\n", "E-Unexpected input in non-recovery mode", "and so it cannot be chosen to be shocked."},
+      // What is wrong is marked for the user.
+      {"shock q 2 = 1 ;\n", "E-Unexpected input in non-recovery mode", " %% Component number 2 of variable 'q'"},
       {"exogenous p ;\n", "E-No shock statements", "There are no \"shock\" statements in the Command file."},
   };
   for (const Case& c : cases) {

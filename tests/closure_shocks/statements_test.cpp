@@ -73,6 +73,8 @@ TEST(ClosureStatements, FormsGiveTheirComponentLists) {
   }
 }
 
+// Each error with the line that says what is wrong; where the statement
+// names what the model does not hold, that line is marked for the user.
 TEST(ClosureStatements, ErrorsAndTheirLines) {
   cmdtest::CommandFile cf;
   testing::TempDir d;
@@ -101,11 +103,11 @@ TEST(ClosureStatements, ErrorsAndTheirLines) {
       {"exogenous t = zero value on file " + d.file("none.txt") + " ;\n", "E-Closure values file not opened", ""},
       {"exogenous t = zero value on file " + std::string(81, 'f') + " ;\n", "E-File name too long", ""},
       {"exogenous p(REG,REG) ;\n", "E-Unexpected input in non-recovery mode",
-       "Expected 1 arguments for variable 'p', but found 2."},
+       " %% Expected 1 arguments for variable 'p', but found 2."},
       {"exogenous q(COM,\"Mars\") ;\n", "E-Unexpected input in non-recovery mode",
-       "Argument number 2 of variable 'q' is '\"Mars\"'."},
+       " %% Argument number 2 of variable 'q' is '\"Mars\"'."},
       {"exogenous p(COM) ;\n", "E-Unexpected input in non-recovery mode",
-       "This is not a subset of the required set 'REG'."},
+       " %% Argument number 1 of variable 'p' is 'COM'.\n   This is not a subset of the required set 'REG'."},
   };
   WQSREC(0);
   for (const Case& c : cases) {

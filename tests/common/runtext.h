@@ -33,6 +33,19 @@ inline std::string unwrapped(const std::string& text) {
   return out;
 }
 
+// Whether OUT says "(CAPTION 'FINAL.incomplete-<number>', which was to
+// become 'FINAL'.)": the run deleted its temporary of the file FINAL.
+inline bool names_deleted_temporary(const std::string& out, const std::string& caption, const std::string& final) {
+  const std::string text = unwrapped(out);
+  const std::string said = "(" + caption + " '" + final + ".incomplete-";
+  for (size_t at = text.find(said); at != std::string::npos; at = text.find(said, at + 1)) {
+    const size_t digits = at + said.size(), end = text.find_first_not_of("0123456789", digits);
+    const std::string rest = "', which was to become '" + final + "'.)";
+    if (end != digits && end != std::string::npos && text.compare(end, rest.size(), rest) == 0) return true;
+  }
+  return false;
+}
+
 // The lines in which a run refused something: up to ten before the first
 // trace line of its error, but for the notes that name the files opened.
 inline std::string refusal(const std::string& out) {

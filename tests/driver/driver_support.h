@@ -93,7 +93,8 @@ inline size_t expect_in_order(const std::string& text, const std::vector<std::st
   return at;
 }
 
-// The text with the directory and the times of day replaced by marks.
+// The text with the directory, the times of day and the process numbers of
+// temporaries' names replaced by marks.
 inline std::string normalise(std::string text, const TempDir& dir) {
   for (size_t p; (p = text.find(dir.path())) != std::string::npos;) text.replace(p, dir.path().size(), "<DIR>");
   // "at hh:mm:ss on dd-MON-yyyy" (digits, letters or "?").
@@ -110,6 +111,12 @@ inline std::string normalise(std::string text, const TempDir& dir) {
   };
   for (size_t p = 0; (p = text.find("at ", p)) != std::string::npos; ++p)
     if (matches(p)) text.replace(p, shape.size(), "at <TIME>");
+  // The process number that ends the name of a run's temporary.
+  const std::string temporary = ".incomplete-";
+  for (size_t p = text.find(temporary); p != std::string::npos; p = text.find(temporary, p + 1)) {
+    const size_t from = p + temporary.size(), to = text.find_first_not_of("0123456789", from);
+    text.replace(from, (to == std::string::npos ? text.size() : to) - from, "<PID>");
+  }
   return text;
 }
 

@@ -117,12 +117,19 @@ TEST(RunOutputs, AFailedRunDeletesItsOutputsAndLeavesAnEarlierResult) {
     // only where there was one.
     for (const char* f : {"johansen-basedata.upd", "johansen-summary.har", "johansen.slc"})
       EXPECT_EQ(has(out, "(The earlier file '" + dir.file(f) + "' is kept as it was.)"), earlier) << f << "\n" << r.out;
-    // The updated data were complete and closed when the run failed.
-    EXPECT_TRUE(has(out, "(%%Information. Deleted this run's incomplete final updated file '" +
-                             dir.file("johansen-basedata.upd") + "'.)"))
-        << r.out;
-    EXPECT_TRUE(has(out, "(%%Information. Deleted this run's incomplete new data file '" + dir.file("johansen-summary.har") + "'.)"))
-        << r.out;
+    // The updated data were complete and closed when the run failed. The
+    // file deleted is the run's temporary of each, named with the name it
+    // was to take.
+    for (const auto& [what, f] : {std::pair{"final updated", "johansen-basedata.upd"},
+                                  std::pair{"new data", "johansen-summary.har"}}) {
+      const std::string said = std::string("(%%Information. Deleted this run's incomplete ") + what + " file '" +
+                               dir.file(f) + ".incomplete-";
+      const size_t at = out.find(said);
+      ASSERT_NE(at, std::string::npos) << f << "\n" << r.out;
+      const std::string rest = out.substr(at + said.size());
+      const std::string to_become = "', which was to become '" + dir.file(f) + "'.)";
+      EXPECT_EQ(rest.find(to_become), rest.find_first_not_of("0123456789")) << f << "\n" << r.out;
+    }
 
     // Every file that stood there before is byte for byte as it was (the
     // Display file, kept on the error path, is the failed run's); the only

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/command.h"
+#include "common/runtext.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -111,7 +112,7 @@ TEST_P(ExampleRunFailure, KeepsLogAndInputsAndDeletesUnfinishedOutputs) {
     EXPECT_NE(r.out.find("(Display file is '" + dir.file("novek.dis") + "'.)"), std::string::npos) << r.out;
   } else {
     EXPECT_EQ(dir.files(), with(inputs, {"novek.log"})) << r.out;
-    EXPECT_NE(r.out.find("(Deleted empty new Display file '" + dir.file("novek.dis") + "'.)"), std::string::npos)
+    EXPECT_TRUE(testing::names_deleted_temporary(r.out, "Deleted empty new Display file", dir.file("novek.dis")))
         << r.out;
   }
   EXPECT_EQ(r.out.find("Retained (possibly incomplete)"), std::string::npos) << r.out;

@@ -19,6 +19,7 @@
 #include "common/runtext.h"
 #include "common/tempdir.h"
 #include "examplegen/copyruns.h"
+#include "examplegen/tableentries.h"
 
 namespace novek {
 namespace {
@@ -39,45 +40,8 @@ Ran run_with(const Bytes& axs, const Bytes& axt, const std::string& cmf) {
   return testing::run_in_copy({{"novek.axs", axs}, {"novek.axt", axt}}, cmf);
 }
 
-// The Table file: the entries of the array under a header, which are the
-// data records after its header record and its record of type and sizes,
-// each with a 16-byte prefix before its strings or a 32-byte one before its
-// integers; entries counted from 1, column after column.
-struct Entries {
-  Bytes* b = nullptr;
-  std::vector<Record> data;
-  size_t prefix = 16, width = 1;
-  size_t size() const {
-    size_t n = 0;
-    for (const Record& r : data) n += (r.length - prefix) / width;
-    return n;
-  }
-  unsigned char* at(size_t k) const {
-    size_t first = 1;
-    for (const Record& r : data) {
-      const size_t n = (r.length - prefix) / width;
-      if (k < first + n) return &(*b)[r.at + prefix + (k - first) * width];
-      first += n;
-    }
-    ADD_FAILURE() << "no entry " << k;
-    return &(*b)[0];
-  }
-};
-
-Entries table(Bytes& b, const std::string& tag, size_t width) {
-  const auto rs = testing::framed_records(b);
-  for (size_t k = 0; k + 1 < rs.size(); ++k) {
-    if (!testing::holds_text(b, rs[k], tag)) continue;
-    Entries e;
-    e.b = &b;
-    e.width = width;
-    e.prefix = std::memcmp(&b[rs[k + 1].at + 4], "1C", 2) == 0 ? 16 : 32;
-    for (size_t j = k + 2; j < rs.size() && rs[j].length != 4; ++j) e.data.push_back(rs[j]);
-    return e;
-  }
-  ADD_FAILURE() << "no header '" << tag << "'";
-  return Entries{};
-}
+using Entries = testing::TableEntries;
+Entries table(Bytes& b, const std::string& tag, size_t width) { return testing::table_entries(b, tag, width); }
 
 // Lower-cases the letters of N bytes at P; true when one changed.
 bool lower(unsigned char* p, size_t n) {

@@ -352,7 +352,8 @@ TEST(DamagedStatementReferences, FieldsOfLateRecordsThatNothingReadsChangeNothin
 }
 
 // The update stream's letters (the Gragg run's update after
-// extrapolation): each reads as the value it stands for.
+// extrapolation): each reads as the value it stands for. (An origin other
+// than "y", "n" and "f" is refused: below.)
 struct Letter {
   const char* name;
   char field;            // 't' type, 'o' origin, 's' same flag
@@ -391,10 +392,8 @@ TEST_P(UpdateStreamLetter, GivesTheResultsOfTheValueItStandsFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, UpdateStreamLetter,
-    ::testing::Values(Letter{"OriginOfNeitherKind", 'o', 'f', 'q', 'y'},
-                      Letter{"SameFlagOtherThanY", 's', 'n', 'q', 0},
-                      Letter{"SameFlagABlank", 's', 'n', ' ', 0},
-                      Letter{"OriginOfAnotherCase", 'o', 'f', 'F', 'y'}),
+    ::testing::Values(Letter{"SameFlagOtherThanY", 's', 'n', 'q', 0},
+                      Letter{"SameFlagABlank", 's', 'n', ' ', 0}),
     [](const ::testing::TestParamInfo<Letter>& i) { return std::string(i.param.name); });
 
 // A type other than "r" and "i" writes nothing: the updated data file
@@ -438,14 +437,18 @@ TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
     Damage make;
     const char* error;
   } cases[] = {
-      {"origin NUL", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\0'); }, "E-Damaged BUDX record"},
+      {"origin NUL", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\0'); }, "E-Unexpected INITLT"},
+      // The origin is the initial-data letter of a statement's record, read
+      // as the update between the steps reads it: "y", "n" or "f".
+      {"origin of neither kind", [](Bytes& b) { return stream_letter(b, 'o', 'f', 'q'); }, "E-Unexpected INITLT"},
+      {"origin of another case", [](Bytes& b) { return stream_letter(b, 'o', 'f', 'F'); }, "E-Unexpected INITLT"},
       {"same flag a control byte", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x1b'); },
        "E-Damaged BUDX record"},
       // No printable character is no letter: the tabulator, DEL, the
       // bytes of 0x80 and more.
       {"same flag a tab", [](Bytes& b) { return stream_letter(b, 's', 'n', '\t'); }, "E-Damaged BUDX record"},
       {"type 0x80", [](Bytes& b) { return stream_letter(b, 't', 'r', '\x80'); }, "E-Damaged BUDX record"},
-      {"origin 0xFF", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\xff'); }, "E-Damaged BUDX record"},
+      {"origin 0xFF", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\xff'); }, "E-Unexpected INITLT"},
       {"same flag DEL", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x7f'); }, "E-Damaged BUDX record"},
       {"READ number beyond the model's",
        [](Bytes& b) {

@@ -43,11 +43,18 @@ inline const char* part_name(OutputPart p) {
 }
 
 // Every time of day ("hh:mm:ss") and date ("dd-MON-yyyy") made asterisks,
-// and the folder FOLDER made "<folder>".
+// the folder FOLDER made "<folder>", and the process number that ends the
+// name of a run's temporary (".incomplete-4711") made "<pid>".
 inline std::string masked_text(std::string t, const std::string& folder) {
   if (!folder.empty())
     for (size_t at = t.find(folder); at != std::string::npos; at = t.find(folder, at))
       t.replace(at, folder.size(), "<folder>");
+  const std::string temporary = ".incomplete-";
+  for (size_t at = t.find(temporary); at != std::string::npos; at = t.find(temporary, at + 1)) {
+    const size_t from = at + temporary.size();
+    const size_t to = t.find_first_not_of("0123456789", from);
+    t.replace(from, (to == std::string::npos ? t.size() : to) - from, "<pid>");
+  }
   auto digit = [&](size_t k) { return t[k] >= '0' && t[k] <= '9'; };
   auto upper = [&](size_t k) { return t[k] >= 'A' && t[k] <= 'Z'; };
   for (size_t at = 0; at + 8 <= t.size(); ++at) {

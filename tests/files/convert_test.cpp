@@ -273,6 +273,84 @@ TEST_F(Convert, CopiesThatEndedRunsLeftAreDeletedTheFirstTime) {
   ::close(held);
 }
 
+// Runs that share TEMP, started at once, each making copies there while
+// the others look for what ended runs left there: no run deletes or names
+// another's copy (each copy is locked before its name leads to it), and
+// every run's copies stay under their names, locked, while it lives.
+TEST_F(Convert, RunsMakingCopiesWhileOthersSweepTakeNoneForLeftOver) {
+  constexpr int kRounds = 20, kRuns = 6, kCopies = 5;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string temp = dir.file("temp" + std::to_string(round));
+    ASSERT_TRUE(std::filesystem::create_directory(temp));
+    int go[2], done[2], end[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe(end), 0);
+    std::fflush(nullptr);
+    std::vector<pid_t> runs;
+    for (int k = 0; k < kRuns; ++k) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(go[1]);
+        ::close(done[0]);
+        ::close(end[1]);
+        ::setenv("TEMP", temp.c_str(), 1);
+        char c = 0;
+        while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        std::vector<std::string> names;
+        int code = 0;
+        {
+          Capture cap;
+          for (int i = 0; i < kCopies && code == 0; ++i) {
+            std::string name;
+            WQRTLTMN(".tmg", name, e);
+            if (is_err(e)) code = 101;
+            names.emplace_back(trim_right(name));
+          }
+          if (cap.text().find("(Deleted copy") != std::string::npos) code = 102;
+        }
+        // Said whatever came of it: every run waits until all have made
+        // their copies.
+        if (::write(done[1], "x", 1) != 1) code = 103;
+        while (::read(end[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        for (const std::string& n : names) {
+          const int probe = ::open(n.c_str(), O_RDWR | O_CLOEXEC);
+          if (code == 0 && (probe < 0 || host::lock_descriptor(probe) != host::kIoLockedByOther)) code = 104;
+          if (probe >= 0) ::close(probe);
+        }
+        std::_Exit(code);
+      }
+      runs.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(done[1]);
+    ::close(end[0]);
+    ::close(go[1]);  // all start at once
+    for (int k = 0; k < kRuns; ++k) {
+      char c = 0;
+      if (::read(done[0], &c, 1) != 1) {
+        ADD_FAILURE() << "a run ended before it said it had made its copies";
+        break;
+      }
+    }
+    ::close(end[1]);
+    for (const pid_t pid : runs) {
+      int st = 0;
+      ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+      ASSERT_TRUE(WIFEXITED(st));
+      EXPECT_EQ(WEXITSTATUS(st), 0) << "101 no copy made, 102 a copy said left over, 104 a copy lost";
+    }
+    ::close(done[0]);
+    size_t copies = 0;
+    for (const auto& f : std::filesystem::directory_iterator(temp)) copies += f.path().extension() == ".tmg";
+    EXPECT_EQ(copies, static_cast<size_t>(kRuns * kCopies));
+  }
+}
+
 TEST_F(Convert, SettingsDecide) {
   const std::string in = dir.file("base.har");
   put_bytes(in, count_framed({{'H', 'E', 'A', 'D'}}));

@@ -4,12 +4,24 @@
 // prompting opener with suffix, default and another try.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "common/filelimit.h"
 #include "files/openers.h"
+#include "files/openseq.h"
 #include "files/units.h"
 #include "host/hostfile.h"
+#include "host/staging.h"
 #include "runctl/answers.h"
 #include "runctl/runcontrol.h"
 #include "support.h"
@@ -70,6 +82,9 @@ TEST_F(Openers, MissingOldFileIsExplained) {
   EXPECT_FALSE(is_err(e));
   EXPECT_NE(out.find(" **UNABLE TO OPEN FILE '" + dir.file("none.har") + "'."), std::string::npos) << out;
   EXPECT_NE(out.find(" This may be because this file does not exist, or"), std::string::npos);
+  // The system's reason follows the guesses.
+  EXPECT_NE(out.find("   proceeding here.\n    (" + std::string(std::strerror(ENOENT)) + ")\n"), std::string::npos)
+      << out;
 }
 
 // A file the system refuses to create (its folder is a file): the
@@ -91,6 +106,47 @@ TEST_F(Openers, ARefusedNewFileIsNamedWithTheSystemsReasonAndNoGuesses) {
   EXPECT_NE(out.find("Not a directory"), std::string::npos) << out;
   EXPECT_EQ(out.find("This may be because"), std::string::npos) << out;
   EXPECT_EQ(out.find("in use"), std::string::npos) << out;
+}
+
+// What OPFLPN prints, in a forked child whose files may not grow beyond
+// LIMIT bytes (as on a full disk, the system refuses the write that would
+// pass it), while the outputs are staged or not, and the child's results:
+// "RESULT <opened> <failure code> <ERRMES>".
+std::string open_under_file_limit(const std::string& name, const char* type, bool staged, rlim_t limit) {
+  return testing::output_under_file_limit(limit, [&] {
+    host::stage_outputs(staged);
+    int32_t opened = 7;
+    std::string e;
+    OPFLPN(new_unit(), name, "new", type, opened, e);
+    std::printf("\nRESULT %d %d %s\n", opened, open_failure_code(), e.c_str());
+  });
+}
+
+// A new file that opens but whose first write the system refuses (here
+// the limit on a file's size of a forked child; a full disk refuses it
+// alike) is named, whole, with the system's reason, and the guesses at a
+// reason (another application, a folder not writable) are left out; no
+// file is left under the name. A text file and a Header Array file, with
+// the outputs staged and not.
+TEST_F(Openers, ANewFileWhoseFirstWriteFailsIsNamedWithTheSystemsReason) {
+  const std::string reason = std::strerror(EFBIG);
+  for (const bool staged : {false, true}) {
+    for (const char* type : {"formatted", "header"}) {
+      SCOPED_TRACE(std::string(type) + (staged ? ", staged" : ""));
+      const std::string name = dir.file(std::string("full-") + type + (staged ? "-staged" : "") + ".out");
+      const std::string out = open_under_file_limit(name, type, staged, 0);
+      EXPECT_NE(out.find("\nRESULT 0 "), std::string::npos) << out;
+      EXPECT_NE(out.find(" %% The file system gives this message for the status:\n " + reason + "\n"),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find(" **UNABLE TO OPEN NEW FILE '" + name + "'."), std::string::npos) << out;
+      EXPECT_EQ(out.find("another application"), std::string::npos) << out;
+      EXPECT_EQ(out.find("Unable to write"), std::string::npos) << out;
+      EXPECT_FALSE(std::filesystem::exists(name));
+      for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(f.path().filename().string().rfind("full-", 0), std::string::npos) << f.path();
+    }
+  }
 }
 
 TEST_F(Openers, NewFileEchoedAndNoteKept) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/filelimit.h"
 #include "files/openseq.h"
 #include "files/support.h"
 #include "host/hostfile.h"
@@ -290,16 +291,7 @@ TEST_F(Opening, ACloseThatFailsNamesTheFile) {
     SCOPED_TRACE(status);
     const bool keep = std::string(status) == "keep";
     const std::string name = dir.file(std::string("big-") + status + ".bin");
-    int p[2];
-    ASSERT_EQ(::pipe(p), 0);
-    std::fflush(stdout);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(p[0]);
-      ::dup2(p[1], 1);
-      ::signal(SIGXFSZ, SIG_IGN);
-      const struct rlimit limit = {8192, 8192};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    const std::string out = testing::output_under_file_limit(8192, [&] {
       const int32_t u = take_unit();
       std::string e;
       int32_t reclout = 0, opened = 0;
@@ -309,23 +301,8 @@ TEST_F(Opening, ACloseThatFailsNamesTheFile) {
       if (host::write_record(u, {{data.data(), data.size()}}) != 0) ::_exit(5);  // buffered
       CLFILE(u, status, e);
       std::printf("\nRESULT %d %s.\n", u, e.c_str());
-      std::fflush(stdout);
-      ::_exit(0);
-    }
-    ASSERT_GT(pid, 0);
-    ::close(p[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) != 0;) {
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) break;
-      out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(p[0]);
-    int wait_status = 0;
-    while (::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
-    }
-    ASSERT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status << "\n" << out;
+    });
+    ASSERT_EQ(out.find("CHILD FAILED"), std::string::npos) << out;
     const size_t result = out.find("RESULT ");
     ASSERT_NE(result, std::string::npos) << out;
     const std::string unit = out.substr(result + 7, out.find(' ', result + 7) - result - 7);

@@ -294,6 +294,30 @@ std::string squeezed(const std::string& text) {
   return r;
 }
 
+// The line that names a file of the run's about to be deleted names the
+// file that goes, its temporary while it is staged, and the name it was
+// to take; for a file under its final name (in place) it writes nothing,
+// the caller's own line naming the file.
+TEST_F(StagedOpeners, ADeletedOwnFileIsNamedAsTheTemporaryThatGoes) {
+  const std::string staged = dir.file("t.upd"), in_place = dir.file("t.log");
+  const int32_t a = take_unit(), b = take_unit();
+  Capture cap;
+  open_seq_uncaptured(a, staged, "new", "unformatted");
+  open_seq_uncaptured(b, in_place, "nwk", "formatted");
+  const std::string temp = staged + host::kIncompleteTag + std::to_string(::getpid());
+  ASSERT_EQ(host::actual_name(staged), temp);
+  std::string e;
+  EXPECT_TRUE(note_deleted_temporary("\\%\\%Information. Deleted this run's incomplete final updated file", staged, e));
+  EXPECT_FALSE(note_deleted_temporary("\\%\\%Information. Deleted this run's incomplete final updated file", in_place, e));
+  ASSERT_FALSE(is_err(e)) << e;
+  EXPECT_EQ(squeezed(cap.text()), squeezed("(%%Information. Deleted this run's incomplete final updated file '" + temp +
+                                           "', which was to become '" + staged + "'.)"))
+      << cap.text();
+  CLFILE(a, "delete", e);
+  CLFILE(b, "delete", e);
+  ASSERT_FALSE(is_err(e)) << e;
+}
+
 // A new file is written under its temporary, NAME.incomplete-PID, until
 // the commit. Where the system refuses a name, its reason is given and the
 // line names whole the name it refused, without the guesses at a reason

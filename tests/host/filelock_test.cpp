@@ -17,8 +17,10 @@
 #include <filesystem>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -339,6 +341,136 @@ TEST(FileLock, AnOpeningWhoseLockFailsLeavesNothingItMade) {
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], EIO) << cases[i].name << " case " << i;
   EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"earlier.log"});
   EXPECT_EQ(file_text(earlier), "earlier\n");
+}
+
+bool copy_like(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".tmg") == 0; }
+
+// A file made anew is made without permission bits and locked before it
+// is given those of a new file: made so, it is a regular file of the
+// permissions of a new file, locked, and nothing of it is left where the
+// name is taken.
+TEST(FileLock, AFileMadeAnewIsLockedBeforeItHasPermissionBits) {
+  TempDir dir;
+  const std::string made = dir.file("w3540001.tmg"), taken = dir.file("taken.tmg");
+  put_text(taken, "someone's\n");
+  const mode_t mask = ::umask(027);
+  int fd = -1, again = -1;
+  EXPECT_EQ(create_locked(made, O_RDWR | O_CLOEXEC, fd), 0);
+  ::umask(mask);
+  EXPECT_EQ(create_locked(taken, O_RDWR | O_CLOEXEC, again), EEXIST);
+  EXPECT_EQ(again, -1);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(lock_in_another_process(made), kIoLockedByOther);
+  struct stat m {};
+  ASSERT_EQ(::lstat(made.c_str(), &m), 0);
+  EXPECT_TRUE(S_ISREG(m.st_mode));
+  EXPECT_EQ(m.st_mode & 07777, 0640u);
+  EXPECT_FALSE(made_unjudged(m.st_mode));
+  EXPECT_EQ(file_text(taken), "someone's\n");
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"taken.tmg", "w3540001.tmg"}));
+  ::close(fd);
+}
+
+// While other processes make file after file of the names a sweep looks
+// for, and make and delete scratch files of such names on a unit, the
+// sweep (delete_unlocked_files, over and over) deletes none of them: one
+// not locked yet has no permission bits, which the sweep leaves. A file of such a name
+// that nobody holds, with or without permission bits, is deleted or left
+// accordingly.
+TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
+  constexpr int kMakers = 3, kFiles = 400;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    put_text(dir.file("ended.tmg"), "left\n");
+    put_text(dir.file("bare.tmg"), "");
+    ASSERT_EQ(::chmod(dir.file("bare.tmg").c_str(), 0), 0);
+    int stop[2], done[2], go[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::fflush(nullptr);
+    // The sweeper: sweeps until the test writes to STOP; its exit code is
+    // the number of files it deleted (at most 100).
+    const pid_t sweeper = ::fork();
+    ASSERT_GE(sweeper, 0);
+    if (sweeper == 0) {
+      ::close(stop[1]);
+      size_t deleted = 0;
+      pollfd p{stop[0], POLLIN, 0};
+      do {
+        deleted += delete_unlocked_files(dir.path(), copy_like).size();
+      } while (::poll(&p, 1, 0) == 0);
+      ::_exit(static_cast<int>(std::min<size_t>(deleted, 100)));
+    }
+    ::close(stop[0]);
+    std::vector<pid_t> makers;
+    for (int k = 0; k < kMakers; ++k) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(done[0]);
+        ::close(go[1]);
+        // Each file is held open, and so locked, until the test lets the
+        // makers go; then each must still be under its name. The maker
+        // says it is done whatever came of it (its code says what), and
+        // waits all the same.
+        int code = 0;
+        std::vector<std::pair<std::string, int>> mine;
+        for (int i = 0; i < kFiles && code == 0; ++i) {
+          const std::string name = dir.file("w" + std::to_string(k) + "-" + std::to_string(i) + ".tmg");
+          int fd = -1;
+          if (create_locked(name, O_RDWR | O_CLOEXEC, fd) != 0) code = 102;
+          if (fd >= 0) mine.emplace_back(name, fd);
+          // A scratch file made and deleted again on a unit: the deletion
+          // finds it under its name, the sweep having left it.
+          OpenOptions o;
+          o.status = OpenStatus::new_file;
+          o.in_place = true;
+          const std::string scratch = dir.file("s" + std::to_string(k) + "-" + std::to_string(i) + ".tmg");
+          if (code == 0 && (open_unit(10, scratch, o) != 0 || close_unit(10, false) != 0)) code = 104;
+        }
+        const char c = 'x';
+        if (::write(done[1], &c, 1) != 1) code = 103;
+        char d = 0;
+        while (::read(go[0], &d, 1) < 0 && errno == EINTR) {
+        }
+        int lost = 0;
+        for (const auto& [name, fd] : mine) {
+          struct stat a {}, b {};
+          if (::fstat(fd, &a) != 0 || ::lstat(name.c_str(), &b) != 0 || a.st_ino != b.st_ino) ++lost;
+        }
+        ::_exit(code != 0 ? code : std::min(lost, 100));
+      }
+      makers.push_back(pid);
+    }
+    ::close(done[1]);
+    ::close(go[0]);
+    // Every maker has made all its files: the sweeper stops, then the
+    // makers look at theirs.
+    for (int k = 0; k < kMakers; ++k) {
+      char c = 0;
+      if (::read(done[0], &c, 1) != 1) {
+        ADD_FAILURE() << "a maker ended before it said it was done";
+        break;
+      }
+    }
+    ASSERT_EQ(::write(stop[1], "x", 1), 1);
+    int st = 0;
+    ASSERT_EQ(::waitpid(sweeper, &st, 0), sweeper);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 1) << "deleted besides the file nobody held";
+    ::close(go[1]);
+    for (const pid_t pid : makers) {
+      ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+      ASSERT_TRUE(WIFEXITED(st));
+      EXPECT_EQ(WEXITSTATUS(st), 0) << "files lost, or from 101 the maker failed (104: a scratch file not deleted)";
+    }
+    ::close(done[0]);
+    ::close(stop[1]);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ended.tmg")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("bare.tmg")));
+  }
 }
 
 }  // namespace

@@ -659,7 +659,8 @@ pid_t ended_process() {
 // lock is free, whatever its number says: a file another open holds
 // locked (as a run in another PID namespace does, whose number this
 // process sees as gone) stays unnamed, one unlocked whose number belongs
-// to a running process goes.
+// to a running process goes. A file without permission bits may be one a
+// run is making under its name and has not locked yet: it stays unnamed.
 TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
   const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getppid());
   const std::string out = dir.file("out.har");
@@ -670,6 +671,7 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
     bool deleted;  // by the run
     bool named;    // in the leftovers
     std::string final_name;
+    bool bare = false;  // without permission bits, as a file being made under its name before its lock
   } files[] = {
       {"out.har" + inc + gone, false, true, true, "out.har"},
       {"out.har" + inc + gone + "-2", false, true, true, "out.har"},
@@ -686,10 +688,16 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
       {"wqxx2.el2" + inc + alive, false, true, true, "wqxx2.el2"},
       {"wqxx3.el2" + inc + gone, true, false, false, ""},
       {"keep_" + gone + ".txt" + inc + alive, false, false, false, ""},
+      {"out.har" + inc + gone + "-4", false, false, false, "", true},
+      {"out.har" + prev + gone + "-3", false, false, false, "", true},
+      {"wqxx4.el2" + inc + gone, false, false, false, "", true},
   };
   std::vector<int> held;
   for (const auto& f : files) {
     put_text(dir.file(f.name), f.name + "\n");
+    if (f.bare) {
+      ASSERT_EQ(::chmod(dir.file(f.name).c_str(), 0), 0);
+    }
     if (!f.locked) continue;
     const int fd = ::open(dir.file(f.name).c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -1298,6 +1306,7 @@ TEST(ACommitThatWaits, SaysSoAndAStopEndsTheRun) {
 struct KeepingChild : NotingChild {
   TempDir d, terminal;
   std::string low, high, log = d.file("run.log"), one, two;
+  std::string stop;  // the tests' stop (NOVEK_TEST_STOP), when set
 
   // LOW is the folder of the lower inode number: the commits take the
   // locks of their folders in that order.
@@ -1318,6 +1327,7 @@ struct KeepingChild : NotingChild {
     const int note_fd = fork_child(terminal.file("terminal"));
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
       install_stop_handlers();
       g_lock_notes_fd = note_fd;
       set_commit_lock_notice(write_lock_note);
@@ -1381,6 +1391,84 @@ TEST(TheFilesAFailedRunKeeps, TakeTheirNamesInOneTurnAndAStopEndsTheWait) {
       EXPECT_EQ(file_text(ch.log), " first line\n" + stop_lines(sig));
     } else {
       EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(file_text(ch.one), "new\n");
+      EXPECT_EQ(file_text(ch.two), "new\n");
+      EXPECT_EQ(listing(ch.low), std::vector<std::string>{"one.dis"});
+      EXPECT_EQ(listing(ch.high), std::vector<std::string>{"two.sl4"});
+      EXPECT_EQ(file_text(ch.log), " first line\n completed\n");
+    }
+  }
+}
+
+// The files a failed run keeps have the test points of a commit, one step
+// each: held at one (SIGSTOP), the run has kept the files before it and
+// none after, and holds the folders' locks from within the first step on;
+// killed at one (SIGKILL), it has kept those before. A stop signal sent at
+// the first point, before the locks are taken, ends the run when the first
+// file then waits for another run's commit: the earlier files as they
+// were, nothing of the run's left. Sent later it changes nothing.
+TEST(TheFilesAFailedRunKeeps, HaveTheTestPointsOfACommit) {
+  const struct {
+    const char* stop;
+    bool lock_held;     // the test holds the lock of the commits in HIGH
+    const char* one_then;  // one.dis where the run is held or killed (nullptr: neither)
+    bool turn_then;        // the lock files of both folders there then
+    int exit;              // its exit code, -1 killed
+  } cases[] = {
+      {"SIGSTOP:commit:1", false, "good\n", false, 0},
+      {"SIGSTOP:commit:1.5", false, "good\n", true, 0},
+      {"SIGSTOP:commit:1+", false, "new\n", true, 0},
+      {"SIGSTOP:commit:2", false, "new\n", true, 0},
+      {"SIGKILL:commit:1", false, "good\n", false, -1},
+      {"SIGKILL:commit:1+", false, "new\n", true, -1},
+      {"SIGTERM:commit:1", true, nullptr, false, 1},
+      {"SIGINT:commit:2", false, nullptr, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    KeepingChild ch;
+    ASSERT_NO_FATAL_FAILURE(ch.make_folders());
+    ch.stop = c.stop;
+    const int lock = c.lock_held ? hold_commit_lock(ch.high) : -1;
+    if (c.lock_held) {
+      ASSERT_GE(lock, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(ch.start());
+    const auto turn_taken = [&] {
+      return std::filesystem::exists(ch.low + "/" + kCommitLockName) &&
+             std::filesystem::exists(ch.high + "/" + kCommitLockName);
+    };
+    const auto incomplete = [&](const std::string& name) {
+      return std::filesystem::exists(name + kIncompleteTag + std::to_string(ch.pid));
+    };
+    int status = 0;
+    if (c.one_then != nullptr) {
+      ASSERT_EQ(::waitpid(ch.pid, &status, WUNTRACED), ch.pid);
+      ASSERT_TRUE(c.exit < 0 ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL : WIFSTOPPED(status)) << status;
+      EXPECT_EQ(file_text(ch.one), c.one_then);
+      EXPECT_EQ(file_text(ch.two), "good\n");
+      EXPECT_EQ(turn_taken(), c.turn_then);
+      EXPECT_EQ(incomplete(ch.one), std::string(c.one_then) == "good\n");
+      EXPECT_TRUE(incomplete(ch.two));
+      if (c.exit < 0) {
+        ::close(ch.notes);
+        continue;
+      }
+      ASSERT_EQ(::kill(ch.pid, SIGCONT), 0);
+    }
+    status = ch.end();
+    if (lock >= 0) ::close(lock);
+    ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), c.exit);
+    if (c.exit == 1) {
+      EXPECT_EQ(ch.said, "waiting " + ch.high + "/\n");
+      EXPECT_EQ(file_text(ch.one), "good\n");
+      EXPECT_EQ(file_text(ch.two), "good\n");
+      EXPECT_EQ(listing(ch.low), std::vector<std::string>{"one.dis"});
+      EXPECT_EQ(listing(ch.high), (std::vector<std::string>{kCommitLockName, "two.sl4"}));
+      EXPECT_EQ(file_text(ch.log), " first line\n" + stop_lines(SIGTERM));
+    } else {
+      EXPECT_EQ(ch.said, "");
       EXPECT_EQ(file_text(ch.one), "new\n");
       EXPECT_EQ(file_text(ch.two), "new\n");
       EXPECT_EQ(listing(ch.low), std::vector<std::string>{"one.dis"});

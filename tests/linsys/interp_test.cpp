@@ -13,6 +13,7 @@
 #include "linsys/interp.h"
 #include "linsys/support.h"
 #include "linsys/system_fixture.h"
+#include "modules/stores.h"
 
 namespace novek {
 namespace {
@@ -622,6 +623,162 @@ TEST_F(InterpTest, AnIndexRunsOverTheFirstElementsOfItsArgumentsSet) {
       for (int32_t col = 1; col <= 2; ++col) want.emplace_back(row, col, 2.0f);
     EXPECT_EQ(triplets(s), want);
   }
+}
+
+// The messages for the user in printed text (from a line with " %% " to
+// the next blank line), with every run of white space made one blank.
+std::string user_messages(const std::string& out) {
+  std::string text, line;
+  bool in = false;
+  for (char c : out + "\n") {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    if (line.find(" %% ") != std::string::npos) in = true;
+    if (trimmed(line).empty()) in = false;
+    if (in) text += line + " ";
+    line.clear();
+  }
+  std::string squeezed;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\t';
+    if (!blank || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += blank ? ' ' : c;
+  }
+  return std::string(trimmed(squeezed));
+}
+
+// The sets of the run's own set table, with their element names, as the
+// equation phase and the check before the run computes both take them:
+// each description is either computed by the one and accepted by the
+// other, or refused by both with the same message. Sets: 1 (r1 r2 r3), 2
+// (a b c d), 3 (a b, the first of set 2), 4 (R1 r2 r3, set 1's names), 5
+// (s1 s2 s3), 6 (r2 r1 r3), 7 (c d, the last of set 2), 8 (three elements
+// without names).
+TEST_F(InterpTest, ThePhaseAndTheCheckTakeTheSameSets) {
+  const std::vector<std::vector<std::string>> names = {{"r1", "r2", "r3"}, {"a", "b", "c", "d"}, {"a", "b"},
+                                                       {"R1", "r2", "r3"}, {"s1", "s2", "s3"}, {"r2", "r1", "r3"},
+                                                       {"c", "d"},         {"", "", ""}};
+  const int32_t nsets = static_cast<int32_t>(names.size());
+  std::vector<int32_t> ssz;
+  RXINC5.STELST.take(nsets, 'k');
+  RXINC5.ELAD.take(nsets);
+  size_t total = 0;
+  for (const auto& el : names) total += el.size();
+  RXINC3.STEL.take(static_cast<int64_t>(total));
+  int32_t at = 1;
+  for (int32_t s = 1; s <= nsets; ++s) {
+    const auto& el = names[static_cast<size_t>(s - 1)];
+    ssz.push_back(static_cast<int32_t>(el.size()));
+    RXINC5.ELAD(s) = at;
+    for (const std::string& n : el) RXINC3.STEL(at++) = n;
+  }
+  RXINC5.STELST(8) = 'u';
+  // A term of x at the row's element over row set ROWS (x over set 1), and
+  // one of x over set 2 at the elements of an inner index over INNER.
+  const auto row_term = [](int32_t rows) {
+    Desc d = at_the_row();
+    d.rowsets = {rows};
+    return d;
+  };
+  const auto inner_term = [](int32_t inner) {
+    Desc d = at_the_row();
+    d.text = "2";
+    d.innersets = {inner};
+    d.vref = {5};
+    d.vset = {2};
+    return d;
+  };
+  // The values of a coefficient over set 1 in the rows over ROWS, at the
+  // row's element of x (FIXED: always at its first).
+  const auto coefficient_term = [](int32_t rows, bool fixed) {
+    Desc d = at_the_row();
+    d.kind = "cf";
+    d.rowsets = {rows};
+    if (fixed) d.vref = {-1};
+    d.cref = {1};
+    d.cset = {1};
+    return d;
+  };
+  static const float coef[3] = {2, 3, 4};
+  const auto with_coefficient = [](InterpretedCall c) {
+    c.CFEXT = {3, 1, 1, 1, 1, 1, 1};
+    c.COEF = coef;
+    return c;
+  };
+  using Triplets = std::vector<std::tuple<int32_t, int32_t, float>>;
+  const Triplets diagonal = {{1, 1, 1.0f}, {2, 2, 1.0f}, {3, 3, 1.0f}};
+  struct Case {
+    const char* what;
+    Desc d;
+    InterpretedCall call;
+    Triplets want;       // the entries of an accepted description
+    const char* refusal;  // the start of the message of a refused one
+  };
+  const char* other_variable = "runs an index over other elements than its variable's argument";
+  const char* other_coefficient = "runs an index over other elements than its coefficient's argument";
+  const Case cases[] = {
+      {"rows over the argument's own set", row_term(1), call_for("x", 3, 3), diagonal, nullptr},
+      {"rows over another set of the same names", row_term(4), call_for("x", 3, 3), diagonal, nullptr},
+      {"rows over a set of other names", row_term(5), call_for("x", 3, 3), {}, other_variable},
+      {"rows over the names in another order", row_term(6), call_for("x", 3, 3), {}, other_variable},
+      {"rows over a set without names", row_term(8), call_for("x", 3, 3), {}, other_variable},
+      {"inner index over the first names", inner_term(3), call_for("x", 4, 3),
+       {{1, 1, 2.0f}, {1, 2, 2.0f}, {2, 1, 2.0f}, {2, 2, 2.0f}, {3, 1, 2.0f}, {3, 2, 2.0f}}, nullptr},
+      {"inner index over the last names", inner_term(7), call_for("x", 4, 3), {}, other_variable},
+      {"coefficient rows over another set of the same names", coefficient_term(4, false),
+       with_coefficient(call_for("x", 3, 3)), {{1, 1, 2.0f}, {2, 2, 3.0f}, {3, 3, 4.0f}}, nullptr},
+      {"coefficient rows over a set of other names", coefficient_term(5, true),
+       with_coefficient(call_for("x", 3, 3)), {}, other_coefficient},
+  };
+  int files = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::close_all_units();
+    ASSERT_TRUE(test::open_work(kAxs, dir.file("sets" + std::to_string(++files) + ".axs")));
+    ASSERT_TRUE(test::open_work(kOverflow, dir.file("sets" + std::to_string(files) + ".e2k")));
+    write_desc(kAxs, c.d);
+    host::rewind_unit(kAxs);
+    SmallSystem s(3, "nnnn", 10);
+    s.t.CLSMOD = 0;
+    s.t.OVFUN = kOverflow;
+    InterpretedContext phase;
+    phase.AXSUN = kAxs;
+    phase.target = &s.t;
+    take_run_sets(phase, nsets, ssz.data());
+    std::string e = errmes(), shown;
+    {
+      Capture cap;
+      KMCSM2(phase, c.call, e);
+      shown = cap.text();
+    }
+    // The check, for a submatrix the step would not compute.
+    host::rewind_unit(kAxs);
+    InterpretedContext check;
+    check.AXSUN = kAxs;
+    check.DOEQ = 0;
+    take_run_sets(check, nsets, ssz.data());
+    InterpretedCall later = c.call;
+    later.VARSTA = 'n';
+    std::string checked = errmes(), checked_shown;
+    {
+      Capture cap;
+      check_interpreted(check, later, checked);
+      checked_shown = cap.text();
+    }
+    EXPECT_EQ(trimmed(checked), trimmed(e));
+    EXPECT_EQ(user_messages(checked_shown), user_messages(shown));
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(trimmed(e), "") << shown;
+      EXPECT_EQ(triplets(s), c.want);
+      continue;
+    }
+    EXPECT_EQ(trimmed(e), "E-Interpreted submatrix description out of range");
+    EXPECT_NE(user_messages(shown).find(std::string("interpreted submatrix ") + c.refusal), std::string::npos) << shown;
+    EXPECT_EQ(s.eqnz, 0);
+  }
+  RXINC5 = Rxinc5{};
+  RXINC3 = Rxinc3{};
 }
 
 TEST_F(InterpTest, EndOfFileBeforeADescription) {

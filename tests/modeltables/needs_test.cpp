@@ -49,6 +49,14 @@ RunSteps from_bcv() {
   k.backsolves = k.updates = k.from_bcv = true;
   return k;
 }
+// A run of several steps from an existing Equations file and BCV file:
+// its first step takes its values from the BCV file, the later ones carry
+// out their data statements.
+RunSteps several_from_bcv() {
+  RunSteps k = from_bcv();
+  k.first_from_bcv = k.later_data = k.later_equations = true;
+  return k;
+}
 RunSteps midpoint_from_bcv() {
   RunSteps k = from_bcv();
   k.data_work = true;
@@ -106,6 +114,18 @@ TEST_F(NeedsTest, EachReadCoefficientIsComputedOrKeptWhereItIsRead) {
       {"NT kept", use(3, By::update_write), several_steps(), "ynnn", ""},
       {"NT off the BCV file", use(3, By::update_write), from_bcv(), "ynnn",
        "entry 3 of its table 'CSNU' holds 'n', so the BCV file does not carry the coefficient 'NT'"},
+      // Taken from an existing BCV file at the first step, NT keeps those
+      // values at the later steps, which never read it again; off the BCV
+      // file, the refusal names the mapping marks that keep it from being
+      // read again.
+      {"NT kept from the BCV file", use(3, By::update), several_from_bcv(), "ynyn", ""},
+      {"NT kept from the BCV file for a submatrix", use(3, By::submatrix, 3), several_from_bcv(), "ynyn", ""},
+      {"NT neither on the BCV file nor read later", use(3, By::update), several_from_bcv(), "ynnn",
+       "entry 3 of its table 'CSNU' holds 'n', and entry 3 of its tables 'CSMD' and 'CSMC' holds 1 and 1, which "
+       "keep the values of the first step for the steps after it, so nothing has the run compute the coefficient "
+       "'NT' at the steps after its first, where the update of 'V' (S8) reads it"},
+      // V1, read again at every step, is not kept from the BCV file.
+      {"V1 read again at the later steps", use(1, By::update), several_from_bcv(), "ynnn", ""},
       // A submatrix of q reads V2, which only p's entries of CSMV list: at
       // a later step q's submatrices may be needed without p's.
       {"V2 in q's submatrix, first step", use(2, By::submatrix, 2), one_step(), "ynnn", ""},

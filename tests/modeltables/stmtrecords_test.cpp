@@ -250,7 +250,15 @@ TEST_F(StmtRecords, DamagedOrInconsistentRecordsAreRefused) {
   subs.args = {1, 2};
   Main other;
   other.actp = 'q';
+  // Fixed elements or subsets of a coefficient without arguments: the
+  // record of the part would be the next statement's.
+  Main fixed_none, subsets_none;
+  fixed_none.actp = 'c';
+  subsets_none.actp = 'S';
+  fixed_none.args = subsets_none.args = {};
   const std::vector<Case> cases = {
+      {"fixed of none", "rd", fixed_none, false, {}, {}, {}, 0, {}, "E-Unexpected ACTP"},
+      {"subsets of none", "wr", subsets_none, false, {}, {}, {}, 0, {}, "E-Unexpected ACTP"},
       {"kind", "xx", Main{}, false, {}, {}, {}, 0, {}, "E-Unexpected IGTYPE"},
       {"actp", "rd", other, false, {}, {}, {}, 0, {}, "E-Unexpected ACTP"},
       {"narg", "rd", eight, false, {}, {}, {}, 0, {}, range},

@@ -35,6 +35,8 @@ struct Letters {
   char origin = 'f';
   char same = 'n';
   int32_t readno = 1;
+  char form = ' ';  // the file form and the separator, which the update does not use
+  char separator = ' ';
 };
 
 // Tables of two real coefficients, VAL and SAME, over REG x COM, read by
@@ -89,8 +91,8 @@ class UpdexLetters : public mstest::UpdexFixture {
       const std::string c = val ? "VAL" : "SAME";
       fixture::write_marker(u, "wr");
       Rec r;
-      r.t("    ", 4).c('s').i(0).i(2).i(1).i(2).i(-1).i(0).c(' ').t(h, 4).t("    ", 4).i(8);
-      r.c(val ? l.type : 'r').i(0).i(0).t(c, 12).i(0).c(val ? l.origin : 'f').t("col", 3).c(' ');
+      r.t("    ", 4).c('s').i(0).i(2).i(1).i(2).i(-1).i(0).c(val ? l.form : ' ').t(h, 4).t("    ", 4).i(8);
+      r.c(val ? l.type : 'r').i(0).i(0).t(c, 12).i(0).c(val ? l.origin : 'f').t("col", 3).c(val ? l.separator : ' ');
       r.i(val ? l.readno : 2).c(val ? l.same : 'y').i(0).t("", 80);
       r.put(u);
       Rec().t("    ", 4).t("long " + c, 8).put(u);
@@ -137,18 +139,30 @@ class UpdexLetters : public mstest::UpdexFixture {
 
 TEST_F(UpdexLetters, EveryLetterReadsAsTheValueItStandsFor) {
   std::string out;
-  // The origin: "y" and any other letter but "n" and "f" are neither (the
-  // long name of the READ is not taken from the stream).
+  // The origin is the initial-data letter of the statement's record: "y"
+  // is neither "n" nor "f" (the long name of the READ is not taken from
+  // the stream).
   ASSERT_FALSE(is_err(run({'r', 'y', 'n', 1}, out))) << out;
   const std::vector<float> neither = values("VALS");
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(neither[static_cast<size_t>(i)], i + 1.0f, 1e-4) << i;
-  for (const char origin : {'q', 'Y', ' '}) {
-    SCOPED_TRACE(std::string("origin ") + origin);
-    ASSERT_FALSE(is_err(run({'r', origin, 'n', 1}, out))) << out;
+  EXPECT_EQ(values("SAME"), (std::vector<float>{7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(rdlnam[0], std::string(70, ' ')) << "an origin of neither kind takes no long name";
+  EXPECT_EQ(judged(), 6);
+  // The file form and the separator are not used here: every letter of
+  // their fields writes the same.
+  for (const char form : {'h', 't', 'g'}) {
+    SCOPED_TRACE(std::string("form ") + form);
+    Letters l{'r', 'y', 'n', 1};
+    l.form = form;
+    ASSERT_FALSE(is_err(run(l, out))) << out;
     EXPECT_EQ(values("VALS"), neither);
-    EXPECT_EQ(values("SAME"), (std::vector<float>{7, 8, 9, 10, 11, 12}));
-    EXPECT_EQ(rdlnam[0], std::string(70, ' ')) << "an origin of neither kind takes no long name";
-    EXPECT_EQ(judged(), 6);
+  }
+  for (const char separator : {',', '\t', '~'}) {
+    SCOPED_TRACE(std::string("separator ") + separator);
+    Letters l{'r', 'y', 'n', 1};
+    l.separator = separator;
+    ASSERT_FALSE(is_err(run(l, out))) << out;
+    EXPECT_EQ(values("VALS"), neither);
   }
   // The same flag: only "y" means the same in every pass; any other letter
   // is extrapolated and judged as "n" is.
@@ -172,19 +186,53 @@ TEST_F(UpdexLetters, EveryLetterReadsAsTheValueItStandsFor) {
 // A byte that is no printable character is no letter: NUL, the control
 // bytes, the tabulator, DEL and the bytes of 0x80 and more.
 TEST_F(UpdexLetters, BytesThatAreNoLettersAreRefusedNamingTheFile) {
-  std::vector<Letters> damaged(6);
+  std::vector<Letters> damaged(4);
   damaged[0].type = '\x01';
   damaged[1].type = '\x87';
-  damaged[2].origin = '\0';
-  damaged[3].origin = '\t';
-  damaged[4].same = '\x7f';
-  damaged[5].same = '\xe9';
+  damaged[2].same = '\x7f';
+  damaged[3].same = '\xe9';
   for (const Letters& l : damaged) {
     std::string out;
     EXPECT_EQ(run(l, out), "E-Damaged BUDX record") << out;
     EXPECT_NE(out.find("s.axs'"), std::string::npos) << out;
     EXPECT_NE(out.find("holds a kind or flag letter of no known value"), std::string::npos) << out;
     EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+  }
+}
+
+// The record's file form, origin and separator are those of a data
+// statement's record, read against the same description: a byte the
+// statements of the data phase refuse is refused here too, naming the
+// file.
+TEST_F(UpdexLetters, LettersTheStatementRecordRefusesAreRefused) {
+  struct Case {
+    Letters l;
+    const char* error;
+    const char* why;
+  };
+  std::vector<Case> cases;
+  for (const char origin : {'q', 'Y', ' ', '\0', '\t'}) {
+    Letters l;
+    l.origin = origin;
+    cases.push_back({l, "E-Unexpected INITLT", "for INITLT, none of 'ynf'"});
+  }
+  for (const char form : {'Z', '\x01', '\x7f', '\x80', '\xff'}) {
+    Letters l;
+    l.form = form;
+    cases.push_back({l, "E-Unexpected FLFORM", "for FLFORM, none of ' htg'"});
+  }
+  for (const char separator : {'\0', '\x03', '\x7f', '\x80'}) {
+    Letters l;
+    l.separator = separator;
+    cases.push_back({l, "E-Unexpected TXSEP", "for TXSEP"});
+  }
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(run(c.l, out), c.error) << out;
+    EXPECT_NE(out.find("s.axs'"), std::string::npos) << out;
+    EXPECT_NE(testing::unwrapped(out).find(c.why), std::string::npos) << out;
+    EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
+    EXPECT_EQ(values("VALS"), std::vector<float>(6, -99.0f)) << "nothing written";
   }
 }
 

@@ -219,13 +219,22 @@ TEST_F(Updex, CheckReadsTheStreamAsTheUpdateDoesAndTouchesNothing) {
     return e;
   };
   const std::vector<char> afs0 = afs.v;
+  // What the update sets at "sf" and "wr", and its outputs, hold values it
+  // never writes: the check leaves them.
+  fludh1.v[0] = "PREV";
+  A.ACCEPT = 7;
+  A.RQF = 99;
+  A.NCODE.assign(18, 5);
   std::string out;
   EXPECT_EQ(check("VAL", out), "");
   EXPECT_EQ(out, "");
   for (const char* f : {"upd.har", "p1.har", "p2.har", "p3.har"}) EXPECT_FALSE(std::filesystem::exists(file(f))) << f;
   EXPECT_EQ(afs.v, afs0);
-  EXPECT_EQ(fludh1.v[0], "    ");
+  EXPECT_EQ(fludh1.v[0], "PREV");
   EXPECT_EQ(rdlnam[0], std::string(70, ' '));
+  EXPECT_EQ(A.ACCEPT, 7);
+  EXPECT_EQ(A.RQF, 99);
+  EXPECT_EQ(A.NCODE, std::vector<int32_t>(18, 5));
   // The whole stream was read: nothing follows where the check left it.
   {
     Capture quiet;

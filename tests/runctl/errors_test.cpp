@@ -2,12 +2,16 @@
 // codes, the failure reporters and the floating-point report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cfenv>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "host/fpstatus.h"
+#include "host/hostfile.h"
 #include "runctl/runctl.h"
 #include "support.h"
 
@@ -197,6 +201,41 @@ TEST_F(Errors, TextCheck) {
               (Lines{"   (ERROR RETURN FROM ROUTINE: TSTEQC)", "  Unequal character variables should have been equal.",
                      "   Their values are 'abc' and 'abd'.", "  "}));
     EXPECT_EQ(e, "E--TYPE: 1  POSITION: 140");
+  }
+}
+
+// The reason for a status is announced as the file system's only where
+// the file system gave it: a status the program's file layer sets itself
+// is announced as the program's, and a request for memory refused as the
+// system's.
+TEST_F(Errors, TheReasonForAStatusNamesWhoGivesIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    std::string announce, reason;
+  };
+  std::string e;
+  const Case cases[] = {
+      {"a full disk", [] { WQTIOS(ENOSPC); }, " %% The file system gives this message for the status:",
+       std::strerror(ENOSPC)},
+      {"no free file handle", [] { WQTIOS(host::kIoNoFileHandles); },
+       " %% The file system gives this message for the status:", host::io_message(host::kIoNoFileHandles)},
+      {"a damaged record", [] { WQTIOS(host::kIoDamagedRecord); }, " %% This program gives this reason for the status:",
+       host::io_message(host::kIoDamagedRecord)},
+      {"the commits' lock", [] { WQTIOS(host::kIoCommitLockName); },
+       " %% This program gives this reason for the status:", host::io_message(host::kIoCommitLockName)},
+      {"memory refused", [&e] { WQAERR(ENOMEM, e); }, " %% The system gives this message for the status:",
+       std::strerror(ENOMEM)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StdoutCapture cap;
+    c.call();
+    const Lines l = cap.lines();
+    const auto at = std::find(l.begin(), l.end(), c.announce);
+    ASSERT_NE(at, l.end()) << testing::PrintToString(l);
+    ASSERT_NE(at + 1, l.end());
+    EXPECT_EQ(at[1], " " + c.reason);
   }
 }
 

@@ -249,8 +249,9 @@ TEST_F(SimulationTest, SavedFilesOfAScratchFilesNameSurviveALaterRun) {
   ASSERT_EQ(r.rc, 0) << tail_of(r.out);
   // The run's own BCV file goes, and the saved one is said to stay.
   const std::string out = unwrapped(r.out);
-  const size_t deleted = out.find("(Deleted new Base Coefficient Values file '" + ex.file("j.bcv") + "'.)");
-  ASSERT_NE(deleted, std::string::npos) << tail_of(r.out);
+  ASSERT_TRUE(testing::names_deleted_temporary(out, "Deleted new Base Coefficient Values file", ex.file("j.bcv")))
+      << tail_of(r.out);
+  const size_t deleted = out.find("(Deleted new Base Coefficient Values file '" + ex.file("j.bcv") + ".incomplete-");
   EXPECT_EQ(out.find("(The earlier file '" + ex.file("j.bcv") + "' is kept as it was.)"),
             out.find(") ", deleted) + 2)
       << out.substr(deleted, 300);

@@ -3,7 +3,6 @@
 #include "linsys/arith.h"
 #include "linsys/assembly.h"
 #include "linsys/interp.h"
-#include "modules/stores.h"
 
 namespace novek::eq {
 
@@ -20,17 +19,7 @@ void interpreted_submatrix(EquationArgs& A, const InterpretedCall& call, std::st
   c.KIND = "km";
   c.DOEQ = A.DOEQ;
   c.AXSUN = A.AXSUN;
-  c.MMNST = A.MMNST;
-  c.SSZ = A.SSZ.data();
-  // The element names of the sets, where the set table holds a row for
-  // every set.
-  const Rxinc5& m = RXINC5;
-  if (m.STELST.extent() >= A.MMNST && m.ELAD.extent() >= A.MMNST) {
-    c.STELST = m.STELST.data();
-    c.ELAD = m.ELAD.data();
-    c.STEL = RXINC3.STEL.data();
-    c.MMEL = RXINC3.STEL.extent();
-  }
+  take_run_sets(c, A.MMNST, A.SSZ.data());
   c.STEPCN = A.KSTEP;
   c.ECHO1 = A.ECHO1;
   c.target = &A.T;

@@ -88,8 +88,15 @@ void check_range(int32_t c, int32_t AXSUN, const ModelTables& T, char RTUPD, cha
 
 namespace {
 
-constexpr Executors kDefault{do_action,   do_set,   do_subset,     do_reserve,
-                             do_allocate, do_range, check_subsets, check_layout};
+// What the preliminary pass checks before its first statement: the subset
+// table, then the statement table's kinds.
+void check_tables(std::string& ERRMES) {
+  check_subsets(ERRMES);
+  if (!is_error(ERRMES)) check_statement_kinds(ERRMES);
+}
+
+constexpr Executors kDefault{do_action,   do_set,   do_subset,    do_reserve,
+                             do_allocate, do_range, check_tables, check_layout};
 
 // The statement flag of statement n; a statement table shorter than the
 // generated code's numbers is refused before anything is read beyond it.

@@ -69,7 +69,8 @@ struct Executors {
   void (*allocate)(int32_t c, std::string& ERRMES);
   void (*range)(int32_t c, DataPhaseArgs& A, std::string& ERRMES);
   // The checks of the model tables against what the routines assume
-  // (layout.h): the subset relations, and the set sizes, maps and arrays.
+  // (layout.h): the subset relations and the statement kinds, and the set
+  // sizes, maps and arrays.
   void (*check_subsets)(std::string& ERRMES);
   void (*check_layout)(std::string& ERRMES);
 };

@@ -1,9 +1,12 @@
 #include "generated/formulas/layout.h"
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include "cmdfile/auxfiles.h"
 #include "generated/formulas/group.h"
+#include "modeltables/checks.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
@@ -144,6 +147,37 @@ std::vector<SubsetNeed> subset_needs() {
 void check_subsets(std::string& ERRMES) {
   for (const SubsetNeed& u : subset_needs())
     if (!subset_is(u.q, u.own, u.big, ERRMES)) return;
+}
+
+void check_statement_kinds(std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  const int32_t n = std::min(m.NUMIG, static_cast<int32_t>(m.IGTP.extent()));
+  std::vector<char> formula(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+  for (int32_t g = 1; g <= 11; ++g)
+    for (const Block& b : group_blocks(g)) {
+      if (b.kind != Kind::formula && b.kind != Kind::initial && b.kind != Kind::set_formula &&
+          b.kind != Kind::assertion)
+        continue;
+      const char* what = b.kind == Kind::assertion ? "an assertion" : "a formula";
+      if (b.n > n)
+        return void(damaged(aux_table_unit(),
+                            "its table 'IGTP' holds " + std::to_string(m.NUMIG) + " statements, where statement " +
+                                std::to_string(b.n) + " of this program's model is " + what,
+                            "E-Statement table not as generated", ERRMES));
+      if (m.IGTP(b.n) != "fm") {
+        aux_value_error(aux_table_unit(), "IGTP", b.n, m.IGTP(b.n),
+                        std::string("where statement ") + std::to_string(b.n) + " of this program's model is " + what,
+                        ERRMES);
+        return void(PERETM(N, ERRMES));
+      }
+      formula[static_cast<size_t>(b.n)] = 1;
+    }
+  for (int32_t i = 1; i <= n; ++i)
+    if (m.IGTP(i) == "fm" && !formula[static_cast<size_t>(i)]) {
+      aux_value_error(aux_table_unit(), "IGTP", i, m.IGTP(i),
+                      "where statement " + std::to_string(i) + " of this program's model is no formula", ERRMES);
+      return void(PERETM(N, ERRMES));
+    }
 }
 
 void check_layout(std::string& ERRMES) {

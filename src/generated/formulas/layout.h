@@ -26,6 +26,12 @@ std::vector<SubsetNeed> subset_needs();
 // the set the formula translates into. Needs only the Auxiliary Table file.
 void check_subsets(std::string& ERRMES);
 
+// The statement table: every statement the drivers carry out as a formula
+// or an assertion is of the kind "fm" in the Table file, and every model
+// statement of that kind is one the drivers carry out. Checked before the
+// preliminary pass carries out the first statement.
+void check_statement_kinds(std::string& ERRMES);
+
 // Once all sets are defined: the fixed set sizes, the subset maps (each
 // within the subset-map store, every entry a position of the bigger set)
 // and every coefficient array allocated with the extents of its sets.

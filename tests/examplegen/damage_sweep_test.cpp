@@ -1,0 +1,819 @@
+// Every kind of record of both Auxiliary files damaged, on every kind of run
+// of the 3x5 example: Johansen, Gragg with extrapolation (2 and 4 steps),
+// Gragg of one pass of 2 steps, data only, equations only, Gragg without
+// the updates at its intermediate steps ("NUD = yes"), and a 3-step Euler
+// run from the Equations and BCV file a one-step run wrote. A damaged copy
+// is either refused before the run computes (exit 1, a " %% " line naming
+// the damaged file, no internal-error banner, no output left), or the run
+// exits 0 and writes what the undamaged files make it write (the Solution
+// file, the updated data, the SLC file, the Equations file, the WRITEs'
+// and the DISPLAYs' files), but where the damaged field's meaning may
+// change that.
+//
+// The damages are a sample: of each table of the Table file its first,
+// middle and last entry; of each kind of record of the Statement file its
+// first, middle and last record; the values and the entries spread over
+// the kinds of run so that, over all of them, every letter a letter table
+// holds is tried at each of the three entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/command.h"
+#include "common/framedrecords.h"
+#include "common/runtext.h"
+#include "common/tempdir.h"
+#include "examplegen/copyruns.h"
+#include "examplegen/fieldmeanings.h"
+#include "examplegen/runoutputs.h"
+
+namespace novek {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Record = testing::FramedRecord;
+using testing::file_bytes;
+using testing::put_bytes;
+using testing::TempDir;
+
+// ---------------------------------------------------------------------------
+// The kinds of run.
+
+struct RunKind {
+  const char* name;
+  const char* cmf;
+};
+
+const RunKind kKinds[] = {
+    {"Johansen", "johansen.cmf"},          {"GraggExtrapolated", "gragg.cmf"},
+    {"GraggTwoSteps", "gragg2.cmf"},       {"DataOnly", "novek.cmf"},
+    {"EquationsOnly", "eqonly.cmf"},       {"NoIntermediateUpdates", "nud.cmf"},
+    {"FromEquationsAndBcv", "fromeqs.cmf"},
+};
+constexpr int kKindCount = static_cast<int>(std::size(kKinds));
+
+std::string text_of(const Bytes& b) { return std::string(b.begin(), b.end()); }
+Bytes bytes_of(const std::string& t) { return Bytes(t.begin(), t.end()); }
+
+// The Command file TEXT without its lines that start with any of DROP,
+// with MORE added at its end.
+std::string edited(const std::string& text, const std::vector<std::string>& drop, const std::string& more) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    bool keep = true;
+    for (const std::string& d : drop) keep = keep && line.compare(0, d.size(), d) != 0;
+    if (keep) out += line + "\n";
+    at = end + 1;
+  }
+  return out + more;
+}
+
+// The folder of the sweep's inputs, made once: the example's (its Gragg
+// run of 2 and 4 steps without automatic accuracy), the Command files of
+// the kinds of run, and the Equations and BCV file "eqs" of a one-step
+// (Johansen) run of the undamaged files.
+const TempDir& sweep_folder() {
+  static TempDir dir;
+  static bool made = false;
+  if (made) return dir;
+  made = true;
+  for (const char* f : testing::kExampleInputs) put_bytes(dir.file(f), testing::example_input(f));
+  const std::string johansen = text_of(file_bytes(dir.file("johansen.cmf")));
+  const std::string gragg = text_of(file_bytes(dir.file("gragg.cmf")));
+  std::string two = gragg;
+  const size_t at = two.find("steps = 2 4 ;");
+  EXPECT_NE(at, std::string::npos) << gragg;
+  if (at != std::string::npos) two.replace(at, 13, "steps = 2 ;");
+  put_bytes(dir.file("gragg2.cmf"), bytes_of(two));
+  put_bytes(dir.file("nud.cmf"), bytes_of(two + "NUD = yes ;\n"));
+  // The equations alone: no updated file, Solution file or subtotals.
+  put_bytes(dir.file("eqonly.cmf"),
+            bytes_of(edited(johansen, {"updated file", "solution file", "subtotal", "extrapolation accuracy"},
+                            "simulation = no ;\nequations file = eqonly ;\n")));
+  put_bytes(dir.file("onestep.cmf"), bytes_of(johansen + "equations file = eqs ;\nbcv file = eqs ;\n"));
+  // Subtotals are not taken with existing Equations and BCV files.
+  put_bytes(dir.file("fromeqs.cmf"),
+            bytes_of(edited(text_of(file_bytes(dir.file("euler.cmf"))), {"subtotal"},
+                            "use equations file eqs ;\nuse bcv file eqs ;\n")));
+  TempDir one;
+  for (const char* f : testing::kExampleInputs) put_bytes(one.file(f), file_bytes(dir.file(f)));
+  put_bytes(one.file("onestep.cmf"), file_bytes(dir.file("onestep.cmf")));
+  const testing::CommandRun r = testing::run_in(one.path(), std::string(NOVEK_EXE) + " -cmf onestep.cmf");
+  EXPECT_EQ(r.rc, 0) << r.out;
+  for (const char* f : {"eqs.eq4", "eqs.bcv"}) put_bytes(dir.file(f), file_bytes(one.file(f)));
+  return dir;
+}
+
+// The inputs of every run: the files of the sweep's folder.
+std::vector<std::string> input_names() {
+  std::vector<std::string> n;
+  for (const auto& e : std::filesystem::directory_iterator(sweep_folder().path())) n.push_back(e.path().filename());
+  std::sort(n.begin(), n.end());
+  return n;
+}
+
+struct SweepRun {
+  int rc = -1;
+  std::string out;
+  testing::RunOutputs outputs;      // the files it left, without the LOG
+  std::vector<std::string> left;    // the names of those files
+  std::vector<std::string> changed; // inputs it changed
+};
+
+// Runs CMF on the sweep's inputs with the file NAME replaced by BYTES
+// (none when NAME is empty).
+SweepRun run_with(const std::string& cmf, const std::string& name, const Bytes& bytes) {
+  const std::vector<std::string> inputs = input_names();
+  TempDir dir;
+  for (const std::string& f : inputs) put_bytes(dir.file(f), f == name ? bytes : file_bytes(sweep_folder().file(f)));
+  SweepRun run;
+  const testing::CommandRun r = testing::run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + cmf);
+  run.rc = r.rc;
+  run.out = r.out;
+  for (const std::string& f : inputs)
+    if (file_bytes(dir.file(f)) != (f == name ? bytes : file_bytes(sweep_folder().file(f)))) run.changed.push_back(f);
+  run.outputs = testing::run_outputs(dir, r.out, inputs);
+  // The LOG tells what the run did on the way, not what it made.
+  run.outputs.lines.erase("LOG");
+  for (auto it = run.outputs.lines.begin(); it != run.outputs.lines.end();)
+    it = it->first.ends_with(".log") ? run.outputs.lines.erase(it) : std::next(it);
+  // A digest of the records before it, the creation times among them: the
+  // records themselves are compared.
+  for (auto& [n, arrays] : run.outputs.arrays)
+    std::erase_if(arrays, [](const testing::OutputArray& a) { return a.header == "XXDG"; });
+  for (const auto& [n, _] : run.outputs.arrays) run.left.push_back(n);
+  for (const auto& [n, _] : run.outputs.lines) run.left.push_back(n);
+  return run;
+}
+
+// The undamaged files' run of each kind, made once.
+const SweepRun& undamaged(const RunKind& k) {
+  static std::map<std::string, SweepRun> runs;
+  auto it = runs.find(k.cmf);
+  if (it == runs.end()) it = runs.emplace(k.cmf, run_with(k.cmf, "", {})).first;
+  return it->second;
+}
+
+// ---------------------------------------------------------------------------
+// The judgement of one damaged run.
+
+// Lines a run prints once its first real step carries out the model's
+// statements, solves or updates: a refusal after one of them comes after the
+// run computed. The preliminary pass before them lays out the sets only.
+bool computed(const std::string& out) {
+  for (const char* s : {"--->  Beginning pass number", "--->  Beginning the reads, formulas", "(Beginning the "})
+    if (out.find(s) != std::string::npos) return true;
+  return false;
+}
+
+std::string tail_of(const std::string& out) { return out.substr(out.size() > 2500 ? out.size() - 2500 : 0); }
+
+// The damages whose runs still fault, each with its fault: the checks of
+// the two files that are still to be made. A damage listed here that no
+// longer faults so fails the sweep until it is taken off the list.
+struct OpenFault {
+  const char* what;
+  const char* kind;
+};
+const OpenFault kOpenFaults[] = {
+    {"DataOnly, novek.axs record 11 (BPNF F3 record 3) the integer at 8 made 0",
+     "exit 0 with other outputs"},
+    {"DataOnly, novek.axs record 5 (BENF B3 record 3) byte 9 made 's'",
+     "refusals not naming the damaged file"},
+    {"EquationsOnly, novek.axs record 11 (BPNF F3 record 3) byte 11 made 0xFF",
+     "exit 0 with other outputs"},
+    {"EquationsOnly, novek.axs record 5 (BENF B3 record 3) byte 5 made 'z'",
+     "refusals not naming the damaged file"},
+    {"EquationsOnly, novek.axs record 5 (BENF B3 record 3) the integer at 12 made 799",
+     "refusals not naming the damaged file"},
+    {"FromEquationsAndBcv, novek.axs record 10 (BPNF F2 record 2) byte 16 made 'y'",
+     "refusals not naming the damaged file"},
+    {"FromEquationsAndBcv, novek.axs record 117 (BCBC st record 1) byte 47 made 'i'",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 117 (BCBC st record 1) the integer at 12 made 0",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 1748 (BUPD wr marker) the integer at 4 made 0",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 18 (BCBC st marker) byte 4 made 'i'",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 18 (BCBC st marker) byte 4 made 'r'",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 182 (BCBC ss marker) byte 4 made 'z'",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 214 (BCBC rd marker) the integer at 4 made 33318001",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 284 (BCBC ds marker) the integer at 4 made -1",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 300 (BCBC wr marker) byte 4 made 0x03",
+     "refusals after the run computed"},
+    {"FromEquationsAndBcv, novek.axs record 5 (BENF B3 record 3) the integer at 8 made 0",
+     "refusals not naming the damaged file"},
+    {"FromEquationsAndBcv, novek.axt 'ESTN' entry 190 (middle) made one more",
+     "refusals not naming the damaged file"},
+    {"FromEquationsAndBcv, novek.axt 'VCPG' entry 181 (middle) made 'n'",
+     "refusals not naming the damaged file"},
+    {"GraggExtrapolated, novek.axs record 10 (BPNF F2 record 2) byte 57 made 's'",
+     "refusals not naming the damaged file"},
+    {"GraggExtrapolated, novek.axs record 1607 (BUPD wr record 1) INITLT made 'n'",
+     "refusals leaving outputs"},
+    {"GraggExtrapolated, novek.axs record 1607 (BUPD wr record 1) INITLT made 'n'",
+     "refusals not naming the damaged file"},
+    {"GraggExtrapolated, novek.axs record 1848 (BUPD cv marker) byte 4 made ' '",
+     "refusals after the run computed"},
+    {"GraggExtrapolated, novek.axs record 1848 (BUPD cv marker) byte 4 made ' '",
+     "refusals leaving outputs"},
+    {"GraggExtrapolated, novek.axs record 1848 (BUPD cv marker) byte 4 made 0xFF",
+     "refusals after the run computed"},
+    {"GraggExtrapolated, novek.axs record 1848 (BUPD cv marker) byte 4 made 0xFF",
+     "refusals leaving outputs"},
+    {"GraggExtrapolated, novek.axs record 5 (BENF B3 record 3) byte 8 made 'S'",
+     "refusals not naming the damaged file"},
+    {"GraggExtrapolated, novek.axt 'EQPG' entry 162 (middle) made 'n'",
+     "refusals not naming the damaged file"},
+    {"GraggExtrapolated, novek.axt 'EQST' entry 1 (first) made 'b'",
+     "refusals not naming the damaged file"},
+    {"GraggExtrapolated, novek.axt 'EQST' entry 323 (last) made 'y'",
+     "refusals not naming the damaged file"},
+    {"GraggExtrapolated, novek.axt 'FLST' entry 4 (last) made 'y'",
+     "exit 0 with other outputs"},
+    {"GraggExtrapolated, novek.axt 'FLUS' entry 3 (middle) made 'y'",
+     "refusals not naming the damaged file"},
+    {"GraggTwoSteps, novek.axs record 10 (BPNF F2 record 2) byte 33 made 0x01",
+     "refusals not naming the damaged file"},
+    {"GraggTwoSteps, novek.axs record 10 (BPNF F2 record 2) the integer at 4 made 365",
+     "refusals not naming the damaged file"},
+    {"GraggTwoSteps, novek.axs record 1606 (BUPD wr marker) byte 4 made 0xFF",
+     "refusals after the run computed"},
+    {"GraggTwoSteps, novek.axs record 1606 (BUPD wr marker) byte 4 made 0xFF",
+     "refusals leaving outputs"},
+    {"GraggTwoSteps, novek.axs record 1606 (BUPD wr marker) the integer at 4 made 2147483647",
+     "refusals after the run computed"},
+    {"GraggTwoSteps, novek.axs record 1606 (BUPD wr marker) the integer at 4 made 2147483647",
+     "refusals leaving outputs"},
+    {"GraggTwoSteps, novek.axs record 9 (BPNF F1 record 1) the integer at 20 made 0",
+     "exit 0 with other outputs"},
+    {"GraggTwoSteps, novek.axt 'EQST' entry 1 (first) made 'n'",
+     "refusals not naming the damaged file"},
+    {"GraggTwoSteps, novek.axt 'EQST' entry 162 (middle) made 'b'",
+     "refusals not naming the damaged file"},
+    {"Johansen, novek.axs record 10 (BPNF F2 record 2) the integer at 24 made 34",
+     "refusals not naming the damaged file"},
+    {"Johansen, novek.axs record 1748 (BUPD wr marker) the integer at 4 made -1",
+     "refusals after the run computed"},
+    {"Johansen, novek.axs record 1748 (BUPD wr marker) the integer at 4 made -1",
+     "refusals leaving outputs"},
+    {"Johansen, novek.axs record 5 (BENF B3 record 3) byte 12 made 't'",
+     "refusals not naming the damaged file"},
+    {"Johansen, novek.axt 'EQST' entry 162 (middle) made 'Z'",
+     "refusals not naming the damaged file"},
+    {"Johansen, novek.axt 'VCPG' entry 362 (last) made 'n'",
+     "refusals not naming the damaged file"},
+    {"NoIntermediateUpdates, novek.axs record 5 (BENF B3 record 3) byte 8 made 0x01",
+     "refusals not naming the damaged file"},
+    {"NoIntermediateUpdates, novek.axt 'VCPG' entry 1 (first) made 'n'",
+     "refusals not naming the damaged file"},
+};
+
+bool open_fault(const std::string& what, const std::string& kind) {
+  for (const OpenFault& f : kOpenFaults)
+    if (what == f.what && kind == f.kind) return true;
+  return false;
+}
+
+// What went wrong with the runs of one sweep, by kind of fault, for the
+// summary line; the open faults met apart.
+struct Tally {
+  int runs = 0, refused = 0, same = 0, allowed = 0;
+  std::map<std::string, std::vector<std::string>> faults;
+  std::set<std::string> ran, open;
+  void fault(const std::string& kind, const std::string& what, const std::string& detail) {
+    if (open_fault(what, kind)) {
+      open.insert(what + ": " + kind);
+      return;
+    }
+    faults[kind].push_back(what);
+    ADD_FAILURE() << what << ": " << kind << "\n" << detail;
+  }
+  // Every open fault of a damage this sweep ran is still met.
+  void expect_open_faults_met() const {
+    for (const OpenFault& f : kOpenFaults)
+      if (ran.count(f.what) && !open.count(std::string(f.what) + ": " + f.kind))
+        ADD_FAILURE() << f.what << " no longer gives " << f.kind << ": take it off the open faults";
+  }
+  std::string shown() const {
+    std::string t = std::to_string(runs) + " runs: " + std::to_string(refused) + " refused, " +
+                    std::to_string(same) + " exit 0 with the undamaged outputs, " + std::to_string(allowed) +
+                    " differing only where the field's meaning allows";
+    for (const auto& [k, v] : faults) t += "; " + std::to_string(v.size()) + " " + k;
+    if (!open.empty()) t += "; " + std::to_string(open.size()) + " open faults as listed";
+    return t;
+  }
+};
+
+// A damaged copy of FILE (one of the Auxiliary files), its FIELD by the
+// names of the table of meanings, shown as WHAT.
+struct Damaged {
+  std::string what;
+  std::string field;
+  Bytes bytes;
+};
+
+void judge(const RunKind& k, const std::string& file, const Damaged& d, Tally& tally) {
+  const SweepRun& good = undamaged(k);
+  const SweepRun run = run_with(k.cmf, file, d.bytes);
+  const std::string what = std::string(k.name) + ", " + file + " " + d.what;
+  ++tally.runs;
+  tally.ran.insert(what);
+  if (run.out.find("Sanitizer") != std::string::npos || run.out.find("runtime error") != std::string::npos)
+    tally.fault("sanitizer reports", what, tail_of(run.out));
+  if (!run.changed.empty()) tally.fault("inputs changed", what, run.changed.front());
+  if (run.out.find("internal program error") != std::string::npos) {
+    tally.fault("under the internal-error banner", what, tail_of(run.out));
+    return;
+  }
+  if (run.rc == 0) {
+    const std::vector<testing::OutputDifference> diff = testing::output_differences(good.outputs, run.outputs);
+    if (diff.empty()) {
+      ++tally.same;
+      return;
+    }
+    const std::vector<std::string> left = testing::unexplained(file, d.field, diff);
+    if (left.empty()) {
+      ++tally.allowed;
+      return;
+    }
+    tally.fault("exit 0 with other outputs", what, testing::first_lines(left, 12));
+    return;
+  }
+  ++tally.refused;
+  if (run.rc != 1) {
+    tally.fault("other exit codes", what, std::to_string(run.rc) + "\n" + tail_of(run.out));
+    return;
+  }
+  if (testing::refusal(run.out).find(file + "'") == std::string::npos)
+    tally.fault("refusals not naming the damaged file", what, tail_of(run.out));
+  else if (computed(run.out))
+    tally.fault("refusals after the run computed", what, tail_of(run.out));
+  if (!run.left.empty()) tally.fault("refusals leaving outputs", what, run.left.front());
+}
+
+// ---------------------------------------------------------------------------
+// The Table file: its tables, each under a header; entries from 1.
+
+struct Table {
+  std::string tag;
+  bool chars = false;          // "1C" strings, else "2I" integers
+  size_t width = 4;            // of an entry, in bytes
+  std::vector<size_t> at;      // the first byte of each entry
+};
+
+std::vector<Table> tables_of(const Bytes& b) {
+  const auto rs = testing::framed_records(b);
+  std::vector<Table> out;
+  for (size_t k = 0; k + 1 < rs.size(); ++k) {
+    if (rs[k].length != 4 || rs[k + 1].length < 88) continue;
+    Table t;
+    t.tag.assign(b.begin() + long(rs[k].at), b.begin() + long(rs[k].at + 4));
+    const size_t second = rs[k + 1].at;
+    t.chars = std::memcmp(&b[second + 4], "1C", 2) == 0;
+    if (t.chars) t.width = rs[k + 1].length >= 92 ? static_cast<size_t>(testing::i4(&b[second + 88])) : 1;
+    const size_t prefix = t.chars ? 16 : 32;
+    for (size_t j = k + 2; j < rs.size() && rs[j].length != 4; ++j)
+      for (size_t e = rs[j].at + prefix; t.width > 0 && e + t.width <= rs[j].at + rs[j].length; e += t.width)
+        t.at.push_back(e);
+    if (!t.at.empty()) out.push_back(t);
+  }
+  return out;
+}
+
+// The values an entry of table T is given. A letter table (entries of up
+// to three bytes): every value the table holds, then "Z", "y", "n" and the
+// bytes 0x01, 0x80 and 0xFF in the entry's first byte. Other strings (names,
+// headers, labels): in lower case, its first letter another, a byte no
+// letter in its middle, all blanks. Integers: 0, -1, the largest, one more.
+struct Value {
+  std::string shown;
+  std::function<void(unsigned char*, size_t width)> put;
+  bool held = false;  // a value the table holds
+};
+
+std::vector<Value> values_of(const Bytes& b, const Table& t) {
+  std::vector<Value> v;
+  auto text = [](const std::string& s) {
+    return [s](unsigned char* p, size_t w) {
+      std::string x = s;
+      x.resize(w, ' ');
+      std::memcpy(p, x.data(), w);
+    };
+  };
+  auto first_byte = [](unsigned char c) { return [c](unsigned char* p, size_t) { p[0] = c; }; };
+  if (t.chars && t.width <= 3) {
+    std::set<std::string> held;
+    for (const size_t at : t.at) held.insert(std::string(b.begin() + long(at), b.begin() + long(at + t.width)));
+    for (const std::string& h : held) v.push_back({"'" + h + "'", text(h), true});
+    for (const char* s : {"Z", "y", "n"})
+      if (!held.count(std::string(s) + std::string(t.width - 1, ' '))) v.push_back({std::string("'") + s + "'", text(s)});
+    v.push_back({"0x01 first", first_byte(0x01)});
+    v.push_back({"0x80 first", first_byte(0x80)});
+    v.push_back({"0xFF first", first_byte(0xFF)});
+  } else if (t.chars) {
+    v.push_back({"in lower case", [](unsigned char* p, size_t w) {
+                   for (size_t k = 0; k < w; ++k) p[k] = static_cast<unsigned char>(std::tolower(p[k]));
+                 }});
+    v.push_back({"another first letter", [](unsigned char* p, size_t) { p[0] = p[0] == 'Q' ? 'R' : 'Q'; }});
+    v.push_back({"0x80 in the middle", [](unsigned char* p, size_t w) { p[w / 2] = 0x80; }});
+    v.push_back({"blank", [](unsigned char* p, size_t w) { std::memset(p, ' ', w); }});
+  } else {
+    auto integer = [](int32_t x) { return [x](unsigned char* p, size_t) { testing::put_i4(p, x); }; };
+    v.push_back({"0", integer(0)});
+    v.push_back({"-1", integer(-1)});
+    v.push_back({"2147483647", integer(2147483647)});
+    v.push_back({"one more", [](unsigned char* p, size_t) { testing::put_i4(p, testing::i4(p) + 1); }});
+  }
+  return v;
+}
+
+// The damages of the Table file for the kind of run KIND (0 first): of table
+// T (the tables' number, 0 first, in file order) the pairs (entry, value)
+// numbered q with (q + T) % kinds == KIND, where q runs over the three
+// entries for every value the table holds and, once each, over the other
+// values at an entry that moves with the value; so over all kinds every
+// pair of the first is tried.
+std::vector<Damaged> table_damages(const Bytes& good, int kind) {
+  std::vector<Damaged> out;
+  const std::vector<Table> tables = tables_of(good);
+  for (size_t t = 0; t < tables.size(); ++t) {
+    const Table& tab = tables[t];
+    const std::vector<Value> vals = values_of(good, tab);
+    const size_t n = tab.at.size();
+    const size_t entries[3] = {1, (n + 1) / 2, n};
+    const char* names[3] = {"first", "middle", "last"};
+    struct Pair {
+      size_t entry;  // 0, 1, 2
+      size_t value;
+    };
+    std::vector<Pair> pairs;
+    for (size_t v = 0; v < vals.size(); ++v) {
+      if (vals[v].held)
+        for (size_t e = 0; e < 3; ++e) pairs.push_back({e, v});
+      else
+        pairs.push_back({(v + t) % 3, v});
+    }
+    for (size_t q = 0; q < pairs.size(); ++q) {
+      if (static_cast<int>((q + t) % kKindCount) != kind) continue;
+      const size_t entry = entries[pairs[q].entry];
+      Bytes b = good;
+      vals[pairs[q].value].put(&b[tab.at[entry - 1]], tab.width);
+      if (b == good) continue;
+      out.push_back({"'" + tab.tag + "' entry " + std::to_string(entry) + " (" + names[pairs[q].entry] + ") made " +
+                         vals[pairs[q].value].shown,
+                     tab.tag, b});
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The Statement file: its records told by the records before them. The
+// parts of the file begin at records of a 4-character tag alone; in a part
+// a marker record of four blanks and a code (and a statement number) comes
+// before the records of a statement.
+
+struct StatementRecord {
+  size_t index;      // in the file's records
+  std::string kind;  // part, code and the record's place after its marker
+  std::string code;  // the marker's code ("" before any)
+  size_t rank = 0;   // 0 the marker itself, 1 the record after it, ...
+};
+
+std::vector<StatementRecord> statement_records(const Bytes& b, const std::vector<Record>& rs) {
+  std::vector<StatementRecord> out;
+  std::string part = "start", code;
+  size_t rank = 0;
+  for (size_t k = 0; k < rs.size(); ++k) {
+    const Record& r = rs[k];
+    const std::string head(b.begin() + long(r.at), b.begin() + long(r.at + std::min<size_t>(r.length, 6)));
+    if (r.length == 4 && head != "    ") {
+      part = head;
+      code.clear();
+      rank = 0;
+      out.push_back({k, part + " tag", "", 0});
+      continue;
+    }
+    if ((r.length == 6 || r.length == 10) && head.compare(0, 4, "    ") == 0 && std::isalpha(b[r.at + 4]) &&
+        std::isalpha(b[r.at + 5])) {
+      code = head.substr(4, 2);
+      rank = 0;
+      out.push_back({k, part + " " + code + " marker", code, 0});
+      continue;
+    }
+    ++rank;
+    std::string kind = part + " " + (code.empty() ? head.substr(0, 2) : code) + " record " + std::to_string(rank);
+    // A description of an interpreted submatrix by its kind of term.
+    if (code == "sf" && r.length > 7 && std::isalpha(b[r.at + 5]) && std::isalpha(b[r.at + 6]))
+      kind += " " + std::string(b.begin() + long(r.at + 5), b.begin() + long(r.at + 7));
+    out.push_back({k, kind, code, rank});
+  }
+  return out;
+}
+
+// The fields of a data statement's main record (the record after the
+// marker of a READ, WRITE or DISPLAY): offset, width and kind of each; the
+// offsets after the argument sets move with their count.
+struct Field {
+  const char* name;
+  size_t from;  // from the end of the argument sets (13 + 4 per set), or from 0 for the first five
+  size_t width;
+  char kind;    // 'l' a letter, 'i' an integer, 't' text
+  bool after_sets;
+};
+
+const Field kMainFields[] = {
+    {"ACTP", 4, 1, 'l', false},    {"CSNO", 5, 4, 'i', false},    {"NARG", 9, 4, 'i', false},
+    {"ARGSET", 13, 4, 'i', false}, {"FLNO", 0, 4, 'i', true},     {"NWFLNO", 4, 4, 'i', true},
+    {"FLFORM", 8, 1, 'l', true},   {"HEADER", 9, 4, 't', true},   {"NWHEAD", 13, 4, 't', true},
+    {"LNLEN", 17, 4, 'i', true},   {"CSTP", 21, 1, 'l', true},    {"CSOW", 22, 4, 'i', true},
+    {"CSWKST", 26, 4, 'i', true},  {"CNAME", 30, 12, 't', true},  {"UPDMOD", 42, 4, 'i', true},
+    {"INITLT", 46, 1, 'l', true},  {"TXOO", 47, 3, 't', true},    {"TXSEP", 50, 1, 'l', true},
+    {"READNO", 51, 4, 'i', true},  {"CSUPD", 55, 1, 'l', true},   {"UCPOS", 56, 4, 'i', true},
+    {"DSTEXT", 60, 8, 't', true},
+};
+
+// Letters a one-byte field is given: those the readers take for some
+// field, others, and bytes that are no letters.
+const unsigned char kLetters[] = {' ', 'Z', 'y', 'n', 'c', 'g', 't', 'S', 'h', 'f', 'r', 'i', 's', 'z',
+                                  0x00, 0x01, 0x03, 0x7F, 0x80, 0xFF};
+
+// A damage of WIDTH bytes at P of kind KIND, the N-th of its kind.
+std::string damage_field(unsigned char* p, size_t width, char kind, size_t n) {
+  char shown[64];
+  if (kind == 'l') {
+    const unsigned char c = kLetters[n % std::size(kLetters)];
+    p[0] = c;
+    if (c >= 0x20 && c < 0x7F)
+      std::snprintf(shown, sizeof shown, "'%c'", c);
+    else
+      std::snprintf(shown, sizeof shown, "0x%02X", c);
+    return shown;
+  }
+  if (kind == 'i') {
+    const int32_t was = testing::i4(p);
+    const int32_t to[] = {0, -1, 2147483647, was + 1, was - 1};
+    const int32_t v = to[n % std::size(to)];
+    testing::put_i4(p, v);
+    return std::to_string(v);
+  }
+  switch (n % 3) {
+    case 0: p[0] = p[0] == 'Q' ? 'R' : 'Q'; return "its first byte another letter";
+    case 1: p[width / 2] = 0x80; return "0x80 in its middle";
+    default: std::memset(p, ' ', width); return "blank";
+  }
+}
+
+// The name of the field at OFFSET of a record of kind SR in the table of
+// meanings: a data statement's fields by the statement's code, the long
+// name of a WRITE, the text of a constant of an interpreted submatrix.
+std::string meaning_name(const StatementRecord& sr, const std::string& field, const Bytes& b, const Record& r,
+                         size_t offset) {
+  if (sr.code == "sf" && sr.rank == 1 && r.length > 31 && std::memcmp(&b[r.at + 5], "cf", 2) != 0 && offset >= 11 &&
+      offset < 31)
+    return "interpreted constant";
+  if ((sr.code == "wr" || sr.code == "wm") && sr.rank == 2) return sr.code + " long name";
+  return sr.code + " " + field;
+}
+
+// The damages of the Statement file for the kind of run KIND, of the kinds
+// of record numbered PART modulo PARTS (0 first, in file order): of every
+// kind of record one of its first, middle and last records (moving with
+// the kind of run); in a data statement's main record a third of its
+// fields (another third for the next kind of run), each given a value of
+// its own kind; in any other record two bytes, with a letter, a byte no
+// letter or an integer there.
+std::vector<Damaged> statement_damages(const Bytes& good, int kind, size_t part, size_t parts) {
+  const auto rs = testing::framed_records(good);
+  const std::vector<StatementRecord> all = statement_records(good, rs);
+  std::map<std::string, std::vector<const StatementRecord*>> by_kind;
+  std::vector<std::string> order;
+  for (const StatementRecord& s : all) {
+    if (!by_kind.count(s.kind)) order.push_back(s.kind);
+    by_kind[s.kind].push_back(&s);
+  }
+  std::vector<Damaged> out;
+  for (size_t kk = 0; kk < order.size(); ++kk) {
+    if (kk % parts != part) continue;
+    const auto& list = by_kind[order[kk]];
+    const size_t pick = (kk + static_cast<size_t>(kind)) % 3;
+    const size_t n = list.size();
+    const StatementRecord& sr = *list[pick == 0 ? 0 : pick == 1 ? (n - 1) / 2 : n - 1];
+    const Record& r = rs[sr.index];
+    const std::string where = "record " + std::to_string(sr.index) + " (" + sr.kind + ")";
+    const bool main = sr.rank == 1 && (sr.code == "rd" || sr.code == "wr" || sr.code == "ds") && r.length >= 13;
+    if (main) {
+      const size_t base = 13 + 4 * static_cast<size_t>(std::max(0, testing::i4(&good[r.at + 9])));
+      for (size_t f = 0; f < std::size(kMainFields); ++f) {
+        if ((f + kk + static_cast<size_t>(kind)) % 3 != 0) continue;
+        const Field& fd = kMainFields[f];
+        const size_t at = (fd.after_sets ? base : 0) + fd.from;
+        if (at + fd.width > r.length) continue;
+        if (std::string(fd.name) == "ARGSET" && base == 13) continue;
+        Bytes b = good;
+        const std::string shown = damage_field(&b[r.at + at], fd.width, fd.kind, kk * 7 + f + kind * 3);
+        if (b == good) continue;
+        out.push_back({where + " " + fd.name + " made " + shown, meaning_name(sr, fd.name, good, r, at), b});
+      }
+      continue;
+    }
+    if (r.length == 0) continue;
+    for (size_t j = 0; j < 2; ++j) {
+      // Offsets spread over the record: its code or tag, then its data.
+      const size_t span = r.length > 4 ? r.length - 4 : r.length;
+      const size_t offset = r.length > 4 ? 4 + (kk * 5 + static_cast<size_t>(kind) * 3 + j * (span / 2 + 1)) % span
+                                         : (kk + j) % r.length;
+      Bytes b = good;
+      const size_t n = kk + static_cast<size_t>(kind) * 2 + j;
+      std::string shown;
+      if (n % 3 == 2 && offset + 4 <= r.length) {
+        const size_t aligned = offset - offset % 4;
+        shown = damage_field(&b[r.at + aligned], 4, 'i', n / 3);
+        shown = "the integer at " + std::to_string(aligned) + " made " + shown;
+        if (b == good) continue;
+        out.push_back({where + " " + shown, meaning_name(sr, "record", good, r, aligned), b});
+        continue;
+      }
+      shown = damage_field(&b[r.at + offset], 1, 'l', n);
+      if (b == good) continue;
+      out.push_back({where + " byte " + std::to_string(offset) + " made " + shown,
+                     meaning_name(sr, "record", good, r, offset), b});
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The sweeps, one case per kind of run and file.
+
+struct Sweep {
+  int kind;
+  const char* file;
+  size_t part = 0, parts = 1;  // the share of the Statement file's kinds of record
+};
+
+class AuxiliaryDamageSweep : public ::testing::TestWithParam<Sweep> {};
+
+TEST_P(AuxiliaryDamageSweep, IsRefusedBeforeTheRunComputesOrRunsToTheUndamagedOutputs) {
+  const Sweep& p = GetParam();
+  const RunKind& k = kKinds[p.kind];
+  const SweepRun& good = undamaged(k);
+  ASSERT_EQ(good.rc, 0) << tail_of(good.out);
+  ASSERT_GT(good.left.size(), 0u) << good.out;
+  const Bytes bytes = file_bytes(sweep_folder().file(p.file));
+  const std::vector<Damaged> damages =
+      std::string(p.file) == "novek.axt" ? table_damages(bytes, p.kind)
+                                          : statement_damages(bytes, p.kind, p.part, p.parts);
+  ASSERT_GT(damages.size(), 20u);
+  Tally tally;
+  for (const Damaged& d : damages) judge(k, p.file, d, tally);
+  std::printf("[ sweep    ] %s, %s (part %zu of %zu): %s\n", k.name, p.file, p.part + 1, p.parts,
+              tally.shown().c_str());
+  for (const auto& [fault, whats] : tally.faults)
+    for (const std::string& w : whats) std::printf("[ fault    ] %s: %s\n", fault.c_str(), w.c_str());
+  for (const std::string& w : tally.open) std::printf("[ open     ] %s\n", w.c_str());
+  tally.expect_open_faults_met();
+}
+
+std::vector<Sweep> every_sweep() {
+  std::vector<Sweep> s;
+  for (int k = 0; k < kKindCount; ++k) {
+    // The Statement file's share in two, run side by side.
+    s.push_back({k, "novek.axt"});
+    s.push_back({k, "novek.axs", 0, 2});
+    s.push_back({k, "novek.axs", 1, 2});
+  }
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AuxiliaryDamageSweep, ::testing::ValuesIn(every_sweep()),
+                         [](const ::testing::TestParamInfo<Sweep>& i) {
+                           return std::string(kKinds[i.param.kind].name) +
+                                  (std::string(i.param.file) == "novek.axt"
+                                       ? "_TableFile"
+                                       : "_StatementFilePart" + std::to_string(i.param.part + 1));
+                         });
+
+// ---------------------------------------------------------------------------
+// Values the rules give a meaning by which the run's outputs stay those of
+// the undamaged files: each runs to them on the kinds of run named.
+
+// Entry ENTRY (from 1) of the table TAG of the Table file B; nullptr when
+// there is none.
+unsigned char* table_entry(Bytes& b, const std::string& tag, size_t entry) {
+  for (const Table& t : tables_of(b))
+    if (t.tag == tag && entry >= 1 && entry <= t.at.size()) return &b[t.at[entry - 1]];
+  return nullptr;
+}
+
+struct Accepted {
+  const char* name;
+  const char* file;
+  std::function<bool(Bytes&)> change;  // false when the file does not hold what it changes
+  std::vector<int> kinds;
+};
+
+class AcceptedAuxiliaryValue : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedAuxiliaryValue, RunsToTheUndamagedOutputs) {
+  const Accepted& p = GetParam();
+  const Bytes good = file_bytes(sweep_folder().file(p.file));
+  Bytes b = good;
+  ASSERT_TRUE(p.change(b)) << "the file does not hold what the case changes";
+  ASSERT_NE(b, good);
+  for (const int kind : p.kinds) {
+    const RunKind& k = kKinds[kind];
+    SCOPED_TRACE(k.name);
+    const SweepRun& want = undamaged(k);
+    ASSERT_EQ(want.rc, 0) << tail_of(want.out);
+    const SweepRun got = run_with(k.cmf, p.file, b);
+    EXPECT_EQ(got.rc, 0) << tail_of(got.out);
+    if (got.rc != 0) continue;
+    EXPECT_EQ(got.out.find(" %% "), std::string::npos) << tail_of(got.out);
+    const std::vector<testing::OutputDifference> d = testing::output_differences(want.outputs, got.outputs);
+    std::vector<std::string> shown;
+    for (const testing::OutputDifference& x : d) shown.push_back(x.shown());
+    EXPECT_TRUE(d.empty()) << testing::first_lines(shown, 12);
+  }
+}
+
+// The kinds of run by name.
+int kind(const char* name) {
+  for (int k = 0; k < kKindCount; ++k)
+    if (std::string(kKinds[k].name) == name) return k;
+  ADD_FAILURE() << "no kind of run " << name;
+  return 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AcceptedAuxiliaryValue,
+    ::testing::Values(
+        // A parameter read from BASEPAR (coefficient 25) marked to be read
+        // at the first step only: its READ is carried out once, and its
+        // values stay for every later step, also where the first step takes
+        // them from the BCV file.
+        Accepted{"ParameterReadAtTheFirstStepOnly", "novek.axt",
+                 [](Bytes& b) {
+                   unsigned char* md = table_entry(b, "CSMD", 25);
+                   unsigned char* mc = table_entry(b, "CSMC", 25);
+                   if (md == nullptr || mc == nullptr) return false;
+                   testing::put_i4(md, 1);
+                   testing::put_i4(mc, 1);
+                   return true;
+                 },
+                 {kind("FromEquationsAndBcv"), kind("Johansen"), kind("GraggTwoSteps")}},
+        // The first description of an interpreted submatrix whose first
+        // row index runs over REG (set 1) made to run over REGALL (set 13),
+        // a set of the same elements in the same order: the entries land
+        // on the same rows. (Description fields: the counts of row and
+        // inner indices at 51 and 55, then after their sum at 59 the
+        // indices' sets, the row indices' first.)
+        Accepted{"RowIndexOverASetOfTheSameElements", "novek.axs",
+                 [](Bytes& b) {
+                   const auto rs = testing::framed_records(b);
+                   for (size_t k = 0; k + 1 < rs.size(); ++k) {
+                     if (!testing::holds_text(b, rs[k], "    sf") || rs[k + 1].length < 67) continue;
+                     unsigned char* d = &b[rs[k + 1].at];
+                     if (std::memcmp(d + 5, "cf", 2) != 0 && std::memcmp(d + 5, "cn", 2) != 0) continue;
+                     if (testing::i4(d + 51) < 1 || testing::i4(d + 63) != 1) continue;
+                     testing::put_i4(d + 63, 13);
+                     return true;
+                   }
+                   return false;
+                 },
+                 {kind("Johansen"), kind("EquationsOnly")}},
+        // The headers of the Table file's READs in lower case: a header is
+        // the same whatever its letter case.
+        Accepted{"ReadHeadersInLowerCase", "novek.axt",
+                 [](Bytes& b) {
+                   bool changed = false;
+                   for (size_t e = 1; unsigned char* h = table_entry(b, "RDHD", e); ++e)
+                     for (size_t k = 0; k < 4; ++k)
+                       if (std::isupper(h[k])) h[k] = static_cast<unsigned char>(std::tolower(h[k])), changed = true;
+                   return changed;
+                 },
+                 {kind("GraggExtrapolated"), kind("EquationsOnly"), kind("NoIntermediateUpdates"),
+                  kind("FromEquationsAndBcv")}}),
+    [](const ::testing::TestParamInfo<Accepted>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace novek
