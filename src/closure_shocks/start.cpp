@@ -10,6 +10,7 @@
 #include "closure_shocks/statements.h"
 #include "closure_shocks/support.h"
 #include "cmdfile/access.h"
+#include "cmdfile/auxfiles.h"
 #include "files/filedigest.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/modelinfo.h"
@@ -481,6 +482,12 @@ void ENINI(ClosureStart& S, std::string& ERRMES) {
           if (!list_closure(S, E)) return;
           ENSUM(S.NCOMP, S.NROWS, S.NVAR, *S.EXPTR, valid, E);
           if (cs::err(E)) return PERET(NI);
+          // The counts required come from the model: name where it lies.
+          const std::string table = host::unit_full_name(aux_table_unit());
+          if (!table.empty() &&
+              !cs::say(NI, E, "\\n (The equations and variables of the linear system are those of the model's",
+                       "\\n  Auxiliary Table file\\n    '%t'.)", table))
+            return;
           return cs::raise(NI, "E - Error in batch mode", E);
         }
       } else {

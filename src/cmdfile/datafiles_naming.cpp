@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "cmdfile/access.h"
+#include "cmdfile/auxfiles.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/answers.h"
@@ -30,10 +31,15 @@ namespace dfiles {
 // The "not named" error: the first message names what, the second shows
 // the statement form FORM (with %t for the logical name).
 bool not_named(std::string_view what1, std::string_view what2, std::string_view s1, std::string_view form,
-               std::string_view lname, std::string_view fail, std::string& ERRMES) {
+               std::string_view lname, std::string_view fail, std::string& ERRMES, bool updated = false) {
   if (!say(kName, what1, what2, "\\x", s1, " ", " ", ERRMES)) return false;
   const std::string line = "\\n  \"" + std::string(form) + "\"";
   if (!say(kName, " (Put a statement of the form", line, "\\n in your Command file.)", lname, " ", " ", ERRMES))
+    return false;
+  // Which files are updated is the model's: say where it says so.
+  const std::string table = updated ? host::unit_full_name(aux_table_unit()) : std::string();
+  if (!table.empty() && !say(kName, " (The model's Auxiliary Table file\\n    '%t'", "\\n  says that the %s.)", "\\x",
+                             table, "data of this file are updated", " ", ERRMES))
     return false;
   return raise(kName, fail, ERRMES), false;
 }
@@ -186,7 +192,7 @@ bool Naming::set2(std::string& FINAME, std::string& ERRMES) {
       return false;
     if (!terminal && is_blank(afn(T, i, 2)))
       return not_named("\\n \\%\\% No name has been given to ", "updated data file with logical name '%t'.", lname(i),
-                       "updated file %t = <file_name> ;", lname(i), "E-One updated data file not named", ERRMES);
+                       "updated file %t = <file_name> ;", lname(i), "E-One updated data file not named", ERRMES, true);
     if (!set2_name(i, afn(T, i, 2), ERRMES)) return false;
   }
   if (R.TRMDAT != 0) {

@@ -25,6 +25,12 @@ Outcome step_vectors(Start& S, Run& R, std::string& E) {
   ClosureRun& C = S.closure;
   LoopState& L = R.ls;
   cover_variable_status(S);
+  // A run that settles no closure (it neither simulates nor has closure
+  // statements, but writes the Equations file) has no component
+  // exogenous, endogenous or shocked: its lists are empty.
+  const size_t nvar = S.CVNM.size();
+  for (std::vector<int32_t>* counts : {&C.EXPTR, &C.ENDPTR, &C.SHPTR})
+    if (counts->size() < nvar) counts->assign(nvar, 0);
   StepVectors A;
   A.NROWS = S.NROWS;
   A.NCOMP = S.NCOLS;

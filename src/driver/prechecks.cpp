@@ -33,23 +33,23 @@ void pass_by_test(int32_t unit, std::string& E) {
 }
 
 // The range tests from the record after MARKER to the record END, the
-// K-th checked by CHECK(the K-th coefficient of TESTED).
+// K-th checked by CHECK(the K-th coefficient of TESTED); W says what else
+// the walk does.
 template <class Check>
 bool range_tests(DataPhaseArgs& A, const char* marker, const char* end, const std::vector<int32_t>& tested,
-                 Check&& check, std::string& E) {
+                 Check&& check, StatementWalk W, std::string& E) {
   const int32_t axs = A.RW.AXSUN;
   // The run reads this part: a file without its marker is refused now, as
   // the step that looks for it would refuse it.
   POSFIL(axs, marker, E);
   if (err(E)) return false;
-  walk_statement_records(A.RW, A.RT, end,
-                         [&](int32_t k, std::string& e) {
-                           if (k < static_cast<int32_t>(tested.size()))
-                             check(tested[static_cast<size_t>(k)], e);
-                           else
-                             pass_by_test(axs, e);
-                         },
-                         E);
+  W.RANGE = [&](int32_t k, std::string& e) {
+    if (k < static_cast<int32_t>(tested.size()))
+      check(tested[static_cast<size_t>(k)], e);
+    else
+      pass_by_test(axs, e);
+  };
+  walk_statement_records(A.RW, A.RT, end, W, E);
   return !err(E);
 }
 
@@ -79,12 +79,15 @@ bool descriptions(Start& S, std::string& E) {
 }
 
 // The stream of the update after extrapolation as the subinterval KSUBIN
-// reads it.
-bool extrapolated_updates(Start& S, Run& R, int32_t ksubin, std::string& E) {
+// reads it, against the coefficients of formula(initial) data of the
+// ordinary stream.
+bool extrapolated_updates(Start& S, Run& R, int32_t ksubin, const std::vector<int32_t>& formula_initial,
+                          std::string& E) {
   UpdexArgs U;
   if (!updex_args(S, R, U, E)) return false;
   U.CHECK = true;
   U.KSUBIN = ksubin;
+  U.FORMULA_INITIAL = &formula_initial;
   KMUDEX(U, E);
   return !err(E);
 }
@@ -96,17 +99,25 @@ Outcome check_statement_records(Start& S, Run& R, DataPhaseArgs& A, std::string&
   const ModelTables& T = model_tables();
   const char rtupd = S.method.RTUPD, rtini = S.method.RTINI;
   const int32_t axs = S.units.axs;
+  // A run whose preliminary step takes its sets from an existing BCV file
+  // reads its SET and SUBSET statements first at a later step.
+  StatementWalk data;
+  data.SETS = !K.first_data;
   if (K.data_range_tests() &&
       !range_tests(A, "BCBC", "BEQS", fm::range_tested(),
-                   [&](int32_t c, std::string& e) { fm::check_range(c, axs, T, rtupd, rtini, e); }, E))
+                   [&](int32_t c, std::string& e) { fm::check_range(c, axs, T, rtupd, rtini, e); }, data, E))
     return Outcome::Error;
   if (K.descriptions() && !descriptions(S, E)) return Outcome::Error;
+  std::vector<int32_t> formula_initial;
+  StatementWalk update;
+  update.FORMULA_INITIAL = &formula_initial;
   if (K.updates &&
       !range_tests(A, "BUPD", "BUDX", ud::range_tested(),
-                   [&](int32_t n, std::string& e) { ud::check_range(n, axs, T, rtupd, rtini, e); }, E))
+                   [&](int32_t n, std::string& e) { ud::check_range(n, axs, T, rtupd, rtini, e); }, update, E))
     return Outcome::Error;
-  if (K.extrapolated_last && !extrapolated_updates(S, R, R.ls.NSUBIN, E)) return Outcome::Error;
-  if (K.extrapolated_earlier && !extrapolated_updates(S, R, 1, E)) return Outcome::Error;
+  if (K.extrapolated_last && !extrapolated_updates(S, R, R.ls.NSUBIN, formula_initial, E))
+    return Outcome::Error;
+  if (K.extrapolated_earlier && !extrapolated_updates(S, R, 1, formula_initial, E)) return Outcome::Error;
   return Outcome::GoOn;
 }
 

@@ -159,7 +159,7 @@ DataHooks data_hooks(Start& S, const std::vector<DataGroupDriver>& groups) {
     if (R.sw.DOUD != 0 && R.data.UPDCHK == 0) {
       R.data.UPDCHK = 1;
       DataPhaseArgs& A = data_args(S, R);
-      check_update_statements(A.RW, A.RT, E);
+      check_update_statements(A.RW, A.RT, nullptr, E);
       if (err(E)) return Outcome::Error;
     }
     POSFIL(S.units.axs, "BCBC", E);
@@ -373,6 +373,11 @@ Outcome storage_layout(Start& S, Run& R, std::string& E) {
     WQTO2("\\n Is count mismatch between some features of the", "\\n  Equations file being used and the Auxiliary file.",
           "", "", 0, 0, E);
     if (err(E)) return Outcome::Error;
+    files_disagree(S.units.equations, "Equations file", aux_table_unit(), "Auxiliary Table file",
+                   "it holds a system of " + std::to_string(q.nrows) + " rows, " + std::to_string(q.ncptr) +
+                       " columns and " + std::to_string(q.nvar) + " variables, where the Auxiliary files make one of " +
+                       std::to_string(Z.ROWS) + " rows, " + std::to_string(Z.COLS) + " columns and " +
+                       std::to_string(T.NCVTP) + " variables");
     E = "E-Eq file not compatible with Auxiliary files";
     R.raised = true;
     return Outcome::Error;
@@ -437,7 +442,7 @@ Outcome check_update_once(Start& S, Run& R, std::vector<int32_t>* written, std::
   if (R.data.UPDCHK != 0) return Outcome::GoOn;
   R.data.UPDCHK = 1;
   DataPhaseArgs& A = data_args(S, R);
-  check_update_statements(A.RW, A.RT, E, written);
+  check_update_statements(A.RW, A.RT, written, E);
   return err(E) ? Outcome::Error : Outcome::GoOn;
 }
 

@@ -188,7 +188,8 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
                                {A.g(5), 0},       {A.g(6), 0},       {A.g(7), T.MMNRD},  {A.g(8), 0},
                                {A.g(9), 0},       {A.g(10), T.MMVSTN}, {A.g(11), T.MMESTN}, {A.g(12), T.MMCSTN},
                                {A.g(13), 0},      {A.g(14), 0},      {A.B3[0], 0},       {A.B3[1], 0},
-                               {A.B3[2], T.MMCSMV}, {A.b(9), 0},     {A.b(11), 0}};
+                               {A.B3[2], T.MMCSMV}, {A.b(9), 0},     {A.b(11), 0},      {A.h(1), 0},
+                               {A.h(2), 0},       {A.h(3), 0},       {A.h(4), 0}};
   // Each thing counted takes at least a byte of the Auxiliary files: a
   // count beyond what is left of them is damage, and sizes no tables.
   const int64_t aux_bytes = host::unit_bytes_left(S.units.axs) + host::unit_bytes_left(S.units.axt);

@@ -53,6 +53,26 @@ bool refuse(std::string_view what, int32_t value, std::string_view error, std::s
 constexpr std::string_view kFormat = "E-Interpreted submatrix description out of range";
 constexpr std::string_view kOutOfStep = "E-Interpreted submatrices out of step";
 
+// A description whose loops make GOT rows (or columns) where the model's
+// tables give its equation (variable) WANT: the Statement file's
+// description and the Table file's tables disagree, and both are named.
+bool refuse_size(const InterpretedContext& C, std::string_view what, int64_t got, int64_t want, std::string& ERRMES) {
+  WQTO2(R"(\n \%\% The description of an interpreted submatrix %t)", " (value %i).",
+        "does not match the " + std::string(what), " ", static_cast<int32_t>(std::clamp<int64_t>(got, INT32_MIN, INT32_MAX)),
+        0, ERRMES);
+  if (is_error(ERRMES)) {
+    PERET(kName);
+    return false;
+  }
+  aux_files_disagree(C.AXSUN,
+                     "a description of an interpreted submatrix has " + std::to_string(got) + " " +
+                         std::string(what.substr(0, what.find(' '))),
+                     "the Table file's tables give the " + std::string(what) + " as " + std::to_string(want));
+  ERRMES = std::string(kOutOfStep);
+  PERETM(kName, ERRMES);
+  return false;
+}
+
 // Reads the integers of a list whose length has been checked.
 bool read_list(StmtRecord& r, int32_t n, int32_t* out) {
   if (r.at + 4 * static_cast<size_t>(n) > r.b.size()) return false;
@@ -181,7 +201,7 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
     x.loop[static_cast<size_t>(slot)] = C.SSZ[d.sets[static_cast<size_t>(j)] - 1];
     if (j < d.n1) rows *= x.loop[static_cast<size_t>(slot)];
   }
-  if (rows != S.EQSZ) return refuse("does not match the rows of its equation", static_cast<int32_t>(rows), kOutOfStep, ERRMES);
+  if (rows != S.EQSZ) return refuse_size(C, "rows of its equation", rows, S.EQSZ, ERRMES);
   int64_t cols = 1;
   for (int32_t a = 0; a < d.nv; ++a) {
     if (!check_set(C, d.vset[static_cast<size_t>(a)], ERRMES)) return false;
@@ -195,7 +215,7 @@ bool extents(const InterpretedContext& C, const InterpretedCall& S, const Descri
     x.vstride[static_cast<size_t>(a)] = cols;
     cols *= dim;
   }
-  if (cols != S.VCSZ) return refuse("does not match the components of its variable", static_cast<int32_t>(cols), kOutOfStep, ERRMES);
+  if (cols != S.VCSZ) return refuse_size(C, "components of its variable", cols, S.VCSZ, ERRMES);
   if (!coefficient) return true;
   if (S.COEF == nullptr) return refuse("has no coefficient array", 0, kFormat, ERRMES);
   int64_t stride = 1;

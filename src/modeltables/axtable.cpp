@@ -9,6 +9,7 @@
 
 #include "cmdfile/auxfiles.h"
 #include "files/headerarray/haarrays.h"
+#include "files/headerarray/hafile.h"
 #include "modeltables/fields.h"
 #include "modeltables/checks.h"
 #include "modules/stores.h"
@@ -71,9 +72,21 @@ struct TableReader {
     PERET(routine);
     return false;
   }
+  // Table TAG, of DTYPE, has the n entries (or rows) that a count of the
+  // Statement file gives it: a table of another size may be either file's
+  // damage. A table that is missing or of another type is left to its reader.
+  bool sized(const char* tag, const char* dtype, int32_t n) {
+    std::string type, ln;
+    int32_t rows = 0, cols = 0, found = 0;
+    FNDARR(unit, tag, type, rows, cols, ln, found, ERRMES);
+    if (!fail()) return false;
+    if (found == 0 || type != dtype || rows == n) return true;
+    return count_error(tag, rows, n);
+  }
   // n strings of len characters into the first n entries of a table of
   // capacity cap.
   bool strings(const char* tag, int32_t n, int32_t cap, int32_t len, std::vector<std::string>& dest) {
+    if (!sized(tag, "1C", n)) return false;
     std::string ln;
     GETCVC(unit, tag, dest, std::min<int32_t>(cap, static_cast<int32_t>(dest.size())), 1, n, len, ln, ERRMES);
     return fail();
@@ -87,6 +100,7 @@ struct TableReader {
   }
   // rows x cols integers into a table of cap rows and cols columns.
   bool ints(const char* tag, int32_t rows, int32_t cap, int32_t cols, std::vector<int32_t>& dest) {
+    if (!sized(tag, "2I", rows)) return false;
     std::string ln;
     int64_t room = static_cast<int64_t>(dest.size()) / std::max(cols, 1);
     GETIMC(unit, tag, std::span<int32_t>(dest), static_cast<int32_t>(std::min<int64_t>(cap, room)), cols, rows, cols, ln,
@@ -94,18 +108,34 @@ struct TableReader {
     return fail();
   }
   // Each of the first n entries lies in lo..hi (or is one of the extra
-  // values allowed).
+  // values allowed), hi a count of the model the Statement file gives.
   bool range(const char* tag, const int32_t* v, int32_t n, int32_t lo, int32_t hi,
              std::initializer_list<int32_t> also = {}) {
+    return within(tag, v, n, lo, hi, also, true);
+  }
+  // The same where the bounds are the table's own.
+  bool own_range(const char* tag, const int32_t* v, int32_t n, int32_t lo, int32_t hi) {
+    return within(tag, v, n, lo, hi, {}, false);
+  }
+  bool within(const char* tag, const int32_t* v, int32_t n, int32_t lo, int32_t hi, std::initializer_list<int32_t> also,
+              bool counted) {
     for (int32_t k = 0; k < n; ++k) {
       int32_t x = v[k];
       if (x >= lo && x <= hi) continue;
       if (std::find(also.begin(), also.end(), x) != also.end()) continue;
-      aux_range_error("Auxiliary Table", tag, k + 1, x, lo, hi, ERRMES);
-      PERETM(routine, ERRMES);
-      return false;
+      return out_of_range(tag, k + 1, x, lo, hi, counted);
     }
     return true;
+  }
+  // Entry ENTRY of table TAG holds X, outside lo..hi: beyond a count the
+  // Statement file gives (COUNTED), both files are named.
+  bool out_of_range(const char* tag, int32_t entry, int32_t x, int32_t lo, int32_t hi, bool counted) {
+    if (counted && x > hi)
+      aux_counted_range_error(unit, tag, entry, x, lo, hi, ERRMES);
+    else
+      aux_range_error("Auxiliary Table", tag, entry, x, lo, hi, ERRMES);
+    PERETM(routine, ERRMES);
+    return false;
   }
   // Each of the first n entries of a table of letters is one of KNOWN;
   // WHAT says which the file may hold.
@@ -141,12 +171,17 @@ struct TableReader {
     PERETM(routine, ERRMES);
     return false;
   }
-  // The first n entries add up to total (the length of a list they index).
+  // The first n entries add up to total (the length of a list they index,
+  // which the Statement file gives).
   bool sums_to(const char* tag, const std::vector<int32_t>& v, int32_t n, int32_t total) {
     int64_t s = 0;
     for (int32_t k = 0; k < n; ++k) s += v[static_cast<size_t>(k)];
     if (s == total) return true;
-    aux_count_error("Auxiliary Table", tag, s, total, ERRMES);
+    return count_error(tag, s, total);
+  }
+  // Table TAG counts GOT of what the Statement file counts WANT.
+  bool count_error(const char* tag, int64_t got, int64_t want) {
+    aux_counted_count_error(unit, tag, got, want, ERRMES);
     PERETM(routine, ERRMES);
     return false;
   }
@@ -194,7 +229,7 @@ bool arg_lists(TableReader& r, const char* counts_tag, int32_t n, int32_t cap, s
                int32_t total, const char* list_tag, int32_t list_cap, std::vector<int32_t>& list, int32_t numst,
                std::vector<int32_t>& pos) {
   if (!r.ints(counts_tag, n, cap, 1, counts)) return false;
-  if (!r.range(counts_tag, ptr(counts), n, 0, 7)) return false;
+  if (!r.own_range(counts_tag, ptr(counts), n, 0, 7)) return false;
   if (!r.sums_to(counts_tag, counts, n, total)) return false;
   if (!r.ints(list_tag, total, list_cap, 1, list)) return false;
   if (!r.range(list_tag, ptr(list), total, 1, numst)) return false;
@@ -327,9 +362,12 @@ bool statement_lists(TableReader& r, const ModelTables& T) {
     // these kinds to place the closure after the last of them.)
     if ((kind == "st" && sets > m.NUMST) || (kind == "ss" && subsets > m.NUMSS)) {
       const bool set = kind == "st";
-      const std::string what = std::string(set ? "a SET" : "a SUBSET") + " statement beyond the model's " +
-                               std::to_string(set ? m.NUMST : m.NUMSS) + (set ? " sets" : " subsets");
-      return r.value_error("IGTP", i, kind, what.c_str());
+      aux_counts_disagree(r.unit, table_holds("IGTP", i, kind) + ", a " + (set ? "SET" : "SUBSET") +
+                                      " statement beyond the model's " + std::to_string(set ? m.NUMST : m.NUMSS) +
+                                      (set ? " sets" : " subsets"));
+      r.ERRMES = "E-Unexpected IGTP";
+      PERETM(r.routine, r.ERRMES);
+      return false;
     }
     if (((kind == "wr" || kind == "ds") && n != 1) || (kind == "zd" && n > 1) || (kind == "fm" && n < 1)) {
       aux_count_error("Auxiliary Table", "NCSR", n, 1, r.ERRMES);
@@ -341,19 +379,12 @@ bool statement_lists(TableReader& r, const ModelTables& T) {
       const bool ok = (c >= 1 && c <= T.NUMCS) || (c == 0 && j == 1 && kind == "wr") ||
                       (c == -1 && ((j == 1 && kind == "fm") || (j == 2 && kind == "rd"))) ||
                       (c == -100 && j == 1 && kind == "fm");
-      if (!ok) {
-        aux_range_error("Auxiliary Table", "CSRI", p + j, c, 1, T.NUMCS, r.ERRMES);
-        PERETM(r.routine, r.ERRMES);
-        return false;
-      }
+      if (!ok) return r.out_of_range("CSRI", p + j, c, 1, T.NUMCS, true);
     }
     p += n;
   }
   if (reads != T.NUMRD || writes != m.NUMWR) {
-    aux_count_error("Auxiliary Table", "IGTP", reads != T.NUMRD ? reads : writes, reads != T.NUMRD ? T.NUMRD : m.NUMWR,
-                    r.ERRMES);
-    PERETM(r.routine, r.ERRMES);
-    return false;
+    return r.count_error("IGTP", reads != T.NUMRD ? reads : writes, reads != T.NUMRD ? T.NUMRD : m.NUMWR);
   }
   return true;
 }
@@ -372,7 +403,9 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   TableReader r{AXTUN, N, ERRMES};
 
   std::vector<std::string> dtxt(1, blanks(40));
-  if (!r.strings("DTXT", 1, 1, 40, dtxt)) return;
+  std::string ln;
+  GETCVC(AXTUN, "DTXT", dtxt, 1, 1, 1, 40, ln, ERRMES);
+  if (!r.fail()) return;
   T.DTXT = dtxt[0];
   if (!r.strings("IGTP", m.NUMIG, m.MMNIG, 2, m.IGTP.v)) return;
   if (!r.each("IGTP", m.IGTP.v, m.NUMIG, is_kind, "not a statement kind")) return;
@@ -429,7 +462,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.strings("STNM", m.NUMST, m.MMNST, 12, m.STNM.v)) return;
     if (!r.each("STNM", m.STNM.v, m.NUMST, is_name, "not a set name")) return;
     if (!r.ints("SZUB", m.NUMST, m.MMNST, 1, m.SZUB.v)) return;
-    if (!r.range("SZUB", m.SZUB.data(), m.NUMST, 0, INT32_MAX)) return;
+    if (!r.own_range("SZUB", m.SZUB.data(), m.NUMST, 0, INT32_MAX)) return;
     if (!r.ints("ELAD", m.NUMST, m.MMNST, 1, m.ELAD.v)) return;
     if (!r.strings("STLB", m.NUMST, m.MMNST, 80, m.STLB.v)) return;
     if (!r.each("STLB", m.STLB.v, m.NUMST, is_label, "which holds a control character")) return;
@@ -493,7 +526,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
     if (!r.codes("FLSP", buf, T.NUMFL, kSeparators, "not a separator")) return;
     std::copy(buf.begin(), buf.begin() + T.NUMFL, m.FLSPSP.v.begin());
     if (!r.ints("FLDR", T.NUMFL, m.MMNFL, 1, m.FLRLS.v)) return;
-    if (!r.range("FLDR", m.FLRLS.data(), T.NUMFL, 0, (INT32_MAX - 1) / 16)) return;
+    if (!r.own_range("FLDR", m.FLRLS.data(), T.NUMFL, 0, (INT32_MAX - 1) / 16)) return;
   }
   {
     std::string buf(static_cast<size_t>(std::max(m.MMNFL, 0)), ' ');
@@ -504,7 +537,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
 
   if (T.NUMRD > 0) {
     if (!r.ints("RDDR", T.NUMRD, T.MMNRD, 1, T.RDDR)) return;
-    if (!r.range("RDDR", ptr(T.RDDR), T.NUMRD, 0, INT32_MAX)) return;
+    if (!r.own_range("RDDR", ptr(T.RDDR), T.NUMRD, 0, INT32_MAX)) return;
     if (!r.ints("RDFN", T.NUMRD, T.MMNRD, 1, T.RDFLN)) return;
     if (!r.range("RDFN", ptr(T.RDFLN), T.NUMRD, -1, T.NUMFL)) return;
     if (!r.ints("RDAG", T.NUMRD, T.MMNRD, 7, T.RDAG)) return;
@@ -521,22 +554,14 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
       int32_t n = m.NCSRIG(i);
       if (m.IGTP(i) == "rd") {
         ++k;
-        if (k > T.NUMRD) {
-          aux_count_error("Auxiliary Table", "IGTP", k, T.NUMRD, ERRMES);
-          PERETM(N, ERRMES);
-          return;
-        }
+        if (k > T.NUMRD) return (void)r.count_error("IGTP", k, T.NUMRD);
         int32_t c = n > 0 ? m.CSRIG(p + 1) : 0;
         T.RDCSNO[static_cast<size_t>(k - 1)] = c;
         if (!r.range("CSRI", &c, 1, 1, T.NUMCS)) return;
       }
       p += n;
     }
-    if (k != T.NUMRD) {
-      aux_count_error("Auxiliary Table", "IGTP", k, T.NUMRD, ERRMES);
-      PERETM(N, ERRMES);
-      return;
-    }
+    if (k != T.NUMRD) return (void)r.count_error("IGTP", k, T.NUMRD);
     if (!read_patterns(r, T)) return;
     if (!files_in_use(r, "RDFN", ptr(T.RDFLN), T.NUMRD)) return;
   }
@@ -549,8 +574,7 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   for (int32_t k = 0; k < m.NUMTR; ++k) {
     const int32_t to = m.TRFLN2.data()[k];
     if (to == -m.TRFLN1.data()[k] || (to >= 1 && to <= T.NUMFL)) continue;
-    aux_range_error("Auxiliary Table", "TRF2", k + 1, to, 1, T.NUMFL, ERRMES);
-    return PERETM(N, ERRMES);
+    return (void)r.out_of_range("TRF2", k + 1, to, 1, T.NUMFL, true);
   }
   if (!r.strings("TRHD", m.NUMTR, m.MMNTR, 4, m.TRHD.v)) return;
   if (!r.each("TRHD", m.TRHD.v, m.NUMTR, is_header, "not a header")) return;
@@ -660,11 +684,9 @@ void KMRXT2(int32_t AXTUN, std::string_view KIND, bool DOEQ, bool DOSIM, ModelTa
         in_system += T.VCST[static_cast<size_t>(v)] == 'c';
         solved += T.VCST[static_cast<size_t>(v)] == 'c' || T.VCST[static_cast<size_t>(v)] == 'b';
       }
-      if (in_system != T.NCVTP || solved != T.NBVTP) {
-        aux_count_error("Auxiliary Table", "VCST", in_system != T.NCVTP ? in_system : solved,
-                        in_system != T.NCVTP ? T.NCVTP : T.NBVTP, ERRMES);
-        return PERETM(N, ERRMES);
-      }
+      if (in_system != T.NCVTP || solved != T.NBVTP)
+        return (void)r.count_error("VCST", in_system != T.NCVTP ? in_system : solved,
+                                   in_system != T.NCVTP ? T.NCVTP : T.NBVTP);
       if (!r.letters("CVTP", T.NCVTP, T.MMNVC, T.CVTP)) return;
       if (!r.codes("CVTP", T.CVTP, T.NCVTP, "pcn", "none of 'p', 'c' and 'n'")) return;
       if (!r.letters("BVTP", T.NBVTP, T.MMNVC, T.BVTP)) return;

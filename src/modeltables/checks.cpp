@@ -19,24 +19,54 @@ int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 
 void name_aux_file(std::string_view FILE) {
   name_unit_file(FILE == "Auxiliary Table" ? aux_table_unit() : aux_statement_unit(), 0);
 }
-}  // namespace
 
-void aux_range_error(std::string_view FILE, std::string_view TAG, int32_t ENTRY, int64_t VALUE, int64_t LO,
-                     int64_t HI, std::string& ERRMES) {
+// The Statement file's head and table TAG of the Table file on AXTUN
+// named as disagreeing.
+void counts_disagree(int32_t AXTUN, std::string_view TAG) {
+  aux_counts_disagree(AXTUN, "the Table file's table '" + std::string(TAG) + "' does not fit them");
+}
+
+void range_lines(std::string_view FILE, std::string_view TAG, int32_t ENTRY, int64_t VALUE, int64_t LO, int64_t HI) {
   std::string e;
   WQTOG('t', 0, R"(\n \%\% Entry %i of table '%t' of the %t file)", " holds %i,",
         R"(\x)", TAG, FILE, " ", ENTRY, clamp32(VALUE), 0.0f, 0.0f, e);
   WQTO2("   which is outside the range %i to %i of that table.", R"(\x)", " ", " ", clamp32(LO), clamp32(HI), e);
-  name_aux_file(FILE);
-  ERRMES = "E-Auxiliary file value out of range";
 }
 
-void aux_count_error(std::string_view FILE, std::string_view TAG, int64_t GOT, int64_t WANT, std::string& ERRMES) {
+void count_lines(std::string_view FILE, std::string_view TAG, int64_t GOT, int64_t WANT) {
   std::string e;
   WQTOG('t', 0, R"(\n \%\% Table '%t' of the %t file)", R"(\n   gives %i entries)", " where %i are expected.", TAG, FILE,
         " ", clamp32(GOT), clamp32(WANT), 0.0f, 0.0f, e);
+}
+
+constexpr const char* kOutOfRange = "E-Auxiliary file value out of range";
+constexpr const char* kCountsDisagree = "E-Auxiliary file counts do not agree";
+}  // namespace
+
+void aux_range_error(std::string_view FILE, std::string_view TAG, int32_t ENTRY, int64_t VALUE, int64_t LO,
+                     int64_t HI, std::string& ERRMES) {
+  range_lines(FILE, TAG, ENTRY, VALUE, LO, HI);
   name_aux_file(FILE);
-  ERRMES = "E-Auxiliary file counts do not agree";
+  ERRMES = kOutOfRange;
+}
+
+void aux_count_error(std::string_view FILE, std::string_view TAG, int64_t GOT, int64_t WANT, std::string& ERRMES) {
+  count_lines(FILE, TAG, GOT, WANT);
+  name_aux_file(FILE);
+  ERRMES = kCountsDisagree;
+}
+
+void aux_counted_range_error(int32_t AXTUN, std::string_view TAG, int32_t ENTRY, int64_t VALUE, int64_t LO,
+                             int64_t HI, std::string& ERRMES) {
+  range_lines("Auxiliary Table", TAG, ENTRY, VALUE, LO, HI);
+  counts_disagree(AXTUN, TAG);
+  ERRMES = kOutOfRange;
+}
+
+void aux_counted_count_error(int32_t AXTUN, std::string_view TAG, int64_t GOT, int64_t WANT, std::string& ERRMES) {
+  count_lines("Auxiliary Table", TAG, GOT, WANT);
+  counts_disagree(AXTUN, TAG);
+  ERRMES = kCountsDisagree;
 }
 
 void aux_value_error(int32_t UNIT, std::string_view TAG, int32_t ENTRY, std::string_view VALUE, std::string_view WHAT,
@@ -44,6 +74,11 @@ void aux_value_error(int32_t UNIT, std::string_view TAG, int32_t ENTRY, std::str
   damaged_unit_file(UNIT, "entry " + std::to_string(ENTRY) + " of its table '" + std::string(TAG) + "' holds '" +
                               shown_text(trim_right(VALUE)) + "', " + std::string(WHAT));
   ERRMES = "E-Unexpected " + std::string(TAG);
+}
+
+void aux_counts_disagree(int32_t AXTUN, std::string_view TABLE) {
+  files_disagree(aux_statement_unit(), "Auxiliary Statement file", AXTUN, "Auxiliary Table file",
+                 "its head gives the counts of the model, where " + std::string(TABLE));
 }
 
 void aux_files_disagree(int32_t AXSUN, std::string_view STATEMENT, std::string_view TABLE) {

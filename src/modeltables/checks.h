@@ -19,12 +19,27 @@ void aux_range_error(std::string_view FILE, std::string_view TAG, int32_t ENTRY,
 // where the file's head says WANT; ERRMES "E-Auxiliary file counts do not agree".
 void aux_count_error(std::string_view FILE, std::string_view TAG, int64_t GOT, int64_t WANT, std::string& ERRMES);
 
+// The same two for a table of the Auxiliary Table file on AXTUN whose
+// bound (HI, WANT) is a count of the model that the Statement file's head
+// gives to size the Table file's tables: either file may be the damaged
+// one, and both are named as disagreeing.
+void aux_counted_range_error(int32_t AXTUN, std::string_view TAG, int32_t ENTRY, int64_t VALUE, int64_t LO,
+                             int64_t HI, std::string& ERRMES);
+void aux_counted_count_error(int32_t AXTUN, std::string_view TAG, int64_t GOT, int64_t WANT, std::string& ERRMES);
+
 // " %% The file '<name>' is damaged: entry ENTRY of its table 'TAG' holds
 // '<VALUE>', <WHAT>." for the Auxiliary file on UNIT, VALUE without its
 // trailing blanks and as the terminal shows texts (shown_text); ERRMES
 // "E-Unexpected TAG".
 void aux_value_error(int32_t UNIT, std::string_view TAG, int32_t ENTRY, std::string_view VALUE, std::string_view WHAT,
                      std::string& ERRMES);
+
+// The head of the Auxiliary Statement file, whose counts of the model
+// size the tables of the Auxiliary Table file on AXTUN, and that file
+// disagree: " %% The Auxiliary Statement file '<name>' and the Auxiliary
+// Table file '<name>' disagree: its head gives the counts of the model,
+// where <TABLE>."
+void aux_counts_disagree(int32_t AXTUN, std::string_view TABLE);
 
 // The Auxiliary Statement file on AXSUN and the Auxiliary Table file
 // disagree, and either may be the damaged one: " %% The Auxiliary

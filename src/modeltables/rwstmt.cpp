@@ -15,6 +15,7 @@
 #include "modeltables/flags.h"
 #include "modeltables/records.h"
 #include "modeltables/rwengine.h"
+#include "modeltables/sets.h"
 #include "modules/stores.h"
 #include "storage/shapes.h"
 #include "modules/workarrays.h"
@@ -787,32 +788,53 @@ void KMSCRS(RwStep& S, RwTables& R, int32_t NSTMT, std::span<float> RCOW, std::s
   }
 }
 
-void walk_statement_records(RwStep& S, RwTables& R, std::string_view END,
-                            const std::function<void(int32_t, std::string&)>& RANGE, std::string& ERRMES,
-                            std::vector<int32_t>* WRITTEN) {
+void walk_statement_records(RwStep& S, RwTables& R, std::string_view END, const StatementWalk& W,
+                            std::string& ERRMES) {
   StatementsFrom statements(S.AXSUN);
   ReadingUnit reading(S.AXSUN);
   // The records are those of the Statement file, whatever the step's
   // statements came from last.
   const int32_t extra = S.EXTRA;
   S.EXTRA = 0;
-  int32_t tests = 0;
+  int32_t tests = 0, sets = 0, subsets = 0;
   while (true) {
     StmtRecord r;
     if (!read_stmt_record(S.AXSUN, r, kEngine, ERRMES)) break;
     if (r.b.size() == END.size() && r.text_at(0, END.size()) == END) break;
+    // A marker: four blanks and its kind (a data statement's with its
+    // number); the other records between them are passed by.
+    if ((r.b.size() != 6 && r.b.size() != 10) || r.text_at(0, 4) != "    ") continue;
+    const std::string kind = r.text_at(4, 2);
+    const bool data = kind == "wr" || kind == "wm" || kind == "rd" || kind == "ds";
+    if (r.b.size() == 10 ? !data : kind != "cv" && kind != "st" && kind != "ss") {
+      damaged_unit_file(S.AXSUN, "a record of it is not the one its earlier records announce");
+      raised("E-Unexpected statement marker", ERRMES);
+      break;
+    }
     // A range test: its marker, then its record, both read by RANGE.
-    if (RANGE && r.b.size() == 6 && r.text_at(0, 6) == "    cv") {
+    if (W.RANGE && kind == "cv") {
       if (!step_back(S.AXSUN, 1, kEngine, ERRMES)) break;
-      RANGE(tests++, ERRMES);
+      W.RANGE(tests++, ERRMES);
       if (is_error(ERRMES)) break;
       continue;
     }
-    // The first record of a data statement: four blanks, its kind and its
-    // number; the other records between them are passed by.
-    if (r.b.size() != 10 || r.text_at(0, 4) != "    ") continue;
-    const std::string kind = r.text_at(4, 2);
-    if (kind != "wr" && kind != "wm" && kind != "rd" && kind != "ds") continue;
+    // A SET or SUBSET statement as a later step reads it: its records
+    // checked, nothing carried out.
+    if (W.SETS && (kind == "st" || kind == "ss")) {
+      if (!step_back(S.AXSUN, 1, kEngine, ERRMES)) break;
+      const int32_t prelim = KMRUN.PRELIM;
+      KMRUN.PRELIM = 0;
+      ReadFile none;
+      int32_t setno = ++(kind == "st" ? sets : subsets);
+      if (kind == "st")
+        SSST("km", S.AXSUN, setno, none, false, false, ERRMES);
+      else
+        KMNISS("km", S.AXSUN, setno, none, ERRMES);
+      KMRUN.PRELIM = prelim;
+      if (is_error(ERRMES)) break;
+      continue;
+    }
+    if (!data) continue;
     if (!step_back(S.AXSUN, 1, kEngine, ERRMES)) break;
     DataStmt st;
     KMSCRR(S.AXSUN, R.T.NUMFL, 0, st, ERRMES);
@@ -824,12 +846,15 @@ void walk_statement_records(RwStep& S, RwTables& R, std::string_view END,
     }
     Stmt x{S, R, st, {}};
     if (!statement_ok(x, ERRMES)) break;
-    if (WRITTEN && st.UPDMOD != 0 && st.CSNO > 0) WRITTEN->push_back(st.CSNO);
+    if (st.UPDMOD != 0 && st.CSNO > 0) {
+      if (W.WRITTEN) W.WRITTEN->push_back(st.CSNO);
+      if (W.FORMULA_INITIAL && st.INITLT == 'n') W.FORMULA_INITIAL->push_back(st.CSNO);
+    }
   }
   S.EXTRA = extra;
 }
 
-void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES, std::vector<int32_t>* WRITTEN) {
+void check_update_statements(RwStep& S, RwTables& R, std::vector<int32_t>* WRITTEN, std::string& ERRMES) {
   StatementsFrom statements(S.AXSUN);
   ReadingUnit reading(S.AXSUN);
   // A file without the update's marker has nothing to check here: the
@@ -837,7 +862,9 @@ void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES, std::v
   int32_t found = 0;
   PSFILS(S.AXSUN, "BUPD", found, ERRMES);
   if (failed_here(ERRMES) || found == 0) return;
-  walk_statement_records(S, R, "BUDX", nullptr, ERRMES, WRITTEN);
+  StatementWalk W;
+  W.WRITTEN = WRITTEN;
+  walk_statement_records(S, R, "BUDX", W, ERRMES);
 }
 
 void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES) {

@@ -79,25 +79,36 @@ struct RwTables {
 // runs, and the values of a READ are copied back.
 void SSSCRS(RwStep& S, RwTables& R, std::string& ERRMES);
 
+// What a walk of the Statement file's records does beside checking them.
+struct StatementWalk {
+  // At each range test (the marker "cv") the unit is left at the marker and
+  // RANGE is called with the number of the test in the walk (0 first), to
+  // read the test's two records; without it the tests are passed by.
+  std::function<void(int32_t, std::string&)> RANGE;
+  // Receive the number of the coefficient of each update-mode write, and
+  // of each such write of formula(initial) data (INITLT "n").
+  std::vector<int32_t>* WRITTEN = nullptr;
+  std::vector<int32_t>* FORMULA_INITIAL = nullptr;
+  // The SET and SUBSET statements read and checked as a step after the
+  // preliminary one reads them (for a run whose preliminary step takes its
+  // sets from an existing BCV file, so that no step has read them yet);
+  // else passed by.
+  bool SETS = false;
+};
+
 // Reads the Statement file on S.AXSUN from its position to the record END
 // (as "BEQS" or "BUDX"): every data statement is read and checked as the
-// engine reads and checks it when it meets the statement, and at each
-// range test (the marker "cv") the unit is left at the marker and RANGE is
-// called with the number of the test in the walk (0 first), to read the
-// test's two records; without RANGE the tests are passed by. Nothing is
-// carried out. WRITTEN, when given, receives the number of each coefficient
-// an update-mode write among the records writes.
-void walk_statement_records(RwStep& S, RwTables& R, std::string_view END,
-                            const std::function<void(int32_t, std::string&)>& RANGE, std::string& ERRMES,
-                            std::vector<int32_t>* WRITTEN = nullptr);
+// engine reads and checks it when it meets the statement; a marker of no
+// kind these parts hold is refused as damage. Nothing is carried out.
+void walk_statement_records(RwStep& S, RwTables& R, std::string_view END, const StatementWalk& W,
+                            std::string& ERRMES);
 
 // Reads the data statements of the update (after the marker "BUPD", up to
 // "BUDX") from S.AXSUN and checks them as the engine does when it meets
 // them, so that a damaged one is refused before the run computes. Nothing
 // is carried out; the unit is left inside the file. WRITTEN, when given,
 // receives the number of each coefficient a write of the update writes.
-void check_update_statements(RwStep& S, RwTables& R, std::string& ERRMES,
-                             std::vector<int32_t>* WRITTEN = nullptr);
+void check_update_statements(RwStep& S, RwTables& R, std::vector<int32_t>* WRITTEN, std::string& ERRMES);
 
 // The engine for NSTMT statements. RCOW is the buffer of a coefficient kept
 // on the coefficient work file.

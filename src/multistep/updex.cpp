@@ -350,6 +350,18 @@ struct State {
            s <= A.STELST->extent();
   }
 
+  // Whether the ordinary update stream writes the coefficient NAME as
+  // formula(initial) data (INITLT "n"), which the last step of the last
+  // subinterval does not write to the passes' files (but to the file of
+  // updated formula(initial) data).
+  bool formula_initial(const std::string& name) {
+    int32_t found = 0, c = 0;
+    std::string e;
+    GICFD(name, *A.CSNM, 1, std::min<int32_t>(A.NUMCS, static_cast<int32_t>(A.CSNM->size())), found, c, e);
+    return !is_error(e) && found && std::find(A.FORMULA_INITIAL->begin(), A.FORMULA_INITIAL->end(), c) !=
+                                        A.FORMULA_INITIAL->end();
+  }
+
   bool wr() {
     const bool pending = cv;
     cv = false;
@@ -413,6 +425,15 @@ struct State {
     // "y" is not "y".
     if (!flag_letter(type) || !statement_letter(StmtLetter::CSUPD, same))
       return damaged(what + " holds a kind or flag letter of no known value", "E-Damaged BUDX record");
+    // The passes' files of the last subinterval hold what the ordinary
+    // stream wrote at their last steps, which skips a write of
+    // formula(initial) data: this stream copies such a coefficient from
+    // them only as such data too.
+    if (!skip && origin != 'n' && last() && !A.SUIFLG && A.FORMULA_INITIAL != nullptr && formula_initial(cname))
+      return damaged(what + " after extrapolation holds '" + shown_text(std::string(1, origin)) +
+                         "' for INITLT, where the update of the same coefficient after each step holds 'n', " +
+                         "of formula(initial) data, which the last step does not write",
+                     "E-Unexpected INITLT");
     if (layout != "row" && layout != "col" && layout != "sso")
       return damaged(what + " holds the text order '" + shown_text(layout) + "'", "E-Damaged BUDX record");
     if (lnlen < 0 || lnlen > 70 || flno < -1 || flno > A.NFILE + 1)

@@ -82,6 +82,10 @@ struct UpdexArgs {
   // copies of its own, without file names or units; nor are the outputs
   // below set).
   bool CHECK = false;
+  // For the check: the coefficients whose writes in the ordinary update
+  // stream are of formula(initial) data (INITLT "n"); this stream may copy
+  // one from the passes' files only as such data.
+  const std::vector<int32_t>* FORMULA_INITIAL = nullptr;
   int32_t RANGOK = 1;   // the range flag of the attempt
   int32_t ACCEPT = 1;   // out: 0 when an extrapolated value fails a range test under automatic accuracy
 };

@@ -46,8 +46,9 @@ inline bool names_deleted_temporary(const std::string& out, const std::string& c
   return false;
 }
 
-// The lines in which a run refused something: up to ten before the first
-// trace line of its error, but for the notes that name the files opened.
+// The lines in which a run refused something: up to sixteen before the
+// first trace line of its error (a refusal that names two files that
+// disagree takes that many), but for the notes that name the files opened.
 inline std::string refusal(const std::string& out) {
   std::vector<std::string> lines;
   for (size_t at = 0; at < out.size();) {
@@ -59,7 +60,7 @@ inline std::string refusal(const std::string& out) {
   size_t first = 0;
   while (first < lines.size() && lines[first].find("(ERROR RETURN FROM ROUTINE") == std::string::npos) ++first;
   std::string r;
-  for (size_t k = first > 10 ? first - 10 : 0; k < first; ++k) {
+  for (size_t k = first > 16 ? first - 16 : 0; k < first; ++k) {
     if (lines[k].find("(Opened existing file") != std::string::npos ||
         lines[k].find("(Using existing") != std::string::npos)
       continue;

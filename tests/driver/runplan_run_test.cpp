@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,9 +84,9 @@ void set_letter_entry(Bytes& b, const std::string& tag, size_t k, char c) {
   b[table_entry(b, tag, k, 1)] = static_cast<unsigned char>(c);
 }
 
-// ---- The Statement file: the record after the N-th (0 first) marker
-// "    CODE" that follows the record holding FROM alone.
-unsigned char* after_marker(Bytes& b, const std::string& code, size_t n, const std::string& from) {
+// ---- The Statement file: the N-th (0 first) marker "    CODE" that
+// follows the record holding FROM alone (AFTER: the record after it).
+unsigned char* at_marker(Bytes& b, const std::string& code, size_t n, const std::string& from, size_t after) {
   const auto rs = testing::framed_records(b);
   size_t k = 0;
   while (k < rs.size() && !testing::holds_text(b, rs[k], from)) ++k;
@@ -93,10 +94,13 @@ unsigned char* after_marker(Bytes& b, const std::string& code, size_t n, const s
   for (++k; k + 1 < rs.size(); ++k) {
     const Record& r = rs[k];
     if ((r.length != 6 && r.length != 10) || std::memcmp(&b[r.at], marker.data(), 6) != 0) continue;
-    if (n-- == 0) return &b[rs[k + 1].at];
+    if (n-- == 0) return &b[rs[k + after].at];
   }
   ADD_FAILURE() << "no record '" << code << "' after '" << from << "'";
   return nullptr;
+}
+unsigned char* after_marker(Bytes& b, const std::string& code, size_t n, const std::string& from) {
+  return at_marker(b, code, n, from, 1);
 }
 
 // ---- Command files: the example's Euler run without its subtotals (which
@@ -271,6 +275,36 @@ TEST(RunPlanOfExistingFiles, DescriptionsReadAtTheLaterStepsAreCheckedFirst) {
   EXPECT_TRUE(f->outputs(kReusedOutputs).empty());
 }
 
+// The preliminary step of a run from an existing BCV file takes its sets
+// from there: the SET and SUBSET statements are read first at step 2. A
+// damaged one, or a marker of no kind, is refused at start-up.
+TEST(RunPlanOfExistingFiles, SetStatementsReadAtTheLaterStepsAreCheckedFirst) {
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"the first SET's marker made 'it'", [](Bytes& b) { at_marker(b, "st", 0, "BCBC", 0)[4] = 'i'; },
+       "E-Unexpected statement marker"},
+      {"the last SUBSET's marker made 'zs'", [](Bytes& b) { at_marker(b, "ss", 32, "BCBC", 0)[4] = 'z'; },
+       "E-Unexpected statement marker"},
+      {"a READ's marker made no kind", [](Bytes& b) { at_marker(b, "rd", 3, "BCBC", 0)[5] = 0x03; },
+       "E-Unexpected statement marker"},
+      {"the first SET's kind made no letter", [](Bytes& b) { after_marker(b, "st", 0, "BCBC")[24] = 0x01; },
+       "E-Unexpected TYPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes axs = input("novek.axs");
+    c.damage(axs);
+    const auto f = saved(input("novek.axt"), axs);
+    const CommandRun r = f->run("reuse.cmf");
+    expect_refused_early(r, "novek.axs", c.error);
+    EXPECT_TRUE(f->outputs(kReusedOutputs).empty());
+  }
+}
+
 // ---- Without the final updates the steps before the last still update:
 // a range test of the update whose operator is no operator is refused at
 // start-up, not at the first update.
@@ -348,6 +382,26 @@ TEST(RunPlanOfEquationsOnly, CoefficientsOfTheInterpretedSubmatricesAreChecked) 
   const CommandRun g = good.run("eqonly.cmf");
   EXPECT_EQ(g.rc, 0) << tail(g.out);
   EXPECT_TRUE(good.has("eqonly.eq4")) << tail(g.out);
+}
+
+// Without closure statements an equations-only run settles no closure:
+// every component is a column of the system, and the Equations file is the
+// one the run with the closure writes, its 22,493 entries.
+TEST(RunPlanOfEquationsOnly, WithoutAClosureTheWholeSystemIsWritten) {
+  const std::string with = equations_only_run();
+  const std::string data = file_text(example().file("novek.cmf"));
+  const Folder closed({}, {{"eqonly.cmf", with}});
+  const Folder open({}, {{"eqonly.cmf", data + "equations file = eqonly ;\n"}});
+  for (const Folder* f : {&closed, &open}) {
+    const CommandRun r = f->run("eqonly.cmf");
+    EXPECT_EQ(r.rc, 0) << tail(r.out);
+    EXPECT_EQ(r.out.find("runtime error"), std::string::npos) << tail(r.out);
+    EXPECT_NE(testing::unwrapped(r.out).find("total number of nonzero entries is 22493."), std::string::npos)
+        << tail(r.out);
+  }
+  const auto a = closed.outputs({"eqonly.eq4"}), b = open.outputs({"eqonly.eq4"});
+  ASSERT_EQ(a.size(), 1u);
+  testing::expect_same_files(b, a, "the Equations file without a closure");
 }
 
 // ---- Each late record kind damaged on each kind of run: where the run's

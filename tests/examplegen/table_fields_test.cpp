@@ -230,7 +230,7 @@ std::vector<Damage> statement_kinds() {
     return "entry " + std::to_string(k) + " of its table 'IGTP' holds '" + shown_byte(v) + "', not a statement kind";
   };
   const auto beyond = [](size_t k, const std::string& v) {
-    return "entry " + std::to_string(k) + " of its table 'IGTP' holds '" + v + "', a " +
+    return "entry " + std::to_string(k) + " of the Table file's table 'IGTP' holds '" + v + "', a " +
            (v == "st" ? "SET statement beyond the model's 25 sets" : "SUBSET statement beyond the model's 33 subsets");
   };
   const std::vector<std::string> bytes = {"\x01\x01", "\x80\x80", "\xFF\xFF"};
@@ -243,7 +243,7 @@ std::vector<Damage> statement_kinds() {
   add(1, "rd", "fm", fewer_rd);
   add(1, "rd", "ss", names_none(1, "ss", 1));
   // A 26th SET statement, the last of them named.
-  add(1, "rd", "st", "of its table 'IGTP' holds 'st', a SET statement beyond the model's 25 sets");
+  add(1, "rd", "st", "of the Table file's table 'IGTP' holds 'st', a SET statement beyond the model's 25 sets");
   add(1, "rd", "wr", fewer_rd);
   add(1, "rd", "ds", fewer_rd);
   add(1, "rd", "zd", fewer_rd);

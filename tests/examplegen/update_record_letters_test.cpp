@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         LetterCase{"FormHigh", Stream::after_extrapolation, Letter::FLFORM, 0x80, "for FLFORM"},
         LetterCase{"FormFF", Stream::after_extrapolation, Letter::FLFORM, 0xFF, "for FLFORM"},
         // The initial-data letter.
+        // Formula(initial) data between the steps, which the last step of
+        // each pass does not write, where the update after the
+        // extrapolation copies the array from the passes' files.
+        LetterCase{"InitialFormulaCopiedAfterExtrapolation", Stream::between_steps, Letter::INITLT, 'n',
+                   "the update of 'C00001' in it after extrapolation holds 'f' for INITLT, where the update of the "
+                   "same coefficient after each step holds 'n', of formula(initial) data, which the last step does "
+                   "not write."},
         LetterCase{"InitialOther", Stream::between_steps, Letter::INITLT, 'Z', "for INITLT, none of 'ynf'"},
         LetterCase{"InitialBlank", Stream::between_steps, Letter::INITLT, ' ', "for INITLT"},
         LetterCase{"InitialNul", Stream::between_steps, Letter::INITLT, 0x00, "for INITLT"},
@@ -171,8 +178,8 @@ class OtherUpdateLetter : public ::testing::TestWithParam<LetterCase> {};
 
 // A letter of the initial-data field with a meaning of its own: the run
 // goes on to its outputs. (Formula initial data between the steps of a
-// run without extrapolation: the update after the extrapolation would look
-// for the array the last step did not write.)
+// run of one pass, whose update after the pass copies nothing from the
+// pass's files.)
 TEST_P(OtherUpdateLetter, RunsToItsOutputs) {
   const LetterCase& c = GetParam();
   const Ran r = run_with_letter(c);

@@ -398,6 +398,7 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
     InterpretedCall call;
     const char* marker;
     const char* error;
+    const char* shown = "";  // of the refusal, where it says more than its error
   };
   auto with = [&](auto change) {
     Desc d = good;
@@ -429,10 +430,13 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
   std::vector<Case> cases = {
       {"another variable (a skipped call)", with([](Desc& d) { d.var = "y"; }),
        call_for("x", 3, 3), "sf", "E-Interpreted submatrices out of step"},
-      {"rows of another equation", good, call_for("x", 3, 4), "sf",
-       "E-Interpreted submatrices out of step"},
-      {"columns of another variable", good, call_for("x", 4, 3), "sf",
-       "E-Interpreted submatrices out of step"},
+      // Sizes the Table file's tables give: the two files disagree.
+      {"rows of another equation", good, call_for("x", 3, 4), "sf", "E-Interpreted submatrices out of step",
+       "disagree: a description of an interpreted submatrix has 3 rows, where the Table file's tables give the "
+       "rows of its equation as 4."},
+      {"columns of another variable", good, call_for("x", 4, 3), "sf", "E-Interpreted submatrices out of step",
+       "disagree: a description of an interpreted submatrix has 3 components, where the Table file's tables give "
+       "the components of its variable as 4."},
       {"NALL", with([](Desc& d) { d.nall_extra = 1; }), call_for("x", 3, 3), "sf",
        "E-NALL problem"},
       {"marker", good, call_for("x", 3, 3), "sx", "E-Expected SF"},
@@ -507,6 +511,7 @@ TEST_F(InterpTest, DescriptionsThatDoNotFitTheCallAreRefused) {
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: KMCSM2)"), std::string::npos) << c.what << out;
     // Each refusal is one of the Statement file: it names the file.
     EXPECT_NE(out.find("bad" + std::to_string(files) + ".axs'"), std::string::npos) << c.what << out;
+    EXPECT_NE(novek::testing::unwrapped(out).find(c.shown), std::string::npos) << c.what << out;
     EXPECT_EQ(out.find("internal program error"), std::string::npos) << c.what << out;
     // The check before the run computes refuses it the same way, for a
     // submatrix the step would not compute.

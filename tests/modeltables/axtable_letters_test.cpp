@@ -34,7 +34,11 @@ class TableLetters : public ModelTest {
       EXPECT_EQ(read_all(m), c.status) << out;
       EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
       if (*c.status == 0) continue;
-      EXPECT_NE(unwrapped(out).find("model.axt' is damaged: " + std::string(c.shown)), std::string::npos) << out;
+      // Beyond a count of the Statement file's head the two files disagree.
+      const bool counted = std::string(c.shown).find("the Table file's table") != std::string::npos;
+      const std::string said = counted ? "model.axt' disagree: its head gives the counts of the model, where "
+                                       : "model.axt' is damaged: ";
+      EXPECT_NE(unwrapped(out).find(said + c.shown), std::string::npos) << out;
     }
   }
   std::string read_all(const Model& m) {
@@ -67,9 +71,9 @@ TEST_F(TableLetters, StatementKindsAgreeWithTheirListsAndTheSetsAndSubsets) {
        "entry 12 of its table 'IGTP' holds 'ss', a kind of statement that names no coefficient, where entry 12 of "
        "its table 'NCSR' gives it 2 coefficients."},
       {"a SUBSET statement too many", [](Model& m) { m.stmts.push_back({"ss", {}}); }, bad,
-       "entry 13 of its table 'IGTP' holds 'ss', a SUBSET statement beyond the model's 1 subsets."},
+       "entry 13 of the Table file's table 'IGTP' holds 'ss', a SUBSET statement beyond the model's 1 subsets."},
       {"a SET statement too many", [](Model& m) { m.stmts.push_back({"st", {}}); }, bad,
-       "entry 13 of its table 'IGTP' holds 'st', a SET statement beyond the model's 4 sets."},
+       "entry 13 of the Table file's table 'IGTP' holds 'st', a SET statement beyond the model's 4 sets."},
       // Kinds that mean something without a list: a statement naming
       // no coefficient to keep, kinds the statement flags leave alone.
       {"a statement naming no coefficient", [](Model& m) { m.stmts.push_back({"zd", {}}); }, "", ""},

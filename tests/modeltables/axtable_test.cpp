@@ -665,15 +665,49 @@ TEST_F(AxTableTest, ArgumentSizesTheLayoutRewritesAreReadAsTheyStand) {
   EXPECT_EQ(T.vcdm(1, 1), 7);
 }
 
+// The counts of the Statement file's head size the Table file's tables:
+// a list of another length, a table of another size and an entry beyond a
+// count are disagreements of the two files, and both are named; a bound of
+// the table's own (an argument count of at most 7) names the Table file.
 TEST_F(AxTableTest, ListLengthsMustAgreeWithTheHead) {
-  Capture cap;
-  int32_t u = open_axt(fixture::tiny_model());
-  T.NCSTN = 3;  // the file holds 4 argument sets
-  std::string e;
-  KMRXT1(u, "km", T, e);
-  EXPECT_EQ(e, "E-Auxiliary file counts do not agree");
-  EXPECT_NE(cap.text().find("gives 4 entries where 3 are expected."),
-            std::string::npos) << cap.text();
+  struct Case {
+    const char* what;
+    std::function<void()> edit;  // of the counts the head gave
+    const char* status;
+    const char* shown;
+    bool both;
+  };
+  const char* counts = "E-Auxiliary file counts do not agree";
+  const std::vector<Case> cases = {
+      {"argument sets one fewer", [&] { T.NCSTN = 3; }, counts, "gives 4 entries where 3 are expected.", true},
+      {"a coefficient more", [&] { ++T.NUMCS; }, counts, "Table 'CSNM' of the Auxiliary Table file", true},
+      {"a coefficient fewer", [&] { T.NUMCS = 3; }, "E-Auxiliary file value out of range",
+       "which is outside the range 0 to 3 of that table.", true},
+      {"sets fewer", [&] { RXINC5.NUMST = 1; }, "E-Unexpected IGTP",
+       "holds 'st', a SET statement beyond the model's 1 sets.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t u = open_axt(fixture::tiny_model());
+    c.edit();
+    std::string e;
+    {
+      Capture cap;
+      KMRXT1(u, "km", T, e);
+      out = unwrapped(cap.text());
+    }
+    EXPECT_EQ(e, c.status);
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    EXPECT_EQ(out.find(" %% The Auxiliary Statement file") != std::string::npos, c.both) << out;
+    EXPECT_NE(out.find("model.axt'"), std::string::npos) << out;
+    fixture::close_unit(u);
+    std::filesystem::remove(file("model.axt"));
+  }
+  Model m = fixture::tiny_model();
+  m.coefs[0].sets = {1, 1, 1, 1, 1, 1, 1, 1};
+  EXPECT_EQ(read_all(m), "E-Auxiliary file value out of range");
+  EXPECT_NE(out.find("which is outside the range 0 to 7 of that table."), std::string::npos) << out;
+  EXPECT_EQ(out.find("Auxiliary Statement file"), std::string::npos) << out;
 }
 
 class ConsistencyTest : public ModelTest {
