@@ -13,6 +13,20 @@
 
 namespace novek::testing {
 
+// What the pipe end FD gives up to its end (a read the system interrupts
+// is made again); FD is closed.
+inline std::string read_to_end(int fd) {
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
 // What BODY prints to standard output in a forked child whose files may not
 // grow beyond LIMIT bytes; "CHILD FAILED <status>" is added when the child
 // does not end with exit code 0 (BODY may end it with another).
@@ -34,14 +48,7 @@ std::string output_under_file_limit(rlim_t limit, Body&& body) {
     ::_exit(0);
   }
   ::close(p[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(p[0]);
+  std::string out = read_to_end(p[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

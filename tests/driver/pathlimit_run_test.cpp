@@ -22,6 +22,7 @@
 
 #include "common/framedrecords.h"
 #include "common/command.h"
+#include "common/filelimit.h"
 #include "driver_support.h"
 
 namespace novek::driver_test {
@@ -265,14 +266,7 @@ TEST(TempFolder, ACopyThatCannotBeWrittenWholeIsRefusedNamingTempAndTheReason) {
     }
     ASSERT_GT(pid, 0);
     ::close(out_pipe[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out_pipe[0], buf, sizeof buf)) != 0;) {
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) break;
-      out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(out_pipe[0]);
+    const std::string out = testing::read_to_end(out_pipe[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

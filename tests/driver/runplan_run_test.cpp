@@ -425,24 +425,21 @@ struct LateDamage {
   const char* error;
 };
 
-bool data_range_operator(Bytes& b) {
-  unsigned char* t = after_marker(b, "cv", 0, "BCBC");
+// The operator of the first range test of PART made "xx".
+bool range_operator(Bytes& b, const char* part) {
+  unsigned char* t = after_marker(b, "cv", 0, part);
   if (t == nullptr) return false;
   t[5] = t[6] = 'x';
   return true;
 }
+bool data_range_operator(Bytes& b) { return range_operator(b, "BCBC"); }
 bool description_sign(Bytes& b) {
   unsigned char* d = after_marker(b, "sf", 0, "BEQS");
   if (d == nullptr || d[4] != '+') return false;
   d[4] = '*';
   return true;
 }
-bool update_range_operator(Bytes& b) {
-  unsigned char* t = after_marker(b, "cv", 0, "BUPD");
-  if (t == nullptr) return false;
-  t[5] = t[6] = 'x';
-  return true;
-}
+bool update_range_operator(Bytes& b) { return range_operator(b, "BUPD"); }
 bool extrapolation_index_count(Bytes& b) {
   unsigned char* w = after_marker(b, "wr", 0, "BUDX");
   if (w == nullptr) return false;

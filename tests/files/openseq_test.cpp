@@ -1,12 +1,9 @@
 // Opening, positioning and closing files through the openers.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <vector>
 

@@ -41,19 +41,7 @@ class TableLetters : public ModelTest {
       EXPECT_NE(unwrapped(out).find(said + c.shown), std::string::npos) << out;
     }
   }
-  std::string read_all(const Model& m) {
-    const int32_t u = open_axt(m);
-    std::string e;
-    {
-      Capture cap;
-      KMRXT1(u, "km", T, e);
-      if (!is_err(e)) KMRXT2(u, "km", true, true, T, e);
-      out = cap.text();
-    }
-    host::close_all_units();
-    std::filesystem::remove(file("model.axt"));
-    return e;
-  }
+  std::string read_all(const Model& m) { return read_both(m, out); }
   std::string out;
 };
 

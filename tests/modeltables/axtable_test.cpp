@@ -16,15 +16,7 @@ using novek::testing::unwrapped;
 class AxTableTest : public ModelTest {
  protected:
   // Reads both groups of tables; the terminal output goes to out.
-  std::string read_all(const Model& m, const Options& o = {}, bool doeq = true) {
-    int32_t u = open_axt(m, o);
-    Capture cap;
-    std::string e;
-    KMRXT1(u, "km", T, e);
-    if (!is_err(e)) KMRXT2(u, "km", doeq, true, T, e);
-    out = cap.text();
-    return e;
-  }
+  std::string read_all(const Model& m, const Options& o = {}, bool doeq = true) { return read_both(m, out, o, doeq); }
   std::string out;
 };
 
@@ -443,17 +435,8 @@ TEST_F(AxTableTest, LetterFieldsTakeThePrintableCharactersAlone) {
       SCOPED_TRACE(std::string(f.table) + " byte " + std::to_string(b));
       Model m = fixture::tiny_model();
       f.set(m, c);
-      // Read as read_all reads, the unit given back for the next byte.
-      const int32_t u = open_axt(m);
-      std::string e;
-      {
-        Capture cap;
-        KMRXT1(u, "km", T, e);
-        if (!is_err(e)) KMRXT2(u, "km", true, true, T, e);
-        out = cap.text();
-      }
-      fixture::close_unit(u);
-      std::filesystem::remove(file("model.axt"));
+      // The unit given back for the next byte.
+      const std::string e = read_both(m, out);
       if (b >= 0x20 && b <= 0x7e) {
         ASSERT_EQ(e, "") << out;
         ++accepted;

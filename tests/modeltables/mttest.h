@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "files/headerarray/hatest.h"
@@ -36,6 +37,23 @@ class ModelTest : public hatest::HaTest {
       for (int32_t c : st[i].list) m.CSRIG(++p) = c;
     }
     T.NCSRI = p;
+  }
+  // Reads both groups of tables of the Table file made from M (the
+  // equations' tables with DOEQ), the terminal output into OUT; the file
+  // is closed and removed after. The error text.
+  std::string read_both(const fixture::Model& m, std::string& out, const fixture::Options& o = {},
+                        bool doeq = true) {
+    const int32_t u = open_axt(m, o);
+    std::string e;
+    {
+      Capture cap;
+      KMRXT1(u, "km", T, e);
+      if (!is_err(e)) KMRXT2(u, "km", doeq, true, T, e);
+      out = cap.text();
+    }
+    fixture::close_unit(u);
+    std::filesystem::remove(file("model.axt"));
+    return e;
   }
   // Reads the tiny model's tables (statement flags need them).
   void read_tables(const fixture::Model& m) {
