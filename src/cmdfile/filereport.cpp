@@ -1,9 +1,14 @@
 // The end-of-run closing of the non-data files and their report.
 #include "cmdfile/filereport.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "files/openers.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
+#include "host/staging.h"
 #include "runctl/errors.h"
 #include "runctl/logfiles.h"
 #include "runctl/messages.h"
@@ -32,12 +37,33 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     std::string m;
     WQFNRP(label, unit, m);
   };
+  // The files closed with keep while the run is not in error, by unit:
+  // they stay under their temporaries until the commit of the run's end.
+  std::vector<std::pair<int32_t, std::string>> kept;
+  // The run turns to the error path here: it ends with an error, and keeps
+  // what a failed run keeps, however the error came. The files closed
+  // with keep so far take their final names now, and every later one at
+  // its close, as they do when the error came before.
+  auto fail = [&] {
+    failing = true;
+    if (was_failing || host::commit_when_kept() || !host::outputs_staged()) return;
+    host::commit_when_kept(true);
+    for (const auto& [unit, name] : kept) {
+      std::string m;
+      keep_closed_output(unit, name, m);
+    }
+    kept.clear();
+  };
   auto close = [&](int32_t unit, bool keep) {
+    const std::string name =
+        keep && !was_failing && !host::commit_when_kept() ? host::unit_full_name(unit) : std::string();
     std::string m;
     CLFILE(unit, keep ? "keep" : "delete", m);
     if (is_error(m)) {
-      failing = true;
       close_failed = true;
+      fail();
+    } else if (!name.empty()) {
+      kept.emplace_back(unit, name);
     }
   };
   auto internal = [&](std::string_view text) {
@@ -46,7 +72,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
       ERRMES = std::string(text);
       PERETM(kName, ERRMES);
     }
-    failing = true;
+    fail();
   };
   auto drop = [&](int32_t& opened, int32_t unit) {
     if (opened == 0) return;
@@ -65,6 +91,29 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     m.clear();
     note_earlier_kept(name, m);
   };
+  // The BCV file the run made for itself, deleted: named as the file that
+  // goes, never to take its name.
+  auto own_deleted = [&](int32_t unit, const std::string& text) {
+    const std::string name = host::unit_full_name(unit);
+    std::string m;
+    note_deleted_own_file(text, name, m);
+    close(unit, false);
+    m.clear();
+    note_earlier_kept(name, m);
+  };
+  // An incomplete new file deleted: LINE says so, the next line names the
+  // file that went (its temporary, while it is staged, with the name it was
+  // to take), and the earlier file of its name when that stands as it was.
+  auto incomplete = [&](int32_t unit, const char* line) {
+    const std::string name = host::unit_full_name(unit);
+    const std::string gone = host::actual_name(name);
+    close(unit, false);
+    note(line);
+    std::string m;
+    note_incomplete_deleted(name, gone, m);
+    m.clear();
+    note_earlier_kept(name, m);
+  };
   if (F.axs_opened != 0) close(U.axs, true), F.axs_opened = 0;
   if (F.axt_opened != 0) close(U.axt, true), F.axt_opened = 0;
   drop(F.cwk_opened, U.cwk);
@@ -76,8 +125,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
       close(U.equations, true);
     } else if (F.equations_complete == 0) {
       if (!failing) internal("E-EQS should be kept");
-      close(U.equations, false);
-      note("(Incomplete new Equations file has been deleted.)");
+      incomplete(U.equations, "(Incomplete new Equations file has been deleted.)");
     } else if (!(R.DEBUG.size() >= 9 && R.DEBUG[8] != 0)) {
       caption(U.equations, "New Equations file is");
       close(U.equations, true);
@@ -90,13 +138,12 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     if (R.USOEBC != 0) {
       close(U.bcv, true);
     } else if (F.bcv_complete == 0) {
-      close(U.bcv, false);
-      note("(Incomplete new BCV file has been deleted.)");
+      incomplete(U.bcv, "(Incomplete new BCV file has been deleted.)");
     } else if (R.temporary_bcv == 0) {
       caption(U.bcv, "New Base Coefficient Values file is");
       close(U.bcv, true);
     } else {
-      deleted(U.bcv, "Deleted new Base Coefficient Values file");
+      own_deleted(U.bcv, "Deleted new Base Coefficient Values file");
     }
     F.bcv_opened = 0;
   }
@@ -185,8 +232,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
   if (F.lu_read_opened != 0) close(U.lu_read, true);
   if (F.lu_new_opened != 0) {
     if (failing) {
-      close(U.lu_new, false);
-      note("(Incomplete new LU file has been deleted.)");
+      incomplete(U.lu_new, "(Incomplete new LU file has been deleted.)");
     } else {
       internal("E-SAVELU should be false");
     }
@@ -204,6 +250,8 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     }
   }
   if (close_failed && !was_failing && !is_error(ERRMES)) {
+    // The lines of the close that failed are this error's message.
+    mark_error_message();
     ERRMES = "E-Output file not closed";
     PERETM(kName, ERRMES);
   }

@@ -45,7 +45,10 @@ struct RunEnd {
 // puts the run in error for the files that follow and, when the run was
 // not in error, fails with "E-Output file not closed" so that the run ends
 // with an error. A result left incomplete by a run not in error is an
-// internal error.
+// internal error. A run that is not in error and turns to it here (a close
+// that fails, an internal error) keeps what a failed run keeps: the
+// outputs closed with keep before take their final names then, and those
+// after at their close (host::commit_when_kept, left on).
 void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRMES);
 
 }  // namespace novek

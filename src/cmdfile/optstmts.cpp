@@ -97,10 +97,14 @@ bool log_statements(OptionFlags& O, Wqcm& CM, const std::string& root, std::stri
   host::StopHold hold;
   OPFLPN(unit, std::string(trim_right(name)), "nwk", "formatted", opened, E);
   if (failed(E)) return false;
+  // A LOG file that cannot take the lines of the temporary log is one not
+  // opened: the temporary log stays the run's log.
+  if (opened != 0 && O.temporary_log == 1 && !WQPLOG(unit, E)) {
+    if (failed(E)) return false;
+    opened = 0;
+  }
   if (opened == 0) return own_error("E-Unable to open log file", E);
   if (O.temporary_log == 1) {
-    WQPLOG(unit, E);
-    if (failed(E)) return false;
     O.temporary_log = 0;
     WQSLOG(1, unit, mode, E);
     if (failed(E)) return false;

@@ -264,10 +264,9 @@ UpdateHooks update_hooks(Start& S) {
   fill_update_hooks(S, H, rw_step, [](Start& s, Run& r) -> RwTables& { return data_args(s, r).RT; });
   H.delete_bcv = [&S](Run&, std::string& E) {
     const std::string name = host::unit_full_name(S.units.bcv);
-    // The file that goes: its temporary, while it is staged, with the name
-    // it was to take.
-    if (!note_deleted_temporary("Deleted new Base Coefficient Values file", name, E))
-      WQIEFN(0, S.units.bcv, "Deleted new Base Coefficient Values file", E);
+    // The file that goes (its temporary, while it is staged), made for
+    // this run alone.
+    note_deleted_own_file("Deleted new Base Coefficient Values file", name, E);
     if (err(E)) return Outcome::Error;
     CLSEQ(S.units.bcv, "delete", E);
     file_flags().bcv_opened = 0;

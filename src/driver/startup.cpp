@@ -485,42 +485,11 @@ void report_discarded_outputs() {
   }
 }
 
-}  // namespace
-
-void end_of_run(Start& S, Run& R, std::string& E) {
-  float now = 0.0f;
-  WQCPU(now, E);
-  if (!err(E) && R.sw.CPUOPT)
-    WQTOG('t', 0, " [Total CPU is %r seconds.]", "\\x", "\\x", "", "", "", 0, 0, now - S.CPU0, 0.0f, E);
-  if (!err(E) && R.sw.DOSIM)
-    WQTO2("\\n (Minimum values for successful completion seem to be:", "\\n   MMNZ=%i and MMNZ1=%i.)\\n%s\\n%s",
-          "  (But if you reset these parameters,", "   ideally set them a few percent higher.)", S.MINMNZ, S.MINMZ1, E);
-  if (err(E)) error_exit(S, R, E);
-  if ((R.ls.NSUBIN > 1 || R.sw.AUTACC) && convergence_warning(S, R, E) == Outcome::Error) error_exit(S, R, E);
-  KMERWA(E);
-  if (err(E)) error_exit(S, R, E);
-  // No intermediate data file the run made and did not use is left.
-  if (S.FLTABL) delete_unused_intermediates(RXINC5, model_tables().NUMFL, E);
-  if (err(E)) error_exit(S, R, E);
-  RunEnd end = run_end(S, R);
-  end.closure_only = R.sw.SHKOFF;
-  KMCMF(end, file_flags(), S.units, E);
-  // Every output file is complete and takes its final name now: the report
-  // on the equations may still turn the run into an error, which the stop
-  // then reports; an error the files report left stays the run's error.
-  if (!err(E) && host::outputs_staged()) commit_run_outputs(E);
-  const std::string reported = E;
-  equations_report(S, R, E);
-  if (err(reported)) E = reported;
-  if (R.sw.debug(95)) {
-    float mb = 0.0f;
-    WQHMEM("at the end", mb, E);
-    if (err(E)) error_exit(S, R, E);
-  }
-  WQSTOP(E);
-}
-
-void error_exit(Start& S, Run& R, std::string& E) {
+// The end of a run in error: what the closing keeps takes its final name
+// at once, every other output is deleted, each named, and the run stops.
+// FILES_CLOSED: the end-of-run closing of the non-data files has been made
+// (it turned the run to this path).
+[[noreturn]] void stop_with_error(Start& S, Run& R, std::string& E, bool files_closed) {
   // The first error is the one the run ends with, whatever the files
   // report and the closing calls leave behind.
   const std::string first = E;
@@ -548,10 +517,51 @@ void error_exit(Start& S, Run& R, std::string& E) {
            S.files.SPARE, E);
     E = first;
   }
-  KMCMF(run_end(S, R), file_flags(), S.units, E);
+  if (!files_closed) KMCMF(run_end(S, R), file_flags(), S.units, E);
   E = first;
   report_discarded_outputs();
   WQSTOP(E);
 }
+
+}  // namespace
+
+void end_of_run(Start& S, Run& R, std::string& E) {
+  float now = 0.0f;
+  WQCPU(now, E);
+  if (!err(E) && R.sw.CPUOPT)
+    WQTOG('t', 0, " [Total CPU is %r seconds.]", "\\x", "\\x", "", "", "", 0, 0, now - S.CPU0, 0.0f, E);
+  if (!err(E) && R.sw.DOSIM)
+    WQTO2("\\n (Minimum values for successful completion seem to be:", "\\n   MMNZ=%i and MMNZ1=%i.)\\n%s\\n%s",
+          "  (But if you reset these parameters,", "   ideally set them a few percent higher.)", S.MINMNZ, S.MINMZ1, E);
+  if (err(E)) error_exit(S, R, E);
+  if ((R.ls.NSUBIN > 1 || R.sw.AUTACC) && convergence_warning(S, R, E) == Outcome::Error) error_exit(S, R, E);
+  KMERWA(E);
+  if (err(E)) error_exit(S, R, E);
+  // No intermediate data file the run made and did not use is left.
+  if (S.FLTABL) delete_unused_intermediates(RXINC5, model_tables().NUMFL, E);
+  if (err(E)) error_exit(S, R, E);
+  RunEnd end = run_end(S, R);
+  end.closure_only = R.sw.SHKOFF;
+  KMCMF(end, file_flags(), S.units, E);
+  // A file that could not be closed ends the run as an error that came
+  // earlier does: the files the closing kept have their final names, the
+  // run's other outputs are deleted, each named.
+  if (err(E)) stop_with_error(S, R, E, true);
+  // Every output file is complete and takes its final name now: the report
+  // on the equations may still turn the run into an error, which the stop
+  // then reports; an error of the commit stays the run's error.
+  if (host::outputs_staged()) commit_run_outputs(E);
+  const std::string reported = E;
+  equations_report(S, R, E);
+  if (err(reported)) E = reported;
+  if (R.sw.debug(95)) {
+    float mb = 0.0f;
+    WQHMEM("at the end", mb, E);
+    if (err(E)) error_exit(S, R, E);
+  }
+  WQSTOP(E);
+}
+
+void error_exit(Start& S, Run& R, std::string& E) { stop_with_error(S, R, E, false); }
 
 }  // namespace novek::driver

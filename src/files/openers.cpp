@@ -479,7 +479,7 @@ void WQIEFN(int32_t OUTUNIT, int32_t LUNIT, const std::string& CAPTION, std::str
     if (is_error(ERRMES)) return;
     WQTOWE('t', 0, 'x', " ");
     WQTOWE('t', 0, 'x', "   ** INQUIRE ERROR on unit number " + right_justified(LUNIT, 6) + ".");
-    WQTOWE('t', 0, 'x', "      (IOSTAT value is " + right_justified(host::kIoNotConnected, 6) + ".)");
+    WQTOWE('t', 0, 'x', iostat_line(host::kIoNotConnected));
     WQTIOS(host::kIoNotConnected);
     ERRMES = "E-INQUIRE ERROR";
     PERETM("WQIEFN", ERRMES);

@@ -132,9 +132,30 @@ void error_lines(std::string_view what, int32_t unit, int32_t status, const std:
   WQTOWE('t', 0, 'x', " ");
   WQTOWE('t', 0, 'x', "   ** ERROR " + std::string(what) + " file attached to unit number " +
                           right_justified(unit, 6) + ".");
-  WQTOWE('t', 0, 'x', "      (IOSTAT value is " + right_justified(status, 6) + ".)");
+  WQTOWE('t', 0, 'x', iostat_line(status));
   WQTIOS(status);
   name_file_of_unit(unit, name);
+}
+
+// The report of a close of UNIT that failed with STATUS (NAME the full
+// name of its file, taken before the close).
+void close_failed(std::string_view routine, int32_t unit, int32_t status, const std::string& name,
+                  std::string& ERRMES) {
+  error_lines("closing", unit, status, name);
+  ERRMES = "E-Error closing unit";
+  PERETM(routine, ERRMES);
+}
+
+// On the error path a file kept is complete: the file of the final name
+// NAME, closed, takes its name (0, or the status of the commit that
+// failed), and the earlier file it REPLACES is noted as replaced.
+int commit_kept(const std::string& name, bool replaces) {
+  const int s = host::commit_output(name);
+  if (s == 0 && replaces) {
+    std::string scratch = blanks(70);
+    note_replaced(name, scratch);
+  }
+  return s;
 }
 
 // A name that stands for neither a regular file nor a character device.
@@ -382,6 +403,20 @@ bool note_deleted_temporary(std::string_view CAPTION, const std::string& NAME, s
   WQTO2("\\n (" + std::string(CAPTION) + " \\b'%t',", "\\n  which was to become \\b'%t'.)", actual, NAME, 0, 0,
         ERRMES);
   return true;
+}
+
+void note_deleted_own_file(std::string_view CAPTION, const std::string& NAME, std::string& ERRMES) {
+  const std::string actual = host::actual_name(NAME);
+  WQTO1("\\n (" + std::string(CAPTION) + " \\b'%t'.)", actual.empty() ? NAME : actual, 0, ERRMES);
+}
+
+void note_incomplete_deleted(const std::string& NAME, const std::string& GONE, std::string& ERRMES) {
+  if (NAME.empty()) return;
+  if (GONE.empty() || GONE == NAME) {
+    WQTO1("  (The file deleted was \\b'%t'.)", NAME, 0, ERRMES);
+    return;
+  }
+  WQTO2("  (The file deleted was \\b'%t',", "\\n   which was to become \\b'%t'.)", GONE, NAME, 0, 0, ERRMES);
 }
 
 int32_t open_failure_code() { return g_failure_code; }
@@ -758,16 +793,13 @@ void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES) {
   const std::string name = keep && host::commit_when_kept() ? full : std::string();
   const bool replaces = !name.empty() && host::output_replaces_file(name);
   int s = host::close_unit(LUNIT, keep);
-  if (s == 0 && !name.empty()) s = host::commit_output(name);
-  if (s == 0 && replaces) {
-    std::string scratch = blanks(70);
-    note_replaced(name, scratch);
-  }
-  if (s != 0 && !failing) {
-    error_lines("closing", LUNIT, s, full);
-    ERRMES = "E-Error closing unit";
-    PERETM(kMe, ERRMES);
-  }
+  if (s == 0 && !name.empty()) s = commit_kept(name, replaces);
+  if (s != 0 && !failing) close_failed(kMe, LUNIT, s, full, ERRMES);
+}
+
+void keep_closed_output(int32_t LUNIT, const std::string& NAME, std::string& ERRMES) {
+  const int s = commit_kept(NAME, host::output_replaces_file(NAME));
+  if (s != 0 && !is_error(ERRMES)) close_failed("CLFILE", LUNIT, s, NAME, ERRMES);
 }
 
 void ENDSEQ(int32_t LUNIT, std::string_view TYPE, int32_t& POSITIONED, std::string& ERRMES) {

@@ -85,6 +85,18 @@ void note_earlier_kept(const std::string& NAME, std::string& ERRMES);
 // written, when it is not: the file deleted is NAME itself.
 bool note_deleted_temporary(std::string_view CAPTION, const std::string& NAME, std::string& ERRMES);
 
+// The line that names after CAPTION (a message piece) the file that a
+// deletion of the run's file of the full name NAME (taken before the close)
+// deletes, for a file the run made for itself, never to take NAME (the BCV
+// file it makes for itself): its temporary while it is staged, else NAME.
+void note_deleted_own_file(std::string_view CAPTION, const std::string& NAME, std::string& ERRMES);
+
+// After the run deleted its incomplete new file of the full name NAME
+// (taken before the close), whose file was GONE (host::actual_name(NAME),
+// taken before the close too): the line that names that file and, when it
+// was NAME's temporary, the name it was to become.
+void note_incomplete_deleted(const std::string& NAME, const std::string& GONE, std::string& ERRMES);
+
 // Direct-access file of fixed-length records: STATUS "old" or "new"; the
 // record length is NCHAR for "formatted" and NCHAR + 4 x (NWORDA + NWORDB)
 // bytes for "unformatted".
@@ -100,6 +112,14 @@ void OPNOFH(std::string_view NAME, int32_t NAMELEN, int32_t IOSTAT, std::string&
 // STATUS the file is kept when ERRMES already holds an error, otherwise
 // nothing is closed and the error is "E-Unexpected status".
 void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES);
+
+// A run that turns to its error path after it closed outputs with keep
+// (host::commit_when_kept() now on): the staged file of the full name
+// NAME, closed with keep from LUNIT before, takes its final name as CLFILE
+// gives one to a file it keeps on that path, the note of the earlier file
+// it replaces written. A failure is reported as a close of LUNIT that
+// fails ("E-Error closing unit"), unless ERRMES already holds an error.
+void keep_closed_output(int32_t LUNIT, const std::string& NAME, std::string& ERRMES);
 
 // Positions a sequential file after its last record; TYPE "header",
 // "formatted" or "unformatted". POSITIONED returns 1 when done.

@@ -4,6 +4,7 @@
 #include "host/stops.h"
 #include "host/staging.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <vector>
@@ -217,6 +218,15 @@ void name_file_of_unit(int32_t UNIT, const std::string& NAME) {
   g_naming = false;
 }
 
+void name_file_of_unit_plainly(int32_t UNIT) {
+  const std::string name = host::unit_full_name(UNIT);
+  if (name.empty()) return;
+  ++g_naming_lines;
+  WQTOWE('t', 0, 'x', " ");
+  WQTOWE('t', 0, 'x', " (The file on unit number " + std::to_string(UNIT) + " is");
+  WQTOWE('t', 0, 'x', "    '" + shown_text(name) + "'.)");
+}
+
 void damaged_unit_file(int32_t UNIT, std::string_view WHY) {
   const std::string name = UNIT < 0 ? std::string() : host::unit_full_name(UNIT);
   ++g_naming_lines;
@@ -296,8 +306,11 @@ void WQWERR(int32_t UNIT, int32_t IOSTAT, std::string& ERRMES) {
     PERET("WQWERR");
     return;
   }
-  WQTO2("\\n  ** ERROR during write to unit number %i.", "\\n     (IOSTAT value is %i.) \\n%s\\n", " Is the disk full?",
-        " ", UNIT, IOSTAT, ERRMES);
+  // A guess at the reason only where the system's is no room: not for the
+  // limit on a file's size, or another reason it gives.
+  WQTO2("\\n  ** ERROR during write to unit number %i.",
+        IOSTAT == ENOSPC ? "\\n     (IOSTAT value is %i.) \\n%s\\n" : "\\n     (IOSTAT value is %i.)",
+        " Is the disk full?", " ", UNIT, IOSTAT, ERRMES);
   if (is_error(ERRMES)) {
     PERET("WQWERR");
     return;

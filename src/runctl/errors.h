@@ -76,6 +76,12 @@ void name_unit_file(int32_t UNIT, int STATUS);
 // when NAME is empty.
 void name_file_of_unit(int32_t UNIT, const std::string& NAME);
 
+// The line of name_unit_file for a status 0, written straight (WQTOWE),
+// for the report of a line that the terminal or the LOG file, the
+// temporary log included, could not take: a message there could fail
+// again.
+void name_file_of_unit_plainly(int32_t UNIT);
+
 // Written when what a reader found on UNIT is not what its file can hold
 // (a count, a kind or a marker out of place): " %% The file '<name>' is
 // damaged: <WHY>." (the name on a line of its own), or, with no file on

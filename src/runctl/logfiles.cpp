@@ -242,25 +242,55 @@ void withdraw_log_file(std::string& ERRMES) {
 
 bool log_withdrawn(int32_t UNIT) { return g_withdrawn_unit != 0 && UNIT == g_withdrawn_unit; }
 
-void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
+namespace {
+
+// The LOG file on UNIT, whose writing failed with STATUS before it took
+// over from the temporary log: nothing of it stays (the file the run
+// created goes, an earlier one it replaced holds nothing), and it is named
+// as a new file that cannot be opened is, with the system's reason. The
+// unit stays the caller's to give back.
+void refuse_log_file(int32_t unit, int status) {
+  const std::string name = host::unit_full_name(unit);
+  const bool created = host::unit_created(unit);
+  if (!created && host::rewind_unit(unit) == 0) host::endfile_unit(unit);
+  host::close_unit(unit, !created);
+  WQTOWE('t', 0, 'x', iostat_line(status));
+  WQTIOS(status);
+  std::string scratch;
+  WQTO1("\\n **UNABLE TO OPEN NEW FILE \\b'%t'.", name, 0, scratch);
+}
+
+}  // namespace
+
+bool WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
   static const char* kName = "WQPLOG";
+  auto failed = [&] {
+    PERET(kName);
+    return false;
+  };
   int32_t silent = 0;
   WQSIL(silent, ERRMES);
-  if (is_error(ERRMES)) return PERET(kName);
+  if (is_error(ERRMES)) return failed();
   char mode = 'n';
   int32_t tunit = 0;
   WQLOG(mode, tunit, ERRMES);
-  if (is_error(ERRMES)) return PERET(kName);
-  if (!((mode == 'b' && !silent) || (mode == 'l' && silent)))
-    return internal_error(kName, "E-Unexpected TLOGCH", ERRMES);
-  int st = host::write_line(tunit, kMarker);
+  if (is_error(ERRMES)) return failed();
+  if (!((mode == 'b' && !silent) || (mode == 'l' && silent))) {
+    internal_error(kName, "E-Unexpected TLOGCH", ERRMES);
+    return false;
+  }
+  // Where the marker goes: the temporary log ends there again when the
+  // LOG file cannot take its lines.
+  int64_t end = 0;
+  int st = host::tell_text_unit(tunit, end);
+  if (st == 0) st = host::write_line(tunit, kMarker);
   if (st != 0) {
     WQWERR(tunit, st, ERRMES);
     PERETM(kName, ERRMES);
-    return;
+    return false;
   }
   file_services().WQREW(tunit, ERRMES);
-  if (is_error(ERRMES)) return PERET(kName);
+  if (is_error(ERRMES)) return failed();
   for (;;) {
     std::string line;
     st = host::read_line(tunit, line);
@@ -270,7 +300,7 @@ void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
             "\\n    a read statement from unit number %i.", " ", " ", tunit, 0, tmp);
       ERRMES = "E--END OF FILE DURING READ";
       PERETM(kName, ERRMES);
-      return;
+      return false;
     }
     if (st != 0) {
       std::string tmp;
@@ -278,23 +308,30 @@ void WQPLOG(int32_t NEWUNIT, std::string& ERRMES) {
             "\\n     (IOSTAT value is %i.)", " ", " ", tunit, st, tmp);
       ERRMES = "E--READ ERROR";
       PERETM(kName, ERRMES);
-      return;
+      return false;
     }
     line = cut_log_line(line, 100);
     if (trim_right(line) == kMarker) {
       CLSEQ(tunit, "delete", ERRMES);
-      if (is_error(ERRMES)) return PERET(kName);
+      if (is_error(ERRMES)) return failed();
       g_temporary_unit = 0;
       file_services().WQUNIT("end", tunit, ERRMES);
-      if (is_error(ERRMES)) PERET(kName);
-      return;
+      if (is_error(ERRMES)) return failed();
+      return true;
     }
     const std::string text(trim_right(line));
     st = host::write_line(NEWUNIT, text);
     if (st != 0) {
-      WQWERR(NEWUNIT, st, ERRMES);
-      PERETM(kName, ERRMES);
-      return;
+      // The temporary log stays the run's log, without the marker.
+      const int back = host::seek_text_unit(tunit, end);
+      const int cut = back == 0 ? host::endfile_unit(tunit) : back;
+      if (cut != 0) {
+        WQWERR(tunit, cut, ERRMES);
+        PERETM(kName, ERRMES);
+        return false;
+      }
+      refuse_log_file(NEWUNIT, st);
+      return false;
     }
   }
 }
@@ -349,7 +386,7 @@ void WQFNRP(const std::string& LABEL, int32_t UNIT, std::string& ERRMES) {
   if (pending) return;
   WQTOWE('t', 0, 'x', " ");
   WQTOWE('t', 0, 'x', "   ** INQUIRE ERROR on unit number " + right_justified(UNIT, 6) + ".");
-  WQTOWE('t', 0, 'x', "      (IOSTAT value is " + right_justified(host::kIoNotConnected, 6) + ".)");
+  WQTOWE('t', 0, 'x', iostat_line(host::kIoNotConnected));
   ERRMES = "E-INQUIRE ERROR";
   PERETM(kName, ERRMES);
 }

@@ -38,7 +38,13 @@ bool log_withdrawn(int32_t UNIT);
 
 // Copies the temporary log into the LOG file just opened on NEWUNIT, then
 // deletes it. The caller then makes NEWUNIT the LOG unit with WQSLOG.
-void WQPLOG(int32_t NEWUNIT, std::string& ERRMES);
+// False when the LOG file cannot be written (a full disk, the file-size
+// limit): it is refused as a new file that cannot be opened is, named with
+// the system's reason, and nothing of it is left (the file the run created
+// goes, an earlier one it replaced holds nothing); the unit is closed (the
+// caller gives it back), and the temporary log, as it was, stays the
+// run's log.
+bool WQPLOG(int32_t NEWUNIT, std::string& ERRMES);
 
 // Ends the temporary log when no LOG file was chosen: deleted (LOG mode
 // "n") unless KEEP; TLOGON is cleared. Then records the LOG file's name in

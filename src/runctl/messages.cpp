@@ -1,9 +1,11 @@
 #include "runctl/messages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "runctl/constants.h"
@@ -535,11 +537,18 @@ void report_write_failure(int32_t unit, int32_t iostat, std::string& ERRMES) {
     WQTOWE('t', 0, 'x', "  **ERROR during write to unit *");
   } else {
     WQTOWE('t', 0, 'x', "  ** ERROR during write to unit number " + right_justified(unit, 12));
-    WQTOWE('t', 0, 'x', " ");
-    WQTOWE('t', 0, 'x', " ?? Is the disk full?");
+    // A guess at the reason only where the system's is no room: not for
+    // the limit on a file's size, or another reason it gives.
+    if (iostat == ENOSPC) {
+      WQTOWE('t', 0, 'x', " ");
+      WQTOWE('t', 0, 'x', " ?? Is the disk full?");
+    }
   }
-  WQTOWE('t', 0, 'x', "     (IOSTAT value is " + right_justified(iostat, 12) + ".)");
+  WQTOWE('t', 0, 'x', iostat_line(iostat));
   WQTIOS(iostat);
+  // The file, the temporary log or the LOG file included: named in lines
+  // written straight, as a message could fail on that unit again.
+  if (unit >= 0) name_file_of_unit_plainly(unit);
   ERRMES = "E-WRITE ERROR in WQTOW ";
   PERETM("WQTOW", ERRMES);
 }
@@ -709,6 +718,8 @@ void status_message(int32_t status, std::string_view announce) {
 }
 
 }  // namespace
+
+std::string iostat_line(int32_t IOSTAT) { return "     (IOSTAT value is " + std::to_string(IOSTAT) + ".)"; }
 
 void WQTIOS(int32_t IOSTAT) {
   // Only the system's own text is announced as the file system's.

@@ -72,6 +72,11 @@ void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES);
 void WQWRN(std::string_view ACTION, int32_t& N);
 inline void WQWRN(std::string_view ACTION, int32_t&& N) { WQWRN(ACTION, N); }
 
+// The line that gives an I/O status in a report written straight
+// (WQTOWE, spacing 'x'): "     (IOSTAT value is <status>.)", laid out as
+// the messages that give the status through WQTO show it.
+std::string iostat_line(int32_t IOSTAT);
+
 // Prints the message for an I/O status code: the file system's own,
 // announced as such, or for a status the program's file layer sets itself
 // (unitio::system_status) its own words, announced as the program's.

@@ -465,6 +465,12 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
         file_services().OPFLPN(unit, sw.log_name, "nwk", "formatted", opened, ERRMES);
       }
       if (is_error(ERRMES)) return PERET(kName);
+      // A LOG file that cannot take the lines of the temporary log is one
+      // not opened: the temporary log stays the run's log.
+      if (opened && TLOG && !WQPLOG(unit, ERRMES)) {
+        if (is_error(ERRMES)) return PERET(kName);
+        opened = 0;
+      }
       if (!opened) {
         reply("(Not sending output to a log file)");
         if (!end_unit(unit)) return;
@@ -476,8 +482,6 @@ void WQPBOP(char ONOFF, const std::string& CODE, int32_t& BATCH, int32_t& BRIEF,
       LOGF = 1;
       g_units.log = unit;
       if (TLOG) {
-        WQPLOG(unit, ERRMES);
-        if (is_error(ERRMES)) return PERET(kName);
         TLOG = 0;
         WQSLOG(1, unit, mode, ERRMES);
         if (is_error(ERRMES)) return PERET(kName);

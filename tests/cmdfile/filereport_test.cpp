@@ -6,12 +6,18 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "cmdfile/filereport.h"
+#include "common/filelimit.h"
+#include "host/staging.h"
 #include "support.h"
 
 namespace novek::cmdtest {
@@ -103,8 +109,14 @@ TEST_F(EndOfRun, ErrorDeletesIncompleteResults) {
   EXPECT_FALSE(exists("m.eq4"));
   EXPECT_FALSE(exists("m.sl4"));
   EXPECT_FALSE(exists("m.bcv"));
-  EXPECT_TRUE(contains(out, "(Incomplete new Equations file has been deleted.)")) << out;
-  EXPECT_TRUE(contains(out, "(Incomplete new BCV file has been deleted.)")) << out;
+  // Each line is followed by the one that names the file that went.
+  for (const auto& [what, file] : {std::pair{"Equations", "m.eq4"}, std::pair{"BCV", "m.bcv"}}) {
+    const size_t said = out.find(std::string("(Incomplete new ") + what + " file has been deleted.)");
+    ASSERT_NE(said, std::string::npos) << out;
+    const size_t named = out.find("(The file deleted was", said);
+    EXPECT_EQ(named, out.find('(', said + 1)) << out;
+    EXPECT_EQ(out.find("'" + dir.file(file) + "'.)", named), out.find('\'', named)) << out;
+  }
   EXPECT_TRUE(contains(out, " Inputs have been taken from the Command file\n m.cmf")) << out;
 }
 
@@ -207,6 +219,50 @@ TEST_F(EndOfRun, FailedCloseOfAKeptFileEndsTheRunInError) {
   run(r, e);
   EXPECT_EQ(trim_right(e), "E-Output file not closed");
   EXPECT_FALSE(exists("m.iwk"));
+}
+
+// A close that fails at the end of a run not in error (the limit on a
+// file's size of a forked child here; a full disk alike), whichever
+// output's it is, turns the run to the error path there: the outputs it
+// closed with keep before and after take their final names, as those of a
+// run whose write failed before, and the one whose close failed goes with
+// the run's other outputs. The first of the run's staged outputs (the
+// Equations file) and the last (the Display file) are kept either way.
+TEST_F(EndOfRun, AFailedCloseKeepsWhatAFailedRunKeeps) {
+  for (const char* failing : {"sl4", "xac"}) {
+    SCOPED_TRACE(failing);
+    const std::string base = std::string("c-") + failing;
+    const std::string out = novek::testing::output_under_file_limit(4096, [&] {
+      host::stage_outputs(true);
+      FileFlagBlock& F = file_flags();
+      auto output = [&](int32_t& unit, int32_t& opened, int32_t& complete, const char* suffix) {
+        unit = open(base + "." + suffix);
+        host::write_line(unit, std::string(std::strcmp(suffix, failing) == 0 ? 8000 : 100, 'x'));
+        opened = complete = 1;
+      };
+      output(U.equations, F.equations_opened, F.equations_complete, "eq4");
+      output(U.solution, F.solution_opened, F.solution_complete, "sl4");
+      output(U.xac, F.xac_opened, F.xac_complete, "xac");
+      U.display = open(base + ".dis");
+      host::write_line(U.display, "Display of (all of) 'C1'.");
+      F.display_opened = 1;
+      RunEnd r;
+      r.DOSIM = 1;
+      std::string e = errmes();
+      KMCMF(r, F, U, e);
+      // What the stop of the run leaves.
+      const size_t discarded = host::discard_outputs().size();
+      std::printf("\nRESULT %s, %zu discarded\n", std::string(trim_right(e)).c_str(), discarded);
+    });
+    EXPECT_TRUE(contains(out, "\nRESULT E-Output file not closed, 1 discarded\n")) << out;
+    EXPECT_TRUE(contains(out, " ** ERROR closing file attached to unit number")) << out;
+    EXPECT_TRUE(contains(out, std::strerror(EFBIG))) << out;
+    EXPECT_TRUE(contains(out, "'" + dir.file(base + "." + failing) + "'.)")) << out;
+    for (const char* suffix : {"eq4", "sl4", "xac", "dis"})
+      EXPECT_EQ(exists(base + "." + suffix), std::strcmp(suffix, failing) != 0) << suffix;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(f.path().filename().string().find(".incomplete-"), std::string::npos) << f.path();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -481,6 +482,38 @@ TEST(LogNotWhereAsked, TheTerminalNamesTheLogOrTheFolderThatRefusedIt) {
                        "   (E-Unexpected input in non-recovery mode)", "  (The program terminated with an error.)",
                        "  This run ended at <TIME>"});
     }
+  }
+}
+
+// A LOG file whose first write fails (a node of the full device, the
+// test's own, given as the LOG file: every write to it fails as on a full
+// disk) is refused as a new file that cannot be opened is, named with the
+// system's reason; the temporary log stays the run's log, holds the
+// refusal and is named on the terminal, as for a LOG file that cannot be
+// opened; the node stays what it was.
+TEST(LogNotWhereAsked, ALogFileThatCannotBeWrittenIsRefusedWithTheSystemsReason) {
+  for (const char* key : {"-log", "-lon"}) {
+    SCOPED_TRACE(key);
+    TempDir dir;
+    copy_example(dir);
+    const std::string full = dir.file("full.log");
+    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "the test may make no device node";
+    EXPECT_EQ(run_in_shell(dir, "", std::string("-cmf johansen.cmf ") + key + " full.log", "> out.txt 2>&1"), 1);
+    EXPECT_EQ(new_files(dir), (std::vector<std::string>{"full.log", "out.txt", "wqxx1.log"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    const std::vector<std::string> refusal = {
+        "      (IOSTAT value is " + std::to_string(ENOSPC) + ".)",
+        " %% The file system gives this message for the status:", std::string(" ") + std::strerror(ENOSPC),
+        "  **UNABLE TO OPEN NEW FILE '<DIR>/full.log'.", "   (E-Unexpected input in non-recovery mode)",
+        "  (The program terminated with an error.)"};
+    expect_in_order(normalise(dir.read("wqxx1.log"), dir), refusal);
+    const std::string out = normalise(dir.read("out.txt"), dir);
+    expect_in_order(out, {"(Output has also been written to log file", "'<DIR>/wqxx1.log'.)"});
+    EXPECT_EQ(out.find("Is the disk full?"), std::string::npos) << out;
+    // Until a LOG file takes over the terminal shows the run, with -lon too.
+    expect_in_order(out, refusal);
   }
 }
 

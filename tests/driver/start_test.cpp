@@ -34,8 +34,8 @@ TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
   // step begins. The tiny model's Statement file holds no data-phase
   // statements, so the data phase finds no "BCBC" record: the error exit
   // deletes the incomplete BCV and Solution files, and the Display file,
-  // which holds no display (its temporary, named with the name it was to
-  // take).
+  // which holds no display (the BCV and Display files named by their
+  // temporaries, with the names they were to take).
   expect_in_order(out,
                   {"(Opened existing file '<DIR>/Novek.axs'.)", "(Opened existing file '<DIR>/Novek.axt'.)",
                    "o can carry out multi-step simulations", "(Doing a single 2-step solution.)",
@@ -43,6 +43,7 @@ TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
                    "--->  Beginning the preliminary pass (aimed at sets and subsets).", "unable to find header 'BCBC'.",
                    "(ERROR RETURN FROM ROUTINE: POSFIL)", "(ERROR RETURN FROM ROUTINE: Main Program)",
                    "%% The run stopped with the error 'E--TYPE: 5'.", "(Incomplete new BCV file has been deleted.)",
+                   "(The file deleted was '<DIR>/run.bcv.incomplete-", "which was to become '<DIR>/run.bcv'.)",
                    "(Deleted empty new Display file", "'<DIR>/run.dis.incomplete-",
                    "which was to become '<DIR>/run.dis'.)", "(The program terminated with an error.)"});
   EXPECT_EQ(dir.files(), (std::vector<std::string>{"Novek.axs", "Novek.axt", "run.cmf"}));

@@ -1,12 +1,18 @@
 // Messages to units and to the LOG file: widths of the unit manager, the
 // width checks of the line writer and failed writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/filelimit.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/logfiles.h"
@@ -256,20 +262,66 @@ TEST_F(UnitMessages, LineWriterChecksTheUnitWidth) {
   EXPECT_EQ(e, "E - Output line length too short");
 }
 
+// A line a unit cannot take is reported with the status, the system's
+// reason and the file on the unit; the guess "Is the disk full?" comes
+// only with the status that means no room (a node of the full device, the
+// test's own), not with the limit on a file's size (of a forked child) or
+// a unit with no file.
 TEST_F(UnitMessages, FailedWriteIsReported) {
-  std::string e;
-  int32_t u = 0;
-  WQUNIT("new", u, e);  // a unit of the pool with no file connected
-  StdoutCapture cap;
-  WQTOW('f', u, 'a', "lost", e);
-  const Lines l = cap.lines();
-  EXPECT_EQ(e, "E-WRITE ERROR in WQTOW ");
-  ASSERT_GE(l.size(), 4u);
-  EXPECT_EQ(l[0], "   ** ERROR during write to unit number " + right_justified(u, 12));
-  EXPECT_EQ(l[1], "  ");
-  EXPECT_EQ(l[2], "  ?? Is the disk full?");
-  EXPECT_EQ(l[3].substr(0, 27), "      (IOSTAT value is     ");
-  EXPECT_EQ(l.back(), "   (E-WRITE ERROR in WQTOW)");
+  const std::string full = (fs::path(dir_) / "full").string();
+  const bool device = ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  const struct {
+    const char* what;
+    const char* file;  // none: no file on the unit
+    int status;
+    rlim_t limit;  // 0: none
+  } cases[] = {{"no file", nullptr, host::kIoNotConnected, 0},
+               {"file-size limit", "big.log", EFBIG, 2},
+               {"full device", "full", ENOSPC, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.status == ENOSPC && !device) {
+      std::printf("(no device node may be made here: the full device is not tried)\n");
+      continue;
+    }
+    const std::string name = c.file ? (fs::path(dir_) / c.file).string() : std::string();
+    struct rlimit now {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &now), 0);
+    const std::string out = novek::testing::output_under_file_limit(c.limit ? c.limit : now.rlim_cur, [&] {
+      std::string e;
+      int32_t u = 0;
+      WQUNIT("new", u, e);
+      if (c.file) {
+        host::OpenOptions o;
+        o.status = host::OpenStatus::unknown;
+        o.in_place = true;  // each line written out at once
+        if (host::open_unit(u, name, o) != 0) std::printf("NOT OPENED\n");
+        host::write_line(u, "x");  // within the limit
+      }
+      WQTOW('f', u, 'a', "lost", e);
+      std::printf("RESULT %s|%d\n", e.c_str(), u);
+    });
+    const size_t result = out.find("RESULT ");
+    ASSERT_NE(result, std::string::npos) << out;
+    const std::string said = "RESULT E-WRITE ERROR in WQTOW |";
+    ASSERT_EQ(out.substr(result, said.size()), said) << out;
+    const size_t from = result + said.size();
+    const std::string unit = out.substr(from, out.find('\n', from) - from);
+    const std::string head = "   ** ERROR during write to unit number " + right_justified(std::stoi(unit), 12) + "\n";
+    const std::string iostat = "      (IOSTAT value is " + std::to_string(c.status) + ".)\n";
+    EXPECT_NE(out.find(c.status == ENOSPC ? head + "  \n  ?? Is the disk full?\n" + iostat : head + iostat),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Is the disk full?") != std::string::npos, c.status == ENOSPC) << out;
+    if (c.file) {
+      EXPECT_NE(out.find(std::strerror(c.status)), std::string::npos) << out;
+      EXPECT_NE(out.find("  (The file on unit number " + unit + " is\n     '" + name + "'.)\n"), std::string::npos)
+          << out;
+    } else {
+      EXPECT_EQ(out.find("(The file on unit"), std::string::npos) << out;
+    }
+    EXPECT_NE(out.find("   (E-WRITE ERROR in WQTOW)"), std::string::npos) << out;
+  }
 }
 
 TEST_F(UnitMessages, WidthOfAUnitOutsideThePool) {

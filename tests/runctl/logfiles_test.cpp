@@ -2,15 +2,20 @@
 // the copy of every line without the marker, long lines cut, the end of a
 // temporary log that is not wanted, and the Report-file name lines.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/filelimit.h"
 #include "files/units.h"
 #include "host/hostfile.h"
 #include "runctl/logfiles.h"
@@ -102,6 +107,68 @@ TEST_F(TempLog, CopiedIntoLogFileAndDeleted) {
   }
   // A long line is copied as its first 100 characters.
   EXPECT_NE(log.find("\n " + std::string(99, 'L') + "\n"), std::string::npos);
+}
+
+// A LOG file that cannot take the lines of the temporary log (here the
+// limit on a file's size of a forked child, which the LOG file has reached
+// and the temporary log has not; a full disk refuses it alike) is refused
+// as a new file that cannot be opened: named with the system's reason,
+// nothing of it left (the file the run created goes, an earlier one it
+// took holds nothing), and the temporary log stays the run's log, as it
+// was, taking the refusal and the lines that follow.
+TEST_F(TempLog, ALogFileThatCannotBeWrittenIsRefusedAndTheTemporaryLogStays) {
+  for (const bool created : {true, false}) {
+    SCOPED_TRACE(created ? "created" : "an earlier log");
+    const std::string name = dir_ + "/full.log";
+    struct rlimit now {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &now), 0);
+    const std::string out = novek::testing::output_under_file_limit(now.rlim_cur, [&] {
+      std::string e;
+      WQTLOG("<TEST PROGRAM>", e);
+      for (int i = 1; i <= 20; ++i) WQTO1("line %i", " ", i, e);
+      const std::string before = read("wqxx1.log");
+      // Room for the marker line and the refusal in the temporary log, none
+      // for the LOG file's next line.
+      const rlim_t limit = before.size() + 8192;
+      if (!created) std::ofstream(name) << std::string(limit, 'x');
+      int32_t lu = 0;
+      WQUNIT("new", lu, e);
+      host::OpenOptions o;
+      o.status = created ? host::OpenStatus::new_file : host::OpenStatus::append;
+      o.in_place = true;
+      if (host::open_unit(lu, name, o) != 0) std::printf("NOT OPENED\n");
+      if (created) host::write_line(lu, std::string(limit - 1, 'x'));
+      const struct rlimit r = {limit, limit};
+      if (::setrlimit(RLIMIT_FSIZE, &r) != 0) std::printf("NO LIMIT\n");
+      const bool taken = WQPLOG(lu, e);
+      const bool same = read("wqxx1.log").substr(0, before.size()) == before;
+      WQTO("after the refusal", e);
+      char mode = 'n';
+      int32_t unit = 0;
+      WQLOG(mode, unit, e);
+      std::printf("\nRESULT %d %d %d %c [%s]\n", taken, same, unit != lu && unit != 0, mode, e.c_str());
+      std::printf("TAIL %s", read("wqxx1.log").substr(before.size()).c_str());
+    });
+    EXPECT_NE(out.find("\nRESULT 0 1 1 b []\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("      (IOSTAT value is " + std::to_string(EFBIG) + ".)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" %% The file system gives this message for the status:\n " + std::string(std::strerror(EFBIG))),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(" **UNABLE TO OPEN NEW FILE '" + name + "'."), std::string::npos) << out;
+    EXPECT_EQ(out.find("Is the disk full?"), std::string::npos) << out;
+    // The refusal and the lines after it are in the temporary log.
+    const size_t tail = out.find("TAIL ");
+    ASSERT_NE(tail, std::string::npos) << out;
+    EXPECT_NE(out.find(" **UNABLE TO OPEN NEW FILE '" + name + "'.", tail), std::string::npos) << out;
+    EXPECT_NE(out.find(" after the refusal\n", tail), std::string::npos) << out;
+    EXPECT_EQ(out.find("$$$XYXYXY$$$"), std::string::npos) << out;
+    EXPECT_EQ(std::filesystem::exists(name), !created);
+    if (!created) {
+      EXPECT_EQ(std::filesystem::file_size(name), 0u);
+    }
+    std::filesystem::remove(name);
+    std::filesystem::remove(dir_ + "/wqxx1.log");
+  }
 }
 
 TEST_F(TempLog, EndedWhenNoLogFileChosen) {

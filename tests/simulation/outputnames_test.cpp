@@ -247,11 +247,15 @@ TEST_F(SimulationTest, SavedFilesOfAScratchFilesNameSurviveALaterRun) {
   later.set("solution file", "solution file = j ;");
   const CommandRun r = ex.run("j", later);
   ASSERT_EQ(r.rc, 0) << tail_of(r.out);
-  // The run's own BCV file goes, and the saved one is said to stay.
+  // The run's own BCV file goes, named as the temporary it was and never
+  // as a file that was to take the name, and the saved one is said to stay.
   const std::string out = unwrapped(r.out);
-  ASSERT_TRUE(testing::names_deleted_temporary(out, "Deleted new Base Coefficient Values file", ex.file("j.bcv")))
-      << tail_of(r.out);
-  const size_t deleted = out.find("(Deleted new Base Coefficient Values file '" + ex.file("j.bcv") + ".incomplete-");
+  const std::string own = "(Deleted new Base Coefficient Values file '" + ex.file("j.bcv") + ".incomplete-";
+  const size_t deleted = out.find(own);
+  ASSERT_NE(deleted, std::string::npos) << tail_of(r.out);
+  const size_t digits = deleted + own.size();
+  EXPECT_EQ(out.find("'.) ", digits), out.find_first_not_of("0123456789", digits)) << out.substr(deleted, 300);
+  EXPECT_FALSE(testing::names_deleted_temporary(out, "Deleted new Base Coefficient Values file", ex.file("j.bcv")));
   EXPECT_EQ(out.find("(The earlier file '" + ex.file("j.bcv") + "' is kept as it was.)"),
             out.find(") ", deleted) + 2)
       << out.substr(deleted, 300);
@@ -319,6 +323,62 @@ TEST_F(SimulationTest, AFailedCommitLeavesTheOutputsAllNewOrNone) {
     EXPECT_TRUE(files_beginning(ex, "c") == earlier);
     expect_no_leftovers(ex);
   }
+}
+
+// A close that fails at the end of a run (the Extrapolation Accuracy
+// file's, the largest output and among the last closed, under a limit on
+// a file's size one byte below that file's; a full disk alike) ends the run
+// as a write that fails earlier does: the Equations, Solution and Display
+// files it completed stay under their final names, whole; every other new
+// file goes, each named in a "Deleted" line as the temporary it was; the
+// inputs stay as they were.
+TEST_F(SimulationTest, ACloseThatFailsAtTheEndKeepsWhatAFailedRunKeeps) {
+  Example ex(3, 5);
+  std::string why;
+  ASSERT_TRUE(ex.generate(why)) << why;
+  CommandFile cmf(testing::file_text(ex.file("gragg.cmf")));
+  cmf.add("equations file = geq ;");
+  testing::put_text(ex.file("gragg.cmf"), cmf.text());
+  const std::vector<std::string> inputs = files_of(ex.dir().path());
+  std::map<std::string, std::string> before;
+  for (const std::string& f : inputs) before[f] = testing::file_text(ex.file(f));
+  // The run without a limit: the size each output reaches.
+  Child free_run = start(ex, {"-cmf", "gragg.cmf", "-log", "run.log"});
+  std::string out;
+  ASSERT_EQ(finish(free_run, out, 600), 0) << tail_of(out);
+  const auto xac = fs::file_size(ex.file("gragg.xac"));
+  for (const std::string& f : files_of(ex.dir().path())) {
+    if (before.count(f) != 0) continue;
+    if (f != "gragg.xac") {
+      ASSERT_LT(fs::file_size(ex.file(f)), xac - 1) << f;
+    }
+    fs::remove(ex.file(f));
+  }
+
+  Child limited = start(ex, {"-cmf", "gragg.cmf", "-log", "run.log"}, xac - 1);
+  out.clear();
+  const int status = finish(limited, out, 600);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << tail_of(out);
+  EXPECT_TRUE(has(out, " ** ERROR closing file attached to unit number")) << tail_of(out);
+  EXPECT_TRUE(has(out, "'" + ex.file("gragg.xac") + "'.)")) << tail_of(out);
+  EXPECT_TRUE(has(out, "(E-Output file not closed)")) << tail_of(out);
+  for (const auto& [f, text] : before) EXPECT_TRUE(testing::file_text(ex.file(f)) == text) << f;
+  std::vector<std::string> left;
+  for (const std::string& f : files_of(ex.dir().path()))
+    if (before.count(f) == 0) left.push_back(f);
+  EXPECT_EQ(left, (std::vector<std::string>{"geq.eq4", "gragg.dis", "gragg.sl4", "run.log"}));
+  SolutionFile S;
+  EXPECT_TRUE(read_solution(ex.file("gragg.sl4"), S, why)) << why;
+  EquationsFile Q;
+  EXPECT_TRUE(read_equations(ex.file("geq.eq4"), Q, why)) << why;
+  const std::string said = unwrapped(out);
+  for (const char* f : {"gragg-basedata.upd", "gragg-summary.har", "gragg.slc", "gragg.xac"}) {
+    const std::string deleted = "', which was to become '" + ex.file(f) + "'.)";
+    const size_t at = said.find(deleted);
+    ASSERT_NE(at, std::string::npos) << f << "\n" << tail_of(out);
+    EXPECT_EQ(said.rfind("'" + ex.file(f) + ".incomplete-", at), said.rfind('\'', at - 1)) << f;
+  }
+  expect_no_leftovers(ex);
 }
 
 }  // namespace
