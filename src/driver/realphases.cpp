@@ -22,7 +22,6 @@
 #include "cmdfile/datafiles.h"
 #include "files/headerarray/hafile.h"
 #include "files/headerarray/modelinfo.h"
-#include "files/openers.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
 #include "linsys/layout.h"
