@@ -345,38 +345,99 @@ TEST(FileLock, AnOpeningWhoseLockFailsLeavesNothingItMade) {
 
 bool copy_like(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".tmg") == 0; }
 
+// Every fchmod of this test program, noted while a test asks: the
+// descriptor, the bits its file had and those it is given, and whether its
+// open held its lock then (the lock of an open conflicts with the record
+// locks of a process, so the process's own look finds it).
+struct BitsGiven {
+  int fd;
+  unsigned before, bits;
+  bool locked;
+};
+std::vector<BitsGiven>* g_bits_given = nullptr;
+
+// Makes every link call of this process fail, as on a file system that
+// makes no links (for a child process: it cannot be undone).
+bool fail_link_calls() {
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog prog{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+}
+
+// Makes a file anew in DIR as create_locked does, and a second one over a
+// file there: 0 when the first was given its permission bits (each time)
+// while it had none and was locked, is a regular file of the permissions of a
+// new file, locked, and nothing of the second is left; else the number of
+// the first look that failed.
+int made_anew_in(const TempDir& dir) {
+  const std::string made = dir.file("w3540001.tmg"), taken = dir.file("taken.tmg");
+  put_text(taken, "someone's\n");
+  std::vector<BitsGiven> given;
+  g_bits_given = &given;
+  const mode_t mask = ::umask(027);
+  int fd = -1, again = -1;
+  const int s = create_locked(made, O_RDWR | O_CLOEXEC, fd);
+  ::umask(mask);
+  g_bits_given = nullptr;
+  const int t = create_locked(taken, O_RDWR | O_CLOEXEC, again);
+  struct stat m {};
+  int code = 0;
+  if (s != 0 || fd < 0) {
+    code = 1;
+  } else if (given.empty() || given.back().fd != fd) {
+    code = 2;
+  } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return g.before != 0; })) {
+    code = 3;
+  } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return !g.locked; })) {
+    code = 4;
+  } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return g.bits != 0640; })) {
+    code = 5;
+  } else if (lock_in_another_process(made) != kIoLockedByOther) {
+    code = 6;
+  } else if (::lstat(made.c_str(), &m) != 0 || !S_ISREG(m.st_mode) || (m.st_mode & 07777) != 0640 ||
+             made_unjudged(m.st_mode)) {
+    code = 7;
+  } else if (t != EEXIST || again != -1 || file_text(taken) != "someone's\n") {
+    code = 8;
+  } else if (listing(dir.path()) != std::vector<std::string>{"taken.tmg", "w3540001.tmg"}) {
+    code = 9;
+  }
+  if (fd >= 0) ::close(fd);
+  return code;
+}
+
 // A file made anew is made without permission bits and locked before it
 // is given those of a new file: made so, it is a regular file of the
 // permissions of a new file, locked, and nothing of it is left where the
-// name is taken.
+// name is taken. So it is made before it has a name, and so where the
+// system makes no link, under its name.
 TEST(FileLock, AFileMadeAnewIsLockedBeforeItHasPermissionBits) {
+  {
+    TempDir dir;
+    EXPECT_EQ(made_anew_in(dir), 0) << "made before it has a name";
+  }
   TempDir dir;
-  const std::string made = dir.file("w3540001.tmg"), taken = dir.file("taken.tmg");
-  put_text(taken, "someone's\n");
-  const mode_t mask = ::umask(027);
-  int fd = -1, again = -1;
-  EXPECT_EQ(create_locked(made, O_RDWR | O_CLOEXEC, fd), 0);
-  ::umask(mask);
-  EXPECT_EQ(create_locked(taken, O_RDWR | O_CLOEXEC, again), EEXIST);
-  EXPECT_EQ(again, -1);
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(lock_in_another_process(made), kIoLockedByOther);
-  struct stat m {};
-  ASSERT_EQ(::lstat(made.c_str(), &m), 0);
-  EXPECT_TRUE(S_ISREG(m.st_mode));
-  EXPECT_EQ(m.st_mode & 07777, 0640u);
-  EXPECT_FALSE(made_unjudged(m.st_mode));
-  EXPECT_EQ(file_text(taken), "someone's\n");
-  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"taken.tmg", "w3540001.tmg"}));
-  ::close(fd);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) ::_exit(fail_link_calls() ? made_anew_in(dir) : 100);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << "made under its name (100: no link call could be made to fail)";
 }
 
 // While other processes make file after file of the names a sweep looks
 // for, and make and delete scratch files of such names on a unit, the
-// sweep (delete_unlocked_files, over and over) deletes none of them: one
-// not locked yet has no permission bits, which the sweep leaves. A file of such a name
-// that nobody holds, with or without permission bits, is deleted or left
-// accordingly.
+// sweep (delete_unlocked_files, over and over) deletes none of them: each
+// is locked before its name leads to it. A file of such a name that nobody
+// holds, with or without permission bits, is deleted.
 TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
   constexpr int kMakers = 3, kFiles = 400;
   for (int round = 0; round < 2; ++round) {
@@ -459,7 +520,7 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
     int st = 0;
     ASSERT_EQ(::waitpid(sweeper, &st, 0), sweeper);
     ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 1) << "deleted besides the file nobody held";
+    EXPECT_EQ(WEXITSTATUS(st), 2) << "deleted besides the files nobody held";
     ::close(go[1]);
     for (const pid_t pid : makers) {
       ASSERT_EQ(::waitpid(pid, &st, 0), pid);
@@ -469,9 +530,23 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
     ::close(done[0]);
     ::close(stop[1]);
     EXPECT_FALSE(std::filesystem::exists(dir.file("ended.tmg")));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("bare.tmg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bare.tmg")));
   }
 }
 
 }  // namespace
 }  // namespace novek::host
+
+// Notes the call for the tests that ask (g_bits_given), and makes it.
+extern "C" int fchmod(int fd, mode_t mode) {
+  if (auto* noted = novek::host::g_bits_given) {
+    struct stat st {};
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    noted->push_back({fd, ::fstat(fd, &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 07777u,
+                      static_cast<unsigned>(mode), locked});
+  }
+  return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}

@@ -659,8 +659,10 @@ pid_t ended_process() {
 // lock is free, whatever its number says: a file another open holds
 // locked (as a run in another PID namespace does, whose number this
 // process sees as gone) stays unnamed, one unlocked whose number belongs
-// to a running process goes. A file without permission bits may be one a
-// run is making under its name and has not locked yet: it stays unnamed.
+// to a running process goes. A file without permission bits is judged so
+// too, and when its lock is free, by its number as well: it may be one a
+// run is making under its name and has not locked yet. What stays keeps
+// its bits.
 TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
   const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getppid());
   const std::string out = dir.file("out.har");
@@ -688,9 +690,12 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
       {"wqxx2.el2" + inc + alive, false, true, true, "wqxx2.el2"},
       {"wqxx3.el2" + inc + gone, true, false, false, ""},
       {"keep_" + gone + ".txt" + inc + alive, false, false, false, ""},
-      {"out.har" + inc + gone + "-4", false, false, false, "", true},
-      {"out.har" + prev + gone + "-3", false, false, false, "", true},
-      {"wqxx4.el2" + inc + gone, false, false, false, "", true},
+      {"out.har" + inc + gone + "-4", false, true, true, "out.har", true},
+      {"out.har" + prev + gone + "-3", false, false, true, "out.har", true},
+      {"wqxx4.el2" + inc + gone, false, true, true, "wqxx4.el2", true},
+      {"out.har" + inc + alive + "-2", false, false, false, "", true},
+      {"out.har" + inc + gone + "-5", true, false, false, "", true},
+      {"out.har" + prev + gone + "-4", true, false, false, "", true},
   };
   std::vector<int> held;
   for (const auto& f : files) {
@@ -717,6 +722,9 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
     if (!f.deleted) {
       left.push_back(f.name);
       EXPECT_EQ(file_text(dir.file(f.name)), f.name + "\n");
+      struct stat st {};
+      EXPECT_EQ(::stat(dir.file(f.name).c_str(), &st), 0);
+      EXPECT_EQ((st.st_mode & 07777) == 0, f.bare) << f.name;
     }
   }
   std::sort(expected.begin(), expected.end());
