@@ -182,10 +182,10 @@ namespace {
 // are told from those the file's run gives it meanwhile.
 constexpr mode_t kOpenedUp = 0700;
 
-int open_nofollow(const char* path, int mode) {
+int open_nofollow(const char* path, int mode, bool follow = false) {
   int fd;
   do {
-    fd = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    fd = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -205,7 +205,7 @@ int open_for_sweep(const std::string& path, int mode, bool& opened_up) {
   const std::string self = name_of_descriptor(p);
   if (::fstat(p, &st) == 0 && made_unjudged(st.st_mode) && st.st_uid == ::geteuid() &&
       ::chmod(self.c_str(), kOpenedUp) == 0) {
-    fd = open_nofollow(self.c_str(), mode);
+    fd = open_nofollow(self.c_str(), mode, true);  // the system's name of the open leads to its file
     opened_up = fd >= 0;
     if (fd < 0 && ::fstat(p, &st) == 0 && (st.st_mode & 07777) == kOpenedUp) ::chmod(self.c_str(), 0);
   }

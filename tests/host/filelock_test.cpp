@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -437,15 +438,29 @@ TEST(FileLock, AFileMadeAnewIsLockedBeforeItHasPermissionBits) {
 // for, and make and delete scratch files of such names on a unit, the
 // sweep (delete_unlocked_files, over and over) deletes none of them: each
 // is locked before its name leads to it. A file of such a name that nobody
-// holds, with or without permission bits, is deleted.
+// holds, with or without permission bits, is deleted. So it is too where
+// everyone is a user without the rights of root and the makers' umask
+// 0777 gives their files no permission bits (the sweep opens them up to
+// tell their locks): each keeps its bits.
 TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
   constexpr int kMakers = 3, kFiles = 400;
-  for (int round = 0; round < 2; ++round) {
+  constexpr uid_t kUser = 65534;
+  for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const bool user = round == 2;
+    if (user && ::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    // Every process of the round as that user, the makers with the umask 0777.
+    const auto become_user = [&](bool maker) {
+      if (user && (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)) ::_exit(120);
+      if (user && maker) ::umask(0777);
+    };
     TempDir dir;
     put_text(dir.file("ended.tmg"), "left\n");
     put_text(dir.file("bare.tmg"), "");
     ASSERT_EQ(::chmod(dir.file("bare.tmg").c_str(), 0), 0);
+    if (user) {
+      for (const char* f : {"", "ended.tmg", "bare.tmg"}) ASSERT_EQ(::chown(dir.file(f).c_str(), kUser, kUser), 0);
+    }
     int stop[2], done[2], go[2];
     ASSERT_EQ(::pipe(stop), 0);
     ASSERT_EQ(::pipe(done), 0);
@@ -457,6 +472,7 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
     ASSERT_GE(sweeper, 0);
     if (sweeper == 0) {
       ::close(stop[1]);
+      become_user(false);
       size_t deleted = 0;
       pollfd p{stop[0], POLLIN, 0};
       do {
@@ -472,8 +488,12 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
       if (pid == 0) {
         ::close(done[0]);
         ::close(go[1]);
+        become_user(true);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
         // Each file is held open, and so locked, until the test lets the
-        // makers go; then each must still be under its name. The maker
+        // makers go; then each must still be under its name, with the
+        // permission bits of a new file. The maker
         // says it is done whatever came of it (its code says what), and
         // waits all the same.
         int code = 0;
@@ -499,7 +519,9 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
         int lost = 0;
         for (const auto& [name, fd] : mine) {
           struct stat a {}, b {};
-          if (::fstat(fd, &a) != 0 || ::lstat(name.c_str(), &b) != 0 || a.st_ino != b.st_ino) ++lost;
+          if (::fstat(fd, &a) != 0 || ::lstat(name.c_str(), &b) != 0 || a.st_ino != b.st_ino ||
+              (a.st_mode & 07777) != (0666 & ~mask))
+            ++lost;
         }
         ::_exit(code != 0 ? code : std::min(lost, 100));
       }

@@ -740,6 +740,85 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
   for (const int fd : held) ::close(fd);
 }
 
+// So it is for a user without the rights of root, who may not open a
+// left-over of its own without permission bits: it is opened up to be
+// judged by its lock (the number of one held locked says its run has
+// ended), and while its lock is free by its number too (a run that is
+// alive may be making it); what stays keeps no bits.
+TEST(LeftoversWithoutPermissionBits, AreJudgedByTheirLockAsAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kUser = 65534;
+  TempDir d;
+  ASSERT_EQ(::chown(d.path().c_str(), kUser, kUser), 0);
+  const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getpid());
+  const std::string inc = std::string(kIncompleteTag), prev = std::string(kPreviousTag);
+  const struct {
+    std::string name;
+    bool locked, deleted, named;
+  } files[] = {
+      {"out.har" + inc + gone, false, true, true},
+      {"out.har" + inc + gone + "-2", true, false, false},
+      {"out.har" + inc + alive, false, false, false},
+      {"out.har" + prev + gone, false, false, true},
+      {"out.har" + prev + gone + "-2", true, false, false},
+  };
+  std::vector<int> held;
+  for (const auto& f : files) {
+    const std::string path = d.file(f.name);
+    put_text(path, f.name + "\n");
+    ASSERT_EQ(::chown(path.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    if (!f.locked) continue;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(lock_descriptor(fd), 0);
+    held.push_back(fd);
+  }
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(2);
+    stage_outputs(true);
+    take_leftovers();  // what earlier tests found
+    if (open_unit(10, d.file("out.har"), opts(OpenStatus::new_file)) != 0) ::_exit(3);
+    std::string text;
+    for (const Leftover& l : take_leftovers()) text += l.file + (l.deleted ? " deleted\n" : " left\n");
+    discard_outputs();
+    ::_exit(::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 4);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+    if (n > 0) said.append(buf, static_cast<size_t>(n));
+    if (n < 0 && errno != EINTR) break;
+  }
+  ::close(out[0]);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  ASSERT_EQ(WEXITSTATUS(st), 0);
+  std::string expected;
+  std::vector<std::string> left;
+  for (const auto& f : files) {
+    if (f.named) expected += d.file(f.name) + (f.deleted ? " deleted\n" : " left\n");
+    if (f.deleted) continue;
+    left.push_back(f.name);
+    struct stat now {};
+    EXPECT_EQ(::stat(d.file(f.name).c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0u) << f.name;
+    EXPECT_EQ(file_text(d.file(f.name)), f.name + "\n");
+  }
+  EXPECT_EQ(said, expected);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(listing(d.path()), left);
+  for (const int fd : held) ::close(fd);
+}
+
 // A file another run is writing (another open holds its lock) is neither
 // replaced, removed nor copied to be written by a staged open: each is
 // refused before anything is made, and the file stays as it was. Once its
