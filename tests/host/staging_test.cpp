@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -525,6 +527,30 @@ TEST(AFailedCommit, PutsBackCopiesWhereNoLinkIsMade) {
   EXPECT_EQ(WEXITSTATUS(child.status), 0);
   EXPECT_EQ(listing(child.d.path()), (std::vector<std::string>{"a.sl4", "b.slc", "c.dis", "d.xac"}));
   EXPECT_EQ(file_text(child.d.file("c.dis")), "new c.dis\n");
+}
+
+// While set (in a child), an unlink of a second name that no lock holds
+// ends the process with the exit code 7 (the call made first).
+bool g_second_names_go_locked = false;
+
+// A copy of an earlier file that fails (the file-size limit) goes while the
+// run still holds its lock, so that no other run's sweep meanwhile takes
+// it for one a stopped commit left; the commit fails and every earlier
+// file is as it was.
+TEST(AFailedCommit, DeletesAFailedCopyWhileItIsLocked) {
+  CommittingChild child;
+  child.run("link", [] {
+    for (int unit = 90; unit < 94; ++unit) close_unit(unit, true);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4, 4};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(6);
+    g_second_names_go_locked = true;
+  });
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 4) << "7: a failed copy deleted once its lock was given up";
+  EXPECT_EQ(child.failed, child.d.file("a.sl4"));
+  EXPECT_EQ(listing(child.d.path()), child.earlier);
+  for (const std::string& f : child.earlier) EXPECT_EQ(file_text(child.d.file(f)), "earlier " + f + "\n");
 }
 
 // A SIGKILL at any step of the commit, with links or with copies: every
@@ -1795,3 +1821,17 @@ TEST(FileSizeLimit, AWritePastTheLimitFails) {
 
 }  // namespace
 }  // namespace novek::host
+
+// Looks at the lock of a second name before it is unlinked, for the test
+// that asks (g_second_names_go_locked), and makes the call.
+extern "C" int unlink(const char* path) {
+  if (novek::host::g_second_names_go_locked && std::strstr(path, novek::host::kPreviousTag) != nullptr) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && novek::host::lock_taken_elsewhere(fd) != novek::host::kIoLockedByOther) {
+      ::syscall(SYS_unlinkat, AT_FDCWD, path, 0);
+      std::_Exit(7);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+}
