@@ -736,6 +736,7 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
     held.push_back(fd);
   }
   put_text(out, "earlier\n");
+  take_leftovers();  // what earlier tests found
   ASSERT_EQ(set_aside(out), 0);
   EXPECT_TRUE(take_leftovers().empty());  // nothing is written yet
   ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
