@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace novek::host {
@@ -29,13 +30,15 @@ int set_lock(int fd, short type, int cmd = F_OFD_SETLK) {
   return r == 0 ? 0 : errno;
 }
 
-// The lock of the open descriptor fd, taken with CMD (at once, or waiting).
-int take_lock(int fd, bool* no_locks, int cmd) {
+// The lock of the open descriptor fd, taken with CMD (at once, or waiting):
+// shared for a descriptor open for reading only, or where SHARED says so.
+int take_lock(int fd, bool* no_locks, int cmd, bool shared = false) {
   if (no_locks != nullptr) *no_locks = false;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0) return internal::from_errno(errno);
-  const int e =
-      internal::test_fail_lock() ? ENOLCK : set_lock(fd, (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK, cmd);
+  const int e = internal::test_fail_lock()
+                    ? ENOLCK
+                    : set_lock(fd, shared || (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK, cmd);
   if (e == 0) return 0;
   if (e == EAGAIN || e == EACCES) return kIoLockedByOther;
   if (e == ENOLCK || e == EOPNOTSUPP || e == EINVAL) {
@@ -108,32 +111,74 @@ std::string folder_of_name(const std::string& name) {
 // The system's name of the open descriptor fd.
 std::string name_of_descriptor(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Whether the name still leads to the file open on fd.
+bool leads_to(const std::string& name, int fd) {
+  struct stat a {}, b {};
+  return ::fstat(fd, &a) == 0 && ::lstat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Makes the file of NAME in its folder without a name, without permission
 // bits; locks it, gives it BITS and only then links it under NAME, so that
 // no look at the name ever finds it unlocked or without its bits: 0 (fd
 // open on it), EEXIST, another status of the lock or the bits, or -1 where
-// the system makes no such file or link (nothing is left then).
+// the system makes no such file or link (nothing is left then). The file
+// is then opened under its name, so that the open knows the name it has
+// (as the system shows it), and the lock goes over to that open: a
+// shared lock of each (which keeps out every run that would write the
+// file, and every sweep) until the first is closed, and then the second
+// made exclusive. Where this user may not open the name (no permission
+// bits for it), the first open stays the file's.
 int create_unnamed(const std::string& name, int flags, mode_t bits, int& fd, bool* no_locks) {
   fd = -1;
   if ((flags & O_ACCMODE) == O_RDONLY) return -1;
-  fd = open_retrying(folder_of_name(name).c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_TMPFILE, 0);
-  if (fd < 0) return -1;
-  int s = lock_descriptor(fd, no_locks);
-  if (s == 0 && ::fchmod(fd, bits) != 0) s = internal::from_errno(errno);
+  const int made = open_retrying(folder_of_name(name).c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_TMPFILE, 0);
+  if (made < 0) return -1;
+  bool unlocked = false;  // the file system keeps no locks
+  int s = take_lock(made, &unlocked, F_OFD_SETLK, true);
+  if (no_locks != nullptr) *no_locks = unlocked;
+  if (s == 0 && ::fchmod(made, bits) != 0) s = internal::from_errno(errno);
   if (s == 0) {
     if (internal::test_fail_link()) {
       s = -1;
     } else {
       int r;
       do {
-        r = ::linkat(AT_FDCWD, name_of_descriptor(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        r = ::linkat(AT_FDCWD, name_of_descriptor(made).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
       } while (r != 0 && errno == EINTR);
-      if (r == 0) return 0;
-      s = errno == EEXIST ? EEXIST : -1;
+      if (r != 0) s = errno == EEXIST ? EEXIST : -1;
     }
   }
-  ::close(fd);
-  fd = -1;
+  if (s != 0) {
+    ::close(made);
+    return s;
+  }
+  int named = open_retrying(name.c_str(), (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_NOFOLLOW, 0);
+  if (named >= 0 && !leads_to(name, made)) {
+    ::close(named);
+    named = -1;
+  }
+  if (named < 0) {
+    fd = made;
+  } else if (unlocked || take_lock(named, nullptr, F_OFD_SETLK, true) == 0) {
+    ::close(made);
+    fd = named;
+  } else {
+    ::close(named);
+    fd = made;
+  }
+  if (unlocked) return 0;
+  // Exclusive once the first open's lock is gone; a run that looks at the
+  // file meanwhile (a shared lock, for an instant) is waited for.
+  for (int tries = 0; tries < 1000; ++tries) {
+    if ((s = take_lock(fd, nullptr, F_OFD_SETLK)) != kIoLockedByOther) break;
+    const struct timespec pause = {0, 1000000};
+    ::nanosleep(&pause, nullptr);
+  }
+  if (s != 0) {
+    if (leads_to(name, fd)) ::unlink(name.c_str());
+    ::close(fd);
+    fd = -1;
+  }
   return s;
 }
 
@@ -149,9 +194,7 @@ int create_locked(const std::string& name, int flags, int& fd, bool* no_locks) {
   int s = lock_descriptor(fd, no_locks);
   if (s == 0 && ::fchmod(fd, bits) != 0) s = internal::from_errno(errno);
   if (s != 0) {
-    struct stat a {}, b {};
-    if (::fstat(fd, &a) == 0 && ::lstat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
-      ::unlink(name.c_str());
+    if (leads_to(name, fd)) ::unlink(name.c_str());
     ::close(fd);
     fd = -1;
   }

@@ -351,7 +351,8 @@ bool copy_like(const std::string& name) { return name.size() > 4 && name.compare
 // open held its lock then (the lock of an open conflicts with the record
 // locks of a process, so the process's own look finds it).
 struct BitsGiven {
-  int fd;
+  dev_t dev;
+  ino_t ino;
   unsigned before, bits;
   bool locked;
 };
@@ -373,9 +374,9 @@ bool fail_link_calls() {
 
 // Makes a file anew in DIR as create_locked does, and a second one over a
 // file there: 0 when the first was given its permission bits (each time)
-// while it had none and was locked, is a regular file of the permissions of a
-// new file, locked, and nothing of the second is left; else the number of
-// the first look that failed.
+// while it had none and was locked, is a regular file of the permissions
+// of a new file, locked, open under its name, and nothing of the second is
+// left; else the number of the first look that failed.
 int made_anew_in(const TempDir& dir) {
   const std::string made = dir.file("w3540001.tmg"), taken = dir.file("taken.tmg");
   put_text(taken, "someone's\n");
@@ -387,11 +388,11 @@ int made_anew_in(const TempDir& dir) {
   ::umask(mask);
   g_bits_given = nullptr;
   const int t = create_locked(taken, O_RDWR | O_CLOEXEC, again);
-  struct stat m {};
+  struct stat m {}, open_file {};
   int code = 0;
-  if (s != 0 || fd < 0) {
+  if (s != 0 || fd < 0 || ::fstat(fd, &open_file) != 0) {
     code = 1;
-  } else if (given.empty() || given.back().fd != fd) {
+  } else if (given.empty() || given.back().dev != open_file.st_dev || given.back().ino != open_file.st_ino) {
     code = 2;
   } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return g.before != 0; })) {
     code = 3;
@@ -408,6 +409,8 @@ int made_anew_in(const TempDir& dir) {
     code = 8;
   } else if (listing(dir.path()) != std::vector<std::string>{"taken.tmg", "w3540001.tmg"}) {
     code = 9;
+  } else if (std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)) != made) {
+    code = 10;  // the open does not know the file's name
   }
   if (fd >= 0) ::close(fd);
   return code;
@@ -567,7 +570,8 @@ extern "C" int fchmod(int fd, mode_t mode) {
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     const bool locked = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    noted->push_back({fd, ::fstat(fd, &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 07777u,
+    const bool known = ::fstat(fd, &st) == 0;
+    noted->push_back({st.st_dev, st.st_ino, known ? static_cast<unsigned>(st.st_mode & 07777) : 07777u,
                       static_cast<unsigned>(mode), locked});
   }
   return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
