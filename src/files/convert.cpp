@@ -706,11 +706,27 @@ void WQRTLCVB(std::string_view NAME, int32_t NOTE, int32_t& CONVERTED, std::stri
 
 namespace {
 
-// A name of the copies made in TEMP: "w", the day and a counter (seven
-// digits), ".tmg".
+// A name of the copies made in TEMP: "w", the day of the year (001 to
+// 366) and a counter (0001 to 9999), ".tmg".
 bool copy_name(const std::string& name) {
-  return name.size() == 12 && name[0] == 'w' && name.compare(8, 4, ".tmg") == 0 &&
-         std::all_of(name.begin() + 1, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+  if (name.size() != 12 || name[0] != 'w' || name.compare(8, 4, ".tmg") != 0 ||
+      !std::all_of(name.begin() + 1, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const int day = std::stoi(name.substr(1, 3)), counter = std::stoi(name.substr(4, 4));
+  return day >= 1 && day <= 366 && counter >= 1;
+}
+
+// Whether the first bytes of a file (SIZE of them, fewer than 8 only in a
+// shorter file) are those the copy engine writes first into a copy, or the
+// start of them (a copy whose run ended before it was written): the marker
+// and the prefix of the first record, 4 bytes long, of a length-framed
+// copy; the leading count 4 of a count-framed one.
+bool copy_head(const unsigned char* head, size_t size) {
+  static constexpr unsigned char length_framed[] = {kMarker, 4 << 2}, count_framed[] = {4, 0, 0, 0};
+  const auto starts = [&](const unsigned char* want, size_t n) {
+    return std::equal(head, head + std::min(size, n), want);
+  };
+  return starts(length_framed, sizeof length_framed) || starts(count_framed, sizeof count_framed);
 }
 
 }  // namespace
@@ -728,7 +744,7 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
   // ended left there (killed before they could delete them) go.
   static std::set<std::string> swept;
   if (trim_right(TAIL) == ".tmg" && swept.insert(host::resolved_name(dir + "/")).second) {
-    for (const std::string& gone : host::delete_unlocked_files(dir, copy_name)) {
+    for (const std::string& gone : host::delete_unlocked_files(dir, copy_name, copy_head)) {
       std::string scratch;
       WQTO1("\\n (Deleted copy \\b'%t'\\b left by a run that has ended.)", host::resolved_name(gone), 0, scratch);
     }

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace novek::host {
@@ -29,13 +30,15 @@ int set_lock(int fd, short type, int cmd = F_OFD_SETLK) {
   return r == 0 ? 0 : errno;
 }
 
-// The lock of the open descriptor fd, taken with CMD (at once, or waiting).
-int take_lock(int fd, bool* no_locks, int cmd) {
+// The lock of the open descriptor fd, taken with CMD (at once, or waiting):
+// shared for a descriptor open for reading only, or where SHARED says so.
+int take_lock(int fd, bool* no_locks, int cmd, bool shared = false) {
   if (no_locks != nullptr) *no_locks = false;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0) return internal::from_errno(errno);
-  const int e =
-      internal::test_fail_lock() ? ENOLCK : set_lock(fd, (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK, cmd);
+  const int e = internal::test_fail_lock()
+                    ? ENOLCK
+                    : set_lock(fd, shared || (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK, cmd);
   if (e == 0) return 0;
   if (e == EAGAIN || e == EACCES) return kIoLockedByOther;
   if (e == ENOLCK || e == EOPNOTSUPP || e == EINVAL) {
@@ -98,19 +101,100 @@ int open_retrying(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
+// The folder of the file NAME (as given: "." for a name without one).
+std::string folder_of_name(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : name.substr(0, slash);
+}
+
+// The system's name of the open descriptor fd.
+std::string name_of_descriptor(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Whether the name still leads to the file open on fd.
+bool leads_to(const std::string& name, int fd) {
+  struct stat a {}, b {};
+  return ::fstat(fd, &a) == 0 && ::lstat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Makes the file of NAME in its folder without a name, without permission
+// bits; locks it, gives it BITS and only then links it under NAME, so that
+// no look at the name ever finds it unlocked or without its bits: 0 (fd
+// open on it), EEXIST, another status of the lock or the bits, or -1 where
+// the system makes no such file or link (nothing is left then). The file
+// is then opened under its name, so that the open knows the name it has
+// (as the system shows it), and the lock goes over to that open: a
+// shared lock of each (which keeps out every run that would write the
+// file, and every sweep) until the first is closed, and then the second
+// made exclusive. Where this user may not open the name (no permission
+// bits for it), the first open stays the file's.
+int create_unnamed(const std::string& name, int flags, mode_t bits, int& fd, bool* no_locks) {
+  fd = -1;
+  if ((flags & O_ACCMODE) == O_RDONLY) return -1;
+  const int made = open_retrying(folder_of_name(name).c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_TMPFILE, 0);
+  if (made < 0) return -1;
+  bool unlocked = false;  // the file system keeps no locks
+  int s = take_lock(made, &unlocked, F_OFD_SETLK, true);
+  if (no_locks != nullptr) *no_locks = unlocked;
+  if (s == 0 && ::fchmod(made, bits) != 0) s = internal::from_errno(errno);
+  if (s == 0) {
+    if (internal::test_fail_link()) {
+      s = -1;
+    } else {
+      int r;
+      do {
+        r = ::linkat(AT_FDCWD, name_of_descriptor(made).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+      } while (r != 0 && errno == EINTR);
+      if (r != 0) s = errno == EEXIST ? EEXIST : -1;
+    }
+  }
+  if (s != 0) {
+    ::close(made);
+    return s;
+  }
+  int named = open_retrying(name.c_str(), (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_NOFOLLOW, 0);
+  if (named >= 0 && !leads_to(name, made)) {
+    ::close(named);
+    named = -1;
+  }
+  if (named < 0) {
+    fd = made;
+  } else if (unlocked || take_lock(named, nullptr, F_OFD_SETLK, true) == 0) {
+    ::close(made);
+    fd = named;
+  } else {
+    ::close(named);
+    fd = made;
+  }
+  if (unlocked) return 0;
+  // Exclusive once the first open's lock is gone; a run that looks at the
+  // file meanwhile (a shared lock, for an instant) is waited for.
+  for (int tries = 0; tries < 1000; ++tries) {
+    if ((s = take_lock(fd, nullptr, F_OFD_SETLK)) != kIoLockedByOther) break;
+    const struct timespec pause = {0, 1000000};
+    ::nanosleep(&pause, nullptr);
+  }
+  if (s != 0) {
+    if (leads_to(name, fd)) ::unlink(name.c_str());
+    ::close(fd);
+    fd = -1;
+  }
+  return s;
+}
+
 }  // namespace
 
 int create_locked(const std::string& name, int flags, int& fd, bool* no_locks) {
   if (no_locks != nullptr) *no_locks = false;
-  // Without permission bits until it is locked.
+  const mode_t bits = 0666 & ~current_umask();
+  if (const int u = create_unnamed(name, flags, bits, fd, no_locks); u != -1) return u;
+  // Made under its name without permission bits until it is locked.
   fd = open_retrying(name.c_str(), flags | O_CREAT | O_EXCL, 0);
   if (fd < 0) return internal::from_errno(errno);
   int s = lock_descriptor(fd, no_locks);
-  if (s == 0 && ::fchmod(fd, 0666 & ~current_umask()) != 0) s = internal::from_errno(errno);
+  if (s == 0 && ::fchmod(fd, bits) != 0) s = internal::from_errno(errno);
   if (s != 0) {
-    struct stat a {}, b {};
-    if (::fstat(fd, &a) == 0 && ::lstat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
-      ::unlink(name.c_str());
+    if (leads_to(name, fd)) ::unlink(name.c_str());
     ::close(fd);
     fd = -1;
   }
@@ -134,7 +218,53 @@ int keep_unit_locked(int unit) {
   return fd < 0 ? internal::from_errno(errno) : 0;
 }
 
-std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&)) {
+namespace {
+
+// The bits open_for_sweep gives a file it opens up: its user's, with the
+// execute bit, which no file made anew has (create_locked), so that they
+// are told from those the file's run gives it meanwhile.
+constexpr mode_t kOpenedUp = 0700;
+
+int open_nofollow(const char* path, int mode, bool follow = false) {
+  int fd;
+  do {
+    fd = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+int open_for_sweep(const std::string& path, int mode, bool& opened_up) {
+  opened_up = false;
+  int fd = open_nofollow(path.c_str(), mode);
+  if (fd >= 0 || errno != EACCES) return fd;
+  const int p = open_nofollow(path.c_str(), O_PATH);
+  if (p < 0) {
+    errno = EACCES;
+    return -1;
+  }
+  struct stat st {};
+  const std::string self = name_of_descriptor(p);
+  if (::fstat(p, &st) == 0 && made_unjudged(st.st_mode) && st.st_uid == ::geteuid() &&
+      ::chmod(self.c_str(), kOpenedUp) == 0) {
+    fd = open_nofollow(self.c_str(), mode, true);  // the system's name of the open leads to its file
+    opened_up = fd >= 0;
+    if (fd < 0 && ::fstat(p, &st) == 0 && (st.st_mode & 07777) == kOpenedUp) ::chmod(self.c_str(), 0);
+  }
+  ::close(p);
+  if (fd < 0) errno = EACCES;
+  return fd;
+}
+
+void close_swept(int fd, bool opened_up) {
+  struct stat st {};
+  if (opened_up && ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == kOpenedUp) ::fchmod(fd, 0);
+  ::close(fd);
+}
+
+std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&),
+                                               bool (*marked)(const unsigned char* head, size_t size)) {
   std::vector<std::string> entries, gone;
   if (DIR* d = ::opendir(folder.c_str())) {
     while (const dirent* e = ::readdir(d)) {
@@ -146,22 +276,28 @@ std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (const std::string& entry : entries) {
     const std::string path = base + entry;
-    int fd;
-    do {
-      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    } while (fd < 0 && errno == EINTR);
+    bool opened_up = false;
+    const int fd = open_for_sweep(path, O_RDWR, opened_up);
     if (fd < 0) continue;
     struct stat a {}, b {};
     bool no_locks = false;
-    // Deleted while this run holds its lock, and only while the name still
-    // leads to the file locked.
-    if (::fstat(fd, &a) == 0 && S_ISREG(a.st_mode) && !made_unjudged(a.st_mode) &&
-        lock_descriptor(fd, &no_locks) == 0 && !no_locks &&
-        ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
-        ::unlink(path.c_str()) == 0) {
+    // The program's own file by its one name and its first bytes, deleted
+    // while this run holds its lock, and only while the name still leads
+    // to the file locked.
+    const auto made_here = [&] {
+      unsigned char head[8];
+      ssize_t n;
+      do {
+        n = ::pread(fd, head, sizeof head, 0);
+      } while (n < 0 && errno == EINTR);
+      return n >= 0 && (marked == nullptr || marked(head, static_cast<size_t>(n)));
+    };
+    if (::fstat(fd, &a) == 0 && S_ISREG(a.st_mode) && a.st_nlink == 1 && lock_descriptor(fd, &no_locks) == 0 &&
+        !no_locks && made_here() && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino && ::unlink(path.c_str()) == 0) {
       gone.push_back(path);
     }
-    ::close(fd);
+    close_swept(fd, opened_up);
   }
   return gone;
 }

@@ -908,13 +908,17 @@ int close_unit(int unit, bool keep) {
   // lock: no other run's sweep takes it meanwhile for one that a run which
   // has ended left.
   const bool before_close = !keep && !device && !staged && !deferred;
-  const int gone = before_close ? delete_closed(key, staged, deferred, path) : 0;
+  // The file closed with delete goes by its name only while the name
+  // leads to the file the unit holds.
+  struct stat held {};
+  const struct stat* open_file = ::fstat(u.fd, &held) == 0 ? &held : nullptr;
+  const int gone = before_close ? delete_closed(key, staged, deferred, path, open_file) : 0;
   forget_stop_descriptor(u.fd);
   if (::close(u.fd) != 0 && s == 0) s = from_errno(errno);
   m.erase(it);
   if (gone != 0 && s == 0) s = gone;
   if (!keep && !device && !before_close) {
-    if (int d = delete_closed(key, staged, deferred, path); d && s == 0) s = d;
+    if (int d = delete_closed(key, staged, deferred, path, open_file); d && s == 0) s = d;
   }
   return s;
 }

@@ -64,7 +64,9 @@ bool still_named(const std::string& name, int fd) {
 int create_temp(const std::string& key, int flags, std::string& temp, int& fd) {
   return free_name(key, kIncompleteTag, [&](const std::string& name) {
     bool no_locks = false;
-    if (int s = create_locked(name, flags, fd, &no_locks)) return s;
+    // A sweep that took the lock of a file made under its name before
+    // its own lock was taken (create_locked) leaves the name to it.
+    if (int s = create_locked(name, flags, fd, &no_locks)) return s == kIoLockedByOther ? EEXIST : s;
     if (no_locks || still_named(name, fd)) return 0;
     ::close(fd);
     fd = -1;
@@ -168,10 +170,11 @@ bool has_step(State state) { return state != State::none && state != State::set_
 // Whether the name's temporary replaces a file the run created it over.
 bool replaces_existing(State state) { return state == State::over_kept || state == State::over_removed; }
 
-// Deletes the run's temporary of a staged file in the run's view.
-int delete_temporary(Staged& e, const std::string& path) {
+// Deletes the run's temporary of a staged file in the run's view (its
+// name only when NAMED: it still leads to the temporary).
+int delete_temporary(Staged& e, const std::string& path, bool named = true) {
   test_stop_step(false, false);
-  const int s = ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
+  const int s = named && ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
   if (e.temp == path) {
     e.state = deleted(e.state);
     release_hold(e);
@@ -286,32 +289,27 @@ bool still_runs(long pid) {
 // the file holding it, so that no run takes it while it is deleted; else
 // (a file the sweep only names) it is only looked at, taking nothing, so
 // that a run that is making the file, or locking it, is never kept from
-// its lock; FD is left open on the file all the same. A file that may be
-// one a run is making and has not locked yet (made_unjudged) is taken for
-// running: nothing tells otherwise.
+// its lock; FD is left open on the file all the same. A file without
+// permission bits is opened up to be looked at (OPENED_UP, open_for_sweep;
+// close it with close_swept); one whose lock is free may be one a run is
+// making under its name and has not locked yet: it is unknown, FD left
+// open on it as on ended, and its number tells.
 enum class Maker { running, ended, unknown };
-Maker maker_state(const std::string& path, bool take, int& fd) {
-  const auto being_made = [&] {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && made_unjudged(st.st_mode);
-  };
+Maker maker_state(const std::string& path, bool take, int& fd, bool& opened_up) {
   fd = -1;
   const int modes[] = {O_RDWR, O_RDONLY};
   for (const int mode : std::span(modes).subspan(take ? 0 : 1)) {
-    do {
-      fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    } while (fd < 0 && errno == EINTR);
+    fd = open_for_sweep(path, mode, opened_up);
     if (fd >= 0 || errno != EACCES) break;
   }
-  if (fd < 0) return being_made() ? Maker::running : Maker::unknown;
+  if (fd < 0) return Maker::unknown;
   struct stat st {};
   bool no_locks = false;
   const int l = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ? EINVAL
-                : made_unjudged(st.st_mode)                   ? kIoLockedByOther
                 : take                                        ? lock_descriptor(fd, &no_locks)
                                                               : lock_taken_elsewhere(fd, &no_locks);
-  if (l == 0 && !no_locks) return Maker::ended;
-  ::close(fd);
+  if (l == 0 && !no_locks) return opened_up || made_unjudged(st.st_mode) ? Maker::unknown : Maker::ended;
+  close_swept(fd, opened_up);
   fd = -1;
   return l == kIoLockedByOther ? Maker::running : Maker::unknown;
 }
@@ -388,7 +386,8 @@ void sweep_leftovers(const std::string& key) {
   for (const Found& f : found) {
     const std::string path = folder + f.entry;
     int fd = -1;
-    Maker m = maker_state(path, f.incomplete, fd);
+    bool opened_up = false;
+    Maker m = maker_state(path, f.incomplete, fd, opened_up);
     test_stop_sweep();
     if (m == Maker::unknown) m = still_runs(f.pid) ? Maker::running : Maker::ended;
     // A second name made while another run's commit is under way in the
@@ -399,7 +398,7 @@ void sweep_leftovers(const std::string& key) {
     bool gone = m == Maker::ended && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                 (fd < 0 || still_named(path, fd));
     if (gone && f.incomplete) gone = ::unlink(path.c_str()) == 0;
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) close_swept(fd, opened_up);
     if (gone) g_leftovers.push_back(Leftover{path, folder + f.made_for, f.incomplete});
   }
 }
@@ -526,8 +525,17 @@ int back_up(Step& p, bool counted) {
       int c = copy_into(p.key, fd);
       if (c == 0 && !no_locks && (p.hold = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0) c = from_errno(errno);
       // Every close reports what could not be written.
-      if (::close(fd) != 0 && c == 0) c = from_errno(errno);
-      if (c != 0) ::unlink(n.c_str());
+      if (c == 0) {
+        c = ::close(fd) != 0 ? from_errno(errno) : 0;
+        fd = -1;
+        if (c == 0) return 0;
+      }
+      // A copy that failed goes while it is still locked (by its own open,
+      // or once that is closed by the duplicate), and only while its name
+      // leads to it.
+      const int locked = fd >= 0 ? fd : p.hold;
+      if (locked < 0 || still_named(n, locked)) ::unlink(n.c_str());
+      if (fd >= 0) ::close(fd);
       return c;
     }, name);
     if (s == 0 && !moved) {
@@ -879,10 +887,15 @@ void internal::unstage_open(const std::string& key, const StagedOpen& so) {
 }
 
 int internal::delete_closed(const std::string& key, bool staged, bool deferred,
-                            const std::string& path) {
+                            const std::string& path, const struct stat* held) {
   UnitTable& t = table();
   auto e = t.staged.find(key);
-  if (staged && e != t.staged.end()) return delete_temporary(e->second, path);
+  // The name goes only while it leads to the file the unit held: what
+  // stands there otherwise is not the unit's.
+  struct stat now {};
+  const bool named = held == nullptr || (::lstat(path.c_str(), &now) == 0 && now.st_dev == held->st_dev &&
+                                         now.st_ino == held->st_ino);
+  if (staged && e != t.staged.end()) return delete_temporary(e->second, path, named);
   if (deferred && t.inputs.count(key) != 0) return kIoInputFile;
   if (deferred && t.staging) {
     // Removed in the run's view; the file goes at the commit.
@@ -890,6 +903,7 @@ int internal::delete_closed(const std::string& key, bool staged, bool deferred,
     t.staged[key].state = State::removed;
     return 0;
   }
+  if (!named) return 0;
   return ::unlink(path.c_str()) != 0 ? from_errno(errno) : 0;
 }
 

@@ -39,7 +39,8 @@
 // folder, so are the incomplete files of the program's scratch names
 // there. A run has ended when the lock of its file is free, whatever its
 // process number says; only where the lock cannot tell (a file system
-// without locks), by the number.
+// without locks), by the number, and for a file without permission bits
+// (which may be one a run is making) by both.
 //
 // commit_outputs gives every staged file its final name (a rename in the
 // same folder) and carries out the removals, all of them or none: before

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -237,8 +238,10 @@ int stage_open(const std::string& name, const std::string& key, bool read_only, 
 void unstage_open(const std::string& key, const StagedOpen& so);
 // Deletes the file of a unit closed with delete, in the run's view: a
 // staged temporary at once, a file the run did not write at the commit,
-// an input never.
-int delete_closed(const std::string& key, bool staged, bool deferred, const std::string& path);
+// an input never; its name only while it leads to HELD (when given), the
+// file the unit held.
+int delete_closed(const std::string& key, bool staged, bool deferred, const std::string& path,
+                  const struct stat* held = nullptr);
 
 // ---- stops.cpp
 

@@ -518,7 +518,8 @@ TEST(LogNotWhereAsked, ALogFileThatCannotBeWrittenIsRefusedWithTheSystemsReason)
 }
 
 // A stop signal given to the run as the temporary log or the LOG file is
-// created (by the tracer, on that file's opening): it leaves no temporary
+// created (by the tracer, on that file's opening, or on the link that gives
+// a file made without a name its name): it leaves no temporary
 // log, and the LOG file, when it was being created, holds the run up to the
 // stop.
 TEST(StopWhileTheLogsAreMade, LeavesNoTemporaryLog) {
@@ -531,7 +532,7 @@ TEST(StopWhileTheLogsAreMade, LeavesNoTemporaryLog) {
     copy_example(dir);
     const std::string path = dir.file(name);
     const std::string tracer = "strace -o '" + probe.file("trace") + "' -P " + name + " -P '" + path +
-                               "' -e trace=openat -e inject=openat:signal=SIGTERM:when=1";
+                               "' -e trace=openat,linkat -e inject=openat,linkat:signal=SIGTERM:when=1";
     ASSERT_EQ(run_in_shell(dir, tracer, "-cmf johansen.cmf -log run.log", "> out.txt 2>&1"), 1);
     const std::string out = dir.read("out.txt");
     EXPECT_NE(out.find("\n %% The run was stopped by the signal SIGTERM.\n"), std::string::npos) << out;

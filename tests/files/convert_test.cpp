@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,13 +236,44 @@ TEST_F(Convert, OpenedThroughATemporaryCopy) {
 }
 
 // The copies in TEMP that runs which have ended left (killed before they
-// deleted them) go when a run first makes a copy there, each named; one
-// that another open holds locked (a run still reading it) stays, and so
-// do files of other names. The new copy stays locked after it is made,
-// while the run lives.
+// deleted them, perhaps before they wrote anything, or before they gave
+// them permission bits) go when a run first makes a copy there, each
+// named; one that another open holds locked (a run still reading it)
+// stays, and so does every file the program cannot tell for one of its
+// copies: of another name (the day of no year, the counter 0), holding
+// what a copy never begins with, or of two names. The new copy stays
+// locked after it is made, while the run lives.
 TEST_F(Convert, CopiesThatEndedRunsLeftAreDeletedTheFirstTime) {
-  for (const char* f : {"w3530007.tmg", "w3540001.tmg", "w3540003.tmg", "w354001.tmg", "x3540004.tmg", "notes.tmg"})
-    put_bytes(dir.file(f), {1, 2, 3});
+  const Bytes copy_start = {0xFD, 0x10, 'H', 'E', 'A', 'D', 0x14}, counted = {4, 0, 0, 0, 'H'};
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool deleted;
+    mode_t mode = 0644;
+  } files[] = {
+      {"w3530007.tmg", copy_start, true},
+      {"w3540003.tmg", {}, true},
+      {"w3540004.tmg", {0xFD}, true},
+      {"w3540005.tmg", counted, true},
+      {"w3540006.tmg", copy_start, true, 0},
+      {"w3540001.tmg", copy_start, false},  // held
+      {"w2020001.tmg", {'m', 'y', '-', 'n', 'o', 't', 'e', 's'}, false},
+      {"w2020002.tmg", {0xFD, 0x11}, false},
+      {"w2020003.tmg", {4, 0, 0, 1}, false, 0},
+      {"w9990001.tmg", copy_start, false},
+      {"w0000001.tmg", copy_start, false},
+      {"w3670001.tmg", copy_start, false},
+      {"w3540000.tmg", copy_start, false},
+      {"w3540007.tmg", copy_start, false},  // linked
+      {"w354001.tmg", copy_start, false},
+      {"x3540004.tmg", copy_start, false},
+      {"notes.tmg", copy_start, false},
+  };
+  for (const auto& f : files) {
+    put_bytes(dir.file(f.name), f.bytes);
+    ASSERT_EQ(::chmod(dir.file(f.name).c_str(), f.mode), 0);
+  }
+  ASSERT_EQ(::link(dir.file("w3540007.tmg").c_str(), dir.file("second-name").c_str()), 0);
   const int held = ::open(dir.file("w3540001.tmg").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(host::lock_descriptor(held), 0);
@@ -254,17 +286,25 @@ TEST_F(Convert, CopiesThatEndedRunsLeftAreDeletedTheFirstTime) {
   ASSERT_FALSE(is_err(e)) << e;
   ASSERT_EQ(converted, 1);
   const std::string text = testing::unwrapped(cap.text());
-  for (const char* f : {"w3530007.tmg", "w3540003.tmg"}) {
-    EXPECT_NE(text.find("(Deleted copy '" + dir.file(f) + "' left by a run that has ended.)"), std::string::npos)
-        << f << "\n" << text;
-    EXPECT_FALSE(std::filesystem::exists(dir.file(f))) << f;
+  size_t deleted = 0;
+  for (const auto& f : files) {
+    const bool said = text.find("(Deleted copy '" + dir.file(f.name) + "' left by a run that has ended.)") !=
+                      std::string::npos;
+    EXPECT_EQ(said, f.deleted) << f.name << "\n" << text;
+    EXPECT_EQ(std::filesystem::exists(dir.file(f.name)), !f.deleted) << f.name;
+    if (f.deleted) {
+      ++deleted;
+      continue;
+    }
+    EXPECT_EQ(file_bytes(dir.file(f.name)), f.bytes) << f.name;
+    struct stat st {};
+    EXPECT_EQ(::stat(dir.file(f.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, f.mode) << f.name;
   }
   size_t deletions = 0;
   for (size_t at = text.find("(Deleted copy"); at != std::string::npos; at = text.find("(Deleted copy", at + 1))
     ++deletions;
-  EXPECT_EQ(deletions, 2u) << text;
-  for (const char* f : {"w3540001.tmg", "w354001.tmg", "x3540004.tmg", "notes.tmg"})
-    EXPECT_EQ(file_bytes(dir.file(f)), Bytes({1, 2, 3})) << f;
+  EXPECT_EQ(deletions, deleted) << text;
   EXPECT_EQ(std::string(trim_right(name)), dir.file("w3540002.tmg"));
   const int probe = ::open(dir.file("w3540002.tmg").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(probe, 0);

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -345,46 +346,124 @@ TEST(FileLock, AnOpeningWhoseLockFailsLeavesNothingItMade) {
 
 bool copy_like(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".tmg") == 0; }
 
+// Every fchmod of this test program, noted while a test asks: the
+// descriptor, the bits its file had and those it is given, and whether its
+// open held its lock then (the lock of an open conflicts with the record
+// locks of a process, so the process's own look finds it).
+struct BitsGiven {
+  dev_t dev;
+  ino_t ino;
+  unsigned before, bits;
+  bool locked;
+};
+std::vector<BitsGiven>* g_bits_given = nullptr;
+
+// Makes every link call of this process fail, as on a file system that
+// makes no links (for a child process: it cannot be undone).
+bool fail_link_calls() {
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog prog{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+}
+
+// Makes a file anew in DIR as create_locked does, and a second one over a
+// file there: 0 when the first was given its permission bits (each time)
+// while it had none and was locked, is a regular file of the permissions
+// of a new file, locked, open under its name, and nothing of the second is
+// left; else the number of the first look that failed.
+int made_anew_in(const TempDir& dir) {
+  const std::string made = dir.file("w3540001.tmg"), taken = dir.file("taken.tmg");
+  put_text(taken, "someone's\n");
+  std::vector<BitsGiven> given;
+  g_bits_given = &given;
+  const mode_t mask = ::umask(027);
+  int fd = -1, again = -1;
+  const int s = create_locked(made, O_RDWR | O_CLOEXEC, fd);
+  ::umask(mask);
+  g_bits_given = nullptr;
+  const int t = create_locked(taken, O_RDWR | O_CLOEXEC, again);
+  struct stat m {}, open_file {};
+  int code = 0;
+  if (s != 0 || fd < 0 || ::fstat(fd, &open_file) != 0) {
+    code = 1;
+  } else if (given.empty() || given.back().dev != open_file.st_dev || given.back().ino != open_file.st_ino) {
+    code = 2;
+  } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return g.before != 0; })) {
+    code = 3;
+  } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return !g.locked; })) {
+    code = 4;
+  } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return g.bits != 0640; })) {
+    code = 5;
+  } else if (lock_in_another_process(made) != kIoLockedByOther) {
+    code = 6;
+  } else if (::lstat(made.c_str(), &m) != 0 || !S_ISREG(m.st_mode) || (m.st_mode & 07777) != 0640 ||
+             made_unjudged(m.st_mode)) {
+    code = 7;
+  } else if (t != EEXIST || again != -1 || file_text(taken) != "someone's\n") {
+    code = 8;
+  } else if (listing(dir.path()) != std::vector<std::string>{"taken.tmg", "w3540001.tmg"}) {
+    code = 9;
+  } else if (std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)) != made) {
+    code = 10;  // the open does not know the file's name
+  }
+  if (fd >= 0) ::close(fd);
+  return code;
+}
+
 // A file made anew is made without permission bits and locked before it
 // is given those of a new file: made so, it is a regular file of the
 // permissions of a new file, locked, and nothing of it is left where the
-// name is taken.
+// name is taken. So it is made before it has a name, and so where the
+// system makes no link, under its name.
 TEST(FileLock, AFileMadeAnewIsLockedBeforeItHasPermissionBits) {
+  {
+    TempDir dir;
+    EXPECT_EQ(made_anew_in(dir), 0) << "made before it has a name";
+  }
   TempDir dir;
-  const std::string made = dir.file("w3540001.tmg"), taken = dir.file("taken.tmg");
-  put_text(taken, "someone's\n");
-  const mode_t mask = ::umask(027);
-  int fd = -1, again = -1;
-  EXPECT_EQ(create_locked(made, O_RDWR | O_CLOEXEC, fd), 0);
-  ::umask(mask);
-  EXPECT_EQ(create_locked(taken, O_RDWR | O_CLOEXEC, again), EEXIST);
-  EXPECT_EQ(again, -1);
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(lock_in_another_process(made), kIoLockedByOther);
-  struct stat m {};
-  ASSERT_EQ(::lstat(made.c_str(), &m), 0);
-  EXPECT_TRUE(S_ISREG(m.st_mode));
-  EXPECT_EQ(m.st_mode & 07777, 0640u);
-  EXPECT_FALSE(made_unjudged(m.st_mode));
-  EXPECT_EQ(file_text(taken), "someone's\n");
-  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"taken.tmg", "w3540001.tmg"}));
-  ::close(fd);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) ::_exit(fail_link_calls() ? made_anew_in(dir) : 100);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << "made under its name (100: no link call could be made to fail)";
 }
 
 // While other processes make file after file of the names a sweep looks
 // for, and make and delete scratch files of such names on a unit, the
-// sweep (delete_unlocked_files, over and over) deletes none of them: one
-// not locked yet has no permission bits, which the sweep leaves. A file of such a name
-// that nobody holds, with or without permission bits, is deleted or left
-// accordingly.
+// sweep (delete_unlocked_files, over and over) deletes none of them: each
+// is locked before its name leads to it. A file of such a name that nobody
+// holds, with or without permission bits, is deleted. So it is too where
+// everyone is a user without the rights of root and the makers' umask
+// 0777 gives their files no permission bits (the sweep opens them up to
+// tell their locks): each keeps its bits.
 TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
   constexpr int kMakers = 3, kFiles = 400;
-  for (int round = 0; round < 2; ++round) {
+  constexpr uid_t kUser = 65534;
+  for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const bool user = round == 2;
+    if (user && ::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    // Every process of the round as that user, the makers with the umask 0777.
+    const auto become_user = [&](bool maker) {
+      if (user && (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)) ::_exit(120);
+      if (user && maker) ::umask(0777);
+    };
     TempDir dir;
     put_text(dir.file("ended.tmg"), "left\n");
     put_text(dir.file("bare.tmg"), "");
     ASSERT_EQ(::chmod(dir.file("bare.tmg").c_str(), 0), 0);
+    if (user) {
+      for (const char* f : {"", "ended.tmg", "bare.tmg"}) ASSERT_EQ(::chown(dir.file(f).c_str(), kUser, kUser), 0);
+    }
     int stop[2], done[2], go[2];
     ASSERT_EQ(::pipe(stop), 0);
     ASSERT_EQ(::pipe(done), 0);
@@ -396,6 +475,7 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
     ASSERT_GE(sweeper, 0);
     if (sweeper == 0) {
       ::close(stop[1]);
+      become_user(false);
       size_t deleted = 0;
       pollfd p{stop[0], POLLIN, 0};
       do {
@@ -411,8 +491,12 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
       if (pid == 0) {
         ::close(done[0]);
         ::close(go[1]);
+        become_user(true);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
         // Each file is held open, and so locked, until the test lets the
-        // makers go; then each must still be under its name. The maker
+        // makers go; then each must still be under its name, with the
+        // permission bits of a new file. The maker
         // says it is done whatever came of it (its code says what), and
         // waits all the same.
         int code = 0;
@@ -438,7 +522,9 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
         int lost = 0;
         for (const auto& [name, fd] : mine) {
           struct stat a {}, b {};
-          if (::fstat(fd, &a) != 0 || ::lstat(name.c_str(), &b) != 0 || a.st_ino != b.st_ino) ++lost;
+          if (::fstat(fd, &a) != 0 || ::lstat(name.c_str(), &b) != 0 || a.st_ino != b.st_ino ||
+              (a.st_mode & 07777) != (0666 & ~mask))
+            ++lost;
         }
         ::_exit(code != 0 ? code : std::min(lost, 100));
       }
@@ -459,7 +545,7 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
     int st = 0;
     ASSERT_EQ(::waitpid(sweeper, &st, 0), sweeper);
     ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 1) << "deleted besides the file nobody held";
+    EXPECT_EQ(WEXITSTATUS(st), 2) << "deleted besides the files nobody held";
     ::close(go[1]);
     for (const pid_t pid : makers) {
       ASSERT_EQ(::waitpid(pid, &st, 0), pid);
@@ -469,9 +555,24 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
     ::close(done[0]);
     ::close(stop[1]);
     EXPECT_FALSE(std::filesystem::exists(dir.file("ended.tmg")));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("bare.tmg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bare.tmg")));
   }
 }
 
 }  // namespace
 }  // namespace novek::host
+
+// Notes the call for the tests that ask (g_bits_given), and makes it.
+extern "C" int fchmod(int fd, mode_t mode) {
+  if (auto* noted = novek::host::g_bits_given) {
+    struct stat st {};
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    const bool known = ::fstat(fd, &st) == 0;
+    noted->push_back({st.st_dev, st.st_ino, known ? static_cast<unsigned>(st.st_mode & 07777) : 07777u,
+                      static_cast<unsigned>(mode), locked});
+  }
+  return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}

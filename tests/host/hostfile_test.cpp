@@ -375,6 +375,35 @@ TEST_F(HostFile, StatusesAndQueries) {
   EXPECT_EQ(read_line(22, l), kIoNotConnected);
 }
 
+// A file closed with delete goes by its name only while the name leads
+// to the file the unit holds: a file put under the name meanwhile (by
+// another program, the unit's own file moved away) stays, and so does the
+// unit's file under its new name. So for a file written in place and for
+// a staged file's temporary.
+TEST_F(HostFile, ACloseWithDeleteLeavesAnotherFileUnderTheName) {
+  for (const bool staged : {false, true}) {
+    SCOPED_TRACE(staged ? "staged" : "in place");
+    stage_outputs(staged);
+    const std::string name = dir.file(staged ? "staged.dat" : "scratch.dat"), moved = dir.file("moved.dat");
+    OpenOptions o = opts(OpenStatus::new_file, Form::text);
+    o.in_place = !staged;
+    ASSERT_EQ(open_unit(23, name, o), 0);
+    const std::string written = actual_name(name);
+    ASSERT_EQ(::rename(written.c_str(), moved.c_str()), 0);
+    put_bytes(written, {'o', 't', 'h', 'e', 'r'});
+    ASSERT_EQ(close_unit(23, false), 0);
+    EXPECT_EQ(file_bytes(written), Bytes({'o', 't', 'h', 'e', 'r'}));
+    EXPECT_TRUE(std::filesystem::exists(moved));
+    if (staged) {
+      EXPECT_TRUE(staged_outputs().empty());
+    }
+    discard_outputs();
+    stage_outputs(false);
+    std::filesystem::remove(written);
+    std::filesystem::remove(moved);
+  }
+}
+
 TEST_F(HostFile, ReadOnlyUnitRefusesWrites) {
   const std::string name = dir.file("r.bin");
   put_bytes(name, {0xFD});

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -527,6 +529,30 @@ TEST(AFailedCommit, PutsBackCopiesWhereNoLinkIsMade) {
   EXPECT_EQ(file_text(child.d.file("c.dis")), "new c.dis\n");
 }
 
+// While set (in a child), an unlink of a second name that no lock holds
+// ends the process with the exit code 7 (the call made first).
+bool g_second_names_go_locked = false;
+
+// A copy of an earlier file that fails (the file-size limit) goes while the
+// run still holds its lock, so that no other run's sweep meanwhile takes
+// it for one a stopped commit left; the commit fails and every earlier
+// file is as it was.
+TEST(AFailedCommit, DeletesAFailedCopyWhileItIsLocked) {
+  CommittingChild child;
+  child.run("link", [] {
+    for (int unit = 90; unit < 94; ++unit) close_unit(unit, true);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4, 4};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(6);
+    g_second_names_go_locked = true;
+  });
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 4) << "7: a failed copy deleted once its lock was given up";
+  EXPECT_EQ(child.failed, child.d.file("a.sl4"));
+  EXPECT_EQ(listing(child.d.path()), child.earlier);
+  for (const std::string& f : child.earlier) EXPECT_EQ(file_text(child.d.file(f)), "earlier " + f + "\n");
+}
+
 // A SIGKILL at any step of the commit, with links or with copies: every
 // earlier file is under its own name, as it was or replaced whole by the
 // new one (the removed one gone), never only under its second name; what
@@ -659,8 +685,10 @@ pid_t ended_process() {
 // lock is free, whatever its number says: a file another open holds
 // locked (as a run in another PID namespace does, whose number this
 // process sees as gone) stays unnamed, one unlocked whose number belongs
-// to a running process goes. A file without permission bits may be one a
-// run is making under its name and has not locked yet: it stays unnamed.
+// to a running process goes. A file without permission bits is judged so
+// too, and when its lock is free, by its number as well: it may be one a
+// run is making under its name and has not locked yet. What stays keeps
+// its bits.
 TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
   const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getppid());
   const std::string out = dir.file("out.har");
@@ -688,9 +716,12 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
       {"wqxx2.el2" + inc + alive, false, true, true, "wqxx2.el2"},
       {"wqxx3.el2" + inc + gone, true, false, false, ""},
       {"keep_" + gone + ".txt" + inc + alive, false, false, false, ""},
-      {"out.har" + inc + gone + "-4", false, false, false, "", true},
-      {"out.har" + prev + gone + "-3", false, false, false, "", true},
-      {"wqxx4.el2" + inc + gone, false, false, false, "", true},
+      {"out.har" + inc + gone + "-4", false, true, true, "out.har", true},
+      {"out.har" + prev + gone + "-3", false, false, true, "out.har", true},
+      {"wqxx4.el2" + inc + gone, false, true, true, "wqxx4.el2", true},
+      {"out.har" + inc + alive + "-2", false, false, false, "", true},
+      {"out.har" + inc + gone + "-5", true, false, false, "", true},
+      {"out.har" + prev + gone + "-4", true, false, false, "", true},
   };
   std::vector<int> held;
   for (const auto& f : files) {
@@ -705,6 +736,7 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
     held.push_back(fd);
   }
   put_text(out, "earlier\n");
+  take_leftovers();  // what earlier tests found
   ASSERT_EQ(set_aside(out), 0);
   EXPECT_TRUE(take_leftovers().empty());  // nothing is written yet
   ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
@@ -717,6 +749,9 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
     if (!f.deleted) {
       left.push_back(f.name);
       EXPECT_EQ(file_text(dir.file(f.name)), f.name + "\n");
+      struct stat st {};
+      EXPECT_EQ(::stat(dir.file(f.name).c_str(), &st), 0);
+      EXPECT_EQ((st.st_mode & 07777) == 0, f.bare) << f.name;
     }
   }
   std::sort(expected.begin(), expected.end());
@@ -729,6 +764,85 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
   put_text(dir.file("out.har" + inc + gone), "again\n");
   ASSERT_EQ(open_unit(10, out, opts(OpenStatus::new_file)), 0);
   EXPECT_TRUE(take_leftovers().empty());
+  for (const int fd : held) ::close(fd);
+}
+
+// So it is for a user without the rights of root, who may not open a
+// left-over of its own without permission bits: it is opened up to be
+// judged by its lock (the number of one held locked says its run has
+// ended), and while its lock is free by its number too (a run that is
+// alive may be making it); what stays keeps no bits.
+TEST(LeftoversWithoutPermissionBits, AreJudgedByTheirLockAsAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kUser = 65534;
+  TempDir d;
+  ASSERT_EQ(::chown(d.path().c_str(), kUser, kUser), 0);
+  const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getpid());
+  const std::string inc = std::string(kIncompleteTag), prev = std::string(kPreviousTag);
+  const struct {
+    std::string name;
+    bool locked, deleted, named;
+  } files[] = {
+      {"out.har" + inc + gone, false, true, true},
+      {"out.har" + inc + gone + "-2", true, false, false},
+      {"out.har" + inc + alive, false, false, false},
+      {"out.har" + prev + gone, false, false, true},
+      {"out.har" + prev + gone + "-2", true, false, false},
+  };
+  std::vector<int> held;
+  for (const auto& f : files) {
+    const std::string path = d.file(f.name);
+    put_text(path, f.name + "\n");
+    ASSERT_EQ(::chown(path.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    if (!f.locked) continue;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(lock_descriptor(fd), 0);
+    held.push_back(fd);
+  }
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(2);
+    stage_outputs(true);
+    take_leftovers();  // what earlier tests found
+    if (open_unit(10, d.file("out.har"), opts(OpenStatus::new_file)) != 0) ::_exit(3);
+    std::string text;
+    for (const Leftover& l : take_leftovers()) text += l.file + (l.deleted ? " deleted\n" : " left\n");
+    discard_outputs();
+    ::_exit(::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 4);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+    if (n > 0) said.append(buf, static_cast<size_t>(n));
+    if (n < 0 && errno != EINTR) break;
+  }
+  ::close(out[0]);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  ASSERT_EQ(WEXITSTATUS(st), 0);
+  std::string expected;
+  std::vector<std::string> left;
+  for (const auto& f : files) {
+    if (f.named) expected += d.file(f.name) + (f.deleted ? " deleted\n" : " left\n");
+    if (f.deleted) continue;
+    left.push_back(f.name);
+    struct stat now {};
+    EXPECT_EQ(::stat(d.file(f.name).c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0u) << f.name;
+    EXPECT_EQ(file_text(d.file(f.name)), f.name + "\n");
+  }
+  EXPECT_EQ(said, expected);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(listing(d.path()), left);
   for (const int fd : held) ::close(fd);
 }
 
@@ -1708,3 +1822,17 @@ TEST(FileSizeLimit, AWritePastTheLimitFails) {
 
 }  // namespace
 }  // namespace novek::host
+
+// Looks at the lock of a second name before it is unlinked, for the test
+// that asks (g_second_names_go_locked), and makes the call.
+extern "C" int unlink(const char* path) {
+  if (novek::host::g_second_names_go_locked && std::strstr(path, novek::host::kPreviousTag) != nullptr) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && novek::host::lock_taken_elsewhere(fd) != novek::host::kIoLockedByOther) {
+      ::syscall(SYS_unlinkat, AT_FDCWD, path, 0);
+      std::_Exit(7);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+}
