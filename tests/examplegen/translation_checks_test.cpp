@@ -210,52 +210,34 @@ TEST(TranslationCheck, UndamagedFilesRunOnEveryKind) {
 // argument sets of a variable or an equation of the linear system differ
 // from those the Equations file gives it, where this program holds no set
 // of its own: refused before the run computes, naming both files.
-struct EquationsFileDamage {
-  const char* name;
-  const char* tag;
-  size_t entry;
-  int32_t was, value;
-  std::string refusal;
-};
-
-void PrintTo(const EquationsFileDamage& d, std::ostream* os) { *os << d.name; }
-
-const EquationsFileDamage kAgreements[] = {
+const TableDamage kAgreements[] = {
     // v117's first argument has a fixed extent of one element: CGDS (5)
     // has one, as ENDWC (12) that the Equations file gives.
-    {"VariableOfAFixedExtentOverAnotherSet", "VSTN", 194, 12, 5,
+    {"VariableOfAFixedExtentOverAnotherSet", "VSTN", 4, 194, "12", "5",
      "its record 'VCAR' gives the variable 'v117' the set 12 at its argument 1, where entry 194 of the Table "
      "file's table 'VSTN' holds '5'"},
     // The first equation's one argument REG made REGALL, of the same
     // elements.
-    {"EquationOverAnotherSetOfItsElements", "ESTN", 1, 1, 13,
+    {"EquationOverAnotherSetOfItsElements", "ESTN", 4, 1, "1", "13",
      "its record 'EQAR' gives the equation 'GOVU' the set 1 at its argument 1, where entry 1 of the Table file's "
      "table 'ESTN' holds '13'"},
 };
 
-class EquationsFileAgreement : public ::testing::TestWithParam<EquationsFileDamage> {};
+class EquationsFileAgreement : public ::testing::TestWithParam<TableDamage> {};
 
 TEST_P(EquationsFileAgreement, IsRefusedBeforeTheRunFromItComputes) {
-  const EquationsFileDamage& d = GetParam();
-  Bytes axt = example_input("novek.axt");
-  const testing::TableEntries e = testing::table_entries(axt, d.tag, 4);
-  ASSERT_GE(e.size(), d.entry);
-  ASSERT_EQ(testing::i4(e.at(d.entry)), d.was);
-  testing::put_i4(e.at(d.entry), d.value);
+  const TableDamage& d = GetParam();
+  const Bytes axt = damaged_table(d);
+  ASSERT_NE(axt, example_input("novek.axt"));
   const testing::CopyRun r = run_kind(kKinds[4], {{"novek.axt", axt}});
   expect_refused(r, "eqs.eq4", d.refusal, false);
   const std::string shown = testing::unwrapped(testing::refusal(r.out));
   EXPECT_NE(shown.find("novek.axt'"), std::string::npos) << shown;
   EXPECT_NE(shown.find("disagree"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("table '" + std::string(d.tag) + "' holds '" + std::to_string(d.value) + "'"),
-            std::string::npos)
-      << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EquationsFileAgreement, ::testing::ValuesIn(kAgreements),
-                         [](const ::testing::TestParamInfo<EquationsFileDamage>& i) {
-                           return std::string(i.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<TableDamage>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace novek
