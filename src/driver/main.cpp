@@ -19,7 +19,7 @@
 #include "driver/startup.h"
 #include "closure_shocks/shocks.h"
 #include "closure_shocks/subtotals.h"
-#include "generated/formulas/layout.h"
+#include "generated/formulas/arguments.h"
 #include "host/environment.h"
 #include "host/fpstatus.h"
 #include "host/hostfile.h"
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
   hooks.count_subtotals = [](int32_t DOSIM, int32_t& NSUBTO, std::string& E) {
     novek::KMCSBT(R.sw.USECMF, DOSIM, novek::WQCM, S.OPT.debug, NSUBTO, E);
   };
-  // The subset table against the subsets the formula routines work with.
-  hooks.check_tables = [](std::string& E) { novek::fm::check_subsets(E); };
+  // The Table file against what this program's own routines fix of it.
+  hooks.check_tables = [](std::string& E) { novek::fm::check_translation(novek::driver::model_tables(), E); };
   // Memory that cannot be had ends the run through the error exit, with
   // what was asked for (each phase of a step names itself).
   using novek::driver::within_memory;

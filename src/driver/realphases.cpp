@@ -24,6 +24,7 @@
 #include "files/headerarray/modelinfo.h"
 #include "files/openseq.h"
 #include "host/hostfile.h"
+#include "linsys/infos.h"
 #include "linsys/layout.h"
 #include "linsys/newton.h"
 #include "modeltables/flags.h"
@@ -360,6 +361,9 @@ Outcome storage_layout(Start& S, Run& R, std::string& E) {
     if (err(E)) return Outcome::Error;
   }
   if (!W.USOEBC) return Outcome::GoOn;
+  // The rows the Equations file and the Table file both describe agree
+  // before anything of the file is used.
+  if (!equations_file_rows_agree(S.units.equations, aux_table_unit(), T, E)) return Outcome::Error;
   for (int32_t n = 1; n <= T.NUMCS; ++n) {
     SSAL1C(n, X.MMNST, X.SSZ.data(), E);
     if (err(E)) return Outcome::Error;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modeltables/tables.h"
+
 namespace novek {
 
 // ACTION "c": the variables of status "c", records "VCNA", "VCAR", "VCLB";
@@ -30,5 +32,18 @@ void KMWCEI(int32_t OUTUN, int32_t NEQ, const std::string& EQST,
             const std::vector<int32_t>& ENIN, int32_t MMESTN, const std::vector<int32_t>& ESTN,
             const std::vector<std::string>& EQLB, int32_t MMRECI, int32_t MMRECC,
             std::string& ERRMES);
+
+// The rows that an existing Equations file on EQUN and the Auxiliary
+// Table file on AXTUN both describe, as the writers above put them there:
+// the argument counts and sets of the variables of the condensed system
+// (records "VCNA" and "VCAR", the variables of status "c" in order) and of
+// the equations of the linear system ("EQNA" and "EQAR", status "c"),
+// against the tables of T (VNIN and VSTN, ENIN and ESTN). A file without
+// the records of one kind leaves that kind unchecked. The first
+// disagreement: " %% The Equations file '...' and the Auxiliary Table file
+// '...' disagree: ...", naming the record and the entry of the Table file,
+// ERRMES "E-Eq file not compatible with Auxiliary files". True when they
+// agree.
+bool equations_file_rows_agree(int32_t EQUN, int32_t AXTUN, const ModelTables& T, std::string& ERRMES);
 
 }  // namespace novek

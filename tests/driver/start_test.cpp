@@ -21,7 +21,7 @@ TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
   ASSERT_FALSE(dir.path().empty());
   testing_common::set_terminal_run_settings();
   fixture::Model m = fixture::tiny_model_no_files();
-  fit_program_subsets(m);
+  fit_program_translation(m);
   fixture::write_axs(dir.file("Novek.axs"), m);
   fixture::write_axt(dir.file("Novek.axt"), m);
   dir.write("run.cmf", "! the tiny model\nsteps = 2 ;\n");

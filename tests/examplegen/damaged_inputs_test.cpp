@@ -804,10 +804,6 @@ struct TableChange {
   // the change (the run's results must be the same), or none (the same as
   // the undamaged file's).
   std::function<void(Bytes&)> equivalent = nullptr;
-  // Refused once the preliminary pass begins, before any statement of it
-  // is carried out (a table checked against the program's own arrays),
-  // rather than at start-up.
-  bool in_the_pass = false;
 };
 
 class TableFileReferences : public ::testing::TestWithParam<TableChange> {};
@@ -855,14 +851,7 @@ TEST_P(TableFileReferences, AreCheckedBeforeTheRunComputes) {
     const std::string r = unwrapped(refusal(run.out));
     EXPECT_NE(r.find("novek.axt'"), std::string::npos) << tail;
     EXPECT_NE(r.find(c.refusal), std::string::npos) << tail;
-    if (c.in_the_pass) {
-      const size_t pass = run.out.find(kComputing);
-      EXPECT_NE(pass, std::string::npos) << tail;
-      EXPECT_EQ(run.out.find("Set '"), std::string::npos) << tail;
-      EXPECT_EQ(run.out.find("Reading '"), std::string::npos) << tail;
-    } else {
-      EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
-    }
+    EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
     EXPECT_FALSE(std::filesystem::exists(dir.file("johansen.sl4")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("gragg.sl4")));
@@ -923,10 +912,10 @@ INSTANTIATE_TEST_SUITE_P(
         // own array of the variable.
         TableChange{"VariableOverAnotherSet", "johansen.cmf",
                     [](Bytes& b) { set_int_entry(b, "VSTN", first_argument(b, "VNIN", regional_variable(b)), 2); },
-                    "of its table 'VSTN' holds '2', where this program's array V", nullptr, true},
+                    "of its table 'VSTN' holds '2', where this program's array V"},
         TableChange{"VariableOverAnotherSetOfTheSameSize", "johansen.cmf",
                     [](Bytes& b) { set_int_entry(b, "VSTN", first_argument(b, "VNIN", regional_variable(b)), 3); },
-                    "of its table 'VSTN' holds '3', where this program's array V", nullptr, true},
+                    "of its table 'VSTN' holds '3', where this program's array V"},
         // A coefficient's first argument REG made COMM.
         TableChange{"CoefficientOverAnotherSet", "novek.cmf",
                     [](Bytes& b) {
@@ -934,7 +923,7 @@ INSTANTIATE_TEST_SUITE_P(
                       while (int_entry(b, "CSTN", k) != 1) ++k;
                       set_int_entry(b, "CSTN", k, 2);
                     },
-                    "of its table 'CSTN' holds '2', where this program's array C", nullptr, true},
+                    "of its table 'CSTN' holds '2', where this program's array C"},
         // The count of the coefficients the SLC file covers: fewer give an
         // SLC file of the first NUCS coefficients and the same results;
         // more are refused.

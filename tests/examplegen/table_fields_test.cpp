@@ -44,9 +44,6 @@ struct Damage {
   // outputs are those of the undamaged files.
   bool same_outputs = true;
   std::vector<std::pair<size_t, std::string>> also = {};  // entries of 'CVTP' changed with it
-  // Refused as the preliminary pass begins, before its first statement:
-  // where the statements are checked against the program's routines.
-  bool as_preliminary_pass_begins = false;
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -81,11 +78,7 @@ TEST_P(TableLetterField, IsRefusedAtStartUpOrRunsAsItsMeaningSays) {
   EXPECT_NE(shown.find(" %% "), std::string::npos) << shown;
   EXPECT_NE(shown.find("novek.axt'"), std::string::npos) << shown;
   EXPECT_NE(shown.find(d.refusal), std::string::npos) << d.refusal << "\n" << shown;
-  if (d.as_preliminary_pass_begins) {
-    EXPECT_EQ(r.out.find("Set '"), std::string::npos) << tail;
-  } else {
-    EXPECT_EQ(r.out.find(kComputing), std::string::npos) << tail;
-  }
+  EXPECT_EQ(r.out.find(kComputing), std::string::npos) << tail;
   for (const auto& [name, _] : r.outputs) ADD_FAILURE() << "the refused run wrote " << name;
 }
 
@@ -266,12 +259,9 @@ std::vector<Damage> statement_kinds() {
            std::to_string(k) + " of this program's model is a formula";
   };
   add(438, "fm", "ds", formula(438, "ds"));
-  out.back().as_preliminary_pass_begins = true;
   add(1368, "fm", "zd", formula(1368, "zd"));
-  out.back().as_preliminary_pass_begins = true;
   add(1030, "ds", "fm",
       "entry 1030 of its table 'IGTP' holds 'fm', where statement 1030 of this program's model is no formula");
-  out.back().as_preliminary_pass_begins = true;
   // Statements without a list.
   for (const size_t k : {864, 1727}) {
     add(k, "zz", "fm", one);

@@ -56,7 +56,7 @@ const Clash kClashes[] = {
 void write_run(const TempDir& dir, const std::string& statement) {
   testing_common::set_terminal_run_settings();
   fixture::Model m = fixture::tiny_model();
-  fit_program_subsets(m);
+  fit_program_translation(m);
   fixture::write_axs(dir.file("Novek.axs"), m);
   fixture::write_axt(dir.file("Novek.axt"), m);
   const int32_t u = fixture::open_binary(dir.file("base.har"), true);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "cmdfile/auxfiles.h"
+#include "generated/formulas/layout.h"
 #include "modeltables/checks.h"
 #include "modules/stores.h"
 #include "runctl/errors.h"
@@ -80,6 +81,12 @@ void check_arguments(const ModelTables& T, std::string& ERRMES) {
     if (s.form == Form::none || i >= T.VNIN.size() || i >= T.VSTNPS.size()) continue;
     if (!fits(s, array_name('V', v), "VNIN", v, T.VNIN[i], "VSTN", T.VSTN, T.VSTNPS[i], ERRMES)) return;
   }
+}
+
+void check_translation(const ModelTables& T, std::string& ERRMES) {
+  check_subsets(ERRMES);
+  if (!is_error(ERRMES)) check_statement_kinds(ERRMES);
+  if (!is_error(ERRMES)) check_arguments(T, ERRMES);
 }
 
 }  // namespace novek::fm

@@ -18,4 +18,14 @@ namespace novek::fm {
 // when their tables were read (their names are).
 void check_arguments(const ModelTables& T, std::string& ERRMES);
 
+// What this program's routines fix of the tables just read from the
+// Auxiliary Table file, held against the file once at start-up, on every
+// kind of run, before anything is read or computed (a run from an existing
+// Equations file and BCV file, which carries out no data statement,
+// included): the subsets the routines work with (check_subsets), the
+// statements they carry out as formulas (check_statement_kinds) and the
+// argument sets and types of the coefficients and variables they hold
+// arrays of (check_arguments). The first disagreement is refused.
+void check_translation(const ModelTables& T, std::string& ERRMES);
+
 }  // namespace novek::fm
