@@ -34,12 +34,12 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
   };
   const int32_t lv = cs::find_name(LNAME, VCNM, NVAR);
   if (lv == 0) {
-    if (cs::say(NM, ERRMES, "\\n There is no variable called '%t'.", "\\x", ln)) failed();
+    if (cs::say(NM, ERRMES, "\\n \\%\\% There is no variable called '%t'.", "\\x", ln)) failed();
     return;
   }
   const int32_t rv = cs::find_name(RNAME, VCNM, NVAR);
   if (rv == 0) {
-    if (cs::say(NM, ERRMES, "\\n There is no variable called '%t'.", "\\x", rn)) failed();
+    if (cs::say(NM, ERRMES, "\\n \\%\\% There is no variable called '%t'.", "\\x", rn)) failed();
     return;
   }
   const int32_t lsz = SIZES[static_cast<size_t>(lv - 1)], rsz = SIZES[static_cast<size_t>(rv - 1)];
@@ -57,7 +57,7 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
   for (const Side& s : sides)
     if (s.count > s.size) {
       if (!failed_because()) return;
-      if (!cs::say(NM, ERRMES, " The number of swap components (%i) of '%t' is greater than", "\\x", s.name, " ",
+      if (!cs::say(NM, ERRMES, " \\%\\% The number of swap components (%i) of '%t' is greater than", "\\x", s.name, " ",
                    s.count))
         return;
       if (!cs::say(NM, ERRMES, " the total number of components of '%t', (%i).", "\\x", s.name, " ", s.size)) return;
@@ -65,8 +65,8 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
     }
   const int32_t nl = LCOUNT == 0 ? lsz : LCOUNT, nr = RCOUNT == 0 ? rsz : RCOUNT;
   if (nl != nr) {
-    if (!cs::say(NM, ERRMES, "\\n Number of components to be swapped between '%t'", "\\n  and '%t' not compatible.",
-                 ln, rn))
+    if (!cs::say(NM, ERRMES, "\\n \\%\\% Number of components to be swapped between '%t'",
+                 "\\n  and '%t' not compatible.", ln, rn))
       return;
     // The variable named before the side, as the line above names both.
     if (!cs::say(NM, ERRMES, " This is because the number of swap components (%i) of %s", " on the left hand side",
@@ -84,7 +84,8 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
       const int32_t k = comp(s, j);
       if (k < 1 || k > s.size) {
         if (!failed_because()) return false;
-        if (cs::say(NM, ERRMES, " Component %i is not in range of valid components for %t.", "\\x", s.name, " ", k))
+        if (cs::say(NM, ERRMES, " \\%\\% Component %i is not in range of valid components for %t.", "\\x", s.name,
+                    " ", k))
           failed();
         return false;
       }
@@ -100,8 +101,8 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
   const Side& R = sides[1];
   auto letter_test = [&](char l) -> bool {
     if (l == 'x' || l == 'n') return true;
-    if (!cs::say(NM, ERRMES, "\\n Attempt to swap a component of '%t' which is ", "\\n  neither exogenous or endogenous.",
-                 ln))
+    if (!cs::say(NM, ERRMES, "\\n \\%\\% Attempt to swap a component of '%t' which is ",
+                 "\\n  neither exogenous or endogenous.", ln))
       return false;
     if (cs::say(NM, ERRMES, " Have all components been set exogenous or endogenous?")) failed();
     return false;
@@ -112,7 +113,8 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
   for (int32_t j = 2; j <= nl; ++j)
     if (S[static_cast<size_t>(loff + comp(L, j) - 1)] != Lfirst) {
       if (!failed_because()) return;
-      if (!cs::say(NM, ERRMES, " Exog/endog type not consistent in swap", " command, variable '%t'.", ln)) return;
+      if (!cs::say(NM, ERRMES, " \\%\\% Exog/endog type not consistent in swap", " command, variable '%t'.", ln))
+        return;
       if (cs::say(NM, ERRMES, " Some components of %t are exogenous  and some endogenous.", "\\x", ln)) failed();
       return;
     }
@@ -122,7 +124,8 @@ void ENCKSW(int32_t /*MMCOMP*/, const std::string& LNAME, int32_t LSTART, const 
   for (int32_t j = 1; j <= nr; ++j)
     if (S[static_cast<size_t>(roff + comp(R, j) - 1)] != T) {
       if (!failed_because()) return;
-      if (!cs::say(NM, ERRMES, " Exog/endog type not consistent in swap", " command, variable '%t'.", rn)) return;
+      if (!cs::say(NM, ERRMES, " \\%\\% Exog/endog type not consistent in swap", " command, variable '%t'.", rn))
+        return;
       if (!cs::say(NM, ERRMES, " Some components of %t are exogenous  and some endogenous,", "\\x", rn)) return;
       if (cs::say(NM, ERRMES, " or some components have not been specified as either type.")) failed();
       return;

@@ -143,6 +143,7 @@ void KMOAXF(const std::string& KIND, std::string& AXSNAM, std::string& AXTNAM, i
   }
   if (AXSOPN == 0) {
     WQTO("\\n Unable to open Auxiliary Statement file.", ERRMES);
+    if (!is_error(ERRMES)) say_not_opened(used, ERRMES);
     done();
     if (!is_error(ERRMES)) ERRMES = "E-Unable to open Auxiliary Statement file";
     return PERETM(kName, ERRMES);
@@ -153,6 +154,7 @@ void KMOAXF(const std::string& KIND, std::string& AXSNAM, std::string& AXTNAM, i
   }
   if (AXTOPN == 0) {
     WQTO("\\n Unable to open Auxiliary Table file.", ERRMES);
+    if (!is_error(ERRMES)) say_not_opened(used, ERRMES);
     done();
     if (!is_error(ERRMES)) ERRMES = "E-Unable to open Auxiliary Table file";
     return PERETM(kName, ERRMES);

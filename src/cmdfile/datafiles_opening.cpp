@@ -164,7 +164,11 @@ void open_data_files(Rxinc5& T, DataFileRun& R, const MethodSettings& S, const s
              text ? std::max(T.FLRLS(i), 0) : 0, used, opened, ERRMES);
       if (is_error(ERRMES)) return PERET(kOpen);
       if (opened != 0) break;
-      if (!asked) return raise(kOpen, "E-File not opened", ERRMES);
+      if (!asked) {
+        say_not_opened(name_of(i, 1), ERRMES);
+        if (is_error(ERRMES)) return PERET(kOpen);
+        return raise(kOpen, "E-File not opened", ERRMES);
+      }
       // At the terminal another name may be given.
       const bool plain_text = text && T.FLRLS(i) <= 0;
       if (plain_text) WQTO("\\n Unable to open this.", ERRMES);

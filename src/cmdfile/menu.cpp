@@ -102,6 +102,11 @@ int choose_command_file(Menu& m, std::string& reply) {
     WQUNIT("end", O.cmf_unit, E);
     O.cmf_unit = 0;
     if (m.from_command_line != 0) {
+      say_not_opened(O.cmf_name, E);
+      if (is_error(E)) {
+        PERET(kName);
+        return -1;
+      }
       E = "E-Unable to open Command file";
       PERETM(kName, E);
       return -1;

@@ -175,6 +175,18 @@ bool open_elsewhere(const char* routine, const std::string& name, int32_t unit, 
 
 const ConversionNote& conversion_note() { return note(); }
 
+void say_not_opened(const std::string& NAME, std::string& ERRMES) {
+  const std::string given(trim_right(NAME));
+  if (error_message_marked() || given.empty()) return;
+  const std::string full = host::resolved_name(given);
+  const int32_t status = open_failure_status();
+  if (status != 0)
+    // The reason first: a long name goes to the next line, the reason stays.
+    WQTO2("\\n \\%\\% Unable to open the file (%t):", "\\b '%t'.", host::io_message(status), full, 0, 0, ERRMES);
+  else
+    WQTO1("\\n \\%\\% Unable to open the file \\b'%t'.", full, 0, ERRMES);
+}
+
 void OPSFPN(int32_t LUNIT, const std::string& NAME, const std::string& STATUS,
             const std::string& TYPE, int32_t RECLIN, int32_t& RECLOUT, int32_t& OPENED,
             std::string& ERRMES) {
@@ -413,7 +425,13 @@ void OPSFL(int32_t LUNIT, int32_t NAMEGIVEN, const std::string& NAME, const std:
         if (OPENED) return;
       }
     }
+    // The run ends here: the file it could not open is named.
+    auto say_why = [&]() {
+      if (!failed) say_not_opened(std::string(trim_right(LUSNAM)), ERRMES);
+      return !is_error(ERRMES);
+    };
     if (ESSENTIAL) {
+      if (!say_why()) return PERET(kName);
       ERRMES = "E-Unable to open an essential file";
       PERETM(kName, ERRMES);
       return;
@@ -422,6 +440,7 @@ void OPSFL(int32_t LUNIT, int32_t NAMEGIVEN, const std::string& NAME, const std:
     WQREC(rec, ERRMES);
     if (is_error(ERRMES)) return PERET(kName);
     if (!rec) {
+      if (!say_why()) return PERET(kName);
       ERRMES = "E-Unexpected input in non-recovery mode";
       PERETM(kName, ERRMES);
       return;

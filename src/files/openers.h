@@ -64,6 +64,12 @@ void OPFLPS(int32_t LUNIT, const std::string& STATUS, const std::string& TYPE,
             const std::string& NAME, const std::string& SUFFIX, std::string& LUSNAM,
             int32_t& OPENED, std::string& ERRMES);
 
+// When the run ends because NAME could not be opened (the failed open
+// explained already): a " %% " line naming the file whole, with the
+// system's reason where it has one, unless a line of the explanation is
+// such a line.
+void say_not_opened(const std::string& NAME, std::string& ERRMES);
+
 // Prints CAPTION and the full name of the file on LUNIT, as
 // "(CAPTION 'name'.)", on the terminal and LOG file (OUTUNIT 0) or, each
 // line beginning "! ", on OUTUNIT.

@@ -606,6 +606,8 @@ bool take_error_message() {
   return had;
 }
 
+bool error_message_marked() { return g_error_message; }
+
 void pass_reported_problems() { g_error_message = false; }
 
 bool write_failed_on(int32_t UNIT) {

@@ -51,6 +51,8 @@ void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE);
 // reading ends with its own error.
 void mark_error_message();
 bool take_error_message();
+// Whether a mark waits for the error raised next, without taking it.
+bool error_message_marked();
 void pass_reported_problems();
 
 // A LOG file asked for on the command line takes over from the temporary

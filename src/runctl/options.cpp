@@ -79,14 +79,6 @@ std::string joined_command_line() {
 }
 }  // namespace
 
-bool command_line_asks_for_log() {
-  for (std::string a : host::command_line()) {
-    for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (a == "-log" || a == "-lon" || a == "-los") return true;
-  }
-  return false;
-}
-
 void WQCML(std::string& LINE, std::string& /*ERRMES*/) {
   if (LINE.empty()) LINE = blanks(kLineLength);
   store(LINE, joined_command_line());

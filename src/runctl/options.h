@@ -35,11 +35,6 @@ void WQPCML(const std::string& PRNAME, int32_t& LOG, int32_t& LON, std::string& 
             int32_t& STI, std::string& STINAME, int32_t& CMF, std::string& CMFNAME,
             std::string& ERRMES);
 
-// Whether one of the command line's arguments is the key "-log", "-lon" or
-// "-los" (in any case): the command line asks for a LOG file, whether or
-// not it is refused.
-bool command_line_asks_for_log();
-
 // Processes the command-line switches as basic options and runs the
 // basic-options menu when wanted, then WQSBOP and the hand-over of the
 // temporary log. NOMENU 1: no menu after a Stored-input switch, and the

@@ -113,9 +113,10 @@ void WQSTRT(const std::string& PROGID, const std::string& YEARS, int32_t NOTICE,
   CommandLineSwitches& sw = command_line_switches();
   WQPCML(PRNAME, sw.log, sw.lon, sw.log_name, sw.sti, sw.sti_name, sw.cmf, sw.cmf_name, ERRMES);
   if (is_error(ERRMES)) {
-    // The LOG file asked for is refused with the command line: the lines on
-    // the terminal are the whole run, and no log of another name is left.
-    if (command_line_asks_for_log()) temporary_log_goes_at_error();
+    // A refused command line runs nothing: the lines on the terminal are
+    // the whole run, and no log file is left of it, whether or not it
+    // asked for one.
+    temporary_log_goes_at_error();
     PERET(kName);
     return;
   }

@@ -356,10 +356,10 @@ class RunEndingEarly : public ::testing::TestWithParam<EarlyEndCase> {};
 
 // A run that ends before a LOG file has taken over from the temporary log
 // leaves nothing of its own but that log, kept and named on the terminal,
-// or not even that: when its command line asks for a LOG file and is
-// refused (the refusals of -log and -lon without -cmf or -sti, or with
-// each other, are among the switch cases of switches_test.cpp), or when no
-// file may grow (as on a full disk).
+// or not even that: when its command line is refused, whether or not it
+// asks for a LOG file (the refusals of -log and -lon without -cmf or -sti,
+// or with each other, are among the switch cases of switches_test.cpp), or
+// when no file may grow (as on a full disk).
 TEST_P(RunEndingEarly, KeepsTheTemporaryLogOnlyAsTheNamedLogOfTheRun) {
   const EarlyEndCase& c = GetParam();
   TempDir dir;
@@ -406,8 +406,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                      "E-File name too long on command line", false, false},
-        // The command line asks for no LOG file: its refusal keeps the log.
-        EarlyEndCase{"NoLogAsked", "", "-cmf johansen.cmf -foo x", "E-Unexpected word on command line", false, true},
+        // The command line asks for no LOG file: its refusal leaves no log
+        // all the same, as `novek --help` leaves none.
+        EarlyEndCase{"NoLogAsked", "", "-cmf johansen.cmf -foo x", "E-Unexpected word on command line", false, false},
+        EarlyEndCase{"HelpAsked", "", "--help", "E-Unexpected word on command line", false, false},
         // The LOG file cannot be opened: the terminal works and names the
         // temporary log, which holds the run.
         EarlyEndCase{"LogNameTaken", "", "-cmf johansen.cmf -log run.log", "E-Unexpected input in non-recovery mode",

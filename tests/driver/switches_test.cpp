@@ -71,17 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"quoted", {{"my s.sti", kStored}}, "-sti '\"my s.sti\"'", "", 1, {},
                    {"my s.sti", "rep.txt", "wqxx1.log"}},
         // After an error the temporary log is kept: it is the run's log;
-        // but a command line refused that asks for a LOG file leaves none.
+        // but a refused command line runs nothing and leaves none.
         SwitchCase{"sti_error", {{"s.sti", "rpt\nrep.txt\nxyz\n"}}, "-sti s.sti", "", 1,
                    {"rep.txt", "wqxx1.log"}, {"rep.txt", "s.sti", "wqxx1.log"}},
         SwitchCase{"sti_missing", {}, "-sti none.sti", "", 1, {}, {"wqxx1.log"}},
         SwitchCase{"log_alone", {}, "-log run.log", "", 1, {}, {}},
-        SwitchCase{"sti_cmf", {}, "-sti a.sti -cmf b.cmf", "", 1, {}, {"wqxx1.log"}},
+        SwitchCase{"sti_cmf", {}, "-sti a.sti -cmf b.cmf", "", 1, {}, {}},
         SwitchCase{"log_lon", {}, "-log a.log -lon b.log -sti s.sti", "", 1, {}, {}},
-        SwitchCase{"sti_twice", {}, "-sti a.sti -sti b.sti", "", 1, {}, {"wqxx1.log"}},
+        SwitchCase{"sti_twice", {}, "-sti a.sti -sti b.sti", "", 1, {}, {}},
         SwitchCase{"los_lon", {}, "-los a.log -lon b.log", "", 1, {}, {}},
-        SwitchCase{"name_missing", {}, "-sti", "", 1, {}, {"wqxx1.log"}},
-        SwitchCase{"bad_word", {}, "-logfile x.log", "", 1, {}, {"wqxx1.log"}},
+        SwitchCase{"name_missing", {}, "-sti", "", 1, {}, {}},
+        SwitchCase{"bad_word", {}, "-logfile x.log", "", 1, {}, {}},
         SwitchCase{"log_is_sti", {{"s.sti", kStored}}, "-sti s.sti -log s.sti", "", 1, {}, {"s.sti"}}),
     [](const ::testing::TestParamInfo<SwitchCase>& i) { return std::string(i.param.name); });
 

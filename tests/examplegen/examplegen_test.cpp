@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "cmdfile/auxfiles.h"
 #include "common/capture.h"
@@ -77,6 +78,7 @@ TEST(ExampleGenerator, BadCommandLinesAreRefusedAndWriteNothing) {
       "--regions 3 --regions 4 --out D",             // given twice
       "--sectors 3 --out D",                         // unknown option
       "--seed -1 --out D",                           // negative seed
+      "--replace --replace --out D",                 // given twice
   };
   for (const char* c : cases) {
     TempDir t;
@@ -88,6 +90,55 @@ TEST(ExampleGenerator, BadCommandLinesAreRefusedAndWriteNothing) {
     EXPECT_NE(r.out.find(" %% "), std::string::npos) << c << "\n" << r.out;
     EXPECT_FALSE(std::filesystem::exists(t.file("out"))) << c;
   }
+}
+
+// A folder that holds one of the example's files, or anything under its
+// name (a dangling link too), is refused before anything is written: a
+// user's edits are never written over. Other files do not stand in the way,
+// and --replace writes the example's files again.
+TEST(ExampleGenerator, AFolderHoldingTheExamplesFilesIsRefusedUnlessReplaced) {
+  TempDir fresh;
+  ASSERT_EQ(generator("--regions 3 --commodities 5 --out " + fresh.path()).rc, 0);
+  const std::string edited = "! my own experiment\nshock afreg = uniform 4 ;\n";
+  const char* written[] = {"novek.axt", "novek.axs", "basedata.har", "baseparm.har", "basesets.har",
+                           "novek.cmf", "johansen.cmf", "euler.cmf", "gragg.cmf"};
+  const struct {
+    const char* name;
+    const char* stands;  // the name the case puts in the folder first
+    bool link;           // a link that points at nothing, not a file
+  } cases[] = {{"an edited Command file", "gragg.cmf", false},
+               {"a data file", "basedata.har", false},
+               {"a dangling link", "novek.axs", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    testing::put_text(dir.file("notes.txt"), "mine\n");
+    if (c.link)
+      ASSERT_EQ(::symlink("nowhere", dir.file(c.stands).c_str()), 0);
+    else
+      testing::put_text(dir.file(c.stands), edited);
+    const GenRun r = generator("--regions 3 --commodities 5 --out " + dir.path());
+    EXPECT_EQ(r.rc, 1) << r.out;
+    EXPECT_NE(r.out.find(" %% The folder '" + dir.path() + "' already holds '" + c.stands + "':"), std::string::npos)
+        << r.out;
+    for (const char* f : written) {
+      if (std::string(f) != c.stands) {
+        EXPECT_FALSE(std::filesystem::exists(dir.file(f))) << f;
+      }
+    }
+    if (!c.link) {
+      EXPECT_EQ(testing::file_text(dir.file(c.stands)), edited);
+    }
+    EXPECT_EQ(testing::file_text(dir.file("notes.txt")), "mine\n");
+  }
+  // Beside other files, and again with --replace over an edit.
+  TempDir own;
+  testing::put_text(own.file("notes.txt"), "mine\n");
+  ASSERT_EQ(generator("--regions 3 --commodities 5 --out " + own.path()).rc, 0);
+  testing::put_text(own.file("gragg.cmf"), edited);
+  ASSERT_EQ(generator("--regions 3 --commodities 5 --out " + own.path() + " --replace").rc, 0);
+  for (const char* f : written) EXPECT_EQ(file_bytes(own.file(f)), file_bytes(fresh.file(f))) << f;
+  EXPECT_EQ(testing::file_text(own.file("notes.txt")), "mine\n");
 }
 
 // The tables as the program reads them at start-up, from a generated

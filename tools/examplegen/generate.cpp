@@ -27,6 +27,14 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::string
   bool seen_r = false, seen_c = false, seen_s = false, seen_o = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--replace") {
+      if (o.replace) {
+        WHY = " %% Option " + a + " given twice.";
+        return false;
+      }
+      o.replace = true;
+      continue;
+    }
     bool* seen = a == "--regions" ? &seen_r : a == "--commodities" ? &seen_c : a == "--seed" ? &seen_s
                  : a == "--out"   ? &seen_o : nullptr;
     if (seen == nullptr) {
@@ -81,6 +89,15 @@ void start_generator() {
   WQUNIT("begin", unit, e);
 }
 
+std::vector<std::string> example_file_names(const Model& m) {
+  std::vector<std::string> names = {std::string(kAuxName) + ".axt", std::string(kAuxName) + ".axs"};
+  for (const File& f : m.files)
+    if (f.type == "old") names.push_back(f.actual);
+  names.push_back("novek.cmf");
+  for (const char* run : kRuns) names.push_back(std::string(run) + ".cmf");
+  return names;
+}
+
 void generate(const Options& o, std::string& ERRMES) {
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
@@ -91,6 +108,25 @@ void generate(const Options& o, std::string& ERRMES) {
   }
   Model m = build_model(o.size, ERRMES);
   if (is_error(ERRMES)) return;
+  if (!o.replace)
+    for (const std::string& name : example_file_names(m)) {
+      const std::filesystem::path path = std::filesystem::path(o.out) / name;
+      // A link counts as what it is, whatever it points at.
+      const auto st = std::filesystem::symlink_status(path, ec);
+      if (ec && ec != std::errc::no_such_file_or_directory) {
+        WQTO2("\\n \\%\\% Cannot tell whether the folder '%t' holds '%t':", " nothing is written.", o.out, name,
+              0, 0, ERRMES);
+        if (!is_error(ERRMES)) ERRMES = "E-Cannot look at the output folder";
+        return;
+      }
+      if (std::filesystem::exists(st)) {
+        WQTO2("\\n \\%\\% The folder '%t' already holds '%t':",
+              "\\n  nothing is written: give a new folder, or --replace to write the example's files there again.",
+              o.out, name, 0, 0, ERRMES);
+        if (!is_error(ERRMES)) ERRMES = "E-The output folder holds the example's files";
+        return;
+      }
+    }
   const Simulation sim = build_simulation(m, ERRMES);
   if (is_error(ERRMES)) return;
   const std::string base = (std::filesystem::path(o.out) / kAuxName).string();

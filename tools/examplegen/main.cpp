@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   Options o;
   std::string why;
   if (!parse_options(args, o, why)) {
-    std::printf("%s\n Usage: novek-example --regions R --commodities C --seed S --out DIR\n", why.c_str());
+    std::printf("%s\n Usage: novek-example --regions R --commodities C --seed S --out DIR [--replace]\n", why.c_str());
     return 1;
   }
   start_generator();

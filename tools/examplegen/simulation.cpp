@@ -851,7 +851,7 @@ std::string command_file_text(const std::string& run, const Model& m, const Simu
 }
 
 void write_command_files(const std::string& dir, const Model& m, const Simulation& s, std::string& ERRMES) {
-  for (const char* run : {"johansen", "euler", "gragg"}) {
+  for (const char* run : kRuns) {
     const std::string path = (std::filesystem::path(dir) / (std::string(run) + ".cmf")).string();
     const std::string tmp = path + ".tmp";
     {

@@ -104,6 +104,9 @@ UpdatePlan update_plan(const Model& m);
 // the update after extrapolation writes.
 void simulation_records(const Model& m, const Simulation& s, AxsFile& f);
 
+// The simulation runs, each written as RUN.cmf.
+inline constexpr const char* kRuns[] = {"johansen", "euler", "gragg"};
+
 // The Command files of the Johansen, Euler (3 steps) and Gragg (2, 4, 6
 // steps, extrapolation, automatic accuracy) runs, with subtotals, written
 // into DIR as johansen.cmf, euler.cmf and gragg.cmf; ERRMES "E-..." when a
