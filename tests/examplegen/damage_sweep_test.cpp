@@ -619,6 +619,8 @@ std::string meaning_name(const StatementRecord& sr, const std::string& field, co
       offset < 31)
     return "interpreted constant";
   if ((sr.code == "wr" || sr.code == "wm") && sr.rank == 2) return sr.code + " long name";
+  // The origin of an array of the update after extrapolation.
+  if (sr.kind.rfind("BUDX ", 0) == 0 && field == "INITLT") return "BUDX wr INITLT";
   // A value of the head's records, by its record and its place in it
   // ("BPNF F1 value 5", the fifth integer after the record's code).
   if (sr.code.empty() && field == "record" && offset >= 4) {
