@@ -170,10 +170,14 @@ bool read_long_name(int32_t unit, bool extra, DataStmt& S, std::string& ERRMES) 
 // statement has none, and would take that record for it: refused.
 bool part_record_follows(int32_t unit, const DataStmt& S, std::string& ERRMES) {
   if (S.NARG > 0) return true;
-  StmtRecord r;
-  if (!read_stmt_record(unit, r, N, ERRMES) || !step_back(unit, 1, N, ERRMES)) return false;
-  const bool marker = r.b.size() == 4 || ((r.b.size() == 6 || r.b.size() == 10) && r.text_at(0, 4) == "    ");
-  if (!marker) return true;
+  // The file may end after the statement.
+  bool none = host::unit_bytes_left(unit) == 0;
+  if (!none) {
+    StmtRecord r;
+    if (!read_stmt_record(unit, r, N, ERRMES) || !step_back(unit, 1, N, ERRMES)) return false;
+    none = r.b.size() == 4 || ((r.b.size() == 6 || r.b.size() == 10) && r.text_at(0, 4) == "    ");
+  }
+  if (!none) return true;
   damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" + std::string(1, S.ACTP) +
                               "' for ACTP, which selects a part of the arguments of an array that has none, " +
                               "and no record of the part follows it");
