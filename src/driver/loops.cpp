@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/run.h"
+#include "driver/runplan.h"
 #include "host/memory.h"
 #include "modules/alloc.h"
 #include "modules/lhsstore.h"
@@ -25,8 +26,6 @@ constexpr int32_t kStuckRedos = 3;
 
 // How a step or an attempt ended, beyond the outcomes of a phase.
 enum class StepEnd { Next, PassEnd, Abandon, EndOfRun, Error };
-
-bool is_method(const std::string& name, const char* method) { return name.compare(0, 5, method) == 0; }
 
 // A phase of the step; a phase that runs out of memory ends the run with
 // the insufficient-memory error naming it.
@@ -67,7 +66,7 @@ class Loops {
       const Outcome o = attempt(abandoned);
       if (o != Outcome::GoOn) return o;
       // End of the subinterval.
-      if (!abandoned && extrapolated_update_wanted() && call(P_.extrapolated_update,
+      if (!abandoned && run_steps(R_).extrapolated_update(L_.KSUBIN, L_.NSUBIN) && call(P_.extrapolated_update,
           "the extrapolated updates", R_, E_) == Outcome::Error)
         return Outcome::Error;
       if (!S_.AUTACC) {
@@ -102,15 +101,6 @@ class Loops {
   }
 
  private:
-  // The data are updated with the extrapolated solution after every
-  // subinterval but the last, and after the last one when the final update
-  // is wanted. A one-pass calculation updates at its last step instead, but
-  // the subintervals before the last need their end data all the same.
-  bool extrapolated_update_wanted() const {
-    if (!L_.EXTRAP && L_.NPASS != 1) return false;
-    return L_.KSUBIN < L_.NSUBIN || S_.DOUD;
-  }
-
   bool subinterval_head() {
     ++L_.KSUBIN;
     if (L_.NSUBIN > 1 || S_.AUTACC) {
@@ -187,7 +177,7 @@ class Loops {
       L_.NITER = 1;
     } else {
       L_.NSTEP = S_.MSTSL[static_cast<size_t>(L_.KMSTSL - 1)];
-      L_.NITER = is_method(S_.MTHNAM, "gragg") ? L_.NSTEP + 1 : L_.NSTEP;
+      L_.NITER = run_steps(R_).gragg_step ? L_.NSTEP + 1 : L_.NSTEP;
     }
     if (!S_.DOEQ || !S_.DOSIM) L_.NITER = 1;
     R_.closing = (L_.RESPAS || (L_.NPASS == 1 && L_.KMSTSL == 2)) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "driver/equations.h"
 #include "driver/prechecks.h"
 #include "driver/results.h"
+#include "driver/runplan.h"
 #include "driver/solve.h"
 #include "driver/steps.h"
 #include "driver/wiredata.h"
@@ -156,12 +157,7 @@ DataHooks data_hooks(Start& S, const std::vector<DataGroupDriver>& groups) {
   H.position = [&S](Run& R, std::string& E) {
     // The update's statements are read only after the solve: checked once,
     // before the first data phase computes anything.
-    if (R.sw.DOUD != 0 && R.data.UPDCHK == 0) {
-      R.data.UPDCHK = 1;
-      DataPhaseArgs& A = data_args(S, R);
-      check_update_statements(A.RW, A.RT, nullptr, E);
-      if (err(E)) return Outcome::Error;
-    }
+    if (run_steps(R).updates && check_update_once(S, R, nullptr, E) == Outcome::Error) return Outcome::Error;
     POSFIL(S.units.axs, "BCBC", E);
     return Outcome::GoOn;
   };
@@ -349,8 +345,9 @@ Outcome storage_layout(Start& S, Run& R, std::string& E) {
   if (!err(E)) ALLBNC(at_least(bnc, 1), E);
   if (!err(E)) ALLSRW(at_least(srw, 1), E);
   if (err(E)) return Outcome::Error;
-  const bool gragg = W.MTHNAM.compare(0, 5, "gragg") == 0, midpt = W.MTHNAM.compare(0, 5, "midpt") == 0;
-  if ((gragg && W.DOSIM) || midpt) {
+  // The method takes the data of the step before the last from the Data
+  // Work file (without a simulation the method is blank).
+  if (run_steps(R).leapfrog && W.DOSIM) {
     if (!fits(Z.MAXDWK, "the Data Work values", R, E)) return Outcome::Error;
     ALLCOW("d", at_least(Z.MAXDWK, 1), E);
     if (err(E)) return Outcome::Error;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cmdfile/runkinds.h"
+#include "driver/runplan.h"
 #include "modules/lhsstore.h"
 #include "runctl/constants.h"
 #include "runctl/messages.h"
@@ -27,8 +28,6 @@ bool cpu_line(const char* piece, const char* text, float seconds, std::string& E
   WQTOG('t', 0, piece, "\\x", "\\x", text, "", "", 0, 0, seconds, 0.0f, E);
   return !is_error(E);
 }
-
-bool is_method(const std::string& name, const char* method) { return name.compare(0, 5, method) == 0; }
 
 }  // namespace
 
@@ -141,8 +140,7 @@ Outcome update(Run& R, const UpdateHooks& H, std::string& E) {
     }
   }
   if (!range_failed) {
-    const bool two_step = is_method(W.MTHNAM, "gragg") || is_method(W.MTHNAM, "midpt");
-    if (two_step && L.KSTEP < L.NITERC && W.DOSIM && call(H.data_work, R, E) == Outcome::Error)
+    if (run_steps(R).leapfrog && L.KSTEP < L.NITERC && W.DOSIM && call(H.data_work, R, E) == Outcome::Error)
       return Outcome::Error;
     if (L.KSUBIN == 1 && W.DOEQ && L.KSTEP == 1 && L.KMSTSL == L.NPASS && !W.USOEBC && R.BCVTMP && !W.AUTACC &&
         call(H.delete_bcv, R, E) == Outcome::Error)

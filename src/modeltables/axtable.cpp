@@ -315,9 +315,9 @@ bool levels_coefficients(TableReader& r, const ModelTables& T) {
 
 // The kinds of statement whose coefficient lists the run reads: a SET's
 // (the coefficients it needs), a READ's, a formula's, a WRITE's, a
-// DISPLAY's and that of a statement naming a coefficient to be kept. Every
-// other kind (a SUBSET, and the kinds the statement flags leave alone)
-// names no coefficient.
+// DISPLAY's and that of a statement naming a coefficient to be kept. The
+// list of any other kind (a SUBSET, and the kinds the statement flags leave
+// alone) is passed by its count and not read.
 bool kind_with_list(std::string_view kind) {
   return kind == "st" || kind == "rd" || kind == "fm" || kind == "wr" || kind == "ds" || kind == "zd";
 }
@@ -334,8 +334,8 @@ std::string coefficient_array(int32_t k) {
 // at least (a READ too, checked with its row of the READ tables). The first
 // entry of a READ, a DISPLAY and such a statement is a coefficient, that of a formula a coefficient, -1 (a
 // formula of the sets) or -100 (an assertion); -100 stands nowhere else, 0
-// only for a WRITE and -1 only first in a formula or second in a READ; a
-// statement of any other kind has no list. The file has one READ and one
+// only for a WRITE and -1 only first in a formula or second in a READ; the
+// list of a statement of any other kind is not read. The file has one READ and one
 // WRITE table row for each READ and WRITE statement, and no more SET and
 // SUBSET statements than the model has sets and subsets.
 bool statement_lists(TableReader& r, const ModelTables& T) {
@@ -348,14 +348,6 @@ bool statement_lists(TableReader& r, const ModelTables& T) {
     writes += kind == "wr";
     sets += kind == "st";
     subsets += kind == "ss";
-    // A statement whose kind names no coefficient has no list: a list
-    // there is that of a statement of another kind (a formula made such a
-    // kind would never be carried out).
-    if (n > 0 && !kind_with_list(kind)) {
-      const std::string what = "a kind of statement that names no coefficient, where entry " + std::to_string(i) +
-                               " of its table 'NCSR' gives it " + std::to_string(n) + " coefficients";
-      return r.value_error("IGTP", i, kind, what.c_str());
-    }
     // A SET or SUBSET statement makes one set or subset of the model: the
     // statements of these kinds are no more than the model's sets and
     // subsets. (The set statements the run carries out are counted against
@@ -374,7 +366,7 @@ bool statement_lists(TableReader& r, const ModelTables& T) {
       PERETM(r.routine, r.ERRMES);
       return false;
     }
-    for (int32_t j = 1; j <= n; ++j) {
+    for (int32_t j = 1; j <= n && kind_with_list(kind); ++j) {
       const int32_t c = m.CSRIG(p + j);
       const bool ok = (c >= 1 && c <= T.NUMCS) || (c == 0 && j == 1 && kind == "wr") ||
                       (c == -1 && ((j == 1 && kind == "fm") || (j == 2 && kind == "rd"))) ||
@@ -413,9 +405,9 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
   if (!r.ints("CSRI", T.NCSRI, m.DCSRIG, 1, m.CSRIG.v)) return;
   if (!r.range("NCSR", m.NCSRIG.data(), m.NUMIG, 0, T.NCSRI)) return;
   if (!r.sums_to("NCSR", m.NCSRIG.v, m.NUMIG, T.NCSRI)) return;
-  // Coefficient numbers in the lists; -1 and -100 mark the formulas of the
-  // sets and the assertions, 0 a WRITE without a coefficient.
-  if (!r.range("CSRI", m.CSRIG.data(), T.NCSRI, 0, T.NUMCS, {-1, -100})) return;
+  // Coefficient numbers in the lists the run reads; -1 and -100 mark the
+  // formulas of the sets and the assertions, 0 a WRITE without a
+  // coefficient.
   if (!statement_lists(r, T)) return;
 
   if (T.NUMCS > 0) {
@@ -537,7 +529,10 @@ void KMRXT1(int32_t AXTUN, std::string_view KIND, ModelTables& T, std::string& E
 
   if (T.NUMRD > 0) {
     if (!r.ints("RDDR", T.NUMRD, T.MMNRD, 1, T.RDDR)) return;
-    if (!r.own_range("RDDR", ptr(T.RDDR), T.NUMRD, 0, INT32_MAX)) return;
+    // A READ's count of values on a line of spreadsheet text becomes, for
+    // its file, a line length of 16 characters a value and one more: no
+    // larger than that length can be.
+    if (!r.own_range("RDDR", ptr(T.RDDR), T.NUMRD, 0, (INT32_MAX - 1) / 16)) return;
     if (!r.ints("RDFN", T.NUMRD, T.MMNRD, 1, T.RDFLN)) return;
     if (!r.range("RDFN", ptr(T.RDFLN), T.NUMRD, -1, T.NUMFL)) return;
     if (!r.ints("RDAG", T.NUMRD, T.MMNRD, 7, T.RDAG)) return;

@@ -51,8 +51,9 @@ bool text_separator(char C);
 // The one-letter fields of the main record of a data statement. The record
 // stands on the Statement file as a READ, WRITE or DISPLAY of the data
 // phase, as a WRITE of the update between steps, and as an array of the
-// update after extrapolation: each field is described once, here, and
-// every reader of the record asks this description.
+// update after extrapolation (which reads some of its fields alone): each
+// field is described once, here, and every reader of a field asks this
+// description.
 enum class StmtLetter {
   ACTP,    // "s" whole sets, "c" fixed elements, "S" subsets
   FLFORM,  // " " or "t" text, "h" Header Array, "g" GAMS form

@@ -56,8 +56,11 @@ struct CoefficientUse {
 //   - Step 1 of the later passes and of a redone subinterval, and step 1 of
 //     a run from an existing BCV file, take their values from the BCV file.
 //   - The update after extrapolation runs at the end of a subinterval: in
-//     the last one with the final updates, in one before it whenever the
-//     run extrapolates (or makes one pass with the final updates).
+//     the last one with the final updates, in one before it (a run of
+//     several subintervals extrapolates) always.
+//   - The midpoint and Gragg methods start each step after the first from
+//     the data of the step before the last, kept on the Data Work file;
+//     Gragg's method takes one step more in each pass than its count.
 struct RunSteps {
   bool first_data = false;       // the first real step carries out its data statements
   bool first_equations = false;  // ... and computes the equations
@@ -70,6 +73,8 @@ struct RunSteps {
   bool from_bcv = false;         // steps take their coefficient values from the BCV file
   bool extrapolated_last = false;     // the update after extrapolation, in the last subinterval
   bool extrapolated_earlier = false;  // ... in a subinterval before the last
+  bool leapfrog = false;     // the method is the midpoint or Gragg method
+  bool gragg_step = false;   // the method is Gragg's: one step more in each pass
 
   // The range tests among the data statements, read by every data phase
   // of a real step.
@@ -77,6 +82,11 @@ struct RunSteps {
   // The descriptions of the interpreted submatrices, read wherever the
   // equations are computed.
   bool descriptions() const { return first_equations || later_equations; }
+  // The update after extrapolation at the end of subinterval KSUBIN of
+  // NSUBIN.
+  bool extrapolated_update(int32_t KSUBIN, int32_t NSUBIN) const {
+    return KSUBIN < NSUBIN ? extrapolated_earlier : extrapolated_last;
+  }
   // Something reads the coefficients that only the program knows it reads
   // (CoefficientUse).
   bool reads_coefficients() const { return first_equations || later_equations || backsolves || updates; }

@@ -829,7 +829,7 @@ void walk_statement_records(RwStep& S, RwTables& R, std::string_view END, const 
       if (kind == "st")
         SSST("km", S.AXSUN, setno, none, false, false, ERRMES);
       else
-        KMNISS("km", S.AXSUN, setno, none, ERRMES);
+        subset_statement(S.AXSUN, setno, none, ERRMES);
       KMRUN.PRELIM = prelim;
       if (is_error(ERRMES)) break;
       continue;

@@ -751,6 +751,18 @@ void KMNISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, ReadFile& RF, std
   traced(N, ERRMES);
 }
 
+void subset_statement(int32_t UNIT, int32_t SSNO, ReadFile& RF, std::string& ERRMES) {
+  const Rxinc5& m = RXINC5;
+  const int32_t s = SSNO >= 1 && SSNO <= m.NUMSS && SSNO <= m.SSLTSN.extent() ? m.SSLTSN(SSNO) : 0;
+  const bool known = s >= 1 && s <= m.NUMST && s <= m.STTP.extent() && s <= m.STELST.extent();
+  if (known && m.STTP(s) == 'i')
+    KMISS("km", UNIT, SSNO, ERRMES);
+  else if (known && m.STELST(s) == 'C')
+    KMSSC("km", UNIT, SSNO, s, ERRMES);
+  else
+    KMNISS("km", UNIT, SSNO, RF, ERRMES);
+}
+
 void KMSSEL(int32_t S, int32_t B, int32_t DIMMAP, int32_t* MAP, std::string& ERRMES) {
   const char* N = "KMSSEL";
   Rxinc5& m = RXINC5;

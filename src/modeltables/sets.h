@@ -65,6 +65,13 @@ void KMSSC(std::string_view KIND, int32_t UNIT, int32_t SSNO, int32_t LITSN, std
 // Intertemporal subset SSNO: its offset SSIOS.
 void KMISS(std::string_view KIND, int32_t UNIT, int32_t SSNO, std::string& ERRMES);
 
+// The SUBSET statement SSNO of the Auxiliary Statement file (marker and
+// record on UNIT) read by the executor of its kind, as the subset table
+// gives it: an intertemporal subset (its small set of kind "i") by KMISS, a
+// complement (its small set's elements made "C") by KMSSC, any other by
+// KMNISS.
+void subset_statement(int32_t UNIT, int32_t SSNO, ReadFile& RF, std::string& ERRMES);
+
 // Reserves the map of subset SS (small set S) before its statement runs.
 void reserve_subset_map(int32_t SS, std::string& ERRMES);
 

@@ -94,17 +94,6 @@ bool read_main(int32_t unit, int32_t NUMFL, bool extra, DataStmt& S, std::string
     return false;
   };
   if (!letter_ok(StmtLetter::ACTP, S.ACTP) || !letter_ok(StmtLetter::CSTP, S.CSTP)) return false;
-  // Fixed elements ("c") and subsets ("S") are those of arguments, and
-  // their record follows the statement's: a statement without arguments
-  // has none, and would take the next statement's first record for it.
-  if (!extra && S.ACTP != 's' && S.NARG == 0) {
-    damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" +
-                                std::string(1, S.ACTP) + "' for ACTP, which selects a part of the arguments of " +
-                                "an array that has none");
-    ERRMES = "E-Unexpected ACTP";
-    PERETM(N, ERRMES);
-    return false;
-  }
   if (!in_range("LNLEN", S.IGNO, S.LNLEN, 0, 70, ERRMES)) return false;
   if (!extra) {
     // The file form, the initial-data letter, the updated flag (whose every
@@ -172,6 +161,29 @@ bool read_long_name(int32_t unit, bool extra, DataStmt& S, std::string& ERRMES) 
     S.LNBLNK = false;
   }
   return true;
+}
+
+// Fixed elements ("c") and subsets ("S") are described by a record after
+// the statement's, which a statement without arguments has too (its
+// integers after the arguments'). Where the record that follows is the
+// first of another statement or part (a marker, or a part's tag), the
+// statement has none, and would take that record for it: refused.
+bool part_record_follows(int32_t unit, const DataStmt& S, std::string& ERRMES) {
+  if (S.NARG > 0) return true;
+  // The file may end after the statement.
+  bool none = host::unit_bytes_left(unit) == 0;
+  if (!none) {
+    StmtRecord r;
+    if (!read_stmt_record(unit, r, N, ERRMES) || !step_back(unit, 1, N, ERRMES)) return false;
+    none = r.b.size() == 4 || ((r.b.size() == 6 || r.b.size() == 10) && r.text_at(0, 4) == "    ");
+  }
+  if (!none) return true;
+  damaged_unit_file(unit, "statement " + std::to_string(S.IGNO) + " of it holds the letter '" + std::string(1, S.ACTP) +
+                              "' for ACTP, which selects a part of the arguments of an array that has none, " +
+                              "and no record of the part follows it");
+  ERRMES = "E-Unexpected ACTP";
+  PERETM(N, ERRMES);
+  return false;
 }
 
 bool read_fixed(int32_t unit, DataStmt& S, std::string& ERRMES) {
@@ -300,10 +312,10 @@ void KMSCRR(int32_t AXSUN, int32_t NUMFL, int32_t EXTRA, DataStmt& S, std::strin
     case 's':
     case 'c':
       for (int32_t k = 0; k < S.NARG; ++k) p.SSARG[static_cast<size_t>(k)] = S.ARGSET[static_cast<size_t>(k)];
-      if (S.ACTP == 'c') read_fixed(AXSUN, S, ERRMES);
+      if (S.ACTP == 'c' && (EXTRA != 0 || part_record_follows(AXSUN, S, ERRMES))) read_fixed(AXSUN, S, ERRMES);
       return;
     case 'S':
-      read_subsets(AXSUN, S, ERRMES);
+      if (EXTRA != 0 || part_record_follows(AXSUN, S, ERRMES)) read_subsets(AXSUN, S, ERRMES);
       return;
     default:
       damaged_unit_file(AXSUN, "a statement record of it is of no known kind");

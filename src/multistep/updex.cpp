@@ -384,8 +384,9 @@ struct State {
     std::array<int32_t, 7> sets{};
     for (int32_t i = 0; i < nind; ++i) sets[static_cast<size_t>(i)] = r.i4();
     const int32_t flno = r.i4();
+    // An integer and a character the update does not use.
     r.i4();
-    const char flform = r.letter();
+    r.letter();
     const std::string header = r.text(4);
     r.text(4);
     int32_t lnlen = r.i4();
@@ -396,7 +397,7 @@ struct State {
     r.i4();
     const char origin = r.letter();
     std::string layout = r.text(3);
-    const char txsep = r.letter();
+    r.letter();  // not used
     const int32_t readno = r.i4();
     const char same = r.letter();
     const std::string what = "the update of '" + shown_text(trim_right(cname)) + "' in it";
@@ -408,18 +409,13 @@ struct State {
     if (!statement_letter(StmtLetter::ACTP, form))
       return damaged(what + " has the form '" + shown_text(std::string(1, form)) + "', none of 's', 'c' and 'S'",
                      "E-Unexpected ACTP");
-    // The record is the main record of a data statement: its letters are
-    // read against the one description of that record's fields, as the
-    // statements of the data phase and of the update are. The file form and
-    // the separator are not used here; the origin is the initial-data
-    // letter ("n" and "f" have their meaning, "y" is neither).
-    for (const auto& [field, c] : {std::pair{StmtLetter::FLFORM, flform}, std::pair{StmtLetter::INITLT, origin},
-                                   std::pair{StmtLetter::TXSEP, txsep}})
-      if (!statement_letter(field, c))
-        return damaged(what + " holds the letter '" + shown_text(std::string(1, c)) + "' for " + letter_tag(field) +
-                           (field_letters(field).empty() ? std::string()
-                                                         : ", none of '" + std::string(field_letters(field)) + "'"),
-                       std::string("E-Unexpected ") + letter_tag(field));
+    // The origin: "n" data set by a formula(initial), "f" data read from a
+    // file, any other letter neither; a byte that is no printable character
+    // is no letter.
+    if (!flag_letter(origin))
+      return damaged(what + " holds the letter '" + shown_text(std::string(1, origin)) +
+                         "' for INITLT, which is no letter",
+                     "E-Unexpected INITLT");
     // Every printable letter of the type and the same flag has its meaning:
     // a type other than "r" and "i" writes nothing, a same flag other than
     // "y" is not "y".

@@ -201,19 +201,22 @@ std::vector<Case> cases() {
                  {"0 read 1 echo 1 clsmod 1", "1 read 1 echo 0 clsmod 1"}});
   }
   {
-    Run r = simulation("euler", 1, {2, 0, 0});
+    // Three subintervals of a calculation extrapolated from 1 and 2 steps
+    // (a single calculation has one subinterval): after each the update
+    // after extrapolation and the convergence checks, and after the result
+    // pass of each but the first the data files of the subinterval closed.
+    Run r = simulation("euler", 2, {1, 2, 0});
     r.ls.NSUBIN = 3;
+    const std::string middle = "extrapolated_update convergence close_subinterval";
     v.push_back({"3 subintervals", r, nullptr,
-                 {L("1 1 1 0 0", kPrelim), L("1 1 1 1 1", kFullFirst), L("1 1 1 2 2", kFull), L("1 1 2 1 1", kClosing),
-                  L("1 1 3 1 1", "extrapolated_update convergence"), L("2 2 1 1 1", kFull), L("2 2 1 2 2", kFull),
-                  L("2 2 2 1 1", kClosing), L("2 2 3 1 1", "extrapolated_update convergence"), L("3 3 1 1 1", kFull),
-                  L("3 3 1 2 2", kFull), L("3 3 2 1 1", kClosing),
-                  L("3 3 3 1 1", "extrapolated_update convergence results")},
+                 {L("1 1 1 0 0", kPrelim), L("1 1 1 1 1", kFullFirst), L("1 1 2 1 1", kSolveOnly),
+                  L("1 1 2 2 2", kFull), L("1 1 3 1 1", kResult), L("1 1 4 2 1", "extrapolated_update convergence"),
+                  L("2 2 1 1 1", kFull), L("2 2 2 1 1", kSolveOnly), L("2 2 2 2 2", kFull), L("2 2 3 1 1", kResult),
+                  L("2 2 4 2 1", middle), L("3 3 1 1 1", kFull), L("3 3 2 1 1", kSolveOnly), L("3 3 2 2 2", kFull),
+                  L("3 3 3 1 1", kResult), L("3 3 4 2 1", middle + " results")},
                  {"+++>  Beginning subinterval number 1.", "+++>  Beginning subinterval number 2.",
                   "+++>  Beginning subinterval number 3."},
-                 {"0 read 1 echo 1 clsmod 1", "1 read 1 echo 1 clsmod 1", "2 read 3 echo 0 clsmod 1",
-                  "1 read 8 echo 0 clsmod 1", "2 read 3 echo 0 clsmod 1", "1 read 9 echo 0 clsmod 1",
-                  "2 read 3 echo 0 clsmod 1"}});
+                 {}});
   }
   {
     Run r = simulation("euler", 1, {1, 0, 0});

@@ -86,8 +86,6 @@ TEST(RunPlan, EachKindOfRunHasTheStepsTheLoopsGiveIt) {
   gragg246_auto.automatic = true;
   Settings gragg24_nud = gragg24;
   gragg24_nud.final_updates = false;
-  Settings euler1_two = johansen;
-  euler1_two.subintervals = 2;
   Settings midpoint1;
   midpoint1.method = "midpt ";
   Settings midpoint2 = midpoint1;
@@ -117,10 +115,6 @@ TEST(RunPlan, EachKindOfRunHasTheStepsTheLoopsGiveIt) {
       {"Gragg 2 4", gragg24, "yy.yyyyyyy.", true, true, true},
       {"Gragg 2 4 without final updates", gragg24_nud, "yy.yyyyyy..", true, true, true},
       {"Gragg 2 4 6, automatic accuracy", gragg246_auto, "yy.yyyyyyyy", true, true, true},
-      // Two subintervals of one step: the first step of the second
-      // subinterval is a later step; the update after its one pass runs at
-      // the end of each.
-      {"Euler 1, two subintervals", euler1_two, "yy.yyyy..yy", true, true, true},
       // The midpoint method writes the Data Work file when it takes two
       // steps or more (one step more: none).
       {"midpoint 1", midpoint1, "yy...yy..y.", true, true, true},

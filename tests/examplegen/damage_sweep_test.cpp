@@ -14,7 +14,10 @@
 // middle and last entry; of each kind of record of the Statement file its
 // first, middle and last record; the values and the entries spread over
 // the kinds of run so that, over all of them, every letter a letter table
-// holds is tried at each of the three entries.
+// holds is tried at each of the three entries. Besides, on every kind of
+// run: the first, middle and last entry of every integer table of the
+// Table file (the argument sets among them), with values of their kind,
+// and every integer of the Statement file's head.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,6 +202,49 @@ const OpenFault kOpenFaults[] = {
      "refusals after the run computed"},
     {"Johansen, novek.axt 'EQST' entry 162 (middle) made 'Z'",
      "refusals after the run computed"},
+    // An argument set of the Table file against the Equations and BCV
+    // files of a run from them.
+    {"FromEquationsAndBcv, novek.axt 'VSTN' entry 1 (first) made 3 (another set of its size)",
+     "exit 0 with other outputs"},
+    {"FromEquationsAndBcv, novek.axt 'CSTN' entry 308 (middle) made 2 (one more)",
+     "refusals not naming the damaged file"},
+    {"FromEquationsAndBcv, novek.axt 'CSTN' entry 616 (last) made 6 (another entry's)",
+     "refusals not naming the damaged file"},
+    // The capabilities and counts of the Statement file's head.
+    {"EquationsOnly, novek.axs 'BPNF F3 value 3' made 0",
+     "exit 0 with other outputs"},
+    {"Johansen, novek.axs 'BPNF F3 value 3' made 0",
+     "exit 0 with other outputs"},
+    {"FromEquationsAndBcv, novek.axs 'BPNF F3 value 1' made 0",
+     "refusals leaving outputs"},
+    {"GraggTwoSteps, novek.axs 'BPNF F3 value 1' made 0",
+     "refusals leaving outputs"},
+    {"FromEquationsAndBcv, novek.axs 'BPNF F2 value 3' made 0",
+     "refusals not naming the damaged file"},
+    {"FromEquationsAndBcv, novek.axs 'BPNF F3 value 1' made 0",
+     "refusals not naming the damaged file"},
+    {"GraggTwoSteps, novek.axs 'BPNF F3 value 1' made 0",
+     "refusals not naming the damaged file"},
+    {"EquationsOnly, novek.axs 'BPNF F1 value 2' made 0",
+     "under the internal-error banner"},
+    {"EquationsOnly, novek.axs 'BPNF F1 value 4' made 0",
+     "under the internal-error banner"},
+    {"FromEquationsAndBcv, novek.axs 'BPNF F1 value 2' made 0",
+     "under the internal-error banner"},
+    {"FromEquationsAndBcv, novek.axs 'BPNF F1 value 4' made 0",
+     "under the internal-error banner"},
+    {"GraggExtrapolated, novek.axs 'BPNF F1 value 3' made 0",
+     "under the internal-error banner"},
+    {"GraggTwoSteps, novek.axs 'BPNF F1 value 2' made 0",
+     "under the internal-error banner"},
+    {"GraggTwoSteps, novek.axs 'BPNF F1 value 4' made 0",
+     "under the internal-error banner"},
+    {"GraggTwoSteps, novek.axs 'BPNF F2 value 3' made 0",
+     "under the internal-error banner"},
+    {"Johansen, novek.axs 'BPNF F1 value 2' made 0",
+     "under the internal-error banner"},
+    {"Johansen, novek.axs 'BPNF F1 value 4' made 0",
+     "under the internal-error banner"},
 };
 
 bool open_fault(const std::string& what, const std::string& kind) {
@@ -400,6 +446,73 @@ std::vector<Damaged> table_damages(const Bytes& good, int kind) {
   return out;
 }
 
+// The integer tables of the Table file on every kind of run: of each its
+// first, middle and last entry, each given by the kind of run one of seven
+// values, so that over the kinds every value is tried at each entry: 0,
+// -1, one more, one less, the largest, the value of another entry of the
+// table (another real thing of its kind: a set, a coefficient, a file, a
+// count, a position) and, in the tables of argument sets, another set of
+// the same size (else the table's count of entries).
+const std::set<std::string> kSetTables = {"CSTN", "VSTN", "ESTN", "SSLS", "SSBS"};
+
+std::vector<Damaged> integer_damages(const Bytes& good, int kind) {
+  std::vector<Damaged> out;
+  const std::vector<Table> tables = tables_of(good);
+  // The sets' sizes, as the Table file bounds them.
+  std::vector<int32_t> sizes;
+  for (const Table& t : tables)
+    if (t.tag == "SZUB")
+      for (const size_t at : t.at) sizes.push_back(testing::i4(&good[at]));
+  const char* names[3] = {"first", "middle", "last"};
+  for (const Table& tab : tables) {
+    if (tab.chars) continue;
+    const size_t n = tab.at.size();
+    const size_t entries[3] = {1, (n + 1) / 2, n};
+    for (size_t e = 0; e < 3; ++e) {
+      const size_t entry = entries[e];
+      const int32_t was = testing::i4(&good[tab.at[entry - 1]]);
+      int32_t to = 0;
+      std::string shown;
+      switch ((static_cast<size_t>(kind) + 3 * e) % 7) {
+        case 0: to = 0; break;
+        case 1: to = -1; break;
+        case 2: to = was + 1; shown = " (one more)"; break;
+        case 3: to = was - 1; shown = " (one less)"; break;
+        case 4: to = 2147483647; break;
+        case 5: {
+          // The next entry that holds another value.
+          to = was;
+          for (size_t k = 1; k < n && to == was; ++k) to = testing::i4(&good[tab.at[(entry - 1 + k) % n]]);
+          shown = " (another entry's)";
+          break;
+        }
+        default:
+          if (kSetTables.count(tab.tag) && was >= 1 && static_cast<size_t>(was) <= sizes.size()) {
+            // Another set of its size, or the next set.
+            to = was % static_cast<int32_t>(sizes.size()) + 1;
+            for (size_t s = 1; s <= sizes.size(); ++s)
+              if (static_cast<int32_t>(s) != was && sizes[s - 1] == sizes[static_cast<size_t>(was - 1)]) {
+                to = static_cast<int32_t>(s);
+                shown = " (another set of its size)";
+                break;
+              }
+            if (shown.empty()) shown = " (another set)";
+          } else {
+            to = static_cast<int32_t>(n);
+            shown = " (the count of entries)";
+          }
+      }
+      if (to == was) continue;
+      Bytes b = good;
+      testing::put_i4(&b[tab.at[entry - 1]], to);
+      out.push_back({"'" + tab.tag + "' entry " + std::to_string(entry) + " (" + names[e] + ") made " +
+                         std::to_string(to) + shown,
+                     tab.tag, b});
+    }
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------------------
 // The Statement file: its records told by the records before them. The
 // parts of the file begin at records of a 4-character tag alone; in a part
@@ -506,6 +619,8 @@ std::string meaning_name(const StatementRecord& sr, const std::string& field, co
       offset < 31)
     return "interpreted constant";
   if ((sr.code == "wr" || sr.code == "wm") && sr.rank == 2) return sr.code + " long name";
+  // The origin of an array of the update after extrapolation.
+  if (sr.kind.rfind("BUDX ", 0) == 0 && field == "INITLT") return "BUDX wr INITLT";
   // A value of the head's records, by its record and its place in it
   // ("BPNF F1 value 5", the fifth integer after the record's code).
   if (sr.code.empty() && field == "record" && offset >= 4) {
@@ -582,6 +697,37 @@ std::vector<Damaged> statement_damages(const Bytes& good, int kind, size_t part,
   return out;
 }
 
+// The head of the Statement file on every kind of run: every integer of
+// its records before the element names ("BFE "), the version, the counts
+// and the capabilities, given by the kind of run one of 0, one more, one
+// less and -1, so that over the kinds each integer takes each of them (the
+// texts of the head, its title and creation text, are left alone).
+std::vector<Damaged> head_damages(const Bytes& good, int kind) {
+  std::vector<Damaged> out;
+  std::string part;
+  size_t n = 0;
+  for (const Record& r : testing::framed_records(good)) {
+    const std::string key(good.begin() + long(r.at), good.begin() + long(r.at + std::min<size_t>(r.length, 4)));
+    if (r.length == 4) {
+      if (key == "BFE ") break;
+      part = key;
+      continue;
+    }
+    if (key == "F4  " || key == "F5  ") continue;
+    for (size_t at = 4; at + 4 <= r.length; at += 4, ++n) {
+      const int32_t was = testing::i4(&good[r.at + at]);
+      const int32_t values[] = {0, was + 1, was - 1, -1};
+      const int32_t to = values[(n + static_cast<size_t>(kind)) % std::size(values)];
+      if (to == was) continue;
+      Bytes b = good;
+      testing::put_i4(&b[r.at + at], to);
+      const std::string field = part + " " + key.substr(0, 2) + " value " + std::to_string((at - 4) / 4 + 1);
+      out.push_back({"'" + field + "' made " + std::to_string(to), field, b});
+    }
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------------------
 // The sweeps, one case per kind of run and file.
 
@@ -589,6 +735,9 @@ struct Sweep {
   int kind;
   const char* file;
   size_t part = 0, parts = 1;  // the share of the Statement file's kinds of record
+  // The integer tables of the Table file, or the head of the Statement
+  // file, each on every kind of run.
+  enum class Of { records, integers, head } of = Of::records;
 };
 
 class AuxiliaryDamageSweep : public ::testing::TestWithParam<Sweep> {};
@@ -600,9 +749,11 @@ TEST_P(AuxiliaryDamageSweep, IsRefusedBeforeTheRunComputesOrRunsToTheUndamagedOu
   ASSERT_EQ(good.rc, 0) << tail_of(good.out);
   ASSERT_GT(good.left.size(), 0u) << good.out;
   const Bytes bytes = file_bytes(sweep_folder().file(p.file));
-  const std::vector<Damaged> damages =
-      std::string(p.file) == "novek.axt" ? table_damages(bytes, p.kind)
-                                          : statement_damages(bytes, p.kind, p.part, p.parts);
+  const bool table = std::string(p.file) == "novek.axt";
+  const std::vector<Damaged> damages = p.of == Sweep::Of::integers ? integer_damages(bytes, p.kind)
+                                       : p.of == Sweep::Of::head   ? head_damages(bytes, p.kind)
+                                       : table                     ? table_damages(bytes, p.kind)
+                                                                   : statement_damages(bytes, p.kind, p.part, p.parts);
   ASSERT_GT(damages.size(), 20u);
   Tally tally;
   for (const Damaged& d : damages) judge(k, p.file, d, tally);
@@ -621,16 +772,20 @@ std::vector<Sweep> every_sweep() {
     s.push_back({k, "novek.axt"});
     s.push_back({k, "novek.axs", 0, 2});
     s.push_back({k, "novek.axs", 1, 2});
+    s.push_back({k, "novek.axt", 0, 1, Sweep::Of::integers});
+    s.push_back({k, "novek.axs", 0, 1, Sweep::Of::head});
   }
   return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, AuxiliaryDamageSweep, ::testing::ValuesIn(every_sweep()),
                          [](const ::testing::TestParamInfo<Sweep>& i) {
-                           return std::string(kKinds[i.param.kind].name) +
-                                  (std::string(i.param.file) == "novek.axt"
-                                       ? "_TableFile"
-                                       : "_StatementFilePart" + std::to_string(i.param.part + 1));
+                           const std::string k = kKinds[i.param.kind].name;
+                           if (i.param.of == Sweep::Of::integers) return k + "_TableFileIntegers";
+                           if (i.param.of == Sweep::Of::head) return k + "_StatementFileHead";
+                           return k + (std::string(i.param.file) == "novek.axt"
+                                           ? "_TableFile"
+                                           : "_StatementFilePart" + std::to_string(i.param.part + 1));
                          });
 
 // ---------------------------------------------------------------------------
@@ -643,6 +798,37 @@ unsigned char* table_entry(Bytes& b, const std::string& tag, size_t entry) {
   for (const Table& t : tables_of(b))
     if (t.tag == tag && entry >= 1 && entry <= t.at.size()) return &b[t.at[entry - 1]];
   return nullptr;
+}
+
+// DATA as one record of a length-framed file, framed as the program frames
+// it: its length times 4 plus the byte count less one in as few bytes as
+// hold it, low byte first, before it; the length of data and prefix so,
+// high byte first, after it.
+Bytes framed(const Bytes& data) {
+  const auto size_class = [](size_t v) -> size_t { return v < 64 ? 1 : v < 16384 ? 2 : v < 4194304 ? 3 : 4; };
+  const auto encode = [](size_t v, size_t m) {
+    Bytes b(m);
+    for (size_t k = 0; k < m; ++k) b[k] = static_cast<unsigned char>(((v * 4 + m - 1) >> (8 * k)) & 0xFF);
+    return b;
+  };
+  const size_t n = size_class(data.size());
+  Bytes out = encode(data.size(), n);
+  out.insert(out.end(), data.begin(), data.end());
+  Bytes back = encode(data.size() + n, size_class(data.size() + n));
+  out.insert(out.end(), back.rbegin(), back.rend());
+  return out;
+}
+
+// The offsets in the Statement file B of the main records of the arrays of
+// the update after the extrapolation (after "BUDX").
+std::vector<size_t> extrapolated_arrays(const Bytes& b) {
+  size_t marker = 0;
+  for (const Record& r : testing::framed_records(b))
+    if (testing::holds_text(b, r, "BUDX")) marker = r.at;
+  std::vector<size_t> out;
+  for (const testing::DataStatementRecords& st : testing::data_statement_records(b))
+    if (marker != 0 && st.first > marker && st.kind == "wr") out.push_back(st.main);
+  return out;
 }
 
 struct Accepted {
@@ -732,7 +918,65 @@ INSTANTIATE_TEST_SUITE_P(
                    return changed;
                  },
                  {kind("GraggExtrapolated"), kind("EquationsOnly"), kind("NoIntermediateUpdates"),
-                  kind("FromEquationsAndBcv")}}),
+                  kind("FromEquationsAndBcv")}},
+        // The fields of the update after extrapolation's records of its
+        // arrays that the update does not use, in every array: the integer
+        // after the form, the integer and the letter after the file number,
+        // the four characters after the header, the two integers after the
+        // type, the integer after the coefficient's name, the letter after
+        // the text layout, the integer after the same flag and the 80
+        // characters after it. (The record's fields after its argument
+        // sets, from the file number at 0: header 9, type 21, name 30,
+        // origin 46, layout 47, READ number 51, same flag 55.)
+        Accepted{"UnusedFieldsOfTheExtrapolatedUpdate", "novek.axs",
+                 [](Bytes& b) {
+                   const std::vector<size_t> arrays = extrapolated_arrays(b);
+                   for (const size_t at : arrays) {
+                     unsigned char* d = &b[at];
+                     testing::put_i4(d + 5, -7);
+                     const size_t base = 13 + 4 * static_cast<size_t>(testing::i4(d + 9));
+                     testing::put_i4(d + base + 4, 2147483647);
+                     d[base + 8] = 0x00;
+                     std::memcpy(d + base + 13, "\x01Z\x80\xFF", 4);
+                     testing::put_i4(d + base + 22, -1);
+                     testing::put_i4(d + base + 26, 99999);
+                     testing::put_i4(d + base + 42, -5);
+                     d[base + 50] = 0x00;
+                     testing::put_i4(d + base + 56, 2147483647);
+                     std::memset(d + base + 60, 0xFF, 80);
+                   }
+                   return !arrays.empty();
+                 },
+                 {kind("GraggExtrapolated"), kind("Johansen"), kind("NoIntermediateUpdates")}},
+        // A READ of a coefficient without arguments that fixes elements of
+        // its arguments ("c"), followed by its record of them: it holds no
+        // fixed element, the integer after them alone.
+        Accepted{"FixedElementsOfAReadWithoutArguments", "novek.axs",
+                 [](Bytes& b) {
+                   const auto rs = testing::framed_records(b);
+                   for (const testing::DataStatementRecords& st : testing::data_statement_records(b)) {
+                     if (st.kind != "rd" || b[st.main + 4] != 's' || testing::i4(&b[st.main + 9]) != 0) continue;
+                     for (const Record& r : rs) {
+                       if (r.at != st.main) continue;
+                       b[st.main + 4] = 'c';
+                       const Bytes part = framed({' ', ' ', ' ', ' ', 0, 0, 0, 0});
+                       b.insert(b.begin() + long(r.start + r.size), part.begin(), part.end());
+                       return true;
+                     }
+                   }
+                   return false;
+                 },
+                 {kind("Johansen"), kind("DataOnly"), kind("GraggTwoSteps"), kind("FromEquationsAndBcv")}},
+        // A READ's count of values on a line of spreadsheet text at its
+        // bound: the READs of the example read Header Array files.
+        Accepted{"LineCountOfAReadAtItsBound", "novek.axt",
+                 [](Bytes& b) {
+                   unsigned char* r = table_entry(b, "RDDR", 1);
+                   if (r == nullptr) return false;
+                   testing::put_i4(r, (2147483647 - 1) / 16);
+                   return true;
+                 },
+                 {kind("Johansen"), kind("DataOnly")}}),
     [](const ::testing::TestParamInfo<Accepted>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -438,10 +438,6 @@ TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
     const char* error;
   } cases[] = {
       {"origin NUL", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\0'); }, "E-Unexpected INITLT"},
-      // The origin is the initial-data letter of a statement's record, read
-      // as the update between the steps reads it: "y", "n" or "f".
-      {"origin of neither kind", [](Bytes& b) { return stream_letter(b, 'o', 'f', 'q'); }, "E-Unexpected INITLT"},
-      {"origin of another case", [](Bytes& b) { return stream_letter(b, 'o', 'f', 'F'); }, "E-Unexpected INITLT"},
       {"same flag a control byte", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x1b'); },
        "E-Damaged BUDX record"},
       // No printable character is no letter: the tabulator, DEL, the

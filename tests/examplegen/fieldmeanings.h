@@ -73,6 +73,10 @@ inline const std::vector<FieldMeaning>& field_meanings() {
       {"novek.axs", "wm long name", "the long name a WRITE gives its mapping",
        {{"summary", {}, {OutputPart::long_name}}}},
       {"novek.axs", "ds DSTEXT", "the text shown with a DISPLAY", {{"Display file", {}, {OutputPart::line}}}},
+      {"novek.axs", "BUDX wr INITLT",
+       "whether an array the update after extrapolation writes is data read from a file, whose long name the "
+       "later writes of its READ then take",
+       {{"updated data", {}, {OutputPart::long_name}}}},
       {"novek.axs", "interpreted constant", "a value of the model's equations", {{"*", {}, {}}}},
       {"*.har", "values", "the model's data", {{"*", {}, {}}}},
       {"*.har", "long name", "the long name of a data array, which the updated data and the SLC file keep",

@@ -203,7 +203,7 @@ std::vector<Damage> type_letters() {
 // one coefficient and a DISPLAY, and at its last
 // entry (as the middle one): the kinds the table holds, others, and bytes
 // that are no letters. A kind that names coefficients takes a list as its
-// kind needs it; the other kinds take none; the READ and WRITE statements
+// kind needs it; the list of any other kind is not read; the READ and WRITE statements
 // are as many as the rows of their tables, the SET and SUBSET statements no
 // more than the sets (25) and subsets (33). What no list and no count
 // contradicts runs as the undamaged files: a statement "zd" naming no
@@ -214,11 +214,6 @@ std::vector<Damage> statement_kinds() {
   const std::string fewer_rd = "Table 'IGTP' of the Auxiliary Table file gives 83 entries where 84 are expected";
   const std::string one = "Table 'NCSR' of the Auxiliary Table file gives 0 entries where 1 are expected";
   const std::string two = "Table 'NCSR' of the Auxiliary Table file gives 2 entries where 1 are expected";
-  const auto names_none = [](size_t k, const std::string& v, int n) {
-    return "entry " + std::to_string(k) + " of its table 'IGTP' holds '" + v +
-           "', a kind of statement that names no coefficient, where entry " + std::to_string(k) +
-           " of its table 'NCSR' gives it " + std::to_string(n) + " coefficients";
-  };
   const auto no_kind = [](size_t k, const std::string& v) {
     return "entry " + std::to_string(k) + " of its table 'IGTP' holds '" + shown_byte(v) + "', not a statement kind";
   };
@@ -232,21 +227,18 @@ std::vector<Damage> statement_kinds() {
     out.push_back({test_name("IGTP", k, v), "IGTP", 2, k, was, v, kRuns[run++ % 3], why});
   };
   // READ 1.
-  add(1, "rd", "zz", names_none(1, "zz", 1));
+  add(1, "rd", "zz", fewer_rd);
   add(1, "rd", "fm", fewer_rd);
-  add(1, "rd", "ss", names_none(1, "ss", 1));
+  add(1, "rd", "ss", "of the Table file's table 'IGTP' holds 'ss', a SUBSET statement beyond the model's 33 subsets");
   // A 26th SET statement, the last of them named.
   add(1, "rd", "st", "of the Table file's table 'IGTP' holds 'st', a SET statement beyond the model's 25 sets");
   add(1, "rd", "wr", fewer_rd);
   add(1, "rd", "ds", fewer_rd);
   add(1, "rd", "zd", fewer_rd);
-  add(1, "rd", "fe", names_none(1, "fe", 1));
-  add(1, "rd", "yy", names_none(1, "yy", 1));
+  add(1, "rd", "fe", fewer_rd);
+  add(1, "rd", "yy", fewer_rd);
   // The formula of C00305, whose values every step needs.
-  add(1478, "fm", "fe", names_none(1478, "fe", 2));
-  add(1478, "fm", "zz", names_none(1478, "zz", 2));
-  add(1478, "fm", "nn", names_none(1478, "nn", 2));
-  add(1478, "fm", "ss", names_none(1478, "ss", 2));
+  add(1478, "fm", "ss", beyond(1478, "ss"));
   add(1478, "fm", "rd", count_rd);
   add(1478, "fm", "wr", two);
   add(1478, "fm", "ds", two);
@@ -258,6 +250,11 @@ std::vector<Damage> statement_kinds() {
     return "entry " + std::to_string(k) + " of its table 'IGTP' holds '" + v + "', where statement " +
            std::to_string(k) + " of this program's model is a formula";
   };
+  // The formula of C00305 made a kind whose list is not read.
+  for (const char* v : {"fe", "zz", "nn"}) {
+    add(1478, "fm", v, formula(1478, v));
+    out.back().as_preliminary_pass_begins = true;
+  }
   add(438, "fm", "ds", formula(438, "ds"));
   add(1368, "fm", "zd", formula(1368, "zd"));
   add(1030, "ds", "fm",

@@ -1,12 +1,11 @@
 // The letters of the update's WRITE records on the 3x5 example, in the
 // update between the steps (after "BUPD") and in the update after the
-// extrapolation (after "BUDX"). Both are the main record of a data
-// statement and are read against one description of its fields: a byte one
-// stream refuses, the other refuses too, before the run computes, naming
-// the Statement file, with no output left; and what an update's WRITE may
-// hold is what the update can carry out: its file's form, and arguments for
-// a part to select. The letters the record's fields give a meaning to, and
-// the fields no step of a stream reads, still run.
+// extrapolation (after "BUDX"). A damaged letter a stream reads is refused
+// before the run computes, naming the Statement file, with no output left;
+// what an update's WRITE may hold is what the update can carry out: its
+// file's form, and arguments for a part to select. The letters the
+// record's fields give a meaning to, and the fields no step of a stream
+// reads (the form and the separator after the extrapolation), still run.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -109,12 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
         LetterCase{"FormOther", Stream::between_steps, Letter::FLFORM, 'Z', "for FLFORM, none of ' htg'"},
         LetterCase{"FormNul", Stream::between_steps, Letter::FLFORM, 0x00, "for FLFORM"},
         LetterCase{"FormHigh", Stream::between_steps, Letter::FLFORM, 0x80, "for FLFORM"},
-        LetterCase{"FormOther", Stream::after_extrapolation, Letter::FLFORM, 'Z', "for FLFORM, none of ' htg'"},
-        LetterCase{"FormNul", Stream::after_extrapolation, Letter::FLFORM, 0x00, "for FLFORM"},
-        LetterCase{"FormControl", Stream::after_extrapolation, Letter::FLFORM, 0x1F, "for FLFORM"},
-        LetterCase{"FormDel", Stream::after_extrapolation, Letter::FLFORM, 0x7F, "for FLFORM"},
-        LetterCase{"FormHigh", Stream::after_extrapolation, Letter::FLFORM, 0x80, "for FLFORM"},
-        LetterCase{"FormFF", Stream::after_extrapolation, Letter::FLFORM, 0xFF, "for FLFORM"},
         // The initial-data letter.
         // Formula(initial) data between the steps, which the last step of
         // each pass does not write, where the update after the
@@ -126,18 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
         LetterCase{"InitialOther", Stream::between_steps, Letter::INITLT, 'Z', "for INITLT, none of 'ynf'"},
         LetterCase{"InitialBlank", Stream::between_steps, Letter::INITLT, ' ', "for INITLT"},
         LetterCase{"InitialNul", Stream::between_steps, Letter::INITLT, 0x00, "for INITLT"},
-        LetterCase{"InitialOther", Stream::after_extrapolation, Letter::INITLT, 'Z', "for INITLT, none of 'ynf'"},
-        LetterCase{"InitialBlank", Stream::after_extrapolation, Letter::INITLT, ' ', "for INITLT"},
-        LetterCase{"InitialNul", Stream::after_extrapolation, Letter::INITLT, 0x00, "for INITLT"},
-        LetterCase{"InitialHigh", Stream::after_extrapolation, Letter::INITLT, 0x80, "for INITLT"},
+        // After the extrapolation every other letter means neither; a byte
+        // that is no printable character is no letter.
+        LetterCase{"InitialNul", Stream::after_extrapolation, Letter::INITLT, 0x00, "for INITLT, which is no letter"},
+        LetterCase{"InitialHigh", Stream::after_extrapolation, Letter::INITLT, 0x80, "for INITLT, which is no letter"},
         // The separator of text values.
         LetterCase{"SeparatorNul", Stream::between_steps, Letter::TXSEP, 0x00, "separates text values by '\\x00'"},
         LetterCase{"SeparatorControl", Stream::between_steps, Letter::TXSEP, 0x03, "separates text values by '\\x03'"},
         LetterCase{"SeparatorHigh", Stream::between_steps, Letter::TXSEP, 0xFF, "separates text values by"},
-        LetterCase{"SeparatorNul", Stream::after_extrapolation, Letter::TXSEP, 0x00, "for TXSEP"},
-        LetterCase{"SeparatorControl", Stream::after_extrapolation, Letter::TXSEP, 0x03, "for TXSEP"},
-        LetterCase{"SeparatorDel", Stream::after_extrapolation, Letter::TXSEP, 0x7F, "for TXSEP"},
-        LetterCase{"SeparatorHigh", Stream::after_extrapolation, Letter::TXSEP, 0x80, "for TXSEP"},
         // Fixed elements and subsets of an array without arguments: the
         // record of the part would be the next statement's first.
         LetterCase{"PartOfNoArguments", Stream::between_steps, Letter::ACTP, 'c',
@@ -152,10 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AcceptedUpdateLetter : public ::testing::TestWithParam<LetterCase> {};
 
-// A letter of a field no step of the stream reads (the form and the
-// separator of the update after the extrapolation, the separator of an
-// update of Header Array data), or one that stands for the letter written:
-// the outputs of the undamaged run.
+// A byte of a field no step of the stream reads (the form and the
+// separator of the update after the extrapolation, which it does not read
+// at all, the separator of an update of Header Array data), or one that
+// stands for the letter written: the outputs of the undamaged run.
 TEST_P(AcceptedUpdateLetter, RunsToTheUndamagedOutputs) {
   const LetterCase& c = GetParam();
   testing::expect_same_outputs(run_with_letter(c), testing::undamaged_run(c.cmf), case_name(::testing::TestParamInfo<LetterCase>(c, 0)));
@@ -171,13 +160,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCase{"SeparatorTilde", Stream::between_steps, Letter::TXSEP, '~'},
                       LetterCase{"SeparatorComma", Stream::after_extrapolation, Letter::TXSEP, ','},
                       LetterCase{"SeparatorTab", Stream::after_extrapolation, Letter::TXSEP, '\t'},
-                      LetterCase{"SeparatorSemicolon", Stream::after_extrapolation, Letter::TXSEP, ';'}),
+                      LetterCase{"SeparatorSemicolon", Stream::after_extrapolation, Letter::TXSEP, ';'},
+                      LetterCase{"FormOther", Stream::after_extrapolation, Letter::FLFORM, 'Z'},
+                      LetterCase{"FormNul", Stream::after_extrapolation, Letter::FLFORM, 0x00},
+                      LetterCase{"FormControl", Stream::after_extrapolation, Letter::FLFORM, 0x1F},
+                      LetterCase{"FormDel", Stream::after_extrapolation, Letter::FLFORM, 0x7F},
+                      LetterCase{"FormHigh", Stream::after_extrapolation, Letter::FLFORM, 0x80},
+                      LetterCase{"FormFF", Stream::after_extrapolation, Letter::FLFORM, 0xFF},
+                      LetterCase{"SeparatorNul", Stream::after_extrapolation, Letter::TXSEP, 0x00},
+                      LetterCase{"SeparatorControl", Stream::after_extrapolation, Letter::TXSEP, 0x03},
+                      LetterCase{"SeparatorDel", Stream::after_extrapolation, Letter::TXSEP, 0x7F},
+                      LetterCase{"SeparatorHigh", Stream::after_extrapolation, Letter::TXSEP, 0x80}),
     case_name);
 
 class OtherUpdateLetter : public ::testing::TestWithParam<LetterCase> {};
 
-// A letter of the initial-data field with a meaning of its own: the run
-// goes on to its outputs. (Formula initial data between the steps of a
+// A letter of the initial-data field with a meaning of its own (after the
+// extrapolation any letter but "n" and "f" means neither): the run goes on
+// to its outputs. (Formula initial data between the steps of a
 // run of one pass, whose update after the pass copies nothing from the
 // pass's files.)
 TEST_P(OtherUpdateLetter, RunsToItsOutputs) {
@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LetterCase{"InitialFormula", Stream::between_steps, Letter::INITLT, 'n', "", "johansen.cmf"},
                       LetterCase{"InitialFile", Stream::between_steps, Letter::INITLT, 'f'},
                       LetterCase{"InitialYes", Stream::after_extrapolation, Letter::INITLT, 'y'},
+                      LetterCase{"InitialOther", Stream::after_extrapolation, Letter::INITLT, 'Z'},
+                      LetterCase{"InitialBlank", Stream::after_extrapolation, Letter::INITLT, ' '},
                       LetterCase{"InitialFormula", Stream::after_extrapolation, Letter::INITLT, 'n'}),
     case_name);
 

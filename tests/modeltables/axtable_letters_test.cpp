@@ -52,12 +52,13 @@ class TableLetters : public ModelTest {
 TEST_F(TableLetters, StatementKindsAgreeWithTheirListsAndTheSetsAndSubsets) {
   const char* bad = "E-Unexpected IGTP";
   const std::vector<Case> cases = {
-      {"a formula made a kind the flags leave alone", [](Model& m) { m.stmts[8].kind = "fe"; }, bad,
-       "entry 9 of its table 'IGTP' holds 'fe', a kind of statement that names no coefficient, where entry 9 of "
-       "its table 'NCSR' gives it 2 coefficients."},
+      // The list of a kind the flags leave alone is passed by, whatever
+      // it holds.
+      {"a formula made a kind the flags leave alone", [](Model& m) { m.stmts[8].kind = "fe"; }, "", ""},
+      {"a list of no coefficients on a kind the flags leave alone",
+       [](Model& m) { m.stmts.push_back({"zz", {0, -7, 9999}}); }, "", ""},
       {"a formula made a SUBSET", [](Model& m) { m.stmts[11].kind = "ss"; }, bad,
-       "entry 12 of its table 'IGTP' holds 'ss', a kind of statement that names no coefficient, where entry 12 of "
-       "its table 'NCSR' gives it 2 coefficients."},
+       "entry 12 of the Table file's table 'IGTP' holds 'ss', a SUBSET statement beyond the model's 1 subsets."},
       {"a SUBSET statement too many", [](Model& m) { m.stmts.push_back({"ss", {}}); }, bad,
        "entry 13 of the Table file's table 'IGTP' holds 'ss', a SUBSET statement beyond the model's 1 subsets."},
       {"a SET statement too many", [](Model& m) { m.stmts.push_back({"st", {}}); }, bad,

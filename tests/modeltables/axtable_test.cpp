@@ -665,7 +665,7 @@ TEST_F(AxTableTest, ListLengthsMustAgreeWithTheHead) {
       {"argument sets one fewer", [&] { T.NCSTN = 3; }, counts, "gives 4 entries where 3 are expected.", true},
       {"a coefficient more", [&] { ++T.NUMCS; }, counts, "Table 'CSNM' of the Auxiliary Table file", true},
       {"a coefficient fewer", [&] { T.NUMCS = 3; }, "E-Auxiliary file value out of range",
-       "which is outside the range 0 to 3 of that table.", true},
+       "which is outside the range 1 to 3 of that table.", true},
       {"sets fewer", [&] { RXINC5.NUMST = 1; }, "E-Unexpected IGTP",
        "holds 'st', a SET statement beyond the model's 1 sets.", true},
   };

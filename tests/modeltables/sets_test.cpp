@@ -520,6 +520,49 @@ TEST_F(SubsetTest, IntertemporalOffsets) {
   }
 }
 
+// A later step (or the start-up walk of a run from a BCV file) reads each
+// SUBSET statement of the Statement file by its kind, as the subset table
+// gives it: an intertemporal subset's record of 41 bytes, a complement's
+// of its chain, an ordinary one's of 49 bytes, one after the other.
+TEST_F(SubsetTest, LaterStepsReadEachSubsetRecordByItsKind) {
+  def(1, std::vector<std::string>(4, "t"), 0);
+  def(2, std::vector<std::string>(2, "u"), 1);
+  def(3, {"a", "b", "c"});
+  def(4, {"b"});
+  def(5, {"a", "c"});
+  RXINC5.STTP(1) = RXINC5.STTP(2) = 'i';
+  RXINC5.STELST(5) = 'C';
+  subset(1, 2, 1);  // intertemporal
+  subset(2, 4, 3);
+  subset(3, 5, 3);  // the complement of set 4 in set 3
+  subset(4, 4, 3);
+  const std::string path = file("later.rec");
+  int32_t u = fixture::open_binary(path, true);
+  fixture::write_marker(u, "ss");
+  fixture::write_record(u, fixture::IntertemporalSubsetRecord{1, 2, 1, 'i', "S2", "S1"});
+  fixture::write_marker(u, "ss");
+  fixture::write_record(u, fixture::SubsetRecord{2, 4, 3, 'e', 0, "    ", "S4", "S3"});
+  fixture::write_marker(u, "ss");
+  fixture::write_record(u, fixture::ComplementRecord{3, 4, {2}, "S5", "S3"});
+  fixture::write_marker(u, "ss");
+  fixture::write_record(u, fixture::SubsetRecord{4, 4, 3, 'e', 0, "    ", "S4", "S3"});
+  fixture::write_marker(u, "dn");
+  close(u);
+  KMRUN.PRELIM = false;
+  u = fixture::open_binary(path, false);
+  std::string e;
+  {
+    Capture cap;
+    for (int32_t ss = 1; ss <= 4 && e.empty(); ++ss) subset_statement(u, ss, rf, e);
+    out = cap.text();
+  }
+  EXPECT_EQ(e, "") << out;
+  EXPECT_EQ(out, "");
+  // The next record is the one after the last subset's.
+  EXPECT_TRUE(read_marker(u, "dn", "E-Expected DN", "test", e)) << e;
+  close(u);
+}
+
 TEST_F(SubsetTest, OutsideThePreliminaryStepNoMapChanges) {
   def(1, {"a", "b"});
   def(2, {"b"});

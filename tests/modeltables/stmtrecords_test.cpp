@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/runtext.h"
 #include "files/headerarray/hatest.h"
 #include "modeltables/stmtrecords.h"
 #include "modules/stores.h"
@@ -144,6 +145,43 @@ TEST_F(StmtRecords, WriteLongNamesAndMappingWrites) {
       EXPECT_EQ(s.MAPS1, 2);
       EXPECT_EQ(s.MAPS2, 3);
     }
+  }
+}
+
+// Fixed elements ("c") or subsets ("S") of a coefficient without
+// arguments: the record of the part follows the statement's (the integers
+// after the arguments' alone) and is read; where the next statement's
+// marker follows instead, the statement is refused naming the file.
+TEST_F(StmtRecords, PartOfACoefficientWithoutArgumentsIsReadWhereItsRecordFollows) {
+  for (const char actp : {'c', 'S'}) {
+    SCOPED_TRACE(std::string(1, actp));
+    Main m;
+    m.actp = actp;
+    m.args = {};
+    DataStmt s;
+    std::string e = read(
+        [&](int32_t u) {
+          put_head(u, "rd", 1);
+          put_main(u, m);
+          if (actp == 'c')
+            Rec().t("    ", 4).i(1).put(u);
+          else
+            Rec().t("    ", 4).i(0).i(1).put(u);
+          put_head(u, "rd", 2);
+        },
+        s);
+    EXPECT_EQ(e, "") << text;
+    EXPECT_EQ(s.part.ZEROST, 1);
+    e = read(
+        [&](int32_t u) {
+          put_head(u, "rd", 1);
+          put_main(u, m);
+          put_head(u, "rd", 2);
+        },
+        s);
+    EXPECT_EQ(e, "E-Unexpected ACTP") << text;
+    EXPECT_NE(novek::testing::unwrapped(text).find("and no record of the part follows it"), std::string::npos) << text;
+    EXPECT_EQ(text.find("internal program error"), std::string::npos) << text;
   }
 }
 

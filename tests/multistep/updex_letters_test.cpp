@@ -148,16 +148,23 @@ TEST_F(UpdexLetters, EveryLetterReadsAsTheValueItStandsFor) {
   EXPECT_EQ(values("SAME"), (std::vector<float>{7, 8, 9, 10, 11, 12}));
   EXPECT_EQ(rdlnam[0], std::string(70, ' ')) << "an origin of neither kind takes no long name";
   EXPECT_EQ(judged(), 6);
-  // The file form and the separator are not used here: every letter of
-  // their fields writes the same.
-  for (const char form : {'h', 't', 'g'}) {
+  // Any other letter of the origin is neither "n" nor "f", as "y" is.
+  for (const char origin : {'q', 'Y', ' '}) {
+    SCOPED_TRACE(std::string("origin ") + origin);
+    ASSERT_FALSE(is_err(run({'r', origin, 'n', 1}, out))) << out;
+    EXPECT_EQ(values("VALS"), neither);
+    EXPECT_EQ(rdlnam[0], std::string(70, ' '));
+  }
+  // The bytes of the file form and the separator are not used here (not
+  // read at all): every byte there writes the same.
+  for (const char form : {'h', 't', 'g', 'Z', '\x01', '\x7f', '\x80', '\xff', '\0'}) {
     SCOPED_TRACE(std::string("form ") + form);
     Letters l{'r', 'y', 'n', 1};
     l.form = form;
     ASSERT_FALSE(is_err(run(l, out))) << out;
     EXPECT_EQ(values("VALS"), neither);
   }
-  for (const char separator : {',', '\t', '~'}) {
+  for (const char separator : {',', '\t', '~', '\0', '\x03', '\x7f', '\x80'}) {
     SCOPED_TRACE(std::string("separator ") + separator);
     Letters l{'r', 'y', 'n', 1};
     l.separator = separator;
@@ -200,37 +207,16 @@ TEST_F(UpdexLetters, BytesThatAreNoLettersAreRefusedNamingTheFile) {
   }
 }
 
-// The record's file form, origin and separator are those of a data
-// statement's record, read against the same description: a byte the
-// statements of the data phase refuse is refused here too, naming the
-// file.
-TEST_F(UpdexLetters, LettersTheStatementRecordRefusesAreRefused) {
-  struct Case {
-    Letters l;
-    const char* error;
-    const char* why;
-  };
-  std::vector<Case> cases;
-  for (const char origin : {'q', 'Y', ' ', '\0', '\t'}) {
+// The origin: a byte that is no printable character is no letter, refused
+// naming the file.
+TEST_F(UpdexLetters, OriginBytesThatAreNoLettersAreRefused) {
+  for (const char origin : {'\0', '\t', '\x7f', '\x80'}) {
     Letters l;
     l.origin = origin;
-    cases.push_back({l, "E-Unexpected INITLT", "for INITLT, none of 'ynf'"});
-  }
-  for (const char form : {'Z', '\x01', '\x7f', '\x80', '\xff'}) {
-    Letters l;
-    l.form = form;
-    cases.push_back({l, "E-Unexpected FLFORM", "for FLFORM, none of ' htg'"});
-  }
-  for (const char separator : {'\0', '\x03', '\x7f', '\x80'}) {
-    Letters l;
-    l.separator = separator;
-    cases.push_back({l, "E-Unexpected TXSEP", "for TXSEP"});
-  }
-  for (const Case& c : cases) {
     std::string out;
-    EXPECT_EQ(run(c.l, out), c.error) << out;
+    EXPECT_EQ(run(l, out), "E-Unexpected INITLT") << out;
     EXPECT_NE(out.find("s.axs'"), std::string::npos) << out;
-    EXPECT_NE(testing::unwrapped(out).find(c.why), std::string::npos) << out;
+    EXPECT_NE(testing::unwrapped(out).find("for INITLT, which is no letter"), std::string::npos) << out;
     EXPECT_EQ(out.find("internal program error"), std::string::npos) << out;
     EXPECT_EQ(values("VALS"), std::vector<float>(6, -99.0f)) << "nothing written";
   }
