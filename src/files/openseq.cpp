@@ -758,7 +758,17 @@ void CLFILE(int32_t LUNIT, std::string_view STATUS, std::string& ERRMES) {
   const std::string name = keep && host::commit_when_kept() ? full : std::string();
   const bool replaces = !name.empty() && host::output_replaces_file(name);
   int s = host::close_unit(LUNIT, keep);
-  if (s == 0 && !name.empty()) s = host::commit_output(name);
+  std::string deleted;
+  if (s == 0 && !name.empty()) s = host::commit_output(name, &deleted);
+  if (s == host::kIoNamedMeanwhile) {
+    // Another run's file has the name now: this run's does not mix into it.
+    std::string scratch = blanks(70);
+    WQTO2("\\n (\\%\\%Information. Deleted the file \\b'%t',",
+          "\\n  which was to become \\b'%t'\\b: another run of this program gave that name a file of its own "
+          "after this run began, and that file stays.)",
+          deleted, name, 0, 0, scratch);
+    return;
+  }
   if (s == 0 && replaces) {
     std::string scratch = blanks(70);
     note_replaced(name, scratch);

@@ -20,7 +20,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -330,6 +332,43 @@ bool commit_under_way(const std::string& folder) {
   const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock_taken_elsewhere(fd) == kIoLockedByOther;
   ::close(fd);
   return held;
+}
+
+// When the run began to stage its outputs, on the clock that stamps the
+// files' status changes.
+timespec g_staging_began {};
+
+// What stood under each final name when the run first looked at it (to
+// write, replace or remove it): a regular file (its device and inode
+// numbers) or none.
+struct FirstSeen {
+  bool file = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+std::unordered_map<std::string, FirstSeen> g_first_seen;
+
+void first_look(const std::string& key) {
+  if (g_first_seen.count(key) != 0) return;
+  FirstSeen f;
+  struct stat st {};
+  if (::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = FirstSeen{true, st.st_dev, st.st_ino};
+  g_first_seen[key] = f;
+}
+
+// Whether the file under the final name KEY was given that name after the
+// run began: another than the one the run first found there, or one whose
+// status has changed since the run began (as a rename that gives it the
+// name changes it), by another run's commit or keeping of its files, say.
+// Nothing under the name is not.
+bool named_since_run_began(const std::string& key) {
+  struct stat st {};
+  if (::lstat(key.c_str(), &st) != 0) return false;
+  const auto f = g_first_seen.find(key);
+  if (f != g_first_seen.end() && (!f->second.file || f->second.dev != st.st_dev || f->second.ino != st.st_ino))
+    return true;
+  const timespec& b = g_staging_began;
+  return st.st_ctim.tv_sec > b.tv_sec || (st.st_ctim.tv_sec == b.tv_sec && st.st_ctim.tv_nsec > b.tv_nsec);
 }
 
 // What runs that have ended left beside final names, found by this run.
@@ -838,6 +877,7 @@ int internal::stage_open(const std::string& path, const std::string& key, bool r
     // an existing one opened for writing. Its final name must be one the
     // commit can replace, and what runs that no longer run left under it
     // goes first.
+    first_look(key);
     if (int s = replaceable(key)) return s;
     sweep_leftovers(key);
     std::string temp;
@@ -886,6 +926,7 @@ int internal::delete_closed(const std::string& key, bool staged, bool deferred,
   if (deferred && t.inputs.count(key) != 0) return kIoInputFile;
   if (deferred && t.staging) {
     // Removed in the run's view; the file goes at the commit.
+    first_look(key);
     if (int s = replaceable(key)) return s;
     t.staged[key].state = State::removed;
     return 0;
@@ -929,7 +970,10 @@ bool is_commit_lock_name(std::string_view name) {
   return name.substr(slash == std::string_view::npos ? 0 : slash + 1) == kCommitLockName;
 }
 
-void stage_outputs(bool on) { table().staging = on; }
+void stage_outputs(bool on) {
+  if (on && !table().staging) ::clock_gettime(CLOCK_REALTIME, &g_staging_began);
+  table().staging = on;
+}
 
 bool outputs_staged() { return table().staging; }
 
@@ -969,9 +1013,10 @@ int commit_outputs(std::string* failed) {
     }
     return c;
   };
-  if (s == 0) s = check_all();
   // From just before the first step to the end no other run's commit in
-  // these folders: every name is looked at again once that is so.
+  // these folders, and only then are the names looked at: a file another
+  // run's commit is giving its name is waited for, not taken for one that
+  // run is writing.
   std::optional<CommitLocks> locks;
   const auto take_locks = [&] {
     locks.emplace(steps, stoppable);
@@ -1000,7 +1045,7 @@ int commit_outputs(std::string* failed) {
   return 0;
 }
 
-int commit_output(const std::string& name) {
+int commit_output(const std::string& name, std::string* deleted_temp) {
   UnitTable& t = table();
   KeptCommits& kept = kept_commits();
   const bool stoppable = !stops_held() || (t.commit_on_keep && !kept.named);
@@ -1018,13 +1063,34 @@ int commit_output(const std::string& name) {
     if (s == 0 && t.commit_on_keep) {
       // A file kept is a step of the tests' stops as a commit's is, the
       // locks taken within the first one, after its point, and the name
-      // looked at again once they are held.
-      s = check_step(p);
-      if (s == 0) {
-        s = make_step(p, true, [&] {
-          kept.locks.push_back(std::make_unique<CommitLocks>(plan(t), stoppable, &kept.folders));
-          return check_step(p);
-        }, false);
+      // looked at once they are held: what another run's commit is naming
+      // is waited for. A file another run gave the name after this run
+      // began stays, and the run's own goes.
+      bool named_meanwhile = false;
+      s = make_step(p, true, [&] {
+        kept.locks.push_back(std::make_unique<CommitLocks>(plan(t), stoppable, &kept.folders));
+        int c = check_step(p);
+        if (c == 0 && named_since_run_began(p.key)) {
+          named_meanwhile = true;
+          c = kIoNamedMeanwhile;
+        }
+        return c;
+      }, false);
+      if (named_meanwhile) {
+        if (deleted_temp != nullptr) *deleted_temp = p.entry->temp;
+        std::vector<int> open;
+        for (auto& [k, u] : units()) {
+          if (u->staged && u->key == p.key) open.push_back(k);
+        }
+        for (int k : open) {
+          forget_stop_descriptor(units()[k]->fd);
+          ::close(units()[k]->fd);
+          units().erase(k);
+        }
+        ::unlink(p.entry->temp.c_str());
+        release_hold(*p.entry);
+        t.staged.erase(it);
+        return s;
       }
     } else if (s == 0) {
       locks.emplace(std::vector<Step>{p}, stoppable);
@@ -1118,6 +1184,7 @@ int remove_file(const std::string& name_in) {
   if (kind == FileKind::none) return ENOENT;
   if (int s = not_regular_status(kind)) return s;
   if (!t.staging) return ::unlink(n.path.c_str()) == 0 ? 0 : from_errno(errno);
+  first_look(n.key);
   if (int s = replaceable(n.key)) return s;
   t.staged[n.key].state = State::removed;
   return 0;
@@ -1148,6 +1215,7 @@ int set_aside(const std::string& name_in) {
   if (kind == FileKind::none) return 0;
   if (int s = not_regular_status(kind)) return s;
   // Set aside to be replaced: the commit must be able to replace it.
+  first_look(n.key);
   if (int s = replaceable(n.key)) return s;
   t.staged[n.key].state = State::set_aside;
   return 0;

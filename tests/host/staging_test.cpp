@@ -1478,6 +1478,134 @@ TEST(TheFilesAFailedRunKeeps, HaveTheTestPointsOfACommit) {
   }
 }
 
+// A run of the outputs NAMES in the folder of the test, each written with
+// the run's TAG, over the earlier files there: once they are staged it
+// stops itself (SIGSTOP), and let go on it commits them, or, with KEEP, it
+// keeps them one by one as a failed run's closing does (commit_when_kept)
+// and lets the rest go. STOP sets the tests' stop. Its notes of the
+// folder's commit lock, and a line "deleted NAME" for each file kept that
+// was not given its name (kIoNamedMeanwhile, its temporary deleted), go to
+// the test (NOTES). Exit code 0, or 4 where a commit or a keeping failed
+// otherwise.
+struct OverlappingChild : NotingChild {
+  std::string tag, stop, screen;
+  bool keep = false;
+  std::vector<std::string> names;
+
+  void start() {
+    const int note_fd = fork_child(screen);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
+      install_stop_handlers();
+      g_lock_notes_fd = note_fd;
+      set_commit_lock_notice(write_lock_note);
+      stage_outputs(true);
+      bool ok = true;
+      for (size_t k = 0; k < names.size() && ok; ++k) {
+        bool there = false;
+        ok = file_exists(names[k], there) == 0 && (!there || set_aside(names[k]) == 0) &&
+             open_unit(70 + static_cast<int>(k), names[k], opts(OpenStatus::new_file)) == 0 &&
+             write_line(70 + static_cast<int>(k), tag) == 0;
+      }
+      if (!ok) std::_Exit(3);
+      ::raise(SIGSTOP);
+      if (!keep) std::_Exit(commit_outputs() == 0 ? 0 : 4);
+      commit_when_kept(true);
+      for (size_t k = 0; k < names.size(); ++k) {
+        if (close_unit(70 + static_cast<int>(k), true) != 0) std::_Exit(4);
+        std::string deleted;
+        const int s = commit_output(names[k], &deleted);
+        if (s == kIoNamedMeanwhile) {
+          const std::string line = "deleted " + names[k] + "\n";
+          if (::write(note_fd, line.data(), line.size()) < 0 || deleted != names[k] + kIncompleteTag + std::to_string(::getpid()))
+            std::_Exit(5);
+        } else if (s != 0) {
+          std::_Exit(4);
+        }
+      }
+      discard_outputs();
+      std::_Exit(0);
+    }
+  }
+  // Waits until it stops (true) or ends (false, its status in STATUS).
+  bool stops(int& status) { return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status); }
+};
+
+// The steps of a commit of four files over earlier ones, as the tests'
+// stops name them: before, within and just after each.
+std::vector<std::string> commit_points(int steps) {
+  std::vector<std::string> points;
+  for (int k = 1; k <= steps; ++k) {
+    for (const char* at : {"", ".5", "+"}) points.push_back(std::to_string(k) + at);
+  }
+  return points;
+}
+
+// Two runs of four outputs over earlier files in one folder, both staged
+// before either commits: B held (SIGSTOP) at each point of its commit,
+// then A's commit, or A's keeping of its files as a failed run does. Held
+// at its first point B holds no turn yet, and A goes first; held at any
+// later point it holds the turn: A says once that it waits, and waits
+// until B is let go on, then judges the names. No commit fails for the
+// other's: both end with exit code 0, and the set is whole, that of the
+// commit that came last, nothing of either left beside it. What A keeps
+// after B's commit never replaces B's files, which B gave their names
+// after A began: each file A kept is deleted and A says which.
+TEST(OverlappingCommits, WaitForTheOtherAtEveryPointAndNeverMixTheirSets) {
+  for (const bool keep : {false, true}) {
+    for (const std::string& point : commit_points(4)) {
+      SCOPED_TRACE(std::string(keep ? "A keeps its files" : "A commits") + ", B held at commit:" + point);
+      TempDir d, terminal;
+      std::vector<std::string> names;
+      for (const char* f : {"a.sl4", "b.upd", "c.dis", "d.sum"}) {
+        names.push_back(d.file(f));
+        put_text(d.file(f), "earlier\n");
+      }
+      OverlappingChild a, b;
+      a.tag = "A";
+      a.keep = keep;
+      a.names = names;
+      a.screen = terminal.file("a");
+      b.tag = "B";
+      b.names = names;
+      b.screen = terminal.file("b");
+      b.stop = "SIGSTOP:commit:" + point;
+      int st = 0;
+      ASSERT_NO_FATAL_FAILURE(a.start());
+      ASSERT_TRUE(a.stops(st)) << "A did not stage its files";
+      ASSERT_NO_FATAL_FAILURE(b.start());
+      ASSERT_TRUE(b.stops(st)) << "B did not stage its files";
+      ::kill(b.pid, SIGCONT);
+      ASSERT_TRUE(b.stops(st)) << "B did not get to its stop";
+      ::kill(a.pid, SIGCONT);
+      const bool b_first = point != "1";
+      if (b_first) {
+        EXPECT_TRUE(a.note_said("waiting " + d.path() + "/\n")) << a.said;
+        EXPECT_EQ(::waitpid(a.pid, &st, WNOHANG), 0) << "A ended without waiting";
+        ::kill(b.pid, SIGCONT);
+      }
+      const int status_a = a.end();
+      if (!b_first) ::kill(b.pid, SIGCONT);
+      const int status_b = b.end();
+      ASSERT_TRUE(WIFEXITED(status_a)) << status_a;
+      ASSERT_TRUE(WIFEXITED(status_b)) << status_b;
+      EXPECT_EQ(WEXITSTATUS(status_a), 0);
+      EXPECT_EQ(WEXITSTATUS(status_b), 0);
+      // Whose set it is: A's where A committed last, else B's.
+      const std::string whose = b_first && !keep ? "A\n" : "B\n";
+      for (const std::string& n : names) EXPECT_EQ(file_text(n), whose) << n;
+      std::string said_a = b_first ? "waiting " + d.path() + "/\n" : "";
+      if (b_first && keep) {
+        for (const std::string& n : names) said_a += "deleted " + n + "\n";
+      }
+      EXPECT_EQ(a.said, said_a);
+      EXPECT_EQ(b.said, "");
+      EXPECT_EQ(listing(d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
+    }
+  }
+}
+
 // The commit's lock file is open to every user whatever the umask: made
 // so, or, found narrower and this user's, opened up. Looked at while the
 // commit that holds it waits after its first step.
