@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -1490,6 +1491,7 @@ TEST(TheFilesAFailedRunKeeps, HaveTheTestPointsOfACommit) {
 struct OverlappingChild : NotingChild {
   std::string tag, stop, screen;
   bool keep = false;
+  bool stage_late = false;  // the files staged only once it is let go on
   std::vector<std::string> names;
 
   void start() {
@@ -1501,15 +1503,19 @@ struct OverlappingChild : NotingChild {
       g_lock_notes_fd = note_fd;
       set_commit_lock_notice(write_lock_note);
       stage_outputs(true);
-      bool ok = true;
-      for (size_t k = 0; k < names.size() && ok; ++k) {
-        bool there = false;
-        ok = file_exists(names[k], there) == 0 && (!there || set_aside(names[k]) == 0) &&
-             open_unit(70 + static_cast<int>(k), names[k], opts(OpenStatus::new_file)) == 0 &&
-             write_line(70 + static_cast<int>(k), tag) == 0;
-      }
-      if (!ok) std::_Exit(3);
+      const auto stage = [&] {
+        bool ok = true;
+        for (size_t k = 0; k < names.size() && ok; ++k) {
+          bool there = false;
+          ok = file_exists(names[k], there) == 0 && (!there || set_aside(names[k]) == 0) &&
+               open_unit(70 + static_cast<int>(k), names[k], opts(OpenStatus::new_file)) == 0 &&
+               write_line(70 + static_cast<int>(k), tag) == 0;
+        }
+        if (!ok) std::_Exit(3);
+      };
+      if (!stage_late) stage();
       ::raise(SIGSTOP);
+      if (stage_late) stage();
       if (!keep) std::_Exit(commit_outputs() == 0 ? 0 : 4);
       commit_when_kept(true);
       for (size_t k = 0; k < names.size(); ++k) {
@@ -1603,6 +1609,82 @@ TEST(OverlappingCommits, WaitForTheOtherAtEveryPointAndNeverMixTheirSets) {
       EXPECT_EQ(b.said, "");
       EXPECT_EQ(listing(d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
     }
+  }
+}
+
+// Waits until the coarse clock that stamps the files' status changes has
+// passed the present instant: what changes after the wait is stamped later
+// than the instant.
+void wait_until_stamps_pass_now() {
+  timespec now {}, coarse {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  do {
+    ::usleep(1000);
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
+  } while (coarse.tv_sec < now.tv_sec || (coarse.tv_sec == now.tv_sec && coarse.tv_nsec <= now.tv_nsec));
+}
+
+// A failed run A keeps its four files over those of the same names that
+// run B committed (no overlap): after A had staged its files, or after A
+// began but before it staged them (a new file under the name, or one whose
+// status changed since A began), A keeps none of them: each of its files
+// is deleted, A says which, and B's set stays whole. Over the files B
+// committed before A began, A keeps every one.
+TEST(AFailedRunsKeeping, NeverReplacesAFileAnotherRunNamedAfterItBegan) {
+  const struct {
+    const char* what;
+    bool b_before_a;  // B's commit ended before A began
+    bool stage_late;  // A stages its files after B's commit
+  } cases[] = {{"B committed after A staged its files", false, false},
+               {"B committed after A began, before it staged its files", false, true},
+               {"B committed before A began", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d, terminal;
+    std::vector<std::string> names;
+    for (const char* f : {"a.sl4", "b.upd", "c.dis", "d.sum"}) {
+      names.push_back(d.file(f));
+      put_text(d.file(f), "earlier\n");
+    }
+    OverlappingChild a, b;
+    a.tag = "A";
+    a.keep = true;
+    a.stage_late = c.stage_late;
+    a.names = names;
+    a.screen = terminal.file("a");
+    b.tag = "B";
+    b.names = names;
+    b.screen = terminal.file("b");
+    int st = 0;
+    const auto run_b = [&] {
+      ASSERT_NO_FATAL_FAILURE(b.start());
+      ASSERT_TRUE(b.stops(st)) << "B did not stage its files";
+      ::kill(b.pid, SIGCONT);
+      st = b.end();
+      ASSERT_TRUE(WIFEXITED(st));
+      EXPECT_EQ(WEXITSTATUS(st), 0);
+    };
+    if (c.b_before_a) {
+      ASSERT_NO_FATAL_FAILURE(run_b());
+    }
+    ASSERT_NO_FATAL_FAILURE(a.start());
+    ASSERT_TRUE(a.stops(st)) << "A did not get to its stop";
+    if (!c.b_before_a) {
+      // B's files stamped after A began, whatever the grain of the stamps.
+      wait_until_stamps_pass_now();
+      ASSERT_NO_FATAL_FAILURE(run_b());
+    }
+    ::kill(a.pid, SIGCONT);
+    st = a.end();
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    std::string said;
+    if (!c.b_before_a) {
+      for (const std::string& n : names) said += "deleted " + n + "\n";
+    }
+    EXPECT_EQ(a.said, said);
+    for (const std::string& n : names) EXPECT_EQ(file_text(n), c.b_before_a ? "A\n" : "B\n") << n;
+    EXPECT_EQ(listing(d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
   }
 }
 

@@ -493,6 +493,74 @@ TEST_F(CommitRuns, ARunReachingItsCommitWhileAnothersIsUnderWayWaits) {
   }
 }
 
+// Rounds of five runs started together in one folder, without the tests'
+// stops: two of c.cmf, two of b.cmf (another shock, the same outputs) and
+// one of a run that fails late with them (its Display file c.dis). Every
+// good run completes, whatever the other runs' commits do meanwhile (one
+// that opens a name while another run's commit holds it is refused at the
+// opening, as a run started then is, and leaves everything as it was);
+// none fails at its commit. The failed run ends with its own error. The
+// set is whole, that of one good run, and nothing of any run is left
+// beside it.
+TEST_F(CommitRuns, RoundsOfRunsInOneFolderLeaveOneWholeSet) {
+  CommandFile f = named_outputs(ex.johansen(), "c");
+  f.set("shock afreg", "shock afreg = uniform -500 ;")
+      .set("range test updated values", "range test updated values = updated ;")
+      .set("display file", "display file = c.dis ;");
+  testing::put_text(ex.file("f.cmf"), f.text());
+  CommandFile b = named_outputs(ex.johansen(), "c");
+  b.set("shock aoreg", "shock aoreg = uniform 3 ;").set("display file", "display file = c.dis ;");
+  testing::put_text(ex.file("b.cmf"), b.text());
+  std::map<std::string, std::string> made_b;
+  {
+    const Ended alone = run_to_end(ex, {"-cmf", "b.cmf", "-log", "b.log"}, {}, 120);
+    ASSERT_TRUE(WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0) << tail_of(alone.out);
+    for (const std::string& o : outputs) made_b[o] = testing::file_text(ex.file(o));
+  }
+  const std::string refused = "is being written by another run of this program: it is not written or replaced.";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    put_earlier();
+    const char* cmfs[] = {"c", "b", "f", "c", "b"};
+    std::vector<Child> runs;
+    std::vector<std::string> outs(5);
+    std::vector<int> status(5, -1);
+    for (int k = 0; k < 5; ++k) {
+      runs.push_back(start(ex, {"-cmf", std::string(cmfs[k]) + ".cmf", "-log", "r" + std::to_string(k) + ".log"}));
+      ASSERT_GT(runs.back().pid, 0);
+    }
+    std::vector<std::pair<Child*, std::string*>> all;
+    for (int k = 0; k < 5; ++k) all.push_back({&runs[k], &outs[k]});
+    EXPECT_TRUE(pump_until(all, [&] {
+      bool done = true;
+      for (int k = 0; k < 5; ++k) {
+        int st = 0;
+        if (status[k] < 0 && ::waitpid(runs[k].pid, &st, WNOHANG) == runs[k].pid) status[k] = st;
+        done = done && status[k] >= 0;
+      }
+      return done;
+    }));
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(std::string("run ") + std::to_string(k) + " of " + cmfs[k] + ".cmf");
+      if (status[k] < 0) ::kill(runs[k].pid, SIGKILL);
+      finish(runs[k], outs[k]);
+      if (status[k] < 0) status[k] = 0;  // waited for by finish; the run failed the test
+      ASSERT_TRUE(WIFEXITED(status[k])) << tail_of(outs[k]);
+      const bool opened = !has(outs[k], refused);
+      EXPECT_FALSE(has(outs[k], "Unable to give the output files their final names")) << tail_of(outs[k]);
+      EXPECT_EQ(WEXITSTATUS(status[k]), std::string(cmfs[k]) == "f" || !opened ? 1 : 0) << tail_of(outs[k]);
+      if (std::string(cmfs[k]) == "f" && opened) {
+        EXPECT_TRUE(has(outs[k], "(E-Updated value out of range)")) << tail_of(outs[k]);
+      }
+    }
+    // One good run's set, whole.
+    const bool ours = replaced_whole("c.sl4");
+    for (const std::string& o : outputs) EXPECT_TRUE(ours ? replaced_whole(o) : replaced_whole(o, made_b)) << o;
+    expect_no_leftovers(ex);
+    EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
+  }
+}
+
 // Run B held at its commit's second step (holding its commit's turn), run
 // A of the same outputs reaches its commit: it says, in its terminal and
 // its LOG file, that another run is giving its outputs their final names
