@@ -340,20 +340,25 @@ timespec g_staging_began {};
 
 // What stood under each final name when the run first looked at it (to
 // write, replace or remove it): a regular file (its device and inode
-// numbers) or none.
+// numbers) or none; or, once the run has given the name a file of its
+// own, that file.
 struct FirstSeen {
   bool file = false;
   dev_t dev = 0;
   ino_t ino = 0;
+  bool ours = false;
 };
 std::unordered_map<std::string, FirstSeen> g_first_seen;
 
-void first_look(const std::string& key) {
-  if (g_first_seen.count(key) != 0) return;
-  FirstSeen f;
+// What stands under the final name KEY, as FirstSeen notes it.
+FirstSeen standing(const std::string& key, bool ours) {
   struct stat st {};
-  if (::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = FirstSeen{true, st.st_dev, st.st_ino};
-  g_first_seen[key] = f;
+  if (::lstat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FirstSeen{};
+  return FirstSeen{true, st.st_dev, st.st_ino, ours};
+}
+
+void first_look(const std::string& key) {
+  if (g_first_seen.count(key) == 0) g_first_seen[key] = standing(key, false);
 }
 
 // Whether the file under the final name KEY was given that name after the
@@ -365,8 +370,9 @@ bool named_since_run_began(const std::string& key) {
   struct stat st {};
   if (::lstat(key.c_str(), &st) != 0) return false;
   const auto f = g_first_seen.find(key);
-  if (f != g_first_seen.end() && (!f->second.file || f->second.dev != st.st_dev || f->second.ino != st.st_ino))
-    return true;
+  const bool same = f != g_first_seen.end() && f->second.file && f->second.dev == st.st_dev && f->second.ino == st.st_ino;
+  if (f != g_first_seen.end() && !same) return true;
+  if (same && f->second.ours) return false;
   const timespec& b = g_staging_began;
   return st.st_ctim.tv_sec > b.tv_sec || (st.st_ctim.tv_sec == b.tv_sec && st.st_ctim.tv_nsec > b.tv_nsec);
 }
@@ -846,6 +852,7 @@ int flush_staged(const std::string* only, std::string* where = nullptr) {
 // A committed file is complete: its lock goes too, so that a later run may
 // replace it while this one ends.
 void settle_units(const std::string& key) {
+  g_first_seen[key] = standing(key, true);
   if (auto e = table().staged.find(key); e != table().staged.end()) {
     if (e->second.hold >= 0) unlock_descriptor(e->second.hold);
     release_hold(e->second);
@@ -963,6 +970,21 @@ KeptCommits& kept_commits() {
   return k;
 }
 
+// Closes the units open on staged files (on the one of the final name
+// ONLY, when given), whose temporaries are to go.
+void close_staged_units(const std::string* only) {
+  std::vector<int> open;
+  for (auto& [k, u] : units()) {
+    if (u->staged && (only == nullptr || u->key == *only)) open.push_back(k);
+  }
+  for (int k : open) {
+    Unit& u = *units()[k];
+    forget_stop_descriptor(u.fd);
+    ::close(u.fd);
+    units().erase(k);
+  }
+}
+
 }  // namespace
 
 bool is_commit_lock_name(std::string_view name) {
@@ -971,7 +993,10 @@ bool is_commit_lock_name(std::string_view name) {
 }
 
 void stage_outputs(bool on) {
-  if (on && !table().staging) ::clock_gettime(CLOCK_REALTIME, &g_staging_began);
+  if (on && !table().staging) {
+    ::clock_gettime(CLOCK_REALTIME, &g_staging_began);
+    g_first_seen.clear();
+  }
   table().staging = on;
 }
 
@@ -1078,15 +1103,7 @@ int commit_output(const std::string& name, std::string* deleted_temp) {
       }, false);
       if (named_meanwhile) {
         if (deleted_temp != nullptr) *deleted_temp = p.entry->temp;
-        std::vector<int> open;
-        for (auto& [k, u] : units()) {
-          if (u->staged && u->key == p.key) open.push_back(k);
-        }
-        for (int k : open) {
-          forget_stop_descriptor(units()[k]->fd);
-          ::close(units()[k]->fd);
-          units().erase(k);
-        }
+        close_staged_units(&p.key);
         ::unlink(p.entry->temp.c_str());
         release_hold(*p.entry);
         t.staged.erase(it);
@@ -1112,16 +1129,7 @@ std::vector<std::string> discard_outputs() {
   StopHold hold;
   kept_commits().let_go();
   UnitTable& t = table();
-  std::vector<int> open;
-  for (auto& [k, u] : units()) {
-    if (u->staged) open.push_back(k);
-  }
-  for (int k : open) {
-    Unit& u = *units()[k];
-    forget_stop_descriptor(u.fd);
-    ::close(u.fd);
-    units().erase(k);
-  }
+  close_staged_units(nullptr);
   std::vector<std::string> gone;
   for (auto& [key, e] : t.staged) {
     if (e.present()) {

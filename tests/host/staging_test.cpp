@@ -1538,8 +1538,27 @@ struct OverlappingChild : NotingChild {
   bool stops(int& status) { return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status); }
 };
 
-// The steps of a commit of four files over earlier ones, as the tests'
-// stops name them: before, within and just after each.
+// Two runs, A and B, of the four outputs of a folder of their own over
+// the earlier files there, their terminals in another.
+struct TwoRuns {
+  TempDir d, terminal;
+  std::vector<std::string> names;
+  OverlappingChild a, b;
+  TwoRuns() {
+    for (const char* f : {"a.sl4", "b.upd", "c.dis", "d.sum"}) {
+      names.push_back(d.file(f));
+      put_text(d.file(f), "earlier\n");
+    }
+    a.tag = "A";
+    b.tag = "B";
+    a.names = b.names = names;
+    a.screen = terminal.file("a");
+    b.screen = terminal.file("b");
+  }
+};
+
+// The points of a commit of STEPS steps over earlier files, as the tests'
+// stops name them: before, within and just after each step.
 std::vector<std::string> commit_points(int steps) {
   std::vector<std::string> points;
   for (int k = 1; k <= steps; ++k) {
@@ -1562,20 +1581,10 @@ TEST(OverlappingCommits, WaitForTheOtherAtEveryPointAndNeverMixTheirSets) {
   for (const bool keep : {false, true}) {
     for (const std::string& point : commit_points(4)) {
       SCOPED_TRACE(std::string(keep ? "A keeps its files" : "A commits") + ", B held at commit:" + point);
-      TempDir d, terminal;
-      std::vector<std::string> names;
-      for (const char* f : {"a.sl4", "b.upd", "c.dis", "d.sum"}) {
-        names.push_back(d.file(f));
-        put_text(d.file(f), "earlier\n");
-      }
-      OverlappingChild a, b;
-      a.tag = "A";
+      TwoRuns runs;
+      const std::vector<std::string>& names = runs.names;
+      OverlappingChild &a = runs.a, &b = runs.b;
       a.keep = keep;
-      a.names = names;
-      a.screen = terminal.file("a");
-      b.tag = "B";
-      b.names = names;
-      b.screen = terminal.file("b");
       b.stop = "SIGSTOP:commit:" + point;
       int st = 0;
       ASSERT_NO_FATAL_FAILURE(a.start());
@@ -1587,7 +1596,7 @@ TEST(OverlappingCommits, WaitForTheOtherAtEveryPointAndNeverMixTheirSets) {
       ::kill(a.pid, SIGCONT);
       const bool b_first = point != "1";
       if (b_first) {
-        EXPECT_TRUE(a.note_said("waiting " + d.path() + "/\n")) << a.said;
+        EXPECT_TRUE(a.note_said("waiting " + runs.d.path() + "/\n")) << a.said;
         EXPECT_EQ(::waitpid(a.pid, &st, WNOHANG), 0) << "A ended without waiting";
         ::kill(b.pid, SIGCONT);
       }
@@ -1601,15 +1610,36 @@ TEST(OverlappingCommits, WaitForTheOtherAtEveryPointAndNeverMixTheirSets) {
       // Whose set it is: A's where A committed last, else B's.
       const std::string whose = b_first && !keep ? "A\n" : "B\n";
       for (const std::string& n : names) EXPECT_EQ(file_text(n), whose) << n;
-      std::string said_a = b_first ? "waiting " + d.path() + "/\n" : "";
+      std::string said_a = b_first ? "waiting " + runs.d.path() + "/\n" : "";
       if (b_first && keep) {
         for (const std::string& n : names) said_a += "deleted " + n + "\n";
       }
       EXPECT_EQ(a.said, said_a);
       EXPECT_EQ(b.said, "");
-      EXPECT_EQ(listing(d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
+      EXPECT_EQ(listing(runs.d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
     }
   }
+}
+
+// A file the run itself gave its name (one committed alone, as a
+// Stored-input file added to is) is no other run's: staged again and kept
+// on the error path, the run's new version replaces it.
+TEST_F(Staging, AFileTheRunNamedItselfIsReplacedByWhatItKeeps) {
+  const std::string name = dir.file("x.sl4");
+  ASSERT_EQ(open_unit(10, name, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(10, "first"), 0);
+  ASSERT_EQ(close_unit(10, true), 0);
+  ASSERT_EQ(commit_output(name), 0);
+  ASSERT_EQ(file_text(name), "first\n");
+  ASSERT_EQ(set_aside(name), 0);
+  ASSERT_EQ(open_unit(11, name, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(11, "second"), 0);
+  commit_when_kept(true);
+  ASSERT_EQ(close_unit(11, true), 0);
+  EXPECT_EQ(commit_output(name), 0);
+  EXPECT_EQ(file_text(name), "second\n");
+  commit_when_kept(false);
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"x.sl4"});
 }
 
 // Waits until the coarse clock that stamps the files' status changes has
@@ -1640,21 +1670,11 @@ TEST(AFailedRunsKeeping, NeverReplacesAFileAnotherRunNamedAfterItBegan) {
                {"B committed before A began", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir d, terminal;
-    std::vector<std::string> names;
-    for (const char* f : {"a.sl4", "b.upd", "c.dis", "d.sum"}) {
-      names.push_back(d.file(f));
-      put_text(d.file(f), "earlier\n");
-    }
-    OverlappingChild a, b;
-    a.tag = "A";
+    TwoRuns runs;
+    const std::vector<std::string>& names = runs.names;
+    OverlappingChild &a = runs.a, &b = runs.b;
     a.keep = true;
     a.stage_late = c.stage_late;
-    a.names = names;
-    a.screen = terminal.file("a");
-    b.tag = "B";
-    b.names = names;
-    b.screen = terminal.file("b");
     int st = 0;
     const auto run_b = [&] {
       ASSERT_NO_FATAL_FAILURE(b.start());
@@ -1684,7 +1704,7 @@ TEST(AFailedRunsKeeping, NeverReplacesAFileAnotherRunNamedAfterItBegan) {
     }
     EXPECT_EQ(a.said, said);
     for (const std::string& n : names) EXPECT_EQ(file_text(n), c.b_before_a ? "A\n" : "B\n") << n;
-    EXPECT_EQ(listing(d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
+    EXPECT_EQ(listing(runs.d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
   }
 }
 
