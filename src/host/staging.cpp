@@ -334,6 +334,44 @@ bool commit_under_way(const std::string& folder) {
   return held;
 }
 
+// The program's notice of what a commit finds of a folder's lock.
+CommitLockNotice g_commit_lock_notice = nullptr;
+
+// Waits, saying so, while another run's commit in FOLDER (ending in "/")
+// holds the lock of the commits there; whether it did. A stop that comes
+// meanwhile acts once the wait is over (a commit is short, and the run's
+// own state may be one a stop must not cut into). Never on the error path
+// (commit_when_kept), where the run may hold that lock itself.
+bool wait_for_commit(const std::string& folder) {
+  if (table().commit_on_keep) return false;
+  const std::string path = folder + kCommitLockName;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock_taken_elsewhere(fd) == kIoLockedByOther;
+  if (held) {
+    if (g_commit_lock_notice != nullptr) g_commit_lock_notice(CommitLockNote::waiting, folder, std::string());
+    // A shared lock, taken once the commit's own is given up.
+    wait_for_lock(fd);
+  }
+  ::close(fd);
+  return held;
+}
+
+// replaceable, for a name the run opens, removes or sets aside: a file
+// that another run's commit is naming (it holds the file's lock while the
+// lock of the commits in the folder is held) is waited for, and the name
+// judged again once that commit has ended.
+int replaceable_once_named(const std::string& key) {
+  for (int waits = 0;; ++waits) {
+    const int s = replaceable(key);
+    if (s != kIoLockedByOther || waits == 100 || !wait_for_commit(folder_of(key))) return s;
+  }
+}
+
 // When the run began to stage its outputs, on the clock that stamps the
 // files' status changes.
 timespec g_staging_began {};
@@ -628,9 +666,6 @@ void undo_step(Step& p) {
   drop_backup(p, false);
 }
 
-// The program's notice of what a commit finds of a folder's lock.
-CommitLockNotice g_commit_lock_notice = nullptr;
-
 // The lock of the commits in a folder (the file kCommitLockName there),
 // taken just before the first step of a commit whose outputs are in that
 // folder and held until its end, so that the commits of all runs there
@@ -885,7 +920,7 @@ int internal::stage_open(const std::string& path, const std::string& key, bool r
     // commit can replace, and what runs that no longer run left under it
     // goes first.
     first_look(key);
-    if (int s = replaceable(key)) return s;
+    if (int s = replaceable_once_named(key)) return s;
     sweep_leftovers(key);
     std::string temp;
     int fd = -1;
@@ -1193,7 +1228,7 @@ int remove_file(const std::string& name_in) {
   if (int s = not_regular_status(kind)) return s;
   if (!t.staging) return ::unlink(n.path.c_str()) == 0 ? 0 : from_errno(errno);
   first_look(n.key);
-  if (int s = replaceable(n.key)) return s;
+  if (int s = replaceable_once_named(n.key)) return s;
   t.staged[n.key].state = State::removed;
   return 0;
 }
@@ -1224,7 +1259,7 @@ int set_aside(const std::string& name_in) {
   if (int s = not_regular_status(kind)) return s;
   // Set aside to be replaced: the commit must be able to replace it.
   first_look(n.key);
-  if (int s = replaceable(n.key)) return s;
+  if (int s = replaceable_once_named(n.key)) return s;
   t.staged[n.key].state = State::set_aside;
   return 0;
 }

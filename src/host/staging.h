@@ -30,6 +30,9 @@
 // neither link nor read (kIoNotKept), nor one another run of the program
 // is writing (it holds its lock, filelock.h: kIoLockedByOther); the open,
 // removal or set_aside is refused otherwise, before anything is written.
+// A file another run's commit is naming (the lock of the commits in its
+// folder held too) is waited for, saying so (the notice), and judged
+// again once that commit has ended; a stop meanwhile acts after the wait.
 // Each temporary is locked from its creation until it is gone or
 // committed, and so is each second name of the commit while it is there.
 // Before the run first writes a final name, the incomplete files that

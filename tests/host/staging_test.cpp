@@ -1621,6 +1621,48 @@ TEST(OverlappingCommits, WaitForTheOtherAtEveryPointAndNeverMixTheirSets) {
   }
 }
 
+// Run A opens its four outputs over earlier files only while run B of
+// the same outputs is held (SIGSTOP) at a point of its commit. Where B
+// holds the turn (every point but the first) and a name A opens is one
+// B's commit is naming, A says once that it waits and waits, and the name
+// is judged again once B has ended; at the first point, or before B's
+// commit reaches the name, A opens it at once. Neither is refused, both
+// complete, and the set is whole, that of the commit that came last.
+TEST(OverlappingCommits, ANameAnotherRunsCommitIsNamingIsOpenedOnceThatCommitEnds) {
+  for (const std::string& point : commit_points(4)) {
+    SCOPED_TRACE("B held at commit:" + point);
+    TwoRuns runs;
+    OverlappingChild &a = runs.a, &b = runs.b;
+    a.stage_late = true;
+    b.stop = "SIGSTOP:commit:" + point;
+    int st = 0;
+    ASSERT_NO_FATAL_FAILURE(a.start());
+    ASSERT_TRUE(a.stops(st)) << "A did not get to its stop";
+    ASSERT_NO_FATAL_FAILURE(b.start());
+    ASSERT_TRUE(b.stops(st)) << "B did not stage its files";
+    ::kill(b.pid, SIGCONT);
+    ASSERT_TRUE(b.stops(st)) << "B did not get to its stop";
+    ::kill(a.pid, SIGCONT);
+    const std::string waiting = "waiting " + runs.d.path() + "/\n";
+    if (point != "1") {
+      EXPECT_TRUE(a.note_said(waiting)) << a.said;
+      EXPECT_EQ(::waitpid(a.pid, &st, WNOHANG), 0) << "A ended without waiting";
+      ::kill(b.pid, SIGCONT);
+    }
+    const int status_a = a.end();
+    if (point == "1") ::kill(b.pid, SIGCONT);
+    const int status_b = b.end();
+    ASSERT_TRUE(WIFEXITED(status_a)) << status_a;
+    ASSERT_TRUE(WIFEXITED(status_b)) << status_b;
+    EXPECT_EQ(WEXITSTATUS(status_a), 0);
+    EXPECT_EQ(WEXITSTATUS(status_b), 0);
+    EXPECT_EQ(a.said, point != "1" ? waiting : "");
+    EXPECT_EQ(b.said, "");
+    for (const std::string& n : runs.names) EXPECT_EQ(file_text(n), point != "1" ? "A\n" : "B\n") << n;
+    EXPECT_EQ(listing(runs.d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
+  }
+}
+
 // A file the run itself gave its name (one committed alone, as a
 // Stored-input file added to is) is no other run's: staged again and kept
 // on the error path, the run's new version replaces it.

@@ -496,12 +496,10 @@ TEST_F(CommitRuns, ARunReachingItsCommitWhileAnothersIsUnderWayWaits) {
 // Rounds of five runs started together in one folder, without the tests'
 // stops: two of c.cmf, two of b.cmf (another shock, the same outputs) and
 // one of a run that fails late with them (its Display file c.dis). Every
-// good run completes, whatever the other runs' commits do meanwhile (one
-// that opens a name while another run's commit holds it is refused at the
-// opening, as a run started then is, and leaves everything as it was);
-// none fails at its commit. The failed run ends with its own error. The
-// set is whole, that of one good run, and nothing of any run is left
-// beside it.
+// good run completes, whatever the other runs' commits do meanwhile: none
+// is refused a name another run's commit holds, and none fails at its
+// commit. The failed run ends with its own error. The set is whole, that
+// of one good run, and nothing of any run is left beside it.
 TEST_F(CommitRuns, RoundsOfRunsInOneFolderLeaveOneWholeSet) {
   CommandFile f = named_outputs(ex.johansen(), "c");
   f.set("shock afreg", "shock afreg = uniform -500 ;")
@@ -517,7 +515,6 @@ TEST_F(CommitRuns, RoundsOfRunsInOneFolderLeaveOneWholeSet) {
     ASSERT_TRUE(WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0) << tail_of(alone.out);
     for (const std::string& o : outputs) made_b[o] = testing::file_text(ex.file(o));
   }
-  const std::string refused = "is being written by another run of this program: it is not written or replaced.";
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     put_earlier();
@@ -546,12 +543,11 @@ TEST_F(CommitRuns, RoundsOfRunsInOneFolderLeaveOneWholeSet) {
       finish(runs[k], outs[k]);
       if (status[k] < 0) status[k] = 0;  // waited for by finish; the run failed the test
       ASSERT_TRUE(WIFEXITED(status[k])) << tail_of(outs[k]);
-      const bool opened = !has(outs[k], refused);
+      EXPECT_FALSE(has(outs[k], "is being written by another run of this program")) << tail_of(outs[k]);
       EXPECT_FALSE(has(outs[k], "Unable to give the output files their final names")) << tail_of(outs[k]);
-      EXPECT_EQ(WEXITSTATUS(status[k]), std::string(cmfs[k]) == "f" || !opened ? 1 : 0) << tail_of(outs[k]);
-      if (std::string(cmfs[k]) == "f" && opened) {
-        EXPECT_TRUE(has(outs[k], "(E-Updated value out of range)")) << tail_of(outs[k]);
-      }
+      const bool fails = std::string(cmfs[k]) == "f";
+      EXPECT_EQ(WEXITSTATUS(status[k]), fails ? 1 : 0) << tail_of(outs[k]);
+      EXPECT_EQ(has(outs[k], "(E-Updated value out of range)"), fails) << tail_of(outs[k]);
     }
     // One good run's set, whole.
     const bool ours = replaced_whole("c.sl4");
