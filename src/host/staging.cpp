@@ -318,32 +318,17 @@ Maker maker_state(const std::string& path, bool take, int& fd) {
   return l == kIoLockedByOther ? Maker::running : Maker::unknown;
 }
 
-// Whether a run's commit is being made in FOLDER (ending in "/"): the lock
-// of the commits there is held, looked at without taking it. The second
-// names of that commit are made then, each locked once it exists.
-bool commit_under_way(const std::string& folder) {
-  const std::string path = folder + kCommitLockName;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock_taken_elsewhere(fd) == kIoLockedByOther;
-  ::close(fd);
-  return held;
-}
-
 // The program's notice of what a commit finds of a folder's lock.
 CommitLockNotice g_commit_lock_notice = nullptr;
 
-// Waits, saying so, while another run's commit in FOLDER (ending in "/")
-// holds the lock of the commits there; whether it did. A stop that comes
+// Whether a run's commit is being made in FOLDER (ending in "/"): the lock
+// of the commits there is held, looked at without taking it. The second
+// names of that commit are made then, each locked once it exists. With
+// WAIT, a commit found is waited for, saying so, until it has ended (a
+// shared lock, taken once the commit's own is given up); a stop that comes
 // meanwhile acts once the wait is over (a commit is short, and the run's
-// own state may be one a stop must not cut into). Never on the error path
-// (commit_when_kept), where the run may hold that lock itself.
-bool wait_for_commit(const std::string& folder) {
-  if (table().commit_on_keep) return false;
+// own state may be one a stop must not cut into).
+bool commit_under_way(const std::string& folder, bool wait = false) {
   const std::string path = folder + kCommitLockName;
   int fd;
   do {
@@ -352,9 +337,8 @@ bool wait_for_commit(const std::string& folder) {
   if (fd < 0) return false;
   struct stat st {};
   const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock_taken_elsewhere(fd) == kIoLockedByOther;
-  if (held) {
+  if (held && wait) {
     if (g_commit_lock_notice != nullptr) g_commit_lock_notice(CommitLockNote::waiting, folder, std::string());
-    // A shared lock, taken once the commit's own is given up.
     wait_for_lock(fd);
   }
   ::close(fd);
@@ -368,7 +352,10 @@ bool wait_for_commit(const std::string& folder) {
 int replaceable_once_named(const std::string& key) {
   for (int waits = 0;; ++waits) {
     const int s = replaceable(key);
-    if (s != kIoLockedByOther || waits == 100 || !wait_for_commit(folder_of(key))) return s;
+    // Never on the error path (commit_when_kept), where the run may hold
+    // the lock of the commits there itself.
+    if (s != kIoLockedByOther || waits == 100 || table().commit_on_keep || !commit_under_way(folder_of(key), true))
+      return s;
   }
 }
 

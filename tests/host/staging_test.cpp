@@ -1160,6 +1160,16 @@ struct NotingChild {
     return -1;
   }
 
+  // In the child: the tests' stop STOP (when set), the stop handlers, the
+  // notes of its commits to NOTE_FD, and its outputs staged.
+  static void begin_run(const std::string& stop, int note_fd) {
+    if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
+    install_stop_handlers();
+    g_lock_notes_fd = note_fd;
+    set_commit_lock_notice(write_lock_note);
+    stage_outputs(true);
+  }
+
   // Reads the notes until they hold WHAT (true) or end, or a minute has
   // passed (false).
   bool note_said(const std::string& what) {
@@ -1213,11 +1223,7 @@ struct LockingChild : NotingChild {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) std::_Exit(20);
-      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
-      install_stop_handlers();
-      g_lock_notes_fd = note_fd;
-      set_commit_lock_notice(write_lock_note);
-      stage_outputs(true);
+      begin_run(stop, note_fd);
       OpenOptions in_place = opts(OpenStatus::new_file);
       in_place.in_place = true;
       const bool ok = open_unit(62, log, in_place) == 0 && write_line(62, " first line") == 0 &&
@@ -1328,11 +1334,7 @@ struct KeepingChild : NotingChild {
     const int note_fd = fork_child(terminal.file("terminal"));
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
-      install_stop_handlers();
-      g_lock_notes_fd = note_fd;
-      set_commit_lock_notice(write_lock_note);
-      stage_outputs(true);
+      begin_run(stop, note_fd);
       OpenOptions in_place = opts(OpenStatus::new_file);
       in_place.in_place = true;
       const bool ok = open_unit(62, log, in_place) == 0 && write_line(62, " first line") == 0 && set_aside(one) == 0 &&
@@ -1498,11 +1500,7 @@ struct OverlappingChild : NotingChild {
     const int note_fd = fork_child(screen);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
-      install_stop_handlers();
-      g_lock_notes_fd = note_fd;
-      set_commit_lock_notice(write_lock_note);
-      stage_outputs(true);
+      begin_run(stop, note_fd);
       const auto stage = [&] {
         bool ok = true;
         for (size_t k = 0; k < names.size() && ok; ++k) {
@@ -1555,6 +1553,18 @@ struct TwoRuns {
     a.screen = terminal.file("a");
     b.screen = terminal.file("b");
   }
+  // A started to its own stop, then B, to its stop within its commit; A
+  // then let go on.
+  void hold_b_and_let_a_go_on() {
+    int st = 0;
+    ASSERT_NO_FATAL_FAILURE(a.start());
+    ASSERT_TRUE(a.stops(st)) << "A did not get to its stop";
+    ASSERT_NO_FATAL_FAILURE(b.start());
+    ASSERT_TRUE(b.stops(st)) << "B did not stage its files";
+    ::kill(b.pid, SIGCONT);
+    ASSERT_TRUE(b.stops(st)) << "B did not get to its stop";
+    ::kill(a.pid, SIGCONT);
+  }
 };
 
 // The points of a commit of STEPS steps over earlier files, as the tests'
@@ -1587,13 +1597,7 @@ TEST(OverlappingCommits, WaitForTheOtherAtEveryPointAndNeverMixTheirSets) {
       a.keep = keep;
       b.stop = "SIGSTOP:commit:" + point;
       int st = 0;
-      ASSERT_NO_FATAL_FAILURE(a.start());
-      ASSERT_TRUE(a.stops(st)) << "A did not stage its files";
-      ASSERT_NO_FATAL_FAILURE(b.start());
-      ASSERT_TRUE(b.stops(st)) << "B did not stage its files";
-      ::kill(b.pid, SIGCONT);
-      ASSERT_TRUE(b.stops(st)) << "B did not get to its stop";
-      ::kill(a.pid, SIGCONT);
+      ASSERT_NO_FATAL_FAILURE(runs.hold_b_and_let_a_go_on());
       const bool b_first = point != "1";
       if (b_first) {
         EXPECT_TRUE(a.note_said("waiting " + runs.d.path() + "/\n")) << a.said;
@@ -1636,13 +1640,7 @@ TEST(OverlappingCommits, ANameAnotherRunsCommitIsNamingIsOpenedOnceThatCommitEnd
     a.stage_late = true;
     b.stop = "SIGSTOP:commit:" + point;
     int st = 0;
-    ASSERT_NO_FATAL_FAILURE(a.start());
-    ASSERT_TRUE(a.stops(st)) << "A did not get to its stop";
-    ASSERT_NO_FATAL_FAILURE(b.start());
-    ASSERT_TRUE(b.stops(st)) << "B did not stage its files";
-    ::kill(b.pid, SIGCONT);
-    ASSERT_TRUE(b.stops(st)) << "B did not get to its stop";
-    ::kill(a.pid, SIGCONT);
+    ASSERT_NO_FATAL_FAILURE(runs.hold_b_and_let_a_go_on());
     const std::string waiting = "waiting " + runs.d.path() + "/\n";
     if (point != "1") {
       EXPECT_TRUE(a.note_said(waiting)) << a.said;
