@@ -148,9 +148,21 @@ void close_failed(std::string_view routine, int32_t unit, int32_t status, const 
 
 // On the error path a file kept is complete: the file of the final name
 // NAME, closed, takes its name (0, or the status of the commit that
-// failed), and the earlier file it REPLACES is noted as replaced.
+// failed), and the earlier file it REPLACES is noted as replaced. Where
+// another run gave the name a file of its own after this run began, this
+// run's file is deleted instead, and that is said.
 int commit_kept(const std::string& name, bool replaces) {
-  const int s = host::commit_output(name);
+  std::string deleted;
+  const int s = host::commit_output(name, &deleted);
+  if (s == host::kIoNamedMeanwhile) {
+    // Another run's file has the name now: this run's does not mix into it.
+    std::string scratch = blanks(70);
+    WQTO2("\\n (\\%\\%Information. Deleted the file \\b'%t',",
+          "\\n  which was to become \\b'%t'\\b: another run of this program gave that name a file of its own "
+          "after this run began, and that file stays.)",
+          deleted, name, 0, 0, scratch);
+    return 0;
+  }
   if (s == 0 && replaces) {
     std::string scratch = blanks(70);
     note_replaced(name, scratch);

@@ -1500,6 +1500,8 @@ std::string io_message(int status) {
     case kIoLockedByOther: return "The file is being written by another run of this program";
     case kIoCommitLockName:
       return "The name is that of the file this program's commits lock in its folder: no output is written there";
+    case kIoNamedMeanwhile:
+      return "Another run of this program gave the name a file of its own after this run began: it is not replaced";
     default: break;
   }
   if (status > 0 && status < 4096) return std::strerror(status);

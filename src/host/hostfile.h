@@ -121,6 +121,11 @@ inline constexpr int kIoLockedByOther = 5034;
 // outputs take in its folder (staging.h, kCommitLockName): no file of a
 // run is ever written under it.
 inline constexpr int kIoCommitLockName = 5035;
+// A file a failed run keeps is not given its final name: another run (its
+// commit, or the keeping of a failed run's files) gave that name a file of
+// its own after this run began, and that file stays (staging.h,
+// commit_output).
+inline constexpr int kIoNamedMeanwhile = 5040;
 
 // What stands under a name, through symbolic links.
 enum class FileKind { none, regular, device, directory, fifo, socket, block_device };

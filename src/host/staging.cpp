@@ -20,7 +20,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -314,10 +316,17 @@ Maker maker_state(const std::string& path, bool take, int& fd, bool& opened_up) 
   return l == kIoLockedByOther ? Maker::running : Maker::unknown;
 }
 
+// The program's notice of what a commit finds of a folder's lock.
+CommitLockNotice g_commit_lock_notice = nullptr;
+
 // Whether a run's commit is being made in FOLDER (ending in "/"): the lock
 // of the commits there is held, looked at without taking it. The second
-// names of that commit are made then, each locked once it exists.
-bool commit_under_way(const std::string& folder) {
+// names of that commit are made then, each locked once it exists. With
+// WAIT, a commit found is waited for, saying so, until it has ended (a
+// shared lock, taken once the commit's own is given up); a stop that comes
+// meanwhile acts once the wait is over (a commit is short, and the run's
+// own state may be one a stop must not cut into).
+bool commit_under_way(const std::string& folder, bool wait = false) {
   const std::string path = folder + kCommitLockName;
   int fd;
   do {
@@ -326,8 +335,69 @@ bool commit_under_way(const std::string& folder) {
   if (fd < 0) return false;
   struct stat st {};
   const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock_taken_elsewhere(fd) == kIoLockedByOther;
+  if (held && wait) {
+    if (g_commit_lock_notice != nullptr) g_commit_lock_notice(CommitLockNote::waiting, folder, std::string());
+    wait_for_lock(fd);
+  }
   ::close(fd);
   return held;
+}
+
+// replaceable, for a name the run opens, removes or sets aside: a file
+// that another run's commit is naming (it holds the file's lock while the
+// lock of the commits in the folder is held) is waited for, and the name
+// judged again once that commit has ended.
+int replaceable_once_named(const std::string& key) {
+  for (int waits = 0;; ++waits) {
+    const int s = replaceable(key);
+    // Never on the error path (commit_when_kept), where the run may hold
+    // the lock of the commits there itself.
+    if (s != kIoLockedByOther || waits == 100 || table().commit_on_keep || !commit_under_way(folder_of(key), true))
+      return s;
+  }
+}
+
+// When the run began to stage its outputs, on the clock that stamps the
+// files' status changes.
+timespec g_staging_began {};
+
+// What stood under each final name when the run first looked at it (to
+// write, replace or remove it): a regular file (its device and inode
+// numbers) or none; or, once the run has given the name a file of its
+// own, that file.
+struct FirstSeen {
+  bool file = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool ours = false;
+};
+std::unordered_map<std::string, FirstSeen> g_first_seen;
+
+// What stands under the final name KEY, as FirstSeen notes it.
+FirstSeen standing(const std::string& key, bool ours) {
+  struct stat st {};
+  if (::lstat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FirstSeen{};
+  return FirstSeen{true, st.st_dev, st.st_ino, ours};
+}
+
+void first_look(const std::string& key) {
+  if (g_first_seen.count(key) == 0) g_first_seen[key] = standing(key, false);
+}
+
+// Whether the file under the final name KEY was given that name after the
+// run began: another than the one the run first found there, or one whose
+// status has changed since the run began (as a rename that gives it the
+// name changes it), by another run's commit or keeping of its files, say.
+// Nothing under the name is not.
+bool named_since_run_began(const std::string& key) {
+  struct stat st {};
+  if (::lstat(key.c_str(), &st) != 0) return false;
+  const auto f = g_first_seen.find(key);
+  const bool same = f != g_first_seen.end() && f->second.file && f->second.dev == st.st_dev && f->second.ino == st.st_ino;
+  if (f != g_first_seen.end() && !same) return true;
+  if (same && f->second.ours) return false;
+  const timespec& b = g_staging_began;
+  return st.st_ctim.tv_sec > b.tv_sec || (st.st_ctim.tv_sec == b.tv_sec && st.st_ctim.tv_nsec > b.tv_nsec);
 }
 
 // What runs that have ended left beside final names, found by this run.
@@ -591,9 +661,6 @@ void undo_step(Step& p) {
   drop_backup(p, false);
 }
 
-// The program's notice of what a commit finds of a folder's lock.
-CommitLockNotice g_commit_lock_notice = nullptr;
-
 // The lock of the commits in a folder (the file kCommitLockName there),
 // taken just before the first step of a commit whose outputs are in that
 // folder and held until its end, so that the commits of all runs there
@@ -815,6 +882,7 @@ int flush_staged(const std::string* only, std::string* where = nullptr) {
 // A committed file is complete: its lock goes too, so that a later run may
 // replace it while this one ends.
 void settle_units(const std::string& key) {
+  g_first_seen[key] = standing(key, true);
   if (auto e = table().staged.find(key); e != table().staged.end()) {
     if (e->second.hold >= 0) unlock_descriptor(e->second.hold);
     release_hold(e->second);
@@ -846,7 +914,8 @@ int internal::stage_open(const std::string& path, const std::string& key, bool r
     // an existing one opened for writing. Its final name must be one the
     // commit can replace, and what runs that no longer run left under it
     // goes first.
-    if (int s = replaceable(key)) return s;
+    first_look(key);
+    if (int s = replaceable_once_named(key)) return s;
     sweep_leftovers(key);
     std::string temp;
     int fd = -1;
@@ -899,6 +968,7 @@ int internal::delete_closed(const std::string& key, bool staged, bool deferred,
   if (deferred && t.inputs.count(key) != 0) return kIoInputFile;
   if (deferred && t.staging) {
     // Removed in the run's view; the file goes at the commit.
+    first_look(key);
     if (int s = replaceable(key)) return s;
     t.staged[key].state = State::removed;
     return 0;
@@ -936,6 +1006,21 @@ KeptCommits& kept_commits() {
   return k;
 }
 
+// Closes the units open on staged files (on the one of the final name
+// ONLY, when given), whose temporaries are to go.
+void close_staged_units(const std::string* only) {
+  std::vector<int> open;
+  for (auto& [k, u] : units()) {
+    if (u->staged && (only == nullptr || u->key == *only)) open.push_back(k);
+  }
+  for (int k : open) {
+    Unit& u = *units()[k];
+    forget_stop_descriptor(u.fd);
+    ::close(u.fd);
+    units().erase(k);
+  }
+}
+
 }  // namespace
 
 bool is_commit_lock_name(std::string_view name) {
@@ -943,7 +1028,13 @@ bool is_commit_lock_name(std::string_view name) {
   return name.substr(slash == std::string_view::npos ? 0 : slash + 1) == kCommitLockName;
 }
 
-void stage_outputs(bool on) { table().staging = on; }
+void stage_outputs(bool on) {
+  if (on && !table().staging) {
+    ::clock_gettime(CLOCK_REALTIME, &g_staging_began);
+    g_first_seen.clear();
+  }
+  table().staging = on;
+}
 
 bool outputs_staged() { return table().staging; }
 
@@ -983,9 +1074,10 @@ int commit_outputs(std::string* failed) {
     }
     return c;
   };
-  if (s == 0) s = check_all();
   // From just before the first step to the end no other run's commit in
-  // these folders: every name is looked at again once that is so.
+  // these folders, and only then are the names looked at: a file another
+  // run's commit is giving its name is waited for, not taken for one that
+  // run is writing.
   std::optional<CommitLocks> locks;
   const auto take_locks = [&] {
     locks.emplace(steps, stoppable);
@@ -1014,7 +1106,7 @@ int commit_outputs(std::string* failed) {
   return 0;
 }
 
-int commit_output(const std::string& name) {
+int commit_output(const std::string& name, std::string* deleted_temp) {
   UnitTable& t = table();
   KeptCommits& kept = kept_commits();
   const bool stoppable = !stops_held() || (t.commit_on_keep && !kept.named);
@@ -1032,13 +1124,26 @@ int commit_output(const std::string& name) {
     if (s == 0 && t.commit_on_keep) {
       // A file kept is a step of the tests' stops as a commit's is, the
       // locks taken within the first one, after its point, and the name
-      // looked at again once they are held.
-      s = check_step(p);
-      if (s == 0) {
-        s = make_step(p, true, [&] {
-          kept.locks.push_back(std::make_unique<CommitLocks>(plan(t), stoppable, &kept.folders));
-          return check_step(p);
-        }, false);
+      // looked at once they are held: what another run's commit is naming
+      // is waited for. A file another run gave the name after this run
+      // began stays, and the run's own goes.
+      bool named_meanwhile = false;
+      s = make_step(p, true, [&] {
+        kept.locks.push_back(std::make_unique<CommitLocks>(plan(t), stoppable, &kept.folders));
+        int c = check_step(p);
+        if (c == 0 && named_since_run_began(p.key)) {
+          named_meanwhile = true;
+          c = kIoNamedMeanwhile;
+        }
+        return c;
+      }, false);
+      if (named_meanwhile) {
+        if (deleted_temp != nullptr) *deleted_temp = p.entry->temp;
+        close_staged_units(&p.key);
+        ::unlink(p.entry->temp.c_str());
+        release_hold(*p.entry);
+        t.staged.erase(it);
+        return s;
       }
     } else if (s == 0) {
       locks.emplace(std::vector<Step>{p}, stoppable);
@@ -1060,16 +1165,7 @@ std::vector<std::string> discard_outputs() {
   StopHold hold;
   kept_commits().let_go();
   UnitTable& t = table();
-  std::vector<int> open;
-  for (auto& [k, u] : units()) {
-    if (u->staged) open.push_back(k);
-  }
-  for (int k : open) {
-    Unit& u = *units()[k];
-    forget_stop_descriptor(u.fd);
-    ::close(u.fd);
-    units().erase(k);
-  }
+  close_staged_units(nullptr);
   std::vector<std::string> gone;
   for (auto& [key, e] : t.staged) {
     if (e.present()) {
@@ -1132,7 +1228,8 @@ int remove_file(const std::string& name_in) {
   if (kind == FileKind::none) return ENOENT;
   if (int s = not_regular_status(kind)) return s;
   if (!t.staging) return ::unlink(n.path.c_str()) == 0 ? 0 : from_errno(errno);
-  if (int s = replaceable(n.key)) return s;
+  first_look(n.key);
+  if (int s = replaceable_once_named(n.key)) return s;
   t.staged[n.key].state = State::removed;
   return 0;
 }
@@ -1162,7 +1259,8 @@ int set_aside(const std::string& name_in) {
   if (kind == FileKind::none) return 0;
   if (int s = not_regular_status(kind)) return s;
   // Set aside to be replaced: the commit must be able to replace it.
-  if (int s = replaceable(n.key)) return s;
+  first_look(n.key);
+  if (int s = replaceable_once_named(n.key)) return s;
   t.staged[n.key].state = State::set_aside;
   return 0;
 }

@@ -30,6 +30,9 @@
 // neither link nor read (kIoNotKept), nor one another run of the program
 // is writing (it holds its lock, filelock.h: kIoLockedByOther); the open,
 // removal or set_aside is refused otherwise, before anything is written.
+// A file another run's commit is naming (the lock of the commits in its
+// folder held too) is waited for, saying so (the notice), and judged
+// again once that commit has ended; a stop meanwhile acts after the wait.
 // Each temporary is locked from its creation until it is gone or
 // committed, and so is each second name of the commit while it is there.
 // Before the run first writes a final name, the incomplete files that
@@ -44,14 +47,16 @@
 //
 // commit_outputs gives every staged file its final name (a rename in the
 // same folder) and carries out the removals, all of them or none: before
-// the first rename it checks each final name (a regular file or nothing
-// that this process may replace, in a folder that takes the rename) and
-// each temporary. From just before its first step to its end it holds the
+// the first rename, once it holds its turn (below), it checks each final
+// name (a regular file or nothing that this process may replace, in a
+// folder that takes the rename) and each temporary. From just before its first step to its end it holds the
 // lock of the file kCommitLockName in each folder of its final names (made
 // for it, open to every user, deleted at its end), so that the commits of
 // all runs in one folder take turns, whoever runs them: a commit that finds
 // it held says so (the notice, set_commit_lock_notice) and waits until the
-// other has ended; once it has it, it looks at every name again. A stop
+// other has ended; only once it has it does it look at the names, so that
+// a file another run's commit is naming is waited for, not taken for one
+// that run is writing. A stop
 // while it waits ends the run as a stop anywhere else does (nothing has
 // its final name yet), unless the stop signals were held already when the
 // commit began (and the run is not on its error path: commit_output). A
@@ -141,11 +146,17 @@ int commit_outputs(std::string* failed = nullptr);
 // turn of the commits of their folders: the first takes the locks of the
 // folders of every staged output, and they are held until the rest is
 // discarded (discard_outputs) or the keeping ends, so that none of the
-// later ones waits. Each file kept so is a step of the tests' stops, as
+// later ones waits. Each name is looked at once the turn is held: a file
+// kept never replaces one that was given that name after the run began
+// (by another run's commit or keeping of its files: another file than the
+// run first found there, or one whose status changed since the run
+// began); it is deleted then, no longer staged, and the status is
+// kIoNamedMeanwhile (DELETED_TEMP, when given, is set to the temporary's
+// name). Each file kept so is a step of the tests' stops, as
 // each step of commit_outputs is (the locks taken within the first one). A stop while that first one waits acts, the signals
 // held for good notwithstanding: none of the run's outputs has its final
 // name yet. A stop deletes the lock files a commit has made and holds.
-int commit_output(const std::string& name);
+int commit_output(const std::string& name, std::string* deleted_temp = nullptr);
 // Deletes every temporary (closing the units open on them) and forgets
 // the removals; returns the final names whose temporaries were deleted.
 std::vector<std::string> discard_outputs();

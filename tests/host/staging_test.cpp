@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -1273,6 +1274,16 @@ struct NotingChild {
     return -1;
   }
 
+  // In the child: the tests' stop STOP (when set), the stop handlers, the
+  // notes of its commits to NOTE_FD, and its outputs staged.
+  static void begin_run(const std::string& stop, int note_fd) {
+    if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
+    install_stop_handlers();
+    g_lock_notes_fd = note_fd;
+    set_commit_lock_notice(write_lock_note);
+    stage_outputs(true);
+  }
+
   // Reads the notes until they hold WHAT (true) or end, or a minute has
   // passed (false).
   bool note_said(const std::string& what) {
@@ -1326,11 +1337,7 @@ struct LockingChild : NotingChild {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) std::_Exit(20);
-      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
-      install_stop_handlers();
-      g_lock_notes_fd = note_fd;
-      set_commit_lock_notice(write_lock_note);
-      stage_outputs(true);
+      begin_run(stop, note_fd);
       OpenOptions in_place = opts(OpenStatus::new_file);
       in_place.in_place = true;
       const bool ok = open_unit(62, log, in_place) == 0 && write_line(62, " first line") == 0 &&
@@ -1441,11 +1448,7 @@ struct KeepingChild : NotingChild {
     const int note_fd = fork_child(terminal.file("terminal"));
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      if (!stop.empty()) ::setenv("NOVEK_TEST_STOP", stop.c_str(), 1);
-      install_stop_handlers();
-      g_lock_notes_fd = note_fd;
-      set_commit_lock_notice(write_lock_note);
-      stage_outputs(true);
+      begin_run(stop, note_fd);
       OpenOptions in_place = opts(OpenStatus::new_file);
       in_place.in_place = true;
       const bool ok = open_unit(62, log, in_place) == 0 && write_line(62, " first line") == 0 && set_aside(one) == 0 &&
@@ -1589,6 +1592,273 @@ TEST(TheFilesAFailedRunKeeps, HaveTheTestPointsOfACommit) {
       EXPECT_EQ(listing(ch.high), std::vector<std::string>{"two.sl4"});
       EXPECT_EQ(file_text(ch.log), " first line\n completed\n");
     }
+  }
+}
+
+// A run of the outputs NAMES in the folder of the test, each written with
+// the run's TAG, over the earlier files there: once they are staged it
+// stops itself (SIGSTOP), and let go on it commits them, or, with KEEP, it
+// keeps them one by one as a failed run's closing does (commit_when_kept)
+// and lets the rest go. STOP sets the tests' stop. Its notes of the
+// folder's commit lock, and a line "deleted NAME" for each file kept that
+// was not given its name (kIoNamedMeanwhile, its temporary deleted), go to
+// the test (NOTES). Exit code 0, or 4 where a commit or a keeping failed
+// otherwise.
+struct OverlappingChild : NotingChild {
+  std::string tag, stop, screen;
+  bool keep = false;
+  bool stage_late = false;  // the files staged only once it is let go on
+  std::vector<std::string> names;
+
+  void start() {
+    const int note_fd = fork_child(screen);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      begin_run(stop, note_fd);
+      const auto stage = [&] {
+        bool ok = true;
+        for (size_t k = 0; k < names.size() && ok; ++k) {
+          bool there = false;
+          ok = file_exists(names[k], there) == 0 && (!there || set_aside(names[k]) == 0) &&
+               open_unit(70 + static_cast<int>(k), names[k], opts(OpenStatus::new_file)) == 0 &&
+               write_line(70 + static_cast<int>(k), tag) == 0;
+        }
+        if (!ok) std::_Exit(3);
+      };
+      if (!stage_late) stage();
+      ::raise(SIGSTOP);
+      if (stage_late) stage();
+      if (!keep) std::_Exit(commit_outputs() == 0 ? 0 : 4);
+      commit_when_kept(true);
+      for (size_t k = 0; k < names.size(); ++k) {
+        if (close_unit(70 + static_cast<int>(k), true) != 0) std::_Exit(4);
+        std::string deleted;
+        const int s = commit_output(names[k], &deleted);
+        if (s == kIoNamedMeanwhile) {
+          const std::string line = "deleted " + names[k] + "\n";
+          if (::write(note_fd, line.data(), line.size()) < 0 || deleted != names[k] + kIncompleteTag + std::to_string(::getpid()))
+            std::_Exit(5);
+        } else if (s != 0) {
+          std::_Exit(4);
+        }
+      }
+      discard_outputs();
+      std::_Exit(0);
+    }
+  }
+  // Waits until it stops (true) or ends (false, its status in STATUS).
+  bool stops(int& status) { return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status); }
+};
+
+// Two runs, A and B, of the four outputs of a folder of their own over
+// the earlier files there, their terminals in another.
+struct TwoRuns {
+  TempDir d, terminal;
+  std::vector<std::string> names;
+  OverlappingChild a, b;
+  TwoRuns() {
+    for (const char* f : {"a.sl4", "b.upd", "c.dis", "d.sum"}) {
+      names.push_back(d.file(f));
+      put_text(d.file(f), "earlier\n");
+    }
+    a.tag = "A";
+    b.tag = "B";
+    a.names = b.names = names;
+    a.screen = terminal.file("a");
+    b.screen = terminal.file("b");
+  }
+  // A started to its own stop, then B, to its stop within its commit; A
+  // then let go on.
+  void hold_b_and_let_a_go_on() {
+    int st = 0;
+    ASSERT_NO_FATAL_FAILURE(a.start());
+    ASSERT_TRUE(a.stops(st)) << "A did not get to its stop";
+    ASSERT_NO_FATAL_FAILURE(b.start());
+    ASSERT_TRUE(b.stops(st)) << "B did not stage its files";
+    ::kill(b.pid, SIGCONT);
+    ASSERT_TRUE(b.stops(st)) << "B did not get to its stop";
+    ::kill(a.pid, SIGCONT);
+  }
+};
+
+// The points of a commit of STEPS steps over earlier files, as the tests'
+// stops name them: before, within and just after each step.
+std::vector<std::string> commit_points(int steps) {
+  std::vector<std::string> points;
+  for (int k = 1; k <= steps; ++k) {
+    for (const char* at : {"", ".5", "+"}) points.push_back(std::to_string(k) + at);
+  }
+  return points;
+}
+
+// Two runs of four outputs over earlier files in one folder, both staged
+// before either commits: B held (SIGSTOP) at each point of its commit,
+// then A's commit, or A's keeping of its files as a failed run does. Held
+// at its first point B holds no turn yet, and A goes first; held at any
+// later point it holds the turn: A says once that it waits, and waits
+// until B is let go on, then judges the names. No commit fails for the
+// other's: both end with exit code 0, and the set is whole, that of the
+// commit that came last, nothing of either left beside it. What A keeps
+// after B's commit never replaces B's files, which B gave their names
+// after A began: each file A kept is deleted and A says which.
+TEST(OverlappingCommits, WaitForTheOtherAtEveryPointAndNeverMixTheirSets) {
+  for (const bool keep : {false, true}) {
+    for (const std::string& point : commit_points(4)) {
+      SCOPED_TRACE(std::string(keep ? "A keeps its files" : "A commits") + ", B held at commit:" + point);
+      TwoRuns runs;
+      const std::vector<std::string>& names = runs.names;
+      OverlappingChild &a = runs.a, &b = runs.b;
+      a.keep = keep;
+      b.stop = "SIGSTOP:commit:" + point;
+      int st = 0;
+      ASSERT_NO_FATAL_FAILURE(runs.hold_b_and_let_a_go_on());
+      const bool b_first = point != "1";
+      if (b_first) {
+        EXPECT_TRUE(a.note_said("waiting " + runs.d.path() + "/\n")) << a.said;
+        EXPECT_EQ(::waitpid(a.pid, &st, WNOHANG), 0) << "A ended without waiting";
+        ::kill(b.pid, SIGCONT);
+      }
+      const int status_a = a.end();
+      if (!b_first) ::kill(b.pid, SIGCONT);
+      const int status_b = b.end();
+      ASSERT_TRUE(WIFEXITED(status_a)) << status_a;
+      ASSERT_TRUE(WIFEXITED(status_b)) << status_b;
+      EXPECT_EQ(WEXITSTATUS(status_a), 0);
+      EXPECT_EQ(WEXITSTATUS(status_b), 0);
+      // Whose set it is: A's where A committed last, else B's.
+      const std::string whose = b_first && !keep ? "A\n" : "B\n";
+      for (const std::string& n : names) EXPECT_EQ(file_text(n), whose) << n;
+      std::string said_a = b_first ? "waiting " + runs.d.path() + "/\n" : "";
+      if (b_first && keep) {
+        for (const std::string& n : names) said_a += "deleted " + n + "\n";
+      }
+      EXPECT_EQ(a.said, said_a);
+      EXPECT_EQ(b.said, "");
+      EXPECT_EQ(listing(runs.d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
+    }
+  }
+}
+
+// Run A opens its four outputs over earlier files only while run B of
+// the same outputs is held (SIGSTOP) at a point of its commit. Where B
+// holds the turn (every point but the first) and a name A opens is one
+// B's commit is naming, A says once that it waits and waits, and the name
+// is judged again once B has ended; at the first point, or before B's
+// commit reaches the name, A opens it at once. Neither is refused, both
+// complete, and the set is whole, that of the commit that came last.
+TEST(OverlappingCommits, ANameAnotherRunsCommitIsNamingIsOpenedOnceThatCommitEnds) {
+  for (const std::string& point : commit_points(4)) {
+    SCOPED_TRACE("B held at commit:" + point);
+    TwoRuns runs;
+    OverlappingChild &a = runs.a, &b = runs.b;
+    a.stage_late = true;
+    b.stop = "SIGSTOP:commit:" + point;
+    int st = 0;
+    ASSERT_NO_FATAL_FAILURE(runs.hold_b_and_let_a_go_on());
+    const std::string waiting = "waiting " + runs.d.path() + "/\n";
+    if (point != "1") {
+      EXPECT_TRUE(a.note_said(waiting)) << a.said;
+      EXPECT_EQ(::waitpid(a.pid, &st, WNOHANG), 0) << "A ended without waiting";
+      ::kill(b.pid, SIGCONT);
+    }
+    const int status_a = a.end();
+    if (point == "1") ::kill(b.pid, SIGCONT);
+    const int status_b = b.end();
+    ASSERT_TRUE(WIFEXITED(status_a)) << status_a;
+    ASSERT_TRUE(WIFEXITED(status_b)) << status_b;
+    EXPECT_EQ(WEXITSTATUS(status_a), 0);
+    EXPECT_EQ(WEXITSTATUS(status_b), 0);
+    EXPECT_EQ(a.said, point != "1" ? waiting : "");
+    EXPECT_EQ(b.said, "");
+    for (const std::string& n : runs.names) EXPECT_EQ(file_text(n), point != "1" ? "A\n" : "B\n") << n;
+    EXPECT_EQ(listing(runs.d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
+  }
+}
+
+// A file the run itself gave its name (one committed alone, as a
+// Stored-input file added to is) is no other run's: staged again and kept
+// on the error path, the run's new version replaces it.
+TEST_F(Staging, AFileTheRunNamedItselfIsReplacedByWhatItKeeps) {
+  const std::string name = dir.file("x.sl4");
+  ASSERT_EQ(open_unit(10, name, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(10, "first"), 0);
+  ASSERT_EQ(close_unit(10, true), 0);
+  ASSERT_EQ(commit_output(name), 0);
+  ASSERT_EQ(file_text(name), "first\n");
+  ASSERT_EQ(set_aside(name), 0);
+  ASSERT_EQ(open_unit(11, name, opts(OpenStatus::new_file)), 0);
+  ASSERT_EQ(write_line(11, "second"), 0);
+  commit_when_kept(true);
+  ASSERT_EQ(close_unit(11, true), 0);
+  EXPECT_EQ(commit_output(name), 0);
+  EXPECT_EQ(file_text(name), "second\n");
+  commit_when_kept(false);
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"x.sl4"});
+}
+
+// Waits until the coarse clock that stamps the files' status changes has
+// passed the present instant: what changes after the wait is stamped later
+// than the instant.
+void wait_until_stamps_pass_now() {
+  timespec now {}, coarse {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  do {
+    ::usleep(1000);
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
+  } while (coarse.tv_sec < now.tv_sec || (coarse.tv_sec == now.tv_sec && coarse.tv_nsec <= now.tv_nsec));
+}
+
+// A failed run A keeps its four files over those of the same names that
+// run B committed (no overlap): after A had staged its files, or after A
+// began but before it staged them (a new file under the name, or one whose
+// status changed since A began), A keeps none of them: each of its files
+// is deleted, A says which, and B's set stays whole. Over the files B
+// committed before A began, A keeps every one.
+TEST(AFailedRunsKeeping, NeverReplacesAFileAnotherRunNamedAfterItBegan) {
+  const struct {
+    const char* what;
+    bool b_before_a;  // B's commit ended before A began
+    bool stage_late;  // A stages its files after B's commit
+  } cases[] = {{"B committed after A staged its files", false, false},
+               {"B committed after A began, before it staged its files", false, true},
+               {"B committed before A began", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoRuns runs;
+    const std::vector<std::string>& names = runs.names;
+    OverlappingChild &a = runs.a, &b = runs.b;
+    a.keep = true;
+    a.stage_late = c.stage_late;
+    int st = 0;
+    const auto run_b = [&] {
+      ASSERT_NO_FATAL_FAILURE(b.start());
+      ASSERT_TRUE(b.stops(st)) << "B did not stage its files";
+      ::kill(b.pid, SIGCONT);
+      st = b.end();
+      ASSERT_TRUE(WIFEXITED(st));
+      EXPECT_EQ(WEXITSTATUS(st), 0);
+    };
+    if (c.b_before_a) {
+      ASSERT_NO_FATAL_FAILURE(run_b());
+    }
+    ASSERT_NO_FATAL_FAILURE(a.start());
+    ASSERT_TRUE(a.stops(st)) << "A did not get to its stop";
+    if (!c.b_before_a) {
+      // B's files stamped after A began, whatever the grain of the stamps.
+      wait_until_stamps_pass_now();
+      ASSERT_NO_FATAL_FAILURE(run_b());
+    }
+    ::kill(a.pid, SIGCONT);
+    st = a.end();
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    std::string said;
+    if (!c.b_before_a) {
+      for (const std::string& n : names) said += "deleted " + n + "\n";
+    }
+    EXPECT_EQ(a.said, said);
+    for (const std::string& n : names) EXPECT_EQ(file_text(n), c.b_before_a ? "A\n" : "B\n") << n;
+    EXPECT_EQ(listing(runs.d.path()), (std::vector<std::string>{"a.sl4", "b.upd", "c.dis", "d.sum"}));
   }
 }
 

@@ -399,6 +399,164 @@ TEST_F(CommitRuns, TwoCommitsOfOneSetTakeTurns) {
   }
 }
 
+// Run A held at the first point of its commit (c.cmf), or of the keeping
+// of its Display file f.dis as a run that fails late does (f.cmf), before
+// it takes its turn, its outputs opened; then run B (another shock) of the
+// same outputs, A's Display file's name among them, held at a point of its
+// commit. A let go on: where B holds the turn (every point but the first)
+// A says in its terminal and its LOG file that it waits, and waits; B let
+// go on completes, and A after it: a commit completes too, its set whole
+// over B's; a failed run keeps nothing over the file B gave the name after
+// A began, says that it deleted its own, naming it, and ends with its own
+// error. Where B is held at its first point, A goes first, and B's set
+// comes last, whole. Nothing of either run is left beside the set.
+TEST_F(CommitRuns, ARunReachingItsCommitWhileAnothersIsUnderWayWaits) {
+  CommandFile f = named_outputs(ex.johansen(), "c");
+  f.set("shock afreg", "shock afreg = uniform -500 ;").set("range test updated values", "range test updated values = updated ;");
+  testing::put_text(ex.file("f.cmf"), f.text());
+  // B's outputs, with the Display file of each A.
+  std::map<std::string, std::map<std::string, std::string>> made_b;
+  for (const char* a : {"c", "f"}) {
+    CommandFile b = named_outputs(ex.johansen(), "c");
+    b.set("shock aoreg", "shock aoreg = uniform 3 ;").set("display file", std::string("display file = ") + a + ".dis ;");
+    testing::put_text(ex.file(std::string("b-") + a + ".cmf"), b.text());
+    const Ended alone = run_to_end(ex, {"-cmf", std::string("b-") + a + ".cmf", "-log", "b.log"}, {}, 120);
+    ASSERT_TRUE(WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0) << tail_of(alone.out);
+    for (const std::string& o : outputs) {
+      const std::string name = o == "c.dis" ? std::string(a) + ".dis" : o;
+      made_b[a][name] = testing::file_text(ex.file(name));
+    }
+  }
+  ASSERT_NE(made_b["c"]["c.sl4"], made["c.sl4"]);
+  const std::string waiting = waiting_line();
+  const struct {
+    const char* a;  // A's Command file, c or f
+    const char* b;  // B's point
+  } cases[] = {{"c", "1"}, {"c", "1.5"}, {"c", "1+"}, {"c", "2"}, {"c", "3.5"}, {"c", "5+"},
+               {"f", "1"}, {"f", "3+"},  {"f", "4.5"}, {"f", "5"}, {"f", "5.5"}, {"f", "5+"}};
+  for (const auto& c : cases) {
+    const std::string a = c.a, display = a + ".dis";
+    SCOPED_TRACE("A " + a + ".cmf, B held at commit:" + c.b);
+    put_earlier();
+    testing::put_text(ex.file("f.dis"), earlier_text("f.dis"));
+    fs::remove(ex.file("a.log"));
+    std::string out_a, out_b;
+    int st = 0;
+    Child ra = start(ex, {"-cmf", a + ".cmf", "-log", "a.log"}, 0, {"NOVEK_TEST_STOP=SIGSTOP:commit:1"});
+    ASSERT_GT(ra.pid, 0);
+    ASSERT_TRUE(pump_until({{&ra, &out_a}}, [&] { return stopped_or_ended(ra, st); }));
+    ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_a);
+    Child rb = start(ex, {"-cmf", "b-" + a + ".cmf", "-log", "b.log"}, 0,
+                     {std::string("NOVEK_TEST_STOP=SIGSTOP:commit:") + c.b});
+    ASSERT_GT(rb.pid, 0);
+    const auto both = std::vector<std::pair<Child*, std::string*>>{{&rb, &out_b}, {&ra, &out_a}};
+    ASSERT_TRUE(pump_until(both, [&] { return stopped_or_ended(rb, st); }));
+    ASSERT_TRUE(WIFSTOPPED(st)) << tail_of(out_b);
+    ::kill(ra.pid, SIGCONT);
+    const bool b_first = std::string(c.b) != "1";
+    if (b_first) {
+      bool ended = false;
+      ASSERT_TRUE(pump_until(both, [&] { return (ended = stopped_or_ended(ra, st)) || has(out_a, waiting); }))
+          << tail_of(out_a);
+      EXPECT_FALSE(ended) << "A did not wait: " << tail_of(out_a);
+      ::kill(rb.pid, SIGCONT);
+      EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
+      if (!ended) {
+        EXPECT_EQ(to_end(ra, out_a), a == "f" ? 1 : 0) << tail_of(out_a);
+      } else {
+        finish(ra, out_a);
+      }
+    } else {
+      EXPECT_EQ(to_end(ra, out_a), a == "f" ? 1 : 0) << tail_of(out_a);
+      ::kill(rb.pid, SIGCONT);
+      EXPECT_EQ(to_end(rb, out_b), 0) << tail_of(out_b);
+    }
+    const std::string log = testing::file_text(ex.file("a.log"));
+    EXPECT_EQ(has(log, waiting), b_first) << tail_of(log);
+    EXPECT_EQ(count_of(squeezed(out_a), squeezed(waiting)), b_first ? 1u : 0u) << tail_of(out_a);
+    EXPECT_EQ(has(out_a, "(E-Updated value out of range)"), a == "f") << tail_of(out_a);
+    const std::string not_kept = "(%%Information. Deleted the file '" + ex.file(display) + host::kIncompleteTag +
+                                 std::to_string(ra.pid) + "', which was to become '" + ex.file(display) +
+                                 "': another run of this program gave that name a file of its own after this run "
+                                 "began, and that file stays.)";
+    const bool a_deletes = a == "f" && b_first;
+    EXPECT_EQ(has(out_a, not_kept), a_deletes) << tail_of(out_a);
+    EXPECT_EQ(has(log, not_kept), a_deletes) << tail_of(log);
+    // The set is that of the commit that came last, whole.
+    const bool a_last = a == "c" && b_first;
+    for (const std::string& o : outputs) {
+      const std::string name = o == "c.dis" ? display : o;
+      EXPECT_TRUE(a_last ? replaced_whole(name) : replaced_whole(name, made_b[a])) << name;
+    }
+    expect_no_leftovers(ex);
+    EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
+  }
+}
+
+// Rounds of five runs started together in one folder, without the tests'
+// stops: two of c.cmf, two of b.cmf (another shock, the same outputs) and
+// one of a run that fails late with them (its Display file c.dis). Every
+// good run completes, whatever the other runs' commits do meanwhile: none
+// is refused a name another run's commit holds, and none fails at its
+// commit. The failed run ends with its own error. The set is whole, that
+// of one good run, and nothing of any run is left beside it.
+TEST_F(CommitRuns, RoundsOfRunsInOneFolderLeaveOneWholeSet) {
+  CommandFile f = named_outputs(ex.johansen(), "c");
+  f.set("shock afreg", "shock afreg = uniform -500 ;")
+      .set("range test updated values", "range test updated values = updated ;")
+      .set("display file", "display file = c.dis ;");
+  testing::put_text(ex.file("f.cmf"), f.text());
+  CommandFile b = named_outputs(ex.johansen(), "c");
+  b.set("shock aoreg", "shock aoreg = uniform 3 ;").set("display file", "display file = c.dis ;");
+  testing::put_text(ex.file("b.cmf"), b.text());
+  std::map<std::string, std::string> made_b;
+  {
+    const Ended alone = run_to_end(ex, {"-cmf", "b.cmf", "-log", "b.log"}, {}, 120);
+    ASSERT_TRUE(WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0) << tail_of(alone.out);
+    for (const std::string& o : outputs) made_b[o] = testing::file_text(ex.file(o));
+  }
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    put_earlier();
+    const char* cmfs[] = {"c", "b", "f", "c", "b"};
+    std::vector<Child> runs;
+    std::vector<std::string> outs(5);
+    std::vector<int> status(5, -1);
+    for (int k = 0; k < 5; ++k) {
+      runs.push_back(start(ex, {"-cmf", std::string(cmfs[k]) + ".cmf", "-log", "r" + std::to_string(k) + ".log"}));
+      ASSERT_GT(runs.back().pid, 0);
+    }
+    std::vector<std::pair<Child*, std::string*>> all;
+    for (int k = 0; k < 5; ++k) all.push_back({&runs[k], &outs[k]});
+    EXPECT_TRUE(pump_until(all, [&] {
+      bool done = true;
+      for (int k = 0; k < 5; ++k) {
+        int st = 0;
+        if (status[k] < 0 && ::waitpid(runs[k].pid, &st, WNOHANG) == runs[k].pid) status[k] = st;
+        done = done && status[k] >= 0;
+      }
+      return done;
+    }));
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(std::string("run ") + std::to_string(k) + " of " + cmfs[k] + ".cmf");
+      if (status[k] < 0) ::kill(runs[k].pid, SIGKILL);
+      finish(runs[k], outs[k]);
+      if (status[k] < 0) status[k] = 0;  // waited for by finish; the run failed the test
+      ASSERT_TRUE(WIFEXITED(status[k])) << tail_of(outs[k]);
+      EXPECT_FALSE(has(outs[k], "is being written by another run of this program")) << tail_of(outs[k]);
+      EXPECT_FALSE(has(outs[k], "Unable to give the output files their final names")) << tail_of(outs[k]);
+      const bool fails = std::string(cmfs[k]) == "f";
+      EXPECT_EQ(WEXITSTATUS(status[k]), fails ? 1 : 0) << tail_of(outs[k]);
+      EXPECT_EQ(has(outs[k], "(E-Updated value out of range)"), fails) << tail_of(outs[k]);
+    }
+    // One good run's set, whole.
+    const bool ours = replaced_whole("c.sl4");
+    for (const std::string& o : outputs) EXPECT_TRUE(ours ? replaced_whole(o) : replaced_whole(o, made_b)) << o;
+    expect_no_leftovers(ex);
+    EXPECT_FALSE(fs::exists(ex.file(host::kCommitLockName)));
+  }
+}
+
 // Run B held at its commit's second step (holding its commit's turn), run
 // A of the same outputs reaches its commit: it says, in its terminal and
 // its LOG file, that another run is giving its outputs their final names
