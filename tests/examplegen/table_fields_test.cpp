@@ -253,7 +253,6 @@ std::vector<Damage> statement_kinds() {
   // The formula of C00305 made a kind whose list is not read.
   for (const char* v : {"fe", "zz", "nn"}) {
     add(1478, "fm", v, formula(1478, v));
-    out.back().as_preliminary_pass_begins = true;
   }
   add(438, "fm", "ds", formula(438, "ds"));
   add(1368, "fm", "zd", formula(1368, "zd"));
