@@ -202,6 +202,14 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
       return raise("E-Damaged Auxiliary Statement file");
     }
   }
+  // Before the head sizes or sets anything.
+  if (H.check_head) {
+    H.check_head(A, S.units.axs, E);
+    if (err(E)) {
+      R.raised = true;
+      return Outcome::Error;
+    }
+  }
   W.DOEQ = A.f(2);
   W.DOSIM = A.f(5);
   W.DOSIM0 = W.DOSIM;

@@ -1,0 +1,132 @@
+#include "driver/translation.h"
+
+#include <string_view>
+#include <vector>
+
+#include "driver/needs.h"
+#include "generated/equations/drivers.h"
+#include "modeltables/checks.h"
+#include "runctl/errors.h"
+#include "runctl/messages.h"
+#include "runctl/text.h"
+#include "storage/shapes.h"
+
+namespace novek::driver {
+
+namespace {
+
+constexpr const char* kName = "KMCHED";
+
+// One value of the head as this program's translation wrote it: value
+// INDEX (from 1) of record RECORD, which follows the marker MARKER.
+struct HeadValue {
+  const char* marker;
+  const char* record;
+  int index;
+  int32_t value;
+  const char* meaning;
+};
+
+// The head of this program's translation. Not held: b1 (the size of the
+// subset-map store, which follows the set sizes the translation was given),
+// b2 (a count the extra-statement parser takes as it stands), and the
+// values nothing reads (the rest of B1, B2, E1, f6, f14, f15 and h5).
+constexpr HeadValue kHead[] = {
+    {"BENF", "B1", 9, 301, "the number of condensed variables"},
+    {"BENF", "B1", 11, 356, "the number of variables of the Solution file"},
+    {"BENF", "B3", 1, 1727, "the number of the model's statements"},
+    {"BENF", "B3", 2, 1123, "the length of the statements' coefficient lists"},
+    {"BENF", "B3", 3, 800, "the length of the variables' coefficient lists"},
+    {"BPNF", "F1", 1, 1, "the program carries out its DISPLAYs"},
+    {"BPNF", "F1", 2, 1, "the program computes its linearised equations"},
+    {"BPNF", "F1", 3, 1, "the program updates its data between steps"},
+    {"BPNF", "F1", 4, 1, "the program can create an Equations file"},
+    {"BPNF", "F1", 5, 1, "the program carries out multi-step simulations"},
+    {"BPNF", "F1", 7, 0, "the program keeps its coefficients in memory (no LMC)"},
+    {"BPNF", "F1", 8, 1, "the program carries out its WRITEs"},
+    {"BPNF", "F1", 9, 0, "the program has no low-memory option SCS"},
+    {"BPNF", "F1", 10, 0, "the program reads no data from the terminal"},
+    {"BPNF", "F1", 11, 0, "the program has no intermediate files of extra data"},
+    {"BPNF", "F1", 12, 0, "the program sets no data by formulas whose updates are saved"},
+    {"BPNF", "F1", 13, 0, "the program has no low-memory option UCS"},
+    {"BPNF", "F1", 16, 1, "the program checks its assertions"},
+    {"BPNF", "F1", 17, 1, "the program carries out extra statements"},
+    {"BPNF", "F2", 1, kNumCoefficients, "the number of coefficients"},
+    {"BPNF", "F2", 2, kNumVariables, "the number of variables"},
+    {"BPNF", "F2", 3, 323, "the number of equations"},
+    {"BPNF", "F2", 4, 4, "the number of logical files"},
+    {"BPNF", "F2", 5, 25, "the number of sets"},
+    {"BPNF", "F2", 6, 33, "the number of subsets"},
+    {"BPNF", "F2", 7, 84, "the number of READs"},
+    {"BPNF", "F2", 8, 8, "the number of WRITEs"},
+    {"BPNF", "F2", 9, 2, "the number of DISPLAYs"},
+    {"BPNF", "F2", 10, 533, "the length of the variables' argument-set list"},
+    {"BPNF", "F2", 11, 380, "the length of the equations' argument-set list"},
+    {"BPNF", "F2", 12, 616, "the length of the coefficients' argument-set list"},
+    {"BPNF", "F2", 13, 4, "the number of assertions"},
+    {"BPNF", "F2", 14, 0, "the number of TRANSFERs"},
+    {"BPNF", "F3", 1, 323, "the count of equations of the Equations file"},
+    {"BPNF", "F3", 2, 2, "the number of DISPLAY actions"},
+    {"BPNF", "F3", 3, 8, "the number of WRITE actions"},
+    {"BPNF", "F3", 4, 323, "the number of equations before condensation"},
+};
+
+int32_t value_of(const AuxStatementHead& A, std::string_view record, int index) {
+  const auto k = static_cast<size_t>(index - 1);
+  if (record == "B1") return A.B1[k];
+  if (record == "B3") return A.B3[k];
+  if (record == "F1") return A.F1[k];
+  if (record == "F2") return A.F2[k];
+  return A.F3[k];
+}
+
+}  // namespace
+
+void check_statement_head(const AuxStatementHead& A, int32_t AXSUN, std::string& ERRMES) {
+  for (const HeadValue& h : kHead) {
+    const int32_t got = value_of(A, h.record, h.index);
+    if (got == h.value) continue;
+    // The run's own refusal: the main program's trace line follows.
+    damaged_unit_file(AXSUN, "value " + std::to_string(h.index) + " of its record " + h.record +
+                                 " (after the marker '" + h.marker + "') holds " + std::to_string(got) +
+                                 ", where this program holds " + std::to_string(h.value) + " (" + h.meaning + ")");
+    ERRMES = "E-Statement file head not of this program";
+    return;
+  }
+}
+
+void check_translated_tables(const ModelTables& T, std::string& ERRMES) {
+  if (T.NUMCS != kNumCoefficients) return;
+  // The equation tables are read where the run may compute equations.
+  if (T.NUMEQ > 0 && !T.EQNM.empty() && !is_blank(T.EQNM[0]))
+    for (const eq::Driver& d : eq::equation_drivers())
+      for (const eq::Equation& q : d.table()) {
+        if (q.e < 1 || q.e > T.NUMEQ || static_cast<size_t>(q.e) > T.EQST.size()) continue;
+        const char st = T.EQST[static_cast<size_t>(q.e - 1)];
+        if (st == 'c') continue;
+        aux_value_error(aux_table_unit(), "EQST", q.e, std::string(1, st),
+                        "where this program's equation " + std::string(q.name) + " (driver " + std::string(d.name) +
+                            ") is in the system ('c')",
+                        ERRMES);
+        return PERETM(kName, ERRMES);
+      }
+  std::vector<char> updated(static_cast<size_t>(kNumCoefficients) + 1, 0);
+  for (const CoefficientUse& u : routine_coefficient_uses())
+    if (u.by == CoefficientUse::By::update && u.coefficient >= 1 && u.coefficient <= kNumCoefficients)
+      updated[static_cast<size_t>(u.coefficient)] = 1;
+  for (int32_t k = 1; k <= T.NUMCS && static_cast<size_t>(k) <= T.DWKP.size(); ++k) {
+    const int32_t p = T.DWKP[static_cast<size_t>(k - 1)];
+    if ((p != 0) == (updated[static_cast<size_t>(k)] != 0)) continue;
+    const std::string name = static_cast<size_t>(k) <= T.CSNM.size() ? std::string(trim_right(T.CSNM[static_cast<size_t>(k - 1)])) : "";
+    aux_value_error(aux_table_unit(), "DWKP", k, std::to_string(p),
+                    updated[static_cast<size_t>(k)] != 0
+                        ? "where this program updates coefficient " + std::to_string(k) + " ('" + shown_text(name) +
+                              "') and carries it on the Data Work file (nonzero)"
+                        : "where this program does not update coefficient " + std::to_string(k) + " ('" +
+                              shown_text(name) + "') and the Data Work file does not carry it (0)",
+                    ERRMES);
+    return PERETM(kName, ERRMES);
+  }
+}
+
+}  // namespace novek::driver
