@@ -97,19 +97,31 @@ void check_statement_head(const AuxStatementHead& A, int32_t AXSUN, std::string&
 
 void check_translated_tables(const ModelTables& T, std::string& ERRMES) {
   if (T.NUMCS != kNumCoefficients) return;
-  // The equation tables are read where the run may compute equations.
-  if (T.NUMEQ > 0 && !T.EQNM.empty() && !is_blank(T.EQNM[0]))
+  // The equation tables are read where the run may compute equations:
+  // the equations the drivers compute are in the system ("c"); the
+  // others, whose rows the backsolves use, are out of it as backsolved
+  // ("b"; another letter would say they have no rows).
+  if (T.NUMEQ > 0 && !T.EQNM.empty() && !is_blank(T.EQNM[0])) {
+    std::vector<std::string_view> driver(static_cast<size_t>(T.NUMEQ) + 1);
     for (const eq::Driver& d : eq::equation_drivers())
-      for (const eq::Equation& q : d.table()) {
-        if (q.e < 1 || q.e > T.NUMEQ || static_cast<size_t>(q.e) > T.EQST.size()) continue;
-        const char st = T.EQST[static_cast<size_t>(q.e - 1)];
-        if (st == 'c') continue;
-        aux_value_error(aux_table_unit(), "EQST", q.e, std::string(1, st),
-                        "where this program's equation " + std::string(q.name) + " (driver " + std::string(d.name) +
-                            ") is in the system ('c')",
-                        ERRMES);
-        return PERETM(kName, ERRMES);
-      }
+      for (const eq::Equation& q : d.table())
+        if (q.e >= 1 && q.e <= T.NUMEQ) driver[static_cast<size_t>(q.e)] = d.name;
+    for (int32_t e = 1; e <= T.NUMEQ && static_cast<size_t>(e) <= T.EQST.size() &&
+                        static_cast<size_t>(e) <= T.EQNM.size();
+         ++e) {
+      const char st = T.EQST[static_cast<size_t>(e - 1)];
+      const std::string_view d = driver[static_cast<size_t>(e)];
+      if (st == (d.empty() ? 'b' : 'c')) continue;
+      const std::string name = "'" + shown_text(trim_right(T.EQNM[static_cast<size_t>(e - 1)])) + "'";
+      aux_value_error(aux_table_unit(), "EQST", e, std::string(1, st),
+                      d.empty() ? "where this program computes no submatrix of equation " + name +
+                                      ", which is backsolved, out of the system ('b')"
+                                : "where this program's driver " + std::string(d) + " computes equation " + name +
+                                      ", which is in the system ('c')",
+                      ERRMES);
+      return PERETM(kName, ERRMES);
+    }
+  }
   std::vector<char> updated(static_cast<size_t>(kNumCoefficients) + 1, 0);
   for (const CoefficientUse& u : routine_coefficient_uses())
     if (u.by == CoefficientUse::By::update && u.coefficient >= 1 && u.coefficient <= kNumCoefficients)
