@@ -5,10 +5,12 @@
 
 #include "driver/needs.h"
 #include "generated/equations/drivers.h"
+#include "generated/formulas/group.h"
 #include "modeltables/checks.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
+#include "modules/stores.h"
 #include "storage/shapes.h"
 
 namespace novek::driver {
@@ -139,6 +141,37 @@ void check_translated_tables(const ModelTables& T, std::string& ERRMES) {
                     ERRMES);
     return PERETM(kName, ERRMES);
   }
+}
+
+void check_initial_letter(const DataStmt& ST, int32_t AXSUN, std::string& ERRMES) {
+  if (ST.CSNO < 1 || (ST.IGTYPE != "rd" && ST.UPDMOD == 0)) return;
+  const std::string name = "'" + shown_text(trim_right(ST.CNAME)) + "'";
+  const std::string holds = "statement " + std::to_string(ST.IGNO) + " of it holds '" +
+                            shown_text(std::string(1, ST.INITLT)) + "' for INITLT, where ";
+  if (ST.UPDMOD != 0) {
+    if (ST.INITLT != 'n') return;
+    damaged_unit_file(AXSUN, holds + "this program saves no formula(initial) data, as the update of " + name +
+                                 " would write (not 'n')");
+  } else {
+    // The coefficient each formula(initial) of the program computes: the
+    // first entry of its statement's coefficient list.
+    const Rxinc5& m = RXINC5;
+    bool initial = false;
+    for (int32_t g = 1; g <= 11 && !initial; ++g)
+      for (const fm::Block& b : fm::group_blocks(g)) {
+        if (b.kind != fm::Kind::initial || b.n < 1 || b.n > m.NUMIG || b.n > m.NCSRIG.extent()) continue;
+        int64_t p = 0;
+        for (int32_t i = 1; i < b.n; ++i) p += m.NCSRIG(i);
+        if (m.NCSRIG(b.n) >= 1 && p + 1 <= m.CSRIG.extent() && m.CSRIG(static_cast<int32_t>(p + 1)) == ST.CSNO)
+          initial = true;
+      }
+    if ((ST.INITLT == 'y') != initial) return;
+    damaged_unit_file(AXSUN, holds + (initial ? "this program computes " + name +
+                                                    " by a formula(initial) at the first step (not 'y')"
+                                              : "this program reads " + name + " at the first step ('y')"));
+  }
+  ERRMES = "E-Unexpected INITLT";
+  PERETM(kName, ERRMES);
 }
 
 }  // namespace novek::driver

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cmdfile/auxfiles.h"
+#include "modeltables/stmtrecords.h"
 #include "modeltables/tables.h"
 
 namespace novek::driver {
@@ -30,5 +31,13 @@ void check_statement_head(const AuxStatementHead& A, int32_t AXSUN, std::string&
 // another count of coefficients or equations (the head has been checked)
 // are left to their readers.
 void check_translated_tables(const ModelTables& T, std::string& ERRMES);
+
+// The initial-data letter INITLT of the data statement ST of the Statement
+// file on AXSUN against this program's routines: a READ is carried out at
+// the first step ("y") unless the program computes its coefficient there
+// by a formula(initial) (any other letter); no update-mode WRITE writes
+// formula(initial) data ("n"), which the program does not save. ERRMES
+// "E-Unexpected INITLT".
+void check_initial_letter(const DataStmt& ST, int32_t AXSUN, std::string& ERRMES);
 
 }  // namespace novek::driver

@@ -295,5 +295,51 @@ TEST(StatementFileRecords, AnUpdateBeforeAnyFileOfTheExtrapolatedStreamIsRefused
   EXPECT_GT(damaged, 0);
 }
 
+// The initial-data letter (INITLT) of a data statement, where the
+// program's routines fix it: the first READ of the data phase read at the
+// first step ("y") made "n", the first READ of a coefficient a
+// formula(initial) computes ("n") made "y", and the first update-mode
+// WRITE made "n" (formula(initial) data, which this program does not
+// save): refused before the run computes, naming the Statement file.
+TEST(StatementFileRecords, AnInitialDataLetterTheRoutinesFixMadeAnotherIsRefused) {
+  const Bytes good = example_input("novek.axs");
+  const auto rs = testing::framed_records(good);
+  size_t budx = 0;
+  for (size_t k = 0; k < rs.size() && budx == 0; ++k)
+    if (testing::holds_text(good, rs[k], "BUDX")) budx = rs[k].at;
+  ASSERT_NE(budx, 0u);
+  // The offsets of the letter in the main records: after the argument
+  // sets, 46 bytes on; the update flag just before it.
+  const auto letter_at = [&](const testing::DataStatementRecords& d) { return d.main + 59 + 4 * size_t(i4(&good[d.main + 9])); };
+  // A damage: the letter's offset, the statement's number, the letter.
+  struct Damage {
+    size_t at = 0;
+    int32_t igno = 0;
+    char letter = ' ';
+    bool update = false;
+  };
+  Damage read_y, read_n, update;
+  for (const testing::DataStatementRecords& d : testing::data_statement_records(good)) {
+    const size_t at = letter_at(d);
+    const bool updates = i4(&good[at - 4]) != 0;
+    if (d.kind == "rd" && good[at] == 'y' && read_y.at == 0) read_y = {at, d.igno, 'n'};
+    if (d.kind == "rd" && good[at] == 'n' && read_n.at == 0) read_n = {at, d.igno, 'y'};
+    if (d.kind == "wr" && updates && d.main < budx && update.at == 0) update = {at, d.igno, 'n', true};
+  }
+  for (const Damage& d : {read_y, read_n, update}) {
+    ASSERT_NE(d.at, 0u);
+    Bytes b = good;
+    b[d.at] = static_cast<unsigned char>(d.letter);
+    for (const Kind& kind : {kDataOnly, kJohansen, kGragg}) {
+      if (d.update && kind.name == std::string("data-only")) continue;
+      const std::string shown = "statement " + std::to_string(d.igno) + ", INITLT made " + d.letter + ", " + kind.name;
+      expect_refused(run_kind(kind, {{"novek.axs", b}}), "novek.axs",
+                     "statement " + std::to_string(d.igno) + " of it holds '" + d.letter +
+                         "' for INITLT, where this program ",
+                     "E-Unexpected INITLT", shown);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace novek
