@@ -131,7 +131,8 @@ void check_translated_tables(const ModelTables& T, std::string& ERRMES) {
   for (int32_t k = 1; k <= T.NUMCS && static_cast<size_t>(k) <= T.DWKP.size(); ++k) {
     const int32_t p = T.DWKP[static_cast<size_t>(k - 1)];
     if ((p != 0) == (updated[static_cast<size_t>(k)] != 0)) continue;
-    const std::string name = static_cast<size_t>(k) <= T.CSNM.size() ? std::string(trim_right(T.CSNM[static_cast<size_t>(k - 1)])) : "";
+    const std::string name =
+        static_cast<size_t>(k) <= T.CSNM.size() ? std::string(trim_right(T.CSNM[static_cast<size_t>(k - 1)])) : "";
     aux_value_error(aux_table_unit(), "DWKP", k, std::to_string(p),
                     updated[static_cast<size_t>(k)] != 0
                         ? "where this program updates coefficient " + std::to_string(k) + " ('" + shown_text(name) +

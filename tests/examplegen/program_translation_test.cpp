@@ -308,9 +308,11 @@ TEST(StatementFileRecords, AnInitialDataLetterTheRoutinesFixMadeAnotherIsRefused
   for (size_t k = 0; k < rs.size() && budx == 0; ++k)
     if (testing::holds_text(good, rs[k], "BUDX")) budx = rs[k].at;
   ASSERT_NE(budx, 0u);
-  // The offsets of the letter in the main records: after the argument
-  // sets, 46 bytes on; the update flag just before it.
-  const auto letter_at = [&](const testing::DataStatementRecords& d) { return d.main + 59 + 4 * size_t(i4(&good[d.main + 9])); };
+  // The offset of the letter in a main record: 46 bytes after the
+  // argument sets (which begin at byte 13); the update flag just before it.
+  const auto letter_at = [&](const testing::DataStatementRecords& d) {
+    return d.main + 59 + 4 * static_cast<size_t>(i4(&good[d.main + 9]));
+  };
   // A damage: the letter's offset, the statement's number, the letter.
   struct Damage {
     size_t at = 0;
