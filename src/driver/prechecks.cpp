@@ -104,7 +104,7 @@ Outcome check_statement_records(Start& S, Run& R, DataPhaseArgs& A, std::string&
   // reads its SET and SUBSET statements first at a later step.
   StatementWalk data;
   data.SETS = !K.first_data;
-  // Each statement's initial-data letter as the program's routines fix it.
+  // Each READ's initial-data letter as the program's routines fix it.
   const auto initial_letter = [axs](const DataStmt& st, std::string& e) { check_initial_letter(st, axs, e); };
   data.STATEMENT = initial_letter;
   if (K.data_range_tests() &&
@@ -115,7 +115,6 @@ Outcome check_statement_records(Start& S, Run& R, DataPhaseArgs& A, std::string&
   std::vector<int32_t> formula_initial;
   StatementWalk update;
   update.FORMULA_INITIAL = &formula_initial;
-  update.STATEMENT = initial_letter;
   if (K.updates &&
       !range_tests(A, "BUPD", "BUDX", ud::range_tested(),
                    [&](int32_t n, std::string& e) { ud::check_range(n, axs, T, rtupd, rtini, e); }, update, E))

@@ -124,36 +124,34 @@ void check_translated_tables(const ModelTables& T, std::string& ERRMES) {
       return PERETM(kName, ERRMES);
     }
   }
+}
+
+bool data_work_places_updated(const ModelTables& T, std::string& ERRMES) {
+  if (T.NUMCS != kNumCoefficients) return true;
   std::vector<char> updated(static_cast<size_t>(kNumCoefficients) + 1, 0);
   for (const CoefficientUse& u : routine_coefficient_uses())
     if (u.by == CoefficientUse::By::update && u.coefficient >= 1 && u.coefficient <= kNumCoefficients)
       updated[static_cast<size_t>(u.coefficient)] = 1;
   for (int32_t k = 1; k <= T.NUMCS && static_cast<size_t>(k) <= T.DWKP.size(); ++k) {
     const int32_t p = T.DWKP[static_cast<size_t>(k - 1)];
-    if ((p != 0) == (updated[static_cast<size_t>(k)] != 0)) continue;
+    if (p == 0 || updated[static_cast<size_t>(k)] != 0) continue;
     const std::string name =
         static_cast<size_t>(k) <= T.CSNM.size() ? std::string(trim_right(T.CSNM[static_cast<size_t>(k - 1)])) : "";
     aux_value_error(aux_table_unit(), "DWKP", k, std::to_string(p),
-                    updated[static_cast<size_t>(k)] != 0
-                        ? "where this program updates coefficient " + std::to_string(k) + " ('" + shown_text(name) +
-                              "') and carries it on the Data Work file (nonzero)"
-                        : "where this program does not update coefficient " + std::to_string(k) + " ('" +
-                              shown_text(name) + "') and the Data Work file does not carry it (0)",
+                    "a place on the Data Work file, where this program does not update coefficient " +
+                        std::to_string(k) + " ('" + shown_text(name) + "') and the file carries only what it updates",
                     ERRMES);
-    return PERETM(kName, ERRMES);
+    return false;
   }
+  return true;
 }
 
 void check_initial_letter(const DataStmt& ST, int32_t AXSUN, std::string& ERRMES) {
-  if (ST.CSNO < 1 || (ST.IGTYPE != "rd" && ST.UPDMOD == 0)) return;
+  if (ST.CSNO < 1 || ST.IGTYPE != "rd" || ST.UPDMOD != 0) return;
   const std::string name = "'" + shown_text(trim_right(ST.CNAME)) + "'";
   const std::string holds = "statement " + std::to_string(ST.IGNO) + " of it holds '" +
                             shown_text(std::string(1, ST.INITLT)) + "' for INITLT, where ";
-  if (ST.UPDMOD != 0) {
-    if (ST.INITLT != 'n') return;
-    damaged_unit_file(AXSUN, holds + "this program saves no formula(initial) data, as the update of " + name +
-                                 " would write (not 'n')");
-  } else {
+  {
     // The coefficient each formula(initial) of the program computes: the
     // first entry of its statement's coefficient list.
     const Rxinc5& m = RXINC5;

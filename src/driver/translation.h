@@ -3,7 +3,8 @@
 // program knows what the Statement file's head says of it (its
 // capabilities and the counts of its model) and what the Table file holds
 // where this program's routines fix it (which equations are in the
-// system, which coefficients the Data Work file carries). Each
+// system, which coefficients the Data Work file carries, which READs are
+// carried out at the first step). Each
 // disagreement is refused at start-up, naming the file, the record or
 // table and entry, and what the program holds there.
 #pragma once
@@ -26,18 +27,20 @@ void check_statement_head(const AuxStatementHead& A, int32_t AXSUN, std::string&
 
 // The tables T just read from the Auxiliary Table file against this
 // program's routines: every equation the equation drivers compute is in
-// the system (EQST "c"), and the Data Work file carries exactly the
-// coefficients the update routines update (DWKP nonzero). Tables of
-// another count of coefficients or equations (the head has been checked)
-// are left to their readers.
+// the system (EQST "c"), every other one backsolved ("b"). Tables of
+// another count of coefficients (the head has been checked) are left to
+// their readers.
 void check_translated_tables(const ModelTables& T, std::string& ERRMES);
 
-// The initial-data letter INITLT of the data statement ST of the Statement
-// file on AXSUN against this program's routines: a READ is carried out at
-// the first step ("y") unless the program computes its coefficient there
-// by a formula(initial) (any other letter); no update-mode WRITE writes
-// formula(initial) data ("n"), which the program does not save. ERRMES
-// "E-Unexpected INITLT".
+// Where the run uses the Data Work file: it carries the coefficients the
+// update routines update, and no other (DWKP nonzero). False after the
+// " %% " message naming the Table file, ERRMES "E-Unexpected DWKP".
+bool data_work_places_updated(const ModelTables& T, std::string& ERRMES);
+
+// The initial-data letter INITLT of the READ ST of the Statement file on
+// AXSUN against this program's routines: a READ is carried out at the
+// first step ("y") unless the program computes its coefficient there by a
+// formula(initial) (any other letter). ERRMES "E-Unexpected INITLT".
 void check_initial_letter(const DataStmt& ST, int32_t AXSUN, std::string& ERRMES);
 
 }  // namespace novek::driver

@@ -210,25 +210,19 @@ TEST(TableFileEntries, AnEquationInOrOutOfTheSystemOtherwiseIsRefusedAtStartUp) 
 }
 
 // The Data Work file carries the coefficients the updates update: a place
-// given to one that is not updated (entry 2 made 1), and the first updated
-// coefficient's place taken away, refused on every kind of run.
-TEST(TableFileEntries, ADataWorkPlaceOfAnotherCoefficientIsRefusedAtStartUp) {
+// given to one that is not updated (entry 2 made 1) is refused before the
+// Gragg run computes, and runs to the undamaged outputs where nothing uses
+// the file.
+TEST(TableFileEntries, ADataWorkPlaceOfACoefficientNotUpdatedIsRefusedWhereTheFileIsUsed) {
   Bytes good = example_input("novek.axt");
-  const testing::TableEntries dwkp = testing::table_entries(good, "DWKP", 4);
-  size_t updated = 0;
-  for (size_t k = 1; k <= dwkp.size() && updated == 0; ++k)
-    if (i4(dwkp.at(k)) != 0) updated = k;
-  ASSERT_NE(updated, 0u);
-  ASSERT_EQ(i4(dwkp.at(2)), 0);
-  const std::pair<size_t, int32_t> damages[] = {{2, 1}, {updated, 0}};
-  for (const auto& [k, v] : damages)
-    for (const Kind& kind : kEveryKind) {
-      const std::string shown = "DWKP " + std::to_string(k) + " made " + std::to_string(v) + ", " + kind.name;
-      expect_refused(run_kind(kind, {{"novek.axt", table_with("DWKP", k, v)}}), "novek.axt",
-                     "entry " + std::to_string(k) + " of its table 'DWKP' holds '" + std::to_string(v) +
-                         "', where this program ",
-                     "E-Unexpected DWKP", shown);
-    }
+  ASSERT_EQ(i4(testing::table_entries(good, "DWKP", 4).at(2)), 0);
+  const Bytes b = table_with("DWKP", 2, 1);
+  expect_refused(run_kind(kGragg, {{"novek.axt", b}}), "novek.axt",
+                 "entry 2 of its table 'DWKP' holds '1', a place on the Data Work file, where this program does not "
+                 "update coefficient 2",
+                 "E-Unexpected DWKP", "Gragg");
+  for (const Kind& kind : {kDataOnly, kJohansen})
+    testing::expect_same_outputs(run_kind(kind, {{"novek.axt", b}}), undamaged(kind), kind.name);
 }
 
 // ---- refusals that came late ----
@@ -295,21 +289,15 @@ TEST(StatementFileRecords, AnUpdateBeforeAnyFileOfTheExtrapolatedStreamIsRefused
   EXPECT_GT(damaged, 0);
 }
 
-// The initial-data letter (INITLT) of a data statement, where the
-// program's routines fix it: the first READ of the data phase read at the
-// first step ("y") made "n", the first READ of a coefficient a
-// formula(initial) computes ("n") made "y", and the first update-mode
-// WRITE made "n" (formula(initial) data, which this program does not
-// save): refused before the run computes, naming the Statement file.
-TEST(StatementFileRecords, AnInitialDataLetterTheRoutinesFixMadeAnotherIsRefused) {
+// The initial-data letter (INITLT) of a READ, which the program's
+// routines fix: the first READ of the data phase read at the first step
+// ("y") made "n", the first READ of a coefficient a formula(initial)
+// computes ("n") made "y": refused before the run computes, naming the
+// Statement file.
+TEST(StatementFileRecords, AnInitialDataLetterOfAReadMadeAnotherIsRefused) {
   const Bytes good = example_input("novek.axs");
-  const auto rs = testing::framed_records(good);
-  size_t budx = 0;
-  for (size_t k = 0; k < rs.size() && budx == 0; ++k)
-    if (testing::holds_text(good, rs[k], "BUDX")) budx = rs[k].at;
-  ASSERT_NE(budx, 0u);
   // The offset of the letter in a main record: 46 bytes after the
-  // argument sets (which begin at byte 13); the update flag just before it.
+  // argument sets (which begin at byte 13).
   const auto letter_at = [&](const testing::DataStatementRecords& d) {
     return d.main + 59 + 4 * static_cast<size_t>(i4(&good[d.main + 9]));
   };
@@ -318,22 +306,18 @@ TEST(StatementFileRecords, AnInitialDataLetterTheRoutinesFixMadeAnotherIsRefused
     size_t at = 0;
     int32_t igno = 0;
     char letter = ' ';
-    bool update = false;
   };
-  Damage read_y, read_n, update;
+  Damage read_y, read_n;
   for (const testing::DataStatementRecords& d : testing::data_statement_records(good)) {
     const size_t at = letter_at(d);
-    const bool updates = i4(&good[at - 4]) != 0;
     if (d.kind == "rd" && good[at] == 'y' && read_y.at == 0) read_y = {at, d.igno, 'n'};
     if (d.kind == "rd" && good[at] == 'n' && read_n.at == 0) read_n = {at, d.igno, 'y'};
-    if (d.kind == "wr" && updates && d.main < budx && update.at == 0) update = {at, d.igno, 'n', true};
   }
-  for (const Damage& d : {read_y, read_n, update}) {
+  for (const Damage& d : {read_y, read_n}) {
     ASSERT_NE(d.at, 0u);
     Bytes b = good;
     b[d.at] = static_cast<unsigned char>(d.letter);
     for (const Kind& kind : {kDataOnly, kJohansen, kGragg}) {
-      if (d.update && kind.name == std::string("data-only")) continue;
       const std::string shown = "statement " + std::to_string(d.igno) + ", INITLT made " + d.letter + ", " + kind.name;
       expect_refused(run_kind(kind, {{"novek.axs", b}}), "novek.axs",
                      "statement " + std::to_string(d.igno) + " of it holds '" + d.letter +
