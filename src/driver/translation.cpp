@@ -31,8 +31,10 @@ struct HeadValue {
 
 // The head of this program's translation. Not held: b1 (the size of the
 // subset-map store, which follows the set sizes the translation was given),
-// b2 (a count the extra-statement parser takes as it stands), and the
-// values nothing reads (the rest of B1, B2, E1, f6, f14, f15 and h5).
+// b2 (a count the extra-statement parser takes as it stands), f17 (which
+// lets the Command file's extra statements be carried out or refuses
+// them), and the values nothing reads (the rest of B1, B2, E1, f6, f14,
+// f15 and h5).
 constexpr HeadValue kHead[] = {
     {"BENF", "B1", 9, 301, "the number of condensed variables"},
     {"BENF", "B1", 11, 356, "the number of variables of the Solution file"},
@@ -52,7 +54,6 @@ constexpr HeadValue kHead[] = {
     {"BPNF", "F1", 12, 0, "the program sets no data by formulas whose updates are saved"},
     {"BPNF", "F1", 13, 0, "the program has no low-memory option UCS"},
     {"BPNF", "F1", 16, 1, "the program checks its assertions"},
-    {"BPNF", "F1", 17, 1, "the program carries out extra statements"},
     {"BPNF", "F2", 1, kNumCoefficients, "the number of coefficients"},
     {"BPNF", "F2", 2, kNumVariables, "the number of variables"},
     {"BPNF", "F2", 3, 323, "the number of equations"},

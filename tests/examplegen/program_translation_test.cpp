@@ -102,7 +102,8 @@ unsigned char* head_values(Bytes& b, const std::string& key) {
 // which of them (from 1) say what the program can do or count its model.
 // Not among them: b1, the size of the subset-map store, which follows the
 // sizes of the sets; b2, which the extra-statement parser takes as it
-// stands; and every value nothing reads.
+// stands; f17, which allows or refuses the extra statements (the driver's
+// tests); and every value nothing reads.
 struct HeadRecord {
   const char* key;
   const char* marker;
@@ -115,7 +116,7 @@ const HeadRecord kHeadRecords[] = {
     {"B2  ", "BENF", 5, {}, {1, 2, 3, 4, 5}},
     {"B3  ", "BENF", 3, {1, 2, 3}, {}},
     {"E1  ", "RXEN", 8, {}, {1, 2, 3, 4, 5, 6, 7, 8}},
-    {"F1  ", "BPNF", 17, {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 16, 17}, {6, 14, 15}},
+    {"F1  ", "BPNF", 17, {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 16}, {6, 14, 15}},
     {"F2  ", "BPNF", 14, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {}},
     {"F3  ", "BPNF", 5, {1, 2, 3, 4}, {5}},
 };
