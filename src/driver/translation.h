@@ -21,7 +21,8 @@ namespace novek::driver {
 // The head A of the Auxiliary Statement file on AXSUN against the head
 // this program's translation wrote. The values a translation of this model
 // may choose otherwise (the size of the subset-map store, the count given
-// to the extra-statement parser) and those nothing reads are left alone.
+// to the extra-statement parser) and those nothing reads are left alone;
+// a head of another count of coefficients is another model's.
 // ERRMES "E-Statement file head not of this program".
 void check_statement_head(const AuxStatementHead& A, int32_t AXSUN, std::string& ERRMES);
 

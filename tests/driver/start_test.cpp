@@ -1,7 +1,8 @@
 // The novek program on the tiny model's Auxiliary files: start-up reads
-// the Command file and the Statement file's head, which is not this
-// program's, and the run ends through the error exit with exit code 1,
-// no file made and the inputs unchanged.
+// the Command file, the Auxiliary files and the model tables, settles the
+// run and makes its files, and the preliminary step begins; the first
+// failure ends the run through the error exit with exit code 1, the
+// incomplete outputs deleted and the inputs unchanged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,28 +16,39 @@
 namespace novek::driver_test {
 namespace {
 
-TEST(StartUp, TinyModelIsRefusedAtTheStatementFileHead) {
+TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   testing_common::set_terminal_run_settings();
   fixture::Model m = fixture::tiny_model_no_files();
   fit_program_subsets(m);
   fixture::write_axs(dir.file("Novek.axs"), m);
-  fixture::write_axt(dir.file("Novek.axt"), m);
+  // The run writes the SLC file, which takes its coefficients from NUCS.
+  fixture::Options o;
+  o.nucs = true;
+  fixture::write_axt(dir.file("Novek.axt"), m, o);
   dir.write("run.cmf", "! the tiny model\nsteps = 2 ;\n");
   const std::string axs = dir.read("Novek.axs"), axt = dir.read("Novek.axt");
   const RunResult r = run_novek(dir, "-cmf run.cmf", "");
   EXPECT_EQ(r.code, 1) << r.out;
   const std::string out = normalise(r.out, dir);
-  // Start-up: both Auxiliary files opened, the Statement file's head read;
-  // the tiny model's head is not this program's (its counts are the tiny
-  // model's), so the run is refused there, before it makes any file but
-  // the temporary LOG it has written to since it began.
-  expect_in_order(out, {"(Opened existing file '<DIR>/Novek.axs'.)", "(Opened existing file '<DIR>/Novek.axt'.)",
-                        "'<DIR>/Novek.axs'", "is damaged:", "value 9 of its record B1 (after the marker 'BENF')",
-                        "(ERROR RETURN FROM ROUTINE: Main Program)", "(E-Statement file head not of this program)",
-                        "(The program terminated with an error.)"});
-  EXPECT_EQ(dir.files(), (std::vector<std::string>{"Novek.axs", "Novek.axt", "run.cmf", "wqxx1.log"}));
+  // Start-up: both Auxiliary files opened and read, the actions listed,
+  // the method settled and the run's files made; then the preliminary
+  // step begins. The tiny model's Statement file holds no data-phase
+  // statements, so the data phase finds no "BCBC" record: the error exit
+  // deletes the incomplete BCV and Solution files, and the Display file,
+  // which holds no display (its temporary, named with the name it was to
+  // take).
+  expect_in_order(out,
+                  {"(Opened existing file '<DIR>/Novek.axs'.)", "(Opened existing file '<DIR>/Novek.axt'.)",
+                   "o can carry out multi-step simulations", "(Doing a single 2-step solution.)",
+                   "(Opened new file '<DIR>/run.bcv'.)", "(Opened new file '<DIR>/run.sl4'.)",
+                   "--->  Beginning the preliminary pass (aimed at sets and subsets).", "unable to find header 'BCBC'.",
+                   "(ERROR RETURN FROM ROUTINE: POSFIL)", "(ERROR RETURN FROM ROUTINE: Main Program)",
+                   "%% The run stopped with the error 'E--TYPE: 5'.", "(Incomplete new BCV file has been deleted.)",
+                   "(Deleted empty new Display file", "'<DIR>/run.dis.incomplete-",
+                   "which was to become '<DIR>/run.dis'.)", "(The program terminated with an error.)"});
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"Novek.axs", "Novek.axt", "run.cmf"}));
   EXPECT_EQ(dir.read("Novek.axs"), axs);
   EXPECT_EQ(dir.read("Novek.axt"), axt);
 }

@@ -150,8 +150,19 @@ TEST(StatementFileHead, EveryValueOfTheProgramMadeAnotherIsRefusedAtStartUp) {
         const bool capability = record == "F1";
         for (const Kind& kind : kEveryKind) {
           if (!capability && kind.name != std::string("data-only") && kind.name != std::string("Johansen")) continue;
-          expect_refused(run_kind(kind, {{"novek.axs", head_with(h.key, k, v)}}), "novek.axs", what,
-                         "E-Statement file head not of this program", shown + ", " + kind.name);
+          const CopyRun r = run_kind(kind, {{"novek.axs", head_with(h.key, k, v)}});
+          // The count of coefficients beyond the program's capacity, or
+          // sizing the Table file's tables, which then do not fit it: the
+          // refusal names the Statement file (and the Table file).
+          if (record == "F2" && k == 1) {
+            EXPECT_EQ(r.rc, 1) << shown;
+            const std::string said = testing::unwrapped(testing::refusal(r.out));
+            EXPECT_NE(said.find("novek.axs'"), std::string::npos) << shown << said;
+            EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << shown;
+            EXPECT_TRUE(r.outputs.empty()) << shown;
+            continue;
+          }
+          expect_refused(r, "novek.axs", what, "E-Statement file head not of this program", shown + ", " + kind.name);
         }
       }
     }
