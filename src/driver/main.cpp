@@ -17,6 +17,7 @@
 #include "driver/needs.h"
 #include "driver/services.h"
 #include "driver/startup.h"
+#include "driver/translation.h"
 #include "closure_shocks/shocks.h"
 #include "closure_shocks/subtotals.h"
 #include "generated/formulas/arguments.h"
@@ -80,7 +81,12 @@ int main(int argc, char** argv) {
     novek::KMCSBT(R.sw.USECMF, DOSIM, novek::WQCM, S.OPT.debug, NSUBTO, E);
   };
   // The Table file against what this program's own routines fix of it.
-  hooks.check_tables = [](std::string& E) { novek::fm::check_translation(novek::driver::model_tables(), E); };
+  hooks.check_tables = [](std::string& E) {
+    novek::fm::check_translation(novek::driver::model_tables(), E);
+    if (!novek::is_error(E)) novek::driver::check_translated_tables(novek::driver::model_tables(), E);
+  };
+  // The Statement file's head against this program's translation.
+  hooks.check_head = novek::driver::check_statement_head;
   // Memory that cannot be had ends the run through the error exit, with
   // what was asked for (each phase of a step names itself).
   using novek::driver::within_memory;

@@ -137,8 +137,13 @@ bool nucs_within_coefficients(int32_t AXTUN, int32_t NUMCS, std::string& ERRMES)
   }
   restore_echo(echo, ERRMES);
   if (err(ERRMES)) return false;
-  // A file without the count: the writing of the part reports it.
-  if (found == 0) return true;
+  // The SLC file's part of the coefficients needs the count: a file
+  // without it is refused now, not when the part is written.
+  if (found == 0) {
+    damaged_unit_file(AXTUN, "it has no table 'NUCS', the count of the coefficients the SLC file takes");
+    ERRMES = "E-NUCS not found";
+    return false;
+  }
   if (nucs[0] >= 0 && nucs[0] <= NUMCS) return true;
   damaged_unit_file(AXTUN, "its count 'NUCS' of the coefficients is " + std::to_string(nucs[0]) + " where the model has " +
                                std::to_string(NUMCS));

@@ -38,10 +38,9 @@ void KMWACV(std::string_view ACT, const AcvSettings& A, const SlcFile& S, const 
 
 // Before a run that writes the SLC file computes anything: the count NUCS
 // of the Auxiliary Table file on AXTUN, the part's coefficients 1 to NUCS,
-// must lie in 0 to the model's NUMCS. False after a " %% " message naming
-// the file (ERRMES "E-NUCS outside the coefficient tables") or the read's
-// own failure; true, as for a count in range, when the file holds no NUCS
-// (the writing of the part then reports that).
+// must be on the file and lie in 0 to the model's NUMCS. False after a
+// " %% " message naming the file (ERRMES "E-NUCS not found", "E-NUCS
+// outside the coefficient tables") or the read's own failure.
 bool nucs_within_coefficients(int32_t AXTUN, int32_t NUMCS, std::string& ERRMES);
 
 // Long name of the map of subset I, of small set SMALL and big set BIG.

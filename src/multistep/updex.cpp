@@ -365,7 +365,9 @@ struct State {
   bool wr() {
     const bool pending = cv;
     cv = false;
-    if (fltype != 'h' && fltype != 't') return fail("E-Unexpected WRFLTP");
+    // Only a record that starts a file gives the form its updates take.
+    if (fltype != 'h' && fltype != 't')
+      return damaged("its update stream has an update before any record starts a file", "E-Unexpected WRFLTP");
     char wtype = fltype;
     StmtRecord r;
     if (!read(r, 13)) return false;

@@ -23,7 +23,10 @@ TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
   fixture::Model m = fixture::tiny_model_no_files();
   fit_program_translation(m);
   fixture::write_axs(dir.file("Novek.axs"), m);
-  fixture::write_axt(dir.file("Novek.axt"), m);
+  // The run writes the SLC file, which takes its coefficients from NUCS.
+  fixture::Options o;
+  o.nucs = true;
+  fixture::write_axt(dir.file("Novek.axt"), m, o);
   dir.write("run.cmf", "! the tiny model\nsteps = 2 ;\n");
   const std::string axs = dir.read("Novek.axs"), axt = dir.read("Novek.axt");
   const RunResult r = run_novek(dir, "-cmf run.cmf", "");

@@ -58,7 +58,10 @@ void write_run(const TempDir& dir, const std::string& statement) {
   fixture::Model m = fixture::tiny_model();
   fit_program_translation(m);
   fixture::write_axs(dir.file("Novek.axs"), m);
-  fixture::write_axt(dir.file("Novek.axt"), m);
+  // The run writes the SLC file, which takes its coefficients from NUCS.
+  fixture::Options o;
+  o.nucs = true;
+  fixture::write_axt(dir.file("Novek.axt"), m, o);
   const int32_t u = fixture::open_binary(dir.file("base.har"), true);
   const float v1[2] = {1.5f, 2.5f};
   std::string e;

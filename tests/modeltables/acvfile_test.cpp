@@ -179,16 +179,23 @@ TEST_F(Acv, Errors) {
 // A run that writes the SLC file checks the Table file's NUCS before it
 // computes anything: the part holds the coefficients 1 to NUCS, so any
 // count from none to every coefficient is taken, and a count beyond the
-// coefficients or below none is refused naming the file.
+// coefficients or below none, or none on the file, is refused naming the
+// file.
 TEST_F(Acv, NucsOutsideTheCoefficientsIsRefusedNamingTheFile) {
   std::string e;
-  // A Table file without the count is left to the writing of the part.
+  // A Table file without the count: the part cannot be written.
   const int32_t none = open_binary("nonucs.axt", true);
   const int32_t other[1] = {3};
   PUTIM(none, "DWKP", other, 1, 1, 1, 1, "DWKP", e);
   ASSERT_EQ(e, "");
-  EXPECT_TRUE(nucs_within_coefficients(none, T.NUMCS, e)) << e;
-  EXPECT_EQ(e, "");
+  {
+    Capture cap;
+    EXPECT_FALSE(nucs_within_coefficients(none, T.NUMCS, e));
+    EXPECT_EQ(e, "E-NUCS not found");
+    EXPECT_NE(novek::testing::unwrapped(cap.text()).find("nonucs.axt' is damaged: it has no table 'NUCS'"), std::string::npos)
+        << cap.text();
+  }
+  e.clear();
   for (const int32_t n : {55, 54, 2, 0}) {
     SCOPED_TRACE(n);
     set_nucs(n);

@@ -237,7 +237,9 @@ void RDTMDT(int32_t unit, const std::string& filtyp, const std::string& header, 
   longname = "?";
   if (!forty) return raise_internal(N, "E-Unexpected TMDATE length", ERRMES);
   if (filtyp == "unformatted") {
-    PSFILS(unit, header, found, ERRMES);
+    // The header in any letter case, as the array readers find it.
+    std::string got;
+    PSFIL2(unit, header, 1, 0, found, got, ERRMES);
     if (err(ERRMES)) return PERET(N);
     if (found == 0) return;
     // Back to the header record, so that the reader finds it at once.
