@@ -61,6 +61,23 @@ inline const std::vector<unsigned char>& example_input(const std::string& name) 
   return it->second;
 }
 
+// The Command file TEXT without its lines that start with any of DROP,
+// with MORE added at its end.
+inline std::string edited_command_file(const std::string& text, const std::vector<std::string>& drop,
+                                       const std::string& more) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    bool keep = true;
+    for (const std::string& d : drop) keep = keep && line.compare(0, d.size(), d) != 0;
+    if (keep) out += line + "\n";
+    at = end + 1;
+  }
+  return out + more;
+}
+
 // B with every occurrence of the folder DIR, every time of day
 // ("hh:mm:ss") and every date ("dd-MON-yyyy") masked, the length kept.
 inline std::vector<unsigned char> masked_output(std::vector<unsigned char> b, const std::string& dir) {

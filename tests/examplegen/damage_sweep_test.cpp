@@ -68,22 +68,6 @@ constexpr int kKindCount = static_cast<int>(std::size(kKinds));
 std::string text_of(const Bytes& b) { return std::string(b.begin(), b.end()); }
 Bytes bytes_of(const std::string& t) { return Bytes(t.begin(), t.end()); }
 
-// The Command file TEXT without its lines that start with any of DROP,
-// with MORE added at its end.
-std::string edited(const std::string& text, const std::vector<std::string>& drop, const std::string& more) {
-  std::string out;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    bool keep = true;
-    for (const std::string& d : drop) keep = keep && line.compare(0, d.size(), d) != 0;
-    if (keep) out += line + "\n";
-    at = end + 1;
-  }
-  return out + more;
-}
-
 // The folder of the sweep's inputs, made once: the example's (its Gragg
 // run of 2 and 4 steps without automatic accuracy), the Command files of
 // the kinds of run, and the Equations and BCV file "eqs" of a one-step
@@ -104,13 +88,14 @@ const TempDir& sweep_folder() {
   put_bytes(dir.file("nud.cmf"), bytes_of(two + "NUD = yes ;\n"));
   // The equations alone: no updated file, Solution file or subtotals.
   put_bytes(dir.file("eqonly.cmf"),
-            bytes_of(edited(johansen, {"updated file", "solution file", "subtotal", "extrapolation accuracy"},
-                            "simulation = no ;\nequations file = eqonly ;\n")));
+            bytes_of(testing::edited_command_file(
+                johansen, {"updated file", "solution file", "subtotal", "extrapolation accuracy"},
+                "simulation = no ;\nequations file = eqonly ;\n")));
   put_bytes(dir.file("onestep.cmf"), bytes_of(johansen + "equations file = eqs ;\nbcv file = eqs ;\n"));
   // Subtotals are not taken with existing Equations and BCV files.
   put_bytes(dir.file("fromeqs.cmf"),
-            bytes_of(edited(text_of(file_bytes(dir.file("euler.cmf"))), {"subtotal"},
-                            "use equations file eqs ;\nuse bcv file eqs ;\n")));
+            bytes_of(testing::edited_command_file(text_of(file_bytes(dir.file("euler.cmf"))), {"subtotal"},
+                                                  "use equations file eqs ;\nuse bcv file eqs ;\n")));
   TempDir one;
   for (const char* f : testing::kExampleInputs) put_bytes(one.file(f), file_bytes(dir.file(f)));
   put_bytes(one.file("onestep.cmf"), file_bytes(dir.file("onestep.cmf")));
@@ -191,61 +176,8 @@ struct OpenFault {
   const char* what;
   const char* kind;
 };
-const OpenFault kOpenFaults[] = {
-    {"GraggExtrapolated, novek.axt 'EQST' entry 1 (first) made 'b'",
-     "refusals after the run computed"},
-    {"GraggExtrapolated, novek.axt 'EQST' entry 323 (last) made 'y'",
-     "refusals after the run computed"},
-    {"GraggTwoSteps, novek.axt 'EQST' entry 1 (first) made 'n'",
-     "refusals after the run computed"},
-    {"GraggTwoSteps, novek.axt 'EQST' entry 162 (middle) made 'b'",
-     "refusals after the run computed"},
-    {"Johansen, novek.axt 'EQST' entry 162 (middle) made 'Z'",
-     "refusals after the run computed"},
-    // An argument set of the Table file against the Equations and BCV
-    // files of a run from them.
-    {"FromEquationsAndBcv, novek.axt 'VSTN' entry 1 (first) made 3 (another set of its size)",
-     "exit 0 with other outputs"},
-    {"FromEquationsAndBcv, novek.axt 'CSTN' entry 308 (middle) made 2 (one more)",
-     "refusals not naming the damaged file"},
-    {"FromEquationsAndBcv, novek.axt 'CSTN' entry 616 (last) made 6 (another entry's)",
-     "refusals not naming the damaged file"},
-    // The capabilities and counts of the Statement file's head.
-    {"EquationsOnly, novek.axs 'BPNF F3 value 3' made 0",
-     "exit 0 with other outputs"},
-    {"Johansen, novek.axs 'BPNF F3 value 3' made 0",
-     "exit 0 with other outputs"},
-    {"FromEquationsAndBcv, novek.axs 'BPNF F3 value 1' made 0",
-     "refusals leaving outputs"},
-    {"GraggTwoSteps, novek.axs 'BPNF F3 value 1' made 0",
-     "refusals leaving outputs"},
-    {"FromEquationsAndBcv, novek.axs 'BPNF F2 value 3' made 0",
-     "refusals not naming the damaged file"},
-    {"FromEquationsAndBcv, novek.axs 'BPNF F3 value 1' made 0",
-     "refusals not naming the damaged file"},
-    {"GraggTwoSteps, novek.axs 'BPNF F3 value 1' made 0",
-     "refusals not naming the damaged file"},
-    {"EquationsOnly, novek.axs 'BPNF F1 value 2' made 0",
-     "under the internal-error banner"},
-    {"EquationsOnly, novek.axs 'BPNF F1 value 4' made 0",
-     "under the internal-error banner"},
-    {"FromEquationsAndBcv, novek.axs 'BPNF F1 value 2' made 0",
-     "under the internal-error banner"},
-    {"FromEquationsAndBcv, novek.axs 'BPNF F1 value 4' made 0",
-     "under the internal-error banner"},
-    {"GraggExtrapolated, novek.axs 'BPNF F1 value 3' made 0",
-     "under the internal-error banner"},
-    {"GraggTwoSteps, novek.axs 'BPNF F1 value 2' made 0",
-     "under the internal-error banner"},
-    {"GraggTwoSteps, novek.axs 'BPNF F1 value 4' made 0",
-     "under the internal-error banner"},
-    {"GraggTwoSteps, novek.axs 'BPNF F2 value 3' made 0",
-     "under the internal-error banner"},
-    {"Johansen, novek.axs 'BPNF F1 value 2' made 0",
-     "under the internal-error banner"},
-    {"Johansen, novek.axs 'BPNF F1 value 4' made 0",
-     "under the internal-error banner"},
-};
+// None at present.
+const std::vector<OpenFault> kOpenFaults;
 
 bool open_fault(const std::string& what, const std::string& kind) {
   for (const OpenFault& f : kOpenFaults)

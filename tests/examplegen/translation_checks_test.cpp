@@ -34,22 +34,6 @@ using testing::TempDir;
 std::string text_of(const Bytes& b) { return std::string(b.begin(), b.end()); }
 Bytes bytes_of(const std::string& t) { return Bytes(t.begin(), t.end()); }
 
-// The Command file TEXT without its lines that start with any of DROP,
-// with MORE added at its end.
-std::string without_lines(const std::string& text, const std::vector<std::string>& drop, const std::string& more) {
-  std::string out;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    bool keep = true;
-    for (const std::string& d : drop) keep = keep && line.compare(0, d.size(), d) != 0;
-    if (keep) out += line + "\n";
-    at = end + 1;
-  }
-  return out + more;
-}
-
 // The Equations file and BCV file "eqs" that a Johansen run of the
 // undamaged inputs writes, in a folder of their own, made once.
 const TempDir& equations_folder() {
@@ -79,16 +63,16 @@ const RunKind kKinds[] = {
     {"DataOnly", "novek.cmf", nullptr},
     {"EquationsOnly", "johansen.cmf",
      [] {
-       return without_lines(text_of(example_input("johansen.cmf")),
-                            {"updated file", "solution file", "subtotal", "extrapolation accuracy"},
-                            "simulation = no ;\nequations file = eqonly ;\n");
+       return testing::edited_command_file(text_of(example_input("johansen.cmf")),
+                                           {"updated file", "solution file", "subtotal", "extrapolation accuracy"},
+                                           "simulation = no ;\nequations file = eqonly ;\n");
      }},
     // Subtotals are not taken with existing Equations and BCV files.
     {"FromEquationsAndBcv", "euler.cmf",
      [] {
        const std::string eqs = equations_folder().file("eqs");
-       return without_lines(text_of(example_input("euler.cmf")), {"subtotal"},
-                            "use equations file " + eqs + " ;\nuse bcv file " + eqs + " ;\n");
+       return testing::edited_command_file(text_of(example_input("euler.cmf")), {"subtotal"},
+                                           "use equations file " + eqs + " ;\nuse bcv file " + eqs + " ;\n");
      }},
 };
 
