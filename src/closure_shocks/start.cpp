@@ -61,8 +61,19 @@ bool list_closure(ClosureStart& S, std::string& E) {
     }
     if (!cs::say(NI, E, " ;")) return false;
   }
-  return cs::say(NI, E, "\\n End of Closure on Command file:\\n") &&
-         cs::say(NI, E, "\\n \\%\\% E-Environment not ok for using.\\n");
+  if (!cs::say(NI, E, "\\n End of Closure on Command file:\\n")) return false;
+  // The line of the error says what to change: the counts of exogenous and
+  // endogenous components against what the model's equations require.
+  int64_t exogenous = 0;
+  for (int32_t v = 1; v <= S.NVAR; ++v) exogenous += (*S.EXPTR)[static_cast<size_t>(v - 1)];
+  const int64_t endogenous = S.NCOMP - exogenous, short_of = S.NROWS - endogenous;
+  const int64_t more = short_of > 0 ? short_of : -short_of;
+  const std::string which = short_of > 0 ? "endogenous" : "exogenous";
+  return cs::say(NI, E, "\\n \\%\\% E-Environment not ok for using: you require %t more %t.", "\\x",
+                 std::to_string(more), which) &&
+         cs::sayg(NI, E, "    (The closure has %t exogenous and %t endogenous components,",
+                  "\\n     where the model's %t equations require as many endogenous ones.)\\n", "\\x",
+                  std::to_string(exogenous), std::to_string(endogenous), std::to_string(S.NROWS), 0, 0, 0.0f, 0.0f);
 }
 
 // Reads the closure from the open file on *CLUNIT (source e, l or s).

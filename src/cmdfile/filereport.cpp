@@ -114,6 +114,13 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
     m.clear();
     note_earlier_kept(name, m);
   };
+  // An output deleted because it is incomplete: named, with the name it
+  // was to become, when the run fails (a run that ends well deletes only
+  // the outputs it has no use for).
+  auto discard = [&](int32_t unit) {
+    if (failing) note_discarded_output(host::unit_full_name(unit));
+    close(unit, false);
+  };
   if (F.axs_opened != 0) close(U.axs, true), F.axs_opened = 0;
   if (F.axt_opened != 0) close(U.axt, true), F.axt_opened = 0;
   drop(F.cwk_opened, U.cwk);
@@ -149,11 +156,11 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
   }
   if ((R.DOSIM != 0 || R.update_capability != 0) && F.solution_opened != 0) {
     if (R.closure_only != 0) {
-      close(U.solution, false);
+      discard(U.solution);
       F.solution_opened = 0;
     } else if (F.solution_complete == 0) {
       if (failing) {
-        close(U.solution, false);
+        discard(U.solution);
         F.solution_opened = 0;
       } else {
         internal("E-SLN should be kept");
@@ -182,7 +189,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
   if (F.xac_opened != 0) {
     if (F.xac_complete == 0) {
       if (R.closure_only == 0 && !failing) internal("E-SLX should be kept");
-      close(U.xac, false);
+      discard(U.xac);
     } else {
       caption(U.xac, "Extrapolation accuracy file is");
       report_label("XAC file", U.xac);
@@ -192,7 +199,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
   }
   if (U.slc_opened != 0) {
     if (U.slc_complete == 0) {
-      close(U.slc, false);
+      discard(U.slc);
     } else {
       caption(U.slc, "SLC file is");
       report_label("SLC file", U.slc);
@@ -220,7 +227,7 @@ void KMCMF(const RunEnd& R, FileFlagBlock& F, RunFileUnits& U, std::string& ERRM
   auto result = [&](int32_t& opened, int32_t complete, int32_t unit, const char* text) {
     if (opened == 0) return;
     if (complete == 0) {
-      close(unit, false);
+      discard(unit);
     } else {
       caption(unit, text);
       close(unit, true);

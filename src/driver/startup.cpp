@@ -486,12 +486,7 @@ void commit_run_outputs(std::string& E) {
 // Names the output files of a failed run that its closing did not keep:
 // the stop deletes them.
 void report_discarded_outputs() {
-  for (const std::string& name : host::staged_outputs()) {
-    std::string scratch = blanks(70);
-    note_deleted_temporary("\\%\\%Information. Deleted incomplete file", name, scratch);
-    scratch = blanks(70);
-    note_earlier_kept(name, scratch);
-  }
+  for (const std::string& name : host::staged_outputs()) note_discarded_output(name);
 }
 
 // The end of a run in error: what the closing keeps takes its final name

@@ -417,6 +417,13 @@ bool note_deleted_temporary(std::string_view CAPTION, const std::string& NAME, s
   return true;
 }
 
+void note_discarded_output(const std::string& NAME) {
+  std::string scratch = blanks(70);
+  if (!note_deleted_temporary("\\%\\%Information. Deleted incomplete file", NAME, scratch)) return;
+  scratch = blanks(70);
+  note_earlier_kept(NAME, scratch);
+}
+
 void note_deleted_own_file(std::string_view CAPTION, const std::string& NAME, std::string& ERRMES) {
   const std::string actual = host::actual_name(NAME);
   WQTO1("\\n (" + std::string(CAPTION) + " \\b'%t'.)", actual.empty() ? NAME : actual, 0, ERRMES);

@@ -85,6 +85,14 @@ void note_earlier_kept(const std::string& NAME, std::string& ERRMES);
 // written, when it is not: the file deleted is NAME itself.
 bool note_deleted_temporary(std::string_view CAPTION, const std::string& NAME, std::string& ERRMES);
 
+// An output of a failed run, of the full name NAME (taken before the close),
+// that goes, or went, with its temporary: "Deleted incomplete file" and the
+// temporary with the name it was to become, then the earlier file of that
+// name when it stands as it was. Nothing when NAME was not staged (the file
+// deleted was NAME itself). Written through scratch statuses: the run's
+// own error stays.
+void note_discarded_output(const std::string& NAME);
+
 // The line that names after CAPTION (a message piece) the file that a
 // deletion of the run's file of the full name NAME (taken before the close)
 // deletes, for a file the run made for itself, never to take NAME (the BCV

@@ -571,6 +571,12 @@ void WQSTOP(std::string& ERRMES) {
     WQTOWE('f', logunit, 'x', " ");
     WQTOWE('f', logunit, 'x', " This run ended " + std::string(trim_right(when)));
     close_on_stop(logunit, drop ? "delete" : "keep", ERRMES);
+  } else if (const int32_t cut = log_cut_short(); cut != 0) {
+    // A LOG file that could not take a line holds the run only up to it:
+    // kept as it is, and named so.
+    file_services().WQIEFN(0, cut, "Output up to the line that could not be written has been written to log file",
+                           ERRMES);
+    close_on_stop(cut, "keep", ERRMES);
   }
 
   // 13. Report file.

@@ -10,6 +10,7 @@
 
 #include "runctl/constants.h"
 #include "runctl/errors.h"
+#include "runctl/logfiles.h"
 #include "runctl/names.h"
 #include "runctl/record.h"
 #include "runctl/runcontrol.h"
@@ -233,8 +234,16 @@ class Formatter {
 };
 
 bool Formatter::write(std::string_view text, char space) {
+  const bool cut_before = log_cut_short() != 0;
   WQTOW(act_, unit_, space, text, errmes_);
-  return !is_error(errmes_);
+  if (!is_error(errmes_)) return true;
+  // The LOG file was cut short at this line, which the terminal has shown:
+  // the flush of the error does not show it again.
+  if (!cut_before && log_cut_short() != 0) {
+    if (text.data() == line_.data()) line_.clear();
+    if (line_.empty()) last_newline_ = false;
+  }
+  return false;
 }
 
 void Formatter::flush_on_error() {
@@ -531,7 +540,8 @@ void note_failed_write(int32_t unit) {
 }
 
 // Reports a failed write of WQTOW; unit < 0 stands for standard output.
-void report_write_failure(int32_t unit, int32_t iostat, std::string& ERRMES) {
+// AFTER, when given, is a line that follows the report, before its trace.
+void report_write_failure(int32_t unit, int32_t iostat, std::string& ERRMES, std::string_view after = {}) {
   note_failed_write(unit < 0 ? -1 : unit);
   if (unit < 0) {
     WQTOWE('t', 0, 'x', "  **ERROR during write to unit *");
@@ -549,12 +559,26 @@ void report_write_failure(int32_t unit, int32_t iostat, std::string& ERRMES) {
   // The file, the temporary log or the LOG file included: named in lines
   // written straight, as a message could fail on that unit again.
   if (unit >= 0) name_file_of_unit_plainly(unit);
+  if (!after.empty()) WQTOWE('t', 0, 'x', after);
   ERRMES = "E-WRITE ERROR in WQTOW ";
   PERETM("WQTOW", ERRMES);
 }
 
-// Writes to a unit after checking the line against the unit's width.
-bool write_checked(int32_t unit, char space, std::size_t n, const std::string& out, std::string& ERRMES) {
+// The LOG file on UNIT (not the temporary log, which keeps its own rule:
+// temporary_log_goes) could not take a line (STATUS): the run writes to
+// the terminal only from here on, the lines that say so included, and
+// says so once.
+void cut_log_short(int32_t unit, int32_t status, std::string& ERRMES) {
+  // It is written no more: the run's lines go to the terminal only.
+  rc::record().log_cut = unit;
+  std::string scratch;
+  WQSLOG(0, unit, 'n', scratch);
+  report_write_failure(unit, status, ERRMES,
+                       " (The LOG file takes no more lines: the run writes to the terminal only.)");
+}
+
+// Checks the line against the unit's width.
+bool fits_width(int32_t unit, char space, std::size_t n, std::string& ERRMES) {
   int32_t w = 0;
   WQWIDE(unit, w, ERRMES);
   if (is_error(ERRMES)) {
@@ -574,6 +598,14 @@ bool write_checked(int32_t unit, char space, std::size_t n, const std::string& o
     PERETM("WQTOW", ERRMES);
     return false;
   }
+  return true;
+}
+
+// Writes to a unit after checking the line against the unit's width; the
+// LOG file that could take no more is left as it is.
+bool write_checked(int32_t unit, char space, std::size_t n, const std::string& out, std::string& ERRMES) {
+  if (unit == rc::record().log_cut && unit != 0) return true;
+  if (!fits_width(unit, space, n, ERRMES)) return false;
   const int32_t st = unitio::write_line(unit, out);
   if (st != 0) {
     report_write_failure(unit, st, ERRMES);
@@ -609,6 +641,8 @@ bool take_error_message() {
 bool error_message_marked() { return g_error_message; }
 
 void pass_reported_problems() { g_error_message = false; }
+
+int32_t log_cut_short() { return rc::record().log_cut; }
 
 bool write_failed_on(int32_t UNIT) {
   const std::vector<int32_t>& f = failed_units();
@@ -656,8 +690,18 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
     // control bytes may make it longer.
     const std::string line = shown(out);
     // The LOG file gets the line before the terminal does, so a run stopped
-    // from outside has logged every line its terminal showed.
-    if ((mode == 'l' || mode == 'b') && !write_checked(logunit, SPACE, n, line, ERRMES)) return;
+    // from outside has logged every line its terminal showed. A LOG file
+    // that cannot take it is written no more, and the line goes to the
+    // terminal before the lines that say so.
+    int32_t cut_status = 0;
+    if (mode == 'l' || mode == 'b') {
+      if (!fits_width(logunit, SPACE, n, ERRMES)) return;
+      if (const int32_t st = unitio::write_line(logunit, line); st != 0) {
+        if (temporary_log_is(logunit)) return report_write_failure(logunit, st, ERRMES);
+        cut_status = st;
+        mode = 'n';
+      }
+    }
     if (mode == 'n' || mode == 'b') {
       const int32_t st = unitio::write_stdout(line);
       if (st != 0) {
@@ -669,6 +713,10 @@ void WQTOW(char ACT, int32_t UNIT, char SPACE, std::string_view LINE, std::strin
         if (g_held_terminal_status == 0) g_held_terminal_status = st;
       }
     }
+    if (cut_status != 0) {
+      cut_log_short(logunit, cut_status, ERRMES);
+      return;
+    }
   }
   if (to_unit) write_checked(UNIT, SPACE, n, out, ERRMES);
 }
@@ -678,10 +726,22 @@ void WQTOWE(char ACT, int32_t UNIT, char SPACE, std::string_view LINE) {
   const std::string out = prepared(SPACE, LINE);
   if (ACT == 't' || (ACT == 'u' && UNIT == 0)) {
     const std::string line = shown(out);
-    const char mode = rc::pos(19);
-    if ((mode == 'l' || mode == 'b') && unitio::write_line(rc::num(3), line) != 0) note_failed_write(rc::num(3));
+    char mode = rc::pos(19);
+    const int32_t logunit = rc::num(3);
+    int32_t cut_status = 0;
+    if (mode == 'l' || mode == 'b') {
+      if (const int32_t st = unitio::write_line(logunit, line); st != 0) {
+        note_failed_write(logunit);
+        if (!temporary_log_is(logunit)) cut_status = st, mode = 'n';
+      }
+    }
     if ((mode == 'n' || mode == 'b') && unitio::write_stdout(line) != 0) note_failed_write(-1);
+    if (cut_status != 0) {
+      std::string scratch;
+      cut_log_short(logunit, cut_status, scratch);
+    }
   } else if (ACT == 'f' || ACT == 'u') {
+    if (UNIT == rc::record().log_cut && UNIT != 0) return;
     if (unitio::write_line(UNIT, out) != 0) note_failed_write(UNIT);
   }
 }

@@ -67,6 +67,13 @@ void end_terminal_failure_hold(bool terminal_needed, std::string& ERRMES);
 // Whether a line could not be written to the unit (-1: standard output).
 bool write_failed_on(int32_t UNIT);
 
+// The unit of the LOG file that could not take a line, 0 while every line
+// has reached it. From that line on the LOG file is written no more and
+// the run writes to the terminal only (LOG mode "n"); the failure is
+// reported once, with a line that says so. The temporary log is not cut
+// so: a line it cannot take is reported as a failed write is.
+int32_t log_cut_short();
+
 // The width the unit manager keeps for a unit.
 void WQWIDE(int32_t UNIT, int32_t& WIDTH, std::string& ERRMES);
 

@@ -1,6 +1,7 @@
 // The run-wide record of settings behind the getters and setters of
-// runcontrol.h. Only the run-control routines, the emergency line writer
-// (LOG mode and unit) and the warning counter (integer 4) use it directly.
+// runcontrol.h. Only the run-control routines, the line writers (LOG mode
+// and unit, the LOG file cut short) and the warning counter (integer 4) use
+// it directly.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@ struct Record {
   char env_state = 'n';           // installation-directory cache: 'n' not read, 'y' read
   std::string env_dir;
   int32_t env_len = 0;
+  int32_t log_cut = 0;            // unit of the LOG file that could take no more lines, 0 for none
   Record();
 };
 

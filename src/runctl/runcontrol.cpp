@@ -99,6 +99,7 @@ void reset_run_control() {
   r.env_state = 'n';
   r.env_dir.clear();
   r.env_len = 0;
+  r.log_cut = 0;
 }
 
 void WQSREC(int32_t flag) { rc::pos(1) = flag != 0 ? 'r' : 'n'; }

@@ -146,6 +146,20 @@ TEST_F(ClosureStartTest, StatementsAloneValidAndInvalid) {
   EXPECT_NE(listing.find(" p\n q\n  1\n a\n  ;\n"), std::string::npos) << listing;
   EXPECT_NE(listing.find(" q\n  2 - 6\n t\n  ;"), std::string::npos) << listing;
   EXPECT_NE(bad.out.find("(You require 1 more exogenous.)"), std::string::npos);
+  // The line of the error says what to change: 5 exogenous (p, q's first,
+  // a) and 7 endogenous of 12 components, where 6 equations require 6
+  // endogenous.
+  EXPECT_NE(bad.out.find("  %% E-Environment not ok for using: you require 1 more exogenous.\n"
+                         "     (The closure has 5 exogenous and 7 endogenous components,\n"
+                         "      where the model's 6 equations require as many endogenous ones.)\n"),
+            std::string::npos)
+      << bad.out;
+  Start short_of(9);
+  short_of.run(cf, "exogenous p q 1 a ;\nrest endogenous ;\n");
+  EXPECT_EQ(trimmed(short_of.e), "E - Error in batch mode");
+  EXPECT_NE(short_of.out.find("  %% E-Environment not ok for using: you require 2 more endogenous.\n"),
+            std::string::npos)
+      << short_of.out;
   EXPECT_EQ(g_pdesv_calls, 0);
 }
 

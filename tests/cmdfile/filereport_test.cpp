@@ -3,6 +3,7 @@
 // last line naming the Command file, and a failed close ending the run in
 // error.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -14,9 +15,11 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cmdfile/filereport.h"
 #include "common/filelimit.h"
+#include "common/runtext.h"
 #include "host/staging.h"
 #include "support.h"
 
@@ -219,6 +222,61 @@ TEST_F(EndOfRun, FailedCloseOfAKeptFileEndsTheRunInError) {
   run(r, e);
   EXPECT_EQ(trim_right(e), "E-Output file not closed");
   EXPECT_FALSE(exists("m.iwk"));
+}
+
+// A failed run names every incomplete result it deletes with the temporary
+// that goes and the name it was to become, as it names its data files and
+// the outputs its stop deletes; a run that ends well deletes the
+// Solution and Extrapolation Accuracy files of a closure-only run without
+// a word.
+TEST_F(EndOfRun, AFailedRunNamesEveryIncompleteResultItDeletes) {
+  struct Case {
+    const char* what;
+    bool error;
+  };
+  for (const Case c : {Case{"error", true}, Case{"closure only", false}}) {
+    SCOPED_TRACE(c.what);
+    const std::string base = c.error ? "e" : "k";
+    struct rlimit now {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &now), 0);
+    const std::string out = novek::testing::output_under_file_limit(now.rlim_cur, [&] {
+      host::stage_outputs(true);
+      FileFlagBlock& F = file_flags();
+      U.solution = open(base + ".sl4");
+      F.solution_opened = 1;
+      U.xac = open(base + ".xac");
+      F.xac_opened = 1;
+      if (c.error) {
+        U.slc = open(base + ".slc");
+        U.slc_opened = 1;
+        U.smd = open(base + ".smd");
+        F.smd_opened = 1;
+        U.setup = open(base + ".stp");
+        F.setup_opened = 1;
+      }
+      RunEnd r;
+      r.DOSIM = 1;
+      r.closure_only = c.error ? 0 : 1;
+      std::string e = c.error ? fixed("E-WRITE ERROR", 70) : errmes();
+      KMCMF(r, F, U, e);
+      std::printf("\nRESULT [%s] %zu staged\n", std::string(trim_right(e)).c_str(), host::staged_outputs().size());
+    });
+    EXPECT_TRUE(contains(out, c.error ? "\nRESULT [E-WRITE ERROR] 0 staged\n" : "\nRESULT [] 0 staged\n")) << out;
+    std::vector<std::string> files = {"sl4", "xac"};
+    if (c.error) files.insert(files.end(), {"slc", "smd", "stp"});
+    for (const std::string& suffix : files) {
+      EXPECT_FALSE(exists(base + "." + suffix)) << suffix;
+      EXPECT_EQ(novek::testing::names_deleted_temporary(out, "%%Information. Deleted incomplete file",
+                                                        dir.file(base + "." + suffix)),
+                c.error)
+          << suffix << "\n" << out;
+    }
+    if (!c.error) {
+      EXPECT_FALSE(contains(out, "Deleted")) << out;
+    }
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(f.path().filename().string().find(".incomplete-"), std::string::npos) << f.path();
+  }
 }
 
 // A close that fails at the end of a run not in error (the limit on a

@@ -33,17 +33,28 @@ inline std::string unwrapped(const std::string& text) {
   return out;
 }
 
-// Whether OUT says "(CAPTION 'FINAL.incomplete-<number>', which was to
-// become 'FINAL'.)": the run deleted its temporary of the file FINAL.
-inline bool names_deleted_temporary(const std::string& out, const std::string& caption, const std::string& final) {
+// Whether OUT says LEAD "FINAL.incomplete-<number>', which was to become
+// 'FINAL'.)".
+inline bool says_deleted_temporary(const std::string& out, const std::string& lead, const std::string& final) {
   const std::string text = unwrapped(out);
-  const std::string said = "(" + caption + " '" + final + ".incomplete-";
+  const std::string said = lead + final + ".incomplete-";
   for (size_t at = text.find(said); at != std::string::npos; at = text.find(said, at + 1)) {
     const size_t digits = at + said.size(), end = text.find_first_not_of("0123456789", digits);
     const std::string rest = "', which was to become '" + final + "'.)";
     if (end != digits && end != std::string::npos && text.compare(end, rest.size(), rest) == 0) return true;
   }
   return false;
+}
+
+// Whether OUT says "(CAPTION 'FINAL.incomplete-<number>', which was to
+// become 'FINAL'.)": the run deleted its temporary of the file FINAL.
+inline bool names_deleted_temporary(const std::string& out, const std::string& caption, const std::string& final) {
+  return says_deleted_temporary(out, "(" + caption + " '", final);
+}
+
+// The same in whatever words the kind of file takes.
+inline bool names_deleted_temporary(const std::string& out, const std::string& final) {
+  return says_deleted_temporary(out, "'", final);
 }
 
 // The lines in which a run refused something: up to sixteen before the

@@ -171,6 +171,101 @@ TEST_F(TempLog, ALogFileThatCannotBeWrittenIsRefusedAndTheTemporaryLogStays) {
   }
 }
 
+// A LOG file that can take no more lines (here the limit on a file's size
+// of a forked child; a full disk refuses it alike), whichever writer meets
+// it first, is reported once: from that line on the run writes to the
+// terminal only, the line that failed included, the LOG file is written
+// no more (not even by a writer aimed at its unit), and the stop names it
+// as holding the output up to that line, never as holding the run.
+TEST_F(TempLog, ALogFileThatTakesNoMoreLinesIsReportedOnceAndTheTerminalTakesTheRest) {
+  const struct {
+    char mode;        // 'b' LOG file and terminal, 'l' LOG file only
+    bool plain;       // the first failing line is written straight (WQTOWE), else as a message
+  } cases[] = {{'b', false}, {'l', false}, {'b', true}, {'l', true}};
+  const rlim_t limit = 2000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.mode) + (c.plain ? " straight" : " message"));
+    const std::string name = dir_ + "/run.log";
+    std::filesystem::remove(name);
+    const std::string out = novek::testing::output_under_file_limit(limit, [&] {
+      std::string e;
+      int32_t lu = 0;
+      WQUNIT("new", lu, e);
+      host::OpenOptions o;
+      o.status = host::OpenStatus::new_file;
+      o.in_place = true;  // each line written out at once
+      if (host::open_unit(lu, name, o) != 0) std::printf("NOT OPENED\n");
+      WQSLOG(1, lu, c.mode, e);
+      int i = 1;
+      for (; i <= 1000 && log_cut_short() == 0; ++i) {
+        const std::string line = "line " + std::to_string(i) + std::string(20, '.');
+        if (c.plain) {
+          WQTOWE('t', 0, 'x', line);
+        } else {
+          WQTO(line, e);
+        }
+      }
+      const std::string after_cut = read("run.log");
+      const std::string failed_with = e;
+      e.clear();
+      WQTO("after the cut", e);
+      WQTOWE('t', 0, 'x', "also after the cut");
+      std::string to_unit;
+      WQTOW('f', lu, 'a', "aimed at the unit", to_unit);
+      char mode = ' ';
+      int32_t unit = 0;
+      WQLOG(mode, unit, e);
+      std::printf("\nRESULT %d %d %c [%s] [%s] [%s] %d\n", i - 1, log_cut_short() == lu, mode, failed_with.c_str(),
+                  e.c_str(), to_unit.c_str(), read("run.log") == after_cut);
+      std::fflush(stdout);
+      WQSTOP("E-WRITE ERROR in WQTOW");
+    });
+    const size_t result = out.find("\nRESULT ");
+    ASSERT_NE(result, std::string::npos) << out;
+    int failed = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + result, "\nRESULT %d", &failed), 1) << out;
+    const std::string want = " 1 n [" + std::string(c.plain ? "" : "E-WRITE ERROR in WQTOW ") + "] [] [] 1\n";
+    EXPECT_EQ(out.substr(out.find(' ', result + 8), want.size()), want) << out;
+    // One report of the failure, with the file and the system's reason.
+    EXPECT_EQ(out.find("** ERROR during write to unit number"), out.rfind("** ERROR during write to unit number"))
+        << out;
+    EXPECT_NE(out.find(std::strerror(EFBIG)), std::string::npos) << out;
+    EXPECT_NE(out.find("     '" + name + "'.)\n  (The LOG file takes no more lines: the run writes to the terminal "
+                       "only.)\n"),
+              std::string::npos)
+        << out;
+    // The terminal shows every line from the one that failed on (with the
+    // LOG file alone, none before it), each once.
+    const std::string lines = "\n" + out;
+    for (int i = 1; i <= failed; ++i) {
+      const std::string line = "\n line " + std::to_string(i) + std::string(20, '.') + "\n";
+      const size_t at = lines.find(line);
+      EXPECT_EQ(at != std::string::npos, c.mode == 'b' || i == failed) << i << "\n" << out;
+      if (at != std::string::npos) {
+        EXPECT_EQ(at, lines.rfind(line)) << i << "\n" << out;
+      }
+    }
+    EXPECT_LT(lines.find("\n line " + std::to_string(failed) + "."), lines.find("** ERROR during write")) << out;
+    EXPECT_NE(out.find("\n after the cut\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n also after the cut\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("aimed at the unit"), std::string::npos) << out;
+    // The LOG file holds the lines before the one that failed, nothing after.
+    const std::string log = read("run.log");
+    EXPECT_LE(log.size(), limit);
+    EXPECT_NE(log.find("\n line " + std::to_string(failed - 1) + std::string(20, '.') + "\n"), std::string::npos);
+    EXPECT_EQ(log.find("after the cut"), std::string::npos);
+    EXPECT_EQ(log.find("This run ended"), std::string::npos);
+    // The stop: the terminal's closing lines, the LOG file named for what it holds.
+    EXPECT_NE(out.find("  (The program terminated with an error.)\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Output has also been written"), std::string::npos) << out;
+    EXPECT_NE(out.find(" (Output up to the line that could not be written has been written to log file\n  '" + name +
+                       "'.)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("CHILD FAILED 256"), std::string::npos) << out;
+  }
+}
+
 TEST_F(TempLog, EndedWhenNoLogFileChosen) {
   std::string e;
   StdoutCapture cap;

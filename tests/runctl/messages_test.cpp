@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "common/fpmode.h"
+#include "common/tempdir.h"
+#include "files/units.h"
+#include "host/hostfile.h"
 #include "runctl/runctl.h"
 #include "support.h"
 
@@ -222,10 +225,20 @@ TEST_F(Messages, EmergencyWriterFollowsTheLogModeAndIgnoresBadLetters) {
   WQTOWE('t', 0, 'q', "never");
   WQTOWE('t', 0, 'x', "");
   std::string e;
-  WQSLOG(1, 77, 'l', e);  // LOG file only: nothing reaches standard output
+  novek::testing::TempDir dir;
+  int32_t lu = 0;
+  WQUNIT("begin", lu, e);
+  WQUNIT("new", lu, e);
+  host::OpenOptions o;
+  o.status = host::OpenStatus::new_file;
+  o.in_place = true;
+  ASSERT_EQ(host::open_unit(lu, dir.file("run.log"), o), 0);
+  WQSLOG(1, lu, 'l', e);  // LOG file only: nothing reaches standard output
   WQTOWE('t', 0, 'x', "to the log");
   WQSLOG(0, 0, 'n', e);
+  host::close_unit(lu, true);
   EXPECT_EQ(cap.lines(), (Lines{" one", "two", "  "}));
+  EXPECT_EQ(novek::testing::file_text(dir.file("run.log")), " to the log\n");
 }
 
 TEST_F(Messages, WarningCounter) {
