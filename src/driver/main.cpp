@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
     novek::fm::check_translation(novek::driver::model_tables(), E);
     if (!novek::is_error(E)) novek::driver::check_translated_tables(novek::driver::model_tables(), E);
   };
-  // The Statement file's head against this program's translation.
-  hooks.check_head = novek::driver::check_statement_head;
+  // Both Auxiliary files against this program's own translation.
+  hooks.check_translation = novek::driver::check_translation_files;
   // Memory that cannot be had ends the run through the error exit, with
   // what was asked for (each phase of a step names itself).
   using novek::driver::within_memory;
