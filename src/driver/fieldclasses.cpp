@@ -26,12 +26,19 @@ std::optional<char> letter_of(std::string_view F) {
   return F[0];
 }
 
-// An integer field: its four bytes, low byte first.
+// An integer field (of a record or an entry of an integer table): its four
+// bytes, low byte first.
 std::optional<int32_t> integer_of(std::string_view F) {
   if (F.size() != 4) return std::nullopt;
   uint32_t v = 0;
   for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(F[static_cast<size_t>(k)]);
   return static_cast<int32_t>(v);
+}
+
+// A code of two letters: two printable characters.
+bool code_of_two(std::string_view F) {
+  return F.size() == 2 && kPrintable.find(F[0]) != std::string_view::npos &&
+         kPrintable.find(F[1]) != std::string_view::npos;
 }
 
 // Only "y" counts: every other letter means "no".
@@ -71,21 +78,13 @@ bool same_statement_kind(std::string_view FOUND, std::string_view TRANSLATED) {
       if (k == a) return true;
     return false;
   };
-  auto printable = [](std::string_view k) {
-    return k.size() == 2 && kPrintable.find(k[0]) != std::string_view::npos &&
-           kPrintable.find(k[1]) != std::string_view::npos;
-  };
-  return printable(FOUND) && printable(TRANSLATED) && !acted(FOUND) && !acted(TRANSLATED);
+  return code_of_two(FOUND) && code_of_two(TRANSLATED) && !acted(FOUND) && !acted(TRANSLATED);
 }
 
 // The kind of an interpreted submatrix: "cf" the values of a coefficient,
 // any other code a constant.
 bool same_submatrix_kind(std::string_view FOUND, std::string_view TRANSLATED) {
-  auto printable = [](std::string_view k) {
-    return k.size() == 2 && kPrintable.find(k[0]) != std::string_view::npos &&
-           kPrintable.find(k[1]) != std::string_view::npos;
-  };
-  return printable(FOUND) && printable(TRANSLATED) && (FOUND == "cf") == (TRANSLATED == "cf");
+  return code_of_two(FOUND) && code_of_two(TRANSLATED) && (FOUND == "cf") == (TRANSLATED == "cf");
 }
 
 // ---- the list ----
@@ -251,8 +250,9 @@ constexpr FieldRule kRules[] = {
     {"axt", "VCWS", "", C::unused, nullptr, "which variables get space in the variable work store"},
 
     // ==== The Statement file ====
-    // Every record begins with four characters that no reader reads (the
-    // head's keys among them) where a marker's own key is not meant.
+    // Every record begins with four characters ("key") that no reader
+    // reads, the head's keys among them; only a marker's key is read, to
+    // find its section.
 
     // -- the head --
     {"axs", "head V1", "key", C::unused, nullptr, "the record's key"},
@@ -583,7 +583,7 @@ constexpr FieldRule kRules[] = {
     {"axs", "BUDX wr", "UPDMOD", C::unused, nullptr, "an unused value"},
     // "n", "f" or neither: it chooses only the long name of the array the
     // later writes give it.
-    {"axs", "BUDX wr", "INITLT", C::text, same_origin_letter, "the origin of the array's data"},
+    {"axs", "BUDX wr", "INITLT", C::text, nullptr, "the origin of the array's data"},
     {"axs", "BUDX wr", "TXOO", C::held, nullptr, "the layout of a text array"},
     {"axs", "BUDX wr", "TXSEP", C::unused, nullptr, "an unused letter"},
     {"axs", "BUDX wr", "READNO", C::held, nullptr, "the number of the READ of the data"},
