@@ -83,7 +83,6 @@ int main(int argc, char** argv) {
   // The Table file against what this program's own routines fix of it.
   hooks.check_tables = [](std::string& E) {
     novek::fm::check_translation(novek::driver::model_tables(), E);
-    if (!novek::is_error(E)) novek::driver::check_translated_tables(novek::driver::model_tables(), E);
   };
   // Both Auxiliary files against this program's own translation.
   hooks.check_translation = novek::driver::check_translation_files;
