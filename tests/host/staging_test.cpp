@@ -1808,6 +1808,56 @@ void wait_until_stamps_pass_now() {
   } while (coarse.tv_sec < now.tv_sec || (coarse.tv_sec == now.tv_sec && coarse.tv_nsec <= now.tv_nsec));
 }
 
+// The file that stood under a name before the run began is the one the
+// run first sees there; whatever its status becomes while the run works
+// (a user's touch, chmod or added link), it is still that file when the
+// run fails, and the file kept replaces it. Another file put under the
+// name meanwhile is not replaced: it stays and the run's own is deleted.
+TEST_F(Staging, AFileKeptReplacesTheFileTheRunFirstSawWhateverItsStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+    bool replaced;
+  };
+  const std::vector<Case> cases = {
+      {"touched", [](const std::string& n) { ASSERT_EQ(::utimensat(AT_FDCWD, n.c_str(), nullptr, 0), 0); }, true},
+      {"made read-only", [](const std::string& n) { ASSERT_EQ(::chmod(n.c_str(), 0444), 0); }, true},
+      {"given a second name", [](const std::string& n) { ASSERT_EQ(::link(n.c_str(), (n + ".2").c_str()), 0); },
+       true},
+      {"replaced by another file",
+       [](const std::string& n) {
+         put_text(n + ".other", "another\n");
+         ASSERT_EQ(::rename((n + ".other").c_str(), n.c_str()), 0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    const std::string name = d.file("x.dis");
+    // The earlier file is there before the run begins.
+    stage_outputs(false);
+    put_text(name, "earlier\n");
+    stage_outputs(true);
+    ASSERT_EQ(set_aside(name), 0);
+    ASSERT_EQ(open_unit(11, name, opts(OpenStatus::new_file)), 0);
+    ASSERT_EQ(write_line(11, "kept"), 0);
+    wait_until_stamps_pass_now();
+    ASSERT_NO_FATAL_FAILURE(c.change(name));
+    commit_when_kept(true);
+    ASSERT_EQ(close_unit(11, true), 0);
+    std::string deleted;
+    EXPECT_EQ(commit_output(name, &deleted), c.replaced ? 0 : kIoNamedMeanwhile);
+    EXPECT_EQ(file_text(name), c.replaced ? "kept\n" : "another\n");
+    EXPECT_EQ(deleted.empty(), c.replaced) << deleted;
+    commit_when_kept(false);
+    discard_outputs();
+    std::vector<std::string> left = listing(d.path());
+    std::erase(left, "x.dis.2");
+    EXPECT_EQ(left, std::vector<std::string>{"x.dis"});
+  }
+}
+
 // A failed run A keeps its four files over those of the same names that
 // run B committed (no overlap): after A had staged its files, or after A
 // began but before it staged them (a new file under the name, or one whose
