@@ -378,7 +378,8 @@ bool fail_link_calls() {
 // while it had none (the file under its name: none but MADE_WITH) and was
 // locked, is a regular file of the permissions
 // of a new file, locked, open under its name, and nothing of the second is
-// left; else the number of the first look that failed.
+// left, and one made with the mark is the one file a sweep then deletes;
+// else the number of the first look that failed.
 int made_anew_in(const TempDir& dir, unsigned made_with) {
   const std::string made = dir.file("w3540001.tmg"), taken = dir.file("taken.tmg");
   put_text(taken, "someone's\n");
@@ -416,6 +417,12 @@ int made_anew_in(const TempDir& dir, unsigned made_with) {
     code = 10;  // the open does not know the file's name
   }
   if (fd >= 0) ::close(fd);
+  // Made with the mark, and given up, it is the one file the sweep takes.
+  int marked = -1;
+  if (code == 0 && create_locked(dir.file("w3540002.tmg"), O_RDWR | O_CLOEXEC, marked, nullptr, true) != 0) code = 11;
+  if (marked >= 0) ::close(marked);
+  if (code == 0 && delete_unlocked_files(dir.path(), copy_like) != std::vector<std::string>{dir.file("w3540002.tmg")})
+    code = 12;
   return code;
 }
 
@@ -483,7 +490,8 @@ TEST(FileLock, AFileMadeAnewIsTheOneItsDescriptorWrites) {
 // and the maker's giving it its permission bits, and the maker's bits come
 // just before whatever the sweep would do to open the file up
 // (g_sweep_at_bits): the file keeps the maker's bits and its lock, and
-// stays under its name.
+// stays under its name, whatever the maker's umask (one that leaves the
+// user no write bit included).
 struct SweepAtBits {
   std::string dir;
   bool armed = true;
@@ -493,11 +501,11 @@ struct SweepAtBits {
 };
 SweepAtBits* g_sweep_at_bits = nullptr;
 
-int made_while_swept(const std::string& dir) {
-  const std::string name = dir + "/w3540001.tmg";
+int made_while_swept(const std::string& dir, mode_t umask) {
+  const std::string name = dir + "/w" + std::to_string(umask) + ".tmg";
   SweepAtBits sweep{dir};
   g_sweep_at_bits = &sweep;
-  const mode_t mask = ::umask(022);
+  const mode_t mask = ::umask(umask);
   int fd = -1;
   const int s = create_locked(name, O_RDWR | O_CLOEXEC, fd);
   ::umask(mask);
@@ -506,8 +514,13 @@ int made_while_swept(const std::string& dir) {
   if (s != 0 || fd < 0) return 1;
   if (sweep.armed) return 2;  // no bits were given
   if (::fstat(fd, &a) != 0 || ::lstat(name.c_str(), &b) != 0 || a.st_ino != b.st_ino) return 3;
-  if ((a.st_mode & 07777) != 0644) return 10 + static_cast<int>((a.st_mode >> 6) & 07) * 10 + ((a.st_mode >> 3) & 07);
-  if (lock_in_another_process(name) != kIoLockedByOther) return 4;
+  if ((a.st_mode & 07777) != (0666 & ~umask)) return 10 + static_cast<int>((a.st_mode >> 6) & 07) * 10 + ((a.st_mode >> 3) & 07);
+  // Another open's lock, a shared one (the file may be only readable).
+  const int probe = open_file(name, O_RDONLY);
+  const int l = probe < 0 ? -1 : lock_descriptor(probe);
+  if (probe >= 0) ::close(probe);
+  if (l != kIoLockedByOther) return 4;
+  ::close(fd);
   return 0;
 }
 
@@ -525,7 +538,11 @@ TEST(FileLock, ASweepNeverTakesTheBitsOfAFileBeingMadeUnderItsName) {
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
                              ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0) != 0))
       ::_exit(101);
-    ::_exit(fail_link_calls() ? made_while_swept(dir.path()) : 100);
+    if (!fail_link_calls()) ::_exit(100);
+    for (const mode_t umask : {022, 0277}) {
+      if (const int code = made_while_swept(dir.path(), umask)) ::_exit(code);
+    }
+    ::_exit(0);
   }
   int st = 0;
   ASSERT_EQ(::waitpid(pid, &st, 0), pid);

@@ -691,6 +691,9 @@ pid_t ended_process() {
 // run is making under its name and has not locked yet. What stays keeps
 // its bits.
 TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
+  // Another user's incomplete file is never deleted, for root either (who
+  // may): made so as root, else left out.
+  const bool root = ::geteuid() == 0;
   const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getppid());
   const std::string out = dir.file("out.har");
   const std::string inc = std::string(kIncompleteTag), prev = std::string(kPreviousTag);
@@ -701,6 +704,7 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
     bool named;    // in the leftovers
     std::string final_name;
     bool bare = false;  // without permission bits, as a file being made under its name before its lock
+    bool others = false;  // another user's
   } files[] = {
       {"out.har" + inc + gone, false, true, true, "out.har"},
       {"out.har" + inc + gone + "-2", false, true, true, "out.har"},
@@ -723,12 +727,17 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
       {"out.har" + inc + alive + "-2", false, false, false, "", true},
       {"out.har" + inc + gone + "-5", true, false, false, "", true},
       {"out.har" + prev + gone + "-4", true, false, false, "", true},
+      {"out.har" + inc + gone + "-6", false, !root, !root, "out.har", false, root},
+      {"wqxx5.el2" + inc + gone, false, !root, !root, "wqxx5.el2", false, root},
   };
   std::vector<int> held;
   for (const auto& f : files) {
     put_text(dir.file(f.name), f.name + "\n");
     if (f.bare) {
       ASSERT_EQ(::chmod(dir.file(f.name).c_str(), 0), 0);
+    }
+    if (f.others) {
+      ASSERT_EQ(::chown(dir.file(f.name).c_str(), 65534, 65534), 0);
     }
     if (!f.locked) continue;
     const int fd = ::open(dir.file(f.name).c_str(), O_RDWR | O_CLOEXEC);
