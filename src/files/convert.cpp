@@ -716,19 +716,6 @@ bool copy_name(const std::string& name) {
   return day >= 1 && day <= 366 && counter >= 1;
 }
 
-// Whether the first bytes of a file (SIZE of them, fewer than 8 only in a
-// shorter file) are those the copy engine writes first into a copy, or the
-// start of them (a copy whose run ended before it was written): the marker
-// and the prefix of the first record, 4 bytes long, of a length-framed
-// copy; the leading count 4 of a count-framed one.
-bool copy_head(const unsigned char* head, size_t size) {
-  static constexpr unsigned char length_framed[] = {kMarker, 4 << 2}, count_framed[] = {4, 0, 0, 0};
-  const auto starts = [&](const unsigned char* want, size_t n) {
-    return std::equal(head, head + std::min(size, n), want);
-  };
-  return starts(length_framed, sizeof length_framed) || starts(count_framed, sizeof count_framed);
-}
-
 }  // namespace
 
 bool is_temporary_copy(std::string_view NAME) {
@@ -741,10 +728,11 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
   std::string dir(trim_right(host::env_value("TEMP")));
   if (is_blank(dir)) dir = ".";
   // The first time in the run in a folder: the copies that runs which have
-  // ended left there (killed before they could delete them) go.
+  // ended left there (killed before they could delete them) go, each told
+  // by the mark its run gave it, never a file of the user's.
   static std::set<std::string> swept;
   if (trim_right(TAIL) == ".tmg" && swept.insert(host::resolved_name(dir + "/")).second) {
-    for (const std::string& gone : host::delete_unlocked_files(dir, copy_name, copy_head)) {
+    for (const std::string& gone : host::delete_unlocked_files(dir, copy_name)) {
       std::string scratch;
       WQTO1("\\n (Deleted copy \\b'%t'\\b left by a run that has ended.)", host::resolved_name(gone), 0, scratch);
     }
@@ -776,11 +764,14 @@ void WQRTLTMN(std::string_view TAIL, std::string& NAME, std::string& ERRMES) {
       return;
     }
     // The name is taken by making its file, which must not exist yet, and
-    // keeping it open and locked: the copy is written into that same file.
+    // keeping it open and locked: the copy is written into that same file,
+    // which bears the program's mark from the start, so that a later run
+    // tells it for a copy a killed run left, whatever it holds by then.
     host::OpenOptions o;
     o.status = host::OpenStatus::new_file;
     o.form = host::Form::raw;
     o.in_place = true;  // a scratch copy, removed when the program ends
+    o.marked = true;
     int s = 0;
     {
       // The copy is the run's from the instant its file exists: a stop

@@ -54,26 +54,33 @@ int lock_taken_elsewhere(int fd, bool* no_locks = nullptr);
 // ended runs left takes a file being made for one: it is made without
 // permission bits, locked, and only then given those of a new file (0666
 // less the umask). Where the system can, that is done before the file has
-// a name, and it is then linked under NAME; elsewhere it is made under
-// NAME, and a sweep that finds it without permission bits and unlocked
-// (made_unjudged) may take its lock first: this call then fails with
-// kIoLockedByOther and nothing of it is left under NAME.
-int create_locked(const std::string& name, int flags, int& fd, bool* no_locks = nullptr);
+// a name, and it is then linked under NAME, and the descriptor given is
+// always the file made; elsewhere it is made under NAME with its user's
+// write bit alone (no sweep needs to change its bits to tell its lock),
+// and a sweep that finds it so and unlocked (made_unjudged) may take its
+// lock first: this call then fails with kIoLockedByOther and nothing of it
+// is left under NAME. With MARK the file is given the mark of the files
+// this program makes for delete_unlocked_files to find, before its name
+// leads to it where the system can, else at once once it is locked (a
+// file system without extended attributes gives none).
+int create_locked(const std::string& name, int flags, int& fd, bool* no_locks = nullptr, bool mark = false);
 
 // Whether a file of the mode ST_MODE may be one that create_locked is
 // making under its name and has not locked yet: a regular file without
-// permission bits (or one a run made under the umask 0777). A sweep
-// judges it by its lock only together with the process number in its
-// name, where it has one.
+// permission bits or with its user's write bit alone (or one a run made
+// under a umask that leaves it so). A sweep judges it by its lock only
+// together with the process number in its name, where it has one.
 bool made_unjudged(unsigned st_mode);
 
 // Opens the file PATH that a sweep judges, with MODE (O_RDWR or O_RDONLY;
 // never following a link, never waiting): the descriptor, or -1 (errno
-// set). A file of this user's without permission bits, which this user
-// may not open otherwise, is given its user's bits first (through an open
-// of it, never its name), so that its lock can tell whose it is;
-// OPENED_UP says so. close_swept closes the descriptor, taking those bits
-// away again where nobody changed them meanwhile.
+// set). A file of this user's that this user may not open so and that
+// may be one being made (made_unjudged) is opened for writing alone where
+// its user's write bit allows (its lock tells whose it is; its bits are
+// never changed); one without permission bits is given its user's bits
+// first (through an open of it, never its name), so that its lock can
+// tell whose it is; OPENED_UP says so. close_swept closes the descriptor,
+// taking those bits away again where nobody changed them meanwhile.
 int open_for_sweep(const std::string& path, int mode, bool& opened_up);
 void close_swept(int fd, bool opened_up);
 
@@ -85,14 +92,14 @@ void unlock_descriptor(int fd);
 // again later and deletes at its end is its own all the while.
 int keep_unit_locked(int unit);
 
-// Deletes each regular file of the folder whose last part NAMED accepts,
-// that has one name, whose first bytes (at most 8, fewer only in a shorter
-// file) MARKED, when given, accepts as those this program writes there,
-// and whose lock no run holds (a run has ended that made it), whatever its
-// permission bits (open_for_sweep); returns their full names. Where the
-// file system keeps no locks nothing is deleted, since nothing tells whose
-// such a file is.
-std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&),
-                                               bool (*marked)(const unsigned char* head, size_t size) = nullptr);
+// Deletes each regular file of the folder whose last part NAMED accepts
+// that this program made there for this user: this user's, of one name,
+// bearing the mark create_locked gives (made under that name, that very
+// file), and whose lock no run holds (a run has ended that made it),
+// whatever its permission bits (open_for_sweep); returns their full names.
+// Another user's file is never deleted, even where this user (root) may.
+// Where the file system keeps no locks nothing is deleted, since nothing
+// tells whose such a file is.
+std::vector<std::string> delete_unlocked_files(const std::string& folder, bool (*named)(const std::string&));
 
 }  // namespace novek::host

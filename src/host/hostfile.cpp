@@ -771,7 +771,7 @@ int open_unit(int unit, const std::string& name_in, const OpenOptions& o) {
     // A file made anew is locked before its name leads to it: another
     // run's sweep never takes it for one a run that has ended left.
     t.failed = so.target == n.path ? n.key : so.target;
-    if (int s = create_locked(so.target, flags, fd)) return s;
+    if (int s = create_locked(so.target, flags, fd, nullptr, o.marked && so.target == n.path)) return s;
   } else if (fd < 0) {
     t.failed = so.target == n.path ? n.key : so.target;
     do {

@@ -177,6 +177,10 @@ struct OpenOptions {
   // staged (below): the LOG and Report files, which must show how far a
   // run got, and scratch files.
   bool in_place = false;
+  // A file created anew in place bears the mark of the files this program
+  // makes (filelock.h, create_locked), by which a later run's sweep tells
+  // it from a file of the user's.
+  bool marked = false;
 };
 
 // Connects the file to the unit. A unit that is already connected is closed

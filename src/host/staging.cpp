@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <ctime>
 #include <unistd.h>
 #include <unordered_map>
@@ -361,23 +362,56 @@ int replaceable_once_named(const std::string& key) {
 // files' status changes.
 timespec g_staging_began {};
 
+// Whether the instant T is after the run began to stage its outputs.
+bool after_run_began(const statx_timestamp& t) {
+  const timespec& b = g_staging_began;
+  return t.tv_sec > b.tv_sec || (t.tv_sec == b.tv_sec && static_cast<long>(t.tv_nsec) > b.tv_nsec);
+}
+
 // What stood under each final name when the run first looked at it (to
 // write, replace or remove it): a regular file (its device and inode
-// numbers) or none; or, once the run has given the name a file of its
-// own, that file.
+// numbers, and when it was made where the system tells) or none; or, once
+// the run has given the name a file of its own, that file. LATE: the file
+// was made after the run began (where the system does not tell when a
+// file was made: its status changed after then), so that another run may
+// have given it the name after this one began, before this first look.
 struct FirstSeen {
   bool file = false;
   dev_t dev = 0;
   ino_t ino = 0;
   bool ours = false;
+  bool born_known = false;
+  statx_timestamp born {};
+  bool late = false;
+  bool other_kind = false;  // something else than a regular file
 };
 std::unordered_map<std::string, FirstSeen> g_first_seen;
 
 // What stands under the final name KEY, as FirstSeen notes it.
 FirstSeen standing(const std::string& key, bool ours) {
-  struct stat st {};
-  if (::lstat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FirstSeen{};
-  return FirstSeen{true, st.st_dev, st.st_ino, ours};
+  struct statx sx {};
+  FirstSeen f;
+  if (::statx(AT_FDCWD, key.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return f;
+  if (!S_ISREG(sx.stx_mode)) {
+    f.other_kind = true;
+    return f;
+  }
+  f.file = true;
+  f.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  f.ino = sx.stx_ino;
+  f.ours = ours;
+  f.born_known = (sx.stx_mask & STATX_BTIME) != 0;
+  f.born = sx.stx_btime;
+  f.late = after_run_began(f.born_known ? sx.stx_btime : sx.stx_ctime);
+  return f;
+}
+
+// Whether A and B are one file: its device and inode numbers, and when it
+// was made where the system tells (a number freed and given to a new file
+// is not the file that had it).
+bool same_file(const FirstSeen& a, const FirstSeen& b) {
+  return a.file && b.file && a.dev == b.dev && a.ino == b.ino &&
+         (!a.born_known || !b.born_known || (a.born.tv_sec == b.born.tv_sec && a.born.tv_nsec == b.born.tv_nsec));
 }
 
 void first_look(const std::string& key) {
@@ -385,19 +419,19 @@ void first_look(const std::string& key) {
 }
 
 // Whether the file under the final name KEY was given that name after the
-// run began: another than the one the run first found there, or one whose
-// status has changed since the run began (as a rename that gives it the
-// name changes it), by another run's commit or keeping of its files, say.
+// run began (by another run's commit or keeping of its files, say):
+// another than the one the run first found there, or the one it found, if
+// that was made after the run began (LATE). The file the run first found
+// is never taken for one given the name meanwhile, whatever its status
+// has become since (a user's touch, chmod or added link changes it).
 // Nothing under the name is not.
 bool named_since_run_began(const std::string& key) {
-  struct stat st {};
-  if (::lstat(key.c_str(), &st) != 0) return false;
+  const FirstSeen now = standing(key, false);
+  if (!now.file) return now.other_kind;
   const auto f = g_first_seen.find(key);
-  const bool same = f != g_first_seen.end() && f->second.file && f->second.dev == st.st_dev && f->second.ino == st.st_ino;
-  if (f != g_first_seen.end() && !same) return true;
-  if (same && f->second.ours) return false;
-  const timespec& b = g_staging_began;
-  return st.st_ctim.tv_sec > b.tv_sec || (st.st_ctim.tv_sec == b.tv_sec && st.st_ctim.tv_nsec > b.tv_nsec);
+  if (f == g_first_seen.end()) return now.late;
+  if (!same_file(f->second, now)) return true;
+  return !f->second.ours && f->second.late;
 }
 
 // What runs that have ended left beside final names, found by this run.
@@ -467,7 +501,9 @@ void sweep_leftovers(const std::string& key) {
     struct stat st {};
     bool gone = m == Maker::ended && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                 (fd < 0 || still_named(path, fd));
-    if (gone && f.incomplete) gone = ::unlink(path.c_str()) == 0;
+    // Another user's file is never deleted, even where this user (root)
+    // may: nothing tells that this program made it.
+    if (gone && f.incomplete) gone = st.st_uid == ::geteuid() && ::unlink(path.c_str()) == 0;
     if (fd >= 0) close_swept(fd, opened_up);
     if (gone) g_leftovers.push_back(Leftover{path, folder + f.made_for, f.incomplete});
   }

@@ -36,7 +36,7 @@
 // Each temporary is locked from its creation until it is gone or
 // committed, and so is each second name of the commit while it is there.
 // Before the run first writes a final name, the incomplete files that
-// runs which have ended left under it are deleted, and they and the copies
+// runs which have ended left under it are deleted (this user's own only), and they and the copies
 // of earlier files such runs kept (kPreviousTag, which are left) are
 // noted for the program to name (take_leftovers); the first time in a
 // folder, so are the incomplete files of the program's scratch names
@@ -149,8 +149,9 @@ int commit_outputs(std::string* failed = nullptr);
 // later ones waits. Each name is looked at once the turn is held: a file
 // kept never replaces one that was given that name after the run began
 // (by another run's commit or keeping of its files: another file than the
-// run first found there, or one whose status changed since the run
-// began); it is deleted then, no longer staged, and the status is
+// run first found there, or the one it found, where that was made after
+// the run began; the file it found, made before, whatever its status has
+// become since); it is deleted then, no longer staged, and the status is
 // kIoNamedMeanwhile (DELETED_TEMP, when given, is set to the temporary's
 // name). Each file kept so is a step of the tests' stops, as
 // each step of commit_outputs is (the locks taken within the first one). A stop while that first one waits acts, the signals

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -235,50 +237,119 @@ TEST_F(Convert, OpenedThroughATemporaryCopy) {
   EXPECT_TRUE(cap.text().empty());
 }
 
-// The copies in TEMP that runs which have ended left (killed before they
-// deleted them, perhaps before they wrote anything, or before they gave
-// them permission bits) go when a run first makes a copy there, each
-// named; one that another open holds locked (a run still reading it)
-// stays, and so does every file the program cannot tell for one of its
-// copies: of another name (the day of no year, the counter 0), holding
-// what a copy never begins with, or of two names. The new copy stays
-// locked after it is made, while the run lives.
+// Makes, in a child process killed right after (as a run killed while it
+// holds its copies), copies in TEMP: on day 353 one of a count-framed
+// file, then on day 354 one, a name taken for a copy not yet written, and
+// five more.
+void left_by_a_killed_run(const std::string& in) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::string e, name;
+    int32_t converted = 0;
+    set_start_date(353, 2026);
+    WQCVBF(in, converted, name, e);
+    set_start_date(354, 2026);
+    for (int k = 0; k < 7 && !is_err(e); ++k) {
+      if (k == 1) {
+        WQRTLTMN(".tmg", name, e);
+      } else {
+        WQCVBF(in, converted, name, e);
+      }
+    }
+    if (is_err(e)) std::_Exit(1);
+    ::kill(::getpid(), SIGKILL);
+    std::_Exit(2);
+  }
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << "the run could not make its copies";
+}
+
+// Puts a copy of the file NAME, its bytes and extended attributes, in its
+// place under its name, as a user's copy of it would be (another file).
+void put_users_copy(const std::string& name) {
+  const Bytes bytes = file_bytes(name);
+  char list[1024];
+  const ssize_t n = ::listxattr(name.c_str(), list, sizeof list);
+  ASSERT_GE(n, 0);
+  const std::string other = name + ".copy";
+  put_bytes(other, bytes);
+  for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(list + at)) + 1) {
+    char value[512];
+    const ssize_t v = ::getxattr(name.c_str(), list + at, value, sizeof value);
+    ASSERT_GE(v, 0);
+    ASSERT_EQ(::setxattr(other.c_str(), list + at, value, static_cast<size_t>(v), 0), 0);
+  }
+  ASSERT_EQ(::rename(other.c_str(), name.c_str()), 0);
+}
+
+// The copies in TEMP that runs which have ended left (killed while they
+// held them, perhaps before they wrote anything, or without permission
+// bits) go when a run first makes a copy there, each named; one that
+// another open holds locked (a run still reading it) stays, and so does
+// every file the program cannot tell for one of its own copies: any file
+// a user put there, whatever its name and whatever it begins with (as a
+// copy, or as a Header Array file, does), a copy given a second name, one
+// moved to another copy's name, a user's copy of one, and (as root, who
+// may delete it) another user's copy. The new copy stays locked after it
+// is made, while the run lives.
 TEST_F(Convert, CopiesThatEndedRunsLeftAreDeletedTheFirstTime) {
-  const Bytes copy_start = {0xFD, 0x10, 'H', 'E', 'A', 'D', 0x14}, counted = {4, 0, 0, 0, 'H'};
+  const std::string in = dir.file("base.har");
+  put_bytes(in, count_framed({{'H', 'E', 'A', 'D'}}));
+  ASSERT_NO_FATAL_FAILURE(left_by_a_killed_run(in));
+  const bool root = ::geteuid() == 0;
+  const Bytes copy_start = {0xFD, 0x10, 'H', 'E', 'A', 'D', 0x14};
+  ASSERT_EQ(file_bytes(dir.file("w3530001.tmg")), copy_start);
+  ASSERT_EQ(file_bytes(dir.file("w3540002.tmg")), Bytes{});
+  // What users did with the copies, and files of their own.
+  ASSERT_EQ(::chmod(dir.file("w3540003.tmg").c_str(), 0), 0);
+  ASSERT_EQ(::link(dir.file("w3540004.tmg").c_str(), dir.file("second-name").c_str()), 0);
+  if (root) {
+    ASSERT_EQ(::chown(dir.file("w3540005.tmg").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(::rename(dir.file("w3540006.tmg").c_str(), dir.file("w3540009.tmg").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(put_users_copy(dir.file("w3540007.tmg")));
+  const Bytes counted = {4, 0, 0, 0, 'z', 'z'};
+  const Bytes users = {0xFD, 0x10, 'u', 's', 'e', 'r', 'd', 'a', 't', 'a', '-', 'n', 'o', 't', '-', 'a', '-', 'c',
+                       'o', 'p', 'y'};
   const struct {
     const char* name;
-    Bytes bytes;
+    Bytes bytes;  // put there by the user, when not empty or made by the killed run
     bool deleted;
-    mode_t mode = 0644;
   } files[] = {
-      {"w3530007.tmg", copy_start, true},
-      {"w3540003.tmg", {}, true},
-      {"w3540004.tmg", {0xFD}, true},
-      {"w3540005.tmg", counted, true},
-      {"w3540006.tmg", copy_start, true, 0},
-      {"w3540001.tmg", copy_start, false},  // held
+      {"w3530001.tmg", {}, true},
+      {"w3540002.tmg", {}, true},   // not written
+      {"w3540003.tmg", {}, true},   // without permission bits
+      {"w3540005.tmg", {}, !root},  // another user's
+      {"w3540001.tmg", {}, false},  // held
+      {"w3540004.tmg", {}, false},  // linked
+      {"w3540009.tmg", {}, false},  // moved
+      {"w3540007.tmg", {}, false},  // the user's copy
+      {"w0010001.tmg", users, false},
+      {"w3660010.tmg", counted, false},
+      {"w3540008.tmg", {}, false},
+      {"w3540010.tmg", copy_start, false},
       {"w2020001.tmg", {'m', 'y', '-', 'n', 'o', 't', 'e', 's'}, false},
-      {"w2020002.tmg", {0xFD, 0x11}, false},
-      {"w2020003.tmg", {4, 0, 0, 1}, false, 0},
-      {"w9990001.tmg", copy_start, false},
       {"w0000001.tmg", copy_start, false},
-      {"w3670001.tmg", copy_start, false},
-      {"w3540000.tmg", copy_start, false},
-      {"w3540007.tmg", copy_start, false},  // linked
-      {"w354001.tmg", copy_start, false},
-      {"x3540004.tmg", copy_start, false},
       {"notes.tmg", copy_start, false},
   };
+  struct Seen {
+    Bytes bytes;
+    mode_t mode;
+  };
+  std::map<std::string, Seen> before;
   for (const auto& f : files) {
-    put_bytes(dir.file(f.name), f.bytes);
-    ASSERT_EQ(::chmod(dir.file(f.name).c_str(), f.mode), 0);
+    const std::string path = dir.file(f.name);
+    if (!std::filesystem::exists(path)) put_bytes(path, f.bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << f.name;
+    before[f.name] = {file_bytes(path), static_cast<mode_t>(st.st_mode & 07777)};
   }
-  ASSERT_EQ(::link(dir.file("w3540007.tmg").c_str(), dir.file("second-name").c_str()), 0);
   const int held = ::open(dir.file("w3540001.tmg").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(host::lock_descriptor(held), 0);
-  const std::string in = dir.file("base.har");
-  put_bytes(in, count_framed({{'H', 'E', 'A', 'D'}}));
   int32_t converted = 0;
   std::string name;
   Capture cap;
@@ -291,15 +362,18 @@ TEST_F(Convert, CopiesThatEndedRunsLeftAreDeletedTheFirstTime) {
     const bool said = text.find("(Deleted copy '" + dir.file(f.name) + "' left by a run that has ended.)") !=
                       std::string::npos;
     EXPECT_EQ(said, f.deleted) << f.name << "\n" << text;
-    EXPECT_EQ(std::filesystem::exists(dir.file(f.name)), !f.deleted) << f.name;
     if (f.deleted) {
+      // Gone, or the new copy under its name.
+      if (dir.file(f.name) != trim_right(name)) {
+        EXPECT_FALSE(std::filesystem::exists(dir.file(f.name))) << f.name;
+      }
       ++deleted;
       continue;
     }
-    EXPECT_EQ(file_bytes(dir.file(f.name)), f.bytes) << f.name;
+    EXPECT_EQ(file_bytes(dir.file(f.name)), before[f.name].bytes) << f.name;
     struct stat st {};
     EXPECT_EQ(::stat(dir.file(f.name).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, f.mode) << f.name;
+    EXPECT_EQ(st.st_mode & 07777, before[f.name].mode) << f.name;
   }
   size_t deletions = 0;
   for (size_t at = text.find("(Deleted copy"); at != std::string::npos; at = text.find("(Deleted copy", at + 1))

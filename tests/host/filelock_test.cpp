@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <csignal>
 #include <cstddef>
 #include <fcntl.h>
@@ -374,10 +375,12 @@ bool fail_link_calls() {
 
 // Makes a file anew in DIR as create_locked does, and a second one over a
 // file there: 0 when the first was given its permission bits (each time)
-// while it had none and was locked, is a regular file of the permissions
+// while it had none (the file under its name: none but MADE_WITH) and was
+// locked, is a regular file of the permissions
 // of a new file, locked, open under its name, and nothing of the second is
-// left; else the number of the first look that failed.
-int made_anew_in(const TempDir& dir) {
+// left, and one made with the mark is the one file a sweep then deletes;
+// else the number of the first look that failed.
+int made_anew_in(const TempDir& dir, unsigned made_with) {
   const std::string made = dir.file("w3540001.tmg"), taken = dir.file("taken.tmg");
   put_text(taken, "someone's\n");
   std::vector<BitsGiven> given;
@@ -394,7 +397,8 @@ int made_anew_in(const TempDir& dir) {
     code = 1;
   } else if (given.empty() || given.back().dev != open_file.st_dev || given.back().ino != open_file.st_ino) {
     code = 2;
-  } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return g.before != 0; })) {
+  } else if (given.back().before != made_with ||
+             std::any_of(given.begin(), given.end() - 1, [](const BitsGiven& g) { return g.before != 0; })) {
     code = 3;
   } else if (std::any_of(given.begin(), given.end(), [](const BitsGiven& g) { return !g.locked; })) {
     code = 4;
@@ -413,6 +417,12 @@ int made_anew_in(const TempDir& dir) {
     code = 10;  // the open does not know the file's name
   }
   if (fd >= 0) ::close(fd);
+  // Made with the mark, and given up, it is the one file the sweep takes.
+  int marked = -1;
+  if (code == 0 && create_locked(dir.file("w3540002.tmg"), O_RDWR | O_CLOEXEC, marked, nullptr, true) != 0) code = 11;
+  if (marked >= 0) ::close(marked);
+  if (code == 0 && delete_unlocked_files(dir.path(), copy_like) != std::vector<std::string>{dir.file("w3540002.tmg")})
+    code = 12;
   return code;
 }
 
@@ -420,28 +430,133 @@ int made_anew_in(const TempDir& dir) {
 // is given those of a new file: made so, it is a regular file of the
 // permissions of a new file, locked, and nothing of it is left where the
 // name is taken. So it is made before it has a name, and so where the
-// system makes no link, under its name.
+// system makes no link, under its name, where it has its user's write bit
+// alone until then.
 TEST(FileLock, AFileMadeAnewIsLockedBeforeItHasPermissionBits) {
   {
     TempDir dir;
-    EXPECT_EQ(made_anew_in(dir), 0) << "made before it has a name";
+    EXPECT_EQ(made_anew_in(dir, 0), 0) << "made before it has a name";
   }
   TempDir dir;
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
-  if (pid == 0) ::_exit(fail_link_calls() ? made_anew_in(dir) : 100);
+  if (pid == 0) ::_exit(fail_link_calls() ? made_anew_in(dir, S_IWUSR) : 100);
   int st = 0;
   ASSERT_EQ(::waitpid(pid, &st, 0), pid);
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 0) << "made under its name (100: no link call could be made to fail)";
 }
 
+// The name a file made anew is being linked under, swapped for another
+// file around the reopen of that name and put back before it is looked at
+// again (g_swap_at_reopen, through the open below): the reopen opens the
+// other file.
+struct SwapAtReopen {
+  std::string name, aside, other;
+  bool swapped = false;
+};
+SwapAtReopen* g_swap_at_reopen = nullptr;
+
+// A file made anew is the one the descriptor it gives writes, even where
+// its name leads to another file at the instant it is reopened under that
+// name and back to it when the name is looked at again: the other file
+// stays as it was.
+TEST(FileLock, AFileMadeAnewIsTheOneItsDescriptorWrites) {
+  TempDir dir;
+  const std::string name = dir.file("w3540001.tmg"), other = dir.file("someone.else");
+  put_text(other, "someone's\n");
+  SwapAtReopen swap{name, dir.file("aside"), other};
+  g_swap_at_reopen = &swap;
+  int fd = -1;
+  const int s = create_locked(name, O_RDWR | O_CLOEXEC, fd);
+  g_swap_at_reopen = nullptr;
+  ASSERT_EQ(s, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(swap.swapped) << "the name was never reopened";
+  struct stat a {}, b {};
+  ASSERT_EQ(::fstat(fd, &a), 0);
+  ASSERT_EQ(::lstat(name.c_str(), &b), 0);
+  EXPECT_TRUE(a.st_dev == b.st_dev && a.st_ino == b.st_ino) << "the descriptor holds another file than the name";
+  ASSERT_EQ(::write(fd, "mine\n", 5), 5);
+  ::close(fd);
+  EXPECT_EQ(file_text(name), "mine\n");
+  EXPECT_EQ(file_text(other), "someone's\n");
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"someone.else", "w3540001.tmg"}));
+}
+
+// A sweep of a user without the rights of root meets a file being made
+// under its name (where the system makes no link) between its maker's lock
+// and the maker's giving it its permission bits, and the maker's bits come
+// just before whatever the sweep would do to open the file up
+// (g_sweep_at_bits): the file keeps the maker's bits and its lock, and
+// stays under its name, whatever the maker's umask (one that leaves the
+// user no write bit included).
+struct SweepAtBits {
+  std::string dir;
+  bool armed = true;
+  int maker_fd = -1;
+  mode_t bits = 0;
+  bool pending = false;
+};
+SweepAtBits* g_sweep_at_bits = nullptr;
+
+int made_while_swept(const std::string& dir, mode_t umask) {
+  const std::string name = dir + "/w" + std::to_string(umask) + ".tmg";
+  SweepAtBits sweep{dir};
+  g_sweep_at_bits = &sweep;
+  const mode_t mask = ::umask(umask);
+  int fd = -1;
+  const int s = create_locked(name, O_RDWR | O_CLOEXEC, fd);
+  ::umask(mask);
+  g_sweep_at_bits = nullptr;
+  struct stat a {}, b {};
+  if (s != 0 || fd < 0) return 1;
+  if (sweep.armed) return 2;  // no bits were given
+  if (::fstat(fd, &a) != 0 || ::lstat(name.c_str(), &b) != 0 || a.st_ino != b.st_ino) return 3;
+  if ((a.st_mode & 07777) != (0666 & ~umask)) return 10 + static_cast<int>((a.st_mode >> 6) & 07) * 10 + ((a.st_mode >> 3) & 07);
+  // Another open's lock, a shared one (the file may be only readable).
+  const int probe = open_file(name, O_RDONLY);
+  const int l = probe < 0 ? -1 : lock_descriptor(probe);
+  if (probe >= 0) ::close(probe);
+  if (l != kIoLockedByOther) return 4;
+  ::close(fd);
+  return 0;
+}
+
+TEST(FileLock, ASweepNeverTakesTheBitsOfAFileBeingMadeUnderItsName) {
+  TempDir dir;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
+  }
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // As the user's own process is: its /proc/self its own (a change of
+    // user takes that away).
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+                             ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0) != 0))
+      ::_exit(101);
+    if (!fail_link_calls()) ::_exit(100);
+    for (const mode_t umask : {022, 0277}) {
+      if (const int code = made_while_swept(dir.path(), umask)) ::_exit(code);
+    }
+    ::_exit(0);
+  }
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << "from 10: 10 and the bits the file was left with (its user's as tens, its group's as "
+                                   "ones), 1-4: see made_while_swept, 100: no link call could be made to fail";
+}
+
 // While other processes make file after file of the names a sweep looks
 // for, and make and delete scratch files of such names on a unit, the
 // sweep (delete_unlocked_files, over and over) deletes none of them: each
-// is locked before its name leads to it. A file of such a name that nobody
-// holds, with or without permission bits, is deleted. So it is too where
+// is locked before its name leads to it (and bears the program's mark from
+// then on). A file of such a name that the program made and nobody holds,
+// with or without permission bits, is deleted. So it is too where
 // everyone is a user without the rights of root and the makers' umask
 // 0777 gives their files no permission bits (the sweep opens them up to
 // tell their locks): each keeps its bits.
@@ -458,8 +573,12 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
       if (user && maker) ::umask(0777);
     };
     TempDir dir;
+    for (const char* f : {"ended.tmg", "bare.tmg"}) {
+      int fd = -1;
+      ASSERT_EQ(create_locked(dir.file(f), O_RDWR | O_CLOEXEC, fd, nullptr, true), 0);
+      ::close(fd);
+    }
     put_text(dir.file("ended.tmg"), "left\n");
-    put_text(dir.file("bare.tmg"), "");
     ASSERT_EQ(::chmod(dir.file("bare.tmg").c_str(), 0), 0);
     if (user) {
       for (const char* f : {"", "ended.tmg", "bare.tmg"}) ASSERT_EQ(::chown(dir.file(f).c_str(), kUser, kUser), 0);
@@ -504,13 +623,14 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
         for (int i = 0; i < kFiles && code == 0; ++i) {
           const std::string name = dir.file("w" + std::to_string(k) + "-" + std::to_string(i) + ".tmg");
           int fd = -1;
-          if (create_locked(name, O_RDWR | O_CLOEXEC, fd) != 0) code = 102;
+          if (create_locked(name, O_RDWR | O_CLOEXEC, fd, nullptr, true) != 0) code = 102;
           if (fd >= 0) mine.emplace_back(name, fd);
           // A scratch file made and deleted again on a unit: the deletion
           // finds it under its name, the sweep having left it.
           OpenOptions o;
           o.status = OpenStatus::new_file;
           o.in_place = true;
+          o.marked = true;
           const std::string scratch = dir.file("s" + std::to_string(k) + "-" + std::to_string(i) + ".tmg");
           if (code == 0 && (open_unit(10, scratch, o) != 0 || close_unit(10, false) != 0)) code = 104;
         }
@@ -562,10 +682,23 @@ TEST(FileLock, ASweepNeverDeletesAFileBeingMade) {
 }  // namespace
 }  // namespace novek::host
 
-// Notes the call for the tests that ask (g_bits_given), and makes it.
+// Notes the call for the tests that ask (g_bits_given), and makes it. The
+// first one of a file with a name that a test of a sweep at the bits asks
+// for (g_sweep_at_bits), the maker's, is held while a sweep of the folder runs, and made at the
+// sweep's first change of bits (chmod below) or after it.
 extern "C" int fchmod(int fd, mode_t mode) {
+  struct stat st {};
+  if (auto* s = novek::host::g_sweep_at_bits;
+      s != nullptr && s->armed && ::syscall(SYS_fstat, fd, &st) == 0 && st.st_nlink > 0) {
+    s->armed = false;
+    s->maker_fd = fd;
+    s->bits = mode;
+    s->pending = true;
+    novek::host::delete_unlocked_files(s->dir, novek::host::copy_like);
+    if (!s->pending) return 0;
+    s->pending = false;
+  }
   if (auto* noted = novek::host::g_bits_given) {
-    struct stat st {};
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
@@ -575,4 +708,39 @@ extern "C" int fchmod(int fd, mode_t mode) {
                       static_cast<unsigned>(mode), locked});
   }
   return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}
+
+extern "C" int chmod(const char* path, mode_t mode) {
+  if (auto* s = novek::host::g_sweep_at_bits; s != nullptr && s->pending) {
+    s->pending = false;
+    ::syscall(SYS_fchmod, s->maker_fd, s->bits);
+  }
+  return static_cast<int>(::syscall(SYS_fchmodat, AT_FDCWD, path, mode));
+}
+
+// Swaps the name for another file around its reopen when a test asks
+// (g_swap_at_reopen); every other open is made as it is.
+extern "C" int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list ap;
+    va_start(ap, flags);
+    mode = static_cast<mode_t>(va_arg(ap, int));
+    va_end(ap);
+  }
+  auto* s = novek::host::g_swap_at_reopen;
+  const bool swap = s != nullptr && !s->swapped && path == s->name && (flags & O_CREAT) == 0;
+  if (swap) {
+    s->swapped = true;
+    ::rename(s->name.c_str(), s->aside.c_str());
+    ::rename(s->other.c_str(), s->name.c_str());
+  }
+  const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+  const int e = errno;
+  if (swap) {
+    ::rename(s->name.c_str(), s->other.c_str());
+    ::rename(s->aside.c_str(), s->name.c_str());
+  }
+  errno = e;
+  return fd;
 }

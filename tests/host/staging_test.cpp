@@ -691,6 +691,9 @@ pid_t ended_process() {
 // run is making under its name and has not locked yet. What stays keeps
 // its bits.
 TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
+  // Another user's incomplete file is never deleted, for root either (who
+  // may): made so as root, else left out.
+  const bool root = ::geteuid() == 0;
   const std::string gone = std::to_string(ended_process()), alive = std::to_string(::getppid());
   const std::string out = dir.file("out.har");
   const std::string inc = std::string(kIncompleteTag), prev = std::string(kPreviousTag);
@@ -701,6 +704,7 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
     bool named;    // in the leftovers
     std::string final_name;
     bool bare = false;  // without permission bits, as a file being made under its name before its lock
+    bool others = false;  // another user's
   } files[] = {
       {"out.har" + inc + gone, false, true, true, "out.har"},
       {"out.har" + inc + gone + "-2", false, true, true, "out.har"},
@@ -723,12 +727,17 @@ TEST_F(Staging, LeftoversOfEndedRunsUnderANameAboutToBeWritten) {
       {"out.har" + inc + alive + "-2", false, false, false, "", true},
       {"out.har" + inc + gone + "-5", true, false, false, "", true},
       {"out.har" + prev + gone + "-4", true, false, false, "", true},
+      {"out.har" + inc + gone + "-6", false, !root, !root, "out.har", false, root},
+      {"wqxx5.el2" + inc + gone, false, !root, !root, "wqxx5.el2", false, root},
   };
   std::vector<int> held;
   for (const auto& f : files) {
     put_text(dir.file(f.name), f.name + "\n");
     if (f.bare) {
       ASSERT_EQ(::chmod(dir.file(f.name).c_str(), 0), 0);
+    }
+    if (f.others) {
+      ASSERT_EQ(::chown(dir.file(f.name).c_str(), 65534, 65534), 0);
     }
     if (!f.locked) continue;
     const int fd = ::open(dir.file(f.name).c_str(), O_RDWR | O_CLOEXEC);
@@ -1806,6 +1815,56 @@ void wait_until_stamps_pass_now() {
     ::usleep(1000);
     ::clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
   } while (coarse.tv_sec < now.tv_sec || (coarse.tv_sec == now.tv_sec && coarse.tv_nsec <= now.tv_nsec));
+}
+
+// The file that stood under a name before the run began is the one the
+// run first sees there; whatever its status becomes while the run works
+// (a user's touch, chmod or added link), it is still that file when the
+// run fails, and the file kept replaces it. Another file put under the
+// name meanwhile is not replaced: it stays and the run's own is deleted.
+TEST_F(Staging, AFileKeptReplacesTheFileTheRunFirstSawWhateverItsStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+    bool replaced;
+  };
+  const std::vector<Case> cases = {
+      {"touched", [](const std::string& n) { ASSERT_EQ(::utimensat(AT_FDCWD, n.c_str(), nullptr, 0), 0); }, true},
+      {"made read-only", [](const std::string& n) { ASSERT_EQ(::chmod(n.c_str(), 0444), 0); }, true},
+      {"given a second name", [](const std::string& n) { ASSERT_EQ(::link(n.c_str(), (n + ".2").c_str()), 0); },
+       true},
+      {"replaced by another file",
+       [](const std::string& n) {
+         put_text(n + ".other", "another\n");
+         ASSERT_EQ(::rename((n + ".other").c_str(), n.c_str()), 0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    const std::string name = d.file("x.dis");
+    // The earlier file is there before the run begins.
+    stage_outputs(false);
+    put_text(name, "earlier\n");
+    stage_outputs(true);
+    ASSERT_EQ(set_aside(name), 0);
+    ASSERT_EQ(open_unit(11, name, opts(OpenStatus::new_file)), 0);
+    ASSERT_EQ(write_line(11, "kept"), 0);
+    wait_until_stamps_pass_now();
+    ASSERT_NO_FATAL_FAILURE(c.change(name));
+    commit_when_kept(true);
+    ASSERT_EQ(close_unit(11, true), 0);
+    std::string deleted;
+    EXPECT_EQ(commit_output(name, &deleted), c.replaced ? 0 : kIoNamedMeanwhile);
+    EXPECT_EQ(file_text(name), c.replaced ? "kept\n" : "another\n");
+    EXPECT_EQ(deleted.empty(), c.replaced) << deleted;
+    commit_when_kept(false);
+    discard_outputs();
+    std::vector<std::string> left = listing(d.path());
+    std::erase(left, "x.dis.2");
+    EXPECT_EQ(left, std::vector<std::string>{"x.dis"});
+  }
 }
 
 // A failed run A keeps its four files over those of the same names that
