@@ -87,6 +87,20 @@ bool same_submatrix_kind(std::string_view FOUND, std::string_view TRANSLATED) {
   return code_of_two(FOUND) && code_of_two(TRANSLATED) && (FOUND == "cf") == (TRANSLATED == "cf");
 }
 
+// A set number (at least 1) means itself; every value below 1 means no
+// set.
+bool same_set_or_none(std::string_view FOUND, std::string_view TRANSLATED) {
+  const auto f = integer_of(FOUND), t = integer_of(TRANSLATED);
+  return f && t && (*f == *t || (*f < 1 && *t < 1));
+}
+
+// A text that only the text readers and writers read, in a READ or WRITE
+// of a Header Array file (as this program's READs and WRITEs all are,
+// their file form held): any text the run can show stands for another.
+bool same_unread_text(std::string_view FOUND, std::string_view TRANSLATED) {
+  return typed_text(FOUND) && typed_text(TRANSLATED);
+}
+
 // ---- the list ----
 
 constexpr FieldRule kRules[] = {
@@ -127,9 +141,10 @@ constexpr FieldRule kRules[] = {
     // the BCV file).
     {"axt", "CSNU", "", C::held, same_yes_letter, "the coefficients required at every step"},
     // Both at least 1: computed at the first step only; the extra
-    // statements read them as a mapping's sets.
-    {"axt", "CSMD", "", C::held, nullptr, "when each coefficient is computed (with CSMC)"},
-    {"axt", "CSMC", "", C::held, nullptr, "when each coefficient is computed (with CSMD)"},
+    // statements read them as a mapping's sets. Any value below 1 is no
+    // set (no mapping).
+    {"axt", "CSMD", "", C::held, same_set_or_none, "when each coefficient is computed (with CSMC)"},
+    {"axt", "CSMC", "", C::held, same_set_or_none, "when each coefficient is computed (with CSMD)"},
     // The extra statements read only whether it is 0 (a parameter).
     {"axt", "CSDI", "", C::held, same_zero_or_not, "whether each coefficient is a parameter"},
     // Labels: texts of the outputs (long names, headings), tabs and all.
@@ -369,7 +384,7 @@ constexpr FieldRule kRules[] = {
     {"axs", "rd", "UPDMOD", C::held, same_zero_or_not, "whether the statement is a WRITE of updated values"},
     // Only "y" reads the initial data.
     {"axs", "rd", "INITLT", C::held, same_yes_letter, "whether the READ is of initial data"},
-    {"axs", "rd", "TXOO", C::held, nullptr, "the order of the text read"},
+    {"axs", "rd", "TXOO", C::held, same_unread_text, "the order of the text read"},
     {"axs", "rd", "TXSEP", C::held, nullptr, "the separator of the text read"},
     {"axs", "rd", "READNO", C::held, nullptr, "the number of the READ"},
     // Only "y" is an updated coefficient.
@@ -542,7 +557,7 @@ constexpr FieldRule kRules[] = {
     // "n" (formula(initial) data, not written at the last step), "f" (data
     // read from a file, whose long name stays) or any other letter.
     {"axs", "BUPD wr", "INITLT", C::held, same_origin_letter, "the origin of the data written"},
-    {"axs", "BUPD wr", "TXOO", C::held, nullptr, "the order of the text written"},
+    {"axs", "BUPD wr", "TXOO", C::held, same_unread_text, "the order of the text written"},
     {"axs", "BUPD wr", "TXSEP", C::held, nullptr, "the separator of the text written"},
     // The long name of the data when they were read comes from this READ.
     {"axs", "BUPD wr", "READNO", C::held, nullptr, "the number of the READ of the data"},

@@ -732,10 +732,19 @@ namespace {
 // Fields of the Table file changed to values within their ranges that name
 // the wrong thing, or to other values to which every value has a meaning.
 
+int32_t int_at(const Bytes& b, size_t at) {
+  int32_t v = 0;
+  std::memcpy(&v, &b[at], 4);
+  return v;
+}
+
+void set_int(Bytes& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); }
+
 // The records of the array under header TAG: its header record, its record
 // of type and dimensions, then its data records up to the next header.
 struct TableArray {
   bool chars = false;         // "1C" strings, else "2I" integers
+  size_t width = 4;           // of an entry
   std::vector<Record> data;
 };
 
@@ -745,6 +754,8 @@ TableArray table_array(const Bytes& b, const std::string& tag) {
   for (size_t k = 0; k + 1 < rs.size(); ++k) {
     if (!holds(b, rs[k], tag)) continue;
     a.chars = std::memcmp(&b[rs[k + 1].at + 4], "1C", 2) == 0;
+    // The strings' length: the second of the dimensions after their count.
+    if (a.chars) a.width = static_cast<size_t>(int_at(b, rs[k + 1].at + 88));
     for (size_t j = k + 2; j < rs.size() && rs[j].length != 4; ++j) a.data.push_back(rs[j]);
     return a;
   }
@@ -786,6 +797,39 @@ size_t entries(const Bytes& b, const std::string& tag, size_t width) {
   for (const Record& r : a.data) n += (r.length - (a.chars ? 16 : 32)) / width;
   return n;
 }
+// The bytes of TEXT as a refusal shows them: its trailing blanks left out,
+// a control character, DEL or a byte of 0x80 or more as "\x" and two
+// hexadecimal digits.
+std::string shown(const std::string& text) {
+  std::string t = text.substr(0, text.find_last_not_of(' ') + 1), out;
+  for (const char ch : t) {
+    const auto c = static_cast<unsigned char>(ch);
+    char e[8];
+    std::snprintf(e, sizeof e, "\\x%02x", c);
+    out += c < 0x20 || c >= 0x7f ? std::string(e) : std::string(1, ch);
+  }
+  return out;
+}
+
+// What the start-up says of the Table file DAMAGED, where the first entry
+// of its table TAG that differs from the example's GOOD (the files this
+// program's translation describes) holds another value: "entry K of its
+// table 'TAG' holds 'V', where this program's translation holds 'W'".
+std::string translation_entry(const Bytes& good, const Bytes& damaged, const std::string& tag) {
+  const TableArray a = table_array(good, tag);
+  auto value = [&](const Bytes& b, size_t k) {
+    const size_t at = table_entry(b, tag, k, a.width);
+    return a.chars ? shown(std::string(b.begin() + long(at), b.begin() + long(at + a.width)))
+                   : std::to_string(int_at(b, at));
+  };
+  for (size_t k = 1; k <= entries(good, tag, a.width); ++k)
+    if (value(damaged, k) != value(good, k))
+      return "entry " + std::to_string(k) + " of its table '" + tag + "' holds '" + value(damaged, k) +
+             "', where this program's translation holds '" + value(good, k) + "'";
+  ADD_FAILURE() << "no entry of '" << tag << "' differs";
+  return "";
+}
+
 // The start in VSTN (or CSTN) of the arguments of entry K, from VNIN (CNIN).
 size_t first_argument(const Bytes& b, const std::string& counts, size_t k) {
   size_t p = 1;
@@ -793,13 +837,27 @@ size_t first_argument(const Bytes& b, const std::string& counts, size_t k) {
   return p;
 }
 
+// How a change is refused: with the start-up's comparison naming the
+// changed entry of a table, or with a text of its own; neither when the run
+// goes on.
+struct Refusal {
+  Refusal(const char* t = "") : text(t) {}
+  std::string text;
+  std::string table;
+  bool refused() const { return !text.empty() || !table.empty(); }
+};
+Refusal changed_entry_of(const char* tag) {
+  Refusal r;
+  r.table = tag;
+  return r;
+}
+
 struct TableChange {
   const char* name;
   const char* cmf;  // the run: data only, the Johansen or the Gragg simulation
-  // Changes the good Table file; the text the refusal holds, or "" when
-  // the run goes on.
+  // Changes the good Table file.
   std::function<void(Bytes&)> make;
-  const char* refusal;
+  Refusal refusal;
   // For a change the run reads as another value: that value in place of
   // the change (the run's results must be the same), or none (the same as
   // the undamaged file's).
@@ -846,11 +904,17 @@ TEST_P(TableFileReferences, AreCheckedBeforeTheRunComputes) {
   const std::string tail = run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
   EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << tail;
   EXPECT_EQ(file_bytes(dir.file("novek.axt")), damaged);
-  if (*c.refusal != 0) {
+  if (c.refusal.refused()) {
     EXPECT_EQ(run.rc, 1) << tail;
     const std::string r = unwrapped(refusal(run.out));
     EXPECT_NE(r.find("novek.axt'"), std::string::npos) << tail;
-    EXPECT_NE(r.find(c.refusal), std::string::npos) << tail;
+    if (!c.refusal.table.empty()) {
+      EXPECT_NE(r.find("novek.axt' is damaged: " + translation_entry(good, damaged, c.refusal.table)), std::string::npos)
+          << tail;
+      EXPECT_NE(run.out.find("E-Unexpected " + c.refusal.table), std::string::npos) << tail;
+    } else {
+      EXPECT_NE(r.find(c.refusal.text), std::string::npos) << tail;
+    }
     EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
     EXPECT_FALSE(std::filesystem::exists(dir.file("johansen.sl4")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("johansen-summary.har")));
@@ -905,17 +969,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A variable's levels coefficient made C00004 (over COMM x REG) for
         // a variable over the regions.
         TableChange{"LevelsCoefficientOverOtherSets", "johansen.cmf",
-                    [](Bytes& b) { set_int_entry(b, "VCLV", regional_variable(b), 4); },
-                    "table 'VCLV' holds '4', a coefficient over other sets than the variable's"},
+                    [](Bytes& b) { set_int_entry(b, "VCLV", regional_variable(b), 4); }, changed_entry_of("VCLV")},
         // A variable's set made 2 (COMM, 5 elements) where it was 1 (REG),
-        // or 3, a set of 3 elements as REG: refused against the program's
-        // own array of the variable.
+        // or 3, a set of 3 elements as REG.
         TableChange{"VariableOverAnotherSet", "johansen.cmf",
                     [](Bytes& b) { set_int_entry(b, "VSTN", first_argument(b, "VNIN", regional_variable(b)), 2); },
-                    "of its table 'VSTN' holds '2', where this program's array V"},
+                    changed_entry_of("VSTN")},
         TableChange{"VariableOverAnotherSetOfTheSameSize", "johansen.cmf",
                     [](Bytes& b) { set_int_entry(b, "VSTN", first_argument(b, "VNIN", regional_variable(b)), 3); },
-                    "of its table 'VSTN' holds '3', where this program's array V"},
+                    changed_entry_of("VSTN")},
         // A coefficient's first argument REG made COMM.
         TableChange{"CoefficientOverAnotherSet", "novek.cmf",
                     [](Bytes& b) {
@@ -923,7 +985,7 @@ INSTANTIATE_TEST_SUITE_P(
                       while (int_entry(b, "CSTN", k) != 1) ++k;
                       set_int_entry(b, "CSTN", k, 2);
                     },
-                    "of its table 'CSTN' holds '2', where this program's array C"},
+                    changed_entry_of("CSTN")},
         // The count of the coefficients the SLC file covers: fewer give an
         // SLC file of the first NUCS coefficients and the same results;
         // more are refused.
@@ -936,38 +998,42 @@ INSTANTIATE_TEST_SUITE_P(
         // (MARGCOMM in COMM) of REG, of three elements like MARGCOMM; in
         // ENDW, of five like COMM.
         TableChange{"SubsetOfAnotherSetOfItsSize", "johansen.cmf", [](Bytes& b) { set_int_entry(b, "SSLS", 1, 1); },
-                    "its subset 1 is set 'REG' (number 1) in set 'COMM' (number 2), where this program's subset 1 "
-                    "is set 'MARGCOMM' (number 3)."},
+                    changed_entry_of("SSLS")},
         TableChange{"SubsetInAnotherSetOfItsSize", "novek.cmf", [](Bytes& b) { set_int_entry(b, "SSBS", 1, 6); },
-                    "its subset 1 is set 'MARGCOMM' (number 3) in set 'ENDW' (number 6), where this program's "
-                    "subset 1 is set 'MARGCOMM' (number 3) in set 'COMM' (number 2)"},
+                    changed_entry_of("SSBS")},
         // BASEDATA (file 1) marked as not used, though READs read it.
         TableChange{"BaseDataNotUsedInADataRun", "novek.cmf", [](Bytes& b) { set_letter_entry(b, "FLSM", 1, 'n'); },
-                    "table 'RDFN' holds '1', a file that its table 'FLSM' does not mark as used"},
+                    changed_entry_of("FLSM")},
         TableChange{"BaseDataNotUsedInASimulation", "johansen.cmf",
-                    [](Bytes& b) { set_letter_entry(b, "FLSM", 1, ' '); },
-                    "table 'RDFN' holds '1', a file that its table 'FLSM' does not mark as used"},
+                    [](Bytes& b) { set_letter_entry(b, "FLSM", 1, ' '); }, changed_entry_of("FLSM")},
         // The argument pattern of the first READ given a seventh argument.
         TableChange{"ReadPatternBeyondItsCoefficient", "novek.cmf",
                     [](Bytes& b) { set_int_entry(b, "RDAG", 1 + 6 * entries(b, "RDDR", 4), 1); },
-                    "an argument beyond those of the coefficient read"},
+                    changed_entry_of("RDAG")},
         // Letters every value of which has a meaning: what only "y" marks,
-        // a blank does not; a variable neither "c" nor "b" is in neither
-        // part of the system.
+        // a blank does not, so a blank where the translation has "y" is
+        // refused and one where it has "n" reads as "n"; a variable neither
+        // "c" nor "b" is in neither part of the system, but its letter is
+        // written to the outputs as it stands.
         TableChange{"BlankCoefficientNeedReadsAsN", "johansen.cmf",
-                    [](Bytes& b) { set_letter_entry(b, "CSNU", 2, ' '); }, "",
-                    [](Bytes& b) { set_letter_entry(b, "CSNU", 2, 'n'); }},
-        TableChange{"BlankReadInitialReadsAsN", "novek.cmf", [](Bytes& b) { set_letter_entry(b, "RDIN", 1, ' '); }, "",
-                    [](Bytes& b) { set_letter_entry(b, "RDIN", 1, 'n'); }},
+                    [](Bytes& b) { set_letter_entry(b, "CSNU", 2, ' '); }, changed_entry_of("CSNU")},
+        TableChange{"BlankReadInitialReadsAsN", "novek.cmf", [](Bytes& b) { set_letter_entry(b, "RDIN", 1, ' '); },
+                    changed_entry_of("RDIN")},
+        TableChange{"BlankCoefficientNeedOfAnNReadsAsN", "johansen.cmf",
+                    [](Bytes& b) { set_letter_entry(b, "CSNU", first_letter(b, "CSNU", 'n'), ' '); }, ""},
+        TableChange{"BlankReadInitialOfAnNReadsAsN", "novek.cmf",
+                    [](Bytes& b) { set_letter_entry(b, "RDIN", first_letter(b, "RDIN", 'n'), ' '); }, ""},
         // A byte that is no letter: once read as "not y", with exit 0 and
         // other results.
         TableChange{"CoefficientNeedOfNoLetter", "johansen.cmf",
                     [](Bytes& b) { set_letter_entry(b, "CSNU", first_letter(b, "CSNU", 'y'), '\xFF'); },
-                    "holds '\\xff', which is no letter"},
+                    changed_entry_of("CSNU")},
         TableChange{"BlankVariableStatusIsOutsideTheSystem", "johansen.cmf",
-                    [](Bytes& b) { set_letter_entry(b, "VCST", first_letter(b, "VCST", 'o'), ' '); }, ""},
+                    [](Bytes& b) { set_letter_entry(b, "VCST", first_letter(b, "VCST", 'o'), ' '); },
+                    changed_entry_of("VCST")},
         // Tabulators in labels, and a mapping number below 1 on a
-        // coefficient that maps no sets.
+        // coefficient that maps no sets (0 there: any value below 1 is no
+        // set).
         TableChange{"TabulatorsInLabels", "johansen.cmf",
                     [](Bytes& b) {
                       b[table_entry(b, "CSLB", 1, 80) + 3] = '\t';
@@ -979,21 +1045,18 @@ INSTANTIATE_TEST_SUITE_P(
         // reads, or one only to hold updated values.
         TableChange{"WritesToAnOldFile", "johansen.cmf",
                     [](Bytes& b) { std::memcpy(&b[table_entry(b, "FLTP", 4, 3)], "old", 3); },
-                    "entry 4 of its table 'FLTP' holds 'old', an existing file the run reads, which entry 1 of its "
-                    "table 'WRFN' writes"},
+                    changed_entry_of("FLTP")},
         TableChange{"WritesToAFileOnlyForUpdatedValues", "johansen.cmf",
                     [](Bytes& b) { std::memcpy(&b[table_entry(b, "FLTP", 4, 3)], "wuv", 3); },
-                    "entry 4 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of "
-                    "its table 'WRFN' writes"},
+                    changed_entry_of("FLTP")},
         // An updated coefficient without a place on the Data Work file:
-        // the Gragg run takes it from there after its first step, Johansen
-        // never; any other value than 0 is a place (the memory layout
-        // numbers them).
+        // the Gragg run takes it from there after its first step, so the
+        // place is held on every kind of run; any other value than 0 is a
+        // place (the memory layout numbers them).
         TableChange{"UpdatedCoefficientWithoutADataWorkPlaceInGragg", "gragg.cmf",
-                    [](Bytes& b) { set_int_entry(b, "DWKP", first_data_work(b), 0); },
-                    "of its table 'DWKP' holds 0, no place on the Data Work file"},
+                    [](Bytes& b) { set_int_entry(b, "DWKP", first_data_work(b), 0); }, changed_entry_of("DWKP")},
         TableChange{"UpdatedCoefficientWithoutADataWorkPlaceInJohansen", "johansen.cmf",
-                    [](Bytes& b) { set_int_entry(b, "DWKP", first_data_work(b), 0); }, ""},
+                    [](Bytes& b) { set_int_entry(b, "DWKP", first_data_work(b), 0); }, changed_entry_of("DWKP")},
         TableChange{"DataWorkPlaceOfAnotherNumberInGragg", "gragg.cmf",
                     [](Bytes& b) { set_int_entry(b, "DWKP", first_data_work(b), -7); }, ""}),
     [](const ::testing::TestParamInfo<TableChange>& i) { return std::string(i.param.name); });
@@ -1042,25 +1105,20 @@ std::string run_kind_name(const ::testing::TestParamInfo<const char*>& i) {
 // updated values (the run has no name of them to read: once the
 // internal-error banner "E-AFN problem", or advice to name an updated
 // file). Each is refused naming the Table file and the entry before any
-// data file is opened, and no input changes.
+// data file is opened (by the start-up's comparison with this program's
+// translation), and no input changes.
 TEST_P(RunKind, TableFileGivingAnInputAnotherKindIsRefusedBeforeAnyFileIsOpened) {
   struct Case {
     size_t file;
     const char* kind;
-    const char* said;
-  } cases[] = {
-      {3, "new", "entry 3 of its table 'FLTP' holds 'new', a file the run writes, which entry 1 of its table 'STEF' reads"},
-      {1, "wuv", "entry 1 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 3 of its "
-                 "table 'RDFN' reads"},
-      {2, "wuv", "entry 2 of its table 'FLTP' holds 'wuv', a file only to hold updated values, which entry 1 of its "
-                 "table 'RDFN' reads"},
-  };
+  } cases[] = {{3, "new"}, {1, "wuv"}, {2, "wuv"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("file ") + std::to_string(c.file) + " made '" + c.kind + "'");
     TempDir dir;
     ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
     ASSERT_NO_FATAL_FAILURE(short_runs(dir));
-    Bytes axt = file_bytes(dir.file("novek.axt"));
+    const Bytes good = file_bytes(dir.file("novek.axt"));
+    Bytes axt = good;
     set_text_entry(axt, "FLTP", c.file, c.kind);
     put_bytes(dir.file("novek.axt"), axt);
     const std::vector<Bytes> before = inputs_of(dir);
@@ -1068,7 +1126,8 @@ TEST_P(RunKind, TableFileGivingAnInputAnotherKindIsRefusedBeforeAnyFileIsOpened)
     const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + GetParam());
     EXPECT_EQ(run.rc, 1) << run.out;
     const std::string r = unwrapped(refusal(run.out));
-    EXPECT_NE(r.find(std::string("novek.axt' is damaged: ") + c.said), std::string::npos) << run.out;
+    EXPECT_NE(r.find("novek.axt' is damaged: " + translation_entry(good, axt, "FLTP")), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("E-Unexpected FLTP"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("(Data file with logical name"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("has been replaced"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("No name has been given"), std::string::npos) << run.out;
@@ -1118,18 +1177,20 @@ std::vector<std::string> scratch_files(const TempDir& dir) {
   return found;
 }
 
-// BASESETS made a text file in the Table file (its form "t", was "h"): a
-// text data file in use, whose intermediate versions the extra row of the
-// file table carries. The sets read their names from it as from any
-// Header Array file and the run completes; whatever it made for the extra
-// row is gone at its end.
+// A text data file in use, whose intermediate versions the extra row of
+// the file table carries: an existing text file that an extra statement of
+// the Command file adds to the run's files. The run completes; whatever it
+// made for the extra row is gone at its end.
 TEST_P(RunKind, TextFileInUseLeavesNoScratchFile) {
   TempDir dir;
   ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
   ASSERT_NO_FATAL_FAILURE(short_runs(dir));
-  Bytes axt = file_bytes(dir.file("novek.axt"));
-  set_text_entry(axt, "FLFM", 3, "t");
-  put_bytes(dir.file("novek.axt"), axt);
+  const std::string values = "3 real row_order;\n1.0 2.0 3.0\n";
+  put_bytes(dir.file("xtext.txt"), Bytes(values.begin(), values.end()));
+  Bytes cmf = file_bytes(dir.file(GetParam()));
+  const std::string extra = "xfile (old, text) xtext \"xtext.txt\" ;\n";
+  cmf.insert(cmf.end(), extra.begin(), extra.end());
+  put_bytes(dir.file(GetParam()), cmf);
   const std::vector<Bytes> before = inputs_of(dir);
 
   const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + GetParam());
@@ -1137,6 +1198,7 @@ TEST_P(RunKind, TextFileInUseLeavesNoScratchFile) {
   EXPECT_EQ(scratch_files(dir), std::vector<std::string>())
       << run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
   for (size_t k = 0; k < std::size(kInputs); ++k) EXPECT_EQ(file_bytes(dir.file(kInputs[k])), before[k]) << kInputs[k];
+  EXPECT_EQ(file_bytes(dir.file("xtext.txt")), Bytes(values.begin(), values.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunKind, ::testing::Values("novek.cmf", "johansen.cmf", "gragg.cmf"), run_kind_name);
@@ -1187,14 +1249,6 @@ namespace {
 // NWHEAD (4 each), LNLEN (4), CSTP (1), CSOW, CSWKST (4 each), CNAME (12),
 // UPDMOD (4), INITLT (1), TXOO (3), TXSEP (1), READNO (4), CSUPD (1).
 using DataStatement = testing::DataStatementRecords;
-
-int32_t int_at(const Bytes& b, size_t at) {
-  int32_t v = 0;
-  std::memcpy(&v, &b[at], 4);
-  return v;
-}
-
-void set_int(Bytes& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); }
 
 const auto data_statements = testing::data_statement_records;
 
@@ -1282,54 +1336,96 @@ Change updated_flag(const std::string& kind, bool update, char from, char to) {
   };
 }
 
+// FIELD as a refusal names it, its width, and whether it is an integer.
+struct FieldShape {
+  const char* name;
+  size_t width;
+  bool integer;
+};
+FieldShape shape_of(Field f) {
+  switch (f) {
+    case Field::IGNO: return {"IGNO", 4, true};
+    case Field::CSNO: return {"CSNO", 4, true};
+    case Field::FLNO: return {"FLNO", 4, true};
+    case Field::NWFLNO: return {"NWFLNO", 4, true};
+    case Field::HEADER: return {"HEADER", 4, false};
+    case Field::CSOW: return {"CSOW", 4, true};
+    case Field::CNAME: return {"CNAME", 12, false};
+    case Field::UPDMOD: return {"UPDMOD", 4, true};
+    case Field::TXOO: return {"TXOO", 3, false};
+    case Field::READNO: return {"READNO", 4, true};
+    case Field::CSUPD: return {"CSUPD", 1, false};
+  }
+  return {"", 0, false};
+}
+
+// What the start-up says of the Statement file DAMAGED, where FIELD of a
+// data statement holds another value than in the example's GOOD (the file
+// this program's translation describes): "field F of its record R (KIND)
+// holds V, where this program's translation holds W", the records counted
+// from 1, the kind that of the statement's stream ("BUPD " for the update
+// between steps, "BUDX " for the update after extrapolation) and record
+// (" 1" for the record of its number).
+std::string translation_field(const Bytes& good, const Bytes& damaged, Field field) {
+  const FieldShape f = shape_of(field);
+  const auto rs = records(good);
+  size_t updates = rs.size(), extrapolation = rs.size();
+  for (size_t j = 0; j < rs.size(); ++j) {
+    if (holds(good, rs[j], "BUPD")) updates = j;
+    if (holds(good, rs[j], "BUDX")) extrapolation = j;
+  }
+  auto value = [&](const Bytes& b, size_t at) {
+    return f.integer ? std::to_string(int_at(b, at))
+                     : "'" + shown(std::string(b.begin() + long(at), b.begin() + long(at + f.width))) + "'";
+  };
+  for (const DataStatement& s : data_statements(good)) {
+    const size_t at = field_at(good, s, field);
+    if (std::equal(good.begin() + long(at), good.begin() + long(at + f.width), damaged.begin() + long(at))) continue;
+    size_t k = 0;
+    while (k < rs.size() && rs[k].at + rs[k].length <= at) ++k;
+    const std::string stream = k > extrapolation ? "BUDX " : k > updates ? "BUPD " : "";
+    return "field " + std::string(f.name) + " of its record " + std::to_string(k + 1) + " (" + stream + s.kind +
+           (field == Field::IGNO ? " 1" : "") + ") holds " + value(damaged, at) +
+           ", where this program's translation holds " + value(good, at);
+  }
+  ADD_FAILURE() << "no statement's " << f.name << " differs";
+  return "";
+}
+
 struct StatementDamage {
   const char* name;
   const char* cmf;
   Change change;
-  // A text of the refusal: after the file's name for a value the Statement
-  // file alone holds wrong, after both files' names for a mismatch with the
-  // Table file (either of which may be the damaged one).
-  const char* why;
-  const char* error = "E-Statement does not fit what it names";
+  Field field;  // the field changed
 };
 
 class DamagedDataStatement : public ::testing::TestWithParam<StatementDamage> {};
 
 // Each damage of a data statement's record that names another thing than
-// the record names, or holds a value the run cannot use, is refused naming
-// the Statement file, without the internal-error banner, with the error
-// text of the Report file's Error line, and before anything is computed:
-// no assertion tested, no range test made, no WRITE's file written, no
-// solution. Each of these damages once exited 0 with other results or
-// ended with the banner.
+// the record names, or holds a value the run cannot use, is refused at
+// start-up naming the Statement file, the record, the field, its value and
+// the value of this program's translation, without the internal-error
+// banner, with the error text of the Report file's Error line, and before
+// anything is computed: no assertion tested, no range test made, no
+// WRITE's file written, no solution. Each of these damages once exited 0
+// with other results or ended with the banner.
 TEST_P(DamagedDataStatement, IsRefusedNamingTheFileBeforeTheRunComputes) {
   const StatementDamage& d = GetParam();
   TempDir dir;
   ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
   ASSERT_NO_FATAL_FAILURE(short_runs(dir));
-  Bytes axs = file_bytes(dir.file("novek.axs"));
+  const Bytes good = file_bytes(dir.file("novek.axs"));
+  Bytes axs = good;
   ASSERT_TRUE(d.change(axs)) << "no such statement";
-  ASSERT_NE(axs, file_bytes(dir.file("novek.axs")));
+  ASSERT_NE(axs, good);
   put_bytes(dir.file("novek.axs"), axs);
   const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + d.cmf);
   EXPECT_EQ(run.rc, 1) << run.out;
   const std::string r = unwrapped(refusal(run.out));
-  // A value out of its range is reported with the range, the file named
-  // on a line of its own.
-  EXPECT_NE(r.find("novek.axs'"), std::string::npos) << run.out;
-  EXPECT_NE(r.find(d.why), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(d.error), std::string::npos) << run.out;
-  // A field that does not fit what it names may be the Table file's
-  // damage: the two files are said to disagree, both named; a value the
-  // Statement file alone holds wrong names that file as damaged.
-  if (std::string(d.error) == "E-Statement does not fit what it names") {
-    EXPECT_NE(r.find("novek.axs' and the Auxiliary Table file '"), std::string::npos) << run.out;
-    EXPECT_NE(r.find("novek.axt' disagree: statement "), std::string::npos) << run.out;
-    EXPECT_EQ(r.find("is damaged"), std::string::npos) << run.out;
-  } else if (*d.why != 0) {
-    EXPECT_NE(r.find("novek.axs' is damaged: statement "), std::string::npos) << run.out;
-  }
+  EXPECT_NE(r.find("novek.axs' is damaged: " + translation_field(good, axs, d.field)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("E-Unexpected " + std::string(shape_of(d.field).name)), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(kComputing), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find(" Assertion '"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("in the required range"), std::string::npos) << run.out;
   for (const char* f : {"summary.har", "johansen-summary.har", "gragg-summary.har", "johansen.sl4", "gragg.sl4"})
@@ -1341,67 +1437,52 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, DamagedDataStatement,
     ::testing::Values(
         // References in range that name the wrong thing.
-        StatementDamage{"ReadStatementNumber", "novek.cmf", integer("rd", false, Field::IGNO, 239, 39),
-                        "disagree: statement 239 of the Statement file is a READ, where entry 239 of the Table "
-                        "file's table 'IGTP' holds '"},
-        StatementDamage{"WriteCoefficientNumber", "novek.cmf", integer("wr", false, Field::CSNO, 1),
-                        "of the Statement file concerns coefficient 1, where entry "},
-        StatementDamage{"WriteName", "novek.cmf", write_name_lengthened, "h', where entry "},
-        StatementDamage{"WriteHeader", "novek.cmf", text("wr", false, Field::HEADER, 0, "ZZZZ"),
-                        "of the Statement file writes the header 'ZZZZ', where entry 1 of the Table file's table "
-                        "'WRHD' holds '"},
-        StatementDamage{"DisplayCoefficientNumber", "novek.cmf", integer("ds", false, Field::CSNO, 1),
-                        "of the Statement file concerns coefficient 1, where entry "},
+        StatementDamage{"ReadStatementNumber", "novek.cmf", integer("rd", false, Field::IGNO, 239, 39), Field::IGNO},
+        StatementDamage{"WriteCoefficientNumber", "novek.cmf", integer("wr", false, Field::CSNO, 1), Field::CSNO},
+        StatementDamage{"WriteName", "novek.cmf", write_name_lengthened, Field::CNAME},
+        StatementDamage{"WriteHeader", "novek.cmf", text("wr", false, Field::HEADER, 0, "ZZZZ"), Field::HEADER},
+        StatementDamage{"DisplayCoefficientNumber", "novek.cmf", integer("ds", false, Field::CSNO, 1), Field::CSNO},
         StatementDamage{"ReadNumberOfAnotherRead", "novek.cmf", integer("rd", false, Field::READNO, 3, 39),
-                        "disagree: statement 39 of the Statement file is READ 3, where entries 1 to 39 of the Table "
-                        "file's table 'IGTP' make it READ "},
-        StatementDamage{"ReadFileNumber", "novek.cmf", integer("rd", false, Field::FLNO, 2, 39),
-                        ") reads from logical file 2, where entry "},
+                        Field::READNO},
+        StatementDamage{"ReadFileNumber", "novek.cmf", integer("rd", false, Field::FLNO, 2, 39), Field::FLNO},
         StatementDamage{"UpdateWriteOfAReadOfAnotherCoefficient", "johansen.cmf",
-                        integer("wr", true, Field::READNO, 3), "concerns READ 3 as one of coefficient "},
+                        integer("wr", true, Field::READNO, 3), Field::READNO},
         // An update's WRITE to a file the run does not update: once the
         // banner "E-AFN problem" after the whole simulation.
-        StatementDamage{"UpdateWriteFileNumber", "johansen.cmf", integer("wr", true, Field::FLNO, 3),
-                        "writes updated values to logical file 3 as a file the run updates, where entry 3 of the "
-                        "Table file's table 'FLUS' holds 'n'"},
-        StatementDamage{"UpdateWriteFileNumberGragg", "gragg.cmf", integer("wr", true, Field::FLNO, 3),
-                        "writes updated values to logical file 3 as a file the run updates, where entry 3 of the "
-                        "Table file's table 'FLUS' holds 'n'"},
+        StatementDamage{"UpdateWriteFileNumber", "johansen.cmf", integer("wr", true, Field::FLNO, 3), Field::FLNO},
+        StatementDamage{"UpdateWriteFileNumberGragg", "gragg.cmf", integer("wr", true, Field::FLNO, 3), Field::FLNO},
         // A coefficient kept on the coefficient work file, which the
         // example's model has not: once "E-WRITE ERROR" after the files.
-        StatementDamage{"ReadOnTheWorkFile", "novek.cmf", integer("rd", false, Field::CSOW, 1, 39),
-                        "on the coefficient work file, where entry "},
-        StatementDamage{"ReadOnTheWorkFileByTwo", "novek.cmf", integer("rd", false, Field::CSOW, 2, 39),
-                        "on the coefficient work file, where entry "},
-        StatementDamage{"UpdateWriteOnTheWorkFile", "johansen.cmf", integer("wr", true, Field::CSOW, 2),
-                        "on the coefficient work file, where entry "},
-        // The Parts' own texts of the Report file's Error line.
+        StatementDamage{"ReadOnTheWorkFile", "novek.cmf", integer("rd", false, Field::CSOW, 1, 39), Field::CSOW},
+        StatementDamage{"ReadOnTheWorkFileByTwo", "novek.cmf", integer("rd", false, Field::CSOW, 2, 39), Field::CSOW},
+        StatementDamage{"UpdateWriteOnTheWorkFile", "johansen.cmf", integer("wr", true, Field::CSOW, 2), Field::CSOW},
+        // Numbers beyond their tables.
         StatementDamage{"ReadNumberBeyondTheTable", "novek.cmf", integer("rd", false, Field::READNO, 87, 39),
-                        "", "E-READNO out of range"},
+                        Field::READNO},
         StatementDamage{"NewFileNumberBeyondTheTable", "novek.cmf", integer("rd", false, Field::NWFLNO, 9, 39),
-                        "", "E-Unexpected NWFLNO"},
+                        Field::NWFLNO},
         // Control characters stay refused where any text stands.
         StatementDamage{"ControlCharacterInTheUnusedTextOrder", "novek.cmf",
-                        text("rd", false, Field::TXOO, 1, std::string(1, '\x01'), 39), "holds", "E-Unexpected TXOO"},
+                        text("rd", false, Field::TXOO, 1, std::string(1, '\x01'), 39), Field::TXOO},
         StatementDamage{"ControlCharacterAsUpdatedFlag", "novek.cmf",
-                        text("rd", false, Field::CSUPD, 0, std::string(1, '\0'), 39), "holds the letter",
-                        "E-Unexpected CSUPD"},
+                        text("rd", false, Field::CSUPD, 0, std::string(1, '\0'), 39), Field::CSUPD},
         // Whether a coefficient is updated between steps is the program's:
         // a READ that would not take an updated coefficient's later values
         // from the update store, an update's WRITE that would write its
         // values before the update (both once exit 0 with other results),
-        // and either for a coefficient that has no update. (A one-step run
-        // never reads a READ's flag: below.)
+        // and either for a coefficient that has no update. A one-step run
+        // never reads a READ's flag, but the flag is the same field of the
+        // same file on every kind of run.
         StatementDamage{"UpdatedCoefficientReadAsNotUpdated", "gragg.cmf", updated_flag("rd", false, 'y', 'x'),
-                        "not updated ('x'), which the program updates between steps", "E-Unexpected CSUPD"},
+                        Field::CSUPD},
+        StatementDamage{"UpdatedFlagOfAReadInAOneStepRun", "johansen.cmf",
+                        updated_flag("rd", false, 'y', 'x'), Field::CSUPD},
         StatementDamage{"UpdateWriteOfAnUpdatedCoefficientAsNotUpdated", "johansen.cmf",
-                        updated_flag("wr", true, 'y', 'z'), "not updated ('z'), which the program updates between steps",
-                        "E-Unexpected CSUPD"},
+                        updated_flag("wr", true, 'y', 'z'), Field::CSUPD},
         StatementDamage{"ReadOfACoefficientWithoutUpdateAsUpdated", "gragg.cmf", updated_flag("rd", false, 'n', 'y'),
-                        "updated ('y'), which the program does not update between steps", "E-Unexpected CSUPD"},
+                        Field::CSUPD},
         StatementDamage{"UpdateWriteOfACoefficientWithoutUpdateAsUpdated", "johansen.cmf",
-                        updated_flag("wr", true, 'n', 'y'), "updated ('y'), which the program does not update between steps",
-                        "E-Unexpected CSUPD"}),
+                        updated_flag("wr", true, 'n', 'y'), Field::CSUPD}),
     [](const ::testing::TestParamInfo<StatementDamage>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -1468,10 +1549,7 @@ INSTANTIATE_TEST_SUITE_P(
         // letter reads as "n", in the update's WRITE of a coefficient that
         // is not updated and in the READ of one.
         AcceptedValue{"BlankUpdatedFlagOfUpdateWrite", "johansen.cmf", updated_flag("wr", true, 'n', ' '), nullptr},
-        AcceptedValue{"OtherUpdatedFlagOfRead", "gragg.cmf", updated_flag("rd", false, 'n', 'x'), nullptr},
-        // A one-step run takes no READ's values from the update store: it
-        // never reads the flag of a READ, whatever it holds.
-        AcceptedValue{"UpdatedFlagOfAReadInAOneStepRun", "johansen.cmf", updated_flag("rd", false, 'y', 'x'), nullptr}),
+        AcceptedValue{"OtherUpdatedFlagOfRead", "gragg.cmf", updated_flag("rd", false, 'n', 'x'), nullptr}),
     [](const ::testing::TestParamInfo<AcceptedValue>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -1481,17 +1559,17 @@ namespace novek {
 namespace {
 
 // A coefficient's "needed at every step" letter (CSNU) made another letter
-// in the Table file. Where nothing then has the run compute a coefficient
-// that a backsolve, an update or an interpreted submatrix reads at a step,
-// or the BCV file does not carry one that a step takes from it, the run is
-// refused naming the Table file and the coefficient before it computes;
-// where nothing that reads it misses it, the run gives the undamaged run's
-// Solution and updated files.
+// in the Table file. The letter chooses the coefficients a step computes
+// besides those of the submatrices and the ones the BCV file carries, so
+// where the program's translation marks a coefficient "y", any other
+// letter is refused naming the Table file and the entry before the run
+// computes, both where something that reads the coefficient at a step
+// would then miss it and where nothing would (the BCV file would still
+// differ).
 struct NeedChange {
   const char* name;
   const char* cmf;
   size_t coefficient;
-  const char* refusal;  // "" when the run goes on
   char letter = 'n';
 };
 
@@ -1512,34 +1590,23 @@ TEST_P(CoefficientNeeds, AreRefusedBeforeTheRunComputesOrChangeNothing) {
   const NeedChange& c = GetParam();
   TempDir dir;
   ASSERT_EQ(generate(dir.path(), 3, 5).rc, 0);
-  Bytes axt = file_bytes(dir.file("novek.axt"));
+  const Bytes good = file_bytes(dir.file("novek.axt"));
+  Bytes axt = good;
   ASSERT_EQ(letter_entry(axt, "CSNU", c.coefficient), 'y');
   set_letter_entry(axt, "CSNU", c.coefficient, c.letter);
   put_bytes(dir.file("novek.axt"), axt);
   const Ran run = run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + c.cmf);
   const std::string tail = run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
   EXPECT_EQ(run.out.find("internal program error"), std::string::npos) << tail;
-  if (*c.refusal != 0) {
-    EXPECT_EQ(run.rc, 1) << tail;
-    const std::string r = unwrapped(refusal(run.out));
-    EXPECT_NE(r.find("novek.axt' is damaged: entry " + std::to_string(c.coefficient) + " of its table 'CSNU' holds '" +
-                     std::string(1, c.letter) + "'"),
-              std::string::npos)
-        << tail;
-    EXPECT_NE(r.find(c.refusal), std::string::npos) << tail;
-    EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
-    EXPECT_TRUE(solution_and_update(dir, c.cmf).empty()) << tail;
-    return;
-  }
-  ASSERT_EQ(run.rc, 0) << tail;
-  TempDir same;
-  ASSERT_EQ(generate(same.path(), 3, 5).rc, 0);
-  const Ran ref = run_in(same.path(), std::string(NOVEK_EXE) + " -cmf " + c.cmf);
-  ASSERT_EQ(ref.rc, 0) << ref.out;
-  const auto got = solution_and_update(dir, c.cmf), want = solution_and_update(same, c.cmf);
-  ASSERT_EQ(got.size(), 2u);
-  ASSERT_EQ(want.size(), 2u);
-  testing::expect_same_files(got, want, std::string(c.name) + ", against the undamaged run");
+  EXPECT_EQ(run.rc, 1) << tail;
+  const std::string r = unwrapped(refusal(run.out));
+  const std::string said = translation_entry(good, axt, "CSNU");
+  EXPECT_NE(said.find("entry " + std::to_string(c.coefficient) + " of"), std::string::npos) << said;
+  EXPECT_NE(r.find("novek.axt' is damaged: " + said), std::string::npos) << tail;
+  EXPECT_NE(run.out.find("E-Unexpected CSNU"), std::string::npos) << tail;
+  EXPECT_EQ(run.out.find(kComputing), std::string::npos) << tail;
+  EXPECT_TRUE(solution_and_update(dir, c.cmf).empty()) << tail;
+  EXPECT_EQ(file_bytes(dir.file("novek.axt")), axt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1549,33 +1616,27 @@ INSTANTIATE_TEST_SUITE_P(
         // carbon-tax equations and updated, and C00132, read by an
         // interpreted submatrix only, are in the lists of the variables
         // whose submatrices read them (CSMV), which have the first step
-        // compute them: a Johansen run misses neither. C00056, the labour
-        // nest's share, is read by generated submatrices alone, which the
-        // variables' lists name too; a Gragg run takes it at every step.
-        NeedChange{"InterpretedSubmatrixAndUpdate", "johansen.cmf", 220, ""},
-        NeedChange{"InterpretedSubmatrixOnly", "johansen.cmf", 132, "", 'x'},
-        NeedChange{"GeneratedSubmatricesOnlyInAJohansenRun", "johansen.cmf", 56, ""},
-        NeedChange{"GeneratedSubmatricesOnlyInAGraggRun", "gragg.cmf", 56, ""},
+        // compute them. C00056, the labour nest's share, is read by
+        // generated submatrices alone, which the variables' lists name too;
+        // a Gragg run takes it at every step.
+        NeedChange{"InterpretedSubmatrixAndUpdate", "johansen.cmf", 220},
+        NeedChange{"InterpretedSubmatrixOnly", "johansen.cmf", 132, 'x'},
+        NeedChange{"GeneratedSubmatricesOnlyInAJohansenRun", "johansen.cmf", 56},
+        NeedChange{"GeneratedSubmatricesOnlyInAGraggRun", "gragg.cmf", 56},
         // C00001 (VERNUM), updated and written; C00208 (REGCTAXD), updated
-        // by a copy of its variable.
-        NeedChange{"UpdatedAndWritten", "johansen.cmf", 1,
-                   "the coefficient 'C00001' at its first step, where the update of 'VERNUM' (S01643) reads it"},
-        NeedChange{"UpdatedByACopy", "johansen.cmf", 208,
-                   "the coefficient 'C00208' at its first step, where the update of 'REGCTAXD' (S01711) reads it"},
+        // by a copy of its variable: the update would read them uncomputed.
+        NeedChange{"UpdatedAndWritten", "johansen.cmf", 1},
+        NeedChange{"UpdatedByACopy", "johansen.cmf", 208},
         // C00003 (SAVE) is read by the submatrices, which have the first
-        // step compute it: a Johansen run misses nothing, a Gragg run
-        // takes it from the BCV file for the backsolves and updates of the
-        // later passes' first steps.
-        NeedChange{"ComputedForTheSubmatrices", "johansen.cmf", 3, ""},
-        NeedChange{"OffTheBcvFile", "gragg.cmf", 3,
-                   "so the BCV file does not carry the coefficient 'C00003', from which the steps that skip their "
-                   "data statements take what the update of 'SAVE' (S01645) reads"},
+        // step compute it; a Gragg run takes it from the BCV file for the
+        // backsolves and updates of the later passes' first steps.
+        NeedChange{"ComputedForTheSubmatrices", "johansen.cmf", 3},
+        NeedChange{"OffTheBcvFile", "gragg.cmf", 3},
         // C00185 (EVSCALFACT), read by the welfare backsolves.
-        NeedChange{"ReadByBacksolves", "gragg.cmf", 185, "the backsolve of the variable 'CNTtech_amsirs' (S01588)"},
-        // C00028 is read by formulas and a WRITE alone: left out where
-        // nothing needs it.
-        NeedChange{"ReadByFormulasOnlyInAJohansenRun", "johansen.cmf", 28, "", ' '},
-        NeedChange{"ReadByFormulasOnlyInAGraggRun", "gragg.cmf", 28, ""}),
+        NeedChange{"ReadByBacksolves", "gragg.cmf", 185},
+        // C00028 is read by formulas and a WRITE alone.
+        NeedChange{"ReadByFormulasOnlyInAJohansenRun", "johansen.cmf", 28, ' '},
+        NeedChange{"ReadByFormulasOnlyInAGraggRun", "gragg.cmf", 28}),
     [](const ::testing::TestParamInfo<NeedChange>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -1802,15 +1863,18 @@ const TargetedDamage kTargeted[] = {
     {"UpdatedFlagOfTheWriteOfRecord1864", "novek.axs", integer_at(112996, 377, 378), "", Expect::refused},
     {"UpdateHeaderOfC00208MadeC228", "novek.axs", update_header(208, "C228"), "", Expect::refused},
     // C00220 is read by an interpreted submatrix, whose variable's list
-    // has the first step compute it whatever its mark says.
-    {"CsnuOfC00220MadeN", "novek.axt", letter_of("CSNU", 220, 'y', 'n'), "CSNU", Expect::same},
+    // has the first step compute it whatever its mark says; the mark is
+    // held all the same (it chooses what the BCV file carries). A mark
+    // that is no "y" where the translation has another: the same run.
+    {"CsnuOfC00220MadeN", "novek.axt", letter_of("CSNU", 220, 'y', 'n'), "CSNU", Expect::refused},
+    {"CsnuOfC00244MadeX", "novek.axt", letter_of("CSNU", 244, 'n', 'x'), "CSNU", Expect::same},
     {"CsnuOfC00220Made0x80", "novek.axt", letter_of("CSNU", 220, 'y', '\x80'), "CSNU", Expect::refused},
     {"FlstOfSummaryMade0xFF", "novek.axt", letter_of("FLST", 4, 'a', '\xff'), "FLST", Expect::refused},
     // Values whose meaning changes outputs: a coefficient that nothing
-    // uses left out of the SLC file; a variable's levels from another
-    // coefficient; a set's label.
-    {"CsnuOfTheUnusedC00002MadeN", "novek.axt", letter_of("CSNU", 2, 'y', 'n'), "CSNU", Expect::allowed},
-    {"LevelsCoefficientOverTheSameSets", "novek.axt", levels_over_the_same_sets, "VCLV", Expect::allowed},
+    // uses left out of the SLC file and a variable's levels from another
+    // coefficient, both held; a set's label, a text.
+    {"CsnuOfTheUnusedC00002MadeN", "novek.axt", letter_of("CSNU", 2, 'y', 'n'), "CSNU", Expect::refused},
+    {"LevelsCoefficientOverTheSameSets", "novek.axt", levels_over_the_same_sets, "VCLV", Expect::refused},
     {"LabelOfTheRegions", "novek.axt",
      [](Bytes& b) {
        std::string label = "regions of the example";
