@@ -239,10 +239,11 @@ TEST(TempFolder, ACopyThatCannotBeWrittenWholeIsRefusedNamingTempAndTheReason) {
     std::filesystem::create_directory(dir.file("temp"));
     put_example(dir.file("work"), true);
     const std::string temp = dir.file("temp");
-    // Three quarters of the copy's size (that of the length-framed file);
-    // the run's terminal output goes through a pipe, which the limit does
-    // not cut.
-    const rlim_t limit = example().read("basedata.har").size() * 3 / 4;
+    // A kilobyte short of the copy's size (that of the length-framed
+    // file), above the size of the LOG by then and after the refusal; the
+    // run's terminal output goes through a pipe, which the limit does not
+    // cut.
+    const rlim_t limit = example().read("basedata.har").size() - 1024;
     dir.write("none.txt", "");
     int out_pipe[2];
     ASSERT_EQ(::pipe(out_pipe), 0);

@@ -2,8 +2,8 @@
 // run's plan what it reads: an equations-only run, a run without the final
 // updates ("NUD = yes ;") and a run of several steps from an existing
 // Equations file and BCV file. A damaged record or mark that the run reads
-// is refused naming its file before the run computes; a mark the run reads
-// as the values it keeps runs to the outputs of the undamaged files.
+// is refused naming its file before the run computes, as is a mark of the
+// Table file other than this program's translation's.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -208,23 +208,21 @@ std::unique_ptr<Folder> saved(const Bytes& axt, const Bytes& axs) {
   return f;
 }
 
-// The undamaged run from the saved files, made once.
-const std::map<std::string, Bytes>& undamaged_reuse() {
-  static const std::map<std::string, Bytes> out = [] {
-    const auto f = saved(input("novek.axt"), input("novek.axs"));
-    const CommandRun r = f->run("reuse.cmf");
-    EXPECT_EQ(r.rc, 0) << tail(r.out);
-    return f->outputs(kReusedOutputs);
-  }();
-  return out;
+// The folder of the saved files of the undamaged one-step run, the Table
+// file AXT put in place of the example's for the run from them.
+std::unique_ptr<Folder> saved_then(const Bytes& axt) {
+  auto f = saved(input("novek.axt"), input("novek.axs"));
+  put_bytes(f->dir.file("novek.axt"), axt);
+  f->inputs["novek.axt"] = axt;
+  return f;
 }
 
 // C00025 is read from the parameters (BASEPAR) and marked "y" in CSNU:
-// the BCV file carries it. With its mapping marks CSMD and CSMC both 1,
-// the run reads it at its first real step only; a run from an existing BCV
-// file takes it from there at step 1 and keeps it for the later steps,
-// which read the same parameters: the undamaged run's outputs.
-TEST(RunPlanOfExistingFiles, ValuesKeptFromTheBcvFileServeTheLaterSteps) {
+// the BCV file carries it. Its mapping marks CSMD and CSMC both made 1
+// would have the run read it at its first real step only, which is not
+// the plan of this program's translation: the run from the existing BCV
+// file is refused at start-up naming the Table file and the first mark.
+TEST(RunPlanOfExistingFiles, FirstStepMarksOfACoefficientTheBcvFileCarriesAreRefused) {
   Bytes axt = input("novek.axt");
   ASSERT_EQ(letter_entry(axt, "CSNU", 25), 'y');
   ASSERT_EQ(letter_entry(axt, "CSTP", 25), 'r');
@@ -232,31 +230,30 @@ TEST(RunPlanOfExistingFiles, ValuesKeptFromTheBcvFileServeTheLaterSteps) {
   ASSERT_EQ(int_entry(axt, "CSMC", 25), 0);
   set_int_entry(axt, "CSMD", 25, 1);
   set_int_entry(axt, "CSMC", 25, 1);
-  const auto f = saved(axt, input("novek.axs"));
+  const auto f = saved_then(axt);
   const CommandRun r = f->run("reuse.cmf");
-  ASSERT_EQ(r.rc, 0) << tail(r.out);
-  const auto got = f->outputs(kReusedOutputs);
-  ASSERT_EQ(got.size(), kReusedOutputs.size());
-  testing::expect_same_files(got, undamaged_reuse(), "CSMD and CSMC of C00025 made 1");
+  expect_refused_early(r, "novek.axt", "E-Unexpected CSMD");
+  const std::string said = testing::unwrapped(testing::refusal(r.out));
+  EXPECT_NE(said.find("entry 25 of its table 'CSMD' holds '1', where this program's translation holds '0' ("),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(f->outputs(kReusedOutputs).empty());
 }
 
-// The same coefficient off the BCV file (CSNU "n") is then read by no
-// step after the first: refused naming the Table file and the marks that
-// keep it from being read again.
+// The same coefficient also off the BCV file (CSNU "n"): refused naming
+// the Table file and the mark that keeps it off.
 TEST(RunPlanOfExistingFiles, KeptValuesOffTheBcvFileAreRefused) {
-  Bytes axt = input("novek.axt");
-  set_int_entry(axt, "CSMD", 25, 1);
-  set_int_entry(axt, "CSMC", 25, 1);
-  const auto f = saved(axt, input("novek.axs"));
-  Bytes off = axt;
+  Bytes off = input("novek.axt");
+  set_int_entry(off, "CSMD", 25, 1);
+  set_int_entry(off, "CSMC", 25, 1);
   set_letter_entry(off, "CSNU", 25, 'n');
-  put_bytes(f->dir.file("novek.axt"), off);
-  f->inputs["novek.axt"] = off;
+  const auto f = saved_then(off);
   const CommandRun r = f->run("reuse.cmf");
-  expect_refused_early(r, "novek.axt", "E-Needed coefficient not marked");
+  expect_refused_early(r, "novek.axt", "E-Unexpected CSNU");
   const std::string said = testing::unwrapped(testing::refusal(r.out));
-  EXPECT_NE(said.find("entry 25 of its tables 'CSMD' and 'CSMC' holds 1 and 1"), std::string::npos) << said;
-  EXPECT_NE(said.find("'C00025' at the steps after its first"), std::string::npos) << said;
+  EXPECT_NE(said.find("entry 25 of its table 'CSNU' holds 'n', where this program's translation holds 'y' ("),
+            std::string::npos)
+      << said;
   EXPECT_TRUE(f->outputs(kReusedOutputs).empty());
 }
 
@@ -277,7 +274,8 @@ TEST(RunPlanOfExistingFiles, DescriptionsReadAtTheLaterStepsAreCheckedFirst) {
 
 // The preliminary step of a run from an existing BCV file takes its sets
 // from there: the SET and SUBSET statements are read first at step 2. A
-// damaged one, or a marker of no kind, is refused at start-up.
+// damaged one, or a marker of no kind, is refused at start-up (a marker
+// as a field of its own).
 TEST(RunPlanOfExistingFiles, SetStatementsReadAtTheLaterStepsAreCheckedFirst) {
   struct Case {
     const char* what;
@@ -286,11 +284,11 @@ TEST(RunPlanOfExistingFiles, SetStatementsReadAtTheLaterStepsAreCheckedFirst) {
   };
   const std::vector<Case> cases = {
       {"the first SET's marker made 'it'", [](Bytes& b) { at_marker(b, "st", 0, "BCBC", 0)[4] = 'i'; },
-       "E-Unexpected statement marker"},
+       "E-Unexpected code"},
       {"the last SUBSET's marker made 'zs'", [](Bytes& b) { at_marker(b, "ss", 32, "BCBC", 0)[4] = 'z'; },
-       "E-Unexpected statement marker"},
+       "E-Unexpected code"},
       {"a READ's marker made no kind", [](Bytes& b) { at_marker(b, "rd", 3, "BCBC", 0)[5] = 0x03; },
-       "E-Unexpected statement marker"},
+       "E-Unexpected IGTYPE"},
       {"the first SET's kind made no letter", [](Bytes& b) { after_marker(b, "st", 0, "BCBC")[24] = 0x01; },
        "E-Unexpected TYPE"},
   };
@@ -329,8 +327,8 @@ TEST(RunPlanWithoutFinalUpdates, UpdateRangeTestsAreCheckedFirst) {
 // read coefficients: C00085, which the submatrices of three variables
 // read, left out of CSNU and of those variables' lists in CSMV (each entry
 // made another coefficient of its list), is refused naming the Table file
-// before the run computes, and no Equations file is left; the undamaged
-// files write it.
+// and its CSNU entry before the run computes, and no Equations file is
+// left; the undamaged files write it.
 std::string equations_only_run() {
   std::string t;
   const std::string euler = file_text(example().file("euler.cmf"));
@@ -372,10 +370,11 @@ TEST(RunPlanOfEquationsOnly, CoefficientsOfTheInterpretedSubmatricesAreChecked) 
   const std::string cmf = equations_only_run();
   const Folder f({{"novek.axt", axt}}, {{"eqonly.cmf", cmf}});
   const CommandRun r = f.run("eqonly.cmf");
-  expect_refused_early(r, "novek.axt", "E-Needed coefficient not marked");
+  expect_refused_early(r, "novek.axt", "E-Unexpected CSNU");
   const std::string said = testing::unwrapped(testing::refusal(r.out));
-  EXPECT_NE(said.find("entry 85 of its table 'CSNU' holds 'n'"), std::string::npos) << said;
-  EXPECT_NE(said.find("'C00085' at its first step, where an interpreted submatrix"), std::string::npos) << said;
+  EXPECT_NE(said.find("entry 85 of its table 'CSNU' holds 'n', where this program's translation holds 'y' ("),
+            std::string::npos)
+      << said;
   EXPECT_FALSE(f.has("eqonly.eq4"));
 
   const Folder good({}, {{"eqonly.cmf", cmf}});
@@ -407,7 +406,9 @@ TEST(RunPlanOfEquationsOnly, WithoutAClosureTheWholeSystemIsWritten) {
 // ---- Each late record kind damaged on each kind of run: where the run's
 // plan has the run read it, refused naming the Statement file before the
 // first real step; where it never reads it, no internal error and either
-// that refusal or the undamaged files' outputs.
+// that refusal or the undamaged files' outputs. (The start-up holds every
+// record against the translation on every kind of run, so each is
+// refused.)
 struct KindOfRun {
   const char* name;
   std::string cmf;            // its Command file, "<name>.cmf"
@@ -473,7 +474,7 @@ TEST(RunPlanSweep, LateRecordsAreCheckedWhereTheKindOfRunReadsThem) {
       {"data range test", data_range_operator, "E-Unexpected OP"},
       {"description", description_sign, "E-Unexpected SIGN"},
       {"update range test", update_range_operator, "E-Unexpected OP"},
-      {"update after extrapolation", extrapolation_index_count, "E-Damaged BUDX record"},
+      {"update after extrapolation", extrapolation_index_count, "E-Unexpected NARG"},
   };
   for (const KindOfRun& kind : kinds) {
     const std::string cmf = std::string(kind.name) + ".cmf";

@@ -3,9 +3,11 @@
 // count NUCS below the number of coefficients, argument sizes the storage
 // layout writes anew. Each runs to the outputs of the undamaged files
 // (times of day and the folder masked), NUCS to the SLC file's first NUCS
-// coefficients. And where the two files disagree about what a record names
-// and either may be the damaged one, the refusal says that they disagree,
-// naming both files and the entries of each.
+// coefficients. And where the two files disagree about what a record names,
+// the refusal names the damaged file, its entry and the translation's value
+// where the translation holds the thing damaged; where it holds only the
+// agreement of the two, it says that they disagree, naming both files and
+// the entries of each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "common/tempdir.h"
 #include "examplegen/copyruns.h"
 #include "examplegen/tableentries.h"
+#include "examplegen/translationrefusals.h"
 
 namespace novek {
 namespace {
@@ -258,20 +261,25 @@ TEST(TableFileCount, NucsBelowTheCoefficientsGivesTheSlcFileTheFirstNucs) {
 
 // A mismatch between what a record of the Statement file names and the
 // Table file's entry of that thing, made in either file: the run is
-// refused before it computes, the message saying that the two files
-// disagree, naming both and the entries of each.
+// refused before it computes. Where the damaged field is held against the
+// translation, the message names the damaged file alone; otherwise it says
+// that the two files disagree, naming both and the entries of each.
 struct Disagreement {
   const char* name;
   const char* cmf;
   Change change;
-  // The texts after "disagree: ", from the undamaged Statement file.
+  // The file named damaged ("novek.axs", "novek.axt"); nullptr: the two
+  // files are said to disagree.
+  const char* damaged;
+  // The texts after "is damaged: " or "disagree: ", from the undamaged
+  // Statement file.
   std::function<std::string(Bytes& axs)> what;
   const char* error;
 };
 
 class FilesDisagree : public ::testing::TestWithParam<Disagreement> {};
 
-TEST_P(FilesDisagree, TheRefusalNamesBothFilesAndTheirEntries) {
+TEST_P(FilesDisagree, TheRefusalNamesTheDamagedFileOrBothFilesAndTheirEntries) {
   const Disagreement& p = GetParam();
   Bytes axs = example_input("novek.axs"), axt = example_input("novek.axt");
   if (p.change.axs) {
@@ -285,10 +293,19 @@ TEST_P(FilesDisagree, TheRefusalNamesBothFilesAndTheirEntries) {
   const Ran r = run_with(axs, axt, p.cmf);
   EXPECT_EQ(r.rc, 1) << r.out;
   const std::string shown = testing::unwrapped(testing::refusal(r.out));
-  EXPECT_NE(shown.find(" %% The Auxiliary Statement file '"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("novek.axs' and the Auxiliary Table file '"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("novek.axt' disagree: " + what + "."), std::string::npos) << what << "\n" << shown;
-  EXPECT_EQ(shown.find("is damaged"), std::string::npos) << shown;
+  if (p.damaged != nullptr) {
+    const std::string other = std::string(p.damaged) == "novek.axs" ? "novek.axt" : "novek.axs";
+    EXPECT_NE(shown.find(" %% The file '"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string(p.damaged) + "' is damaged: " + what), std::string::npos) << what << "\n"
+                                                                                                << shown;
+    EXPECT_EQ(shown.find(other + "'"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("disagree"), std::string::npos) << shown;
+  } else {
+    EXPECT_NE(shown.find(" %% The Auxiliary Statement file '"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("novek.axs' and the Auxiliary Table file '"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("novek.axt' disagree: " + what + "."), std::string::npos) << what << "\n" << shown;
+    EXPECT_EQ(shown.find("is damaged"), std::string::npos) << shown;
+  }
   EXPECT_NE(r.out.find(p.error), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << r.out;
   for (const auto& [n, _] : r.outputs) {
@@ -322,26 +339,27 @@ INSTANTIATE_TEST_SUITE_P(
     Mismatches, FilesDisagree,
     ::testing::Values(
         // READ 3's file in the Table file made 2; and the
-        // same READ's file in the Statement file.
+        // same READ's file in the Statement file: both held.
         Disagreement{"ReadFileInTheTableFile", "novek.cmf",
                      {nullptr, [](Bytes& b) { return put_i4(table(b, "RDFN", 4).at(3), 2), true; }},
+                     "novek.axt",
                      [](Bytes& b) {
-                       const DataStatement& r = third_read(b);
-                       return "statement " + std::to_string(r.igno) + " of the Statement file (READ 3) reads from "
-                              "logical file " + std::to_string(r.flno()) + ", where entry 3 of the Table file's "
-                              "table 'RDFN' holds '2'";
+                       return testing::table_entry_differs("RDFN", 3, "2", std::to_string(third_read(b).flno()));
                      },
-                     "E-Statement does not fit what it names"},
+                     "E-Unexpected RDFN"},
         Disagreement{"ReadFileInTheStatementFile", "johansen.cmf",
                      {[](Bytes& b) { return put_i4(third_read(b).fields(), 2), true; }, nullptr},
+                     "novek.axs",
                      [](Bytes& b) {
                        const DataStatement& r = third_read(b);
-                       return "statement " + std::to_string(r.igno) + " of the Statement file (READ 3) reads from "
-                              "logical file 2, where entry 3 of the Table file's table 'RDFN' holds '" +
-                              std::to_string(r.flno()) + "'";
+                       return testing::statement_field_differs(
+                           "FLNO", testing::record_number(b, static_cast<size_t>(r.main - b.data())), "rd", "2",
+                           std::to_string(r.flno()));
                      },
-                     "E-Statement does not fit what it names"},
-        // A set's name in either file.
+                     "E-Unexpected FLNO"},
+        // A set's name in either file: the Table file's held, the
+        // Statement file's a text of the messages only, held against the
+        // Table file's.
         Disagreement{"SetNameInTheTableFile", "novek.cmf",
                      {nullptr,
                       [](Bytes& b) {
@@ -349,12 +367,12 @@ INSTANTIATE_TEST_SUITE_P(
                         n[0] = n[0] == 'Q' ? 'R' : 'Q';
                         return true;
                       }},
+                     "novek.axt",
                      [](Bytes& b) {
                        const std::string n = second_set_name(b);
-                       return "the record of set 2 of the Statement file names it '" + n +
-                              "', where entry 2 of the Table file's table 'STNM' holds '" + other_name(n) + "'";
+                       return testing::table_entry_differs("STNM", 2, other_name(n), n);
                      },
-                     "E-Unexpected N1"},
+                     "E-Unexpected STNM"},
         Disagreement{"SetNameInTheStatementFile", "gragg.cmf",
                      {[](Bytes& b) {
                         unsigned char* r = after_markers(b, "st", 74).at(1);
@@ -362,6 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return true;
                       },
                       nullptr},
+                     nullptr,
                      [](Bytes& b) {
                        const std::string n = second_set_name(b);
                        return "the record of set 2 of the Statement file names it '" + other_name(n) +

@@ -1,13 +1,13 @@
 // The sets over which the indices of the interpreted submatrices' descriptions
 // run, on the 3x5 example: every index over REG (set 1) made to run over
-// another set of three elements. REGALL (set 13) holds REG's elements, in
-// their order: the description gives the same entries, so the runs give
-// the undamaged files' outputs. ENDWM (set 11) holds three endowments: the
-// positions it gives are not those of REG's elements, and the run is
-// refused naming the Statement file, before it computes. A run from an
-// existing Equations and BCV file computes the equations at its later
-// steps with the same descriptions and judges them alike: the same outputs
-// as from the undamaged file, or the same refusal, with nothing left.
+// another set of three elements. The descriptions are the model's own and
+// are held against the translation like its tables: REGALL (set 13), which
+// holds REG's elements in their order, is refused as is ENDWM (set 11),
+// which holds three endowments, at start-up, naming the Statement file,
+// the first index changed and the translation's set. A run from an
+// existing Equations and BCV file, which computes the equations at its
+// later steps with the same descriptions, is refused alike, with nothing
+// left.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,6 +19,7 @@
 #include "common/runtext.h"
 #include "common/tempdir.h"
 #include "examplegen/copyruns.h"
+#include "examplegen/translationrefusals.h"
 
 namespace novek {
 namespace {
@@ -31,10 +32,17 @@ using testing::put_i4;
 
 constexpr int32_t kReg = 1;
 
+// The first index set a change made another: the number of its record
+// (from 1) and of the index in it (from 1).
+struct FirstChange {
+  size_t record = 0;
+  int32_t index = 0;
+};
+
 // Every index set of every description after "BEQS" that is REG made TO
 // (the descriptions end where the update streams' records begin, whose
 // "sf" records are a file's, of a few bytes); the number changed.
-int replace_reg(Bytes& b, int32_t to) {
+int replace_reg(Bytes& b, int32_t to, FirstChange& first) {
   const auto rs = testing::framed_records(b);
   size_t k = 0;
   while (k < rs.size() && !testing::holds_text(b, rs[k], "BEQS")) ++k;
@@ -48,24 +56,30 @@ int replace_reg(Bytes& b, int32_t to) {
       unsigned char* set = d + 63 + 4 * j;
       if (i4(set) != kReg) continue;
       put_i4(set, to);
-      ++changed;
+      if (changed++ == 0) first = {k + 2, j + 1};
     }
   }
   return changed;
 }
 
-// The message a refused run gives the user, lines joined, without the
-// lines that name the run's folder.
+// The message a refused run gives the user, lines joined, the files it
+// names without the run's folder.
 std::string user_message(const std::string& out) {
   const std::string r = testing::refusal(out);
-  const size_t from = r.find(" %% "), to = r.find("(The file", from);
-  return from == std::string::npos ? "" : testing::unwrapped(r.substr(from, to - from));
+  const size_t from = r.find(" %% ");
+  if (from == std::string::npos) return "";
+  std::string m = testing::unwrapped(r.substr(from));
+  for (size_t at = m.find("'/"); at != std::string::npos; at = m.find("'/", at + 1)) {
+    const size_t end = m.find('\'', at + 1);
+    if (end == std::string::npos) break;
+    m.erase(at + 1, m.rfind('/', end) - at);
+  }
+  return m;
 }
 
 struct IndexSet {
   const char* name;
-  int32_t set;          // in place of REG
-  const char* refusal;  // nullptr: the undamaged runs' outputs
+  int32_t set;  // in place of REG
 };
 
 void PrintTo(const IndexSet& p, std::ostream* os) { *os << p.name; }
@@ -74,15 +88,20 @@ class IndexSetOfDescriptions : public ::testing::TestWithParam<IndexSet> {
  protected:
   void SetUp() override {
     axs = example_input("novek.axs");
-    ASSERT_GT(replace_reg(axs, GetParam().set), 100) << "the descriptions over REG not found";
+    FirstChange first;
+    ASSERT_GT(replace_reg(axs, GetParam().set, first), 100) << "the descriptions over REG not found";
+    refusal = "novek.axs' is damaged: " +
+              testing::statement_field_differs("SETS " + std::to_string(first.index), first.record, "sf",
+                                               std::to_string(GetParam().set), std::to_string(kReg));
   }
   Bytes axs;
+  std::string refusal;  // what the refusal says
 };
 
-void expect_refused(const Ran& r, const IndexSet& p) {
+void expect_refused(const Ran& r, const std::string& refusal) {
   EXPECT_EQ(r.rc, 1) << r.out;
-  EXPECT_NE(testing::unwrapped(r.out).find(p.refusal), std::string::npos) << r.out;
-  EXPECT_NE(testing::refusal(r.out).find("novek.axs'"), std::string::npos) << "the file is not named\n" << r.out;
+  EXPECT_NE(testing::unwrapped(testing::refusal(r.out)).find(refusal), std::string::npos) << refusal << "\n" << r.out;
+  EXPECT_NE(r.out.find("E-Unexpected SETS"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
   for (const auto& [n, _] : r.outputs)
@@ -90,17 +109,12 @@ void expect_refused(const Ran& r, const IndexSet& p) {
 }
 
 TEST_P(IndexSetOfDescriptions, JohansenAndGraggRunsJudgeItBeforeTheyCompute) {
-  const IndexSet& p = GetParam();
   for (const char* cmf : {"johansen.cmf", "gragg.cmf"}) {
     SCOPED_TRACE(cmf);
     const Ran r = testing::run_in_copy({{"novek.axs", axs}}, cmf);
-    if (p.refusal == nullptr) {
-      EXPECT_EQ(r.out.find(" %% "), std::string::npos) << r.out;
-      testing::expect_same_outputs(r, testing::undamaged_run(cmf), p.name);
-      continue;
-    }
-    expect_refused(r, p);
-    // The check after the preliminary pass refuses it: no pass begins.
+    expect_refused(r, refusal);
+    // Refused at start-up: the preliminary pass does not begin.
+    EXPECT_EQ(r.out.find("Beginning the preliminary pass"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Beginning pass number 1"), std::string::npos) << r.out;
   }
 }
@@ -155,15 +169,8 @@ Ran run_from_saved_files(const Bytes& axs) {
 }
 
 TEST_P(IndexSetOfDescriptions, ARunFromExistingEquationsAndBcvFilesJudgesItAlike) {
-  const IndexSet& p = GetParam();
   const Ran got = run_from_saved_files(axs);
-  if (p.refusal == nullptr) {
-    static const Ran want = run_from_saved_files(example_input("novek.axs"));
-    EXPECT_EQ(got.out.find(" %% "), std::string::npos) << got.out;
-    testing::expect_same_outputs(got, want, p.name);
-    return;
-  }
-  expect_refused(got, p);
+  expect_refused(got, refusal);
   // The message the Johansen run gives.
   const Ran johansen = testing::run_in_copy({{"novek.axs", axs}}, "johansen.cmf");
   EXPECT_NE(user_message(got.out), "") << got.out;
@@ -172,10 +179,7 @@ TEST_P(IndexSetOfDescriptions, ARunFromExistingEquationsAndBcvFilesJudgesItAlike
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, IndexSetOfDescriptions,
-    ::testing::Values(IndexSet{"RegallForReg", 13, nullptr},
-                      IndexSet{"EndowmentsForReg", 11,
-                               "The description of an interpreted submatrix runs an index over other elements than its "
-                               "variable's argument"}),
+    ::testing::Values(IndexSet{"RegallForReg", 13}, IndexSet{"EndowmentsForReg", 11}),
     [](const ::testing::TestParamInfo<IndexSet>& i) { return std::string(i.param.name); });
 
 }  // namespace

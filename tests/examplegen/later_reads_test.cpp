@@ -1,8 +1,8 @@
 // The arrays of the update after extrapolation that a later subinterval
 // reads back, damaged on the 3x5 example under automatic accuracy (Gragg
-// 2-4-6): a header other than that of the coefficient's Header Array READs,
-// or a type that writes nothing, is refused naming both Auxiliary files
-// before the first real step; what the rules accept still runs.
+// 2-4-6): another header (in another letter case too: the array is written
+// under it), or a type that writes nothing, is refused at start-up naming
+// the Statement file, the record and field and the translation's value.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "common/runtext.h"
 #include "common/tempdir.h"
 #include "examplegen/copyruns.h"
+#include "examplegen/translationrefusals.h"
 
 namespace novek {
 namespace {
@@ -68,23 +69,29 @@ CopyRun run_with(const Bytes& axs) { return testing::run_in_copy({{"novek.axs", 
 
 Bytes good_axs() { return file_bytes(example().file("novek.axs")); }
 
-// Refused as a disagreement of the two Auxiliary files, with WHAT in the
-// message, before the first real step, and no output left.
-void expect_refused_early(const CopyRun& r, const std::string& what, const std::string& shown) {
+// Refused at start-up as a damage of the Statement file, with WHAT in the
+// message and ERROR its error, and no output left.
+void expect_refused_early(const CopyRun& r, const std::string& what, const std::string& error,
+                          const std::string& shown) {
   EXPECT_EQ(r.rc, 1) << shown << "\n" << r.out;
   const std::string refusal = testing::unwrapped(testing::refusal(r.out));
-  EXPECT_NE(refusal.find("novek.axs'"), std::string::npos) << shown << "\n" << refusal;
-  EXPECT_NE(refusal.find("novek.axt'"), std::string::npos) << shown << "\n" << refusal;
-  EXPECT_NE(refusal.find("disagree"), std::string::npos) << shown << "\n" << refusal;
-  EXPECT_NE(refusal.find(what), std::string::npos) << shown << "\n" << refusal;
+  EXPECT_NE(refusal.find("novek.axs' is damaged: " + what), std::string::npos) << shown << "\n" << refusal;
+  EXPECT_EQ(refusal.find("novek.axt'"), std::string::npos) << shown << "\n" << refusal;
+  EXPECT_NE(r.out.find(error), std::string::npos) << shown << "\n" << r.out;
   EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << shown << "\n" << r.out;
-  EXPECT_EQ(r.out.find("Beginning pass number 1"), std::string::npos) << shown << ": refused late\n" << r.out;
+  EXPECT_EQ(r.out.find("Beginning the preliminary pass"), std::string::npos) << shown << ": refused late\n" << r.out;
   for (const auto& [n, _] : r.outputs) ADD_FAILURE() << shown << ": " << n << " left";
 }
 
+// The number of the main record of the array A of B.
+size_t record_of(const Bytes& b, const StreamArray& a) {
+  return testing::record_number(b, static_cast<size_t>(a.w - b.data()));
+}
+
 // The header of an array that names no READ (READ number 0) is the header
-// of the coefficient's Header Array READ, letter case aside: another is
-// refused, the same in lower case runs.
+// the array is written under and the next subinterval reads it back at:
+// another is refused, and so is the same in lower case, which the updated
+// file would hold in place of the translation's.
 TEST(LaterReads, HeaderOfAnArrayWithoutItsReadNumber) {
   Bytes b = good_axs();
   StreamArray* a = nullptr;
@@ -93,19 +100,18 @@ TEST(LaterReads, HeaderOfAnArrayWithoutItsReadNumber) {
     if (x.readno() == 0 && x.type() == 'r' && x.name().starts_with("C00139")) a = &x;
   ASSERT_NE(a, nullptr) << "no array of C00139 without its READ number";
   ASSERT_EQ(a->header(), "C139");
-  a->set_header("ZZZZ");
-  expect_refused_early(run_with(b), "stores it at header 'ZZZZ'", "ZZZZ");
-
-  a->set_header("c139");
-  const CopyRun lower = run_with(b);
-  EXPECT_EQ(lower.rc, 0) << lower.out;
-  EXPECT_TRUE(lower.outputs.count("gragg-basedata.upd")) << lower.out;
+  for (const char* header : {"ZZZZ", "c139"}) {
+    a->set_header(header);
+    expect_refused_early(run_with(b),
+                         testing::statement_field_differs("HEADER", record_of(b, *a), "BUDX wr",
+                                                          testing::quoted(header), testing::quoted("C139")),
+                         "E-Unexpected HEADER", header);
+  }
 }
 
 // A type of neither kind ("r", "i") writes nothing; under automatic accuracy
-// the next subinterval reads the array back from the updated data, so it is
-// refused where the coefficient's Header Array READ reads a file the run
-// updates.
+// the next subinterval reads the array back from the updated data: it is
+// refused at start-up. (A blank letter is shown as the empty text.)
 TEST(LaterReads, TypeThatWritesNothingWhereTheNextSubintervalReadsIt) {
   for (const char letter : {'x', ' ', 'R'}) {
     Bytes b = good_axs();
@@ -116,7 +122,11 @@ TEST(LaterReads, TypeThatWritesNothingWhereTheNextSubintervalReadsIt) {
       if (a == nullptr && x.type() == 'r') a = &x;
     ASSERT_NE(a, nullptr);
     a->type() = letter;
-    expect_refused_early(run_with(b), "which writes nothing", std::string(1, letter));
+    const std::string shown = letter == ' ' ? "" : std::string(1, letter);
+    expect_refused_early(run_with(b),
+                         testing::statement_field_differs("CSTP", record_of(b, *a), "BUDX wr", testing::quoted(shown),
+                                                          testing::quoted("r")),
+                         "E-Unexpected CSTP", std::string(1, letter));
   }
 }
 

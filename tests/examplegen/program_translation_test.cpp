@@ -2,12 +2,12 @@
 // translation, which wrote them: every value of the Statement file's head
 // that says what the program can do or counts its model, made another,
 // is refused at start-up on every kind of run, naming the file, the record
-// and value and what the program holds; a value nothing reads runs to the
-// undamaged outputs. The same for the Table file's entries the program's
-// routines fix (an equation out of the system, a Data Work file place),
-// and the refusals that came late: a Table file without NUCS, a first
-// record of the update after extrapolation that is an update. A Table
-// file whose DTXT header is in lower case runs as the undamaged one.
+// and field, the value and the translation's value; a value nothing reads
+// runs to the undamaged outputs. The same for the Table file's entries the
+// program's routines fix (an equation out of the system, a Data Work file
+// place), and the refusals that came late: a Table file without NUCS, a
+// first record of the update after extrapolation that is an update. A
+// Table file whose DTXT header is in lower case runs as the undamaged one.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,6 +19,7 @@
 #include "common/runtext.h"
 #include "examplegen/copyruns.h"
 #include "examplegen/tableentries.h"
+#include "examplegen/translationrefusals.h"
 
 namespace novek {
 namespace {
@@ -28,6 +29,9 @@ using testing::CopyRun;
 using testing::example_input;
 using testing::i4;
 using testing::put_i4;
+using testing::quoted;
+using testing::record_number;
+using testing::statement_field_differs;
 using testing::undamaged_run;
 
 std::string text_of(const Bytes& b) { return std::string(b.begin(), b.end()); }
@@ -98,27 +102,34 @@ unsigned char* head_values(Bytes& b, const std::string& key) {
   return b.data();
 }
 
-// A record of the head: its key, its marker, how many values it has and
-// which of them (from 1) say what the program can do or count its model.
+// The number (from 1) of the head's record that begins with KEY.
+size_t head_record(const std::string& key) {
+  Bytes b = example_input("novek.axs");
+  return record_number(b, static_cast<size_t>(head_values(b, key) - b.data()) - 4);
+}
+
+// A record of the head: its key, the letter its values' names begin with
+// ("f" for f1, f2, ...), how many values it has and which of them (from 1)
+// say what the program can do or count its model.
 // Not among them: b1, the size of the subset-map store, which follows the
 // sizes of the sets; b2, which the extra-statement parser takes as it
 // stands; f17, which allows or refuses the extra statements (the driver's
 // tests); and every value nothing reads.
 struct HeadRecord {
   const char* key;
-  const char* marker;
+  const char* field;
   int values;
   std::vector<int> held;
   std::vector<int> unread;
 };
 const HeadRecord kHeadRecords[] = {
-    {"B1  ", "BENF", 14, {9, 11}, {3, 4, 5, 6, 7, 8, 10, 12, 13, 14}},
-    {"B2  ", "BENF", 5, {}, {1, 2, 3, 4, 5}},
-    {"B3  ", "BENF", 3, {1, 2, 3}, {}},
-    {"E1  ", "RXEN", 8, {}, {1, 2, 3, 4, 5, 6, 7, 8}},
-    {"F1  ", "BPNF", 17, {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 16}, {6, 14, 15}},
-    {"F2  ", "BPNF", 14, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {}},
-    {"F3  ", "BPNF", 5, {1, 2, 3, 4}, {5}},
+    {"B1  ", "b", 14, {9, 11}, {3, 4, 5, 6, 7, 8, 10, 12, 13, 14}},
+    {"B2  ", "c", 5, {}, {1, 2, 3, 4, 5}},
+    {"B3  ", "d", 3, {1, 2, 3}, {}},
+    {"E1  ", "e", 8, {}, {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"F1  ", "f", 17, {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 16}, {6, 14, 15}},
+    {"F2  ", "g", 14, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {}},
+    {"F3  ", "h", 5, {1, 2, 3, 4}, {5}},
 };
 
 // The example's head with value K of record KEY made V.
@@ -134,7 +145,8 @@ int32_t good_value(const std::string& key, int k) {
 }
 
 // Each held value made 0 (1 where it is 0) and one more: refused on every
-// kind of run, the record, the value and the program's own value named.
+// kind of run, the record and field, the value and the translation's value
+// named.
 TEST(StatementFileHead, EveryValueOfTheProgramMadeAnotherIsRefusedAtStartUp) {
   for (const HeadRecord& h : kHeadRecords)
     for (const int k : h.held) {
@@ -142,27 +154,16 @@ TEST(StatementFileHead, EveryValueOfTheProgramMadeAnotherIsRefusedAtStartUp) {
       for (const int32_t v : {good == 0 ? 1 : 0, good + 1}) {
         const std::string record = std::string(h.key).substr(0, 2);
         const std::string shown = record + " value " + std::to_string(k) + " made " + std::to_string(v);
-        const std::string what = "value " + std::to_string(k) + " of its record " + record + " (after the marker '" +
-                                 h.marker + "') holds " + std::to_string(v) + ", where this program holds " +
-                                 std::to_string(good) + " (";
+        const std::string field = h.field + std::to_string(k);
+        const std::string what = statement_field_differs(field, head_record(h.key), "head " + record,
+                                                         std::to_string(v), std::to_string(good));
         // The run's kind decides nothing before the head is checked: the
         // capabilities on every kind, the counts on two.
         const bool capability = record == "F1";
         for (const Kind& kind : kEveryKind) {
           if (!capability && kind.name != std::string("data-only") && kind.name != std::string("Johansen")) continue;
-          const CopyRun r = run_kind(kind, {{"novek.axs", head_with(h.key, k, v)}});
-          // The count of coefficients beyond the program's capacity, or
-          // sizing the Table file's tables, which then do not fit it: the
-          // refusal names the Statement file (and the Table file).
-          if (record == "F2" && k == 1) {
-            EXPECT_EQ(r.rc, 1) << shown;
-            const std::string said = testing::unwrapped(testing::refusal(r.out));
-            EXPECT_NE(said.find("novek.axs'"), std::string::npos) << shown << said;
-            EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << shown;
-            EXPECT_TRUE(r.outputs.empty()) << shown;
-            continue;
-          }
-          expect_refused(r, "novek.axs", what, "E-Statement file head not of this program", shown + ", " + kind.name);
+          expect_refused(run_kind(kind, {{"novek.axs", head_with(h.key, k, v)}}), "novek.axs", what,
+                         "E-Unexpected " + field, shown + ", " + kind.name);
         }
       }
     }
@@ -223,18 +224,14 @@ TEST(TableFileEntries, AnEquationInOrOutOfTheSystemOtherwiseIsRefusedAtStartUp) 
 
 // The Data Work file carries the coefficients the updates update: a place
 // given to one that is not updated (entry 2 made 1) is refused before the
-// Gragg run computes, and runs to the undamaged outputs where nothing uses
-// the file.
-TEST(TableFileEntries, ADataWorkPlaceOfACoefficientNotUpdatedIsRefusedWhereTheFileIsUsed) {
+// run computes, on every kind of run, where the file is used or not.
+TEST(TableFileEntries, ADataWorkPlaceOfACoefficientNotUpdatedIsRefusedOnEveryKindOfRun) {
   Bytes good = example_input("novek.axt");
   ASSERT_EQ(i4(testing::table_entries(good, "DWKP", 4).at(2)), 0);
   const Bytes b = table_with("DWKP", 2, 1);
-  expect_refused(run_kind(kGragg, {{"novek.axt", b}}), "novek.axt",
-                 "entry 2 of its table 'DWKP' holds '1', a place on the Data Work file, where this program does not "
-                 "update coefficient 2",
-                 "E-Unexpected DWKP", "Gragg");
-  for (const Kind& kind : {kDataOnly, kJohansen})
-    testing::expect_same_outputs(run_kind(kind, {{"novek.axt", b}}), undamaged(kind), kind.name);
+  for (const Kind& kind : kEveryKind)
+    expect_refused(run_kind(kind, {{"novek.axt", b}}), "novek.axt", testing::table_entry_differs("DWKP", 2, "1", "0"),
+                   "E-Unexpected DWKP", kind.name);
 }
 
 // ---- refusals that came late ----
@@ -295,7 +292,8 @@ TEST(StatementFileRecords, AnUpdateBeforeAnyFileOfTheExtrapolatedStreamIsRefused
     Bytes b = good;
     std::memcpy(&b[rs[first].at + 4], "wr", 2);
     expect_refused(run_kind(kGragg, {{"novek.axs", b}}), "novek.axs",
-                   "its update stream has an update before any record starts a file", "E-Unexpected WRFLTP", code);
+                   statement_field_differs("code", first + 1, "BUDX statement marker", quoted("wr"), quoted(code)),
+                   "E-Unexpected code", code);
     ++damaged;
   }
   EXPECT_GT(damaged, 0);
@@ -305,7 +303,7 @@ TEST(StatementFileRecords, AnUpdateBeforeAnyFileOfTheExtrapolatedStreamIsRefused
 // routines fix: the first READ of the data phase read at the first step
 // ("y") made "n", the first READ of a coefficient a formula(initial)
 // computes ("n") made "y": refused before the run computes, naming the
-// Statement file.
+// Statement file, the record and the translation's letter.
 TEST(StatementFileRecords, AnInitialDataLetterOfAReadMadeAnotherIsRefused) {
   const Bytes good = example_input("novek.axs");
   // The offset of the letter in a main record: 46 bytes after the
@@ -313,17 +311,19 @@ TEST(StatementFileRecords, AnInitialDataLetterOfAReadMadeAnotherIsRefused) {
   const auto letter_at = [&](const testing::DataStatementRecords& d) {
     return d.main + 59 + 4 * static_cast<size_t>(i4(&good[d.main + 9]));
   };
-  // A damage: the letter's offset, the statement's number, the letter.
+  // A damage: the letter's offset, the statement's number, the number of
+  // its main record, the letter.
   struct Damage {
     size_t at = 0;
     int32_t igno = 0;
+    size_t record = 0;
     char letter = ' ';
   };
   Damage read_y, read_n;
   for (const testing::DataStatementRecords& d : testing::data_statement_records(good)) {
     const size_t at = letter_at(d);
-    if (d.kind == "rd" && good[at] == 'y' && read_y.at == 0) read_y = {at, d.igno, 'n'};
-    if (d.kind == "rd" && good[at] == 'n' && read_n.at == 0) read_n = {at, d.igno, 'y'};
+    if (d.kind == "rd" && good[at] == 'y' && read_y.at == 0) read_y = {at, d.igno, record_number(good, d.main), 'n'};
+    if (d.kind == "rd" && good[at] == 'n' && read_n.at == 0) read_n = {at, d.igno, record_number(good, d.main), 'y'};
   }
   for (const Damage& d : {read_y, read_n}) {
     ASSERT_NE(d.at, 0u);
@@ -332,8 +332,8 @@ TEST(StatementFileRecords, AnInitialDataLetterOfAReadMadeAnotherIsRefused) {
     for (const Kind& kind : {kDataOnly, kJohansen, kGragg}) {
       const std::string shown = "statement " + std::to_string(d.igno) + ", INITLT made " + d.letter + ", " + kind.name;
       expect_refused(run_kind(kind, {{"novek.axs", b}}), "novek.axs",
-                     "statement " + std::to_string(d.igno) + " of it holds '" + d.letter +
-                         "' for INITLT, where this program ",
+                     statement_field_differs("INITLT", d.record, "rd", quoted(std::string(1, d.letter)),
+                                             quoted(std::string(1, d.letter == 'y' ? 'n' : 'y'))),
                      "E-Unexpected INITLT", shown);
     }
   }

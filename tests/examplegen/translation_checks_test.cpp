@@ -1,13 +1,14 @@
-// The Table file held against what this program's own routines fix of it
-// (the argument sets and types of the coefficients and variables they hold
-// arrays of, the statements they carry out as formulas) at start-up, on
-// every kind of run of the 3x5 example: Johansen, Gragg, data only,
-// equations only, and an Euler run from an existing Equations file and BCV
-// file, which carries out no data statement. A damaged entry is refused
-// before the preliminary pass begins: exit code 1, a " %% " line naming the
-// Table file, the table and entry and what the program holds there, no
-// internal-error banner and no output. In the run from the Equations file
-// the argument sets that file and the Table file both give must agree.
+// The Table file held against what this program's own translation holds
+// there (the argument sets and types of the coefficients and variables its
+// routines hold arrays of, the statements they carry out as formulas) at
+// start-up, on every kind of run of the 3x5 example: Johansen, Gragg, data
+// only, equations only, and an Euler run from an existing Equations file
+// and BCV file, which carries out no data statement. A damaged entry is
+// refused before the preliminary pass begins: exit code 1, a " %% " line
+// naming the Table file, the table and entry, the value and the
+// translation's value, no internal-error banner and no output. In the run
+// from the Equations file the argument sets of the linear system's
+// variables and equations are held the same way, before that file is read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "common/tempdir.h"
 #include "examplegen/copyruns.h"
 #include "examplegen/tableentries.h"
+#include "examplegen/translationrefusals.h"
 
 namespace novek {
 namespace {
@@ -111,14 +113,14 @@ void expect_refused(const testing::CopyRun& r, const std::string& named, const s
 }
 
 // One damaged entry of the Table file: entry ENTRY of TAG (entries WIDTH
-// bytes) from WAS to VALUE (integers as their decimal text), and what the
-// refusal says.
+// bytes) from WAS to VALUE (integers as their decimal text).
 struct TableDamage {
   const char* name;
   const char* tag;
   size_t width, entry;
   std::string was, value;
-  std::string refusal;
+  // What the refusal says of it.
+  std::string refusal() const { return testing::table_entry_differs(tag, entry, value, was); }
 };
 
 void PrintTo(const TableDamage& d, std::ostream* os) { *os << d.name; }
@@ -144,23 +146,16 @@ Bytes damaged_table(const TableDamage& d) {
 const TableDamage kDamages[] = {
     // A backsolved variable's argument made another set (COMM for REG),
     // another of the same size (MARGCOMM), and one of the last sets.
-    {"VariableOverAnotherSet", "VSTN", 4, 341, "1", "2",
-     "entry 341 of its table 'VSTN' holds '2', where this program's array V00231 takes set 1 at its dimension 3"},
-    {"VariableOverAnotherSetOfItsSize", "VSTN", 4, 267, "1", "3",
-     "entry 267 of its table 'VSTN' holds '3', where this program's array V00175 takes set 1 at its dimension 1"},
-    {"VariableOverALaterSet", "VSTN", 4, 267, "1", "12",
-     "entry 267 of its table 'VSTN' holds '12', where this program's array V00175 takes set 1 at its dimension 1"},
+    {"VariableOverAnotherSet", "VSTN", 4, 341, "1", "2"},
+    {"VariableOverAnotherSetOfItsSize", "VSTN", 4, 267, "1", "3"},
+    {"VariableOverALaterSet", "VSTN", 4, 267, "1", "12"},
     // A coefficient's argument, and the type of a real coefficient.
-    {"CoefficientOverAnotherSet", "CSTN", 4, 222, "1", "2",
-     "entry 222 of its table 'CSTN' holds '2', where this program's array C00124 takes set 1 at its dimension 2"},
-    {"RealCoefficientMadeInteger", "CSTP", 1, 32, "r", "i",
-     "entry 32 of its table 'CSTP' holds 'i', where this program's array C00032 holds reals"},
+    {"CoefficientOverAnotherSet", "CSTN", 4, 222, "1", "2"},
+    {"RealCoefficientMadeInteger", "CSTP", 1, 32, "r", "i"},
     // Formulas made a DISPLAY and a statement naming a coefficient to keep,
     // kinds whose lists they fit.
-    {"FormulaMadeADisplay", "IGTP", 2, 438, "fm", "ds",
-     "entry 438 of its table 'IGTP' holds 'ds', where statement 438 of this program's model is a formula"},
-    {"FormulaMadeAKeptCoefficient", "IGTP", 2, 1368, "fm", "zd",
-     "entry 1368 of its table 'IGTP' holds 'zd', where statement 1368 of this program's model is a formula"},
+    {"FormulaMadeADisplay", "IGTP", 2, 438, "fm", "ds"},
+    {"FormulaMadeAKeptCoefficient", "IGTP", 2, 1368, "fm", "zd"},
 };
 
 class TranslationCheck : public ::testing::TestWithParam<TableDamage> {};
@@ -171,7 +166,7 @@ TEST_P(TranslationCheck, IsRefusedAtStartUpOnEveryKindOfRun) {
   ASSERT_NE(axt, example_input("novek.axt"));
   for (const RunKind& k : kKinds) {
     SCOPED_TRACE(k.name);
-    expect_refused(run_kind(k, {{"novek.axt", axt}}), "novek.axt", d.refusal, true);
+    expect_refused(run_kind(k, {{"novek.axt", axt}}), "novek.axt", d.refusal(), true);
   }
 }
 
@@ -192,19 +187,15 @@ TEST(TranslationCheck, UndamagedFilesRunOnEveryKind) {
 
 // The run from the Equations file and BCV file on a Table file whose
 // argument sets of a variable or an equation of the linear system differ
-// from those the Equations file gives it, where this program holds no set
-// of its own: refused before the run computes, naming both files.
+// from those the Equations file gives it: refused at start-up, before the
+// Equations file is read, naming the Table file.
 const TableDamage kAgreements[] = {
     // v117's first argument has a fixed extent of one element: CGDS (5)
     // has one, as ENDWC (12) that the Equations file gives.
-    {"VariableOfAFixedExtentOverAnotherSet", "VSTN", 4, 194, "12", "5",
-     "its record 'VCAR' gives the variable 'v117' the set 12 at its argument 1, where entry 194 of the Table "
-     "file's table 'VSTN' holds '5'"},
+    {"VariableOfAFixedExtentOverAnotherSet", "VSTN", 4, 194, "12", "5"},
     // The first equation's one argument REG made REGALL, of the same
     // elements.
-    {"EquationOverAnotherSetOfItsElements", "ESTN", 4, 1, "1", "13",
-     "its record 'EQAR' gives the equation 'GOVU' the set 1 at its argument 1, where entry 1 of the Table file's "
-     "table 'ESTN' holds '13'"},
+    {"EquationOverAnotherSetOfItsElements", "ESTN", 4, 1, "1", "13"},
 };
 
 class EquationsFileAgreement : public ::testing::TestWithParam<TableDamage> {};
@@ -213,11 +204,7 @@ TEST_P(EquationsFileAgreement, IsRefusedBeforeTheRunFromItComputes) {
   const TableDamage& d = GetParam();
   const Bytes axt = damaged_table(d);
   ASSERT_NE(axt, example_input("novek.axt"));
-  const testing::CopyRun r = run_kind(kKinds[4], {{"novek.axt", axt}});
-  expect_refused(r, "eqs.eq4", d.refusal, false);
-  const std::string shown = testing::unwrapped(testing::refusal(r.out));
-  EXPECT_NE(shown.find("novek.axt'"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("disagree"), std::string::npos) << shown;
+  expect_refused(run_kind(kKinds[4], {{"novek.axt", axt}}), "novek.axt", d.refusal(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EquationsFileAgreement, ::testing::ValuesIn(kAgreements),
