@@ -546,7 +546,7 @@ constexpr FieldRule kRules[] = {
     {"axs", "BUPD wr", "FLNO", C::held, nullptr, "the logical file written"},
     {"axs", "BUPD wr", "NWFLNO", C::held, nullptr, "the logical file of the updated values"},
     {"axs", "BUPD wr", "FLFORM", C::held, nullptr, "the form of the file written"},
-    {"axs", "BUPD wr", "HEADER", C::held, nullptr, "the header written"},
+    {"axs", "BUPD wr", "HEADER", C::held, same_header, "the header written"},
     {"axs", "BUPD wr", "NWHEAD", C::held, nullptr, "the header of the updated values"},
     {"axs", "BUPD wr", "LNLEN", C::held, nullptr, "the length of the long name"},
     {"axs", "BUPD wr", "CSTP", C::held, nullptr, "the type of the coefficient"},
@@ -558,7 +558,7 @@ constexpr FieldRule kRules[] = {
     // read from a file, whose long name stays) or any other letter.
     {"axs", "BUPD wr", "INITLT", C::held, same_origin_letter, "the origin of the data written"},
     {"axs", "BUPD wr", "TXOO", C::held, same_unread_text, "the order of the text written"},
-    {"axs", "BUPD wr", "TXSEP", C::held, nullptr, "the separator of the text written"},
+    {"axs", "BUPD wr", "TXSEP", C::unused, nullptr, "the separator of the text written"},
     // The long name of the data when they were read comes from this READ.
     {"axs", "BUPD wr", "READNO", C::held, nullptr, "the number of the READ of the data"},
     {"axs", "BUPD wr", "CSUPD", C::held, same_yes_letter, "whether the coefficient is updated"},

@@ -1,10 +1,10 @@
 // The Statement file's set and subset records, range tests, interpreted
 // submatrices and update stream, damaged one field at a time on the 3x5
-// example. A field that names another thing (a set, a coefficient, a
-// variable) is checked against that thing's own record: a mismatch is
-// refused with exit code 1, the file named, no internal-error banner and no
-// results. A letter to which every value gives a meaning reads as the
-// value it stands for: the run gives the results of that value.
+// example. A field that carries the model is held against this program's
+// own translation at start-up, and a name it gives for messages against
+// the thing it names: a mismatch is refused with exit code 1, the file
+// named, no internal-error banner and no results. A letter whose other
+// values mean the translation's value runs to the undamaged outputs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,15 +72,49 @@ void expect_refused(const Ran& r, const std::string& text, const std::string& sh
   EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << shown << "\n" << r.out;
 }
 
+// A field the start-up holds against this program's translation: its name
+// (with its ordinal, as "VSET 1"), the kind of its record, and the value
+// found and the translation's as the refusal shows them (integers plain,
+// letters and texts in single quotes).
+struct Held {
+  std::string field, kind, found, own;
+};
+
+// The number (1 first) of the record of B that holds the first byte in
+// which B differs from the example's Statement file.
+size_t first_damaged_record(const Bytes& b) {
+  const Bytes& good = good_axs();
+  size_t at = 0;
+  while (at < b.size() && at < good.size() && b[at] == good[at]) ++at;
+  const auto rs = testing::framed_records(good);
+  size_t k = 0;
+  while (k < rs.size() && rs[k].start + rs[k].size <= at) ++k;
+  return k + 1;
+}
+
+// The refusal of the run R of the Statement file B by the start-up's
+// comparison with the translation, at the field H.
+void expect_held(const Ran& r, const Bytes& b, const Held& h, const std::string& shown) {
+  expect_refused(r, "E-Unexpected " + h.field.substr(0, h.field.find(' ')), shown);
+  const std::string text = "field " + h.field + " of its record " + std::to_string(first_damaged_record(b)) + " (" +
+                           h.kind + ") holds " + h.found + ", where this program's translation holds " + h.own;
+  EXPECT_NE(testing::unwrapped(testing::refusal(r.out)).find(text), std::string::npos) << shown << "\n"
+                                                                                       << text << "\n"
+                                                                                       << r.out;
+}
+
 // One damage of the Statement file; false when the example has no such
 // record.
 using Damage = std::function<bool(Bytes&)>;
 
+// Refused by the start-up's comparison (HELD), or by a check of a name
+// given for messages with ERROR.
 struct Refused {
   const char* name;
   const char* cmf;
   Damage make;
   const char* error;
+  Held held = {};
 };
 
 class RefusedReference : public ::testing::TestWithParam<Refused> {};
@@ -96,8 +130,12 @@ TEST_P(RefusedReference, NamesTheFileBeforeAnyResult) {
   ASSERT_TRUE(p.make(b)) << "no such record";
   ASSERT_NE(b, good_axs());
   const Ran r = run_with(b, p.cmf);
-  expect_refused(r, p.error, p.name);
-  // Refused by the preliminary step or the checks that follow it, before
+  if (p.held.field.empty()) {
+    expect_refused(r, p.error, p.name);
+  } else {
+    expect_held(r, b, p.held, p.name);
+  }
+  // Refused at start-up or by the checks of the preliminary step, before
   // the first real step computes or the system is solved; no output is
   // left (the Solution file, the summary, the updated data).
   for (const char* step : kFirstStep)
@@ -144,14 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
     Statement, RefusedReference,
     ::testing::Values(
         // The kind letter of a set record, in every kind of run: a letter
-        // that makes no names leaves the set without the names later
-        // statements need; a byte that is no letter is refused as such.
-        Refused{"SetElementSourceDataOnly", "novek.cmf", set_source('q'), "E-Set without element names"},
-        Refused{"SetElementSourceJohansen", "johansen.cmf", set_source('q'), "E-Set without element names"},
-        Refused{"SetElementSourceGragg", "gragg.cmf", set_source('q'), "E-Set without element names"},
-        Refused{"SetElementSourceOfNoLetter", "johansen.cmf", set_source(0x87), "E-Unexpected ELST"},
-        // A set record's name, and the subset record's sets and names,
-        // against the model's set and subset tables.
+        // that makes no names, and a byte that is no letter.
+        Refused{"SetElementSourceDataOnly", "novek.cmf", set_source('q'), "", {"ELST", "st", "'q'", "'r'"}},
+        Refused{"SetElementSourceJohansen", "johansen.cmf", set_source('q'), "", {"ELST", "st", "'q'", "'r'"}},
+        Refused{"SetElementSourceGragg", "gragg.cmf", set_source('q'), "", {"ELST", "st", "'q'", "'r'"}},
+        Refused{"SetElementSourceOfNoLetter", "johansen.cmf", set_source(0x87), "", {"ELST", "st", "'\\x87'", "'r'"}},
+        // A set record's name against the model's set table, the subset
+        // record's name of its set against the set's; the subset record's
+        // superset.
         Refused{"SetRecordName", "novek.cmf",
                 [](Bytes& b) {
                   unsigned char* r = after_marker(b, "st", 1);
@@ -167,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(r + 12, i4(r + 8));  // its small set
                   return true;
                 },
-                "E-Unexpected N1"},
+                "", {"B", "ss", "3", "2"}},
         Refused{"SubsetRecordSmallSetName", "novek.cmf",
                 [](Bytes& b) {
                   unsigned char* r = after_marker(b, "ss", 0);
@@ -185,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(r + 27, i4(r + 27) + 1);
                   return true;
                 },
-                "E-Damaged range-test record"},
+                "", {"CSNO", "cv", "5", "4"}},
         Refused{"RangeTestSet", "novek.cmf",
                 [](Bytes& b) {
                   unsigned char* r = after_marker(b, "cv", 0);
@@ -193,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(r + 35, i4(r + 35) == 1 ? 2 : 1);
                   return true;
                 },
-                "E-Damaged range-test record"},
+                "", {"SETNO 1", "cv", "1", "2"}},
         Refused{"RangeTestWhen", "novek.cmf",
                 [](Bytes& b) {
                   unsigned char* r = after_marker(b, "cv", 0);
@@ -201,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                   r[4] = 'x';
                   return true;
                 },
-                "E-Unexpected WHEN"},
+                "", {"WHEN", "cv", "'x'", "'s'"}},
         // A subset made by names whose record says its map is made by
         // none: the map left empty (subset 3, COMM in PROD).
         Refused{"SubsetMapMadeByNone", "novek.cmf",
@@ -211,12 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
                   r[16] = 'f';
                   return true;
                 },
-                "E-Subset map not as generated"},
+                "", {"SSTP", "ss", "'f'", "'e'"}},
         // The records the run reads only after the preliminary step: the
         // data statements' range tests at the first real step, the
         // descriptions of the interpreted submatrices at the equations, the
         // update's range tests after the solve and the stream of the update
-        // after extrapolation after the passes.
+        // after extrapolation after the passes; all held at start-up.
         Refused{"DataRangeTestFirstPosition", "novek.cmf",
                 [](Bytes& b) {
                   unsigned char* r = range_test(b, "BCBC", 0);
@@ -224,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(r + first_position(r), i4(r + first_position(r)) + 1);
                   return true;
                 },
-                "E-Damaged range-test record"},
+                "", {"FIRST", "cv", "2", "1"}},
         Refused{"UpdateRangeTestCoefficientNumber", "johansen.cmf",
                 [](Bytes& b) {
                   unsigned char* r = range_test(b, "BUPD", 0);
@@ -232,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(r + 27, i4(r + 27) + 1);
                   return true;
                 },
-                "E-Damaged range-test record"},
+                "", {"CSNO", "BUPD cv", "5", "4"}},
         Refused{"UpdateRangeTestFirstPosition", "johansen.cmf",
                 [](Bytes& b) {
                   unsigned char* r = range_test(b, "BUPD", 3);
@@ -240,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(r + first_position(r), i4(r + first_position(r)) + 1);
                   return true;
                 },
-                "E-Damaged range-test record"},
+                "", {"FIRST", "BUPD cv", "2", "1"}},
         Refused{"UpdateRangeTestBound", "gragg.cmf",
                 [](Bytes& b) {
                   unsigned char* r = range_test(b, "BUPD", 1);
@@ -248,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                   r[7] = 'x';
                   return true;
                 },
-                "E-Not a real"},
+                "", {"BOUND", "BUPD cv", "'x'", "'0'"}},
         Refused{"DescriptionOfAnotherVariable", "johansen.cmf",
                 [](Bytes& b) {
                   unsigned char* d = description_of(b, "qgd");
@@ -264,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(d + 63, i4(d + 63) == 1 ? 2 : 1);
                   return true;
                 },
-                "E-Interpreted submatrices out of step"},
+                "", {"SETS 1", "sf", "2", "1"}},
         Refused{"DescriptionIndexItDoesNotHave", "johansen.cmf",
                 [](Bytes& b) {
                   unsigned char* d = description_of(b, "pim");
@@ -272,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(d + nv_at(d) + 4, 8);
                   return true;
                 },
-                "E-Interpreted submatrix description out of range"},
+                "", {"VREF 1", "sf", "8", "2"}},
         Refused{"ExtrapolationUpdateIndexCount", "johansen.cmf",
                 [](Bytes& b) {
                   unsigned char* w = after_marker(b, "wr", 0, "BUDX");
@@ -280,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(w + 9, 8);
                   return true;
                 },
-                "E-Damaged BUDX record"},
+                "", {"NARG", "BUDX wr", "8", "3"}},
         Refused{"ExtrapolationUpdateOverAnotherSet", "gragg.cmf",
                 [](Bytes& b) {
                   unsigned char* w = after_marker(b, "wr", 0, "BUDX");
@@ -288,12 +326,12 @@ INSTANTIATE_TEST_SUITE_P(
                   put_i4(w + 13, i4(w + 13) == 1 ? 2 : 1);
                   return true;
                 },
-                "E-Damaged BUDX record"}),
+                "", {"ARGSET 1", "BUDX wr", "1", "6"}}),
     [](const ::testing::TestParamInfo<Refused>& i) { return std::string(i.param.name); });
 
 // Interpreted submatrices whose variable runs over another set than the
-// variable's: refused before the system is solved, by the check of the
-// variable's sets (before the count of its columns).
+// variable's: refused at start-up, at the first description, before the
+// system is solved.
 TEST(DamagedStatementReferences, InterpretedSubmatrixOverAnotherSetOfItsVariable) {
   Bytes b = good_axs();
   // Every description with a variable argument: its first set made another
@@ -318,8 +356,7 @@ TEST(DamagedStatementReferences, InterpretedSubmatrixOverAnotherSetOfItsVariable
   }
   ASSERT_GT(damaged, 0) << "no description with a variable argument";
   const Ran r = run_with(b, "johansen.cmf");
-  expect_refused(r, "E-Interpreted submatrix description out of range", "variable set");
-  EXPECT_NE(r.out.find("runs over other sets"), std::string::npos) << r.out;
+  expect_held(r, b, {"VSET 1", "sf", "2", "1"}, "variable set");
   for (const auto& [n, _] : r.outputs) EXPECT_EQ(n.find(".sl4"), std::string::npos) << n;
 }
 
@@ -396,56 +433,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Letter{"SameFlagABlank", 's', 'n', ' ', 0}),
     [](const ::testing::TestParamInfo<Letter>& i) { return std::string(i.param.name); });
 
-// A type other than "r" and "i" writes nothing: the updated data file
-// lacks that array and holds every other as the undamaged run's does.
-TEST(DamagedStatementReferences, UpdateOfAnotherTypeWritesNothing) {
+// A type other than "r" and "i" would write nothing (the updated data file
+// would lack that array): refused at start-up, before the passes, with no
+// updated file.
+TEST(DamagedStatementReferences, UpdateOfAnotherTypeIsRefusedBeforeTheRunComputes) {
   Bytes b = good_axs();
   unsigned char* w = after_marker(b, "wr", 0, "BUDX");
   ASSERT_NE(w, nullptr);
-  const std::string header(reinterpret_cast<const char*>(w) + 13 + 4 * static_cast<size_t>(i4(w + 9)) + 9, 4);
+  ASSERT_EQ(w[letter_at(w, 't')], 'r');
   w[letter_at(w, 't')] = 'x';
   const Ran got = run_with(b, "gragg.cmf");
-  const Ran& want = undamaged_run("gragg.cmf");
-  ASSERT_EQ(got.rc, 0) << got.out;
-  ASSERT_EQ(want.rc, 0) << want.out;
-  const std::string upd = "gragg-basedata.upd";
-  ASSERT_TRUE(got.outputs.count(upd) && want.outputs.count(upd)) << got.out;
-  const Bytes& g = got.outputs.at(upd);
-  const Bytes& u = want.outputs.at(upd);
-  const auto holds_header = [&](const Bytes& f) {
-    for (const Record& r : testing::framed_records(f))
-      if (r.length == 4 && std::memcmp(&f[r.at], header.data(), 4) == 0) return true;
-    return false;
-  };
-  EXPECT_TRUE(holds_header(u)) << header;
-  EXPECT_FALSE(holds_header(g)) << header << ": written";
-  EXPECT_LT(g.size(), u.size());
-  // The Solution file is the undamaged run's.
-  for (const auto& [n, bytes] : want.outputs) {
-    if (n.find(".sl4") == std::string::npos) continue;
-    EXPECT_TRUE(got.outputs.at(n) == bytes) << n;
-  }
+  expect_held(got, b, {"CSTP", "BUDX wr", "'x'", "'r'"}, "type");
+  EXPECT_EQ(got.out.find(kFirstStep[0]), std::string::npos) << got.out;
+  for (const auto& [n, _] : got.outputs) ADD_FAILURE() << n << " left";
 }
 
 // A byte that is no printable character (NUL, a control byte, the
-// tabulator, DEL, 0x80 and more) is no letter, and an operator of the
-// stream's range test no operator: refused naming the file, with the texts of the update's
-// own checks.
+// tabulator, DEL, 0x80 and more) is no letter, and a READ number beyond the
+// model's none of its READs: refused naming the file, by the start-up's
+// comparison where the field is held (the same flag, the type, the READ
+// number) and by the update's own check of the origin, which chooses only
+// the array's long name.
 TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
   struct Case {
     const char* name;
     Damage make;
     const char* error;
+    Held held = {};
   } cases[] = {
       {"origin NUL", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\0'); }, "E-Unexpected INITLT"},
-      {"same flag a control byte", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x1b'); },
-       "E-Damaged BUDX record"},
+      {"same flag a control byte", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x1b'); }, "",
+       {"CSUPD", "BUDX wr", "'\\x1b'", "'n'"}},
       // No printable character is no letter: the tabulator, DEL, the
       // bytes of 0x80 and more.
-      {"same flag a tab", [](Bytes& b) { return stream_letter(b, 's', 'n', '\t'); }, "E-Damaged BUDX record"},
-      {"type 0x80", [](Bytes& b) { return stream_letter(b, 't', 'r', '\x80'); }, "E-Damaged BUDX record"},
+      {"same flag a tab", [](Bytes& b) { return stream_letter(b, 's', 'n', '\t'); }, "",
+       {"CSUPD", "BUDX wr", "'\\x09'", "'n'"}},
+      {"type 0x80", [](Bytes& b) { return stream_letter(b, 't', 'r', '\x80'); }, "",
+       {"CSTP", "BUDX wr", "'\\x80'", "'r'"}},
       {"origin 0xFF", [](Bytes& b) { return stream_letter(b, 'o', 'f', '\xff'); }, "E-Unexpected INITLT"},
-      {"same flag DEL", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x7f'); }, "E-Damaged BUDX record"},
+      {"same flag DEL", [](Bytes& b) { return stream_letter(b, 's', 'n', '\x7f'); }, "",
+       {"CSUPD", "BUDX wr", "'\\x7f'", "'n'"}},
       {"READ number beyond the model's",
        [](Bytes& b) {
          unsigned char* w = after_marker(b, "wr", 0, "BUDX");
@@ -453,13 +480,17 @@ TEST(DamagedStatementReferences, UpdateStreamBytesOfNoMeaning) {
          put_i4(w + letter_at(w, 's') - 4, 87);
          return true;
        },
-       "E-READNO out of range"},
+       "", {"READNO", "BUDX wr", "87", "3"}},
   };
   for (const Case& c : cases) {
     Bytes b = good_axs();
     ASSERT_TRUE(c.make(b)) << c.name;
     const Ran r = run_with(b, "gragg.cmf");
-    expect_refused(r, c.error, c.name);
+    if (c.held.field.empty()) {
+      expect_refused(r, c.error, c.name);
+    } else {
+      expect_held(r, b, c.held, c.name);
+    }
     EXPECT_EQ(r.outputs.count("gragg-basedata.upd"), 0u) << c.name << ": an updated file left";
   }
 }
@@ -500,8 +531,8 @@ struct UpdateHeader {
   const char* name;
   const char* cmf;
   const char* coefficient;
-  const char* header;   // the damaged header
-  const char* reads;    // the headers of its READs, as the refusal gives them
+  const char* header;  // the damaged header
+  const char* own;     // the header of this program's translation, its READ's
 };
 
 class UpdateWriteHeader : public ::testing::TestWithParam<UpdateHeader> {};
@@ -509,19 +540,16 @@ class UpdateWriteHeader : public ::testing::TestWithParam<UpdateHeader> {};
 // An update's WRITE stores the updated coefficient at the header its
 // Header Array READs read it from: the later steps, passes and
 // subintervals find it there, and the updated file holds it under that
-// header. Another header, a real one or not, is refused naming the
-// Statement file (and the Table file it was checked against) before the
-// run computes: no Solution file, no updated data, no summary. It once
-// gave exit 0 with the updated data under the damaged header (Johansen),
-// or failed after the simulation naming a scratch file (Gragg).
+// header. Another header, a real one or not, is refused at start-up naming
+// the Statement file, the header and the translation's, before the run
+// computes: no Solution file, no updated data, no summary. It once gave
+// exit 0 with the updated data under the damaged header (Johansen), or
+// failed after the simulation naming a scratch file (Gragg).
 TEST_P(UpdateWriteHeader, OtherThanItsReadsIsRefusedBeforeTheRunComputes) {
   const UpdateHeader& p = GetParam();
-  const Ran r = run_with(with_update_header(p.coefficient, p.header), p.cmf);
-  expect_refused(r, "E-Statement does not fit what it names", p.name);
-  EXPECT_NE(r.out.find("novek.axt'"), std::string::npos) << r.out;
-  const std::string said = testing::unwrapped(testing::refusal(r.out));
-  EXPECT_NE(said.find(std::string("at the header '") + p.header + "'"), std::string::npos) << said;
-  EXPECT_NE(said.find(p.reads), std::string::npos) << said;
+  const Bytes b = with_update_header(p.coefficient, p.header);
+  const Ran r = run_with(b, p.cmf);
+  expect_held(r, b, {"HEADER", "BUPD wr", std::string("'") + p.header + "'", std::string("'") + p.own + "'"}, p.name);
   EXPECT_EQ(r.out.find(" Assertion '"), std::string::npos) << r.out;
   for (const auto& [n, _] : r.outputs)
     for (const char* kind : {".sl4", ".upd", "summary", ".ud"}) EXPECT_EQ(n.find(kind), std::string::npos) << n;
@@ -531,14 +559,13 @@ INSTANTIATE_TEST_SUITE_P(
     Update, UpdateWriteHeader,
     ::testing::Values(
         // One byte: C208 (READ 72 from BASEDATA) made C228.
-        UpdateHeader{"AnotherHeaderJohansen", "johansen.cmf", "C00208", "C228", "entry 72 of the Table file's table 'RDHD' holds 'C208'"},
-        UpdateHeader{"AnotherHeaderGragg", "gragg.cmf", "C00208", "C228", "entry 72 of the Table file's table 'RDHD' holds 'C208'"},
+        UpdateHeader{"AnotherHeaderJohansen", "johansen.cmf", "C00208", "C228", "C208"},
+        UpdateHeader{"AnotherHeaderGragg", "gragg.cmf", "C00208", "C228", "C208"},
         // A coefficient read from the parameters (READ 2 of BASEPAR) and
         // updated into BASEDATA, given the header of another READ.
-        UpdateHeader{"HeaderOfAnotherReadOfAnotherFile", "johansen.cmf", "C00002", "C055", "entry 2 of the Table file's table 'RDHD' holds 'C002'"},
-        // An update that names no READ (READ number 0): its coefficient's
-        // READ is found all the same.
-        UpdateHeader{"NoReadNumber", "johansen.cmf", "C00139", "ZZZZ", "entry 48 of the Table file's table 'RDHD' holds 'C139'"}),
+        UpdateHeader{"HeaderOfAnotherReadOfAnotherFile", "johansen.cmf", "C00002", "C055", "C002"},
+        // An update that names no READ (READ number 0).
+        UpdateHeader{"NoReadNumber", "johansen.cmf", "C00139", "ZZZZ", "C139"}),
     [](const ::testing::TestParamInfo<UpdateHeader>& i) { return std::string(i.param.name); });
 
 // The header of the update in other letters ("c208" for "C208") is the

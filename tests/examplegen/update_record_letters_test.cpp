@@ -1,13 +1,15 @@
 // The letters of the update's WRITE records on the 3x5 example, in the
 // update between the steps (after "BUPD") and in the update after the
-// extrapolation (after "BUDX"). A damaged letter a stream reads is refused
-// before the run computes, naming the Statement file, with no output left;
-// what an update's WRITE may hold is what the update can carry out: its
-// file's form, and arguments for a part to select. The letters the
-// record's fields give a meaning to, and the fields no step of a stream
-// reads (the form and the separator after the extrapolation), still run.
+// extrapolation (after "BUDX"). A letter a stream reads with a meaning
+// other than that of this program's own translation is refused before the
+// run computes, naming the Statement file, the record and field, the
+// letter and the translation's, with no output left; a byte that is no
+// letter is refused by the update's own reader. The fields no step of a
+// stream reads (the form and the separator after the extrapolation, the
+// separator of an update of Header Array data) still run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,7 +58,9 @@ struct LetterCase {
   Stream stream;
   Letter field;
   unsigned char byte;
-  // Text of the refusal after the file's name ("" for an accepted letter).
+  // Text of the update reader's refusal after the file's name; "" for the
+  // refusal of the start-up, which holds the field against this program's
+  // translation (or, for the cases that run, none).
   const char* why = "";
   const char* cmf = "gragg.cmf";
 };
@@ -75,6 +79,40 @@ Ran run_with_letter(const LetterCase& c) {
   return testing::run_in_copy({{"novek.axs", axs}}, c.cmf);
 }
 
+// A letter V as a refusal shows it: nothing for a blank, "\x" and
+// two hexadecimal digits for a byte that is no printable character.
+std::string shown_letter(unsigned char v) {
+  if (v == ' ') return "";
+  if (v > 0x20 && v < 0x7f) return std::string(1, static_cast<char>(v));
+  char t[8];
+  std::snprintf(t, sizeof t, "\\x%02x", v);
+  return t;
+}
+
+const char* field_name(Letter f) {
+  switch (f) {
+    case Letter::ACTP: return "ACTP";
+    case Letter::FLFORM: return "FLFORM";
+    case Letter::INITLT: return "INITLT";
+    case Letter::TXSEP: return "TXSEP";
+  }
+  return "";
+}
+
+// The start-up's refusal of the case's letter: the field, its record (by
+// its place in the example's Statement file), the letter and the one the
+// example (the program's own translation) holds there.
+std::string held_letter(const LetterCase& c) {
+  const Bytes& axs = testing::example_input("novek.axs");
+  const size_t at = letter_at(axs, c.stream, c.field);
+  const auto rs = testing::framed_records(axs);
+  size_t record = 0;
+  while (record < rs.size() && rs[record].at + rs[record].length <= at) ++record;
+  return std::string("field ") + field_name(c.field) + " of its record " + std::to_string(record + 1) + " (" +
+         (c.stream == Stream::between_steps ? "BUPD" : "BUDX") + " wr) holds '" + shown_letter(c.byte) +
+         "', where this program's translation holds '" + shown_letter(axs[at]) + "'";
+}
+
 class DamagedUpdateLetter : public ::testing::TestWithParam<LetterCase> {};
 
 TEST_P(DamagedUpdateLetter, IsRefusedNamingTheStatementFileBeforeTheRunComputes) {
@@ -84,7 +122,8 @@ TEST_P(DamagedUpdateLetter, IsRefusedNamingTheStatementFileBeforeTheRunComputes)
   EXPECT_NE(r.out.find(" %% "), std::string::npos) << r.out;
   const std::string refusal = testing::unwrapped(testing::refusal(r.out));
   EXPECT_NE(refusal.find("novek.axs'"), std::string::npos) << r.out;
-  EXPECT_NE(refusal.find(c.why), std::string::npos) << refusal;
+  const std::string why = *c.why != '\0' ? c.why : held_letter(c);
+  EXPECT_NE(refusal.find(why), std::string::npos) << why << "\n" << refusal;
   EXPECT_EQ(r.out.find("internal program error"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Beginning pass"), std::string::npos) << r.out;
   for (const auto& [name, bytes] : r.outputs) ADD_FAILURE() << name << " was left";
@@ -96,55 +135,56 @@ TEST_P(DamagedUpdateLetter, IsRefusedNamingTheStatementFileBeforeTheRunComputes)
 INSTANTIATE_TEST_SUITE_P(
     Damaged, DamagedUpdateLetter,
     ::testing::Values(
-        // The form: the letters of the field and no other byte; an update
-        // writes Header Array data, to the updated version of the file its
-        // data were read from when that is a Header Array file.
-        LetterCase{"FormBlank", Stream::between_steps, Letter::FLFORM, ' ',
-                   "gives logical file 1 the form ' ', where entry 1 of the Table file's table 'FLFM' holds 'h'"},
-        LetterCase{"FormText", Stream::between_steps, Letter::FLFORM, 't', "gives logical file 1 the form 't'"},
-        LetterCase{"FormGams", Stream::between_steps, Letter::FLFORM, 'g', "gives logical file 1 the form 'g'"},
-        LetterCase{"FormTextJohansen", Stream::between_steps, Letter::FLFORM, 't', "gives logical file 1 the form 't'",
-                   "johansen.cmf"},
-        LetterCase{"FormOther", Stream::between_steps, Letter::FLFORM, 'Z', "for FLFORM, none of ' htg'"},
-        LetterCase{"FormNul", Stream::between_steps, Letter::FLFORM, 0x00, "for FLFORM"},
-        LetterCase{"FormHigh", Stream::between_steps, Letter::FLFORM, 0x80, "for FLFORM"},
+        // The form: an update writes Header Array data, to the updated
+        // version of the file its data were read from when that is a Header
+        // Array file; another form writes another file.
+        LetterCase{"FormBlank", Stream::between_steps, Letter::FLFORM, ' '},
+        LetterCase{"FormText", Stream::between_steps, Letter::FLFORM, 't'},
+        LetterCase{"FormGams", Stream::between_steps, Letter::FLFORM, 'g'},
+        LetterCase{"FormTextJohansen", Stream::between_steps, Letter::FLFORM, 't', "", "johansen.cmf"},
+        LetterCase{"FormOther", Stream::between_steps, Letter::FLFORM, 'Z'},
+        LetterCase{"FormNul", Stream::between_steps, Letter::FLFORM, 0x00},
+        LetterCase{"FormHigh", Stream::between_steps, Letter::FLFORM, 0x80},
         // The initial-data letter.
         // Formula(initial) data between the steps, which the last step of
         // each pass does not write, where the update after the
         // extrapolation copies the array from the passes' files.
-        LetterCase{"InitialFormulaCopiedAfterExtrapolation", Stream::between_steps, Letter::INITLT, 'n',
-                   "the update of 'C00001' in it after extrapolation holds 'f' for INITLT, where the update of the "
-                   "same coefficient after each step holds 'n', of formula(initial) data, which the last step does "
-                   "not write."},
+        LetterCase{"InitialFormulaCopiedAfterExtrapolation", Stream::between_steps, Letter::INITLT, 'n'},
+        // Formula(initial) data in a run of one pass, whose last step
+        // would not write them; data read from a file, whose update would
+        // keep the record's long name.
+        LetterCase{"InitialFormula", Stream::between_steps, Letter::INITLT, 'n', "", "johansen.cmf"},
+        LetterCase{"InitialFile", Stream::between_steps, Letter::INITLT, 'f'},
+        // A byte that is no letter; letters that mean neither of those, as
+        // the translation's "y", which the update's reader takes for
+        // damage all the same.
+        LetterCase{"InitialNul", Stream::between_steps, Letter::INITLT, 0x00},
         LetterCase{"InitialOther", Stream::between_steps, Letter::INITLT, 'Z', "for INITLT, none of 'ynf'"},
         LetterCase{"InitialBlank", Stream::between_steps, Letter::INITLT, ' ', "for INITLT"},
-        LetterCase{"InitialNul", Stream::between_steps, Letter::INITLT, 0x00, "for INITLT"},
         // After the extrapolation every other letter means neither; a byte
         // that is no printable character is no letter.
         LetterCase{"InitialNul", Stream::after_extrapolation, Letter::INITLT, 0x00, "for INITLT, which is no letter"},
         LetterCase{"InitialHigh", Stream::after_extrapolation, Letter::INITLT, 0x80, "for INITLT, which is no letter"},
-        // The separator of text values.
+        // The separator of text values, which an update of Header Array
+        // data does not read: a byte that separates no text.
         LetterCase{"SeparatorNul", Stream::between_steps, Letter::TXSEP, 0x00, "separates text values by '\\x00'"},
         LetterCase{"SeparatorControl", Stream::between_steps, Letter::TXSEP, 0x03, "separates text values by '\\x03'"},
         LetterCase{"SeparatorHigh", Stream::between_steps, Letter::TXSEP, 0xFF, "separates text values by"},
         // Fixed elements and subsets of an array without arguments: the
         // record of the part would be the next statement's first.
-        LetterCase{"PartOfNoArguments", Stream::between_steps, Letter::ACTP, 'c',
-                   "holds the letter 'c' for ACTP, which selects a part of the arguments of an array that has none"},
-        LetterCase{"SubsetsOfNoArguments", Stream::between_steps, Letter::ACTP, 'S',
-                   "holds the letter 'S' for ACTP, which selects a part"},
-        LetterCase{"SubsetsOfNoArgumentsJohansen", Stream::between_steps, Letter::ACTP, 'S',
-                   "holds the letter 'S' for ACTP", "johansen.cmf"},
-        LetterCase{"PartOther", Stream::between_steps, Letter::ACTP, 'Z', "for ACTP, none of 'scS'"},
-        LetterCase{"PartOther", Stream::after_extrapolation, Letter::ACTP, 'Z', "none of 's', 'c' and 'S'"}),
+        LetterCase{"PartOfNoArguments", Stream::between_steps, Letter::ACTP, 'c'},
+        LetterCase{"SubsetsOfNoArguments", Stream::between_steps, Letter::ACTP, 'S'},
+        LetterCase{"SubsetsOfNoArgumentsJohansen", Stream::between_steps, Letter::ACTP, 'S', "", "johansen.cmf"},
+        LetterCase{"PartOther", Stream::between_steps, Letter::ACTP, 'Z'},
+        LetterCase{"PartOther", Stream::after_extrapolation, Letter::ACTP, 'Z'}),
     case_name);
 
 class AcceptedUpdateLetter : public ::testing::TestWithParam<LetterCase> {};
 
 // A byte of a field no step of the stream reads (the form and the
 // separator of the update after the extrapolation, which it does not read
-// at all, the separator of an update of Header Array data), or one that
-// stands for the letter written: the outputs of the undamaged run.
+// at all, the separator of an update of Header Array data): the outputs of
+// the undamaged run.
 TEST_P(AcceptedUpdateLetter, RunsToTheUndamagedOutputs) {
   const LetterCase& c = GetParam();
   testing::expect_same_outputs(run_with_letter(c), testing::undamaged_run(c.cmf), case_name(::testing::TestParamInfo<LetterCase>(c, 0)));
@@ -175,11 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OtherUpdateLetter : public ::testing::TestWithParam<LetterCase> {};
 
-// A letter of the initial-data field with a meaning of its own (after the
-// extrapolation any letter but "n" and "f" means neither): the run goes on
-// to its outputs. (Formula initial data between the steps of a
-// run of one pass, whose update after the pass copies nothing from the
-// pass's files.)
+// A letter of the initial-data field of the update after the
+// extrapolation, where it chooses only the long name the array gets (any
+// letter but "n" and "f" means neither): the run goes on to its outputs.
 TEST_P(OtherUpdateLetter, RunsToItsOutputs) {
   const LetterCase& c = GetParam();
   const Ran r = run_with_letter(c);
@@ -192,9 +230,7 @@ TEST_P(OtherUpdateLetter, RunsToItsOutputs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, OtherUpdateLetter,
-    ::testing::Values(LetterCase{"InitialFormula", Stream::between_steps, Letter::INITLT, 'n', "", "johansen.cmf"},
-                      LetterCase{"InitialFile", Stream::between_steps, Letter::INITLT, 'f'},
-                      LetterCase{"InitialYes", Stream::after_extrapolation, Letter::INITLT, 'y'},
+    ::testing::Values(LetterCase{"InitialYes", Stream::after_extrapolation, Letter::INITLT, 'y'},
                       LetterCase{"InitialOther", Stream::after_extrapolation, Letter::INITLT, 'Z'},
                       LetterCase{"InitialBlank", Stream::after_extrapolation, Letter::INITLT, ' '},
                       LetterCase{"InitialFormula", Stream::after_extrapolation, Letter::INITLT, 'n'}),
