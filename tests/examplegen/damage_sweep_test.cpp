@@ -17,7 +17,19 @@
 // holds is tried at each of the three entries. Besides, on every kind of
 // run: the first, middle and last entry of every integer table of the
 // Table file (the argument sets among them), with values of their kind,
-// and every integer of the Statement file's head.
+// every integer of the Statement file's head, and the fields of the
+// descriptions of the interpreted submatrices (the first, the middle, the
+// last and every 40th description). A value of a field nothing reads runs
+// to the undamaged outputs.
+//
+// And, on every kind of run, a table of fields whose meaning the program's
+// own translation fixes (the descriptions' signs, constants, kinds, sets
+// and indices, the tables of what the program's routines compute, a table
+// renamed or missing, the update after extrapolation's file, the head's
+// count of coefficients), each made another: refused at start-up, before
+// any file of the run is made, the damaged file named as damaged; and a
+// table of values that run to the undamaged outputs, or to outputs that
+// differ only where the value's meaning says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -875,10 +887,11 @@ TEST_P(AuxiliaryDamageSweep, IsRefusedBeforeTheRunComputesOrRunsToTheUndamagedOu
   ASSERT_GT(good.left.size(), 0u) << good.out;
   const Bytes bytes = file_bytes(sweep_folder().file(p.file));
   const bool table = std::string(p.file) == "novek.axt";
+  const Bytes table_file = file_bytes(sweep_folder().file("novek.axt"));
   const std::vector<Damaged> damages =
       p.of == Sweep::Of::integers       ? integer_damages(bytes, p.kind)
       : p.of == Sweep::Of::head         ? head_damages(bytes, p.kind)
-      : p.of == Sweep::Of::descriptions ? description_damages(bytes, p.kind, set_sizes(file_bytes(sweep_folder().file("novek.axt"))))
+      : p.of == Sweep::Of::descriptions ? description_damages(bytes, p.kind, set_sizes(table_file))
       : table                           ? table_damages(bytes, p.kind)
                                         : statement_damages(bytes, p.kind, p.part, p.parts);
   ASSERT_GT(damages.size(), 20u);
@@ -1258,6 +1271,16 @@ HeldDamage description(const char* name, DescriptionTest which, DescriptionChang
 }
 
 bool of_kind(const unsigned char* p, const char* kind) { return std::memcmp(p + 5, kind, 2) == 0; }
+// A coefficient's values added; the constant 1; rows over REG (set 1);
+// a coefficient whose first two indices differ.
+bool coefficient_added(const unsigned char* p, const Description&) { return of_kind(p, "cf") && p[4] == '+'; }
+bool constant_one(const unsigned char* p, const Description&) {
+  return of_kind(p, "cn") && std::memcmp(p + 11, "1.0 ", 4) == 0;
+}
+bool rows_over_reg(const unsigned char* p, const Description& d) { return d.nall > 0 && testing::i4(p + 63) == 1; }
+bool coefficient_of_two_indices(const unsigned char* p, const Description& d) {
+  return of_kind(p, "cf") && d.nc >= 2 && testing::i4(p + d.cref) != testing::i4(p + d.cref + 4);
+}
 
 // The bytes of the Table file B that hold the table TAG, FROM to TO: its
 // header record and the records to the next header; false when there is
@@ -1292,23 +1315,17 @@ const HeldDamage kHeldDamages[] = {
     // The interpreted descriptions: a coefficient's sign, a constant's
     // value, a constant made a coefficient's values (a dummy array), the
     // sets and indices.
-    description("DescriptionSignFlipped", [](const unsigned char* p, const Description&) { return of_kind(p, "cf") && p[4] == '+'; },
-                [](unsigned char* p, const Description&) { p[4] = '-'; }),
-    description("DescriptionConstantOneMadeTwo",
-                [](const unsigned char* p, const Description&) { return of_kind(p, "cn") && std::memcmp(p + 11, "1.0 ", 4) == 0; },
+    description("DescriptionSignFlipped", coefficient_added, [](unsigned char* p, const Description&) { p[4] = '-'; }),
+    description("DescriptionConstantOneMadeTwo", constant_one,
                 [](unsigned char* p, const Description&) { p[11] = '2'; }),
-    description("DescriptionConstantMadeACoefficient", [](const unsigned char* p, const Description&) { return of_kind(p, "cn") && std::memcmp(p + 11, "1.0 ", 4) == 0; },
+    description("DescriptionConstantMadeACoefficient", constant_one,
                 [](unsigned char* p, const Description&) { std::memcpy(p + 5, "cf", 2); }),
-    description("DescriptionRowsOverAnotherSet", [](const unsigned char* p, const Description& d) { return d.nall > 0 && testing::i4(p + 63) == 1; },
+    description("DescriptionRowsOverAnotherSet", rows_over_reg,
                 [](unsigned char* p, const Description&) { testing::put_i4(p + 63, 2); }),
     // REGALL (13) holds the elements of REG (1) in their order.
-    description("DescriptionRowsOverASetOfTheSameElements",
-                [](const unsigned char* p, const Description& d) { return d.nall > 0 && testing::i4(p + 63) == 1; },
+    description("DescriptionRowsOverASetOfTheSameElements", rows_over_reg,
                 [](unsigned char* p, const Description&) { testing::put_i4(p + 63, 13); }),
-    description("DescriptionCoefficientIndexAnother",
-                [](const unsigned char* p, const Description& d) {
-                  return of_kind(p, "cf") && d.nc >= 2 && testing::i4(p + d.cref) != testing::i4(p + d.cref + 4);
-                },
+    description("DescriptionCoefficientIndicesSwapped", coefficient_of_two_indices,
                 [](unsigned char* p, const Description& d) {
                   const int32_t first = testing::i4(p + d.cref);
                   testing::put_i4(p + d.cref, testing::i4(p + d.cref + 4));
@@ -1318,7 +1335,9 @@ const HeldDamage kHeldDamages[] = {
                 [](const unsigned char* p, const Description& d) { return d.nc > 0 && testing::i4(p + d.cset) == 1; },
                 [](unsigned char* p, const Description& d) { testing::put_i4(p + d.cset, 13); }),
     description("DescriptionVariableIndexAnother",
-                [](const unsigned char* p, const Description& d) { return d.nall >= 2 && d.nv > 0 && testing::i4(p + d.vref) == 1; },
+                [](const unsigned char* p, const Description& d) {
+                  return d.nall >= 2 && d.nv > 0 && testing::i4(p + d.vref) == 1;
+                },
                 [](unsigned char* p, const Description& d) { testing::put_i4(p + d.vref, 2); }),
     // The coefficients a variable's submatrices use (entry 174: 133), the
     // coefficient of a variable's levels, whether a variable has
