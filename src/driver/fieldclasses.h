@@ -37,4 +37,12 @@ struct FieldRule {
 
 std::span<const FieldRule> field_rules();
 
+// The entry of the list for FIELD of a record kind or table KIND of FILE:
+// the field's own entry, else the entry for every field of the kind; null
+// where the list names neither, and the field is held.
+const FieldRule* field_rule(std::string_view FILE, std::string_view KIND, std::string_view FIELD);
+
+// The class of that field (held where the list names it not).
+FieldClass field_class(std::string_view FILE, std::string_view KIND, std::string_view FIELD);
+
 }  // namespace novek::driver

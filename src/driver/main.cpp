@@ -83,10 +83,9 @@ int main(int argc, char** argv) {
   // The Table file against what this program's own routines fix of it.
   hooks.check_tables = [](std::string& E) {
     novek::fm::check_translation(novek::driver::model_tables(), E);
-    if (!novek::is_error(E)) novek::driver::check_translated_tables(novek::driver::model_tables(), E);
   };
-  // The Statement file's head against this program's translation.
-  hooks.check_head = novek::driver::check_statement_head;
+  // Both Auxiliary files against this program's own translation.
+  hooks.check_translation = novek::driver::check_translation_files;
   // Memory that cannot be had ends the run through the error exit, with
   // what was asked for (each phase of a step names itself).
   using novek::driver::within_memory;

@@ -4,7 +4,6 @@
 
 #include "driver/realphases.h"
 #include "driver/runplan.h"
-#include "driver/translation.h"
 #include "generated/backsolve_update/frame.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
@@ -64,10 +63,6 @@ Outcome check_needed_coefficients(Start& S, Run& R, std::string& ERRMES) {
         R.raised = true;
         return Outcome::Error;
       }
-  if (K.data_work && !data_work_places_updated(T, ERRMES)) {
-    R.raised = true;
-    return Outcome::Error;
-  }
   if (K.updates) {
     std::vector<int32_t> written;
     if (check_update_once(S, R, &written, ERRMES) == Outcome::Error) return Outcome::Error;

@@ -7,7 +7,6 @@
 
 #include "driver/results.h"
 #include "driver/runplan.h"
-#include "driver/translation.h"
 #include "files/headerarray/hafile.h"
 #include "generated/backsolve_update/update.h"
 #include "generated/equations/drivers.h"
@@ -104,9 +103,6 @@ Outcome check_statement_records(Start& S, Run& R, DataPhaseArgs& A, std::string&
   // reads its SET and SUBSET statements first at a later step.
   StatementWalk data;
   data.SETS = !K.first_data;
-  // Each READ's initial-data letter as the program's routines fix it.
-  const auto initial_letter = [axs](const DataStmt& st, std::string& e) { check_initial_letter(st, axs, e); };
-  data.STATEMENT = initial_letter;
   if (K.data_range_tests() &&
       !range_tests(A, "BCBC", "BEQS", fm::range_tested(),
                    [&](int32_t c, std::string& e) { fm::check_range(c, axs, T, rtupd, rtini, e); }, data, E))

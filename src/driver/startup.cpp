@@ -169,6 +169,14 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   file_flags().axs_opened = S.AXSOPN;
   file_flags().axt_opened = S.AXTOPN;
   if (err(E)) return Outcome::Error;
+  // Before anything of them is read or any file of the run is made.
+  if (H.check_translation && S.AXSOPN && S.AXTOPN) {
+    H.check_translation(S.units.axs, S.units.axt, E);
+    if (err(E)) {
+      R.raised = true;
+      return Outcome::Error;
+    }
+  }
   if (W.USECMF) {
     KMOPCF(O, WQCM, E);
     if (err(E)) return Outcome::Error;
@@ -183,15 +191,6 @@ Outcome start_up(Start& S, Run& R, const StartHooks& H, std::string& E) {
   AuxStatementHead& A = S.head;
   KMRAXS(S.units.axs, kAuxiliaryVersion, A, E);
   if (err(E)) return Outcome::Error;
-  // Before the head sizes or sets anything: a program's own head needs
-  // none of the checks of its counts below.
-  if (H.check_head) {
-    H.check_head(A, S.units.axs, E);
-    if (err(E)) {
-      R.raised = true;
-      return Outcome::Error;
-    }
-  }
   T = ModelTables{};
   const int32_t counts[][2] = {{A.g(1), T.MMNCS}, {A.g(2), T.MMNVC}, {A.g(3), T.MMNEQ},  {A.g(4), 0},
                                {A.g(5), 0},       {A.g(6), 0},       {A.g(7), T.MMNRD},  {A.g(8), 0},

@@ -40,9 +40,9 @@ struct StartHooks {
   // Checks the model tables just read from the Table file against what the
   // program's own routines assume of them (none: not checked here).
   std::function<void(std::string& ERRMES)> check_tables;
-  // Checks the head of the Auxiliary Statement file just read against the
-  // program's own (none: not checked here).
-  std::function<void(const AuxStatementHead& HEAD, int32_t AXSUN, std::string& ERRMES)> check_head;
+  // Holds both Auxiliary files, just opened, against the program's own
+  // translation (none: not held here).
+  std::function<void(int32_t AXSUN, int32_t AXTUN, std::string& ERRMES)> check_translation;
 };
 
 // Everything start-up settles besides the loop state.

@@ -1,182 +1,190 @@
+// Both Auxiliary files of a run against the files of this program's own
+// translation (translated.h), field by field as the list of field classes
+// (fieldclasses.h) classes them.
 #include "driver/translation.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/needs.h"
-#include "generated/equations/drivers.h"
-#include "generated/formulas/group.h"
+#include "driver/fieldclasses.h"
+#include "driver/translated.h"
+#include "files/headerarray/haarrays.h"
+#include "files/headerarray/hafile.h"
+#include "host/hostfile.h"
 #include "modeltables/checks.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
 #include "runctl/text.h"
-#include "modules/stores.h"
-#include "storage/shapes.h"
 
 namespace novek::driver {
 
 namespace {
 
-constexpr const char* kName = "KMCHED";
+constexpr const char* kName = "KMCTRN";
 
-// One value of the head as this program's translation wrote it: value
-// INDEX (from 1) of record RECORD, which follows the marker MARKER.
-struct HeadValue {
-  const char* marker;
-  const char* record;
-  int index;
-  int32_t value;
-  const char* meaning;
-};
+bool held(const FieldRule* r) { return r == nullptr || r->cls == FieldClass::held; }
 
-// The head of this program's translation. Not held: b1 (the size of the
-// subset-map store, which follows the set sizes the translation was given),
-// b2 (a count the extra-statement parser takes as it stands), f17 (which
-// lets the Command file's extra statements be carried out or refuses
-// them), and the values nothing reads (the rest of B1, B2, E1, f6, f14,
-// f15 and h5).
-constexpr HeadValue kHead[] = {
-    {"BENF", "B1", 9, 301, "the number of condensed variables"},
-    {"BENF", "B1", 11, 356, "the number of variables of the Solution file"},
-    {"BENF", "B3", 1, 1727, "the number of the model's statements"},
-    {"BENF", "B3", 2, 1123, "the length of the statements' coefficient lists"},
-    {"BENF", "B3", 3, 800, "the length of the variables' coefficient lists"},
-    {"BPNF", "F1", 1, 1, "the program carries out its DISPLAYs"},
-    {"BPNF", "F1", 2, 1, "the program computes its linearised equations"},
-    {"BPNF", "F1", 3, 1, "the program updates its data between steps"},
-    {"BPNF", "F1", 4, 1, "the program can create an Equations file"},
-    {"BPNF", "F1", 5, 1, "the program carries out multi-step simulations"},
-    {"BPNF", "F1", 7, 0, "the program keeps its coefficients in memory (no LMC)"},
-    {"BPNF", "F1", 8, 1, "the program carries out its WRITEs"},
-    {"BPNF", "F1", 9, 0, "the program has no low-memory option SCS"},
-    {"BPNF", "F1", 10, 0, "the program reads no data from the terminal"},
-    {"BPNF", "F1", 11, 0, "the program has no intermediate files of extra data"},
-    {"BPNF", "F1", 12, 0, "the program sets no data by formulas whose updates are saved"},
-    {"BPNF", "F1", 13, 0, "the program has no low-memory option UCS"},
-    {"BPNF", "F1", 16, 1, "the program checks its assertions"},
-    {"BPNF", "F2", 1, kNumCoefficients, "the number of coefficients"},
-    {"BPNF", "F2", 2, kNumVariables, "the number of variables"},
-    {"BPNF", "F2", 3, 323, "the number of equations"},
-    {"BPNF", "F2", 4, 4, "the number of logical files"},
-    {"BPNF", "F2", 5, 25, "the number of sets"},
-    {"BPNF", "F2", 6, 33, "the number of subsets"},
-    {"BPNF", "F2", 7, 84, "the number of READs"},
-    {"BPNF", "F2", 8, 8, "the number of WRITEs"},
-    {"BPNF", "F2", 9, 2, "the number of DISPLAYs"},
-    {"BPNF", "F2", 10, 533, "the length of the variables' argument-set list"},
-    {"BPNF", "F2", 11, 380, "the length of the equations' argument-set list"},
-    {"BPNF", "F2", 12, 616, "the length of the coefficients' argument-set list"},
-    {"BPNF", "F2", 13, 4, "the number of assertions"},
-    {"BPNF", "F2", 14, 0, "the number of TRANSFERs"},
-    {"BPNF", "F3", 1, 323, "the count of equations of the Equations file"},
-    {"BPNF", "F3", 2, 2, "the number of DISPLAY actions"},
-    {"BPNF", "F3", 3, 8, "the number of WRITE actions"},
-    {"BPNF", "F3", 4, 323, "the number of equations before condensation"},
-};
+// What the message says the translation's field holds.
+std::string what_of(const FieldRule* r) { return r != nullptr && !r->what.empty() ? " (" + std::string(r->what) + ")" : ""; }
 
-int32_t value_of(const AuxStatementHead& A, std::string_view record, int index) {
-  const auto k = static_cast<size_t>(index - 1);
-  if (record == "B1") return A.B1[k];
-  if (record == "B3") return A.B3[k];
-  if (record == "F1") return A.F1[k];
-  if (record == "F2") return A.F2[k];
-  return A.F3[k];
+int32_t integer_of(std::string_view b) {
+  uint32_t v = 0;
+  for (size_t k = 0; k < 4 && k < b.size(); ++k) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[k])) << (8 * k);
+  return static_cast<int32_t>(v);
 }
 
-}  // namespace
-
-void check_statement_head(const AuxStatementHead& A, int32_t AXSUN, std::string& ERRMES) {
-  // A head of another count of coefficients describes another model, of
-  // another translation, which the creation stamps refuse (only the tests
-  // give the program such files); a damaged count is refused by the
-  // readers of the Table file, whose tables it does not fit.
-  if (A.g(1) != kNumCoefficients) return;
-  for (const HeadValue& h : kHead) {
-    const int32_t got = value_of(A, h.record, h.index);
-    if (got == h.value) continue;
-    // The run's own refusal: the main program's trace line follows.
-    damaged_unit_file(AXSUN, "value " + std::to_string(h.index) + " of its record " + h.record +
-                                 " (after the marker '" + h.marker + "') holds " + std::to_string(got) +
-                                 ", where this program holds " + std::to_string(h.value) + " (" + h.meaning + ")");
-    ERRMES = "E-Statement file head not of this program";
-    return;
-  }
+// An entry of an integer table as the bytes of a record's field: four,
+// low byte first.
+std::string integer_bytes(int32_t v) {
+  std::string b(4, '\0');
+  for (size_t k = 0; k < 4; ++k) b[k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xffu);
+  return b;
 }
 
-void check_translated_tables(const ModelTables& T, std::string& ERRMES) {
-  if (T.NUMCS != kNumCoefficients) return;
-  // The equation tables are read where the run may compute equations:
-  // the equations the drivers compute are in the system ("c"); the
-  // others, whose rows the backsolves use, are out of it as backsolved
-  // ("b"; another letter would say they have no rows).
-  if (T.NUMEQ > 0 && !T.EQNM.empty() && !is_blank(T.EQNM[0])) {
-    std::vector<std::string_view> driver(static_cast<size_t>(T.NUMEQ) + 1);
-    for (const eq::Driver& d : eq::equation_drivers())
-      for (const eq::Equation& q : d.table())
-        if (q.e >= 1 && q.e <= T.NUMEQ) driver[static_cast<size_t>(q.e)] = d.name;
-    for (int32_t e = 1; e <= T.NUMEQ && static_cast<size_t>(e) <= T.EQST.size() &&
-                        static_cast<size_t>(e) <= T.EQNM.size();
-         ++e) {
-      const char st = T.EQST[static_cast<size_t>(e - 1)];
-      const std::string_view d = driver[static_cast<size_t>(e)];
-      if (st == (d.empty() ? 'b' : 'c')) continue;
-      const std::string name = "'" + shown_text(trim_right(T.EQNM[static_cast<size_t>(e - 1)])) + "'";
-      aux_value_error(aux_table_unit(), "EQST", e, std::string(1, st),
-                      d.empty() ? "where this program computes no submatrix of equation " + name +
-                                      ", which is backsolved, out of the system ('b')"
-                                : "where this program's driver " + std::string(d) + " computes equation " + name +
-                                      ", which is in the system ('c')",
-                      ERRMES);
-      return PERETM(kName, ERRMES);
+// A field's bytes as the message shows them.
+std::string shown_field(const translated::Field& f, std::string_view b) {
+  if (f.type == translated::FieldType::integer && b.size() == 4) return std::to_string(integer_of(b));
+  return "'" + shown_text(trim_right(b)) + "'";
+}
+
+std::string field_named(const translated::Field& f) {
+  return std::string(f.name) + (f.ordinal > 0 ? " " + std::to_string(f.ordinal) : "");
+}
+
+// The Statement file on AXSUN, record by record from its start; the unit
+// is left at its start again.
+bool statement_records_agree(int32_t AXSUN, std::string& ERRMES) {
+  const auto& records = translated::files().records;
+  auto refuse = [&](const std::string& why, const std::string& errmes) {
+    damaged_unit_file(AXSUN, why);
+    ERRMES = errmes;
+    PERETM(kName, ERRMES);
+    return false;
+  };
+  if (host::rewind_unit(AXSUN) != 0) return refuse("it cannot be read from its start", "E-Auxiliary file unreadable");
+  std::vector<unsigned char> got;
+  for (size_t n = 0; n < records.size(); ++n) {
+    const translated::Record& want = records[n];
+    const std::string which = "record " + std::to_string(n + 1) + " (" + want.kind + ")";
+    int64_t length = 0;
+    const int st = host::begin_read_record(AXSUN, length);
+    if (st == host::kIoEndOfFile)
+      return refuse("it ends after record " + std::to_string(n) + ", where this program's translation has " +
+                        std::to_string(records.size()) + " records",
+                    "E-Auxiliary file ends early");
+    if (st != 0) return refuse(which + " cannot be read (" + host::io_message(st) + ")", "E-Auxiliary file unreadable");
+    if (length >= 0 && static_cast<uint64_t>(length) != want.bytes.size())
+      return refuse(which + " holds " + std::to_string(length) + " bytes, where this program's translation's holds " +
+                        std::to_string(want.bytes.size()),
+                    "E-Unexpected record length");
+    got.assign(want.bytes.size(), 0);
+    const int rd = got.empty() ? 0 : host::read_record_data(AXSUN, got.data(), got.size());
+    if (rd == 0) host::end_read_record(AXSUN);
+    if (rd != 0)
+      return refuse(which + " holds fewer bytes than this program's translation's (" +
+                        std::to_string(want.bytes.size()) + ")",
+                    "E-Unexpected record length");
+    for (const translated::Field& f : want.fields) {
+      const std::string_view found(reinterpret_cast<const char*>(got.data()) + f.at, f.length);
+      const std::string_view own(reinterpret_cast<const char*>(want.bytes.data()) + f.at, f.length);
+      if (found == own) continue;
+      const FieldRule* r = field_rule("axs", want.kind, f.name);
+      if (!held(r) || (r != nullptr && r->same != nullptr && r->same(found, own))) continue;
+      return refuse("field " + field_named(f) + " of its " + which + " holds " + shown_field(f, found) +
+                        ", where this program's translation holds " + shown_field(f, own) + what_of(r),
+                    "E-Unexpected " + std::string(f.name));
     }
   }
+  int64_t length = 0;
+  if (host::begin_read_record(AXSUN, length) != host::kIoEndOfFile)
+    return refuse("it goes on after record " + std::to_string(records.size()) +
+                      ", the last of this program's translation",
+                  "E-Auxiliary file too long");
+  if (host::rewind_unit(AXSUN) != 0) return refuse("it cannot be read from its start", "E-Auxiliary file unreadable");
+  return true;
 }
 
-bool data_work_places_updated(const ModelTables& T, std::string& ERRMES) {
-  if (T.NUMCS != kNumCoefficients) return true;
-  std::vector<char> updated(static_cast<size_t>(kNumCoefficients) + 1, 0);
-  for (const CoefficientUse& u : routine_coefficient_uses())
-    if (u.by == CoefficientUse::By::update && u.coefficient >= 1 && u.coefficient <= kNumCoefficients)
-      updated[static_cast<size_t>(u.coefficient)] = 1;
-  for (int32_t k = 1; k <= T.NUMCS && static_cast<size_t>(k) <= T.DWKP.size(); ++k) {
-    const int32_t p = T.DWKP[static_cast<size_t>(k - 1)];
-    if (p == 0 || updated[static_cast<size_t>(k)] != 0) continue;
-    const std::string name =
-        static_cast<size_t>(k) <= T.CSNM.size() ? std::string(trim_right(T.CSNM[static_cast<size_t>(k - 1)])) : "";
-    aux_value_error(aux_table_unit(), "DWKP", k, std::to_string(p),
-                    "a place on the Data Work file, where this program does not update coefficient " +
-                        std::to_string(k) + " ('" + shown_text(name) + "') and the file carries only what it updates",
-                    ERRMES);
+// Table TAB of the translation against the table of its header on AXTUN.
+bool table_agrees(int32_t AXTUN, const translated::Table& tab, std::string& ERRMES) {
+  const FieldRule* r = field_rule("axt", tab.header, "");
+  if (r != nullptr &&
+      (r->cls == FieldClass::unused || r->cls == FieldClass::stamp || r->cls == FieldClass::option))
+    return true;
+  const std::string tag = tab.header;
+  std::string type, longname;
+  int32_t rows = 0, cols = 0, found = 0;
+  FNDARR(AXTUN, tag, type, rows, cols, longname, found, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName), false;
+  const bool texts = tab.length > 0;
+  auto refuse = [&](const std::string& why) {
+    damaged_unit_file(AXTUN, why);
+    ERRMES = "E-Unexpected " + tag;
+    PERETM(kName, ERRMES);
     return false;
+  };
+  if (found == 0) return refuse("it holds no table '" + tag + "', where this program's translation holds one" + what_of(r));
+  const int32_t want_cols = texts ? tab.length : tab.cols;
+  if (type != (texts ? "1C" : "2I") || rows != tab.rows || cols != want_cols)
+    return refuse("its table '" + tag + "' holds " + (type == "1C" ? "texts" : type == "2I" ? "integers" : "reals") +
+                  ", " + std::to_string(rows) + " by " + std::to_string(cols) +
+                  ", where this program's translation's holds " + (texts ? "texts" : "integers") + ", " +
+                  std::to_string(tab.rows) + " by " + std::to_string(want_cols) + what_of(r));
+  // A label or a table that follows the data's sets: its size held, its
+  // values not.
+  if (!held(r)) return true;
+  if (texts) {
+    std::vector<std::string> v(static_cast<size_t>(std::max(rows, 1)), std::string(static_cast<size_t>(tab.length), ' '));
+    GETCVC(AXTUN, tag, v, std::max(rows, 1), 1, rows, tab.length, longname, ERRMES);
+    if (is_error(ERRMES)) return PERET(kName), false;
+    for (int32_t k = 0; k < rows; ++k) {
+      const std::string_view found_v = v[static_cast<size_t>(k)], own = tab.texts[static_cast<size_t>(k)];
+      if (found_v == own || (r != nullptr && r->same != nullptr && r->same(found_v, own))) continue;
+      aux_value_error(AXTUN, tag, k + 1, found_v,
+                      "where this program's translation holds '" + shown_text(trim_right(own)) + "'" + what_of(r),
+                      ERRMES);
+      return PERETM(kName, ERRMES), false;
+    }
+    return true;
+  }
+  const int64_t n = int64_t{rows} * cols;
+  std::vector<int32_t> v(static_cast<size_t>(std::max<int64_t>(n, 1)), 0);
+  GETIMC(AXTUN, tag, std::span<int32_t>(v), std::max(rows, 1), std::max(cols, 1), rows, cols, longname, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName), false;
+  for (int64_t k = 0; k < n; ++k) {
+    const int32_t found_v = v[static_cast<size_t>(k)], own = tab.integers[static_cast<size_t>(k)];
+    if (found_v == own) continue;
+    if (r != nullptr && r->same != nullptr && r->same(integer_bytes(found_v), integer_bytes(own))) continue;
+    aux_value_error(AXTUN, tag, static_cast<int32_t>(k + 1), std::to_string(found_v),
+                    "where this program's translation holds '" + std::to_string(own) + "'" + what_of(r), ERRMES);
+    return PERETM(kName, ERRMES), false;
   }
   return true;
 }
 
-void check_initial_letter(const DataStmt& ST, int32_t AXSUN, std::string& ERRMES) {
-  if (ST.CSNO < 1 || ST.IGTYPE != "rd" || ST.UPDMOD != 0) return;
-  const std::string name = "'" + shown_text(trim_right(ST.CNAME)) + "'";
-  const std::string holds = "statement " + std::to_string(ST.IGNO) + " of it holds '" +
-                            shown_text(std::string(1, ST.INITLT)) + "' for INITLT, where ";
-  {
-    // The coefficient each formula(initial) of the program computes: the
-    // first entry of its statement's coefficient list.
-    const Rxinc5& m = RXINC5;
-    bool initial = false;
-    for (int32_t g = 1; g <= 11 && !initial; ++g)
-      for (const fm::Block& b : fm::group_blocks(g)) {
-        if (b.kind != fm::Kind::initial || b.n < 1 || b.n > m.NUMIG || b.n > m.NCSRIG.extent()) continue;
-        int64_t p = 0;
-        for (int32_t i = 1; i < b.n; ++i) p += m.NCSRIG(i);
-        if (m.NCSRIG(b.n) >= 1 && p + 1 <= m.CSRIG.extent() && m.CSRIG(static_cast<int32_t>(p + 1)) == ST.CSNO)
-          initial = true;
-      }
-    if ((ST.INITLT == 'y') != initial) return;
-    damaged_unit_file(AXSUN, holds + (initial ? "this program computes " + name +
-                                                    " by a formula(initial) at the first step (not 'y')"
-                                              : "this program reads " + name + " at the first step ('y')"));
+}  // namespace
+
+const FieldRule* field_rule(std::string_view FILE, std::string_view KIND, std::string_view FIELD) {
+  const FieldRule* whole = nullptr;
+  for (const FieldRule& r : field_rules()) {
+    if (r.file != FILE || r.kind != KIND) continue;
+    if (!FIELD.empty() && r.field == FIELD) return &r;
+    if (r.field.empty()) whole = &r;
   }
-  ERRMES = "E-Unexpected INITLT";
-  PERETM(kName, ERRMES);
+  return whole;
+}
+
+FieldClass field_class(std::string_view FILE, std::string_view KIND, std::string_view FIELD) {
+  const FieldRule* r = field_rule(FILE, KIND, FIELD);
+  return r == nullptr ? FieldClass::held : r->cls;
+}
+
+void check_translation_files(int32_t AXSUN, int32_t AXTUN, std::string& ERRMES) {
+  if (!statement_records_agree(AXSUN, ERRMES)) return;
+  for (const translated::Table& tab : translated::files().tables)
+    if (!table_agrees(AXTUN, tab, ERRMES)) return;
 }
 
 }  // namespace novek::driver

@@ -846,10 +846,6 @@ void walk_statement_records(RwStep& S, RwTables& R, std::string_view END, const 
     }
     Stmt x{S, R, st, {}};
     if (!statement_ok(x, ERRMES)) break;
-    if (W.STATEMENT) {
-      W.STATEMENT(st, ERRMES);
-      if (is_error(ERRMES)) break;
-    }
     if (st.UPDMOD != 0 && st.CSNO > 0) {
       if (W.WRITTEN) W.WRITTEN->push_back(st.CSNO);
       if (W.FORMULA_INITIAL && st.INITLT == 'n') W.FORMULA_INITIAL->push_back(st.CSNO);

@@ -89,9 +89,6 @@ struct StatementWalk {
   // of each such write of formula(initial) data (INITLT "n").
   std::vector<int32_t>* WRITTEN = nullptr;
   std::vector<int32_t>* FORMULA_INITIAL = nullptr;
-  // Called with each data statement of the file, once it is read and
-  // checked; an error ends the walk.
-  std::function<void(const DataStmt&, std::string&)> STATEMENT;
   // The SET and SUBSET statements read and checked as a step after the
   // preliminary one reads them (for a run whose preliminary step takes its
   // sets from an existing BCV file, so that no step has read them yet);

@@ -54,17 +54,14 @@ void finish(int32_t unit, const std::string& tmp, const std::string& path, std::
 
 namespace {
 
-// Writers of the Table file's arrays.
+// The Table file's arrays, collected in the order they are written.
 struct TableWriter {
-  int32_t unit;
-  std::string& ERRMES;
+  std::vector<AxtTable>& out;
 
   void strs(const char* tag, int32_t len, std::vector<std::string> s) {
-    if (is_error(ERRMES)) return;
-    const auto n = static_cast<int32_t>(s.size());
     for (auto& x : s) x = pad(x, static_cast<size_t>(len));
-    if (s.empty()) s.push_back(pad("", static_cast<size_t>(len)));  // an empty list from a store of one
-    PUTCV(unit, tag, s, static_cast<int32_t>(s.size()), 1, n, len, std::string(tag) + " table", ERRMES);
+    const auto n = static_cast<int32_t>(s.size());
+    out.push_back({tag, len, n, 1, std::move(s), {}});
   }
   void letters(const char* tag, const std::string& s) {
     std::vector<std::string> v;
@@ -72,11 +69,8 @@ struct TableWriter {
     strs(tag, 1, v);
   }
   void ints(const char* tag, std::vector<int32_t> v, int32_t cols = 1) {
-    if (is_error(ERRMES)) return;
     const auto rows = static_cast<int32_t>(v.size()) / cols;
-    if (v.empty()) v.push_back(0);
-    PUTIV(unit, tag, std::span<const int32_t>(v), static_cast<int32_t>(v.size()), 1, rows, cols,
-          std::string(tag) + " table", ERRMES);
+    out.push_back({tag, 0, rows, cols, {}, std::move(v)});
   }
 };
 
@@ -140,11 +134,9 @@ HeadCounts head_counts(const Model& m) {
   return h;
 }
 
-namespace {
-
-// The Table file's arrays, on the open unit U.
-void write_tables(int32_t u, const Model& m, std::string& ERRMES) {
-  TableWriter w{u, ERRMES};
+std::vector<AxtTable> table_file(const Model& m) {
+  std::vector<AxtTable> tables;
+  TableWriter w{tables};
   const auto& S = m.stmts;
   const auto& K = m.coefs;
   w.strs("DTXT", 40, {m.stamp});
@@ -285,6 +277,25 @@ void write_tables(int32_t u, const Model& m, std::string& ERRMES) {
   w.letters("EQPG", letter_column(Eq_, [](const Eq& q) { return q.present; }));
   w.ints("VCDM", by_columns(V, true), 7);
   w.ints("VCWS", std::vector<int32_t>(V.size() + 1, 1));
+  return tables;
+}
+
+namespace {
+
+// Puts table T on the open unit U; an empty list is written from a store
+// of one.
+void write_table(int32_t u, const AxtTable& t, std::string& ERRMES) {
+  const std::string longname = t.header + " table";
+  if (t.length > 0) {
+    std::vector<std::string> s = t.texts;
+    if (s.empty()) s.push_back(pad("", static_cast<size_t>(t.length)));
+    PUTCV(u, t.header, s, static_cast<int32_t>(s.size()), 1, t.rows, t.length, longname, ERRMES);
+    return;
+  }
+  std::vector<int32_t> v = t.integers;
+  if (v.empty()) v.push_back(0);
+  PUTIV(u, t.header, std::span<const int32_t>(v), static_cast<int32_t>(v.size()), 1, t.rows, t.cols, longname,
+        ERRMES);
 }
 
 }  // namespace
@@ -301,26 +312,81 @@ void write_header_file(const std::string& path, std::string& ERRMES, const std::
   finish(u, tmp, path, ERRMES);
 }
 
-void write_axt(const std::string& path, const Model& m, std::string& ERRMES) {
-  write_header_file(path, ERRMES, [&](int32_t u) { write_tables(u, m, ERRMES); });
+void write_axt(const std::string& path, const std::vector<AxtTable>& tables, std::string& ERRMES) {
+  write_header_file(path, ERRMES, [&](int32_t u) {
+    for (const AxtTable& t : tables) {
+      if (is_error(ERRMES)) return;
+      write_table(u, t, ERRMES);
+    }
+  });
 }
 
-AxsRecord& AxsRecord::t(const std::string& s, size_t n) {
+namespace {
+
+AxsRecord& field(AxsRecord& r, const std::string& name, char type, uint32_t ordinal, const void* p, size_t n) {
+  const auto at = static_cast<uint32_t>(r.b.size());
+  const auto* q = static_cast<const unsigned char*>(p);
+  r.b.insert(r.b.end(), q, q + n);
+  r.fields.push_back({name, at, static_cast<uint32_t>(n), type, ordinal});
+  return r;
+}
+
+}  // namespace
+
+AxsRecord& AxsRecord::t(const std::string& name, const std::string& s, size_t n) {
   const std::string p = pad(s, n);
-  b.insert(b.end(), p.begin(), p.end());
+  return field(*this, name, 't', 0, p.data(), n);
+}
+AxsRecord& AxsRecord::c(const std::string& name, char v) { return field(*this, name, 'c', 0, &v, 1); }
+AxsRecord& AxsRecord::i(const std::string& name, int32_t v, uint32_t ordinal) {
+  unsigned char w[4];
+  for (int k = 0; k < 4; ++k) w[k] = static_cast<unsigned char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xffu);
+  return field(*this, name, 'i', ordinal, w, 4);
+}
+AxsRecord& AxsRecord::list(const std::string& name, const std::vector<int32_t>& v) {
+  for (size_t k = 0; k < v.size(); ++k) i(name, v[k], static_cast<uint32_t>(k + 1));
   return *this;
 }
-AxsRecord& AxsRecord::c(char v) {
-  b.push_back(static_cast<unsigned char>(v));
-  return *this;
+
+bool fields_cover(const AxsRecord& r) {
+  size_t at = 0;
+  for (const AxsField& x : r.fields) {
+    if (x.at != at) return false;
+    at += x.length;
+  }
+  return at == r.b.size();
 }
-AxsRecord& AxsRecord::i(int32_t v) {
-  for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xffu));
-  return *this;
+
+AxsRecord& AxsFile::add(const std::string& kind) {
+  AxsRecord& r = records.emplace_back();
+  r.kind = kind;
+  return r;
 }
-AxsRecord& AxsFile::add() { return records.emplace_back(); }
-void AxsFile::marker(const std::string& key) { add().t(key, 4); }
-void AxsFile::statement_marker(const std::string& code) { add().t("", 4).t(code, 2); }
+void AxsFile::marker(const std::string& key) { add("marker").key(key); }
+void AxsFile::statement_marker(const std::string& code, const std::string& kind) {
+  add(kind).key().t("code", code, 2);
+}
+
+void data_statement(const std::string& stream, const std::string& kind, int32_t stmt, int32_t n, const Coef& k,
+                    const StatementFields& x, AxsFile& f) {
+  f.add(stream + kind + " 1").key().t("IGTYPE", kind, 2).i("IGNO", stmt);
+  AxsRecord& r = f.add(stream + kind);
+  r.key().c("ACTP", 's').i("CSNO", n).i("NARG", static_cast<int32_t>(k.sets.size())).list("ARGSET", k.sets);
+  r.i("FLNO", x.FLNO).i("NWFLNO", 0).c("FLFORM", x.FLFORM).t("HEADER", k.header, 4).t("NWHEAD", "", 4);
+  r.i("LNLEN", 0).c("CSTP", k.type).i("CSOW", 0).i("CSWKST", 1).t("CNAME", k.name, 12).i("UPDMOD", x.UPDMOD);
+  r.c("INITLT", x.INITLT).t("TXOO", "row", 3).c("TXSEP", ' ').i("READNO", x.READNO).c("CSUPD", x.CSUPD);
+  r.i("UCPOS", 1).t("DSTEXT", x.DSTEXT, 80);
+  // A blank long name (LNLEN 0): the program derives one.
+  if (kind == "wr") f.add(stream + "wr long name").key().t("LONGNM", "", 0);
+}
+
+void range_test(const std::string& stream, char when, const std::string& op, const std::string& bound, int32_t n,
+                const Coef& k, AxsFile& f) {
+  f.statement_marker("cv", stream + "statement marker");
+  AxsRecord& r = f.add(stream + "cv");
+  r.key().c("WHEN", when).t("OP", op, 2).t("BOUND", bound, 20).i("CSNO", n);
+  r.i("D", static_cast<int32_t>(k.sets.size())).list("SETNO", k.sets).i("FIRST", 1).t("NAME", k.name, 12).i("SKIP", 0);
+}
 
 namespace {
 
@@ -328,24 +394,20 @@ namespace {
 // name of a WRITE.
 void action_records(const Model& m, const Action& a, AxsFile& f) {
   const Coef& k = m.coef(a.coef);
-  f.add().t("", 4).t(a.kind, 2).i(a.stmt);
-  AxsRecord& r = f.add();
-  r.t("", 4).c('s').i(a.coef).i(static_cast<int32_t>(k.sets.size()));
-  for (int32_t s : k.sets) r.i(s);
-  r.i(a.file).i(0).c(a.kind == "ds" ? 't' : 'h').t(k.header, 4).t("", 4).i(0);
-  r.c(k.type).i(0).i(1).t(k.name, 12).i(0).c(a.kind == "rd" ? a.initial : 'y').t("row", 3).c(' ');
-  r.i(a.readno).c(k.updated ? 'y' : 'n').i(1).t(a.text, 80);
-  if (a.kind == "wr") f.add().t("", 4);  // a blank long name: the program derives one
+  data_statement("", a.kind, a.stmt, a.coef, k,
+                 {a.file, a.kind == "ds" ? 't' : 'h', 0, a.kind == "rd" ? a.initial : 'y', a.readno,
+                  k.updated ? 'y' : 'n', a.text},
+                 f);
 }
 
 void set_records(const Model& m, int32_t s, AxsFile& f) {
   const Set& t = m.sets[static_cast<size_t>(s - 1)];
   const bool cond = t.condition;
   f.statement_marker("st");
-  AxsRecord& r = f.add();
-  r.t("", 4).i(s).t(t.name, 12).i(t.bound).c('n').c('f').c(cond ? 'F' : 'r').i(cond ? 0 : kFileSets);
-  r.t(cond ? "" : t.header, 4).i(0).i(0);
-  r.i(0).i(0).i(0).t("", 6).c(' ');
+  AxsRecord& r = f.add("st");
+  r.key().i("N1", s).t("NAME", t.name, 12).i("BOUND", t.bound).c("TYPE", 'n').c("SZST", 'f');
+  r.c("ELST", cond ? 'F' : 'r').i("FILENO", cond ? 0 : kFileSets).t("HEADER", cond ? "" : t.header, 4);
+  r.i("START", 0).i("END", 0).i("SZCN", 0).i("ISCN", 0).i("IECN", 0).t("STEM", "", 6).c("ISCOMP", ' ');
   // A condition set takes its marks from the map of the subset whose own
   // set it is, inside the set of its elements.
   int32_t from = 0, mark = 0;
@@ -356,23 +418,19 @@ void set_records(const Model& m, int32_t s, AxsFile& f) {
         mark = static_cast<int32_t>(q) + 1;
         break;
       }
-  r.i(from).i(mark).i(cond ? 1 : 0);
+  r.i("S1", from).i("S2", mark).i("SETCND", cond ? 1 : 0);
 }
 
 void subset_records(const Model& m, int32_t q, AxsFile& f) {
   const Subset& u = m.subsets[static_cast<size_t>(q - 1)];
   f.statement_marker("ss");
-  f.add().t("", 4).i(q).i(u.small).i(u.big).c('e').i(0).t("", 4)
-      .t(m.sets[static_cast<size_t>(u.small - 1)].name, 12).t(m.sets[static_cast<size_t>(u.big - 1)].name, 12);
+  AxsRecord& r = f.add("ss");
+  r.key().i("N1", q).i("S", u.small).i("B", u.big).c("SSTP", 'e').i("FILENO", 0).t("HEADER", "", 4);
+  r.t("SMALL", m.sets[static_cast<size_t>(u.small - 1)].name, 12).t("BIG", m.sets[static_cast<size_t>(u.big - 1)].name, 12);
 }
 
 void range_records(const Model& m, const RangeCheck& g, AxsFile& f) {
-  const Coef& k = m.coef(g.coef);
-  f.statement_marker("cv");
-  AxsRecord& r = f.add();
-  r.t("", 4).c('s').t(g.op, 2).t(g.bound, 20).i(g.coef).i(static_cast<int32_t>(k.sets.size()));
-  for (int32_t s : k.sets) r.i(s);
-  r.i(1).t(k.name, 12).i(0);
+  range_test("", 's', g.op, g.bound, g.coef, m.coef(g.coef), f);
 }
 
 }  // namespace
@@ -380,26 +438,29 @@ void range_records(const Model& m, const RangeCheck& g, AxsFile& f) {
 AxsFile statement_file(const Model& m) {
   AxsFile f;
   const HeadCounts h = head_counts(m);
-  auto group = [&](const char* key, const int32_t* v, int n) {
-    AxsRecord& r = f.add();
-    r.t(key, 4);
-    for (int k = 0; k < n; ++k) r.i(v[k]);
+  // The values of a group are named by a letter of their own and their
+  // place: b1 .. b14 of B1, c1 .. of B2, d1 .. of B3, e1 .. of E1, f1 .. of
+  // F1, g1 .. of F2, h1 .. of F3.
+  auto group = [&](const char* key, char letter, const int32_t* v, int n) {
+    AxsRecord& r = f.add(std::string("head ") + key);
+    r.key(key);
+    for (int k = 0; k < n; ++k) r.i(letter + std::to_string(k + 1), v[k]);
   };
   f.marker("XSVN");
-  f.add().t("V1", 4).i(30);
+  f.add("head V1").key("V1").i("version", 30);
   f.marker("BENF");
-  group("B1", h.B1, 14);
-  group("B2", h.B2, 5);
-  group("B3", h.B3, 3);
+  group("B1", 'b', h.B1, 14);
+  group("B2", 'c', h.B2, 5);
+  group("B3", 'd', h.B3, 3);
   f.marker("RXEN");
-  group("E1", h.E1, 8);
+  group("E1", 'e', h.E1, 8);
   f.marker("BPNF");
-  group("F1", h.F1, 17);
-  group("F2", h.F2, 14);
-  group("F3", h.F3, 5);
-  f.add().t("F4", 4).t("Novek example model, " + std::to_string(m.size.regions) + " regions, " +
-                         std::to_string(m.size.commodities) + " commodities", 80);
-  f.add().t("F5", 4).t(m.stamp, 40);
+  group("F1", 'f', h.F1, 17);
+  group("F2", 'g', h.F2, 14);
+  group("F3", 'h', h.F3, 5);
+  f.add("head F4").key("F4").t("F4", "Novek example model, " + std::to_string(m.size.regions) + " regions, " +
+                                       std::to_string(m.size.commodities) + " commodities", 80);
+  f.add("head F5").key("F5").t("F5", m.stamp, 40);
   f.marker("BFE ");
   // No set's elements are listed in the model: all come from the set file.
   f.marker("BCBC");
@@ -419,6 +480,10 @@ void write_axs(const std::string& path, const AxsFile& f, std::string& ERRMES) {
   int32_t u = 0;
   if (!open_new(tmp, u, ERRMES)) return;
   for (const AxsRecord& r : f.records) {
+    if (!fields_cover(r)) {
+      ERRMES = "E-The fields of a " + r.kind + " record do not cover it";
+      break;
+    }
     if (host::write_record(u, {host::OutBytes{r.b.data(), r.b.size()}}) != 0) {
       ERRMES = "E-Write error on " + tmp;
       break;

@@ -98,6 +98,13 @@ std::vector<std::string> example_file_names(const Model& m) {
   return names;
 }
 
+AuxiliaryFiles auxiliary_files(const Model& m, const Simulation& sim) {
+  AuxiliaryFiles f{table_file(m), statement_file(m)};
+  // The equation-phase and update records follow the data statements.
+  simulation_records(m, sim, f.statements);
+  return f;
+}
+
 void generate(const Options& o, std::string& ERRMES) {
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
@@ -130,13 +137,9 @@ void generate(const Options& o, std::string& ERRMES) {
   const Simulation sim = build_simulation(m, ERRMES);
   if (is_error(ERRMES)) return;
   const std::string base = (std::filesystem::path(o.out) / kAuxName).string();
-  write_axt(base + ".axt", m, ERRMES);
-  if (!is_error(ERRMES)) {
-    AxsFile axs = statement_file(m);
-    // The equation-phase and update records follow the data statements here.
-    simulation_records(m, sim, axs);
-    write_axs(base + ".axs", axs, ERRMES);
-  }
+  const AuxiliaryFiles aux = auxiliary_files(m, sim);
+  write_axt(base + ".axt", aux.tables, ERRMES);
+  if (!is_error(ERRMES)) write_axs(base + ".axs", aux.statements, ERRMES);
   if (!is_error(ERRMES)) write_database(o.out, m, base_values(m), ERRMES);
   if (!is_error(ERRMES)) write_command_file(o.out, m, ERRMES);
   if (!is_error(ERRMES)) write_command_files(o.out, m, sim, ERRMES);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "examplegen/auxwrite.h"
 #include "examplegen/model.h"
+#include "examplegen/simulation.h"
 
 namespace novek::example {
 
@@ -26,6 +28,14 @@ void start_generator();
 
 // The names of the files the generator writes into its folder.
 std::vector<std::string> example_file_names(const Model& m);
+
+// The example's Auxiliary files for model M with simulation SIM, as they
+// are written: the Table file's tables and the Statement file's records.
+struct AuxiliaryFiles {
+  std::vector<AxtTable> tables;
+  AxsFile statements;
+};
+AuxiliaryFiles auxiliary_files(const Model& m, const Simulation& sim);
 
 // Writes the example's files into o.out (created when missing). A folder
 // that already holds a file (or anything else) under one of their names is

@@ -636,23 +636,16 @@ const Action* read_of(const Model& m, int32_t n) {
 // reads them: the statement's code and number, the main record and a blank
 // long name (the program takes the READ's). ORIGIN and SAME stand where a
 // data-phase WRITE has its initial-data letter and its updated letter.
-void write_records(const Model& m, int32_t stmt, int32_t n, int32_t updmode, char origin, char same, AxsFile& f) {
-  const Coef& k = m.coef(n);
+void write_records(const Model& m, const std::string& stream, int32_t stmt, int32_t n, int32_t updmode, char origin,
+                   char same, AxsFile& f) {
   const Action* rd = read_of(m, n);
-  f.add().t("", 4).t("wr", 2).i(stmt);
-  AxsRecord& r = f.add();
-  r.t("", 4).c('s').i(n).i(static_cast<int32_t>(k.sets.size()));
-  for (int32_t s : k.sets) r.i(s);
-  r.i(kFileData).i(0).c('h').t(k.header, 4).t("", 4).i(0);
-  r.c(k.type).i(0).i(1).t(k.name, 12).i(updmode).c(origin).t("row", 3).c(' ');
-  r.i(rd != nullptr ? rd->readno : 0).c(same).i(1).t("", 80);
-  f.add().t("", 4);
+  data_statement(stream, "wr", stmt, n, m.coef(n), {kFileData, 'h', updmode, origin, rd != nullptr ? rd->readno : 0, same, ""},
+                 f);
 }
 
 // A range test of the updated values of coefficient n: the bound of its
 // initial values where it has one, else at least 0.
 void update_range_records(const Model& m, int32_t n, AxsFile& f) {
-  const Coef& k = m.coef(n);
   std::string op = "GE", bound = "0.0";
   for (const RangeCheck& g : m.ranges)
     if (g.coef == n) {
@@ -660,11 +653,7 @@ void update_range_records(const Model& m, int32_t n, AxsFile& f) {
       bound = g.bound;
       break;
     }
-  f.statement_marker("cv");
-  AxsRecord& r = f.add();
-  r.t("", 4).c('u').t(op, 2).t(bound, 20).i(n).i(static_cast<int32_t>(k.sets.size()));
-  for (int32_t s : k.sets) r.i(s);
-  r.i(1).t(k.name, 12).i(0);
+  range_test("BUPD ", 'u', op, bound, n, m.coef(n), f);
 }
 
 }  // namespace
@@ -725,18 +714,16 @@ void simulation_records(const Model& m, const Simulation& s, AxsFile& f) {
   f.marker("BEQS");
   for (const Description& d : s.descriptions) {
     f.statement_marker("sf");
-    AxsRecord& r = f.add();
-    r.t("", 4).c(d.sign).t(d.kind, 2).i(static_cast<int32_t>(d.constant.size())).t(d.constant, 20).t("", 20);
+    AxsRecord& r = f.add("sf");
+    r.key().c("SIGN", d.sign).t("KIND", d.kind, 2).i("TEXTLEN", static_cast<int32_t>(d.constant.size()));
+    r.t("TEXT", d.constant, 20).t("UNUSED1", "", 20);
     const auto n1 = static_cast<int32_t>(d.row_sets.size()), n2 = static_cast<int32_t>(d.inner_sets.size());
-    r.i(n1).i(n2).i(n1 + n2);
-    for (int32_t x : d.row_sets) r.i(x);
-    for (int32_t x : d.inner_sets) r.i(x);
-    r.i(0).t(d.variable, 15).i(static_cast<int32_t>(d.vref.size()));
-    for (int32_t x : d.vref) r.i(x);
-    for (int32_t x : d.vset) r.i(x);
-    r.i(static_cast<int32_t>(d.cref.size()));
-    for (int32_t x : d.cref) r.i(x);
-    for (int32_t x : d.cset) r.i(x);
+    std::vector<int32_t> sets = d.row_sets;
+    sets.insert(sets.end(), d.inner_sets.begin(), d.inner_sets.end());
+    r.i("N1", n1).i("N2", n2).i("NALL", n1 + n2).list("SETS", sets);
+    r.i("UNUSED2", 0).t("VARNAME", d.variable, 15).i("NV", static_cast<int32_t>(d.vref.size()));
+    r.list("VREF", d.vref).list("VSET", d.vset);
+    r.i("NC", static_cast<int32_t>(d.cref.size())).list("CREF", d.cref).list("CSET", d.cset);
   }
 
   f.marker("BUPD");
@@ -745,7 +732,7 @@ void simulation_records(const Model& m, const Simulation& s, AxsFile& f) {
     if (u.kind == UpdateItem::range)
       update_range_records(m, u.coef, f);
     else
-      write_records(m, u.stmt, u.coef, 1, origin, u.kind == UpdateItem::updated ? 'y' : 'n', f);
+      write_records(m, "BUPD ", u.stmt, u.coef, 1, origin, u.kind == UpdateItem::updated ? 'y' : 'n', f);
   }
 
   // The update after extrapolation writes every array of the base data file:
@@ -755,14 +742,18 @@ void simulation_records(const Model& m, const Simulation& s, AxsFile& f) {
     for (const ud::Action& a : g->actions)
       if (a.act == ud::Act::update) updated.insert(a.routine->n);
   f.marker("BUDX");
-  f.statement_marker("st");
-  f.statement_marker("sf");
-  f.add().t("", 4).i(kFileData).i(kFileData).c('h');
+  const std::string budx = "BUDX statement marker";
+  f.statement_marker("st", budx);
+  f.statement_marker("sf", budx);
+  // The file the stream writes: its pass files' logical file, its own and
+  // its form.
+  f.add("BUDX sf").key().i("P", kFileData).i("L", kFileData).c("T", 'h');
   for (const Action& a : m.actions)
-    if (a.kind == "rd" && a.file == kFileData) write_records(m, a.stmt, a.coef, 1, 'f', updated.count(a.coef) ? 'n' : 'y', f);
-  f.statement_marker("ef");
-  f.add().t("", 4).c('d');
-  f.statement_marker("dn");
+    if (a.kind == "rd" && a.file == kFileData)
+      write_records(m, "BUDX ", a.stmt, a.coef, 1, 'f', updated.count(a.coef) ? 'n' : 'y', f);
+  f.statement_marker("ef", budx);
+  f.add("BUDX ef").key().c("EFACT", 'd');
+  f.statement_marker("dn", budx);
 }
 
 std::string closure_text(const Model& m, const Simulation& s) {

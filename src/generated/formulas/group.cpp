@@ -88,15 +88,7 @@ void check_range(int32_t c, int32_t AXSUN, const ModelTables& T, char RTUPD, cha
 
 namespace {
 
-// What the preliminary pass checks before its first statement: the subset
-// table, then the statement table's kinds.
-void check_tables(std::string& ERRMES) {
-  check_subsets(ERRMES);
-  if (!is_error(ERRMES)) check_statement_kinds(ERRMES);
-}
-
-constexpr Executors kDefault{do_action,   do_set,   do_subset,    do_reserve,
-                             do_allocate, do_range, check_tables, check_layout};
+constexpr Executors kDefault{do_action, do_set, do_subset, do_reserve, do_allocate, do_range, check_layout};
 
 // The statement flag of statement n; a statement table shorter than the
 // generated code's numbers is refused before anything is read beyond it.
@@ -201,14 +193,7 @@ namespace novek {
 
 using fm::g_exec;
 
-void M00001(DataPhaseArgs& A, std::string& ERRMES) {
-  if (A.RUN.PRELIM) {
-    g_exec.check_subsets(ERRMES);
-    if (!is_error(ERRMES)) fm::check_arguments(A.RT.T, ERRMES);
-    if (is_error(ERRMES)) return PERET("M00001");
-  }
-  fm::run_group("M00001", fm::group_blocks(1), A, ERRMES);
-}
+void M00001(DataPhaseArgs& A, std::string& ERRMES) { fm::run_group("M00001", fm::group_blocks(1), A, ERRMES); }
 
 void M00002(DataPhaseArgs& A, std::string& ERRMES) {
   if (!A.RUN.PRELIM) {

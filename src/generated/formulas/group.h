@@ -68,10 +68,8 @@ struct Executors {
   void (*reserve)(int32_t q, int32_t t, std::string& ERRMES);
   void (*allocate)(int32_t c, std::string& ERRMES);
   void (*range)(int32_t c, DataPhaseArgs& A, std::string& ERRMES);
-  // The checks of the model tables against what the routines assume
-  // (layout.h): the subset relations and the statement kinds, and the set
-  // sizes, maps and arrays.
-  void (*check_subsets)(std::string& ERRMES);
+  // The check of the set sizes, maps and arrays the data give against what
+  // the routines assume (layout.h).
   void (*check_layout)(std::string& ERRMES);
 };
 const Executors& default_executors();

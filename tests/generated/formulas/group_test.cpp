@@ -43,7 +43,6 @@ const fm::Executors kRecording{
     [](int32_t q, int32_t t, std::string& e) { token("R" + std::to_string(q) + "/" + std::to_string(t), e); },
     [](int32_t c, std::string&) { rec.allocations.emplace_back(rec.last_set, c); },
     [](int32_t c, DataPhaseArgs&, std::string& e) { token("K" + std::to_string(c), e); },
-    [](std::string& e) { token("CS", e); },
     [](std::string& e) { token("CL", e); },
 };
 
@@ -195,7 +194,6 @@ TEST_F(Drivers, CallTheirStatementsInTableOrderInEachKindOfStep) {
     const char* what = s == Step::prelim ? "preliminary" : s == Step::first ? "first" : "later";
     std::string e = blanks(70);
     std::vector<std::string> want = expected(kGroup1Sets, s);
-    if (s == Step::prelim) want.insert(want.begin(), "CS");
     EXPECT_EQ(drive(M00001, e), want) << what;
     want = expected(kGroup2, s);
     if (s != Step::prelim) want.insert(want.begin(), "CL");
