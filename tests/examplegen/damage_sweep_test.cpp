@@ -8,7 +8,12 @@
 // exits 0 and writes what the undamaged files make it write (the Solution
 // file, the updated data, the SLC file, the Equations file, the WRITEs'
 // and the DISPLAYs' files), but where the damaged field's meaning may
-// change that.
+// change that. In the integer tables, the head and the descriptions of the
+// interpreted submatrices, where the sweep knows what each field is, a
+// value of another meaning in a field whose meaning the program's own
+// translation fixes is refused at start-up (exit 1, the file named as
+// damaged, before any file of the run is made), and a value of a field
+// nothing reads runs to the undamaged outputs.
 //
 // The damages are a sample: of each table of the Table file its first,
 // middle and last entry; of each kind of record of the Statement file its
@@ -230,14 +235,51 @@ struct Tally {
   }
 };
 
+// The faults of RUN, as a run refused at start-up by the comparison with
+// the program's own translation for a damage of FILE, one a line: exit
+// code 1, the damaged file named as damaged (and not the other), no
+// banner, nothing computed, no file of the run made or left, no input
+// changed.
+std::vector<std::string> start_up_faults(const SweepRun& run, const std::string& file) {
+  std::vector<std::string> faults;
+  const std::string said = testing::unwrapped(testing::refusal(run.out));
+  const std::string other = file == "novek.axs" ? "novek.axt" : "novek.axs";
+  if (run.rc != 1) faults.push_back("exit code " + std::to_string(run.rc));
+  if (said.find(" %% The file '" + run.folder + "/" + file + "' is damaged:") == std::string::npos)
+    faults.push_back("no line saying the file is damaged");
+  if (said.find(other + "'") != std::string::npos) faults.push_back("the refusal names " + other);
+  for (const char* banner : {"internal program error", "SERIOUS PROBLEM", "STRUCTURALLY singular",
+                             "Environment not ok", "Sanitizer", "runtime error"})
+    if (run.out.find(banner) != std::string::npos) faults.push_back(std::string("'") + banner + "'");
+  if (computed(run.out) || run.out.find("Beginning the preliminary pass") != std::string::npos)
+    faults.push_back("refused after the start-up");
+  // Files made once the Auxiliary files are open, but for the LOG.
+  const std::string made = "(Opened new file '";
+  for (size_t at = run.out.find(made, run.out.find("novek.axt'.)")); at != std::string::npos;
+       at = run.out.find(made, at + 1)) {
+    const size_t from = at + made.size(), to = run.out.find("'.)", from);
+    const std::string name = run.out.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    if (!name.ends_with(".log")) faults.push_back("made " + name + " before the refusal");
+  }
+  for (const std::string& n : run.left) faults.push_back("left " + n);
+  for (const std::string& n : run.changed) faults.push_back("changed " + n);
+  return faults;
+}
+
+// What a damage must do: be refused before the run computes or run to the
+// outputs its meaning allows (EITHER); run to them (RUNS: a value nothing
+// reads, or one of the meaning of the translation's value); or be refused
+// at start-up by the comparison with the translation (REFUSED: a value of
+// another meaning in a field whose meaning the translation fixes).
+enum class Expect { either, runs, refused };
+
 // A damaged copy of FILE (one of the Auxiliary files), its FIELD by the
-// names of the table of meanings, shown as WHAT. MUST_RUN: a value of a
-// field nothing reads, which runs to the undamaged outputs.
+// names of the table of meanings, shown as WHAT.
 struct Damaged {
   std::string what;
   std::string field;
   Bytes bytes;
-  bool must_run = false;
+  Expect expect = Expect::either;
 };
 
 void judge(const RunKind& k, const std::string& file, const Damaged& d, Tally& tally) {
@@ -246,6 +288,12 @@ void judge(const RunKind& k, const std::string& file, const Damaged& d, Tally& t
   const std::string what = std::string(k.name) + ", " + file + " " + d.what;
   ++tally.runs;
   tally.ran.insert(what);
+  if (d.expect == Expect::refused) {
+    const std::vector<std::string> faults = start_up_faults(run, file);
+    if (faults.empty()) ++tally.refused;
+    else tally.fault("not refused at start-up as damaged", what, testing::first_lines(faults, 12) + tail_of(run.out));
+    return;
+  }
   if (run.out.find("Sanitizer") != std::string::npos || run.out.find("runtime error") != std::string::npos)
     tally.fault("sanitizer reports", what, tail_of(run.out));
   if (!run.changed.empty()) tally.fault("inputs changed", what, run.changed.front());
@@ -268,7 +316,7 @@ void judge(const RunKind& k, const std::string& file, const Damaged& d, Tally& t
     return;
   }
   ++tally.refused;
-  if (d.must_run) tally.fault("refusals of a value nothing reads", what, tail_of(run.out));
+  if (d.expect == Expect::runs) tally.fault("refusals of a value that must run", what, tail_of(run.out));
   if (run.rc != 1) {
     tally.fault("other exit codes", what, std::to_string(run.rc) + "\n" + tail_of(run.out));
     return;
@@ -404,6 +452,8 @@ std::vector<Damaged> table_damages(const Bytes& good, int kind) {
 // count, a position) and, in the tables of argument sets, another set of
 // the same size (else the table's count of entries).
 const std::set<std::string> kSetTables = {"CSTN", "VSTN", "ESTN", "SSLS", "SSBS"};
+const std::set<std::string> kNotFixedByTheTranslation = {"SZUB", "CSDM", "VCDM", "ELAD", "UCWS", "VCWS", "NUCS"};
+const std::set<std::string> kZeroOrNot = {"CSPS", "CSDI", "DWKP"};
 
 // The sizes of the sets as the Table file B bounds them, set 1 first.
 std::vector<int32_t> set_sizes(const Bytes& b) {
@@ -465,9 +515,15 @@ std::vector<Damaged> integer_damages(const Bytes& good, int kind) {
       if (to == was) continue;
       Bytes b = good;
       testing::put_i4(&b[tab.at[entry - 1]], to);
+      // Refused at start-up, but in the tables the data's sets size or
+      // nothing reads, the count of the SLC file's coefficients (the
+      // translation's choice) and, where only whether an entry is 0 is
+      // read, another value of the same.
+      Expect expect = kNotFixedByTheTranslation.count(tab.tag) ? Expect::either : Expect::refused;
+      if (kZeroOrNot.count(tab.tag) && (was == 0) == (to == 0)) expect = Expect::either;
       out.push_back({"'" + tab.tag + "' entry " + std::to_string(entry) + " (" + names[e] + ") made " +
                          std::to_string(to) + shown,
-                     tab.tag, b});
+                     tab.tag, b, expect});
     }
   }
   return out;
@@ -653,11 +709,32 @@ std::vector<Damaged> statement_damages(const Bytes& good, int kind, size_t part,
   return out;
 }
 
+// The values of the head's records that nothing reads, by the record's
+// key, from 1 (B1's b2 to b8, b10 and b12 to b14, all of B2 and E1, F1's
+// f6, f14 and f15, F3's h5); and those the translation does not fix: B1's
+// b1 (the size of the subset-map store, which follows the sizes of the
+// data's sets) and F1's f17 (whether the extra statements are carried
+// out, the translation's choice).
+const std::map<std::string, std::vector<int>> kUnreadHeadValues = {
+    {"B1  ", {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14}},
+    {"B2  ", {1, 2, 3, 4, 5}},
+    {"E1  ", {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"F1  ", {6, 14, 15}},
+    {"F3  ", {5}}};
+const std::map<std::string, std::vector<int>> kHeadValuesNotFixed = {{"B1  ", {1}}, {"F1  ", {17}}};
+
+bool listed(const std::map<std::string, std::vector<int>>& values, const std::string& key, int k) {
+  const auto it = values.find(key);
+  return it != values.end() && std::find(it->second.begin(), it->second.end(), k) != it->second.end();
+}
+
 // The head of the Statement file on every kind of run: every integer of
 // its records before the element names ("BFE "), the version, the counts
 // and the capabilities, given by the kind of run one of 0, one more, one
 // less and -1, so that over the kinds each integer takes each of them (the
-// texts of the head, its title and creation text, are left alone).
+// texts of the head, its title and creation text, are left alone). A value
+// nothing reads runs to the undamaged outputs; one the translation fixes
+// is refused at start-up.
 std::vector<Damaged> head_damages(const Bytes& good, int kind) {
   std::vector<Damaged> out;
   std::string part;
@@ -677,8 +754,12 @@ std::vector<Damaged> head_damages(const Bytes& good, int kind) {
       if (to == was) continue;
       Bytes b = good;
       testing::put_i4(&b[r.at + at], to);
-      const std::string field = part + " " + key.substr(0, 2) + " value " + std::to_string((at - 4) / 4 + 1);
-      out.push_back({"'" + field + "' made " + std::to_string(to), field, b});
+      const int k = static_cast<int>((at - 4) / 4 + 1);
+      const std::string field = part + " " + key.substr(0, 2) + " value " + std::to_string(k);
+      const Expect expect = listed(kUnreadHeadValues, key, k)     ? Expect::runs
+                            : listed(kHeadValuesNotFixed, key, k) ? Expect::either
+                                                                  : Expect::refused;
+      out.push_back({"'" + field + "' made " + std::to_string(to), field, b, expect});
     }
   }
   return out;
@@ -700,6 +781,9 @@ struct Description {
   // The offsets of its fields that follow the index sets.
   size_t unread = 0, name = 0, nv_at = 0, vref = 0, vset = 0, nc_at = 0, cref = 0, cset = 0;
 };
+
+// Whether the description P is of the kind KIND.
+bool of_kind(const unsigned char* p, const char* kind) { return std::memcmp(p + 5, kind, 2) == 0; }
 
 std::vector<Description> descriptions_of(const Bytes& b) {
   const auto rs = testing::framed_records(b);
@@ -854,11 +938,17 @@ std::vector<Damaged> description_damages(const Bytes& good, int kind, const std:
       for (size_t k = picked[j] + 1; other == name_of(d); ++k) other = name_of(all[k % all.size()]);
       const std::string shown = damage_description(b, d, field, picked[j], sizes, other);
       if (shown.empty() || b == good) continue;
-      const bool unread = field == DescriptionField::unread_text || field == DescriptionField::unread_integer;
+      // The name only tells the LOG's line; two letters other than "cf"
+      // are a constant as "cn" is.
+      Expect expect = Expect::refused;
+      if (field == DescriptionField::unread_text || field == DescriptionField::unread_integer) expect = Expect::runs;
+      if (field == DescriptionField::name) expect = Expect::either;
+      if (field == DescriptionField::kind_at_random && !of_kind(&good[d.at], "cf") && !of_kind(&b[d.at], "cf"))
+        expect = Expect::runs;
       out.push_back({"description " + std::to_string(picked[j] + 1) + " (" +
                          std::string(good.begin() + long(d.at + 5), good.begin() + long(d.at + 7)) + ") " +
                          kDescriptionFields[f] + " " + shown,
-                     std::string("sf ") + kDescriptionFields[f], b, unread});
+                     std::string("sf ") + kDescriptionFields[f], b, expect});
     }
   }
   return out;
@@ -1020,29 +1110,9 @@ int kind(const char* name) {
   return 0;
 }
 
-std::vector<int> every_kind() {
-  std::vector<int> k;
-  for (int n = 0; n < kKindCount; ++n) k.push_back(n);
-  return k;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Values, AcceptedAuxiliaryValue,
     ::testing::Values(
-        // A parameter read from BASEPAR (coefficient 25) marked to be read
-        // at the first step only: its READ is carried out once, and its
-        // values stay for every later step, also where the first step takes
-        // them from the BCV file.
-        Accepted{"ParameterReadAtTheFirstStepOnly", "novek.axt",
-                 [](Bytes& b) {
-                   unsigned char* md = table_entry(b, "CSMD", 25);
-                   unsigned char* mc = table_entry(b, "CSMC", 25);
-                   if (md == nullptr || mc == nullptr) return false;
-                   testing::put_i4(md, 1);
-                   testing::put_i4(mc, 1);
-                   return true;
-                 },
-                 {kind("FromEquationsAndBcv"), kind("Johansen"), kind("GraggTwoSteps")}},
         // The headers of the Table file's READs in lower case: a header is
         // the same whatever its letter case.
         Accepted{"ReadHeadersInLowerCase", "novek.axt",
@@ -1084,35 +1154,6 @@ INSTANTIATE_TEST_SUITE_P(
                    return !arrays.empty();
                  },
                  {kind("GraggExtrapolated"), kind("Johansen"), kind("NoIntermediateUpdates")}},
-        // A READ of a coefficient without arguments that fixes elements of
-        // its arguments ("c"), followed by its record of them: it holds no
-        // fixed element, the integer after them alone.
-        Accepted{"FixedElementsOfAReadWithoutArguments", "novek.axs",
-                 [](Bytes& b) {
-                   const auto rs = testing::framed_records(b);
-                   for (const testing::DataStatementRecords& st : testing::data_statement_records(b)) {
-                     if (st.kind != "rd" || b[st.main + 4] != 's' || testing::i4(&b[st.main + 9]) != 0) continue;
-                     for (const Record& r : rs) {
-                       if (r.at != st.main) continue;
-                       b[st.main + 4] = 'c';
-                       const Bytes part = framed({' ', ' ', ' ', ' ', 0, 0, 0, 0});
-                       b.insert(b.begin() + long(r.start + r.size), part.begin(), part.end());
-                       return true;
-                     }
-                   }
-                   return false;
-                 },
-                 {kind("Johansen"), kind("DataOnly"), kind("GraggTwoSteps"), kind("FromEquationsAndBcv")}},
-        // A READ's count of values on a line of spreadsheet text at its
-        // bound: the READs of the example read Header Array files.
-        Accepted{"LineCountOfAReadAtItsBound", "novek.axt",
-                 [](Bytes& b) {
-                   unsigned char* r = table_entry(b, "RDDR", 1);
-                   if (r == nullptr) return false;
-                   testing::put_i4(r, (2147483647 - 1) / 16);
-                   return true;
-                 },
-                 {kind("Johansen"), kind("DataOnly")}},
         // The origin letters of the update after extrapolation's arrays
         // ("f", data read from a file) made others, each "neither": only
         // the long names of the arrays the later writes give them may
@@ -1131,16 +1172,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {kind("GraggExtrapolated"), kind("Johansen"), kind("DataOnly")},
                  {"BUDX wr INITLT"}},
         // Every value of the Statement file's head that nothing reads, 7
-        // more: of B1 b2 to b8, b10 and b12 to b14, all of B2 and E1, F1's
-        // f6, f14 and f15, F3's h5.
+        // more, all at once.
         Accepted{"HeadValuesNothingReads", "novek.axs",
                  [](Bytes& b) {
-                   const std::map<std::string, std::vector<int>> unread = {
-                       {"B1  ", {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14}},
-                       {"B2  ", {1, 2, 3, 4, 5}},
-                       {"E1  ", {1, 2, 3, 4, 5, 6, 7, 8}},
-                       {"F1  ", {6, 14, 15}},
-                       {"F3  ", {5}}};
+                   const std::map<std::string, std::vector<int>>& unread = kUnreadHeadValues;
                    size_t changed = 0;
                    for (const Record& r : testing::framed_records(b)) {
                      if (r.length < 8) continue;
@@ -1155,7 +1190,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                    return changed == 28;
                  },
-                 every_kind()},
+                 {kind("GraggExtrapolated"), kind("GraggTwoSteps"), kind("EquationsOnly"),
+                  kind("NoIntermediateUpdates"), kind("FromEquationsAndBcv")}},
         // The Table file's creation text under "dtxt".
         Accepted{"CreationTextHeaderInLowerCase", "novek.axt",
                  [](Bytes& b) {
@@ -1166,7 +1202,8 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                    return false;
                  },
-                 every_kind()},
+                 {kind("GraggTwoSteps"), kind("EquationsOnly"), kind("NoIntermediateUpdates"),
+                  kind("FromEquationsAndBcv")}},
         // Tabs in labels of a coefficient, a variable, a set and an
         // equation: only those labels may change in the outputs.
         Accepted{"TabsInLabels", "novek.axt",
@@ -1199,33 +1236,6 @@ INSTANTIATE_TEST_SUITE_P(
 // another: refused at start-up on every kind of run, before any file of the
 // run is made, by the comparison with the translation, which names the
 // damaged file (and not the other).
-
-// The faults of RUN, refused as such a damage of FILE, one a line.
-std::vector<std::string> start_up_faults(const SweepRun& run, const std::string& file) {
-  std::vector<std::string> faults;
-  const std::string said = testing::unwrapped(testing::refusal(run.out));
-  const std::string other = file == "novek.axs" ? "novek.axt" : "novek.axs";
-  if (run.rc != 1) faults.push_back("exit code " + std::to_string(run.rc));
-  if (said.find(" %% The file '" + run.folder + "/" + file + "' is damaged:") == std::string::npos)
-    faults.push_back("no line saying the file is damaged");
-  if (said.find(other + "'") != std::string::npos) faults.push_back("the refusal names " + other);
-  for (const char* banner : {"internal program error", "SERIOUS PROBLEM", "STRUCTURALLY singular",
-                             "Environment not ok", "Sanitizer", "runtime error"})
-    if (run.out.find(banner) != std::string::npos) faults.push_back(std::string("'") + banner + "'");
-  if (computed(run.out) || run.out.find("Beginning the preliminary pass") != std::string::npos)
-    faults.push_back("refused after the start-up");
-  // Files made once the Auxiliary files are open, but for the LOG.
-  const std::string made = "(Opened new file '";
-  for (size_t at = run.out.find(made, run.out.find("novek.axt'.)")); at != std::string::npos;
-       at = run.out.find(made, at + 1)) {
-    const size_t from = at + made.size(), to = run.out.find("'.)", from);
-    const std::string name = run.out.substr(from, to == std::string::npos ? std::string::npos : to - from);
-    if (!name.ends_with(".log")) faults.push_back("made " + name + " before the refusal");
-  }
-  for (const std::string& n : run.left) faults.push_back("left " + n);
-  for (const std::string& n : run.changed) faults.push_back("changed " + n);
-  return faults;
-}
 
 // One such damage: of FILE, a change that returns false where the file
 // does not hold what it changes.
@@ -1270,7 +1280,6 @@ HeldDamage description(const char* name, DescriptionTest which, DescriptionChang
           }};
 }
 
-bool of_kind(const unsigned char* p, const char* kind) { return std::memcmp(p + 5, kind, 2) == 0; }
 // A coefficient's values added; the constant 1; rows over REG (set 1);
 // a coefficient whose first two indices differ.
 bool coefficient_added(const unsigned char* p, const Description&) { return of_kind(p, "cf") && p[4] == '+'; }
@@ -1370,6 +1379,36 @@ const HeldDamage kHeldDamages[] = {
                  b.erase(b.begin() + long(from), b.begin() + long(to));
                  return true;
                }},
+    // A READ of a parameter (coefficient 25) made one of the first step
+    // only; a READ of a coefficient without arguments made one that fixes
+    // elements of them ("c"), with its record of none; a READ's count of
+    // values on a line of text at its bound, where it reads a Header Array
+    // file.
+    HeldDamage{"ParameterReadAtTheFirstStepOnly", "novek.axt",
+               [](Bytes& b) {
+                 unsigned char* md = table_entry(b, "CSMD", 25);
+                 unsigned char* mc = table_entry(b, "CSMC", 25);
+                 if (md == nullptr || mc == nullptr) return false;
+                 testing::put_i4(md, 1);
+                 testing::put_i4(mc, 1);
+                 return true;
+               }},
+    HeldDamage{"FixedElementsOfAReadWithoutArguments", "novek.axs",
+               [](Bytes& b) {
+                 const auto rs = testing::framed_records(b);
+                 for (const testing::DataStatementRecords& st : testing::data_statement_records(b)) {
+                   if (st.kind != "rd" || b[st.main + 4] != 's' || testing::i4(&b[st.main + 9]) != 0) continue;
+                   for (const Record& r : rs) {
+                     if (r.at != st.main) continue;
+                     b[st.main + 4] = 'c';
+                     const Bytes part = framed({' ', ' ', ' ', ' ', 0, 0, 0, 0});
+                     b.insert(b.begin() + long(r.start + r.size), part.begin(), part.end());
+                     return true;
+                   }
+                 }
+                 return false;
+               }},
+    integer_entry("LineCountOfAReadAtItsBound", "RDDR", 1, 0, (2147483647 - 1) / 16),
     // The update after extrapolation's logical file made 0.
     HeldDamage{"ExtrapolatedUpdateFileMadeZero", "novek.axs",
                [](Bytes& b) {
