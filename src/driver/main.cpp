@@ -27,6 +27,7 @@
 #include "host/memory.h"
 #include "host/stops.h"
 #include "host/staging.h"
+#include "host/testmodel.h"
 #include "modeltables/services.h"
 #include "modules/stores.h"
 #include "runctl/text.h"
@@ -84,8 +85,9 @@ int main(int argc, char** argv) {
   hooks.check_tables = [](std::string& E) {
     novek::fm::check_translation(novek::driver::model_tables(), E);
   };
-  // Both Auxiliary files against this program's own translation.
-  hooks.check_translation = novek::driver::check_translation_files;
+  // Both Auxiliary files against this program's own translation (but for
+  // the tests' tiny models, in a build made for the tests).
+  if (!novek::host::tests_other_model()) hooks.check_translation = novek::driver::check_translation_files;
   // Memory that cannot be had ends the run through the error exit, with
   // what was asked for (each phase of a step names itself).
   using novek::driver::within_memory;

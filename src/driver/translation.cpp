@@ -17,6 +17,7 @@
 #include "modeltables/checks.h"
 #include "runctl/errors.h"
 #include "runctl/messages.h"
+#include "runctl/runcontrol.h"
 #include "runctl/text.h"
 
 namespace novek::driver {
@@ -183,8 +184,20 @@ FieldClass field_class(std::string_view FILE, std::string_view KIND, std::string
 
 void check_translation_files(int32_t AXSUN, int32_t AXTUN, std::string& ERRMES) {
   if (!statement_records_agree(AXSUN, ERRMES)) return;
-  for (const translated::Table& tab : translated::files().tables)
-    if (!table_agrees(AXTUN, tab, ERRMES)) return;
+  // The tables are read as the Table file's readers read them: without the
+  // echo of each array read.
+  std::string echo;
+  WQEHA(echo, ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  WQSEHA("off", ERRMES);
+  if (is_error(ERRMES)) return PERET(kName);
+  {
+    ReadingUnit reading(AXTUN);
+    for (const translated::Table& tab : translated::files().tables)
+      if (!table_agrees(AXTUN, tab, ERRMES)) return;
+  }
+  WQSEHA(echo, ERRMES);
+  if (is_error(ERRMES)) PERET(kName);
 }
 
 }  // namespace novek::driver

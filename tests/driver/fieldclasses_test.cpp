@@ -40,8 +40,10 @@ TEST(FieldClasses, EveryRecordIsCutIntoFieldsToItsLastByte) {
     uint32_t at = 0;
     for (const translated::Field& f : r.fields) {
       EXPECT_EQ(f.at, at) << "record " << n << " (" << r.kind << "), field " << f.name;
-      EXPECT_GT(f.length, 0u) << "record " << n << " (" << r.kind << "), field " << f.name;
-      if (f.type != translated::FieldType::text) EXPECT_EQ(f.length, f.type == translated::FieldType::integer ? 4u : 1u);
+      // A text may be empty (the long name of a WRITE that gives none).
+      if (f.type != translated::FieldType::text) {
+        EXPECT_EQ(f.length, f.type == translated::FieldType::integer ? 4u : 1u) << "record " << n << ", " << f.name;
+      }
       at = f.at + f.length;
     }
     EXPECT_EQ(at, r.bytes.size()) << "record " << n << " (" << r.kind << ")";
@@ -78,7 +80,9 @@ TEST(FieldClasses, EveryEntryNamesAFieldOfTheTranslation) {
       EXPECT_EQ(r.file, "axs");
       EXPECT_EQ(fields.count({std::string(r.kind), std::string(r.field)}), 1u) << "axs " << r.kind << " " << r.field;
     }
-    if (r.cls == FieldClass::held) EXPECT_TRUE(r.same != nullptr || !r.what.empty()) << r.kind << " " << r.field;
+    if (r.cls == FieldClass::held) {
+      EXPECT_TRUE(r.same != nullptr || !r.what.empty()) << r.kind << " " << r.field;
+    }
   }
 }
 

@@ -11,12 +11,14 @@
 #include "driver_support.h"
 #include "common/runstart.h"
 #include "driver/program_subsets.h"
+#include "common/othermodel.h"
 #include "support/fixture.h"
 
 namespace novek::driver_test {
 namespace {
 
 TEST(StartUp, TinyModelRunsStartUpAndThePreliminaryStepHead) {
+  const novek::testing::OtherModel other_model;
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   testing_common::set_terminal_run_settings();

@@ -13,6 +13,7 @@
 #include "driver/driver_support.h"
 #include "driver/program_subsets.h"
 #include "files/headerarray/haarrays.h"
+#include "common/othermodel.h"
 #include "support/fixture.h"
 
 namespace novek::driver_test {
@@ -85,6 +86,7 @@ void expect_in_order(const std::string& out, const std::vector<const char*>& lin
 }
 
 TEST(ExtraFileClash, NewFileNamingAnInputOrAnotherOutputIsRefusedAndLeftUnchanged) {
+  const novek::testing::OtherModel other_model;
   for (const Clash& c : kClashes) {
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -111,6 +113,7 @@ TEST(ExtraFileClash, NewFileNamingAnInputOrAnotherOutputIsRefusedAndLeftUnchange
 // deleted: this run fails, so the existing file is left as it was and no
 // note says otherwise.
 TEST(ExtraFileClash, ExistingFileThatIsNoInputIsReplacedWithANote) {
+  const novek::testing::OtherModel other_model;
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   ASSERT_NO_FATAL_FAILURE(write_run(dir, "xfile (new) mine \"kept.har\" ;"));
