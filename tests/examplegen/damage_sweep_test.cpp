@@ -1218,6 +1218,19 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {kind("Johansen"), kind("EquationsOnly"), kind("GraggTwoSteps")},
                  {"CSLB", "VCLB", "STLB", "EQLB"}},
+        // The names of the equations in another letter case and another
+        // first letter: only the Equations file's names may change.
+        Accepted{"EquationNamesOtherwise", "novek.axt",
+                 [](Bytes& b) {
+                   unsigned char* first = table_entry(b, "EQNM", 1);
+                   unsigned char* second = table_entry(b, "EQNM", 2);
+                   if (first == nullptr || second == nullptr || !std::isupper(first[0])) return false;
+                   first[0] = static_cast<unsigned char>(std::tolower(first[0]));
+                   second[0] = second[0] == 'Q' ? 'R' : 'Q';
+                   return true;
+                 },
+                 {kind("EquationsOnly"), kind("Johansen")},
+                 {"EQNM"}},
         // Fewer coefficients for the SLC file than the model has, a choice
         // of the translation: the SLC file alone differs.
         Accepted{"FewerCoefficientsInTheSlcFile", "novek.axt",

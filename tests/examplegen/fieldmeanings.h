@@ -42,6 +42,8 @@ inline const std::vector<FieldMeaning>& field_meanings() {
       {"novek.axt", "VCLB", "the labels of the variables",
        {{"Solution file", {"VCLB"}, {}}, {"Equations file", {"VCLB"}, {}}}},
       {"novek.axt", "EQLB", "the labels of the equations", {{"Equations file", {"EQLB"}, {}}}},
+      {"novek.axt", "EQNM", "the names of the equations, as the Equations file shows them",
+       {{"Equations file", {"EQNM"}, {}}}},
       {"novek.axt", "CSLB", "the labels of the coefficients, the long names their WRITEs give them",
        {{"summary", {}, {OutputPart::long_name}}}},
       {"novek.axs", "wr long name", "the long name a WRITE gives its array",
