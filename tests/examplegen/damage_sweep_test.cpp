@@ -8,7 +8,12 @@
 // exits 0 and writes what the undamaged files make it write (the Solution
 // file, the updated data, the SLC file, the Equations file, the WRITEs'
 // and the DISPLAYs' files), but where the damaged field's meaning may
-// change that.
+// change that. In the integer tables, the head and the descriptions of the
+// interpreted submatrices, where the sweep knows what each field is, a
+// value of another meaning in a field whose meaning the program's own
+// translation fixes is refused at start-up (exit 1, the file named as
+// damaged, before any file of the run is made), and a value of a field
+// nothing reads runs to the undamaged outputs.
 //
 // The damages are a sample: of each table of the Table file its first,
 // middle and last entry; of each kind of record of the Statement file its
@@ -17,7 +22,19 @@
 // holds is tried at each of the three entries. Besides, on every kind of
 // run: the first, middle and last entry of every integer table of the
 // Table file (the argument sets among them), with values of their kind,
-// and every integer of the Statement file's head.
+// every integer of the Statement file's head, and the fields of the
+// descriptions of the interpreted submatrices (the first, the middle, the
+// last and every 40th description). A value of a field nothing reads runs
+// to the undamaged outputs.
+//
+// And, on every kind of run, a table of fields whose meaning the program's
+// own translation fixes (the descriptions' signs, constants, kinds, sets
+// and indices, the tables of what the program's routines compute, a table
+// renamed or missing, the update after extrapolation's file, the head's
+// count of coefficients), each made another: refused at start-up, before
+// any file of the run is made, the damaged file named as damaged; and a
+// table of values that run to the undamaged outputs, or to outputs that
+// differ only where the value's meaning says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,6 +134,7 @@ std::vector<std::string> input_names() {
 struct SweepRun {
   int rc = -1;
   std::string out;
+  std::string folder;               // where it ran
   testing::RunOutputs outputs;      // the files it left, without the LOG
   std::vector<std::string> left;    // the names of those files
   std::vector<std::string> changed; // inputs it changed
@@ -131,6 +150,7 @@ SweepRun run_with(const std::string& cmf, const std::string& name, const Bytes& 
   const testing::CommandRun r = testing::run_in(dir.path(), std::string(NOVEK_EXE) + " -cmf " + cmf);
   run.rc = r.rc;
   run.out = r.out;
+  run.folder = dir.path();
   for (const std::string& f : inputs)
     if (file_bytes(dir.file(f)) != (f == name ? bytes : file_bytes(sweep_folder().file(f)))) run.changed.push_back(f);
   run.outputs = testing::run_outputs(dir, r.out, inputs);
@@ -215,12 +235,51 @@ struct Tally {
   }
 };
 
+// The faults of RUN, as a run refused at start-up by the comparison with
+// the program's own translation for a damage of FILE, one a line: exit
+// code 1, the damaged file named as damaged (and not the other), no
+// banner, nothing computed, no file of the run made or left, no input
+// changed.
+std::vector<std::string> start_up_faults(const SweepRun& run, const std::string& file) {
+  std::vector<std::string> faults;
+  const std::string said = testing::unwrapped(testing::refusal(run.out));
+  const std::string other = file == "novek.axs" ? "novek.axt" : "novek.axs";
+  if (run.rc != 1) faults.push_back("exit code " + std::to_string(run.rc));
+  if (said.find(" %% The file '" + run.folder + "/" + file + "' is damaged:") == std::string::npos)
+    faults.push_back("no line saying the file is damaged");
+  if (said.find(other + "'") != std::string::npos) faults.push_back("the refusal names " + other);
+  for (const char* banner : {"internal program error", "SERIOUS PROBLEM", "STRUCTURALLY singular",
+                             "Environment not ok", "Sanitizer", "runtime error"})
+    if (run.out.find(banner) != std::string::npos) faults.push_back(std::string("'") + banner + "'");
+  if (computed(run.out) || run.out.find("Beginning the preliminary pass") != std::string::npos)
+    faults.push_back("refused after the start-up");
+  // Files made once the Auxiliary files are open, but for the LOG.
+  const std::string made = "(Opened new file '";
+  for (size_t at = run.out.find(made, run.out.find("novek.axt'.)")); at != std::string::npos;
+       at = run.out.find(made, at + 1)) {
+    const size_t from = at + made.size(), to = run.out.find("'.)", from);
+    const std::string name = run.out.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    if (!name.ends_with(".log")) faults.push_back("made " + name + " before the refusal");
+  }
+  for (const std::string& n : run.left) faults.push_back("left " + n);
+  for (const std::string& n : run.changed) faults.push_back("changed " + n);
+  return faults;
+}
+
+// What a damage must do: be refused before the run computes or run to the
+// outputs its meaning allows (EITHER); run to them (RUNS: a value nothing
+// reads, or one of the meaning of the translation's value); or be refused
+// at start-up by the comparison with the translation (REFUSED: a value of
+// another meaning in a field whose meaning the translation fixes).
+enum class Expect { either, runs, refused };
+
 // A damaged copy of FILE (one of the Auxiliary files), its FIELD by the
 // names of the table of meanings, shown as WHAT.
 struct Damaged {
   std::string what;
   std::string field;
   Bytes bytes;
+  Expect expect = Expect::either;
 };
 
 void judge(const RunKind& k, const std::string& file, const Damaged& d, Tally& tally) {
@@ -229,6 +288,12 @@ void judge(const RunKind& k, const std::string& file, const Damaged& d, Tally& t
   const std::string what = std::string(k.name) + ", " + file + " " + d.what;
   ++tally.runs;
   tally.ran.insert(what);
+  if (d.expect == Expect::refused) {
+    const std::vector<std::string> faults = start_up_faults(run, file);
+    if (faults.empty()) ++tally.refused;
+    else tally.fault("not refused at start-up as damaged", what, testing::first_lines(faults, 12) + tail_of(run.out));
+    return;
+  }
   if (run.out.find("Sanitizer") != std::string::npos || run.out.find("runtime error") != std::string::npos)
     tally.fault("sanitizer reports", what, tail_of(run.out));
   if (!run.changed.empty()) tally.fault("inputs changed", what, run.changed.front());
@@ -251,6 +316,7 @@ void judge(const RunKind& k, const std::string& file, const Damaged& d, Tally& t
     return;
   }
   ++tally.refused;
+  if (d.expect == Expect::runs) tally.fault("refusals of a value that must run", what, tail_of(run.out));
   if (run.rc != 1) {
     tally.fault("other exit codes", what, std::to_string(run.rc) + "\n" + tail_of(run.out));
     return;
@@ -386,15 +452,35 @@ std::vector<Damaged> table_damages(const Bytes& good, int kind) {
 // count, a position) and, in the tables of argument sets, another set of
 // the same size (else the table's count of entries).
 const std::set<std::string> kSetTables = {"CSTN", "VSTN", "ESTN", "SSLS", "SSBS"};
+const std::set<std::string> kNotFixedByTheTranslation = {"SZUB", "CSDM", "VCDM", "ELAD", "UCWS", "VCWS", "NUCS"};
+const std::set<std::string> kZeroOrNot = {"CSPS", "CSDI", "DWKP"};
+
+// The sizes of the sets as the Table file B bounds them, set 1 first.
+std::vector<int32_t> set_sizes(const Bytes& b) {
+  std::vector<int32_t> sizes;
+  for (const Table& t : tables_of(b))
+    if (t.tag == "SZUB")
+      for (const size_t at : t.at) sizes.push_back(testing::i4(&b[at]));
+  return sizes;
+}
+
+// Another set than set WAS (from 1, one of SIZES): the first of its size,
+// else the next set; SHOWN says which.
+int32_t another_set(int32_t was, const std::vector<int32_t>& sizes, std::string& shown) {
+  const auto n = static_cast<int32_t>(sizes.size());
+  for (int32_t s = 1; s <= n && was >= 1 && was <= n; ++s)
+    if (s != was && sizes[static_cast<size_t>(s - 1)] == sizes[static_cast<size_t>(was - 1)]) {
+      shown = " (another set of its size)";
+      return s;
+    }
+  shown = " (another set)";
+  return n > 0 ? (std::max(was, 1) % n) + 1 : was + 1;
+}
 
 std::vector<Damaged> integer_damages(const Bytes& good, int kind) {
   std::vector<Damaged> out;
   const std::vector<Table> tables = tables_of(good);
-  // The sets' sizes, as the Table file bounds them.
-  std::vector<int32_t> sizes;
-  for (const Table& t : tables)
-    if (t.tag == "SZUB")
-      for (const size_t at : t.at) sizes.push_back(testing::i4(&good[at]));
+  const std::vector<int32_t> sizes = set_sizes(good);
   const char* names[3] = {"first", "middle", "last"};
   for (const Table& tab : tables) {
     if (tab.chars) continue;
@@ -420,15 +506,7 @@ std::vector<Damaged> integer_damages(const Bytes& good, int kind) {
         }
         default:
           if (kSetTables.count(tab.tag) && was >= 1 && static_cast<size_t>(was) <= sizes.size()) {
-            // Another set of its size, or the next set.
-            to = was % static_cast<int32_t>(sizes.size()) + 1;
-            for (size_t s = 1; s <= sizes.size(); ++s)
-              if (static_cast<int32_t>(s) != was && sizes[s - 1] == sizes[static_cast<size_t>(was - 1)]) {
-                to = static_cast<int32_t>(s);
-                shown = " (another set of its size)";
-                break;
-              }
-            if (shown.empty()) shown = " (another set)";
+            to = another_set(was, sizes, shown);
           } else {
             to = static_cast<int32_t>(n);
             shown = " (the count of entries)";
@@ -437,9 +515,15 @@ std::vector<Damaged> integer_damages(const Bytes& good, int kind) {
       if (to == was) continue;
       Bytes b = good;
       testing::put_i4(&b[tab.at[entry - 1]], to);
+      // Refused at start-up, but in the tables the data's sets size or
+      // nothing reads, the count of the SLC file's coefficients (the
+      // translation's choice) and, where only whether an entry is 0 is
+      // read, another value of the same.
+      Expect expect = kNotFixedByTheTranslation.count(tab.tag) ? Expect::either : Expect::refused;
+      if (kZeroOrNot.count(tab.tag) && (was == 0) == (to == 0)) expect = Expect::either;
       out.push_back({"'" + tab.tag + "' entry " + std::to_string(entry) + " (" + names[e] + ") made " +
                          std::to_string(to) + shown,
-                     tab.tag, b});
+                     tab.tag, b, expect});
     }
   }
   return out;
@@ -544,12 +628,8 @@ std::string damage_field(unsigned char* p, size_t width, char kind, size_t n) {
 
 // The name of the field at OFFSET of a record of kind SR in the table of
 // meanings: a data statement's fields by the statement's code, the long
-// name of a WRITE, the text of a constant of an interpreted submatrix.
-std::string meaning_name(const StatementRecord& sr, const std::string& field, const Bytes& b, const Record& r,
-                         size_t offset) {
-  if (sr.code == "sf" && sr.rank == 1 && r.length > 31 && std::memcmp(&b[r.at + 5], "cf", 2) != 0 && offset >= 11 &&
-      offset < 31)
-    return "interpreted constant";
+// name of a WRITE.
+std::string meaning_name(const StatementRecord& sr, const std::string& field, size_t offset) {
   if ((sr.code == "wr" || sr.code == "wm") && sr.rank == 2) return sr.code + " long name";
   // The origin of an array of the update after extrapolation.
   if (sr.kind.rfind("BUDX ", 0) == 0 && field == "INITLT") return "BUDX wr INITLT";
@@ -599,7 +679,7 @@ std::vector<Damaged> statement_damages(const Bytes& good, int kind, size_t part,
         Bytes b = good;
         const std::string shown = damage_field(&b[r.at + at], fd.width, fd.kind, kk * 7 + f + kind * 3);
         if (b == good) continue;
-        out.push_back({where + " " + fd.name + " made " + shown, meaning_name(sr, fd.name, good, r, at), b});
+        out.push_back({where + " " + fd.name + " made " + shown, meaning_name(sr, fd.name, at), b});
       }
       continue;
     }
@@ -617,23 +697,44 @@ std::vector<Damaged> statement_damages(const Bytes& good, int kind, size_t part,
         shown = damage_field(&b[r.at + aligned], 4, 'i', n / 3);
         shown = "the integer at " + std::to_string(aligned) + " made " + shown;
         if (b == good) continue;
-        out.push_back({where + " " + shown, meaning_name(sr, "record", good, r, aligned), b});
+        out.push_back({where + " " + shown, meaning_name(sr, "record", aligned), b});
         continue;
       }
       shown = damage_field(&b[r.at + offset], 1, 'l', n);
       if (b == good) continue;
       out.push_back({where + " byte " + std::to_string(offset) + " made " + shown,
-                     meaning_name(sr, "record", good, r, offset), b});
+                     meaning_name(sr, "record", offset), b});
     }
   }
   return out;
+}
+
+// The values of the head's records that nothing reads, by the record's
+// key, from 1 (B1's b2 to b8, b10 and b12 to b14, all of B2 and E1, F1's
+// f6, f14 and f15, F3's h5); and those the translation does not fix: B1's
+// b1 (the size of the subset-map store, which follows the sizes of the
+// data's sets) and F1's f17 (whether the extra statements are carried
+// out, the translation's choice).
+const std::map<std::string, std::vector<int>> kUnreadHeadValues = {
+    {"B1  ", {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14}},
+    {"B2  ", {1, 2, 3, 4, 5}},
+    {"E1  ", {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"F1  ", {6, 14, 15}},
+    {"F3  ", {5}}};
+const std::map<std::string, std::vector<int>> kHeadValuesNotFixed = {{"B1  ", {1}}, {"F1  ", {17}}};
+
+bool listed(const std::map<std::string, std::vector<int>>& values, const std::string& key, int k) {
+  const auto it = values.find(key);
+  return it != values.end() && std::find(it->second.begin(), it->second.end(), k) != it->second.end();
 }
 
 // The head of the Statement file on every kind of run: every integer of
 // its records before the element names ("BFE "), the version, the counts
 // and the capabilities, given by the kind of run one of 0, one more, one
 // less and -1, so that over the kinds each integer takes each of them (the
-// texts of the head, its title and creation text, are left alone).
+// texts of the head, its title and creation text, are left alone). A value
+// nothing reads runs to the undamaged outputs; one the translation fixes
+// is refused at start-up.
 std::vector<Damaged> head_damages(const Bytes& good, int kind) {
   std::vector<Damaged> out;
   std::string part;
@@ -653,8 +754,201 @@ std::vector<Damaged> head_damages(const Bytes& good, int kind) {
       if (to == was) continue;
       Bytes b = good;
       testing::put_i4(&b[r.at + at], to);
-      const std::string field = part + " " + key.substr(0, 2) + " value " + std::to_string((at - 4) / 4 + 1);
-      out.push_back({"'" + field + "' made " + std::to_string(to), field, b});
+      const int k = static_cast<int>((at - 4) / 4 + 1);
+      const std::string field = part + " " + key.substr(0, 2) + " value " + std::to_string(k);
+      const Expect expect = listed(kUnreadHeadValues, key, k)     ? Expect::runs
+                            : listed(kHeadValuesNotFixed, key, k) ? Expect::either
+                                                                  : Expect::refused;
+      out.push_back({"'" + field + "' made " + std::to_string(to), field, b, expect});
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The descriptions of the interpreted submatrices: the records after the
+// "    sf" markers that follow "BEQS" (where the update streams begin, an
+// "sf" record is a file's, of a few bytes). A description: its key (4
+// bytes), sign, kind ("cf" a coefficient's values, else a constant), the
+// constant's length and text (20), 20 characters nothing reads, the counts
+// of row and inner indices and their sum, the indices' sets, an integer
+// nothing reads, the variable's name (15), the count of the variable's
+// arguments, their indices and sets, and the same of the coefficient's.
+
+struct Description {
+  size_t at = 0, length = 0;  // its data in the file
+  size_t nall = 0, nv = 0, nc = 0;
+  // The offsets of its fields that follow the index sets.
+  size_t unread = 0, name = 0, nv_at = 0, vref = 0, vset = 0, nc_at = 0, cref = 0, cset = 0;
+};
+
+// Whether the description P is of the kind KIND.
+bool of_kind(const unsigned char* p, const char* kind) { return std::memcmp(p + 5, kind, 2) == 0; }
+
+std::vector<Description> descriptions_of(const Bytes& b) {
+  const auto rs = testing::framed_records(b);
+  size_t k = 0;
+  while (k < rs.size() && !testing::holds_text(b, rs[k], "BEQS")) ++k;
+  std::vector<Description> out;
+  const auto count = [&](const Description& d, size_t at) {
+    return at + 4 <= d.length ? static_cast<size_t>(std::max(0, testing::i4(&b[d.at + at]))) : 0;
+  };
+  for (++k; k + 1 < rs.size(); k += 2) {
+    if (!testing::holds_text(b, rs[k], "    sf") || rs[k + 1].length < 63) break;
+    Description d;
+    d.at = rs[k + 1].at;
+    d.length = rs[k + 1].length;
+    d.nall = count(d, 59);
+    d.unread = 63 + 4 * d.nall;
+    d.name = d.unread + 4;
+    d.nv_at = d.name + 15;
+    d.nv = count(d, d.nv_at);
+    d.vref = d.nv_at + 4;
+    d.vset = d.vref + 4 * d.nv;
+    d.nc_at = d.vset + 4 * d.nv;
+    d.nc = count(d, d.nc_at);
+    d.cref = d.nc_at + 4;
+    d.cset = d.cref + 4 * d.nc;
+    EXPECT_EQ(d.cset + 4 * d.nc, d.length) << "description " << out.size() + 1;
+    if (d.cset + 4 * d.nc != d.length) break;
+    out.push_back(d);
+  }
+  return out;
+}
+
+// The fields of a description that the sweep damages, each in one way:
+// the sign the other; the kind the other of "cn" and "cf", or two letters
+// at random (from a fixed seed); the constant's length one more and its
+// text another number (its first digit the next, "1.0" made "2.0"; "2.0"
+// in a coefficient's blank text); the 20 characters and the integer
+// nothing reads (which must run to the undamaged outputs); a count of
+// indices one more; the first row and inner index over another set, or
+// another of its size; the variable's name another variable's; the counts
+// of its and the coefficient's arguments one more, their first index
+// another index and their first set another set of its size.
+enum class DescriptionField {
+  sign, kind, kind_at_random, text_length, text, unread_text, rows, inners, row_set, row_set_of_its_size,
+  inner_set, unread_integer, name, variable_count, variable_index, variable_set, coefficient_count,
+  coefficient_index, coefficient_set, count
+};
+
+const char* const kDescriptionFields[] = {
+    "SIGN", "KIND", "KIND", "TEXTLEN", "TEXT", "UNUSED1", "N1", "N2", "SETS", "SETS",
+    "SETS", "UNUSED2", "VARNAME", "NV", "VREF", "VSET", "NC", "CREF", "CSET"};
+static_assert(std::size(kDescriptionFields) == static_cast<size_t>(DescriptionField::count));
+
+// Description D of the file B with its field F damaged; the damage shown,
+// or "" where the description has no such field.
+std::string damage_description(Bytes& b, const Description& d, DescriptionField f, size_t seed,
+                               const std::vector<int32_t>& sizes, const std::string& other_name) {
+  unsigned char* p = &b[d.at];
+  const bool coefficient = std::memcmp(p + 5, "cf", 2) == 0;
+  const size_t n1 = static_cast<size_t>(std::max(0, testing::i4(p + 51)));
+  const auto set_to_another = [&](size_t at, bool of_its_size) -> std::string {
+    const int32_t was = testing::i4(p + at);
+    std::string shown;
+    const int32_t to = of_its_size ? another_set(was, sizes, shown)
+                                   : was % static_cast<int32_t>(std::max<size_t>(sizes.size(), 1)) + 1;
+    if (to == was) return "";
+    testing::put_i4(p + at, to);
+    return std::to_string(was) + " made " + std::to_string(to) + shown;
+  };
+  const auto one_more = [&](size_t at) {
+    testing::put_i4(p + at, testing::i4(p + at) + 1);
+    return "one more";
+  };
+  const auto another_index = [&](size_t at) {
+    const int32_t was = testing::i4(p + at);
+    const int32_t to = was == 1 ? 2 : 1;
+    testing::put_i4(p + at, to);
+    return std::to_string(was) + " made " + std::to_string(to);
+  };
+  switch (f) {
+    case DescriptionField::sign:
+      p[4] = p[4] == '+' ? '-' : '+';
+      return std::string("made '") + char(p[4]) + "'";
+    case DescriptionField::kind:
+      std::memcpy(p + 5, coefficient ? "cn" : "cf", 2);
+      return coefficient ? "'cf' made 'cn'" : "made 'cf'";
+    case DescriptionField::kind_at_random: {
+      std::mt19937 random(static_cast<uint32_t>(9901 + seed));
+      p[5] = static_cast<unsigned char>('a' + random() % 26);
+      p[6] = static_cast<unsigned char>('a' + random() % 26);
+      return "made '" + std::string(p + 5, p + 7) + "'";
+    }
+    case DescriptionField::text_length: return one_more(7);
+    case DescriptionField::text:
+      if (coefficient) {
+        std::memcpy(p + 11, "2.0", 3);
+        return "made '2.0'";
+      }
+      if (p[11] < '0' || p[11] > '9') return "";
+      p[11] = p[11] == '9' ? '0' : static_cast<unsigned char>(p[11] + 1);
+      return "made '" + std::string(p + 11, p + 14) + "'";
+    case DescriptionField::unread_text: std::memcpy(p + 31, "never read by a run ", 20); return "made a text";
+    case DescriptionField::rows: return one_more(51);
+    case DescriptionField::inners: return one_more(55);
+    case DescriptionField::row_set: return n1 > 0 ? set_to_another(63, false) : "";
+    case DescriptionField::row_set_of_its_size: return n1 > 0 ? set_to_another(63, true) : "";
+    case DescriptionField::inner_set: return d.nall > n1 ? set_to_another(63 + 4 * n1, true) : "";
+    case DescriptionField::unread_integer: testing::put_i4(p + d.unread, 12345); return "made 12345";
+    case DescriptionField::name:
+      std::memcpy(p + d.name, other_name.data(), 15);
+      return "made '" + other_name.substr(0, other_name.find(' ')) + "'";
+    case DescriptionField::variable_count: return one_more(d.nv_at);
+    case DescriptionField::variable_index: return d.nv > 0 ? another_index(d.vref) : "";
+    case DescriptionField::variable_set: return d.nv > 0 ? set_to_another(d.vset, true) : "";
+    case DescriptionField::coefficient_count: return one_more(d.nc_at);
+    case DescriptionField::coefficient_index: return d.nc > 0 ? another_index(d.cref) : "";
+    case DescriptionField::coefficient_set: return d.nc > 0 ? set_to_another(d.cset, true) : "";
+    case DescriptionField::count: break;
+  }
+  return "";
+}
+
+// The descriptions the sweep damages: the first, the middle, the last and
+// every 40th.
+std::vector<size_t> swept_descriptions(size_t n) {
+  std::set<size_t> picked = {0, (n - 1) / 2, n - 1};
+  for (size_t k = 40; k < n; k += 40) picked.insert(k);
+  return {picked.begin(), picked.end()};
+}
+
+// The damages of the descriptions for the kind of run KIND: of the swept
+// descriptions (numbered j) each field f where (j + f) % kinds == KIND, so
+// that over the kinds every field of every swept description is tried and
+// each kind tries every field.
+std::vector<Damaged> description_damages(const Bytes& good, int kind, const std::vector<int32_t>& sizes) {
+  const std::vector<Description> all = descriptions_of(good);
+  EXPECT_GT(all.size(), 100u);
+  std::vector<Damaged> out;
+  if (all.empty()) return out;
+  const std::vector<size_t> picked = swept_descriptions(all.size());
+  const auto name_of = [&](const Description& x) {
+    return std::string(good.begin() + long(x.at + x.name), good.begin() + long(x.at + x.name + 15));
+  };
+  for (size_t j = 0; j < picked.size(); ++j) {
+    const Description& d = all[picked[j]];
+    for (size_t f = 0; f < static_cast<size_t>(DescriptionField::count); ++f) {
+      if (static_cast<int>((j + f) % kKindCount) != kind) continue;
+      Bytes b = good;
+      const auto field = static_cast<DescriptionField>(f);
+      // Another variable's name: that of the next description of another.
+      std::string other = name_of(d);
+      for (size_t k = picked[j] + 1; other == name_of(d); ++k) other = name_of(all[k % all.size()]);
+      const std::string shown = damage_description(b, d, field, picked[j], sizes, other);
+      if (shown.empty() || b == good) continue;
+      // The name only tells the LOG's line; two letters other than "cf"
+      // are a constant as "cn" is.
+      Expect expect = Expect::refused;
+      if (field == DescriptionField::unread_text || field == DescriptionField::unread_integer) expect = Expect::runs;
+      if (field == DescriptionField::name) expect = Expect::either;
+      if (field == DescriptionField::kind_at_random && !of_kind(&good[d.at], "cf") && !of_kind(&b[d.at], "cf"))
+        expect = Expect::runs;
+      out.push_back({"description " + std::to_string(picked[j] + 1) + " (" +
+                         std::string(good.begin() + long(d.at + 5), good.begin() + long(d.at + 7)) + ") " +
+                         kDescriptionFields[f] + " " + shown,
+                     std::string("sf ") + kDescriptionFields[f], b, expect});
     }
   }
   return out;
@@ -667,9 +961,10 @@ struct Sweep {
   int kind;
   const char* file;
   size_t part = 0, parts = 1;  // the share of the Statement file's kinds of record
-  // The integer tables of the Table file, or the head of the Statement
-  // file, each on every kind of run.
-  enum class Of { records, integers, head } of = Of::records;
+  // The integer tables of the Table file, the head of the Statement file
+  // or the descriptions of the interpreted submatrices, each on every kind
+  // of run.
+  enum class Of { records, integers, head, descriptions } of = Of::records;
 };
 
 class AuxiliaryDamageSweep : public ::testing::TestWithParam<Sweep> {};
@@ -682,10 +977,13 @@ TEST_P(AuxiliaryDamageSweep, IsRefusedBeforeTheRunComputesOrRunsToTheUndamagedOu
   ASSERT_GT(good.left.size(), 0u) << good.out;
   const Bytes bytes = file_bytes(sweep_folder().file(p.file));
   const bool table = std::string(p.file) == "novek.axt";
-  const std::vector<Damaged> damages = p.of == Sweep::Of::integers ? integer_damages(bytes, p.kind)
-                                       : p.of == Sweep::Of::head   ? head_damages(bytes, p.kind)
-                                       : table                     ? table_damages(bytes, p.kind)
-                                                                   : statement_damages(bytes, p.kind, p.part, p.parts);
+  const Bytes table_file = file_bytes(sweep_folder().file("novek.axt"));
+  const std::vector<Damaged> damages =
+      p.of == Sweep::Of::integers       ? integer_damages(bytes, p.kind)
+      : p.of == Sweep::Of::head         ? head_damages(bytes, p.kind)
+      : p.of == Sweep::Of::descriptions ? description_damages(bytes, p.kind, set_sizes(table_file))
+      : table                           ? table_damages(bytes, p.kind)
+                                        : statement_damages(bytes, p.kind, p.part, p.parts);
   ASSERT_GT(damages.size(), 20u);
   Tally tally;
   for (const Damaged& d : damages) judge(k, p.file, d, tally);
@@ -706,6 +1004,7 @@ std::vector<Sweep> every_sweep() {
     s.push_back({k, "novek.axs", 1, 2});
     s.push_back({k, "novek.axt", 0, 1, Sweep::Of::integers});
     s.push_back({k, "novek.axs", 0, 1, Sweep::Of::head});
+    s.push_back({k, "novek.axs", 0, 1, Sweep::Of::descriptions});
   }
   return s;
 }
@@ -715,6 +1014,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, AuxiliaryDamageSweep, ::testing::ValuesIn(every_s
                            const std::string k = kKinds[i.param.kind].name;
                            if (i.param.of == Sweep::Of::integers) return k + "_TableFileIntegers";
                            if (i.param.of == Sweep::Of::head) return k + "_StatementFileHead";
+                           if (i.param.of == Sweep::Of::descriptions) return k + "_InterpretedDescriptions";
                            return k + (std::string(i.param.file) == "novek.axt"
                                            ? "_TableFile"
                                            : "_StatementFilePart" + std::to_string(i.param.part + 1));
@@ -768,6 +1068,9 @@ struct Accepted {
   const char* file;
   std::function<bool(Bytes&)> change;  // false when the file does not hold what it changes
   std::vector<int> kinds;
+  // The fields of the table of meanings whose meaning may change the
+  // outputs (none: the undamaged outputs to the byte).
+  std::vector<std::string> fields = {};
 };
 
 class AcceptedAuxiliaryValue : public ::testing::TestWithParam<Accepted> {};
@@ -787,10 +1090,15 @@ TEST_P(AcceptedAuxiliaryValue, RunsToTheUndamagedOutputs) {
     EXPECT_EQ(got.rc, 0) << tail_of(got.out);
     if (got.rc != 0) continue;
     EXPECT_EQ(got.out.find(" %% "), std::string::npos) << tail_of(got.out);
-    const std::vector<testing::OutputDifference> d = testing::output_differences(want.outputs, got.outputs);
     std::vector<std::string> shown;
-    for (const testing::OutputDifference& x : d) shown.push_back(x.shown());
-    EXPECT_TRUE(d.empty()) << testing::first_lines(shown, 12);
+    for (const testing::OutputDifference& x : testing::output_differences(want.outputs, got.outputs)) {
+      bool explained = false;
+      for (const std::string& f : p.fields)
+        if (const testing::FieldMeaning* m = testing::meaning_of(p.file, f))
+          for (const testing::MayChange& c : m->changes) explained = explained || testing::covers(c, x);
+      if (!explained) shown.push_back(x.shown());
+    }
+    EXPECT_TRUE(shown.empty()) << testing::first_lines(shown, 12);
   }
 }
 
@@ -805,40 +1113,6 @@ int kind(const char* name) {
 INSTANTIATE_TEST_SUITE_P(
     Values, AcceptedAuxiliaryValue,
     ::testing::Values(
-        // A parameter read from BASEPAR (coefficient 25) marked to be read
-        // at the first step only: its READ is carried out once, and its
-        // values stay for every later step, also where the first step takes
-        // them from the BCV file.
-        Accepted{"ParameterReadAtTheFirstStepOnly", "novek.axt",
-                 [](Bytes& b) {
-                   unsigned char* md = table_entry(b, "CSMD", 25);
-                   unsigned char* mc = table_entry(b, "CSMC", 25);
-                   if (md == nullptr || mc == nullptr) return false;
-                   testing::put_i4(md, 1);
-                   testing::put_i4(mc, 1);
-                   return true;
-                 },
-                 {kind("FromEquationsAndBcv"), kind("Johansen"), kind("GraggTwoSteps")}},
-        // The first description of an interpreted submatrix whose first
-        // row index runs over REG (set 1) made to run over REGALL (set 13),
-        // a set of the same elements in the same order: the entries land
-        // on the same rows. (Description fields: the counts of row and
-        // inner indices at 51 and 55, then after their sum at 59 the
-        // indices' sets, the row indices' first.)
-        Accepted{"RowIndexOverASetOfTheSameElements", "novek.axs",
-                 [](Bytes& b) {
-                   const auto rs = testing::framed_records(b);
-                   for (size_t k = 0; k + 1 < rs.size(); ++k) {
-                     if (!testing::holds_text(b, rs[k], "    sf") || rs[k + 1].length < 67) continue;
-                     unsigned char* d = &b[rs[k + 1].at];
-                     if (std::memcmp(d + 5, "cf", 2) != 0 && std::memcmp(d + 5, "cn", 2) != 0) continue;
-                     if (testing::i4(d + 51) < 1 || testing::i4(d + 63) != 1) continue;
-                     testing::put_i4(d + 63, 13);
-                     return true;
-                   }
-                   return false;
-                 },
-                 {kind("Johansen"), kind("EquationsOnly")}},
         // The headers of the Table file's READs in lower case: a header is
         // the same whatever its letter case.
         Accepted{"ReadHeadersInLowerCase", "novek.axt",
@@ -880,36 +1154,313 @@ INSTANTIATE_TEST_SUITE_P(
                    return !arrays.empty();
                  },
                  {kind("GraggExtrapolated"), kind("Johansen"), kind("NoIntermediateUpdates")}},
-        // A READ of a coefficient without arguments that fixes elements of
-        // its arguments ("c"), followed by its record of them: it holds no
-        // fixed element, the integer after them alone.
-        Accepted{"FixedElementsOfAReadWithoutArguments", "novek.axs",
+        // The origin letters of the update after extrapolation's arrays
+        // ("f", data read from a file) made others, each "neither": only
+        // the long names of the arrays the later writes give them may
+        // change.
+        Accepted{"OriginLettersOfTheExtrapolatedUpdate", "novek.axs",
                  [](Bytes& b) {
-                   const auto rs = testing::framed_records(b);
-                   for (const testing::DataStatementRecords& st : testing::data_statement_records(b)) {
-                     if (st.kind != "rd" || b[st.main + 4] != 's' || testing::i4(&b[st.main + 9]) != 0) continue;
-                     for (const Record& r : rs) {
-                       if (r.at != st.main) continue;
-                       b[st.main + 4] = 'c';
-                       const Bytes part = framed({' ', ' ', ' ', ' ', 0, 0, 0, 0});
-                       b.insert(b.begin() + long(r.start + r.size), part.begin(), part.end());
-                       return true;
+                   const std::vector<size_t> arrays = extrapolated_arrays(b);
+                   const char letters[] = {'q', 'Y', ' ', 'Z'};
+                   for (size_t k = 0; k < arrays.size(); ++k) {
+                     unsigned char* d = &b[arrays[k]];
+                     d[13 + 4 * static_cast<size_t>(testing::i4(d + 9)) + 46] =
+                         static_cast<unsigned char>(letters[k % std::size(letters)]);
+                   }
+                   return !arrays.empty();
+                 },
+                 {kind("GraggExtrapolated"), kind("Johansen"), kind("DataOnly")},
+                 {"BUDX wr INITLT"}},
+        // Every value of the Statement file's head that nothing reads, 7
+        // more, all at once.
+        Accepted{"HeadValuesNothingReads", "novek.axs",
+                 [](Bytes& b) {
+                   const std::map<std::string, std::vector<int>>& unread = kUnreadHeadValues;
+                   size_t changed = 0;
+                   for (const Record& r : testing::framed_records(b)) {
+                     if (r.length < 8) continue;
+                     const auto it = unread.find(std::string(b.begin() + long(r.at), b.begin() + long(r.at + 4)));
+                     if (it == unread.end()) continue;
+                     for (const int k : it->second) {
+                       if (4 + 4 * static_cast<size_t>(k) > r.length) return false;
+                       unsigned char* v = &b[r.at + 4 * static_cast<size_t>(k)];
+                       testing::put_i4(v, testing::i4(v) + 7);
+                       ++changed;
                      }
                    }
+                   return changed == 28;
+                 },
+                 {kind("GraggExtrapolated"), kind("GraggTwoSteps"), kind("EquationsOnly"),
+                  kind("NoIntermediateUpdates"), kind("FromEquationsAndBcv")}},
+        // The Table file's creation text under "dtxt".
+        Accepted{"CreationTextHeaderInLowerCase", "novek.axt",
+                 [](Bytes& b) {
+                   for (const Record& r : testing::framed_records(b))
+                     if (testing::holds_text(b, r, "DTXT")) {
+                       std::memcpy(&b[r.at], "dtxt", 4);
+                       return true;
+                     }
                    return false;
                  },
-                 {kind("Johansen"), kind("DataOnly"), kind("GraggTwoSteps"), kind("FromEquationsAndBcv")}},
-        // A READ's count of values on a line of spreadsheet text at its
-        // bound: the READs of the example read Header Array files.
-        Accepted{"LineCountOfAReadAtItsBound", "novek.axt",
+                 {kind("GraggTwoSteps"), kind("EquationsOnly"), kind("NoIntermediateUpdates"),
+                  kind("FromEquationsAndBcv")}},
+        // Tabs in labels of a coefficient, a variable, a set and an
+        // equation: only those labels may change in the outputs.
+        Accepted{"TabsInLabels", "novek.axt",
                  [](Bytes& b) {
-                   unsigned char* r = table_entry(b, "RDDR", 1);
-                   if (r == nullptr) return false;
-                   testing::put_i4(r, (2147483647 - 1) / 16);
+                   const std::pair<const char*, size_t> at[] = {{"CSLB", 3}, {"VCLB", 2}, {"STLB", 4}, {"EQLB", 1}};
+                   for (const auto& [tag, byte] : at) {
+                     unsigned char* l = table_entry(b, tag, 2);
+                     if (l == nullptr) return false;
+                     l[byte] = '\t';
+                   }
                    return true;
                  },
-                 {kind("Johansen"), kind("DataOnly")}}),
+                 {kind("Johansen"), kind("EquationsOnly"), kind("GraggTwoSteps")},
+                 {"CSLB", "VCLB", "STLB", "EQLB"}},
+        // The names of the equations in another letter case and another
+        // first letter: only the Equations file's names may change.
+        Accepted{"EquationNamesOtherwise", "novek.axt",
+                 [](Bytes& b) {
+                   unsigned char* first = table_entry(b, "EQNM", 1);
+                   unsigned char* second = table_entry(b, "EQNM", 2);
+                   if (first == nullptr || second == nullptr || !std::isupper(first[0])) return false;
+                   first[0] = static_cast<unsigned char>(std::tolower(first[0]));
+                   second[0] = second[0] == 'Q' ? 'R' : 'Q';
+                   return true;
+                 },
+                 {kind("EquationsOnly"), kind("Johansen")},
+                 {"EQNM"}},
+        // Fewer coefficients for the SLC file than the model has, a choice
+        // of the translation: the SLC file alone differs.
+        Accepted{"FewerCoefficientsInTheSlcFile", "novek.axt",
+                 [](Bytes& b) {
+                   unsigned char* n = table_entry(b, "NUCS", 1);
+                   if (n == nullptr || testing::i4(n) != 366) return false;
+                   testing::put_i4(n, 200);
+                   return true;
+                 },
+                 {kind("Johansen"), kind("NoIntermediateUpdates"), kind("FromEquationsAndBcv")},
+                 {"NUCS"}}),
     [](const ::testing::TestParamInfo<Accepted>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------
+// Fields whose meaning the program's own translation fixes, each made
+// another: refused at start-up on every kind of run, before any file of the
+// run is made, by the comparison with the translation, which names the
+// damaged file (and not the other).
+
+// One such damage: of FILE, a change that returns false where the file
+// does not hold what it changes.
+struct HeldDamage {
+  const char* name;
+  const char* file;
+  std::function<bool(Bytes&)> change;
+};
+
+// Entry ENTRY of the integer table TAG from WAS to TO.
+HeldDamage integer_entry(const char* name, const char* tag, size_t entry, int32_t was, int32_t to) {
+  return {name, "novek.axt", [=](Bytes& b) {
+            unsigned char* p = table_entry(b, tag, entry);
+            if (p == nullptr || testing::i4(p) != was) return false;
+            testing::put_i4(p, to);
+            return true;
+          }};
+}
+
+// Entry ENTRY of the letter table TAG from WAS to TO.
+HeldDamage letter_entry(const char* name, const char* tag, size_t entry, char was, char to) {
+  return {name, "novek.axt", [=](Bytes& b) {
+            unsigned char* p = table_entry(b, tag, entry);
+            if (p == nullptr || p[0] != static_cast<unsigned char>(was)) return false;
+            p[0] = static_cast<unsigned char>(to);
+            return true;
+          }};
+}
+
+// The first description of an interpreted submatrix that WHICH takes,
+// changed by CHANGE (both given its bytes and its fields).
+using DescriptionTest = std::function<bool(const unsigned char*, const Description&)>;
+using DescriptionChange = std::function<void(unsigned char*, const Description&)>;
+HeldDamage description(const char* name, DescriptionTest which, DescriptionChange change) {
+  return {name, "novek.axs", [=](Bytes& b) {
+            for (const Description& d : descriptions_of(b))
+              if (which(&b[d.at], d)) {
+                change(&b[d.at], d);
+                return true;
+              }
+            return false;
+          }};
+}
+
+// A coefficient's values added; the constant 1; rows over REG (set 1);
+// a coefficient whose first two indices differ.
+bool coefficient_added(const unsigned char* p, const Description&) { return of_kind(p, "cf") && p[4] == '+'; }
+bool constant_one(const unsigned char* p, const Description&) {
+  return of_kind(p, "cn") && std::memcmp(p + 11, "1.0 ", 4) == 0;
+}
+bool rows_over_reg(const unsigned char* p, const Description& d) { return d.nall > 0 && testing::i4(p + 63) == 1; }
+bool coefficient_of_two_indices(const unsigned char* p, const Description& d) {
+  return of_kind(p, "cf") && d.nc >= 2 && testing::i4(p + d.cref) != testing::i4(p + d.cref + 4);
+}
+
+// The bytes of the Table file B that hold the table TAG, FROM to TO: its
+// header record and the records to the next header; false when there is
+// none.
+bool table_records(const Bytes& b, const std::string& tag, size_t& from, size_t& to) {
+  const auto rs = testing::framed_records(b);
+  for (size_t k = 0; k < rs.size(); ++k) {
+    if (!testing::holds_text(b, rs[k], tag)) continue;
+    size_t j = k + 1;
+    while (j < rs.size() && rs[j].length != 4) ++j;
+    from = rs[k].start;
+    to = j < rs.size() ? rs[j].start : b.size();
+    return true;
+  }
+  return false;
+}
+
+// The record after the first "st" and "sf" records of the update after
+// extrapolation: its logical file (whose passes' files hold the arrays)
+// and the file written, then the form.
+unsigned char* extrapolated_file_record(Bytes& b) {
+  const auto rs = testing::framed_records(b);
+  size_t k = 0;
+  while (k < rs.size() && !testing::holds_text(b, rs[k], "BUDX")) ++k;
+  for (++k; k < rs.size(); ++k)
+    if (!testing::holds_text(b, rs[k], "    st") && !testing::holds_text(b, rs[k], "    sf"))
+      return rs[k].length >= 13 ? &b[rs[k].at] : nullptr;
+  return nullptr;
+}
+
+const HeldDamage kHeldDamages[] = {
+    // The interpreted descriptions: a coefficient's sign, a constant's
+    // value, a constant made a coefficient's values (a dummy array), the
+    // sets and indices.
+    description("DescriptionSignFlipped", coefficient_added, [](unsigned char* p, const Description&) { p[4] = '-'; }),
+    description("DescriptionConstantOneMadeTwo", constant_one,
+                [](unsigned char* p, const Description&) { p[11] = '2'; }),
+    description("DescriptionConstantMadeACoefficient", constant_one,
+                [](unsigned char* p, const Description&) { std::memcpy(p + 5, "cf", 2); }),
+    description("DescriptionRowsOverAnotherSet", rows_over_reg,
+                [](unsigned char* p, const Description&) { testing::put_i4(p + 63, 2); }),
+    // REGALL (13) holds the elements of REG (1) in their order.
+    description("DescriptionRowsOverASetOfTheSameElements", rows_over_reg,
+                [](unsigned char* p, const Description&) { testing::put_i4(p + 63, 13); }),
+    description("DescriptionCoefficientIndicesSwapped", coefficient_of_two_indices,
+                [](unsigned char* p, const Description& d) {
+                  const int32_t first = testing::i4(p + d.cref);
+                  testing::put_i4(p + d.cref, testing::i4(p + d.cref + 4));
+                  testing::put_i4(p + d.cref + 4, first);
+                }),
+    description("DescriptionCoefficientOverASetOfTheSameElements",
+                [](const unsigned char* p, const Description& d) { return d.nc > 0 && testing::i4(p + d.cset) == 1; },
+                [](unsigned char* p, const Description& d) { testing::put_i4(p + d.cset, 13); }),
+    description("DescriptionVariableIndexAnother",
+                [](const unsigned char* p, const Description& d) {
+                  return d.nall >= 2 && d.nv > 0 && testing::i4(p + d.vref) == 1;
+                },
+                [](unsigned char* p, const Description& d) { testing::put_i4(p + d.vref, 2); }),
+    // The coefficients a variable's submatrices use (entry 174: 133), the
+    // coefficient of a variable's levels, whether a variable has
+    // components, where a set's elements come from (every set's "u").
+    integer_entry("SubmatrixCoefficientAnother", "CSMV", 174, 133, 134),
+    integer_entry("LevelsCoefficientMadeMinusOne", "VCLV", 138, 0, -1),
+    letter_entry("VariableWithoutComponents", "VCPG", 103, 'y', 'n'),
+    letter_entry("ElementSourceOfALaterSet", "ELST", 17, 'u', 'U'),
+    letter_entry("ElementSourceOfTheFirstSet", "ELST", 1, 'u', 'U'),
+    // The first equation's argument REG made COMM, and REGALL, of the same
+    // elements.
+    integer_entry("EquationOverAnotherSet", "ESTN", 1, 1, 2),
+    integer_entry("EquationOverASetOfTheSameElements", "ESTN", 1, 1, 13),
+    // The summary file's name the run's ("a") made the model's own.
+    letter_entry("FileNamedByTheModel", "FLST", 4, 'a', 'z'),
+    // A table renamed, and one missing.
+    HeldDamage{"TableRenamed", "novek.axt",
+               [](Bytes& b) {
+                 for (const Record& r : testing::framed_records(b))
+                   if (testing::holds_text(b, r, "CSMV")) {
+                     b[r.at + 3] = 'X';
+                     return true;
+                   }
+                 return false;
+               }},
+    HeldDamage{"TableMissing", "novek.axt",
+               [](Bytes& b) {
+                 size_t from = 0, to = 0;
+                 if (!table_records(b, "VCLV", from, to)) return false;
+                 b.erase(b.begin() + long(from), b.begin() + long(to));
+                 return true;
+               }},
+    // A READ of a parameter (coefficient 25) made one of the first step
+    // only; a READ of a coefficient without arguments made one that fixes
+    // elements of them ("c"), with its record of none; a READ's count of
+    // values on a line of text at its bound, where it reads a Header Array
+    // file.
+    HeldDamage{"ParameterReadAtTheFirstStepOnly", "novek.axt",
+               [](Bytes& b) {
+                 unsigned char* md = table_entry(b, "CSMD", 25);
+                 unsigned char* mc = table_entry(b, "CSMC", 25);
+                 if (md == nullptr || mc == nullptr) return false;
+                 testing::put_i4(md, 1);
+                 testing::put_i4(mc, 1);
+                 return true;
+               }},
+    HeldDamage{"FixedElementsOfAReadWithoutArguments", "novek.axs",
+               [](Bytes& b) {
+                 const auto rs = testing::framed_records(b);
+                 for (const testing::DataStatementRecords& st : testing::data_statement_records(b)) {
+                   if (st.kind != "rd" || b[st.main + 4] != 's' || testing::i4(&b[st.main + 9]) != 0) continue;
+                   for (const Record& r : rs) {
+                     if (r.at != st.main) continue;
+                     b[st.main + 4] = 'c';
+                     const Bytes part = framed({' ', ' ', ' ', ' ', 0, 0, 0, 0});
+                     b.insert(b.begin() + long(r.start + r.size), part.begin(), part.end());
+                     return true;
+                   }
+                 }
+                 return false;
+               }},
+    integer_entry("LineCountOfAReadAtItsBound", "RDDR", 1, 0, (2147483647 - 1) / 16),
+    // The update after extrapolation's logical file made 0.
+    HeldDamage{"ExtrapolatedUpdateFileMadeZero", "novek.axs",
+               [](Bytes& b) {
+                 unsigned char* r = extrapolated_file_record(b);
+                 if (r == nullptr || testing::i4(r + 4) == 0) return false;
+                 testing::put_i4(r + 4, 0);
+                 return true;
+               }},
+    // The head's count of coefficients one less (the Table file's tables
+    // of coefficients then do not fit it): the Statement file is named.
+    HeldDamage{"CoefficientCountLowered", "novek.axs",
+               [](Bytes& b) {
+                 for (const Record& r : testing::framed_records(b))
+                   if (r.length >= 8 && std::memcmp(&b[r.at], "F2  ", 4) == 0 && testing::i4(&b[r.at + 4]) == 366) {
+                     testing::put_i4(&b[r.at + 4], 365);
+                     return true;
+                   }
+                 return false;
+               }},
+};
+
+class HeldFieldDamage : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeldFieldDamage, IsRefusedAtStartUpNamingTheFile) {
+  const RunKind& k = kKinds[GetParam()];
+  for (const HeldDamage& d : kHeldDamages) {
+    Bytes b = file_bytes(sweep_folder().file(d.file));
+    const Bytes good = b;
+    ASSERT_TRUE(d.change(b)) << d.name << ": the file does not hold what the case changes";
+    ASSERT_NE(b, good) << d.name;
+    const SweepRun run = run_with(k.cmf, d.file, b);
+    const std::vector<std::string> faults = start_up_faults(run, d.file);
+    EXPECT_TRUE(faults.empty()) << k.name << ", " << d.name << ":\n"
+                                << testing::first_lines(faults, 12) << tail_of(run.out);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, HeldFieldDamage, ::testing::Range(0, kKindCount),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kKinds[i.param].name); });
 
 }  // namespace
 }  // namespace novek

@@ -34,35 +34,18 @@ struct FieldMeaning {
   std::vector<MayChange> changes;
 };
 
-inline const std::vector<std::string> kLevels = {"STLV", "LV61", "LVOK", "LINS", "LEVB", "LEVA"};
-
 inline const std::vector<FieldMeaning>& field_meanings() {
   static const std::vector<FieldMeaning> t = {
-      {"novek.axt", "CSNU", "the coefficients required at every step, which the SLC file holds",
-       {{"SLC file", {}, {}}, {"LOG", {"statements"}, {OutputPart::line}}}},
       {"novek.axt", "NUCS", "the count of the coefficients the SLC file holds", {{"SLC file", {}, {}}}},
-      {"novek.axt", "VCLV", "each variable's levels coefficient", {{"Solution file", kLevels, {}}}},
-      {"novek.axt", "CSNM", "the names of the coefficients, as the SLC file shows them",
-       {{"SLC file", {}, {OutputPart::long_name}}}},
-      {"novek.axt", "STNM", "the names of the sets, as the Solution and SLC files show them",
-       {{"Solution file", {"STNM"}, {}},
-        {"SLC file", {"STNM"}, {}},
-        {"SLC file", {}, {OutputPart::long_name}},
-        {"Equations file", {"STNM"}, {}}}},
       {"novek.axt", "STLB", "the labels of the sets",
        {{"Solution file", {"STLB"}, {}}, {"Equations file", {"STLB"}, {}}}},
       {"novek.axt", "VCLB", "the labels of the variables",
        {{"Solution file", {"VCLB"}, {}}, {"Equations file", {"VCLB"}, {}}}},
       {"novek.axt", "EQLB", "the labels of the equations", {{"Equations file", {"EQLB"}, {}}}},
+      {"novek.axt", "EQNM", "the names of the equations, as the Equations file shows them",
+       {{"Equations file", {"EQNM"}, {}}}},
       {"novek.axt", "CSLB", "the labels of the coefficients, the long names their WRITEs give them",
        {{"summary", {}, {OutputPart::long_name}}}},
-      {"novek.axt", "CSRI",
-       "the coefficients each statement uses, by which a step chooses the statements it carries out",
-       {{"LOG", {"statements"}, {OutputPart::line}}}},
-      {"novek.axt", "CSRC", "the coefficients the first step needs for its range tests, which it computes",
-       {{"LOG", {"statements"}, {OutputPart::line}}}},
-      {"novek.axt", "FLST", "whether a logical file's actual name is the model's own (FLAN) or the Command file's",
-       {{"summary", {}, {}}, {"updated data", {}, {}}}},
       {"novek.axs", "wr long name", "the long name a WRITE gives its array",
        {{"summary", {}, {OutputPart::long_name}}, {"updated data", {}, {OutputPart::long_name}}}},
       {"novek.axs", "wm long name", "the long name a WRITE gives its mapping",
@@ -72,7 +55,6 @@ inline const std::vector<FieldMeaning>& field_meanings() {
        "whether an array the update after extrapolation writes is data read from a file, whose long name the "
        "later writes of its READ then take",
        {{"updated data", {}, {OutputPart::long_name}}}},
-      {"novek.axs", "interpreted constant", "a value of the model's equations", {{"*", {}, {}}}},
       {"*.har", "values", "the model's data", {{"*", {}, {}}}},
       {"*.har", "long name", "the long name of a data array, which the updated data and the SLC file keep",
        {{"updated data", {}, {OutputPart::long_name}}, {"SLC file", {"RDLN"}, {OutputPart::values}}}},
