@@ -454,6 +454,8 @@ std::vector<Damaged> table_damages(const Bytes& good, int kind) {
 const std::set<std::string> kSetTables = {"CSTN", "VSTN", "ESTN", "SSLS", "SSBS"};
 const std::set<std::string> kNotFixedByTheTranslation = {"SZUB", "CSDM", "VCDM", "ELAD", "UCWS", "VCWS", "NUCS"};
 const std::set<std::string> kZeroOrNot = {"CSPS", "CSDI", "DWKP"};
+// A set number, where every value below 1 means no set.
+const std::set<std::string> kSetOrNone = {"CSMD", "CSMC"};
 
 // The sizes of the sets as the Table file B bounds them, set 1 first.
 std::vector<int32_t> set_sizes(const Bytes& b) {
@@ -518,9 +520,11 @@ std::vector<Damaged> integer_damages(const Bytes& good, int kind) {
       // Refused at start-up, but in the tables the data's sets size or
       // nothing reads, the count of the SLC file's coefficients (the
       // translation's choice) and, where only whether an entry is 0 is
-      // read, another value of the same.
+      // read, another value of the same, where every value below 1 means
+      // no set, another such value.
       Expect expect = kNotFixedByTheTranslation.count(tab.tag) ? Expect::either : Expect::refused;
       if (kZeroOrNot.count(tab.tag) && (was == 0) == (to == 0)) expect = Expect::either;
+      if (kSetOrNone.count(tab.tag) && (was < 1 ? to < 1 : to == was)) expect = Expect::either;
       out.push_back({"'" + tab.tag + "' entry " + std::to_string(entry) + " (" + names[e] + ") made " +
                          std::to_string(to) + shown,
                      tab.tag, b, expect});
